@@ -1,0 +1,12 @@
+# Every library comes from a Debian package installed by scripts/setup.
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+if(QB_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QB_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

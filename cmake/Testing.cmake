@@ -1,0 +1,15 @@
+if(QB_BUILD_TESTS)
+  enable_testing()
+  include(GoogleTest)
+endif()
+
+# qb_add_tests(<target> SOURCES ... LIBS ...): one GoogleTest binary per library.
+function(qb_add_tests target)
+  if(NOT QB_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

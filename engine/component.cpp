@@ -1,0 +1,19 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Engine& Component::GetEngine() const { return _object->GetEngine(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    GetEngine().refresh_enabled(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const { return _enabled && GetObject().ActiveInHierarchy(); }
+
+}  // namespace engine

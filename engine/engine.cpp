@@ -1,0 +1,276 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/task_scheduler.h"
+#include "engine/type_name.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+void report_hook_failure(const char* hook, const Component& component, const std::exception* e) {
+    std::string message = std::string("Engine: ") + hook + " of " + TypeName(typeid(component)) + " on \"" +
+                          component.GetObject().Name() + "\" failed: " + (e ? e->what() : "unknown exception");
+    ReportMessage(LogSeverity::Error, message);
+}
+
+// Runs one component hook; an exception from it is logged and goes no further, so one faulty
+// behaviour does not end the frame for the others.
+template <class F>
+void guarded(const char* hook, const Component& component, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        report_hook_failure(hook, component, &e);
+    } catch (...) {
+        report_hook_failure(hook, component, nullptr);
+    }
+}
+}  // namespace
+
+Engine::Engine() : _tasks(std::make_unique<TaskScheduler>(*this)) {
+    _previous_current = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    _tearing_down = true;
+    _tasks->Clear();
+    for (auto& root : _roots) call_destroy_hooks(*root);
+    _roots.clear();
+    _tasks->Clear();  // destroy hooks may have started tasks
+    if (g_current == this) g_current = _previous_current;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine has been made");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::RunFrame(float dt) {
+    if (dt < 0.f) dt = 0.f;
+    _time.unscaled_delta_time = dt;
+    _time.delta_time = dt * _time.time_scale;
+    _time.time += _time.delta_time;
+    _time.unscaled_time += dt;
+    ++_time.frame_count;
+
+    run_hooks(_phase = FramePhase::Input);
+    run_hooks(_phase = FramePhase::Poll);
+    _phase = FramePhase::Update;
+    run_updates(/*late=*/false);
+    run_hooks(FramePhase::Update);
+    _phase = FramePhase::Tasks;
+    _tasks->Resume(/*end_of_frame=*/false);
+    _phase = FramePhase::LateUpdate;
+    run_updates(/*late=*/true);
+    run_hooks(_phase = FramePhase::Animate);
+    _phase = FramePhase::EndOfFrame;
+    _tasks->Resume(/*end_of_frame=*/true);
+    run_hooks(FramePhase::EndOfFrame);
+    _phase = FramePhase::Sweep;
+    sweep();
+    _tasks->Collect();
+    _phase = FramePhase::Idle;
+}
+
+void Engine::run_hooks(FramePhase phase) {
+    // By index: a hook may add or remove hooks; those added run from the next frame on.
+    const size_t count = _hooks.size();
+    for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
+        if (_hooks[i].phase != phase || !_hooks[i].run) continue;
+        try {
+            _hooks[i].run();
+        } catch (const std::exception& e) {
+            ReportMessage(LogSeverity::Error, std::string("Engine: a frame hook failed: ") + e.what());
+        }
+    }
+}
+
+void Engine::run_updates(bool late) {
+    // Behaviours made during the walk are reached from the next frame on.
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (!b || b->_destroyed || !b->IsActiveAndEnabled()) continue;
+        if (late) {
+            if (!b->_started) continue;  // its first frame starts with Start and Update
+            guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
+            continue;
+        }
+        if (!b->_started) {
+            b->_started = true;
+            guarded("Start", *b, [b] { b->Start(); });
+            if (!b->IsActiveAndEnabled()) continue;
+        }
+        guarded("Update", *b, [b] { b->Update(); });
+    }
+}
+
+Object& Engine::CreateObject(std::string name, Object* parent) {
+    auto object = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *object;
+    ref._parent = parent;
+    if (parent)
+        parent->_children.push_back(std::move(object));
+    else
+        _roots.push_back(std::move(object));
+    return ref;
+}
+
+Object* Engine::Root(int index) const {
+    if (index < 0 || index >= RootCount()) return nullptr;
+    return _roots[static_cast<size_t>(index)].get();
+}
+
+Object* Engine::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& root : _roots) {
+        if (root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Object* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Engine::Destroy(Object& object) {
+    if (object._destroyed) return;
+    object._destroyed = true;
+    _pending_objects.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component._destroyed) return;
+    component._destroyed = true;
+    _pending_components.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(Object& object) {
+    object._destroyed = true;
+    destroy_now(object);
+}
+
+void Engine::sweep() {
+    // Destroy hooks may destroy more; keep going until nothing is left marked.
+    while (!_pending_objects.empty() || !_pending_components.empty()) {
+        auto objects = std::move(_pending_objects);
+        _pending_objects.clear();
+        for (auto& ref : objects)
+            if (Object* o = ref.Get()) destroy_now(*o);
+        auto components = std::move(_pending_components);
+        _pending_components.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_enable_notified) {
+                b->_enable_notified = false;
+                guarded("OnDisable", *b, [b] { b->OnDisable(); });
+            }
+            guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
+            _tasks->StopAll(*c);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) unregister_behaviour(*b);
+            c->GetObject().detach_component(*c).reset();
+        }
+    }
+    if (_behaviour_holes > 0 && _phase == FramePhase::Sweep) {
+        std::erase(_behaviours, nullptr);
+        for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_engine_slot = static_cast<int>(i);
+        _behaviour_holes = 0;
+    }
+}
+
+void Engine::call_destroy_hooks(Object& object) {
+    object._destroyed = true;
+    // By index: a hook may add components or children, which are destroyed with the rest.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_enable_notified) {
+            b->_enable_notified = false;
+            guarded("OnDisable", *b, [b] { b->OnDisable(); });
+        }
+        guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
+        _tasks->StopAll(*c);
+    }
+    for (size_t i = 0; i < object._children.size(); ++i) call_destroy_hooks(*object._children[i]);
+}
+
+void Engine::destroy_now(Object& object) {
+    call_destroy_hooks(object);
+    std::unique_ptr<Object> owned = object._parent ? object._parent->detach_child(object) : take_root(object);
+    owned.reset();
+}
+
+void Engine::register_behaviour(Behaviour& behaviour) {
+    behaviour._engine_slot = static_cast<int>(_behaviours.size());
+    _behaviours.push_back(&behaviour);
+}
+
+void Engine::unregister_behaviour(Behaviour& behaviour) {
+    if (_tearing_down) return;
+    const int slot = behaviour._engine_slot;
+    if (slot < 0 || slot >= static_cast<int>(_behaviours.size()) || _behaviours[slot] != &behaviour) return;
+    _behaviours[slot] = nullptr;
+    behaviour._engine_slot = -1;
+    ++_behaviour_holes;
+}
+
+void Engine::refresh_enabled(Behaviour& behaviour) {
+    const bool should = behaviour.IsActiveAndEnabled() && !behaviour._destroyed;
+    if (should == behaviour._enable_notified) return;
+    behaviour._enable_notified = should;
+    if (should)
+        guarded("OnEnable", behaviour, [&] { behaviour.OnEnable(); });
+    else
+        guarded("OnDisable", behaviour, [&] { behaviour.OnDisable(); });
+}
+
+void Engine::refresh_enabled_tree(Object& object) {
+    for (size_t i = 0; i < object._components.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(object._components[i].get())) refresh_enabled(*b);
+    for (size_t i = 0; i < object._children.size(); ++i) refresh_enabled_tree(*object._children[i]);
+}
+
+std::unique_ptr<Object> Engine::take_root(Object& object) {
+    auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == _roots.end()) return nullptr;
+    std::unique_ptr<Object> out = std::move(*it);
+    _roots.erase(it);
+    return out;
+}
+
+void Engine::add_root(std::unique_ptr<Object> object) { _roots.push_back(std::move(object)); }
+
+TaskId Engine::StartTask(Component& owner, Task task) { return _tasks->Start(&owner, std::move(task)); }
+TaskId Engine::StartTask(Task task) { return _tasks->Start(nullptr, std::move(task)); }
+void Engine::StopTask(TaskId id) { _tasks->Stop(id); }
+void Engine::StopAllTasks(const Component& owner) { _tasks->StopAll(owner); }
+bool Engine::IsTaskRunning(TaskId id) const { return _tasks->IsRunning(id); }
+int Engine::RunningTaskCount() const { return _tasks->RunningCount(); }
+
+Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    const HookId id = _next_hook_id++;
+    _hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(HookId id) {
+    // Leave the slot empty rather than erase: the hook walk may be running.
+    for (auto& hook : _hooks)
+        if (hook.id == id) hook.run = nullptr;
+}
+
+void Destroy(Object& object) { object.GetEngine().Destroy(object); }
+void Destroy(Component& component) { component.GetEngine().Destroy(component); }
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/fwd.h"
+#include "engine/ref.h"
+#include "engine/task.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class TaskScheduler;
+
+// The phases of a frame, in the order RunFrame runs them. Engine services hook into the phases they
+// belong to (input delivery, platform polls, tweens and animations).
+enum class FramePhase { Input, Poll, Update, Tasks, LateUpdate, Animate, EndOfFrame, Sweep, Idle };
+
+// The headless engine: owns the scene graph's root objects, runs the frame and the step-wise tasks,
+// and holds the device, screen and application facts. The most recently made engine is the current
+// one, which Object::Create, Time and the tasks' waits use.
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One frame: timing, input, polls, updates, tasks, late updates, animations, end-of-frame tasks,
+    // and the destroy sweep.
+    void RunFrame(float dt);
+    const TimeState& Time() const { return _time; }
+    void SetTimeScale(float scale) { _time.time_scale = scale < 0.f ? 0.f : scale; }
+    FramePhase Phase() const { return _phase; }
+    int TargetFrameRate() const { return _target_frame_rate; }
+    void SetTargetFrameRate(int fps) { _target_frame_rate = fps; }
+
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    int RootCount() const { return static_cast<int>(_roots.size()); }
+    Object* Root(int index) const;
+    // The object at a path whose first name is a root object's ("Root/A/B").
+    Object* Find(std::string_view path) const;
+    // Marks for destruction at the end of the frame.
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+    // Destroys now; only outside walks over the object (never from its own hooks or tasks).
+    void DestroyImmediate(Object& object);
+
+    // Runs the task at once up to its first wait; from then on once per frame until it ends or its
+    // owner is destroyed.
+    TaskId StartTask(Component& owner, Task task);
+    TaskId StartTask(Task task);  // owned by nobody: runs until it ends
+    void StopTask(TaskId id);
+    void StopAllTasks(const Component& owner);
+    bool IsTaskRunning(TaskId id) const;
+    int RunningTaskCount() const;
+
+    using HookId = int;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+
+    Device& GetDevice() { return _device; }
+    Screen& GetScreen() { return _screen; }
+    Application& GetApplication() { return _application; }
+
+private:
+    friend class Object;
+    friend class Behaviour;
+    friend class TaskScheduler;
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    void run_hooks(FramePhase phase);
+    void run_updates(bool late);
+    void sweep();
+    void destroy_now(Object& object);
+    void call_destroy_hooks(Object& object);
+    void register_behaviour(Behaviour& behaviour);
+    void unregister_behaviour(Behaviour& behaviour);
+    void refresh_enabled(Behaviour& behaviour);
+    void refresh_enabled_tree(Object& object);
+    std::unique_ptr<Object> take_root(Object& object);
+    void add_root(std::unique_ptr<Object> object);
+
+    TimeState _time;
+    FramePhase _phase = FramePhase::Idle;
+    int _target_frame_rate = 60;
+    Device _device;
+    Screen _screen;
+    Application _application;
+    std::unique_ptr<TaskScheduler> _tasks;
+    std::vector<std::unique_ptr<Object>> _roots;
+    std::vector<Behaviour*> _behaviours;  // in creation order; null where one was destroyed
+    int _behaviour_holes = 0;
+    std::vector<Ref<Object>> _pending_objects;
+    std::vector<Ref<Component>> _pending_components;
+    std::vector<Hook> _hooks;
+    HookId _next_hook_id = 1;
+    bool _tearing_down = false;
+    Engine* _previous_current = nullptr;
+};
+
+// Marks an object or a component for destruction at the end of the frame.
+void Destroy(Object& object);
+void Destroy(Component& component);
+
+}  // namespace engine

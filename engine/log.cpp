@@ -1,0 +1,59 @@
+#include "engine/log.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+StderrLogSink& default_sink() {
+    static StderrLogSink sink;
+    return sink;
+}
+std::atomic<LogSink*> g_sink{nullptr};
+
+void write_plain(LogSeverity severity, std::string_view message) { CurrentLogSink().Write(severity, message); }
+std::atomic<MessageReporter> g_reporter{&write_plain};
+}  // namespace
+
+void StderrLogSink::Write(LogSeverity, std::string_view line) {
+    std::lock_guard lock(_mutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void MemoryLogSink::Write(LogSeverity severity, std::string_view line) {
+    std::lock_guard lock(_mutex);
+    _lines.push_back({severity, std::string(line)});
+}
+
+std::vector<MemoryLogSink::Line> MemoryLogSink::Lines() const {
+    std::lock_guard lock(_mutex);
+    return _lines;
+}
+
+bool MemoryLogSink::Contains(std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
+    for (const auto& line : _lines)
+        if (line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void MemoryLogSink::Clear() {
+    std::lock_guard lock(_mutex);
+    _lines.clear();
+}
+
+LogSink& CurrentLogSink() {
+    LogSink* sink = g_sink.load(std::memory_order_acquire);
+    return sink ? *sink : default_sink();
+}
+
+void SetLogSink(LogSink* sink) { g_sink.store(sink, std::memory_order_release); }
+
+void SetMessageReporter(MessageReporter reporter) { g_reporter.store(reporter ? reporter : &write_plain); }
+
+void ReportMessage(LogSeverity severity, std::string_view message) { g_reporter.load()(severity, message); }
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+Object& Object::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+
+Object::Object(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)) {}
+
+Object::~Object() {
+    // Freed by a parent or by the engine: the behaviours leave the update list with their object.
+    for (auto& c : _components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) _engine.unregister_behaviour(*b);
+}
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->_parent)
+        if (!o->_active_self) return false;
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (_active_self == active) return;
+    _active_self = active;
+    _engine.refresh_enabled_tree(*this);
+}
+
+void Object::SetParent(Object* parent) {
+    if (parent == _parent) return;
+    for (const Object* p = parent; p; p = p->_parent)
+        if (p == this) return;  // never under its own subtree
+    std::unique_ptr<Object> self = _parent ? _parent->detach_child(*this) : _engine.take_root(*this);
+    if (!self) return;
+    _parent = parent;
+    if (parent)
+        parent->_children.push_back(std::move(self));
+    else
+        _engine.add_root(std::move(self));
+    _engine.refresh_enabled_tree(*this);
+}
+
+Object* Object::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<size_t>(index)].get();
+}
+
+int Object::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+Object* Object::FindChild(std::string_view name) const {
+    for (const auto& child : _children)
+        if (child->_name == name) return child.get();
+    return nullptr;
+}
+
+Object* Object::Find(std::string_view path) const {
+    const Object* at = this;
+    while (!path.empty() && at) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (name.empty()) continue;
+        at = at->FindChild(name);
+    }
+    return const_cast<Object*>(at == this ? nullptr : at);
+}
+
+Object& Object::CreateChild(std::string name) { return _engine.CreateObject(std::move(name), this); }
+
+void Object::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._object = this;
+    _components.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(&c);
+    if (behaviour) _engine.register_behaviour(*behaviour);
+    c.Awake();
+    if (behaviour && !c._destroyed) _engine.refresh_enabled(*behaviour);
+}
+
+std::unique_ptr<Object> Object::detach_child(Object& child) {
+    auto it = std::find_if(_children.begin(), _children.end(), [&](const auto& p) { return p.get() == &child; });
+    if (it == _children.end()) return nullptr;
+    std::unique_ptr<Object> out = std::move(*it);
+    _children.erase(it);
+    out->_parent = nullptr;
+    return out;
+}
+
+std::unique_ptr<Component> Object::detach_component(Component& component) {
+    auto it = std::find_if(_components.begin(), _components.end(),
+                           [&](const auto& p) { return p.get() == &component; });
+    if (it == _components.end()) return nullptr;
+    std::unique_ptr<Component> out = std::move(*it);
+    _components.erase(it);
+    return out;
+}
+
+}  // namespace engine

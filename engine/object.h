@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+// A node of the scene graph: a name, an active flag, a transform, ordered children and components.
+// An object owns its children and its components; Destroy marks it and the engine frees it at the
+// end of the frame.
+class Object {
+public:
+    // A new root object in the current engine.
+    static Object& Create(std::string name);
+    Object(Engine& engine, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    Engine& GetEngine() const { return _engine; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const LifeToken& Life() const { return _life; }
+    bool IsDestroyed() const { return _destroyed; }
+
+    bool ActiveSelf() const { return _active_self; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+
+    Object* Parent() const { return _parent; }
+    // Moves the object under `parent`, or to the engine's roots when null. Keeps local values.
+    void SetParent(Object* parent);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Object* Child(int index) const;
+    int SiblingIndex() const;
+    // The descendant at a relative path of names ("A/B/C"); names may hold blanks and brackets.
+    Object* Find(std::string_view path) const;
+    Object* FindChild(std::string_view name) const;
+    // A new child object, last among the children.
+    Object& CreateChild(std::string name);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) return hit;
+        return nullptr;
+    }
+    template <class T>
+    T& GetOrAddComponent() {
+        if (T* found = GetComponent<T>()) return *found;
+        return AddComponent<T>();
+    }
+    // Depth first, this object included, skipping inactive objects unless asked.
+    template <class T>
+    T* GetComponentInChildren(bool include_inactive = false) const {
+        if (!include_inactive && !ActiveInHierarchy()) return nullptr;
+        if (T* found = GetComponent<T>()) return found;
+        for (const auto& child : _children)
+            if (T* found = child->GetComponentInChildren<T>(include_inactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+        std::vector<T*> out;
+        collect_in_children<T>(out, include_inactive);
+        return out;
+    }
+    int ComponentCount() const { return static_cast<int>(_components.size()); }
+
+private:
+    friend class Engine;
+    template <class T>
+    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+        if (!include_inactive && !ActiveInHierarchy()) return;
+        for (const auto& c : _components)
+            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) out.push_back(hit);
+        for (const auto& child : _children) child->collect_in_children<T>(out, include_inactive);
+    }
+    void attach(std::unique_ptr<Component> component);
+    void notify_active_changed(bool was_active);
+    std::unique_ptr<Object> detach_child(Object& child);
+    std::unique_ptr<Component> detach_component(Component& component);
+
+    Engine& _engine;
+    std::string _name;
+    LifeToken _life = std::make_shared<const bool>(true);
+    bool _active_self = true;
+    bool _destroyed = false;
+    Object* _parent = nullptr;
+    Transform _transform{*this};
+    std::vector<std::unique_ptr<Object>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+using engine::Engine;
+using engine::Object;
+
+struct Recorder : engine::Behaviour {
+    Recorder(std::vector<std::string>& log, std::string tag) : log(log), tag(std::move(tag)) {}
+    std::vector<std::string>& log;
+    std::string tag;
+    void OnEnable() override { log.push_back(tag + ".enable"); }
+    void OnDisable() override { log.push_back(tag + ".disable"); }
+    void Start() override { log.push_back(tag + ".start"); }
+    void Update() override { log.push_back(tag + ".update"); }
+    void LateUpdate() override { log.push_back(tag + ".late"); }
+    void OnDestroy() override { log.push_back(tag + ".destroy"); }
+};
+
+Recorder& AddRecorder(Object& o, std::vector<std::string>& log, std::string tag) {
+    return o.AddComponent<Recorder>(log, std::move(tag));
+}
+
+TEST(Object, FindsDescendantsByPathWithBlanksAndBrackets) {
+    Engine engine;
+    Object& root = engine.CreateObject("Root");
+    Object& a = root.CreateChild("Root (3)");
+    Object& b = a.CreateChild("Pumpkin (3)");
+    EXPECT_EQ(root.Find("Root (3)/Pumpkin (3)"), &b);
+    EXPECT_EQ(root.Find("Root (3)"), &a);
+    EXPECT_EQ(root.Find("Root (3)/Missing"), nullptr);
+    EXPECT_EQ(root.Find(""), nullptr);
+    EXPECT_EQ(engine.Find("Root/Root (3)/Pumpkin (3)"), &b);
+}
+
+TEST(Object, ActiveInHierarchyFollowsAncestors) {
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    Object& child = root.CreateChild("child");
+    root.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST(Object, ComponentsByClassAndInChildrenInTreeOrder) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    Object& first = root.CreateChild("first");
+    Object& second = root.CreateChild("second");
+    auto& r1 = AddRecorder(first, log, "a");
+    auto& r2 = AddRecorder(second, log, "b");
+    EXPECT_EQ(root.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &r1);
+    EXPECT_EQ(first.GetComponent<engine::Behaviour>(), &r1);  // found by a base class
+    first.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &r2);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{&r1, &r2}));
+    EXPECT_EQ(root.GetComponent<Recorder>(), nullptr);
+    auto& owner = root.AddComponent<engine::Behaviour>();
+    EXPECT_EQ(&root.GetOrAddComponent<engine::Behaviour>(), &owner);
+}
+
+TEST(Object, DestroyTakesEffectAtTheEndOfTheFrame) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    Object& child = root.CreateChild("child");
+    auto& rec = AddRecorder(child, log, "c");
+    engine::Ref<Recorder> ref = &rec;
+    engine::Ref<Object> object_ref = &child;
+    engine.RunFrame(0.1f);
+    log.clear();
+
+    engine::Destroy(child);
+    EXPECT_TRUE(ref);  // still there until the sweep
+    EXPECT_EQ(root.ChildCount(), 1);
+    engine.RunFrame(0.1f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(object_ref);
+    EXPECT_EQ(root.ChildCount(), 0);
+    // It still took part in the frame in which it was marked.
+    EXPECT_EQ(log, (std::vector<std::string>{"c.update", "c.late", "c.disable", "c.destroy"}));
+}
+
+TEST(Behaviour, HooksRunInFrameOrderOnlyWhileActiveAndEnabled) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& o = engine.CreateObject("o");
+    auto& rec = AddRecorder(o, log, "r");
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late"}));
+
+    log.clear();
+    rec.SetEnabled(false);
+    engine.RunFrame(0.1f);
+    o.SetActive(false);
+    rec.SetEnabled(true);  // still inactive: no enable yet
+    engine.RunFrame(0.1f);
+    o.SetActive(true);
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.enable", "r.update", "r.late"}));
+}
+
+TEST(Behaviour, AddedDuringUpdateFirstUpdatesNextFrame) {
+    struct Spawner : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void Update() override {
+            if (GetObject().ComponentCount() == 1) AddRecorder(GetObject(), *log, "late-comer");
+        }
+    };
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<Spawner>().log = &log;
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"late-comer.enable"}));
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"late-comer.enable", "late-comer.start", "late-comer.update",
+                                             "late-comer.late"}));
+}
+
+TEST(Behaviour, AThrowingUpdateDoesNotStopTheOthers) {
+    struct Thrower : engine::Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<Thrower>();
+    AddRecorder(o, log, "r");
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late"}));
+}
+
+TEST(Transform, WorldPositionFollowsParentScaleAndRotation) {
+    Engine engine;
+    Object& parent = engine.CreateObject("p");
+    Object& child = parent.CreateChild("c");
+    parent.GetTransform().SetLocalPosition({10.f, 0.f, 0.f});
+    parent.GetTransform().SetLocalScale({2.f, 2.f, 2.f});
+    parent.GetTransform().Rotate({0.f, 0.f, 1.f}, 90.f);
+    child.GetTransform().SetLocalPosition({1.f, 0.f, 0.f});
+    const engine::Vector3 world = child.GetTransform().Position();
+    EXPECT_NEAR(world.x, 10.f, 1e-4f);
+    EXPECT_NEAR(world.y, 2.f, 1e-4f);
+    child.GetTransform().SetPosition({12.f, 0.f, 5.f});
+    const engine::Vector3 back = child.GetTransform().Position();
+    EXPECT_NEAR(back.x, 12.f, 1e-4f);
+    EXPECT_NEAR(back.y, 0.f, 1e-4f);
+    EXPECT_NEAR(back.z, 5.f, 1e-4f);
+}
+
+TEST(Object, SetParentMovesBetweenRootsAndParents) {
+    Engine engine;
+    Object& a = engine.CreateObject("a");
+    Object& b = engine.CreateObject("b");
+    EXPECT_EQ(engine.RootCount(), 2);
+    b.SetParent(&a);
+    EXPECT_EQ(engine.RootCount(), 1);
+    EXPECT_EQ(a.Child(0), &b);
+    a.SetParent(&b);  // a cycle is refused
+    EXPECT_EQ(a.Parent(), nullptr);
+    b.SetParent(nullptr);
+    EXPECT_EQ(engine.RootCount(), 2);
+    EXPECT_EQ(a.ChildCount(), 0);
+}
+
+}  // namespace

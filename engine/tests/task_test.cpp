@@ -1,0 +1,183 @@
+#include "engine/task.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace {
+
+using engine::Engine;
+using engine::Task;
+
+struct Owner : engine::Behaviour {};
+
+class TaskTest : public ::testing::Test {
+protected:
+    TaskTest() { engine::SetLogSink(&sink); }
+    ~TaskTest() override { engine::SetLogSink(nullptr); }
+    void RunFrames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+    engine::MemoryLogSink sink;
+    Engine engine;
+    engine::Object& object = engine.CreateObject("owner");
+    Owner& owner = object.AddComponent<Owner>();
+    std::vector<std::string> steps;
+};
+
+Task Steps(std::vector<std::string>& steps, Engine& engine) {
+    steps.push_back("a@" + std::to_string(engine.Time().frame_count));
+    co_await engine::NextFrame{};
+    steps.push_back("b@" + std::to_string(engine.Time().frame_count));
+    co_await engine::NextFrame{};
+    steps.push_back("c@" + std::to_string(engine.Time().frame_count));
+}
+
+TEST_F(TaskTest, RunsToItsFirstWaitAtOnceThenOneStepPerFrame) {
+    const engine::TaskId id = engine.StartTask(owner, Steps(steps, engine));
+    EXPECT_EQ(steps, (std::vector<std::string>{"a@0"}));
+    EXPECT_TRUE(engine.IsTaskRunning(id));
+    RunFrames(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"a@0", "b@1", "c@2"}));
+    EXPECT_FALSE(engine.IsTaskRunning(id));
+}
+
+Task Inner(std::vector<std::string>& steps) {
+    steps.push_back("inner start");
+    co_await engine::NextFrame{};
+    steps.push_back("inner end");
+}
+
+Task Outer(std::vector<std::string>& steps) {
+    steps.push_back("outer start");
+    co_await Inner(steps);
+    steps.push_back("outer end");
+    co_await Task{};  // no task: goes straight on
+    steps.push_back("after none");
+}
+
+TEST_F(TaskTest, AwaitingATaskRunsItToItsEndFirst) {
+    engine.StartTask(owner, Outer(steps));
+    RunFrames(1);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end", "after none"}));
+}
+
+Task Throws(std::vector<std::string>& steps) {
+    co_await engine::NextFrame{};
+    steps.push_back("inner threw");
+    throw std::runtime_error("broken step");
+}
+
+Task AwaitsThrower(std::vector<std::string>& steps) {
+    co_await Throws(steps);
+    steps.push_back("outer carried on");
+}
+
+TEST_F(TaskTest, AnExceptionEndsTheChainAndIsLogged) {
+    const engine::TaskId id = engine.StartTask(owner, AwaitsThrower(steps));
+    RunFrames(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"inner threw"}));
+    EXPECT_FALSE(engine.IsTaskRunning(id));
+    EXPECT_TRUE(sink.Contains("broken step"));
+}
+
+Task Forever(std::vector<std::string>& steps) {
+    for (;;) {
+        steps.push_back("tick");
+        co_await engine::NextFrame{};
+    }
+}
+
+TEST_F(TaskTest, EndsWhenItsOwnerIsDestroyedOrStopsItsTasks) {
+    engine.StartTask(owner, Forever(steps));
+    RunFrames(2);
+    EXPECT_EQ(steps.size(), 3u);
+    engine.StopAllTasks(owner);
+    RunFrames(2);
+    EXPECT_EQ(steps.size(), 3u);
+
+    steps.clear();
+    engine.StartTask(owner, Forever(steps));
+    engine::Destroy(object);
+    RunFrames(1);  // still runs in the frame its owner is marked
+    RunFrames(3);
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_EQ(engine.RunningTaskCount(), 0);
+}
+
+Task WaitsSeconds(std::vector<std::string>& steps, Engine& engine, bool real) {
+    if (real)
+        co_await engine::WaitRealSeconds{1.f};
+    else
+        co_await engine::WaitSeconds{1.f};
+    steps.push_back("done@" + std::to_string(engine.Time().frame_count));
+}
+
+TEST_F(TaskTest, WaitSecondsOnScaledAndRealTime) {
+    engine.SetTimeScale(0.5f);
+    engine.StartTask(owner, WaitsSeconds(steps, engine, false));
+    engine.StartTask(owner, WaitsSeconds(steps, engine, true));
+    RunFrames(4, 0.25f);  // real 1.0 s, scaled 0.5 s
+    EXPECT_EQ(steps, (std::vector<std::string>{"done@4"}));
+    RunFrames(4, 0.25f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"done@4", "done@8"}));
+}
+
+Task WaitsUntil(std::vector<std::string>& steps, bool& flag) {
+    co_await engine::WaitUntil{[&flag] { return flag; }};
+    steps.push_back("went on");
+}
+
+TEST_F(TaskTest, WaitUntilGoesOnWhenTheConditionHolds) {
+    bool flag = true;
+    engine.StartTask(owner, WaitsUntil(steps, flag));
+    EXPECT_EQ(steps.size(), 1u);  // already true: no frame passes
+    flag = false;
+    engine.StartTask(owner, WaitsUntil(steps, flag));
+    RunFrames(2);
+    EXPECT_EQ(steps.size(), 1u);
+    flag = true;
+    RunFrames(1);
+    EXPECT_EQ(steps.size(), 2u);
+}
+
+TEST_F(TaskTest, EndOfFrameResumesLaterInTheSameFrame) {
+    struct Starter : engine::Behaviour {
+        std::vector<std::string>* steps = nullptr;
+        bool started = false;
+        void Update() override {
+            if (started) return;
+            started = true;
+            GetEngine().StartTask(*this, [](std::vector<std::string>& s, Engine& e) -> Task {
+                co_await engine::EndOfFrame{};
+                s.push_back("eof@" + std::to_string(e.Time().frame_count));
+                co_await engine::EndOfFrame{};
+                s.push_back("eof@" + std::to_string(e.Time().frame_count));
+            }(*steps, GetEngine()));
+        }
+    };
+    object.AddComponent<Starter>().steps = &steps;
+    RunFrames(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"eof@1", "eof@2"}));
+}
+
+TEST_F(TaskTest, ATaskMayStopItselfAndStartOthers) {
+    auto self_stopping = [](Engine& e, Owner& o, std::vector<std::string>& s) -> Task {
+        s.push_back("before");
+        e.StopAllTasks(o);
+        co_await engine::NextFrame{};
+        s.push_back("never");
+    };
+    engine.StartTask(owner, self_stopping(engine, owner, steps));
+    RunFrames(2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"before"}));
+}
+
+}  // namespace
