@@ -14,7 +14,7 @@ struct Device {
     std::string operating_system = "Android OS";
     std::string model = "desktop";
     std::string unique_identifier;
-    std::string region = "US";             // ISO two-letter code
+    std::string region = "US";                // ISO two-letter code
     std::string system_language = "English";  // by English name
     NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
 };

@@ -18,7 +18,8 @@ Engine* g_current = nullptr;
 
 void report_hook_failure(const char* hook, const Component& component, const std::exception* e) {
     std::string message = std::string("Engine: ") + hook + " of " + TypeName(typeid(component)) + " on \"" +
-                          component.GetObject().Name() + "\" failed: " + (e ? e->what() : "unknown exception");
+                          component.GetObject().Name() +
+                          "\" failed: " + (e ? e->what() : "unknown exception");
     ReportMessage(LogSeverity::Error, message);
 }
 

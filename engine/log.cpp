@@ -12,7 +12,9 @@ StderrLogSink& default_sink() {
 }
 std::atomic<LogSink*> g_sink{nullptr};
 
-void write_plain(LogSeverity severity, std::string_view message) { CurrentLogSink().Write(severity, message); }
+void write_plain(LogSeverity severity, std::string_view message) {
+    CurrentLogSink().Write(severity, message);
+}
 std::atomic<MessageReporter> g_reporter{&write_plain};
 }  // namespace
 

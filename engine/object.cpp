@@ -86,7 +86,8 @@ void Object::attach(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<Object> Object::detach_child(Object& child) {
-    auto it = std::find_if(_children.begin(), _children.end(), [&](const auto& p) { return p.get() == &child; });
+    auto it =
+        std::find_if(_children.begin(), _children.end(), [&](const auto& p) { return p.get() == &child; });
     if (it == _children.end()) return nullptr;
     std::unique_ptr<Object> out = std::move(*it);
     _children.erase(it);

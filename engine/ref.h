@@ -18,8 +18,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _target(other.Get()) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : _target(other.Get()) {
         if (_target) _life = _target->Life();
     }
 

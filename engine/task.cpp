@@ -111,12 +111,18 @@ bool TaskScheduler::is_due(const detail::TaskRun& run, bool end_of_frame) const 
     const TimeState& time = _engine.Time();
     if (time.frame_count < run.target_frame) return false;
     switch (run.wait) {
-        case detail::WaitKind::EndOfFrame: return end_of_frame;
-        case detail::WaitKind::NextFrame: return !end_of_frame;
-        case detail::WaitKind::Seconds: return !end_of_frame && time.time >= run.deadline;
-        case detail::WaitKind::RealSeconds: return !end_of_frame && time.unscaled_time >= run.deadline;
-        case detail::WaitKind::Until: return !end_of_frame && run.until && run.until();
-        case detail::WaitKind::None: return false;
+        case detail::WaitKind::EndOfFrame:
+            return end_of_frame;
+        case detail::WaitKind::NextFrame:
+            return !end_of_frame;
+        case detail::WaitKind::Seconds:
+            return !end_of_frame && time.time >= run.deadline;
+        case detail::WaitKind::RealSeconds:
+            return !end_of_frame && time.unscaled_time >= run.deadline;
+        case detail::WaitKind::Until:
+            return !end_of_frame && run.until && run.until();
+        case detail::WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -136,7 +142,8 @@ void TaskScheduler::Resume(bool end_of_frame) {
         try {
             due = is_due(run, end_of_frame);
         } catch (const std::exception& e) {
-            ReportMessage(LogSeverity::Error, std::string("Task: a wait condition failed and ended the task: ") + e.what());
+            ReportMessage(LogSeverity::Error,
+                          std::string("Task: a wait condition failed and ended the task: ") + e.what());
             run.finished = true;
             ++_finished_count;
             continue;

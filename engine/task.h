@@ -110,7 +110,9 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds = 0.f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const { detail::Suspend(h, detail::WaitKind::RealSeconds, seconds, {}); }
+    void await_suspend(Task::Handle h) const {
+        detail::Suspend(h, detail::WaitKind::RealSeconds, seconds, {});
+    }
     void await_resume() const noexcept {}
 };
 
@@ -118,7 +120,9 @@ struct WaitRealSeconds {
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return !condition || condition(); }
-    void await_suspend(Task::Handle h) { detail::Suspend(h, detail::WaitKind::Until, 0, std::move(condition)); }
+    void await_suspend(Task::Handle h) {
+        detail::Suspend(h, detail::WaitKind::Until, 0, std::move(condition));
+    }
     void await_resume() const noexcept {}
 };
 

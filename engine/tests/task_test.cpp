@@ -65,8 +65,8 @@ Task Outer(std::vector<std::string>& steps) {
 TEST_F(TaskTest, AwaitingATaskRunsItToItsEndFirst) {
     engine.StartTask(owner, Outer(steps));
     RunFrames(1);
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end", "after none"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end",
+                                               "after none"}));
 }
 
 Task Throws(std::vector<std::string>& steps) {

@@ -1,0 +1,37 @@
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <filesystem>
+
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"quillbrook: the game client, run headless"};
+    game::RunOptions options;
+    std::string level = "error";
+    cli.add_option("--data-dir", options.data_dir, "the writable data folder (made when missing)");
+    cli.add_option("--package-dir", options.package_dir,
+                   "the packaged read-only folder (default: beside the program)");
+    cli.add_option("--log-level", level, "none, error, warning or log")
+        ->check(CLI::IsMember({"none", "error", "warning", "log"}, CLI::ignore_case));
+    cli.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-time", options.frame_time, "seconds per frame")->check(CLI::PositiveNumber);
+    cli.add_flag("--real-speed", options.real_speed, "run frames at the target frame rate on the wall clock");
+    CLI11_PARSE(cli, argc, argv);
+
+    static const std::map<std::string, vexa::Logger::LogLevel> levels = {
+        {"none", vexa::Logger::LogLevel::None},
+        {"error", vexa::Logger::LogLevel::Error},
+        {"warning", vexa::Logger::LogLevel::Warning},
+        {"log", vexa::Logger::LogLevel::Log}};
+    std::string lowered;
+    for (char c : level) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    options.log_level = levels.at(lowered);
+    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
+    if (options.app_dir.empty()) options.app_dir = ".";
+    return game::Run(options, std::cout);
+}

@@ -1,0 +1,96 @@
+#include "app/runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "app/game.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "platform/format.h"
+
+namespace game {
+
+namespace {
+// The machine's own facts where it tells them; 0 where it does not.
+void fill_device(engine::Device& device) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page_size = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0)
+        device.system_memory_mb = static_cast<int>(static_cast<long long>(pages) * page_size / (1024 * 1024));
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (!line.starts_with("cpu MHz")) continue;
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) device.processor_frequency_mhz = std::atoi(line.c_str() + colon + 1);
+        break;
+    }
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+}  // namespace
+
+int Run(const RunOptions& options, std::ostream& out) {
+    vexa::Logger::SetLevel(options.log_level);
+    vexa::Logger::RouteEngineMessages();
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.data_dir, ec);
+    if (ec) {
+        out << "quillbrook: cannot make the data folder " << options.data_dir << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    engine::Engine engine;
+    fill_device(engine.GetDevice());
+    engine::Application& app = engine.GetApplication();
+    app.data_path = absolute(options.app_dir);
+    app.persistent_data_path = absolute(options.data_dir);
+    app.streaming_assets_path =
+        absolute(options.package_dir.empty() ? options.app_dir + "/package" : options.package_dir);
+
+    engine::Object& entry = engine.CreateObject("Game");
+    Game& game = entry.AddComponent<Game>();
+
+    const auto started_at = std::chrono::steady_clock::now();
+    auto frame_start = started_at;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        if (!options.real_speed) {
+            engine.RunFrame(options.frame_time);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        engine.RunFrame(std::chrono::duration<float>(now - frame_start).count());
+        frame_start = now;
+        const int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+        std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / fps));
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at).count();
+
+    out << platform::Format(
+        "quillbrook: ran {0} frames ({1:F2} s of game time, {2:F2} s on the wall clock)\n", options.frames,
+        engine.Time().time, wall);
+    if (!game.IsStarted()) {
+        out << "quillbrook: the framework did not finish starting within " << options.frames << " frames\n";
+        return 1;
+    }
+    const vexa::Framework& framework = game.Framework();
+    out << platform::Format(
+        "  framework: started, device quality {0} at {1} frames per second, measured {2:F1}\n",
+        framework.DeviceQualityLevel(), engine.TargetFrameRate(), framework.FPS());
+    out << platform::Format("  modules under the root: {0}; frames driven since the start: {1}\n",
+                            framework.SubmoduleCount(), framework.GetFrame());
+    out << "  data folder: " << app.persistent_data_path << "\n";
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "framework/logger.h"
+
+namespace game {
+
+// What one run of the program does.
+struct RunOptions {
+    std::string data_dir = ".quillbrook-data";  // the writable data folder
+    std::string package_dir;                    // the packaged read-only folder; empty: beside the program
+    std::string app_dir = ".";                  // the program's own folder
+    vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
+    int frames = 300;
+    float frame_time = 1.f / 60.f;
+    bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
+};
+
+// Makes the engine and the desktop services, starts the game and runs the frames; writes a short
+// summary to `out` and answers the process exit code (0 when the start-up ran to its end).
+int Run(const RunOptions& options, std::ostream& out);
+
+}  // namespace game

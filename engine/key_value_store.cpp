@@ -1,0 +1,362 @@
+#include "engine/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// Stored in the kind column; the numbers are on disk, so they never change.
+enum class Kind : int { String = 0, Int = 1, Float = 2 };
+
+constexpr const char* kMemoryPath = ":memory:";
+// Another program holding the file's write lock gets this long before a write gives up.
+constexpr int kBusyTimeoutMs = 1000;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct DatabaseDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+// Resets a prepared statement when one use of it ends, whatever the outcome, so no read lock lingers
+// and no binding leaks into the next use.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    ~StatementUse() {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
+    sqlite3_stmt* get() const { return _statement; }
+
+private:
+    sqlite3_stmt* _statement;
+};
+
+void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
+    // An empty view may carry no data pointer, which SQLite would bind as NULL instead of ''.
+    static const char empty = '\0';
+    // SQLITE_STATIC is safe: every use steps and resets the statement before `text` goes away.
+    sqlite3_bind_text64(statement, index, text.empty() ? &empty : text.data(), text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+using Value = std::variant<std::string_view, int, float>;
+
+void bind_value(sqlite3_stmt* statement, int kind_index, int value_index, const Value& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value)) {
+        sqlite3_bind_int(statement, kind_index, static_cast<int>(Kind::String));
+        bind_text(statement, value_index, *text);
+    } else if (const int* integer = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, kind_index, static_cast<int>(Kind::Int));
+        sqlite3_bind_int64(statement, value_index, *integer);
+    } else {
+        const float real = std::get<float>(value);
+        sqlite3_bind_int(statement, kind_index, static_cast<int>(Kind::Float));
+        // SQLite turns a NaN into NULL; its bit pattern as an integer keeps it, payload and sign.
+        if (std::isnan(real))
+            sqlite3_bind_int64(statement, value_index, std::bit_cast<std::uint32_t>(real));
+        else
+            sqlite3_bind_double(statement, value_index, real);  // a double holds every float exactly
+    }
+}
+
+void report(std::string_view what, sqlite3* db) {
+    std::string message = "KeyValueStore: ";
+    message.append(what);
+    message += ": ";
+    message += sqlite3_errmsg(db);
+    ReportMessage(LogSeverity::Error, message);
+}
+
+// Keys are names, never secrets, so they go into the log; values never do.
+void report(std::string_view what, std::string_view key, sqlite3* db) {
+    std::string subject(what);
+    subject += " '";
+    subject.append(key);
+    subject += "'";
+    report(subject, db);
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    std::mutex mutex;
+    // Declared before the statements, so they are finalised before the connection closes.
+    Database db;
+    bool persistent = false;
+    Statement select;
+    Statement upsert;
+    Statement erase_one;
+    Statement erase_all;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+
+    void close() {
+        select.reset();
+        upsert.reset();
+        erase_one.reset();
+        erase_all.reset();
+        begin.reset();
+        commit.reset();
+        rollback.reset();
+        db.reset();
+    }
+
+    // Leaves the store either fully ready or closed, with `error` saying why.
+    bool open(const std::string& path, std::string& error) {
+        close();
+        sqlite3* raw = nullptr;
+        // The mutex above serialises every use of the connection, so SQLite's own is not needed.
+        const int rc = sqlite3_open_v2(
+            path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db.reset(raw);  // a failed open still hands back a handle to close
+        if (rc != SQLITE_OK) return fail(error);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        // WAL with a full sync makes each commit durable with one sync of the log. A file system that
+        // cannot do WAL keeps its journal mode, which is as durable with synchronous=FULL.
+        const char* setup =
+            "PRAGMA journal_mode=WAL;"
+            "PRAGMA synchronous=FULL;"
+            "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            "value);";
+        if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
+        if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
+            !prepare(upsert, "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES (?1, ?2, ?3)") ||
+            !prepare(erase_one, "DELETE FROM key_values WHERE key = ?1") ||
+            !prepare(erase_all, "DELETE FROM key_values") || !prepare(begin, "BEGIN IMMEDIATE") ||
+            !prepare(commit, "COMMIT") || !prepare(rollback, "ROLLBACK"))
+            return fail(error);
+        return true;
+    }
+
+    bool fail(std::string& error) {
+        error = db ? sqlite3_errmsg(db.get()) : "out of memory";
+        close();
+        return false;
+    }
+
+    bool prepare(Statement& statement, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement.reset(raw);
+        return rc == SQLITE_OK;
+    }
+
+    // Runs a statement that returns no rows. The caller holds the mutex.
+    bool run(sqlite3_stmt* statement) { return sqlite3_step(statement) == SQLITE_DONE; }
+
+    bool put(std::string_view key, const Value& value) {
+        StatementUse use(upsert.get());
+        bind_text(use.get(), 1, key);
+        bind_value(use.get(), 2, 3, value);
+        if (run(use.get())) return true;
+        report("cannot write", key, db.get());
+        return false;
+    }
+
+    bool erase(std::string_view key) {
+        StatementUse use(erase_one.get());
+        bind_text(use.get(), 1, key);
+        if (run(use.get())) return true;
+        report("cannot delete", key, db.get());
+        return false;
+    }
+
+    // Hands the value column to `take` when `key` holds `kind`; `take` answers whether it could use it.
+    template <class Take>
+    bool lookup(std::string_view key, Kind kind, Take&& take) {
+        std::lock_guard lock(mutex);
+        if (!db) return false;
+        StatementUse use(select.get());
+        bind_text(use.get(), 1, key);
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW)
+            return sqlite3_column_int(use.get(), 0) == static_cast<int>(kind) && take(use.get());
+        if (rc != SQLITE_DONE) report("cannot read", key, db.get());
+        return false;
+    }
+
+    bool has(std::string_view key) {
+        std::lock_guard lock(mutex);
+        if (!db) return false;
+        StatementUse use(select.get());
+        bind_text(use.get(), 1, key);
+        const int rc = sqlite3_step(use.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("cannot read", key, db.get());
+        return rc == SQLITE_ROW;
+    }
+
+    void set(std::string_view key, const Value& value) {
+        std::lock_guard lock(mutex);
+        if (db) put(key, value);
+    }
+
+    void roll_back() {
+        // Some failures (a full disk, an I/O error) have already rolled the transaction back.
+        if (sqlite3_get_autocommit(db.get()) != 0) return;
+        StatementUse use(rollback.get());
+        if (!run(use.get())) report("cannot roll back a batch", db.get());
+    }
+};
+
+KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<Impl>()) {
+    std::string error = "no path given";
+    if (!path.empty() && _impl->open(path, error)) {
+        _impl->persistent = path != kMemoryPath;
+        return;
+    }
+    if (path != kMemoryPath) {
+        ReportMessage(LogSeverity::Error, "KeyValueStore: cannot open '" + path + "' (" + error +
+                                              "); values are kept in memory for this run only");
+        if (_impl->open(kMemoryPath, error)) return;
+    }
+    ReportMessage(LogSeverity::Error,
+                  "KeyValueStore: cannot open an in-memory store (" + error + "); values are not kept");
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
+
+bool KeyValueStore::HasKey(std::string_view key) const { return _impl->has(key); }
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view default_value) const {
+    std::string result;
+    const bool found = _impl->lookup(key, Kind::String, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        result.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+        return true;
+    });
+    return found ? result : std::string(default_value);
+}
+
+int KeyValueStore::GetInt(std::string_view key, int default_value) const {
+    int result = default_value;
+    _impl->lookup(key, Kind::Int, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+        result = static_cast<int>(sqlite3_column_int64(row, 1));
+        return true;
+    });
+    return result;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
+    float result = default_value;
+    _impl->lookup(key, Kind::Float, [&](sqlite3_stmt* row) {
+        switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_FLOAT:
+                result = static_cast<float>(sqlite3_column_double(row, 1));
+                return true;
+            case SQLITE_INTEGER:  // a NaN, kept as its bits
+                result = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 1)));
+                return true;
+            default:
+                return false;
+        }
+    });
+    return result;
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { _impl->set(key, value); }
+void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(_impl->mutex);
+    if (_impl->db) _impl->erase(key);
+}
+
+void KeyValueStore::DeleteAll() {
+    std::lock_guard lock(_impl->mutex);
+    if (!_impl->db) return;
+    StatementUse use(_impl->erase_all.get());
+    if (!_impl->run(use.get())) report("cannot delete every key", _impl->db.get());
+}
+
+// No value means the write deletes the key.
+struct KeyValueStore::Batch::Write {
+    std::string key;
+    std::variant<std::monostate, std::string, int, float> value;
+};
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : _store(store) {}
+KeyValueStore::Batch::~Batch() = default;
+
+KeyValueStore::Batch& KeyValueStore::Batch::SetString(std::string_view key, std::string_view value) {
+    _writes.push_back({std::string(key), std::string(value)});
+    return *this;
+}
+
+KeyValueStore::Batch& KeyValueStore::Batch::SetInt(std::string_view key, int value) {
+    _writes.push_back({std::string(key), value});
+    return *this;
+}
+
+KeyValueStore::Batch& KeyValueStore::Batch::SetFloat(std::string_view key, float value) {
+    _writes.push_back({std::string(key), value});
+    return *this;
+}
+
+KeyValueStore::Batch& KeyValueStore::Batch::DeleteKey(std::string_view key) {
+    _writes.push_back({std::string(key), std::monostate{}});
+    return *this;
+}
+
+bool KeyValueStore::Batch::Commit() {
+    const std::vector<Write> writes = std::exchange(_writes, {});
+    Impl& impl = *_store._impl;
+    std::lock_guard lock(impl.mutex);
+    if (!impl.db) return false;
+    if (writes.empty()) return true;
+    {
+        StatementUse use(impl.begin.get());
+        if (!impl.run(use.get())) {
+            report("cannot start a batch", impl.db.get());
+            return false;
+        }
+    }
+    for (const Write& write : writes) {
+        bool ok = false;
+        if (const auto* text = std::get_if<std::string>(&write.value))
+            ok = impl.put(write.key, std::string_view(*text));
+        else if (const int* integer = std::get_if<int>(&write.value))
+            ok = impl.put(write.key, *integer);
+        else if (const float* real = std::get_if<float>(&write.value))
+            ok = impl.put(write.key, *real);
+        else
+            ok = impl.erase(write.key);
+        if (!ok) {
+            impl.roll_back();
+            return false;
+        }
+    }
+    {
+        StatementUse use(impl.commit.get());
+        if (impl.run(use.get())) return true;
+        report("cannot commit a batch", impl.db.get());
+    }
+    impl.roll_back();
+    return false;
+}
+
+}  // namespace engine

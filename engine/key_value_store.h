@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// The device key-value store: strings, ints and floats by key, kept in one SQLite table. Every write
+// is durable when it returns; a batch writes several keys in one transaction, so a crash leaves all
+// of them or none. It encrypts nothing: callers encrypt what must not be read.
+class KeyValueStore {
+public:
+    // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A store that fails
+    // to open logs why and keeps its values in memory for this run.
+    explicit KeyValueStore(const std::string& path);
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    ~KeyValueStore();
+
+    bool IsPersistent() const;
+    bool HasKey(std::string_view key) const;
+    // A missing key, or one that holds another kind, answers the default.
+    std::string GetString(std::string_view key, std::string_view default_value = {}) const;
+    int GetInt(std::string_view key, int default_value = 0) const;
+    float GetFloat(std::string_view key, float default_value = 0.f) const;
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Several writes in one transaction, applied by Commit; a batch dropped uncommitted writes nothing.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();  // out of line: Write is complete only in the source
+        Batch& SetString(std::string_view key, std::string_view value);
+        Batch& SetInt(std::string_view key, int value);
+        Batch& SetFloat(std::string_view key, float value);
+        Batch& DeleteKey(std::string_view key);
+        // True when every write landed; on failure nothing of the batch is kept. Either way the batch
+        // is empty afterwards, ready for new writes.
+        bool Commit();
+
+    private:
+        struct Write;
+        KeyValueStore& _store;
+        std::vector<Write> _writes;
+    };
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,379 @@
+#include "engine/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+#include "engine/tests/temp_folder.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using namespace std::string_literals;
+
+// A second, plain connection to a store's file: it plays another program that shares the file.
+class RawConnection {
+public:
+    explicit RawConnection(const std::string& path) {
+        sqlite3* raw = nullptr;
+        _rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        _db.reset(raw);
+    }
+    bool Opened() const { return _rc == SQLITE_OK; }
+    // Empty when the SQL ran, else SQLite's reason.
+    std::string Exec(const std::string& sql) {
+        if (sqlite3_exec(_db.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+        return sqlite3_errmsg(_db.get());
+    }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    std::unique_ptr<sqlite3, Closer> _db;
+    int _rc = SQLITE_ERROR;
+};
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    KeyValueStoreTest() { engine::SetLogSink(&sink); }
+    ~KeyValueStoreTest() override { engine::SetLogSink(nullptr); }
+
+    std::unique_ptr<KeyValueStore> Open() { return std::make_unique<KeyValueStore>(path); }
+    bool LoggedError(std::string_view fragment) const {
+        for (const auto& line : sink.Lines())
+            if (line.severity == engine::LogSeverity::Error && line.text.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    engine::MemoryLogSink sink;
+    engine::testing::TempFolder folder;
+    std::string path = folder / "store.db";
+};
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Each kind's values go in through one store and come back out of the same store, and of a second
+// one opened on the same file after the first closed: the reopen proves the write was on disk.
+class RoundTrip : public KeyValueStoreTest, public ::testing::WithParamInterface<bool> {
+protected:
+    template <class Write, class Check>
+    void Run(Write write, Check check) {
+        auto store = Open();
+        ASSERT_TRUE(store->IsPersistent());
+        write(*store);
+        if (GetParam()) {
+            store.reset();
+            store = Open();
+        }
+        check(*store);
+        EXPECT_TRUE(sink.Lines().empty());
+    }
+};
+
+TEST_P(RoundTrip, Strings) {
+    const std::vector<std::string> values = {"",
+                                             "plain",
+                                             "with\0nul"s,
+                                             "h\xc3\xa9llo \xe4\xbd\xa0\xe5\xa5\xbd",
+                                             "'; DROP TABLE key_values; --",
+                                             std::string(100000, 'x')};
+    Run(
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) store.SetString("s" + std::to_string(i), values[i]);
+            // A default view has no data pointer at all; it must still mean '', as a key and as a value.
+            store.SetString(std::string_view{}, "empty key");
+            store.SetString("no data", std::string_view{});
+        },
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(store.GetString("s" + std::to_string(i), "default"), values[i]);
+            }
+            EXPECT_EQ(store.GetString(""), "empty key");
+            EXPECT_TRUE(store.HasKey("no data"));
+            EXPECT_EQ(store.GetString("no data", "default"), "");
+        });
+}
+
+TEST_P(RoundTrip, Ints) {
+    const std::vector<int> values = {0, 1, -1, INT_MAX, INT_MIN, 123456789};
+    Run(
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) store.SetInt("i" + std::to_string(i), values[i]);
+        },
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) {
+                SCOPED_TRACE(values[i]);
+                EXPECT_EQ(store.GetInt("i" + std::to_string(i), 42), values[i]);
+            }
+        });
+}
+
+TEST_P(RoundTrip, FloatsKeepEveryBit) {
+    const std::vector<float> values = {
+        0.1f,
+        -0.f,
+        1.f / 3.f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::bit_cast<float>(0x7fc12345u),  // quiet NaN with a payload
+        std::bit_cast<float>(0xffc00001u),  // negative NaN
+    };
+    Run(
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) store.SetFloat("f" + std::to_string(i), values[i]);
+        },
+        [&](KeyValueStore& store) {
+            for (size_t i = 0; i < values.size(); ++i) {
+                SCOPED_TRACE(values[i]);
+                EXPECT_EQ(Bits(store.GetFloat("f" + std::to_string(i), 7.f)), Bits(values[i]));
+            }
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RoundTrip, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterReopen"s : "SameStore"s; });
+
+TEST_F(KeyValueStoreTest, AKeyAnswersOnlyForTheKindItHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> write;
+        bool has;
+        std::string as_string;
+        int as_int;
+        float as_float;
+    };
+    // Defaults: "d", 7, 7.5f. Values that would convert ("12", 5) must still answer the default.
+    const Case cases[] = {
+        {"missing", [](KeyValueStore&) {}, false, "d", 7, 7.5f},
+        {"string of digits", [](KeyValueStore& s) { s.SetString("k", "12"); }, true, "12", 7, 7.5f},
+        {"int", [](KeyValueStore& s) { s.SetInt("k", 5); }, true, "d", 5, 7.5f},
+        {"float", [](KeyValueStore& s) { s.SetFloat("k", 2.f); }, true, "d", 7, 2.f},
+        {"int replaced by string",
+         [](KeyValueStore& s) {
+             s.SetInt("k", 5);
+             s.SetString("k", "x");
+         },
+         true, "x", 7, 7.5f},
+        {"string replaced by float",
+         [](KeyValueStore& s) {
+             s.SetString("k", "x");
+             s.SetFloat("k", 0.25f);
+         },
+         true, "d", 7, 0.25f},
+        {"deleted",
+         [](KeyValueStore& s) {
+             s.SetInt("k", 5);
+             s.DeleteKey("k");
+         },
+         false, "d", 7, 7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueStore store(":memory:");
+        c.write(store);
+        EXPECT_EQ(store.HasKey("k"), c.has);
+        EXPECT_EQ(store.GetString("k", "d"), c.as_string);
+        EXPECT_EQ(store.GetInt("k", 7), c.as_int);
+        EXPECT_EQ(store.GetFloat("k", 7.5f), c.as_float);
+    }
+}
+
+// Another program may have written rows whose value does not fit their kind; they read as missing.
+TEST_F(KeyValueStoreTest, RowsWrittenByOthersMustMatchTheirKind) {
+    auto store = Open();
+    RawConnection other(path);
+    ASSERT_TRUE(other.Opened());
+    ASSERT_EQ(other.Exec("INSERT INTO key_values (key, kind, value) VALUES "
+                         "('string as int', 0, 12), ('int as text', 1, 'x'), ('float as text', 2, 'y'), "
+                         "('unknown kind', 9, 1), ('good', 1, 5)"),
+              "");
+    EXPECT_EQ(store->GetString("string as int", "d"), "d");
+    EXPECT_EQ(store->GetInt("int as text", 7), 7);
+    EXPECT_EQ(store->GetFloat("float as text", 7.5f), 7.5f);
+    EXPECT_EQ(store->GetInt("unknown kind", 7), 7);
+    EXPECT_EQ(store->GetInt("good", 7), 5);
+}
+
+TEST_F(KeyValueStoreTest, DeletesReachTheFile) {
+    {
+        KeyValueStore store(path);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        store.DeleteKey("b");
+        store.DeleteKey("never there");
+    }
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_EQ(store.GetInt("c"), 3);
+        store.DeleteAll();
+    }
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
+    KeyValueStore first(path);
+    KeyValueStore second(path);
+    first.SetString("name", "ada");
+    EXPECT_EQ(second.GetString("name"), "ada");
+    second.SetInt("level", 9);
+    second.DeleteKey("name");
+    EXPECT_EQ(first.GetInt("level"), 9);
+    EXPECT_FALSE(first.HasKey("name"));
+}
+
+TEST_F(KeyValueStoreTest, ACommittedBatchLandsWhole) {
+    auto store = Open();
+    store->SetString("old", "gone soon");
+    store->SetInt("coins", 10);
+    {
+        KeyValueStore::Batch batch(*store);
+        batch.SetInt("coins", 25).SetString("name", "ada").SetFloat("volume", 0.75f).DeleteKey("old");
+        batch.SetInt("level", 1).SetInt("level", 2);  // the later write wins
+        EXPECT_EQ(store->GetInt("coins"), 10) << "nothing lands before Commit";
+        EXPECT_FALSE(store->HasKey("name"));
+        EXPECT_TRUE(batch.Commit());
+
+        // Commit empties the batch: committing again must not bring "old" back or reset "coins".
+        store->SetInt("coins", 30);
+        EXPECT_TRUE(batch.Commit());
+    }
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 30);
+    EXPECT_EQ(store->GetString("name"), "ada");
+    EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+    EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_FALSE(store->HasKey("old"));
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ABatchDroppedUncommittedWritesNothing) {
+    auto store = Open();
+    store->SetInt("coins", 10);
+    {
+        KeyValueStore::Batch batch(*store);
+        batch.SetInt("coins", 99).SetString("name", "ada").DeleteKey("coins");
+    }
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 10);
+    EXPECT_FALSE(store->HasKey("name"));
+}
+
+// The file's owner adds a trigger that rejects one key, so a write in the middle of a batch fails
+// after others in it have already run: all of them must be undone.
+TEST_F(KeyValueStoreTest, AWriteFailingMidBatchUndoesTheWholeBatch) {
+    auto store = Open();
+    store->SetString("kept", "before");
+    store->SetInt("doomed", 1);
+    RawConnection other(path);
+    ASSERT_TRUE(other.Opened());
+    ASSERT_EQ(other.Exec("CREATE TRIGGER reject_poison BEFORE INSERT ON key_values WHEN NEW.key = 'poison' "
+                         "BEGIN SELECT RAISE(ABORT, 'poison is refused'); END;"),
+              "");
+
+    KeyValueStore::Batch batch(*store);
+    batch.SetInt("fresh", 1)
+        .SetString("kept", "after")
+        .DeleteKey("doomed")
+        .SetInt("poison", 1)
+        .SetInt("late", 2);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(LoggedError("poison is refused"));
+
+    EXPECT_FALSE(store->HasKey("fresh"));
+    EXPECT_EQ(store->GetString("kept"), "before");
+    EXPECT_EQ(store->GetInt("doomed"), 1);
+    EXPECT_FALSE(store->HasKey("late"));
+
+    // The transaction is over: a later single write is committed and seen by another store.
+    store->SetInt("after", 3);
+    KeyValueStore second(path);
+    EXPECT_EQ(second.GetInt("after"), 3);
+    EXPECT_FALSE(second.HasKey("fresh"));
+
+    sink.Clear();
+    store->SetInt("poison", 5);
+    EXPECT_TRUE(LoggedError("'poison'"));
+    EXPECT_FALSE(store->HasKey("poison"));
+}
+
+TEST_F(KeyValueStoreTest, ABatchFailsWhileAnotherProgramHoldsTheWriteLock) {
+    auto store = Open();
+    RawConnection other(path);
+    ASSERT_TRUE(other.Opened());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), "");
+
+    KeyValueStore::Batch batch(*store);
+    batch.SetInt("a", 1).SetInt("b", 2);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(LoggedError("batch"));
+
+    ASSERT_EQ(other.Exec("COMMIT"), "");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_TRUE(batch.Commit()) << "the failed writes were dropped, the empty batch now succeeds";
+    EXPECT_FALSE(store->HasKey("a"));
+}
+
+TEST_F(KeyValueStoreTest, AnUnusablePathFallsBackToMemory) {
+    const std::string folder_path = folder / "a folder";
+    const std::string not_a_database = folder / "notes.txt";
+    const std::string garbage(4096, 'g');
+    ASSERT_TRUE(engine::files::CreateDirectories(folder_path));
+    ASSERT_TRUE(engine::files::WriteAllText(not_a_database, garbage));
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing parent folder", folder / "no/such/folder/store.db"},
+        {"a folder", folder_path},
+        {"not a database", not_a_database},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        KeyValueStore store(c.path);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(LoggedError("KeyValueStore: cannot open '" + c.path + "'"));
+        store.SetString("still", "works");
+        EXPECT_EQ(store.GetString("still"), "works");
+        KeyValueStore::Batch batch(store);
+        EXPECT_TRUE(batch.SetInt("n", 4).Commit());
+        EXPECT_EQ(store.GetInt("n"), 4);
+    }
+    EXPECT_EQ(engine::files::ReadAllText(not_a_database), garbage) << "someone else's file is left alone";
+}
+
+TEST_F(KeyValueStoreTest, OnlyAFileStoreIsPersistent) {
+    EXPECT_FALSE(KeyValueStore(":memory:").IsPersistent());
+    EXPECT_TRUE(KeyValueStore(path).IsPersistent());
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+}  // namespace

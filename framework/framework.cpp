@@ -1,0 +1,73 @@
+#include "framework/framework.h"
+
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "platform/clock.h"
+
+namespace vexa {
+
+std::string ToString(DeviceQualityLevel level) { return level == DeviceQualityLevel::Low ? "Low" : "High"; }
+
+DeviceQualityLevel Framework::ChooseDeviceQuality(const engine::Device& device) {
+    if (device.platform_name != "Android") return DeviceQualityLevel::High;
+    const bool slow_processor = device.processor_frequency_mhz > 0 && device.processor_frequency_mhz < 1250;
+    const bool small_memory = device.system_memory_mb > 0 && device.system_memory_mb < 1200;
+    return slow_processor || small_memory ? DeviceQualityLevel::Low : DeviceQualityLevel::High;
+}
+
+engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) {
+    _instance = this;
+    _context = std::move(context);
+    _started = false;
+
+    engine::Engine& engine = GetEngine();
+    _device_quality_level = ChooseDeviceQuality(engine.GetDevice());
+    const int frame_rate = _device_quality_level == vexa::DeviceQualityLevel::Low ? 30 : 60;
+    engine.SetTargetFrameRate(frame_rate);
+    log("device quality {0}, target frame rate {1}", _device_quality_level, frame_rate);
+
+    // The root is enabled once this ends, so each manager takes part in the frame drive as soon as its
+    // own start has finished.
+    co_await ModuleCore::Init(main_module, {});
+
+    // The managers start here, strictly one after another, each finished before the next is made.
+
+    SetEnable(true);
+    Logger::Log("framework on_init_finished");
+    co_await engine::NextFrame{};
+
+    _fps = 0.f;
+    _fps_frame_count = 0;
+    _fps_escape_seconds_time = 0.f;
+    _last_drill_timestamp = 0;
+    _frames = 0;
+    _fps_measuring_seconds_time = 2.f;
+    _started = true;
+}
+
+void Framework::on_tick_drive(float seconds_dt) {
+    ++_frames;
+    ++_fps_frame_count;
+    _fps_escape_seconds_time += seconds_dt;
+    // A frame of no time leaves the rate as it was instead of dividing by zero.
+    if (_fps_escape_seconds_time >= _fps_measuring_seconds_time && _fps_escape_seconds_time > 0.f) {
+        _fps = static_cast<float>(_fps_frame_count) / _fps_escape_seconds_time;
+        _fps_frame_count = 0;
+        _fps_escape_seconds_time = 0.f;
+    }
+    const int drives = _context.TickScale > 1 ? _context.TickScale : 1;
+    for (int i = 0; i < drives; ++i) ModuleCore::on_tick_drive(seconds_dt);
+}
+
+void Framework::ResetDrillTime() { _last_drill_timestamp = platform::UtcNowMs(); }
+
+void Framework::DrillTime(const std::string& str) {
+    const std::uint64_t now = platform::UtcNowMs();
+    if (_last_drill_timestamp != 0)
+        log("Drill[{0}] => {1} ms", str, now - _last_drill_timestamp);
+    else
+        log("Drill[" + str + "] => start");
+    _last_drill_timestamp = now;
+}
+
+}  // namespace vexa
