@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "engine/engine.h"
+#include "engine/key_value_store.h"
 #include "engine/object.h"
 #include "platform/format.h"
 
@@ -57,6 +58,8 @@ int Run(const RunOptions& options, std::ostream& out) {
     app.persistent_data_path = absolute(options.data_dir);
     app.streaming_assets_path =
         absolute(options.package_dir.empty() ? options.app_dir + "/package" : options.package_dir);
+
+    engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
 
     engine::Object& entry = engine.CreateObject("Game");
     Game& game = entry.AddComponent<Game>();

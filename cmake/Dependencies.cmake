@@ -1,11 +1,23 @@
 # Every library comes from a Debian package installed by scripts/setup.
 find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+find_package(libwebsockets CONFIG REQUIRED)
+# Standalone Asio is header-only; it only needs its header and threads.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(asio_standalone INTERFACE)
+target_include_directories(asio_standalone INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE)
+target_link_libraries(asio_standalone INTERFACE Threads::Threads)
 if(QB_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Local HTTP and HTTPS servers on 127.0.0.1 for tests only.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(QB_BUILD_BENCH)
   find_package(benchmark REQUIRED)

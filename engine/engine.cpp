@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/task_scheduler.h"
@@ -270,6 +271,13 @@ void Engine::RemoveFrameHook(HookId id) {
     for (auto& hook : _hooks)
         if (hook.id == id) hook.run = nullptr;
 }
+
+KeyValueStore& Engine::GetKeyValueStore() {
+    if (!_key_value_store) _key_value_store = std::make_unique<KeyValueStore>(":memory:");
+    return *_key_value_store;
+}
+
+void Engine::SetKeyValueStore(std::unique_ptr<KeyValueStore> store) { _key_value_store = std::move(store); }
 
 void Destroy(Object& object) { object.GetEngine().Destroy(object); }
 void Destroy(Component& component) { component.GetEngine().Destroy(component); }

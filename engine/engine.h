@@ -64,6 +64,10 @@ public:
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
 
+    // The device key-value store: in memory until the program gives the engine one on disk.
+    KeyValueStore& GetKeyValueStore();
+    void SetKeyValueStore(std::unique_ptr<KeyValueStore> store);
+
     Device& GetDevice() { return _device; }
     Screen& GetScreen() { return _screen; }
     Application& GetApplication() { return _application; }
@@ -96,6 +100,7 @@ private:
     Screen _screen;
     Application _application;
     std::unique_ptr<TaskScheduler> _tasks;
+    std::unique_ptr<KeyValueStore> _key_value_store;
     std::vector<std::unique_ptr<Object>> _roots;
     std::vector<Behaviour*> _behaviours;  // in creation order; null where one was destroyed
     int _behaviour_holes = 0;

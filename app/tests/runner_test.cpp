@@ -37,6 +37,7 @@ TEST_F(RunnerTest, StartsTheFrameworkAndSummarisesTheRun) {
     std::ostringstream out;
     EXPECT_EQ(game::Run(options, out), 0);
     EXPECT_TRUE(fs::is_directory(options.data_dir));
+    EXPECT_TRUE(fs::exists(fs::path(options.data_dir) / "prefs.sqlite"));  // the device store lives there
     EXPECT_NE(out.str().find("ran 10 frames"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("framework: started"), std::string::npos) << out.str();
     EXPECT_TRUE(sink.Contains("framework on_init_finished"));
