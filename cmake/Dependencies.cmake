@@ -7,6 +7,7 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+find_package(Protobuf REQUIRED)
 find_package(libwebsockets CONFIG REQUIRED)
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
