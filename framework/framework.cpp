@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "framework/subsystem_container.h"
 #include "platform/clock.h"
 
 namespace vexa {
@@ -30,7 +31,8 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     // own start has finished.
     co_await ModuleCore::Init(main_module, {});
 
-    // The managers start here, strictly one after another, each finished before the next is made.
+    // The managers start strictly one after another, each finished before the next is made.
+    co_await register_submodule<vexa::SubsystemContainer>();
 
     SetEnable(true);
     Logger::Log("framework on_init_finished");
@@ -43,6 +45,10 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     _frames = 0;
     _fps_measuring_seconds_time = 2.f;
     _started = true;
+}
+
+vexa::SubsystemContainer* Framework::SubsystemContainer() const {
+    return submodule<vexa::SubsystemContainer>();
 }
 
 void Framework::on_tick_drive(float seconds_dt) {

@@ -7,6 +7,8 @@
 
 namespace vexa {
 
+class SubsystemContainer;
+
 enum class DeviceQualityLevel { Low = 0, High = 1 };
 std::string ToString(DeviceQualityLevel level);
 
@@ -25,6 +27,9 @@ public:
     vexa::DeviceQualityLevel DeviceQualityLevel() const { return _device_quality_level; }
     float FPS() const { return _fps; }
     int GetFrame() const { return _frames; }
+    // The framework managers, each null until its registration has begun.
+    vexa::SubsystemContainer* SubsystemContainer() const;
+
     // True once the start-up has run to its end.
     bool IsStarted() const { return _started; }
 

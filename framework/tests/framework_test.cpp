@@ -1,4 +1,5 @@
 #include "framework/framework.h"
+#include "framework/subsystem_container.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(FrameworkTest, DeviceQualityByPlatformProcessorAndMemory) {
     EXPECT_TRUE(log.Contains("device quality Low, target frame rate 30"));
 }
 
-TEST_F(FrameworkTest, StartsInTwoFramesAndLogsTheFinish) {
+TEST_F(FrameworkTest, StartsTheManagersThenLogsTheFinish) {
     auto& entry = root.AddComponent<P<0>>();
     auto& framework = root.AddComponent<Framework>();
     FrameworkContext context;
@@ -79,10 +80,15 @@ TEST_F(FrameworkTest, StartsInTwoFramesAndLogsTheFinish) {
     engine.StartTask(framework, framework.Init(context, &entry));
     EXPECT_EQ(Framework::Instance(), &framework);
     EXPECT_FALSE(framework.IsEnabled());
+    // The root is enabled after its own module start, while the managers are still starting.
     RunFrames(1);
     EXPECT_TRUE(framework.IsEnabled());
-    EXPECT_TRUE(log.Contains("framework on_init_finished"));
-    EXPECT_FALSE(framework.IsStarted());
+    EXPECT_FALSE(log.Contains("framework on_init_finished"));
+    // The container is registered last; it answers from the moment its registration begins.
+    ASSERT_NE(framework.SubsystemContainer(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("framework on_init_finished"); }, 20));
+    EXPECT_TRUE(framework.SubsystemContainer()->IsEnabled());
+    EXPECT_FALSE(framework.IsStarted());  // one more frame after the finish line
     RunFrames(1);
     EXPECT_TRUE(framework.IsStarted());
     EXPECT_EQ(framework.Context().ProjectName, "Quillbrook1");
