@@ -1,0 +1,13 @@
+#include "game/model/game_event_manager.h"
+
+#include "engine/log.h"
+
+namespace game {
+
+engine::Task GameEventManager::on_init(vexa::ParamList) {
+    // The engine's plain log, not the framework logger: the line shows whatever the threshold.
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info, "abtest: init GameEventManager");
+    co_await engine::NextFrame{};
+}
+
+}  // namespace game
