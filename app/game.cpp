@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/time.h"
+#include "framework/storage_registry.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ vexa::FrameworkContext Game::make_context() {
     context.ProjectName = ProjectName;
     context.ConfigJsonRoot = "Config";
     context.ConfigRegistryPath = "Config/Common/registry";
+    static const vexa::StorageRegistry storage_registry;  // CommonStorage, then CookStorage
+    context.StorageRegistry = &storage_registry;
     context.DefaultScenePath = "Prefab/Scene/EmptyScene";
     context.DefaultLoadingScenePath = "Prefab/Scene/EmptyScene";
     return context;

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/game_analytics.h"
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
+#include "framework/native_manager.h"
 #include "platform/format.h"
 
 namespace game {
@@ -59,7 +61,11 @@ int Run(const RunOptions& options, std::ostream& out) {
     app.streaming_assets_path =
         absolute(options.package_dir.empty() ? options.app_dir + "/package" : options.package_dir);
 
-    engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
+    engine.SetKeyValueStore(
+        std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
+    // The run's analytics events land in a JSON-lines file in the data folder.
+    DesktopAnalyticsServices analytics(engine, app.persistent_data_path);
+    vexa::NativeManager::on_runtime_loaded();
 
     engine::Object& entry = engine.CreateObject("Game");
     Game& game = entry.AddComponent<Game>();
@@ -93,6 +99,10 @@ int Run(const RunOptions& options, std::ostream& out) {
     out << platform::Format("  modules under the root: {0}; frames driven since the start: {1}\n",
                             framework.SubmoduleCount(), framework.GetFrame());
     out << "  data folder: " << app.persistent_data_path << "\n";
+    const std::string analytics_error = analytics.Analytics().FileError();
+    out << platform::Format("  analytics: {0} events to {1}{2}\n", analytics.Analytics().TrackedCount(),
+                            analytics.Analytics().FilePath(),
+                            analytics_error.empty() ? "" : " (" + analytics_error + ")");
     return 0;
 }
 

@@ -2,7 +2,16 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "framework/download_manager.h"
+#include "framework/event_manager.h"
+#include "framework/native_manager.h"
+#include "framework/net_manager.h"
+#include "framework/object_pool_manager.h"
+#include "framework/resources_manager.h"
+#include "framework/share_data_manager.h"
+#include "framework/storage_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/version_manager.h"
 #include "platform/clock.h"
 
 namespace vexa {
@@ -14,6 +23,10 @@ DeviceQualityLevel Framework::ChooseDeviceQuality(const engine::Device& device) 
     const bool slow_processor = device.processor_frequency_mhz > 0 && device.processor_frequency_mhz < 1250;
     const bool small_memory = device.system_memory_mb > 0 && device.system_memory_mb < 1200;
     return slow_processor || small_memory ? DeviceQualityLevel::Low : DeviceQualityLevel::High;
+}
+
+Framework::~Framework() {
+    if (_instance == this) _instance = nullptr;  // never left pointing at a root that is gone
 }
 
 engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) {
@@ -32,6 +45,15 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     co_await ModuleCore::Init(main_module, {});
 
     // The managers start strictly one after another, each finished before the next is made.
+    co_await register_submodule<vexa::NativeManager>();
+    co_await register_submodule<vexa::VersionManager>();
+    co_await register_submodule<vexa::DownloadManager>();
+    co_await register_submodule<vexa::ResourcesManager>();
+    co_await register_submodule<vexa::ObjectPoolManager>();
+    co_await register_submodule<vexa::EventManager>();
+    co_await register_submodule<vexa::StorageManager>();
+    co_await register_submodule<vexa::NetManager>();
+    co_await register_submodule<vexa::ShareDataManager>();
     co_await register_submodule<vexa::SubsystemContainer>();
 
     SetEnable(true);
@@ -45,6 +67,23 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     _frames = 0;
     _fps_measuring_seconds_time = 2.f;
     _started = true;
+}
+
+vexa::NativeManager* Framework::NativeManager() const { return submodule<vexa::NativeManager>(); }
+vexa::VersionManager* Framework::VersionManager() const { return submodule<vexa::VersionManager>(); }
+vexa::DownloadManager* Framework::DownloadManager() const { return submodule<vexa::DownloadManager>(); }
+vexa::ResourcesManager* Framework::ResourcesManager() const { return submodule<vexa::ResourcesManager>(); }
+
+vexa::ObjectPoolManager* Framework::ObjectPoolManager() const { return submodule<vexa::ObjectPoolManager>(); }
+vexa::EventManager* Framework::EventManager() const { return submodule<vexa::EventManager>(); }
+vexa::StorageManager* Framework::StorageManager() const { return submodule<vexa::StorageManager>(); }
+vexa::NetManager* Framework::NetManager() const { return submodule<vexa::NetManager>(); }
+vexa::ShareDataManager* Framework::ShareDataManager() const { return submodule<vexa::ShareDataManager>(); }
+
+void Framework::SetStorageDirty(bool force_save) {
+    // Through the manager's weak handle rather than the root pointer: records can outlive the
+    // framework that made them (a feature's copy after a replace, or a test's engine torn down).
+    if (vexa::StorageManager* storage = vexa::StorageManager::Live()) storage->Dirty(force_save);
 }
 
 vexa::SubsystemContainer* Framework::SubsystemContainer() const {

@@ -7,6 +7,15 @@
 
 namespace vexa {
 
+class NativeManager;
+class VersionManager;
+class DownloadManager;
+class ResourcesManager;
+class ObjectPoolManager;
+class EventManager;
+class NetManager;
+class ShareDataManager;
+class StorageManager;
 class SubsystemContainer;
 
 enum class DeviceQualityLevel { Low = 0, High = 1 };
@@ -17,6 +26,7 @@ std::string ToString(DeviceQualityLevel level);
 class Framework : public Module<BaseModule> {
 public:
     static Framework* Instance() { return _instance; }
+    ~Framework() override;
 
     // Started once by the entry behaviour, which is its parent and drives it every frame.
     engine::Task Init(FrameworkContext context, BaseModule* main_module);
@@ -28,7 +38,18 @@ public:
     float FPS() const { return _fps; }
     int GetFrame() const { return _frames; }
     // The framework managers, each null until its registration has begun.
+    vexa::NativeManager* NativeManager() const;
+    vexa::VersionManager* VersionManager() const;
+    vexa::DownloadManager* DownloadManager() const;
+    vexa::ResourcesManager* ResourcesManager() const;
+    vexa::ObjectPoolManager* ObjectPoolManager() const;
+    vexa::EventManager* EventManager() const;
+    vexa::StorageManager* StorageManager() const;
+    vexa::NetManager* NetManager() const;
+    vexa::ShareDataManager* ShareDataManager() const;
     vexa::SubsystemContainer* SubsystemContainer() const;
+    // Marks the save dirty; with force_save it is also written on the save store's next tick.
+    static void SetStorageDirty(bool force_save);
 
     // True once the start-up has run to its end.
     bool IsStarted() const { return _started; }

@@ -5,6 +5,14 @@
 
 namespace vexa {
 
+class IStorageRegistry;
+
+// How many downloads run at once, and how often a failed one is tried again.
+struct DownloadContext {
+    int MaxDownloadTaskCount = 4;
+    int MaxRetryTimes = 3;  // after the first attempt
+};
+
 // The start-up settings the entry behaviour hands to the framework root. An empty text means none.
 struct FrameworkContext {
     std::string ProjectName;
@@ -12,9 +20,11 @@ struct FrameworkContext {
     engine::Object* ObjectPoolRoot = nullptr;  // parent of pooled objects
     std::string ConfigJsonRoot;
     std::string ConfigRegistryPath;
+    const IStorageRegistry* StorageRegistry = nullptr;  // the save's root records; not owned
     std::string ProtocolMapConfigPath;
     float ProtocolWaitTime = 10.f;  // seconds
-    int TickScale = 1;              // drives of the module tree per frame; below 1 counts as 1
+    vexa::DownloadContext DownloadContext;
+    int TickScale = 1;  // drives of the module tree per frame; below 1 counts as 1
     std::string DefaultScenePath;
     std::string DefaultLoadingScenePath;
 };

@@ -6,8 +6,10 @@
 
 #include "engine/engine.h"
 #include "engine/file_system.h"
+#include "engine/key_value_store.h"
 #include "framework/environment.h"
 #include "framework/logger.h"
+#include "framework/rijndael_utils.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/hash.h"
@@ -88,6 +90,25 @@ std::string Utils::GetFileMD5(const std::string& file_path) {
     std::string md5 = platform::Md5FileHex(file_path, &error);
     if (md5.empty() && !error.empty()) Logger::Error("GetFileMD5 error: {0}", error);
     return md5;
+}
+
+bool Utils::SafeSetString(std::string_view key, std::string_view value) {
+    auto cipher = RijndaelUtils::EncryptToText(value);
+    if (!cipher.Ok()) {
+        Logger::Error("SetString error: {0}", cipher.error);
+        return false;
+    }
+    engine::Engine::Current().GetKeyValueStore().SetString(key, cipher.value);
+    return true;
+}
+
+std::string Utils::SafeGetString(std::string_view key, std::string_view default_value) {
+    const engine::KeyValueStore& store = engine::Engine::Current().GetKeyValueStore();
+    if (!store.HasKey(key)) return std::string(default_value);
+    auto plain = RijndaelUtils::DecryptFromText(store.GetString(key));
+    if (plain.Ok()) return std::move(plain.value);
+    Logger::Error("GetString error: {0}", plain.error);
+    return std::string(default_value);
 }
 
 void Utils::SafeCall(const std::function<void()>& action) {

@@ -36,6 +36,13 @@ public:
     // Empty when the file is missing, and (with an error line) when it cannot be read.
     static std::string GetFileMD5(const std::string& file_path);
 
+    // Protected entries of the device key-value store, stored encrypted (RijndaelUtils). Setting an
+    // empty value is refused with an error line and stores nothing (false). Getting answers the
+    // default when the key is absent, and also, with the error line "GetString error: {0}", when
+    // the stored text does not decrypt.
+    static bool SafeSetString(std::string_view key, std::string_view value);
+    static std::string SafeGetString(std::string_view key, std::string_view default_value);
+
     // Runs `action` when there is one; an exception from it is logged and goes no further.
     static void SafeCall(const std::function<void()>& action);
     // The name with every "(Clone)" removed.

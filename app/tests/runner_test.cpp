@@ -33,12 +33,12 @@ protected:
 };
 
 TEST_F(RunnerTest, StartsTheFrameworkAndSummarisesTheRun) {
-    options.frames = 10;
+    options.frames = 60;  // one second: each framework manager takes at least a frame to start
     std::ostringstream out;
     EXPECT_EQ(game::Run(options, out), 0);
     EXPECT_TRUE(fs::is_directory(options.data_dir));
     EXPECT_TRUE(fs::exists(fs::path(options.data_dir) / "prefs.sqlite"));  // the device store lives there
-    EXPECT_NE(out.str().find("ran 10 frames"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ran 60 frames"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("framework: started"), std::string::npos) << out.str();
     EXPECT_TRUE(sink.Contains("framework on_init_finished"));
 }

@@ -1,4 +1,5 @@
 #include "framework/framework.h"
+#include "framework/native_manager.h"
 #include "framework/subsystem_container.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ protected:
         auto& framework = root.AddComponent<CountingFramework>();
         drive(framework);
         engine.StartTask(framework, framework.Init(std::move(context), &entry));
-        EXPECT_TRUE(RunUntil([&] { return framework.IsStarted(); }, 10));
+        // About a frame per manager; the bound only catches a start-up that hangs.
+        EXPECT_TRUE(RunUntil([&] { return framework.IsStarted(); }, 40));
         return framework;
     }
     Probe::Script script;
@@ -84,8 +86,15 @@ TEST_F(FrameworkTest, StartsTheManagersThenLogsTheFinish) {
     RunFrames(1);
     EXPECT_TRUE(framework.IsEnabled());
     EXPECT_FALSE(log.Contains("framework on_init_finished"));
+    // The device services start first, one frame long; the managers after them wait.
+    ASSERT_NE(framework.NativeManager(), nullptr);
+    EXPECT_FALSE(framework.NativeManager()->IsEnabled());
+    EXPECT_EQ(framework.SubsystemContainer(), nullptr);
     // The container is registered last; it answers from the moment its registration begins.
-    ASSERT_NE(framework.SubsystemContainer(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return framework.SubsystemContainer() != nullptr; }, 20));
+    EXPECT_TRUE(framework.NativeManager()->IsEnabled());
+    EXPECT_FALSE(framework.SubsystemContainer()->IsEnabled());
+    EXPECT_FALSE(log.Contains("framework on_init_finished"));
     EXPECT_TRUE(RunUntil([&] { return log.Contains("framework on_init_finished"); }, 20));
     EXPECT_TRUE(framework.SubsystemContainer()->IsEnabled());
     EXPECT_FALSE(framework.IsStarted());  // one more frame after the finish line
@@ -147,6 +156,22 @@ TEST_F(FrameworkTest, DrillTimeLogsTheStartThenTheMillisecondsSinceTheMark) {
     clock.Advance(125);
     framework.DrillTime("pool");
     EXPECT_TRUE(log.Contains("CountingFramework Drill[pool] => 125 ms"));
+}
+
+}  // namespace
+}  // namespace vexa::testing
+
+namespace vexa::testing {
+namespace {
+
+TEST_F(HeadlessTest, TheInstanceIsClearedWhenItsRootGoes) {
+    auto& entry = root.AddComponent<P<0>>();
+    auto& framework = root.AddComponent<Framework>();
+    engine.StartTask(framework, framework.Init({}, &entry));
+    EXPECT_EQ(Framework::Instance(), &framework);
+    engine::Destroy(framework);
+    RunFrames(1);
+    EXPECT_EQ(Framework::Instance(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include "app/game_analytics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/runner.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "framework/native_bridge.h"
+#include "framework/testing/headless_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<platform::TrackedEvent> read_events(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<platform::TrackedEvent> events;
+    for (std::string line; std::getline(in, line);) {
+        auto event = platform::DesktopAnalytics::ParseJsonLine(line);
+        EXPECT_TRUE(event.has_value()) << line;
+        if (event) events.push_back(std::move(*event));
+    }
+    return events;
+}
+
+class GameAnalyticsRunTest : public ::testing::Test {
+protected:
+    GameAnalyticsRunTest()
+        : dir(fs::temp_directory_path() / ("game_analytics_test_" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        engine::SetLogSink(&sink);
+        options.data_dir = (dir / "data").string();
+        options.frames = 120;
+    }
+    ~GameAnalyticsRunTest() override {
+        engine::SetLogSink(nullptr);
+        engine::SetMessageReporter(nullptr);
+        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
+        fs::remove_all(dir);
+    }
+    engine::MemoryLogSink sink;
+    fs::path dir;
+    game::RunOptions options;
+};
+
+TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
+    std::ostringstream out;
+    ASSERT_EQ(game::Run(options, out), 0) << out.str();
+    const fs::path file = fs::path(options.data_dir) / game::DesktopAnalyticsServices::EventsFileName;
+    EXPECT_NE(out.str().find("analytics: 1 events to " + fs::absolute(file).lexically_normal().string()),
+              std::string::npos)
+        << out.str();
+    std::ostringstream again;
+    ASSERT_EQ(game::Run(options, again), 0) << again.str();
+
+    const auto events = read_events(file);
+    ASSERT_EQ(events.size(), 2u);
+    platform::AnalyticsProperties launch;
+    launch.Set("event_name", "FTE_EVENT_LAUNCH_APP");  // before the game subsystems: no common set
+    for (const auto& event : events) {
+        EXPECT_EQ(event.name, "FTEEvent");
+        EXPECT_EQ(event.properties, launch);
+    }
+    // The analytics count the device under the install's device id, the same in both runs.
+    engine::KeyValueStore store((fs::path(options.data_dir) / "prefs.sqlite").string());
+    const std::string device_id = store.GetString("Quillbrook1_DeviceID");
+    EXPECT_FALSE(device_id.empty());
+    EXPECT_EQ(events[0].distinct_id, device_id);
+    EXPECT_EQ(events[1].distinct_id, device_id);
+}
+
+// Installs memory services before the engine exists and removes them after it is gone.
+struct ServicesHolder {
+    ServicesHolder() : analytics({"", true}) {
+        platform::SetCurrentAnalytics(&analytics);
+        platform::SetCurrentAttribution(&attribution);
+        platform::SetCurrentGameServices(&game_services);
+    }
+    ~ServicesHolder() {
+        platform::SetCurrentAnalytics(nullptr);
+        platform::SetCurrentAttribution(nullptr);
+        platform::SetCurrentGameServices(nullptr);
+    }
+    platform::DesktopAnalytics analytics;
+    platform::DesktopAttribution attribution;
+    platform::DesktopGameServices game_services;
+};
+
+class GameAnalyticsTest : public ServicesHolder, public vexa::testing::HeadlessTest {};
+
+TEST_F(GameAnalyticsTest, TheStartBringsUpTheServicesInOrderBeforeTheFirstUpdate) {
+    engine.GetDevice().unique_identifier = "engine-id";
+    root.AddComponent<game::Game>();
+    RunFrames(1);
+    EXPECT_EQ(game_services.Environment(), "production");
+    EXPECT_TRUE(analytics.IsStarted());
+    EXPECT_TRUE(analytics.AutoEventsEnabled());
+    EXPECT_EQ(analytics.GetDistinctId(), "engine-id");
+    EXPECT_TRUE(attribution.IsInitialized());
+    EXPECT_TRUE(attribution.IsStarted());
+    EXPECT_FALSE(attribution.IsDebug());
+    EXPECT_EQ(attribution.AppId(), "");
+    EXPECT_EQ(attribution.AdditionalData().at(analytics.DistinctIdKey()), "engine-id");
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "FTEEvent");
+    EXPECT_EQ(events[0].distinct_id, "engine-id");  // identified before the launch step
+    EXPECT_TRUE(log.Contains("[BI] FTEEvent: FTE_EVENT_LAUNCH_APP"));
+
+    // The conversion data reaches the entry behaviour's receiver in a later poll.
+    attribution.Poll();
+    EXPECT_TRUE(log.Contains("[BI] attribution conversion data: 2 fields, status Organic"));
+}
+
+// An analytics service that fails to start.
+class ThrowingAnalytics : public platform::Analytics {
+public:
+    void Start(const platform::AnalyticsSettings&) override { throw std::runtime_error("no network stack"); }
+    void Identify(const std::string&) override {}
+    void EnableAutoEvents() override {}
+    void Login(const std::string&) override {}
+    void Track(const std::string&, const platform::AnalyticsProperties&) override { ++tracked; }
+    std::string GetDistinctId() const override { return {}; }
+    std::string DistinctIdKey() const override { return "id"; }
+    int tracked = 0;
+};
+
+TEST_F(GameAnalyticsTest, AFailingAnalyticsStartIsLoggedAndTheGameGoesOn) {
+    ThrowingAnalytics throwing;
+    platform::SetCurrentAnalytics(&throwing);
+    auto& game = root.AddComponent<game::Game>();
+    RunFrames(1);
+    platform::SetCurrentAnalytics(&analytics);
+    EXPECT_TRUE(log.Contains("Game init_data_analytics exception: no network stack"));
+    EXPECT_EQ(throwing.tracked, 0);  // the launch step comes after the start that failed
+    RunFrames(1);
+    EXPECT_TRUE(game.Framework().IsEnabled());  // the start-up went on
+}
+
+TEST_F(GameAnalyticsTest, TheEntryBehavioursEventFunctionsReachTheService) {
+    game::Game::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_POPUP, true, "lobby");
+    game::Game::AddItemChangeEvent(vexa::Item::ITEM_COIN, vexa::ItemReason::REASON_DAILY_BONUS, 100, 600);
+    game::Game::TrackDeleteAccountEvent();
+    platform::AnalyticsProperties dict = game::Game::create_common_event_property_dict();
+    game::Game::TryAddProperty(dict, "text", "x");
+    game::Game::TryAddProperty(dict, "zero", 0);
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "GameEvent");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("Data1"), "lobby");
+    EXPECT_EQ(events[1].name, "ItemChange");
+    EXPECT_EQ(*events[1].properties.Get<std::int32_t>("current"), 600);
+    EXPECT_EQ(events[2].name, "DeleteAccount");
+    EXPECT_EQ(dict.Keys(), std::vector<std::string>{"text"});
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The cost of one save and one load of a save of realistic size: a CookStorage with 20 restaurants of
+// upgrades and sublevel results, about 100 KB of JSON, written to an SQLite store on disk (every
+// commit synced) and to one in memory.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/json_fields.h"
+#include "engine/key_value_store.h"
+#include "engine/object.h"
+#include "framework/common_storage.h"
+#include "framework/cook_level_result_storage.h"
+#include "framework/cook_storage.h"
+#include "framework/cook_upgrade_storage.h"
+#include "framework/framework.h"
+#include "framework/rijndael_utils.h"
+#include "framework/storage_manager.h"
+#include "framework/storage_registry.h"
+
+namespace {
+
+using namespace vexa;
+
+class Entry : public Module<VexaBehaviour> {};
+
+// Twenty restaurants, each with 12 upgrade items and 51 completed sublevels.
+std::string RealisticSave() {
+    CommonStorage common;
+    CookStorage cook;
+    for (int map = 1; map <= 20; ++map) {
+        const auto upgrades = std::make_shared<CookUpgradeStorage>();
+        for (int item = 0; item < 12; ++item) {
+            const std::string id = std::to_string(map * 1000 + item * 10 + 1);
+            upgrades->UpgradeLevelDict().Set(id, item % 5 + 1);
+            upgrades->NewUpgradeIntroduce().Set(id, true);
+            upgrades->CookerExpsDict().Set(id, item * 37);
+            upgrades->CookerOneTimeUpgrade().Set(id, 0);
+        }
+        for (int level = 1; level <= 17; ++level)
+            for (int sublevel = 1; sublevel <= 3; ++sublevel) {
+                const auto result = std::make_shared<CookLevelResultStorage>();
+                result->SetSuccess(true);
+                upgrades->LevelResultDict().Set(std::to_string(map * 1000 + level * 10 + sublevel), result);
+            }
+        cook.UpgradeDict().Set(std::to_string(map), upgrades);
+        cook.MapUnlockOrder().Add(map);
+    }
+    cook.Coin().Set("islandId_1", 123456);
+    for (int i = 0; i < 40; ++i) cook.RechargedValues().Add(0.99f + static_cast<float>(i));
+    engine::JsonWriter writer;
+    writer.BeginObject();
+    writer.Key("CommonStorage");
+    common.WriteJson(writer);
+    writer.Key("CookStorage");
+    cook.WriteJson(writer);
+    writer.EndObject();
+    return writer.Text();
+}
+
+// An engine with the framework started on a store, holding the realistic save.
+class World {
+public:
+    explicit World(const std::string& store_path) {
+        _engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(store_path));
+        engine::Object& object = _engine.CreateObject("Game");
+        auto& entry = object.AddComponent<Entry>();
+        _framework = &object.AddComponent<Framework>();
+        FrameworkContext context;
+        context.StorageRegistry = &_registry;
+        _engine.StartTask(*_framework, _framework->Init(std::move(context), &entry));
+        for (int frame = 0; frame < 1000 && !_framework->IsStarted(); ++frame) _engine.RunFrame(1.f / 60.f);
+        _storage = _framework->StorageManager();
+        json = RealisticSave();
+        _storage->ReplaceStorage(json);
+    }
+    StorageManager& Storage() { return *_storage; }
+    engine::KeyValueStore& Store() { return _engine.GetKeyValueStore(); }
+    std::string json;
+
+private:
+    StorageRegistry _registry;
+    engine::Engine _engine;
+    Framework* _framework = nullptr;
+    StorageManager* _storage = nullptr;
+};
+
+// A folder of its own under the temporary folder, removed when the program ends.
+class BenchFolder {
+public:
+    BenchFolder()
+        : _path(std::filesystem::temp_directory_path() /
+                ("save-bench-" + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(_path);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    std::string File(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+World& DiskWorld() {
+    // Made before the world, so it goes after it.
+    static const BenchFolder folder;
+    static World world(folder.File("prefs.sqlite"));
+    return world;
+}
+
+World& MemoryWorld() {
+    static World world(":memory:");
+    return world;
+}
+
+void BM_Serialise(benchmark::State& state) {
+    World& world = MemoryWorld();
+    for (auto _ : state) benchmark::DoNotOptimize(world.Storage().SerializeStorage());
+    state.counters["json_bytes"] = static_cast<double>(world.json.size());
+}
+
+void BM_Encrypt(benchmark::State& state) {
+    World& world = MemoryWorld();
+    for (auto _ : state) benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.json));
+}
+
+// Serialise, encrypt and write the save with its three counters in one transaction.
+void BM_SaveToDisk(benchmark::State& state) {
+    World& world = DiskWorld();
+    for (auto _ : state) world.Storage().ForceSave();
+    state.counters["json_bytes"] = static_cast<double>(world.json.size());
+}
+
+void BM_SaveToMemoryStore(benchmark::State& state) {
+    World& world = MemoryWorld();
+    for (auto _ : state) world.Storage().ForceSave();
+}
+
+// Read the stored text, decrypt it, parse it and fill fresh root records, as the start-up does.
+void Load(benchmark::State& state, World& world) {
+    world.Storage().ForceSave();
+    for (auto _ : state) {
+        const std::string stored = world.Store().GetString(StorageManager::LocalStorageKey);
+        auto plain = RijndaelUtils::DecryptFromText(stored);
+        engine::JsonDocument document;
+        if (!plain.Ok() || !document.Parse(plain.value)) state.SkipWithError("the stored save does not read");
+        benchmark::DoNotOptimize(world.Storage().ParseStorage<CommonStorage>(document.Root()));
+        benchmark::DoNotOptimize(world.Storage().ParseStorage<CookStorage>(document.Root()));
+    }
+}
+
+void BM_LoadFromDisk(benchmark::State& state) { Load(state, DiskWorld()); }
+void BM_LoadFromMemoryStore(benchmark::State& state) { Load(state, MemoryWorld()); }
+
+BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Encrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveToMemoryStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromMemoryStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,181 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class ObjectTemplate;
+
+namespace detail {
+struct ComponentSpec;
+struct TemplateInstance;
+Object& BuildFromTemplate(const ObjectTemplate& source, Object* parent, const Vector3* local_position);
+}  // namespace detail
+
+// The pairs of source and copy made by one copy of a live subtree.
+class CopyMap {
+public:
+    void Add(const Object& source, Object& copy) { _objects[&source] = &copy; }
+    void Add(const Component& source, Component& copy) { _components[&source] = &copy; }
+
+    // The copy of `source` when it lies in the copied subtree; otherwise `source` itself, so a
+    // reference to something outside keeps pointing there.
+    Object* Map(Object* source) const;
+    Component* Map(Component* source) const;
+    template <class T>
+    requires std::is_base_of_v<Component, T> T* Map(T* source) const {
+        if (!source) return nullptr;
+        return dynamic_cast<T*>(Map(static_cast<Component*>(source)));
+    }
+    template <class T>
+    Ref<T> Map(const Ref<T>& source) const {
+        return Ref<T>(Map(source.Get()));
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> _objects;
+    std::unordered_map<const Component*, Component*> _components;
+};
+
+// A component that can put a copy of itself on another object, so that live subtrees (a pooled
+// template copy, a flying reward) can be copied with their components.
+class Copyable {
+public:
+    virtual ~Copyable() = default;
+    // Adds a component with this one's state to `target` and returns it. A behaviour's enabled flag
+    // is carried over by the caller.
+    virtual Component& CopyTo(Object& target) const = 0;
+    // Called on every copy once the whole subtree and all its components exist: references copied
+    // from the source that point into the copied subtree are to be turned to their copies.
+    virtual void RemapReferences(const CopyMap& /*map*/) {}
+};
+
+// The properties one template component is built with. A reference names a node of the same
+// template ({"$ref": "Panel/Close"}, "" for the root) or a component on it ({"$ref": "Panel/Close",
+// "component": "Button"}) and reads as the matching part of the copy being built. A value of the
+// wrong kind reads as the fallback and is reported; a missing one reads as the fallback.
+class TemplateProperties {
+public:
+    TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
+                       const detail::TemplateInstance& instance);
+
+    bool Has(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool GetBool(std::string_view key, bool fallback = false) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.f) const;
+    Vector2 GetVector2(std::string_view key, Vector2 fallback = {}) const;
+    Vector3 GetVector3(std::string_view key, Vector3 fallback = {}) const;
+    std::vector<std::string> GetStringList(std::string_view key) const;
+    // The value as JSON text, for component types with structured data of their own; empty when absent.
+    std::string GetJson(std::string_view key) const;
+
+    Object* GetObject(std::string_view key) const;
+    std::vector<Object*> GetObjects(std::string_view key) const;
+    template <class T>
+    T* GetComponent(std::string_view key) const {
+        return dynamic_cast<T*>(component(key));
+    }
+
+private:
+    Component* component(std::string_view key) const;
+    void report(std::string_view key, std::string_view expected) const;
+
+    const ObjectTemplate& _owner;
+    const detail::ComponentSpec& _spec;
+    const detail::TemplateInstance& _instance;
+};
+
+// The component types that templates may name: a fixed table filled in code (each layer registers
+// its own types at start-up). Nothing outside it can be made from a template's text. Every type must
+// be Copyable, since objects made from templates are copied again (pools keep one copy and copy it).
+class ComponentFactory {
+public:
+    template <class T>
+    using Apply = std::function<void(T&, const TemplateProperties&)>;
+
+    // Registers T under `type_name`; `apply` reads its template properties into a new component.
+    // Registering a name again for the same type replaces its `apply`; false (with an error line)
+    // when the name belongs to another type.
+    template <class T>
+    static bool Register(std::string type_name, Apply<T> apply = {}) {
+        static_assert(std::is_base_of_v<Component, T>, "a template type must be a component");
+        static_assert(std::is_base_of_v<Copyable, T>, "a template type must be able to copy itself");
+        std::function<void(Component&, const TemplateProperties&)> erased;
+        if (apply)
+            erased = [apply = std::move(apply)](Component& c, const TemplateProperties& p) {
+                apply(static_cast<T&>(c), p);
+            };
+        return add(
+            std::move(type_name), typeid(T), std::is_base_of_v<Behaviour, T>,
+            [](Object& object) -> Component& { return object.AddComponent<T>(); }, std::move(erased));
+    }
+    static bool IsRegistered(std::string_view type_name);
+
+private:
+    static bool add(std::string type_name, std::type_index type, bool is_behaviour,
+                    std::function<Component&(Object&)> create,
+                    std::function<void(Component&, const TemplateProperties&)> apply);
+};
+
+// A parsed object template: a node tree with names, active flags, transforms, and components with
+// their properties. Everything is checked when it is parsed (JSON form, component types, references),
+// so building copies from it cannot fail on the template's account.
+//
+// Form: {"name": "Window", "active": true, "transform": {"position": [x, y, z],
+// "rotation": [x, y, z, w], "scale": [x, y, z]}, "components": [{"type": "Button", "enabled": true,
+// "properties": {...}}], "children": [ ...nodes... ]}; only "name" is required.
+class ObjectTemplate {
+    struct Private {};
+
+public:
+    // The template, or null with the reason in `error` (or, without `error`, in the engine's log)
+    // when the text is not well-formed JSON, breaks the form or names an unknown component type.
+    static std::shared_ptr<const ObjectTemplate> Parse(std::string_view json, std::string name,
+                                                       std::string* error = nullptr);
+
+    explicit ObjectTemplate(Private);
+    ObjectTemplate(const ObjectTemplate&) = delete;
+    ObjectTemplate& operator=(const ObjectTemplate&) = delete;
+    ~ObjectTemplate();
+
+    // The name it was loaded by (its resource path).
+    const std::string& Name() const { return _name; }
+    const std::string& RootName() const;
+    int NodeCount() const;
+    // True when the template has a node at the path below its root ("Panel/Close"); "" is the root.
+    // Code that looks nodes up by name can check a template for them when it loads.
+    bool HasNode(std::string_view path) const;
+
+private:
+    friend class TemplateProperties;
+    friend Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
+                                             const Vector3* local_position);
+    struct Data;
+    std::string _name;
+    std::unique_ptr<Data> _data;
+};
+
+// A copy of the template's tree under `parent` (a new root object when null). The copy's name is the
+// template root's name followed by "(Clone)". Components get their properties once every node and
+// component of the copy exists; they are enabled after that, so OnEnable sees the properties (Awake
+// runs as each is attached, before).
+Object& Instantiate(const ObjectTemplate& source, Object* parent);
+Object& Instantiate(const ObjectTemplate& source, Object* parent, Vector3 local_position);
+// A copy of a live subtree with its components under `parent`; its name gets "(Clone)". Components
+// that are not Copyable are left out of the copy and reported.
+Object& Instantiate(const Object& source, Object* parent);
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/resource.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/object_template.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kTextExtensions[] = {".txt", ".json", ".xml", ".bytes"};
+constexpr std::string_view kTemplateExtensions[] = {".prefab"};
+constexpr std::string_view kAtlasExtensions[] = {".spriteatlas"};
+constexpr std::string_view kClipExtensions[] = {".audioclip"};
+constexpr std::string_view kFontExtensions[] = {".font"};
+constexpr std::string_view kMaterialExtensions[] = {".mat"};
+constexpr std::string_view kDataExtensions[] = {".asset"};
+
+constexpr std::array kAllKinds = {AssetKind::Text,      AssetKind::ObjectTemplate, AssetKind::SpriteAtlas,
+                                  AssetKind::AudioClip, AssetKind::Font,           AssetKind::Material,
+                                  AssetKind::Data};
+
+template <class T>
+std::shared_ptr<const T> fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return nullptr;
+}
+
+// The JSON object of an asset's text, or a null value with `error` set.
+std::optional<Json> parse_object(std::string_view text, const std::string& what, std::string* error) {
+    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        if (error) *error = what + ": not JSON";
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        if (error) *error = what + ": not a JSON object";
+        return std::nullopt;
+    }
+    return json;
+}
+
+// A finite number member, or nullopt (also when present with another type).
+std::optional<float> number_at(const Json& array, size_t index) {
+    if (!array.is_array() || index >= array.size() || !array[index].is_number()) return std::nullopt;
+    const double value = array[index].get<double>();
+    if (!std::isfinite(value)) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+std::string ToString(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Text:
+            return "Text";
+        case AssetKind::ObjectTemplate:
+            return "ObjectTemplate";
+        case AssetKind::SpriteAtlas:
+            return "SpriteAtlas";
+        case AssetKind::AudioClip:
+            return "AudioClip";
+        case AssetKind::Font:
+            return "Font";
+        case AssetKind::Material:
+            return "Material";
+        case AssetKind::Data:
+            return "Data";
+    }
+    return "Unknown";
+}
+
+std::optional<AssetKind> AssetKindFromNumber(std::uint8_t number) {
+    for (AssetKind kind : kAllKinds)
+        if (static_cast<std::uint8_t>(kind) == number) return kind;
+    return std::nullopt;
+}
+
+std::span<const std::string_view> AssetExtensions(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Text:
+            return kTextExtensions;
+        case AssetKind::ObjectTemplate:
+            return kTemplateExtensions;
+        case AssetKind::SpriteAtlas:
+            return kAtlasExtensions;
+        case AssetKind::AudioClip:
+            return kClipExtensions;
+        case AssetKind::Font:
+            return kFontExtensions;
+        case AssetKind::Material:
+            return kMaterialExtensions;
+        case AssetKind::Data:
+            return kDataExtensions;
+    }
+    return {};
+}
+
+std::optional<AssetKind> AssetKindForExtension(std::string_view extension) {
+    std::string lowered(extension);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (AssetKind kind : kAllKinds)
+        for (std::string_view known : AssetExtensions(kind))
+            if (known == lowered) return kind;
+    return std::nullopt;
+}
+
+std::shared_ptr<const DataAsset> DataAsset::Parse(std::string_view json, std::string name,
+                                                  std::string* error) {
+    if (!parse_object(json, "data asset '" + name + "'", error)) return nullptr;
+    return std::make_shared<const DataAsset>(std::move(name), std::string(json));
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::string name,
+                                                      std::string* error) {
+    const std::string what = "sprite atlas '" + name + "'";
+    std::optional<Json> root = parse_object(json, what, error);
+    if (!root) return nullptr;
+    const auto sprites = root->find("Sprites");
+    if (sprites == root->end() || !sprites->is_array())
+        return fail<SpriteAtlas>(error, what + ": \"Sprites\" is not a list");
+
+    std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas(name));
+    for (const Json& entry : *sprites) {
+        if (!entry.is_object()) return fail<SpriteAtlas>(error, what + ": a sprite is not an object");
+        const auto sprite_name = entry.find("Name");
+        if (sprite_name == entry.end() || !sprite_name->is_string() ||
+            sprite_name->get<std::string>().empty())
+            return fail<SpriteAtlas>(error, what + ": a sprite has no name");
+        Sprite sprite;
+        sprite.Name = sprite_name->get<std::string>();
+        sprite.AtlasName = name;
+        const Json rect = entry.value("Rect", Json());
+        const auto x = number_at(rect, 0), y = number_at(rect, 1), w = number_at(rect, 2),
+                   h = number_at(rect, 3);
+        if (!x || !y || !w || !h || rect.size() != 4 || *w < 0.f || *h < 0.f)
+            return fail<SpriteAtlas>(error,
+                                     what + ": sprite '" + sprite.Name +
+                                         "' needs \"Rect\": [x, y, width, height] with sizes of 0 or more");
+        sprite.X = *x;
+        sprite.Y = *y;
+        sprite.Width = *w;
+        sprite.Height = *h;
+        sprite.PivotX = *w / 2.f;
+        sprite.PivotY = *h / 2.f;
+        if (const auto pivot = entry.find("Pivot"); pivot != entry.end()) {
+            const auto px = number_at(*pivot, 0), py = number_at(*pivot, 1);
+            if (!px || !py || pivot->size() != 2)
+                return fail<SpriteAtlas>(error, what + ": sprite '" + sprite.Name + "' has a bad \"Pivot\"");
+            sprite.PivotX = *px;
+            sprite.PivotY = *py;
+        }
+        if (atlas->_by_name.count(sprite.Name))
+            return fail<SpriteAtlas>(error, what + ": sprite '" + sprite.Name + "' is listed twice");
+        atlas->_by_name.emplace(sprite.Name, atlas->_sprites.size());
+        atlas->_sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));
+    }
+    return atlas;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
+    const auto it = _by_name.find(std::string(name));
+    return it == _by_name.end() ? nullptr : _sprites[it->second];
+}
+
+std::vector<std::string> SpriteAtlas::SpriteNames() const {
+    std::vector<std::string> names;
+    names.reserve(_sprites.size());
+    for (const auto& sprite : _sprites) names.push_back(sprite->Name);
+    return names;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Parse(std::string_view json, std::string name,
+                                                  std::string* error) {
+    const std::string what = "audio clip '" + name + "'";
+    std::optional<Json> root = parse_object(json, what, error);
+    if (!root) return nullptr;
+    const auto length = root->find("Length");
+    if (length == root->end() || !length->is_number() || !std::isfinite(length->get<double>()) ||
+        length->get<double>() < 0.0)
+        return fail<AudioClip>(error, what + ": \"Length\" must be a number of seconds, 0 or more");
+    int frequency = 44100, channels = 2;
+    if (const auto f = root->find("Frequency"); f != root->end()) {
+        if (!f->is_number_integer() || f->get<int>() <= 0)
+            return fail<AudioClip>(error, what + ": \"Frequency\" must be a positive whole number");
+        frequency = f->get<int>();
+    }
+    if (const auto c = root->find("Channels"); c != root->end()) {
+        if (!c->is_number_integer() || c->get<int>() <= 0)
+            return fail<AudioClip>(error, what + ": \"Channels\" must be a positive whole number");
+        channels = c->get<int>();
+    }
+    return std::make_shared<const AudioClip>(std::move(name), length->get<float>(), frequency, channels);
+}
+
+std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
+                                       std::string* error) {
+    switch (kind) {
+        case AssetKind::Text:
+            return std::make_shared<const TextAsset>(std::move(name), std::move(bytes));
+        case AssetKind::ObjectTemplate:
+            return ObjectTemplate::Parse(bytes, std::move(name), error);
+        case AssetKind::SpriteAtlas:
+            return SpriteAtlas::Parse(bytes, std::move(name), error);
+        case AssetKind::AudioClip:
+            return AudioClip::Parse(bytes, std::move(name), error);
+        case AssetKind::Font:
+            return std::make_shared<const Font>(std::move(name));
+        case AssetKind::Material:
+            return std::make_shared<const Material>(std::move(name));
+        case AssetKind::Data:
+            return DataAsset::Parse(bytes, std::move(name), error);
+    }
+    if (error) *error = "unknown asset kind";
+    return nullptr;
+}
+
+}  // namespace engine

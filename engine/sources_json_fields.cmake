@@ -1,0 +1,5 @@
+target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/json_fields.cpp)
+target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json)
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/json_fields_test.cpp)
+endif()

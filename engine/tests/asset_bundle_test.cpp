@@ -1,0 +1,232 @@
+#include "engine/asset_bundle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/file_system.h"
+#include "engine/object_template.h"
+#include "engine/tests/temp_folder.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kKey = "test-bundle-key";
+
+std::string read_file(const std::string& path) { return files::ReadAllText(path).value_or(""); }
+void write_file(const std::string& path, std::string_view bytes) {
+    ASSERT_TRUE(files::WriteAllText(path, bytes));
+}
+
+class AssetBundleTest : public ::testing::Test {
+protected:
+    AssetBundleTest() { AssetBundle::SetDecryptKey(kKey); }
+
+    // A bundle with one asset of every kind; sizes chosen so assets start inside cipher blocks.
+    std::string WriteSample(const std::string& file = "sample.ab") {
+        AssetBundleWriter writer("config/sample.ab");
+        EXPECT_TRUE(writer.Add("world", AssetKind::Text, R"({"rows": [1, 2, 3]})"));
+        EXPECT_TRUE(writer.Add("odd", AssetKind::Text, std::string(37, 'q')));
+        EXPECT_TRUE(writer.Add("settings", AssetKind::Data, R"({"PlatformIndex": 1})"));
+        EXPECT_TRUE(writer.Add("commonatlas", AssetKind::SpriteAtlas,
+                               R"({"Sprites": [{"Name": "coin", "Rect": [0, 0, 64, 32], "Pivot": [32, 0]},
+                                               {"Name": "gem", "Rect": [64, 0, 16, 16]}]})"));
+        EXPECT_TRUE(writer.Add("sfx_button_s", AssetKind::AudioClip, R"({"Length": 0.25})"));
+        EXPECT_TRUE(writer.Add("title_en sdf", AssetKind::Font, "font bytes"));
+        EXPECT_TRUE(writer.Add("title_en sdf", AssetKind::Material, ""));
+        EXPECT_TRUE(writer.Add("emptyscene", AssetKind::ObjectTemplate, R"({"name": "EmptyScene"})"));
+        const std::string path = folder / file;
+        std::string error;
+        EXPECT_TRUE(writer.Write(path, kKey, &error)) << error;
+        return path;
+    }
+
+    testing::TempFolder folder;
+};
+
+TEST(Crc32, MatchesTheCommonCheckValue) {
+    EXPECT_EQ(Crc32(std::string_view("123456789")), 0xCBF43926u);
+    EXPECT_EQ(Crc32(std::string_view("")), 0u);
+    // Continuing from an earlier part gives the CRC of the whole.
+    EXPECT_EQ(Crc32(std::string_view("6789"), Crc32(std::string_view("12345"))), 0xCBF43926u);
+}
+
+TEST_F(AssetBundleTest, EveryKindReadsBackAsWritten) {
+    std::string error;
+    auto bundle = AssetBundle::LoadFromFile(WriteSample(), &error);
+    ASSERT_NE(bundle, nullptr) << error;
+    EXPECT_EQ(bundle->Name(), "config/sample.ab");
+    EXPECT_EQ(bundle->Assets().size(), 8u);
+
+    auto text = bundle->LoadAsset<TextAsset>("world", &error);
+    ASSERT_NE(text, nullptr) << error;
+    EXPECT_EQ(text->Name(), "world");
+    EXPECT_EQ(text->Text(), R"({"rows": [1, 2, 3]})");
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("odd")->Text(), std::string(37, 'q'));
+
+    auto data = bundle->LoadAsset<DataAsset>("settings", &error);
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_EQ(data->Json(), R"({"PlatformIndex": 1})");
+
+    auto atlas = bundle->LoadAsset<SpriteAtlas>("commonatlas", &error);
+    ASSERT_NE(atlas, nullptr) << error;
+    EXPECT_EQ(atlas->SpriteNames(), (std::vector<std::string>{"coin", "gem"}));
+    auto coin = atlas->GetSprite("coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->AtlasName, "commonatlas");
+    EXPECT_FLOAT_EQ(coin->Width, 64.f);
+    EXPECT_FLOAT_EQ(coin->PivotX, 32.f);
+    EXPECT_FLOAT_EQ(atlas->GetSprite("gem")->PivotX, 8.f);  // no pivot: the centre
+    EXPECT_EQ(atlas->GetSprite("ruby"), nullptr);
+
+    auto clip = bundle->LoadAsset<AudioClip>("sfx_button_s", &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
+
+    // The same name may serve two kinds.
+    ASSERT_NE(bundle->LoadAsset<Font>("title_en sdf"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset<Material>("title_en sdf")->Name(), "title_en sdf");
+
+    auto scene = bundle->LoadAsset<ObjectTemplate>("emptyscene", &error);
+    ASSERT_NE(scene, nullptr) << error;
+    EXPECT_EQ(scene->RootName(), "EmptyScene");
+    EXPECT_EQ(scene->Name(), "config/sample/emptyscene");  // known by its resource path
+}
+
+TEST_F(AssetBundleTest, AnAssetIsMadeOnceAndAskedByKind) {
+    auto bundle = AssetBundle::LoadFromFile(WriteSample());
+    ASSERT_NE(bundle, nullptr);
+    auto first = bundle->LoadAsset<TextAsset>("world");
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("world"), first);
+    std::string error;
+    EXPECT_EQ(bundle->LoadAsset<DataAsset>("world", &error), nullptr);  // listed as text, not data
+    EXPECT_NE(error.find("is not in the bundle"), std::string::npos) << error;
+    EXPECT_FALSE(bundle->Contains("world", AssetKind::Data));
+    EXPECT_TRUE(bundle->Contains("world", AssetKind::Text));
+}
+
+TEST_F(AssetBundleTest, AssetBytesAreReadOnlyWhenAskedFor) {
+    const std::string path = WriteSample();
+    auto bundle = AssetBundle::LoadFromFile(path);
+    ASSERT_NE(bundle, nullptr);
+    auto early = bundle->LoadAsset<TextAsset>("world");
+    ASSERT_NE(early, nullptr);
+    // Spoil the bytes of one asset after the bundle is open: only a later read can notice.
+    std::string bytes = read_file(path);
+    const std::string fresh = std::string(bytes);
+    for (size_t i = bytes.size() - 40; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    write_file(path, bytes);
+    std::string error;
+    EXPECT_EQ(bundle->LoadAsset<ObjectTemplate>("emptyscene", &error), nullptr);
+    EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("world"), early);  // kept from before
+    EXPECT_NE(bundle->LoadAsset<TextAsset>("odd"), nullptr);  // untouched bytes still read
+}
+
+TEST_F(AssetBundleTest, UnloadKeepsTakenAssetsAndRefusesNewReads) {
+    auto bundle = AssetBundle::LoadFromFile(WriteSample());
+    ASSERT_NE(bundle, nullptr);
+    auto text = bundle->LoadAsset<TextAsset>("world");
+    bundle->Unload(false);
+    EXPECT_FALSE(bundle->IsLoaded());
+    EXPECT_EQ(text->Text(), R"({"rows": [1, 2, 3]})");
+    std::string error;
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("odd", &error), nullptr);
+    EXPECT_NE(error.find("unloaded"), std::string::npos) << error;
+}
+
+TEST_F(AssetBundleTest, AnotherKeyDoesNotDecipher) {
+    const std::string path = WriteSample();
+    AssetBundle::SetDecryptKey("some other key");
+    std::string error;
+    EXPECT_EQ(AssetBundle::LoadFromFile(path, &error), nullptr);
+    EXPECT_NE(error.find("different bundle key"), std::string::npos) << error;
+}
+
+TEST_F(AssetBundleTest, BuildingIsRepeatableAndEachBundleGetsItsOwnNonce) {
+    auto build = [](std::string name, std::string text) {
+        AssetBundleWriter writer(std::move(name));
+        writer.Add("a", AssetKind::Text, std::move(text));
+        return writer.Build(kKey);
+    };
+    EXPECT_EQ(build("x.ab", "same"), build("x.ab", "same"));
+    const std::string x = build("x.ab", "same"), y = build("y.ab", "same");
+    EXPECT_NE(x.substr(8, 16), y.substr(8, 16));
+    EXPECT_EQ(x.find("same"), std::string::npos);  // nothing readable in the file
+}
+
+TEST_F(AssetBundleTest, BytesThatDoNotReadAsTheirKindAreReported) {
+    AssetBundleWriter writer("ui/bad.ab");
+    writer.Add("atlas", AssetKind::SpriteAtlas, R"({"Sprites": [{"Name": "a"}]})");
+    writer.Add("clip", AssetKind::AudioClip, R"({"Length": -1})");
+    writer.Add("scene", AssetKind::ObjectTemplate, R"({"children": []})");
+    writer.Add("data", AssetKind::Data, "[1, 2]");
+    ASSERT_TRUE(writer.Write(folder / "bad.ab", kKey));
+    auto bundle = AssetBundle::LoadFromFile(folder / "bad.ab");
+    ASSERT_NE(bundle, nullptr);
+    std::string error;
+    EXPECT_EQ(bundle->LoadAsset<SpriteAtlas>("atlas", &error), nullptr);
+    EXPECT_NE(error.find("Rect"), std::string::npos) << error;
+    EXPECT_EQ(bundle->LoadAsset<AudioClip>("clip", &error), nullptr);
+    EXPECT_NE(error.find("Length"), std::string::npos) << error;
+    EXPECT_EQ(bundle->LoadAsset<ObjectTemplate>("scene", &error), nullptr);
+    EXPECT_NE(error.find("does not read"), std::string::npos) << error;
+    EXPECT_EQ(bundle->LoadAsset<DataAsset>("data", &error), nullptr);
+    EXPECT_NE(error.find("not a JSON object"), std::string::npos) << error;
+}
+
+TEST_F(AssetBundleTest, AddingTheSameAssetTwiceIsRefused) {
+    AssetBundleWriter writer("x.ab");
+    std::string error;
+    EXPECT_TRUE(writer.Add("a", AssetKind::Text, "1"));
+    EXPECT_FALSE(writer.Add("a", AssetKind::Text, "2", &error));
+    EXPECT_NE(error.find("added twice"), std::string::npos);
+    EXPECT_FALSE(writer.Add("", AssetKind::Text, "3"));
+    EXPECT_EQ(writer.Count(), 1u);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+    const char* reason;  // part of the reported text
+};
+
+TEST_F(AssetBundleTest, ADamagedFileIsReportedNotTrusted) {
+    const std::string good = read_file(WriteSample());
+    ASSERT_GT(good.size(), 200u);
+    const DamageCase cases[] = {
+        {"empty file", [](std::string) { return std::string(); }, "bad header"},
+        {"cut inside the header", [](std::string s) { return s.substr(0, 20); }, "bad header"},
+        {"not a bundle", [](std::string s) { return "PK\3\4" + s.substr(4); }, "not an asset bundle"},
+        {"a header byte changed",
+         [](std::string s) {
+             s[30] = static_cast<char>(s[30] ^ 1);
+             return s;
+         },
+         "bad header: damaged"},
+        {"cut inside the index", [](std::string s) { return s.substr(0, 60); }, "truncated"},
+        {"last bytes missing", [](std::string s) { return s.substr(0, s.size() - 1); }, "truncated"},
+        {"bytes appended", [](std::string s) { return s + "x"; }, "longer than its header says"},
+        {"an index byte changed",
+         [](std::string s) {
+             s[60] = static_cast<char>(s[60] ^ 0x10);
+             return s;
+         },
+         "cannot decipher the index"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / "damaged.ab";
+        write_file(path, c.damage(good));
+        std::string error;
+        EXPECT_EQ(AssetBundle::LoadFromFile(path, &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_EQ(AssetBundle::LoadFromFile(folder / "missing.ab", &error), nullptr);
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine

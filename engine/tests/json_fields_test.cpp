@@ -1,0 +1,299 @@
+#include "engine/json_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
+
+namespace {
+
+struct Inner {
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("flag", self.flag);
+        visit("name", self.name);
+    }
+    bool flag = false;
+    std::optional<std::string> name;
+};
+
+// Keeps the order of insertion, as the save's dictionaries do; enough of a map for the mapping.
+template <class K, class V>
+struct InsertionMap {
+    using key_type = K;
+    using mapped_type = V;
+    std::vector<std::pair<K, V>> entries;
+    auto begin() const { return entries.begin(); }
+    auto end() const { return entries.end(); }
+    auto begin() { return entries.begin(); }
+    auto end() { return entries.end(); }
+    void insert_or_assign(K key, V value) {
+        for (auto& entry : entries)
+            if (entry.first == key) {
+                entry.second = std::move(value);
+                return;
+            }
+        entries.emplace_back(std::move(key), std::move(value));
+    }
+};
+
+struct Everything {
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("_i32", self.i32);
+        visit("_u32", self.u32);
+        visit("_i64", self.i64);
+        visit("_u64", self.u64);
+        visit("_flag", self.flag);
+        visit("_float", self.real);
+        visit("_double", self.wide);
+        visit("_text", self.text);
+        visit("_absent", self.absent);
+        visit("_present", self.present);
+        visit("_inner", self.inner);
+        visit("_pointer", self.pointer);
+        visit("_null_pointer", self.null_pointer);
+        visit("_list", self.list);
+        visit("_lists", self.lists);
+        visit("_by_id", self.by_id);
+        visit("_by_name", self.by_name);
+        visit("_records", self.records);
+    }
+    std::int32_t i32 = -7;
+    std::uint32_t u32 = 4000000000u;
+    std::int64_t i64 = std::numeric_limits<std::int64_t>::min();
+    std::uint64_t u64 = std::numeric_limits<std::uint64_t>::max();
+    bool flag = true;
+    float real = -1.f;
+    double wide = 0.1;
+    std::string text = "a \"quoted\"\n\\ text";
+    std::optional<std::string> absent;
+    std::optional<std::string> present = std::string();
+    Inner inner;
+    std::shared_ptr<Inner> pointer = std::make_shared<Inner>();
+    std::shared_ptr<Inner> null_pointer;
+    std::vector<float> list = {0.1f, 2.f};
+    std::vector<std::vector<int>> lists = {{1, 2}, {}, {3}};
+    InsertionMap<int, std::string> by_id;
+    InsertionMap<std::string, int> by_name;
+    InsertionMap<std::int64_t, std::shared_ptr<Inner>> records;
+};
+
+TEST(JsonFields, WritesCompactMembersInTheDeclaredOrder) {
+    Everything value;
+    value.by_id.insert_or_assign(30, "thirty");
+    value.by_id.insert_or_assign(-4, "minus four");
+    value.by_id.insert_or_assign(100, "hundred");
+    value.by_name.insert_or_assign("zeta", 1);
+    value.by_name.insert_or_assign("alpha", 2);
+    value.records.insert_or_assign(5, std::make_shared<Inner>(Inner{true, "five"}));
+    EXPECT_EQ(
+        engine::ToJsonText(value),
+        R"({"_i32":-7,"_u32":4000000000,"_i64":-9223372036854775808,"_u64":18446744073709551615,)"
+        R"("_flag":true,"_float":-1.0,"_double":0.1,"_text":"a \"quoted\"\n\\ text","_present":"",)"
+        R"("_inner":{"flag":false},"_pointer":{"flag":false},"_list":[0.1,2.0],"_lists":[[1,2],[],[3]],)"
+        R"("_by_id":{"30":"thirty","-4":"minus four","100":"hundred"},"_by_name":{"zeta":1,"alpha":2},)"
+        R"("_records":{"5":{"flag":true,"name":"five"}}})");
+}
+
+TEST(JsonFields, FloatsTakeTheirShortestRoundTripForm) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.f, "0.0"},
+        {-0.f, "-0.0"},
+        {1.f, "1.0"},
+        {-1.f, "-1.0"},
+        {0.1f, "0.1"},
+        {1.5f, "1.5"},
+        {0.3f, "0.3"},
+        {100000.f, "100000.0"},
+        {16777216.f, "16777216.0"},
+        {3.14159274f, "3.1415927"},
+        {1e-3f, "0.001"},
+        {7.038531e-26f, "7.038531e-26"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {std::numeric_limits<float>::quiet_NaN(), "null"},
+        {std::numeric_limits<float>::infinity(), "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::ToJsonText(c.value), c.text);
+    }
+}
+
+TEST(JsonFields, EveryFloatWrittenReadsBackBitForBit) {
+    // 7.038531e-26 is one of the floats whose text, parsed to a double and then narrowed, lands one
+    // step off; the reader has to undo that.
+    std::vector<float> values = {7.038531e-26f,
+                                 -7.038531e-26f,
+                                 0.f,
+                                 -0.f,
+                                 1.f,
+                                 0.1f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min()};
+    std::mt19937 random(20240611u);
+    while (values.size() < 50000) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (const float value : values) {
+        float back = 12345.f;
+        std::string error;
+        ASSERT_TRUE(engine::FromJsonText(engine::ToJsonText(value), back, &error)) << error;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value))
+            << engine::ToJsonText(value);
+    }
+}
+
+TEST(JsonFields, ReadingFillsTheObjectItIsGiven) {
+    Everything value;
+    value.i32 = 99;
+    value.text = "kept";
+    value.by_name.insert_or_assign("old", 1);
+    // Members in another order than declared, unknown ones, a null and missing ones.
+    const char* text =
+        R"({"unknown":{"deep":[1,2]},"_u32":5,"_i32":null,"_present":"here","_absent":"now set",)"
+        R"("_lists":[[7],[8,9]],"_by_name":{"b":2,"a":1},"_by_id":{"7":"seven","-1":"minus"},)"
+        R"("_records":{"3":{"flag":true},"4":null},"_float":2.5,"_inner":{"name":"in","flag":true}})";
+    std::string error;
+    ASSERT_TRUE(engine::FromJsonText(text, value, &error)) << error;
+    EXPECT_EQ(value.i32, 99);  // null keeps the value
+    EXPECT_EQ(value.text, "kept");
+    EXPECT_EQ(value.u32, 5u);
+    EXPECT_EQ(value.present, "here");
+    EXPECT_EQ(value.absent, "now set");
+    EXPECT_FLOAT_EQ(value.real, 2.5f);
+    EXPECT_TRUE(value.inner.flag);
+    EXPECT_EQ(value.inner.name, "in");
+    EXPECT_EQ(value.lists, (std::vector<std::vector<int>>{{7}, {8, 9}}));
+    // Entries go in in document order after those already held.
+    ASSERT_EQ(value.by_name.entries.size(), 3u);
+    EXPECT_EQ(value.by_name.entries[0].first, "old");
+    EXPECT_EQ(value.by_name.entries[1].first, "b");
+    EXPECT_EQ(value.by_name.entries[2].first, "a");
+    ASSERT_EQ(value.by_id.entries.size(), 2u);
+    EXPECT_EQ(value.by_id.entries[1], (std::pair<int, std::string>{-1, "minus"}));
+    // A null record entry becomes a fresh record rather than a null one.
+    ASSERT_EQ(value.records.entries.size(), 2u);
+    EXPECT_TRUE(value.records.entries[0].second->flag);
+    ASSERT_NE(value.records.entries[1].second, nullptr);
+    EXPECT_FALSE(value.records.entries[1].second->flag);
+    // What was read writes back in the same shape (unknown members are gone).
+    Everything again;
+    ASSERT_TRUE(engine::FromJsonText(engine::ToJsonText(value), again, &error)) << error;
+    EXPECT_EQ(engine::ToJsonText(again), engine::ToJsonText(value));
+}
+
+TEST(JsonFields, WrongTypesAreReportedWithTheirPath) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"_i32":"5"})", "_i32: expected an integer, got text"},
+        {R"({"_i32":1.5})", "_i32: expected an integer, got a fraction"},
+        {R"({"_i32":3000000000})", "_i32: integer out of range"},
+        {R"({"_u32":-1})", "_u32: integer out of range"},
+        {R"({"_u64":-1})", "_u64: integer out of range"},
+        {R"({"_flag":1})", "_flag: expected a flag, got an integer"},
+        {R"({"_float":"1"})", "_float: expected a number, got text"},
+        {R"({"_float":1e39})", "_float: number out of the float range"},
+        {R"({"_text":5})", "_text: expected text, got an integer"},
+        {R"({"_inner":[]})", "_inner: expected an object, got an array"},
+        {R"({"_inner":{"flag":"yes"}})", "_inner.flag: expected a flag, got text"},
+        {R"({"_lists":[[1],[2,"x"]]})", "_lists[1][1]: expected an integer, got text"},
+        {R"({"_by_id":{"x1":"a"}})", "_by_id: the key \"x1\" is not an integer of the key type"},
+        {R"({"_by_id":{"+1":"a"}})", "_by_id: the key \"+1\" is not an integer of the key type"},
+        {R"({"_records":{"9":{"name":false}}})", "_records.9.name: expected text, got a flag"},
+        {R"([1])", "expected an object, got an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Everything value;
+        std::string error;
+        EXPECT_FALSE(engine::FromJsonText(c.text, value, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(JsonFields, ParseErrorsSayWhereWithoutQuotingTheText) {
+    Everything value;
+    std::string error;
+    EXPECT_FALSE(engine::FromJsonText(R"({"_text":"secret-token)", value, &error));
+    EXPECT_NE(error.find("not JSON"), std::string::npos);
+    EXPECT_EQ(error.find("secret"), std::string::npos);
+}
+
+TEST(JsonFields, TextIsEscapedAndInvalidUtf8Replaced) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string json;
+    };
+    const std::string replacement = "\xef\xbf\xbd";
+    const Case cases[] = {
+        {"stray bytes", "ok \xff\xfe end", "\"ok " + replacement + replacement + " end\""},
+        {"two-byte letter", "caf\xc3\xa9", "\"caf\xc3\xa9\""},
+        {"four-byte sign", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+        {"a surrogate", "\xed\xa0\x80", "\"" + replacement + replacement + replacement + "\""},
+        {"an overlong slash", "\xc0\xaf", "\"" + replacement + replacement + "\""},
+        {"cut short", "\xe2\x82", "\"" + replacement + replacement + "\""},
+        {"controls", std::string("\x01\x1f\x7f\t\b\f\r", 7),
+         R"("\u0001\u001f)"
+         "\x7f"
+         R"(\t\b\f\r")"},
+        {"a nul", std::string("a\0b", 3), R"("a\u0000b")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = engine::ToJsonText(c.text);
+        EXPECT_EQ(text, c.json);
+        std::string back;
+        ASSERT_TRUE(engine::FromJsonText(text, back));
+        if (c.json.find(replacement) == std::string::npos) {
+            EXPECT_EQ(back, c.text);
+        }
+    }
+}
+
+TEST(JsonFields, MemberLookupFollowsTheDocument) {
+    engine::JsonDocument document;
+    ASSERT_TRUE(document.Parse(R"({"a":1,"b":2,"a":3,"c":4})"));
+    const engine::JsonValue root = document.Root();
+    std::size_t cursor = 0;
+    std::int64_t value = 0;
+    ASSERT_TRUE(root.Member("c", cursor).TryGetInt(value));
+    EXPECT_EQ(value, 4);
+    ASSERT_TRUE(root.Member("b", cursor).TryGetInt(value));  // wraps round
+    EXPECT_EQ(value, 2);
+    ASSERT_TRUE(root.Member("a").TryGetInt(value));  // a repeated name: the first
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(root.Member("z").GetKind(), engine::JsonValue::Kind::Missing);
+    EXPECT_EQ(engine::JsonValue().Size(), 0u);
+    // A map ends with the last of a repeated key.
+    std::map<std::string, int> map;
+    ASSERT_TRUE(engine::FromJsonText(R"({"a":1,"b":2,"a":3})", map));
+    EXPECT_EQ(map["a"], 3);
+}
+
+TEST(JsonFields, NestingDeeperThanTheLimitIsRefused) {
+    const int depth = engine::JsonDocument::kMaxDepth;
+    engine::JsonDocument document;
+    EXPECT_TRUE(document.Parse(std::string(depth, '[') + std::string(depth, ']')));
+    std::string error;
+    EXPECT_FALSE(document.Parse(std::string(depth + 1, '[') + std::string(depth + 1, ']'), &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
+    EXPECT_FALSE(document.Parse(std::string(100000, '['), &error));
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "engine/object_template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+using engine::Component;
+using engine::ComponentFactory;
+using engine::CopyMap;
+using engine::Object;
+using engine::ObjectTemplate;
+using engine::TemplateProperties;
+using engine::Vector3;
+
+std::vector<std::string>* g_journal = nullptr;
+
+// A behaviour with plain properties that notes what it knew at each hook.
+struct Label : engine::Behaviour, engine::Copyable {
+    std::string text;
+    int size = 0;
+    float alpha = 1.f;
+    bool bold = false;
+    Vector3 offset{};
+    engine::Vector2 pivot{};
+    std::vector<std::string> tags;
+    std::string extra;
+
+    void Awake() override { note("awake"); }
+    void OnEnable() override { note("enable"); }
+    void note(const char* hook) {
+        if (g_journal) g_journal->push_back(std::string(hook) + " " + GetObject().Name() + " '" + text + "'");
+    }
+    Component& CopyTo(Object& target) const override {
+        auto& copy = target.AddComponent<Label>();
+        copy.text = text;
+        copy.size = size;
+        copy.alpha = alpha;
+        copy.bold = bold;
+        copy.offset = offset;
+        return copy;
+    }
+};
+
+// Holds references to nodes and components, to see where they point in a copy.
+struct Link : engine::Component, engine::Copyable {
+    Object* target = nullptr;
+    Label* label = nullptr;
+    std::vector<Object*> targets;
+    engine::Ref<Object> weak;
+
+    Component& CopyTo(Object& destination) const override {
+        auto& copy = destination.AddComponent<Link>();
+        copy.target = target;
+        copy.label = label;
+        copy.targets = targets;
+        copy.weak = weak;
+        return copy;
+    }
+    void RemapReferences(const CopyMap& map) override {
+        target = map.Map(target);
+        label = map.Map(label);
+        for (Object*& t : targets) t = map.Map(t);
+        weak = map.Map(weak);
+    }
+};
+
+// A component that cannot copy itself; never registered.
+struct Plain : engine::Component {};
+
+class ObjectTemplateTest : public ::testing::Test {
+protected:
+    ObjectTemplateTest() {
+        engine::SetLogSink(&log);
+        g_journal = &journal;
+        ComponentFactory::Register<Label>("Label", [](Label& label, const TemplateProperties& p) {
+            label.text = p.GetString("text", "none");
+            label.size = p.GetInt("size", -1);
+            label.alpha = p.GetFloat("alpha", 1.f);
+            label.bold = p.GetBool("bold");
+            label.offset = p.GetVector3("offset", {9, 9, 9});
+            label.pivot = p.GetVector2("pivot");
+            label.tags = p.GetStringList("tags");
+            label.extra = p.GetJson("extra");
+        });
+        ComponentFactory::Register<Link>("Link", [](Link& link, const TemplateProperties& p) {
+            link.target = p.GetObject("target");
+            link.label = p.GetComponent<Label>("label");
+            link.targets = p.GetObjects("targets");
+        });
+    }
+    ~ObjectTemplateTest() override {
+        g_journal = nullptr;
+        engine::SetLogSink(nullptr);
+    }
+
+    std::shared_ptr<const ObjectTemplate> parse(const std::string& json) {
+        std::string error;
+        auto result = ObjectTemplate::Parse(json, "Prefab/UI/Shop", &error);
+        EXPECT_TRUE(result) << error;
+        return result;
+    }
+
+    engine::MemoryLogSink log;
+    std::vector<std::string> journal;
+    engine::Engine engine;
+};
+
+const char* kShop = R"json({
+  "name": "Shop",
+  "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]},
+  "components": [{"type": "Label", "properties": {"text": "shop", "size": 12, "alpha": 0.5,
+                  "bold": true, "offset": [1, 0, -1], "pivot": [0.5, 1], "tags": ["a", "b"],
+                  "extra": {"clips": [{"name": "open", "length": 0.25}]}}}],
+  "children": [
+    {"name": "Panel", "children": [
+      {"name": "Close (1)", "active": false, "components": [{"type": "Label", "enabled": false}]}]},
+    {"name": "Footer", "transform": {"rotation": [0, 0, 0.7071068, 0.7071068]},
+     "components": [{"type": "Link", "properties": {
+        "target": {"$ref": "Panel/Close (1)"},
+        "label": {"$ref": "", "component": "Label"},
+        "targets": [{"$ref": "Panel"}, {"$ref": "Footer"}]}}]}
+  ]
+})json";
+
+TEST_F(ObjectTemplateTest, CopiesTheTreeWithNamesFlagsTransformsAndProperties) {
+    auto shop = parse(kShop);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->Name(), "Prefab/UI/Shop");
+    EXPECT_EQ(shop->RootName(), "Shop");
+    EXPECT_EQ(shop->NodeCount(), 4);
+
+    Object& parent = engine.CreateObject("Layer");
+    Object& copy = engine::Instantiate(*shop, &parent);
+    EXPECT_EQ(copy.Name(), "Shop(Clone)");
+    EXPECT_EQ(copy.Parent(), &parent);
+    ASSERT_EQ(copy.ChildCount(), 2);
+    EXPECT_EQ(copy.Child(0)->Name(), "Panel");  // children keep their order and plain names
+    EXPECT_EQ(copy.Child(1)->Name(), "Footer");
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(copy.GetTransform().LocalScale(), (Vector3{2, 2, 2}));
+    EXPECT_FLOAT_EQ(copy.Child(1)->GetTransform().LocalRotation().z, 0.7071068f);
+    EXPECT_EQ(copy.Child(0)->GetTransform().LocalScale(), Vector3::One());
+
+    const Label* label = copy.GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "shop");
+    EXPECT_EQ(label->size, 12);
+    EXPECT_FLOAT_EQ(label->alpha, 0.5f);
+    EXPECT_TRUE(label->bold);
+    EXPECT_EQ(label->offset, (Vector3{1, 0, -1}));
+    EXPECT_EQ(label->pivot, (engine::Vector2{0.5f, 1.f}));
+    EXPECT_EQ(label->tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(label->extra, R"({"clips":[{"length":0.25,"name":"open"}]})");
+
+    Object* close = copy.Find("Panel/Close (1)");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->ActiveSelf());
+    const Label* close_label = close->GetComponent<Label>();
+    ASSERT_NE(close_label, nullptr);
+    EXPECT_FALSE(close_label->Enabled());
+    EXPECT_EQ(close_label->text, "none");  // no properties: every value is the fallback
+    EXPECT_EQ(close_label->size, -1);
+    EXPECT_EQ(close_label->offset, (Vector3{9, 9, 9}));
+
+    Object& at = engine::Instantiate(*shop, nullptr, Vector3{5, 6, 7});
+    EXPECT_EQ(at.Parent(), nullptr);
+    EXPECT_EQ(at.GetTransform().LocalPosition(), (Vector3{5, 6, 7}));
+    EXPECT_FALSE(log.Contains("ObjectTemplate"));  // nothing was reported
+}
+
+TEST_F(ObjectTemplateTest, ReferencesReadAsThePartsOfTheirOwnCopy) {
+    auto shop = parse(kShop);
+    ASSERT_TRUE(shop);
+    Object& first = engine::Instantiate(*shop, nullptr);
+    Object& second = engine::Instantiate(*shop, nullptr);
+    for (Object* copy : {&first, &second}) {
+        const Link* link = copy->Find("Footer")->GetComponent<Link>();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->target, copy->Find("Panel/Close (1)"));
+        EXPECT_EQ(link->label, copy->GetComponent<Label>());
+        EXPECT_EQ(link->targets, (std::vector<Object*>{copy->Find("Panel"), copy->Find("Footer")}));
+    }
+}
+
+TEST_F(ObjectTemplateTest, ComponentsAreEnabledOnlyOnceTheirPropertiesAreSet) {
+    auto shop = parse(kShop);
+    ASSERT_TRUE(shop);
+    engine::Instantiate(*shop, nullptr);
+    // Awake comes as each is attached; OnEnable after every property is in; the disabled label on the
+    // inactive node is never enabled.
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake Shop(Clone) ''", "awake Close (1) ''",
+                                                 "enable Shop(Clone) 'shop'"}));
+
+    journal.clear();
+    auto hidden = parse(R"({"name": "Hidden", "active": false,
+                            "components": [{"type": "Label", "properties": {"text": "x"}}]})");
+    ASSERT_TRUE(hidden);
+    Object& copy = engine::Instantiate(*hidden, nullptr);
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake Hidden(Clone) ''"}));
+    copy.SetActive(true);
+    EXPECT_EQ(journal.back(), "enable Hidden(Clone) 'x'");
+}
+
+TEST_F(ObjectTemplateTest, ValuesOfTheWrongKindReadAsTheFallbackAndAreReported) {
+    auto odd = parse(R"({"name": "Odd", "components": [{"type": "Label", "properties": {
+        "text": 5, "size": 3000000000, "alpha": "half", "bold": 1, "offset": [1, 2],
+        "tags": ["a", 2]}}]})");
+    ASSERT_TRUE(odd);
+    const Label* label = engine::Instantiate(*odd, nullptr).GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "none");
+    EXPECT_EQ(label->size, -1);
+    EXPECT_FLOAT_EQ(label->alpha, 1.f);
+    EXPECT_FALSE(label->bold);
+    EXPECT_EQ(label->offset, (Vector3{9, 9, 9}));
+    EXPECT_TRUE(label->tags.empty());
+    EXPECT_TRUE(log.Contains("ObjectTemplate Prefab/UI/Shop: the root \"Odd\" Label.text is not a text"));
+    EXPECT_TRUE(log.Contains("Label.size is not a 32-bit whole number"));
+    EXPECT_TRUE(log.Contains("Label.tags is not a list of texts"));
+    EXPECT_EQ(log.Lines().size(), 6u);
+}
+
+struct FailCase {
+    const char* name;
+    std::string json;
+    const char* fragment;
+};
+
+TEST_F(ObjectTemplateTest, RefusesBrokenTemplatesWithAClearReason) {
+    std::string deep = R"({"name": "n")";
+    for (int i = 0; i < 120; ++i) deep += R"(, "children": [{"name": "n")";
+    for (int i = 0; i < 120; ++i) deep += "}]";
+    deep += "}";
+    const FailCase cases[] = {
+        {"malformed JSON", R"({"name": "A", )", "malformed JSON"},
+        {"not an object", R"(["A"])", "the root is not an object"},
+        {"unknown component",
+         R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Buton"}]}]})",
+         "node \"B\": unknown component type \"Buton\""},
+        {"no name", R"({"children": []})", "the root has no \"name\" text"},
+        {"name with a slash", R"({"name": "A", "children": [{"name": "B/C"}]})", "has the name \"B/C\""},
+        {"unknown node key", R"({"name": "A", "childs": []})", "unknown key \"childs\""},
+        {"bad transform", R"({"name": "A", "transform": {"position": [1, 2]}})",
+         "transform \"position\" is not a list of 3 numbers"},
+        {"flag not a bool", R"({"name": "A", "active": 1})", "\"active\" is not true or false"},
+        {"component without type", R"({"name": "A", "components": [{"properties": {}}]})",
+         "a component has no \"type\" text"},
+        {"enabled on a plain component",
+         R"({"name": "A", "components": [{"type": "Link", "enabled": true}]})",
+         "the type has no enabled flag"},
+        {"reference to a missing node",
+         R"({"name": "A", "components": [{"type": "Link", "properties": {"target": {"$ref": "B"}}}]})",
+         "Link.target: no node \"B\" for the reference"},
+        {"ambiguous reference",
+         R"({"name": "A", "children": [{"name": "B"}, {"name": "B"}],
+             "components": [{"type": "Link", "properties": {"targets": [{"$ref": "B"}]}}]})",
+         "the reference \"B\" names more than one node"},
+        {"reference to a missing component",
+         R"({"name": "A", "children": [{"name": "B"}],
+             "components": [{"type": "Link", "properties": {"label": {"$ref": "B", "component": "Label"}}}]})",
+         "node \"B\" has no Label for the reference"},
+        {"resolved form in the text",
+         R"({"name": "A", "components": [{"type": "Link", "properties": {"target": {"$node": 7}}}]})",
+         "are reserved"},
+        {"too deep", deep, "nested deeper than 100"},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error = "stale";
+        EXPECT_EQ(ObjectTemplate::Parse(c.json, "Prefab/UI/Bad", &error), nullptr);
+        EXPECT_TRUE(error.starts_with("ObjectTemplate Prefab/UI/Bad: ")) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    EXPECT_TRUE(log.Lines().empty());  // with an error text to fill, nothing goes to the log
+
+    EXPECT_EQ(ObjectTemplate::Parse(R"({"name": "A", "components": [{"type": "Nope"}]})", "Prefab/X"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("ObjectTemplate Prefab/X: the root \"A\": unknown component type \"Nope\""));
+}
+
+TEST_F(ObjectTemplateTest, AnswersWhichNodesItHolds) {
+    auto shop = parse(kShop);
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->HasNode(""));
+    EXPECT_TRUE(shop->HasNode("Panel/Close (1)"));
+    EXPECT_TRUE(shop->HasNode("/Panel//Close (1)/"));  // read as Object::Find reads paths
+    EXPECT_FALSE(shop->HasNode("Close (1)"));
+    EXPECT_FALSE(shop->HasNode("Panel/Missing"));
+}
+
+TEST_F(ObjectTemplateTest, TheFactoryKnowsOnlyWhatWasRegistered) {
+    EXPECT_TRUE(ComponentFactory::IsRegistered("Label"));
+    EXPECT_FALSE(ComponentFactory::IsRegistered("label"));
+    EXPECT_FALSE(ComponentFactory::IsRegistered("Plain"));
+    EXPECT_TRUE(ComponentFactory::Register<Label>("Label"));  // the same type again: fine
+    EXPECT_FALSE(ComponentFactory::Register<Link>("Label"));
+    EXPECT_TRUE(log.Contains("ComponentFactory: \"Label\" is already the name of Label, not of Link"));
+}
+
+TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences) {
+    Object& outside = engine.CreateObject("Outside");
+    Object& source = engine.CreateObject("Coin");
+    source.GetTransform().SetLocalPosition({4, 5, 6});
+    auto& label = source.AddComponent<Label>();
+    label.text = "live";
+    label.size = 3;
+    label.SetEnabled(false);
+    Object& icon = source.CreateChild("Icon");
+    icon.SetActive(false);
+    icon.GetTransform().SetLocalScale({3, 3, 3});
+    Object& gone = source.CreateChild("Gone");
+    engine.Destroy(gone);  // marked: not copied
+    auto& link = icon.AddComponent<Link>();
+    link.target = &icon;
+    link.label = &label;
+    link.targets = {&source, &outside};
+    link.weak = &icon;
+    icon.AddComponent<Plain>();
+    journal.clear();
+
+    Object& copy = engine::Instantiate(source, &source);  // even under the source itself
+    EXPECT_EQ(copy.Name(), "Coin(Clone)");
+    EXPECT_EQ(copy.Parent(), &source);
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (Vector3{4, 5, 6}));
+    ASSERT_EQ(copy.ChildCount(), 1);
+    Object* copied_icon = copy.Find("Icon");
+    ASSERT_NE(copied_icon, nullptr);
+    EXPECT_FALSE(copied_icon->ActiveSelf());
+    EXPECT_EQ(copied_icon->GetTransform().LocalScale(), (Vector3{3, 3, 3}));
+
+    const Label* copied_label = copy.GetComponent<Label>();
+    ASSERT_NE(copied_label, nullptr);
+    EXPECT_NE(copied_label, &label);
+    EXPECT_EQ(copied_label->text, "live");
+    EXPECT_EQ(copied_label->size, 3);
+    EXPECT_FALSE(copied_label->Enabled());
+
+    const Link* copied_link = copied_icon->GetComponent<Link>();
+    ASSERT_NE(copied_link, nullptr);
+    EXPECT_EQ(copied_link->target, copied_icon);  // inside the copy: turned to the copy
+    EXPECT_EQ(copied_link->label, copied_label);
+    EXPECT_EQ(copied_link->targets, (std::vector<Object*>{&copy, &outside}));  // outside: kept
+    EXPECT_EQ(copied_link->weak.Get(), copied_icon);
+
+    EXPECT_EQ(copied_icon->GetComponent<Plain>(), nullptr);
+    EXPECT_TRUE(
+        log.Contains("Instantiate: Plain on Coin/Icon cannot copy itself and is left out of the copy"));
+    // The source is untouched: the copy is its only new child.
+    EXPECT_EQ(source.ChildCount(), 3);
+    EXPECT_EQ(icon.GetComponent<Link>()->target, &icon);
+}
+
+// A type whose properties fail, to see that no half-built copy stays behind.
+struct Faulty : engine::Component, engine::Copyable {
+    Component& CopyTo(Object& target) const override { return target.AddComponent<Faulty>(); }
+};
+
+TEST_F(ObjectTemplateTest, AFailingBuildLeavesNoCopyBehind) {
+    ComponentFactory::Register<Faulty>(
+        "Faulty", [](Faulty&, const TemplateProperties&) { throw std::runtime_error("no"); });
+    auto faulty = parse(R"({"name": "F", "components": [{"type": "Faulty"}]})");
+    ASSERT_TRUE(faulty);
+    Object& parent = engine.CreateObject("Parent");
+    EXPECT_THROW(engine::Instantiate(*faulty, &parent), std::runtime_error);
+    engine.RunFrame(0.f);
+    EXPECT_EQ(parent.ChildCount(), 0);
+}
+
+}  // namespace

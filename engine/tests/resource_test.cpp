@@ -1,0 +1,163 @@
+#include "engine/resource.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/file_system.h"
+#include "engine/resources.h"
+#include "engine/tests/temp_folder.h"
+
+namespace engine {
+namespace {
+
+TEST(AssetKinds, EndingsNameTheirKind) {
+    struct Case {
+        const char* extension;
+        std::optional<AssetKind> kind;
+    };
+    const Case cases[] = {
+        {".txt", AssetKind::Text},
+        {".JSON", AssetKind::Text},
+        {".bytes", AssetKind::Text},
+        {".prefab", AssetKind::ObjectTemplate},
+        {".spriteatlas", AssetKind::SpriteAtlas},
+        {".audioclip", AssetKind::AudioClip},
+        {".font", AssetKind::Font},
+        {".mat", AssetKind::Material},
+        {".asset", AssetKind::Data},
+        {".exe", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        EXPECT_EQ(AssetKindForExtension(c.extension), c.kind);
+    }
+    EXPECT_EQ(AssetExtensions(AssetKind::Text)[0], ".txt");
+    EXPECT_FALSE(AssetKindFromNumber(0).has_value());
+    EXPECT_EQ(AssetKindFromNumber(7), AssetKind::Data);
+}
+
+TEST(SpriteAtlasParse, RefusesMalformedLists) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not JSON", "{", "not JSON"},
+        {"no list", R"({"Sprite": []})", "\"Sprites\" is not a list"},
+        {"nameless", R"({"Sprites": [{"Rect": [0, 0, 1, 1]}]})", "has no name"},
+        {"short rect", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1]}]})", "Rect"},
+        {"negative size", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, -1, 1]}]})", "Rect"},
+        {"text pivot", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1], "Pivot": ["x", 0]}]})", "Pivot"},
+        {"twice",
+         R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}, {"Name": "a", "Rect": [0, 0, 1, 1]}]})",
+         "listed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(SpriteAtlas::Parse(c.json, "atlas", &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    auto empty = SpriteAtlas::Parse(R"({"Sprites": []})", "empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->SpriteCount(), 0);
+}
+
+TEST(AudioClipParse, NeedsALengthOfZeroOrMore) {
+    auto clip = AudioClip::Parse(R"({"Length": 1.5, "Frequency": 22050, "Channels": 1})", "m_map1");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->Length(), 1.5f);
+    EXPECT_EQ(clip->Frequency(), 22050);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_NE(AudioClip::Parse(R"({"Length": 0})", "silence"), nullptr);
+    for (const char* bad : {R"({})", R"({"Length": "long"})", R"({"Length": -0.1})",
+                            R"({"Length": 1, "Channels": 0})", R"({"Length": 1, "Frequency": 1.5})"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_EQ(AudioClip::Parse(bad, "clip", &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+class BuiltInResourcesTest : public ::testing::Test {
+protected:
+    BuiltInResourcesTest() {
+        engine.GetApplication().streaming_assets_path = folder.Path().string();
+        files::CreateDirectories(folder / "Resources/ProjectConfiguration");
+    }
+    ~BuiltInResourcesTest() override { Resources::SetRoot(""); }
+    void Put(const std::string& relative, std::string_view text) {
+        ASSERT_TRUE(files::WriteAllText(folder / ("Resources/" + relative), text));
+    }
+    testing::TempFolder folder;
+    Engine engine;
+};
+
+TEST_F(BuiltInResourcesTest, FoundBelowThePackagedFolderByTheKindsEndings) {
+    Put("ProjectConfiguration/AssetVersionFile.asset", R"({"PlatformIndex": 0})");
+    Put("local_version.1.0.0.txt", "first");
+    Put("local_version.1.0.0.json", "second");
+    EXPECT_EQ(Resources::Root(), folder / "Resources");
+
+    auto settings = Resources::Load<DataAsset>("ProjectConfiguration/AssetVersionFile");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->Name(), "AssetVersionFile");
+    EXPECT_EQ(settings->Json(), R"({"PlatformIndex": 0})");
+    // The text endings are tried in order: ".txt" first.
+    auto text = Resources::Load<TextAsset>("local_version.1.0.0");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "first");
+
+    std::string error = "stale";
+    EXPECT_EQ(Resources::Load<TextAsset>("local_version.2.0.0", &error), nullptr);
+    EXPECT_TRUE(error.empty()) << "a missing resource is not an error: " << error;
+    // A data asset is not found under a text ending, nor a text under a data ending.
+    EXPECT_EQ(Resources::Load<TextAsset>("ProjectConfiguration/AssetVersionFile"), nullptr);
+}
+
+TEST_F(BuiltInResourcesTest, ABrokenResourceSaysWhy) {
+    Put("ProjectConfiguration/AssetVersionFile.asset", "not json");
+    std::string error;
+    EXPECT_EQ(Resources::Load<DataAsset>("ProjectConfiguration/AssetVersionFile", &error), nullptr);
+    EXPECT_NE(error.find("does not read"), std::string::npos) << error;
+}
+
+TEST_F(BuiltInResourcesTest, PathsCannotLeaveTheResourceFolder) {
+    ASSERT_TRUE(files::WriteAllText(folder / "secret.txt", "outside"));
+    EXPECT_EQ(Resources::Load<TextAsset>("../secret"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>(folder / "secret"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("ProjectConfiguration\\..\\..\\secret"), nullptr);
+}
+
+TEST_F(BuiltInResourcesTest, AnotherRootCanBeSet) {
+    ASSERT_TRUE(files::CreateDirectories(folder / "other"));
+    ASSERT_TRUE(files::WriteAllText(folder / "other/a.txt", "A"));
+    Resources::SetRoot(folder / "other");
+    ASSERT_NE(Resources::Load<TextAsset>("a"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("a")->Text(), "A");
+}
+
+TEST(AtlasRequests, GoToTheCurrentHandlerAndAnOldIdCannotRemoveANewOne) {
+    EXPECT_EQ(Resources::RequestAtlas("LoadingAtlas"), nullptr);
+    auto atlas = SpriteAtlas::Parse(R"({"Sprites": []})", "LoadingAtlas");
+    std::vector<std::string> asked;
+    const auto first = Resources::SetAtlasRequestHandler([&](const std::string& name) {
+        asked.push_back(name);
+        return name == "LoadingAtlas" ? atlas : nullptr;
+    });
+    EXPECT_EQ(Resources::RequestAtlas("LoadingAtlas"), atlas);
+    EXPECT_EQ(Resources::RequestAtlas("Other"), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"LoadingAtlas", "Other"}));
+
+    const auto second = Resources::SetAtlasRequestHandler([](const std::string&) { return nullptr; });
+    Resources::ClearAtlasRequestHandler(first);  // late: the newer handler stays
+    EXPECT_EQ(Resources::RequestAtlas("LoadingAtlas"), nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+    Resources::ClearAtlasRequestHandler(second);
+    EXPECT_EQ(Resources::RequestAtlas("LoadingAtlas"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

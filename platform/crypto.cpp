@@ -1,0 +1,149 @@
+#include "platform/crypto.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "platform/hash.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kBlock = 16;
+// EVP takes int lengths; larger inputs go through in pieces of this size (a whole number of blocks).
+constexpr std::size_t kPiece = std::size_t{1} << 30;
+
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+bool fail(std::vector<std::uint8_t>& out, std::string* error, const char* why) {
+    out.clear();
+    if (error != nullptr) *error = why;
+    return false;
+}
+
+bool run_cipher(bool encrypt, std::span<const std::uint8_t> in, const AesKey256& key, const AesIv& iv,
+                std::vector<std::uint8_t>& out, std::string* error) {
+    if (error != nullptr) error->clear();
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return fail(out, error, "AES: out of memory");
+    // PKCS7 padding is EVP's default for CBC.
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+        return fail(out, error, "AES-256-CBC is not available");
+    out.resize(in.size() + kBlock);
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < in.size(); at += kPiece) {
+        const std::size_t size = std::min(kPiece, in.size() - at);
+        int got = 0;
+        if (EVP_CipherUpdate(ctx.get(), out.data() + written, &got, in.data() + at, static_cast<int>(size)) !=
+            1)
+            return fail(out, error, "AES: update failed");
+        written += static_cast<std::size_t>(got);
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
+        return fail(out, error,
+                    encrypt ? "AES: final block failed"
+                            : "AES: the cipher text is not whole blocks or its padding is wrong");
+    out.resize(written + static_cast<std::size_t>(last));
+    return true;
+}
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotBase64 = 0xff;
+
+// The value of each character in the alphabet; kNotBase64 for every other byte.
+constexpr std::array<std::uint8_t, 256> make_sextets() {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kNotBase64);
+    for (std::uint8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kSextets = make_sextets();
+
+}  // namespace
+
+bool AesCbcEncrypt(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
+                   std::vector<std::uint8_t>& out, std::string* error) {
+    return run_cipher(true, plain, key, iv, out, error);
+}
+
+bool AesCbcDecrypt(std::span<const std::uint8_t> cipher, const AesKey256& key, const AesIv& iv,
+                   std::vector<std::uint8_t>& out, std::string* error) {
+    if (cipher.empty() || cipher.size() % kBlock != 0) {
+        if (error != nullptr) error->clear();
+        return fail(out, error, "AES: the cipher text is not whole blocks or its padding is wrong");
+    }
+    return run_cipher(false, cipher, key, iv, out, error);
+}
+
+std::string Base64Encode(std::span<const std::uint8_t> bytes) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    std::size_t at = 0;
+    for (; at + 3 <= bytes.size(); at += 3, out += 4) {
+        const std::uint32_t v =
+            (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
+        out[0] = kAlphabet[(v >> 18) & 63];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = kAlphabet[(v >> 6) & 63];
+        out[3] = kAlphabet[v & 63];
+    }
+    const std::size_t rest = bytes.size() - at;
+    if (rest > 0) {
+        std::uint32_t v = std::uint32_t{bytes[at]} << 16;
+        if (rest == 2) v |= std::uint32_t{bytes[at + 1]} << 8;
+        out[0] = kAlphabet[(v >> 18) & 63];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        if (rest == 2) out[2] = kAlphabet[(v >> 6) & 63];
+    }
+    return text;
+}
+
+bool Base64Decode(std::string_view text, std::vector<std::uint8_t>& out, std::string* error) {
+    if (error != nullptr) error->clear();
+    out.clear();
+    if (text.size() % 4 != 0) return fail(out, error, "Base64: the length is not a multiple of 4");
+    if (text.empty()) return true;
+    // Only the last group may carry padding: "xx==" or "xxx=".
+    std::size_t pad = 0;
+    if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+    out.resize(text.size() / 4 * 3);
+    std::uint8_t* to = out.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t groups = text.size() / 4;
+    for (std::size_t g = 0; g < groups; ++g, from += 4, to += 3) {
+        const bool last = g + 1 == groups;
+        const std::uint8_t a = kSextets[from[0]], b = kSextets[from[1]];
+        const std::uint8_t c = last && pad == 2 ? 0 : kSextets[from[2]];
+        const std::uint8_t d = last && pad >= 1 ? 0 : kSextets[from[3]];
+        if (((a | b | c | d) & 0xc0) != 0) {  // every sextet is below 64; kNotBase64 is not
+            const bool padding = std::memchr(from, '=', last ? 4 - pad : 4) != nullptr;
+            return fail(
+                out, error,
+                padding ? "Base64: padding before the end" : "Base64: a character outside the alphabet");
+        }
+        const std::uint32_t v =
+            (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
+        to[0] = static_cast<std::uint8_t>(v >> 16);
+        to[1] = static_cast<std::uint8_t>(v >> 8);
+        to[2] = static_cast<std::uint8_t>(v);
+    }
+    out.resize(out.size() - pad);
+    return true;
+}
+
+std::string Sha1Hex(std::string_view bytes) {
+    // SHA-1 sits in OpenSSL's default provider; a broken install leaves the digest all zeros.
+    std::array<std::uint8_t, 20> digest{};
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr);
+    return HexLower(digest);
+}
+
+}  // namespace platform

@@ -1,0 +1,391 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+
+std::string ToString(HttpMethod method) { return method == HttpMethod::Head ? "HEAD" : "GET"; }
+
+std::string ToString(HttpResult result) {
+    switch (result) {
+        case HttpResult::Finished:
+            return "Finished";
+        case HttpResult::Error:
+            return "Error";
+        case HttpResult::Aborted:
+            return "Aborted";
+        case HttpResult::ConnectTimedOut:
+            return "ConnectTimedOut";
+        case HttpResult::TimedOut:
+            return "TimedOut";
+    }
+    return "Unknown";
+}
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.size() != name.size()) continue;
+        if (std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return value;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A streamed transfer keeps at most this much received and not yet handed over; beyond it the
+// transfer pauses until the next poll has passed the fragments on, so memory stays bounded however
+// fast the data comes.
+size_t pending_limit(size_t fragment_size) { return std::max<size_t>(256 * 1024, 4 * fragment_size); }
+
+struct X509Free {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
+
+}  // namespace
+
+struct Transfer {
+    CurlHttpClient::Core* core = nullptr;  // null once the client is gone
+    CURL* easy = nullptr;
+    curl_slist* header_list = nullptr;
+    HttpRequestOptions options;
+    HttpHandlers handlers;
+    int status = 0;
+    std::vector<HttpHeader> headers;
+    std::string body;
+    std::string pending;  // streamed bytes not yet handed over
+    bool paused = false;
+    bool finished = false;   // the transfer itself has ended; its completion is due
+    bool completed = false;  // the completion has been delivered (or the handle dropped)
+    bool cancelled = false;  // Aborted is due in the next poll
+    HttpResponse outcome;    // set when finished
+    char error_buffer[CURL_ERROR_SIZE] = {};
+};
+
+struct CurlHttpClient::Core {
+    CURLM* multi = nullptr;
+    Settings settings;
+    std::vector<std::unique_ptr<X509, X509Free>> extra_cas;
+    std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
+    std::vector<std::shared_ptr<Transfer>> transfers;  // in sending order, until completed or dropped
+
+    ~Core() {
+        for (auto& t : transfers) release(*t);
+        transfers.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    void release(Transfer& t) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        if (t.header_list) curl_slist_free_all(t.header_list);
+        t.header_list = nullptr;
+        t.core = nullptr;
+    }
+    void forget(const Transfer& t) {
+        std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
+    }
+};
+
+namespace {
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        t.headers.clear();  // a new reply (after an interim one): only the last reply's headers count
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return n;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    t.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    return n;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t.options.fragment_size == 0) {
+        t.body.append(data, n);
+        return n;
+    }
+    if (t.pending.size() >= pending_limit(t.options.fragment_size)) {
+        t.paused = true;  // curl keeps this chunk and hands it over again once resumed
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (t.status == 0) {
+        long code = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        t.status = static_cast<int>(code);
+    }
+    t.pending.append(data, n);
+    return n;
+}
+
+CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
+    auto& core = *static_cast<CurlHttpClient::Core*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
+    for (const auto& cert : core.extra_cas)
+        if (X509_STORE_add_cert(store, cert.get()) != 1) {
+            // Already present in the store is harmless; anything else is a real failure.
+            const unsigned long err = ERR_peek_last_error();
+            if (ERR_GET_REASON(err) != X509_R_CERT_ALREADY_IN_HASH_TABLE) return CURLE_SSL_CERTPROBLEM;
+            ERR_clear_error();
+        }
+    return CURLE_OK;
+}
+
+HttpResponse outcome_of(Transfer& t, CURLcode code) {
+    HttpResponse r;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = static_cast<int>(status);
+    r.headers = std::move(t.headers);
+    r.body = std::move(t.body);
+    if (code == CURLE_OK) {
+        r.result = HttpResult::Finished;
+        return r;
+    }
+    r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(curl_easy_strerror(code));
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        // Timed out before the connection (TLS included) was up, or while the reply was coming.
+        curl_off_t connected = 0;
+        const bool tls = t.options.url.starts_with("https:");
+        curl_easy_getinfo(t.easy, tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
+        r.result = connected > 0 ? HttpResult::TimedOut : HttpResult::ConnectTimedOut;
+    } else {
+        r.result = HttpResult::Error;
+    }
+    return r;
+}
+
+class CurlRequest final : public HttpRequest {
+public:
+    explicit CurlRequest(std::shared_ptr<Transfer> transfer) : _t(std::move(transfer)) {}
+    ~CurlRequest() override {
+        _t->completed = true;  // no call after the handle is gone
+        if (CurlHttpClient::Core* core = _t->core) {
+            core->release(*_t);
+            core->forget(*_t);
+        }
+    }
+    void Cancel() override {
+        if (_t->completed || _t->cancelled) return;
+        _t->cancelled = true;
+        if (_t->core && _t->easy) {
+            curl_multi_remove_handle(_t->core->multi, _t->easy);
+            curl_easy_cleanup(_t->easy);
+            _t->easy = nullptr;
+        }
+    }
+    bool IsDone() const override { return _t->completed; }
+
+private:
+    std::shared_ptr<Transfer> _t;
+};
+
+// Hands over the pending bytes in whole fragments (and, at the end, the rest); stops as soon as a
+// handler cancels or drops the request.
+void deliver_fragments(Transfer& t, bool all) {
+    const size_t size = t.options.fragment_size;
+    if (size == 0) return;
+    size_t offset = 0;
+    while (!t.completed && !t.cancelled) {
+        const size_t left = t.pending.size() - offset;
+        if (left == 0 || (left < size && !all)) break;
+        const size_t n = std::min(size, left);
+        // The handler may drop the request: hold the bytes in a local first.
+        const std::string fragment = t.pending.substr(offset, n);
+        offset += n;
+        if (t.handlers.on_fragment)
+            t.handlers.on_fragment(
+                t.status, std::span(reinterpret_cast<const std::uint8_t*>(fragment.data()), fragment.size()));
+    }
+    if (!t.completed && !t.cancelled) t.pending.erase(0, offset);
+}
+
+void complete(CurlHttpClient::Core& core, Transfer& t, HttpResponse response) {
+    t.completed = true;
+    auto on_complete = std::move(t.handlers.on_complete);
+    t.handlers = {};
+    core.release(t);
+    core.forget(t);
+    if (on_complete) on_complete(response);
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Settings{}) {}
+
+CurlHttpClient::CurlHttpClient(Settings settings) : _core(std::make_shared<Core>()) {
+    global_init();
+    _core->multi = curl_multi_init();
+    _core->settings = std::move(settings);
+    if (_core->settings.extra_ca_file.empty()) return;
+    std::FILE* file = std::fopen(_core->settings.extra_ca_file.c_str(), "rb");
+    if (!file) {
+        _core->extra_ca_error = "cannot read the certificate authorities in " + _core->settings.extra_ca_file;
+        return;
+    }
+    while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) _core->extra_cas.emplace_back(cert);
+    ERR_clear_error();  // the read that ends the loop leaves an end-of-file error behind
+    std::fclose(file);
+    if (_core->extra_cas.empty())
+        _core->extra_ca_error = "no certificate in " + _core->settings.extra_ca_file;
+}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, HttpHandlers handlers) {
+    auto t = std::make_shared<Transfer>();
+    t->core = _core.get();
+    t->options = std::move(options);
+    t->handlers = std::move(handlers);
+    _core->transfers.push_back(t);
+
+    // A request that cannot start still completes, in the next poll like any other.
+    auto fail_at_start = [&](std::string why) {
+        t->finished = true;
+        t->outcome.result = HttpResult::Error;
+        t->outcome.error = std::move(why);
+        return std::make_unique<CurlRequest>(t);
+    };
+    if (!_core->extra_ca_error.empty()) return fail_at_start(_core->extra_ca_error);
+    if (!_core->multi || !(t->easy = curl_easy_init())) return fail_at_start("cannot start a transfer");
+
+    CURL* e = t->easy;
+    const HttpRequestOptions& o = t->options;
+    curl_easy_setopt(e, CURLOPT_URL, o.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    // Certificates are always checked: nothing in the client's settings turns this off.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!_core->extra_cas.empty()) {
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, _core.get());
+        // A shared cached store would not see the added authorities: each connection builds its own.
+        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    }
+    if (o.connect_timeout_ms > 0)
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
+    if (o.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));
+    if (!o.keep_alive) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    if (o.method == HttpMethod::Head)
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    else
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    if (o.fragment_size > 0)
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE,
+                         static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
+    for (const auto& [name, value] : o.headers) {
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->header_list = curl_slist_append(t->header_list, line.c_str());
+    }
+    if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (curl_multi_add_handle(_core->multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        t->easy = nullptr;
+        return fail_at_start("cannot queue the transfer");
+    }
+    return std::make_unique<CurlRequest>(t);
+}
+
+void CurlHttpClient::Poll() {
+    Core& core = *_core;
+    if (core.transfers.empty()) return;  // an idle frame costs nothing
+    // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during
+    // this poll wait for the next one.
+    const std::vector<std::shared_ptr<Transfer>> snapshot = core.transfers;
+
+    for (const auto& t : snapshot) {
+        if (t->completed || !t->cancelled) continue;
+        HttpResponse aborted;
+        aborted.result = HttpResult::Aborted;
+        complete(core, *t, std::move(aborted));
+    }
+
+    int running = 0;
+    curl_multi_perform(core.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(core.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (!t || t->finished) continue;
+        t->finished = true;
+        t->outcome = outcome_of(*t, msg->data.result);
+    }
+
+    for (const auto& t : snapshot) {
+        if (t->completed || t->cancelled) continue;
+        if (!t->finished) {
+            deliver_fragments(*t, /*all=*/false);
+            if (t->paused && !t->completed && !t->cancelled && t->easy &&
+                t->pending.size() < pending_limit(t->options.fragment_size)) {
+                t->paused = false;
+                curl_easy_pause(t->easy, CURLPAUSE_CONT);
+            }
+            continue;
+        }
+        deliver_fragments(*t, /*all=*/true);
+        if (t->completed || t->cancelled) continue;
+        complete(core, *t, std::move(t->outcome));
+    }
+}
+
+int CurlHttpClient::ActiveCount() const {
+    return static_cast<int>(std::count_if(_core->transfers.begin(), _core->transfers.end(),
+                                          [](const auto& t) { return !t->completed; }));
+}
+
+void CurlHttpClient::Wait(int timeout_ms) {
+    if (timeout_ms <= 0) return;
+    int events = 0;
+    curl_multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
+}
+
+namespace {
+std::atomic<HttpClient*> g_current{nullptr};
+}
+
+HttpClient& CurrentHttpClient() {
+    if (HttpClient* set = g_current.load()) return *set;
+    static CurlHttpClient desktop;
+    return desktop;
+}
+
+void SetCurrentHttpClient(HttpClient* client) { g_current.store(client); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+# The web socket client (libwebsockets) and the UDP socket (standalone Asio) of the socket layer.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/web_socket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/udp_socket.cpp
+)
+target_link_libraries(platform PRIVATE websockets asio_standalone Threads::Threads)
+if(TARGET platform_tests)
+  target_sources(platform_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/web_socket_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/web_socket_test_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/udp_socket_test.cpp
+  )
+  target_link_libraries(platform_tests PRIVATE websockets asio_standalone OpenSSL::SSL OpenSSL::Crypto)
+endif()

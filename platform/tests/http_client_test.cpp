@@ -1,0 +1,304 @@
+#include "platform/http_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/tests/http_test_server.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestCertificates;
+using testing::TestResourceServer;
+
+// What a request delivered: its fragments and completions, in order.
+struct Record {
+    std::vector<size_t> fragment_sizes;
+    std::vector<int> fragment_statuses;
+    std::string streamed;
+    int completions = 0;
+    HttpResponse response;
+
+    HttpHandlers Handlers(bool streamed_body = false) {
+        HttpHandlers h;
+        if (streamed_body)
+            h.on_fragment = [this](int status, std::span<const std::uint8_t> bytes) {
+                fragment_sizes.push_back(bytes.size());
+                fragment_statuses.push_back(status);
+                streamed.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            };
+        h.on_complete = [this](const HttpResponse& r) {
+            ++completions;
+            response = r;
+        };
+        return h;
+    }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest()
+        : folder(fs::temp_directory_path() / ("http-client-test-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(folder / "files");
+        Put("files/a.txt", "hello over TLS");
+        big.resize(25000);
+        for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+        Put("files/big.bin", big);
+        EXPECT_TRUE(certificates.Ok()) << certificates.Error();
+        EXPECT_TRUE(certificates.WriteCaFile((folder / "ca.pem").string()));
+        server = std::make_unique<TestResourceServer>((folder / "files").string(), certificates);
+        EXPECT_TRUE(server->Ok());
+        client = std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{(folder / "ca.pem").string()});
+    }
+    ~HttpClientTest() override {
+        client.reset();
+        server->Stop();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    void Put(const std::string& relative, const std::string& bytes) {
+        std::ofstream(folder / relative, std::ios::binary) << bytes;
+    }
+    std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
+
+    // Polls as a frame loop would, waiting for the network in between, for at most ten seconds.
+    bool PollUntil(const std::function<bool()>& done, CurlHttpClient* c = nullptr) {
+        CurlHttpClient& polled = c ? *c : *client;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            polled.Poll();
+            if (done()) return true;
+            polled.Wait(5);
+        }
+        return done();
+    }
+
+    fs::path folder;
+    std::string big;
+    TestCertificates certificates;
+    std::unique_ptr<TestResourceServer> server;
+    std::unique_ptr<CurlHttpClient> client;
+};
+
+TEST_F(HttpClientTest, GetCollectsStatusHeadersAndBodyOnce) {
+    Record record;
+    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 5000, .timeout_ms = 10000},
+                                record.Handlers());
+    EXPECT_EQ(record.completions, 0);  // never from inside Send
+    EXPECT_EQ(client->ActiveCount(), 1);
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    EXPECT_EQ(record.response.result, HttpResult::Finished);
+    EXPECT_EQ(record.response.status, 200);
+    EXPECT_EQ(record.response.body, "hello over TLS");
+    EXPECT_EQ(record.response.Header("content-length"), "14");
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(client->ActiveCount(), 0);
+    for (int i = 0; i < 5; ++i) client->Poll();
+    EXPECT_EQ(record.completions, 1);
+}
+
+TEST_F(HttpClientTest, HeadAnswersTheLengthWithoutABody) {
+    Record record;
+    auto request = client->Send({.method = HttpMethod::Head, .url = Url("/big.bin")}, record.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    EXPECT_EQ(record.response.result, HttpResult::Finished);
+    EXPECT_EQ(record.response.status, 200);
+    EXPECT_EQ(record.response.Header("Content-Length"), "25000");
+    EXPECT_TRUE(record.response.body.empty());
+    EXPECT_EQ(server->Count("HEAD", "/big.bin"), 1);
+}
+
+TEST_F(HttpClientTest, AStreamedRangeArrivesInFixedFragments) {
+    struct Case {
+        const char* range;
+        std::vector<size_t> fragments;
+        size_t first_byte;
+    };
+    for (const Case& c :
+         {Case{"bytes=0-25000", {10240, 10240, 4520}, 0}, Case{"bytes=10240-25000", {10240, 4520}, 10240}}) {
+        SCOPED_TRACE(c.range);
+        Record record;
+        auto request =
+            client->Send({.url = Url("/big.bin"), .headers = {{"Range", c.range}}, .fragment_size = 10240},
+                         record.Handlers(true));
+        ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+        EXPECT_EQ(record.response.result, HttpResult::Finished);
+        EXPECT_EQ(record.response.status, 206);
+        EXPECT_EQ(record.fragment_sizes, c.fragments);
+        for (int status : record.fragment_statuses) EXPECT_EQ(status, 206);
+        EXPECT_TRUE(record.streamed == big.substr(c.first_byte)) << "the streamed bytes differ";
+        EXPECT_TRUE(record.response.body.empty());
+        EXPECT_EQ(server->Requests().back().range, c.range);
+    }
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsAReplyNotAFailure) {
+    Record missing, past_end;
+    auto a = client->Send({.url = Url("/none.txt")}, missing.Handlers());
+    auto b = client->Send(
+        {.url = Url("/big.bin"), .headers = {{"Range", "bytes=25000-25000"}}, .fragment_size = 10240},
+        past_end.Handlers(true));
+    ASSERT_TRUE(PollUntil([&] { return missing.completions > 0 && past_end.completions > 0; }));
+    EXPECT_EQ(missing.response.result, HttpResult::Finished);
+    EXPECT_EQ(missing.response.status, 404);
+    EXPECT_EQ(past_end.response.result, HttpResult::Finished);
+    EXPECT_EQ(past_end.response.status, 416);
+}
+
+TEST_F(HttpClientTest, CancelCompletesOnceAsAbortedInTheNextPoll) {
+    server->Hold("/big.bin");
+    Record record;
+    auto request = client->Send({.url = Url("/big.bin"), .fragment_size = 10240}, record.Handlers(true));
+    ASSERT_TRUE(PollUntil([&] { return server->ActiveGets() == 1; }));
+    request->Cancel();
+    request->Cancel();
+    EXPECT_EQ(record.completions, 0);  // not inside Cancel
+    client->Poll();
+    EXPECT_EQ(record.completions, 1);
+    EXPECT_EQ(record.response.result, HttpResult::Aborted);
+    EXPECT_TRUE(request->IsDone());
+    server->Release("/big.bin");
+    for (int i = 0; i < 20; ++i) {
+        client->Poll();
+        client->Wait(5);
+    }
+    EXPECT_EQ(record.completions, 1);
+    EXPECT_TRUE(record.fragment_sizes.empty());
+}
+
+TEST_F(HttpClientTest, DroppingTheHandleStopsEveryCall) {
+    Record record;
+    auto request = client->Send({.url = Url("/big.bin"), .fragment_size = 1024}, record.Handlers(true));
+    request.reset();
+    EXPECT_EQ(client->ActiveCount(), 0);
+    for (int i = 0; i < 50; ++i) {
+        client->Poll();
+        client->Wait(5);
+    }
+    EXPECT_EQ(record.completions, 0);
+    EXPECT_TRUE(record.fragment_sizes.empty());
+}
+
+TEST_F(HttpClientTest, AHandlerMayDropItsOwnRequestWhileAFragmentArrives) {
+    std::unique_ptr<HttpRequest> request;
+    int fragments = 0;
+    HttpHandlers handlers;
+    handlers.on_fragment = [&](int, std::span<const std::uint8_t>) {
+        ++fragments;
+        request.reset();
+    };
+    handlers.on_complete = [&](const HttpResponse&) {
+        ADD_FAILURE() << "completed after the handle was dropped";
+    };
+    request = client->Send({.url = Url("/big.bin"), .fragment_size = 1024}, std::move(handlers));
+    ASSERT_TRUE(PollUntil([&] { return fragments > 0; }));
+    for (int i = 0; i < 20; ++i) client->Poll();
+    EXPECT_EQ(fragments, 1);
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreErrorsWithAReason) {
+    struct Case {
+        const char* name;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"nothing listening",
+         "https://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/a.txt"},
+        {"not an address", "https://127.0.0.1:99999/a.txt"},
+        {"another scheme", "file:///etc/hostname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record record;
+        auto request = client->Send({.url = c.url, .connect_timeout_ms = 2000}, record.Handlers());
+        ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+        EXPECT_EQ(record.response.result, HttpResult::Error);
+        EXPECT_FALSE(record.response.error.empty());
+        EXPECT_EQ(record.completions, 1);
+    }
+}
+
+TEST_F(HttpClientTest, CertificatesAreAlwaysVerified) {
+    // The system's authorities do not know the test's own.
+    CurlHttpClient plain;
+    Record untrusted;
+    auto a = plain.Send({.url = Url("/a.txt")}, untrusted.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return untrusted.completions > 0; }, &plain));
+    EXPECT_EQ(untrusted.response.result, HttpResult::Error);
+    EXPECT_EQ(untrusted.response.status, 0);
+
+    // A server whose certificate another authority signed.
+    TestCertificates other;
+    TestResourceServer stranger((folder / "files").string(), other);
+    ASSERT_TRUE(stranger.Ok());
+    Record record;
+    auto b = client->Send({.url = stranger.BaseUrl() + "/a.txt"}, record.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    EXPECT_EQ(record.response.result, HttpResult::Error);
+    EXPECT_EQ(stranger.Count("GET", "/a.txt"), 0);
+}
+
+TEST_F(HttpClientTest, AnUnreadableAuthorityFileFailsEveryRequestInThePoll) {
+    CurlHttpClient broken(CurlHttpClient::Settings{(folder / "missing.pem").string()});
+    Record record;
+    auto request = broken.Send({.url = Url("/a.txt")}, record.Handlers());
+    EXPECT_EQ(record.completions, 0);
+    broken.Poll();
+    EXPECT_EQ(record.completions, 1);
+    EXPECT_EQ(record.response.result, HttpResult::Error);
+    EXPECT_NE(record.response.error.find("missing.pem"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
+    // Connections are accepted into the backlog, but nobody ever speaks TLS on them.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    Record record;
+    const auto started = std::chrono::steady_clock::now();
+    auto request =
+        client->Send({.url = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/a.txt",
+                      .connect_timeout_ms = 200},
+                     record.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    ::close(fd);
+    EXPECT_EQ(record.response.result, HttpResult::ConnectTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
+    server->SetStall(3000);
+    Record record;
+    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 2000, .timeout_ms = 300},
+                                record.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    EXPECT_EQ(record.response.result, HttpResult::TimedOut);
+    server->SetStall(0);
+}
+
+TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {
+    HttpClient& desktop = CurrentHttpClient();
+    EXPECT_NE(dynamic_cast<CurlHttpClient*>(&desktop), nullptr);
+    CurlHttpClient mine;
+    SetCurrentHttpClient(&mine);
+    EXPECT_EQ(&CurrentHttpClient(), &mine);
+    SetCurrentHttpClient(nullptr);
+    EXPECT_EQ(&CurrentHttpClient(), &desktop);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct evp_pkey_st EVP_PKEY;
+typedef struct x509_st X509;
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace platform::testing {
+
+// A certificate authority of its own and a certificate for 127.0.0.1 signed by it, made in memory
+// with OpenSSL for one test. Each instance is a different authority.
+class TestCertificates {
+public:
+    TestCertificates();
+    TestCertificates(const TestCertificates&) = delete;
+    TestCertificates& operator=(const TestCertificates&) = delete;
+    ~TestCertificates();
+
+    // False (with the reason) when OpenSSL could not make them.
+    bool Ok() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
+    // The authority's certificate as PEM, for a client to trust.
+    const std::string& CaPem() const { return _ca_pem; }
+    bool WriteCaFile(const std::string& path) const;
+    X509* ServerCertificate() const { return _server_cert; }
+    EVP_PKEY* ServerKey() const { return _server_key; }
+
+private:
+    std::string _error;
+    EVP_PKEY* _ca_key = nullptr;
+    X509* _ca_cert = nullptr;
+    EVP_PKEY* _server_key = nullptr;
+    X509* _server_cert = nullptr;
+    std::string _ca_pem;
+};
+
+// An HTTPS resource server on 127.0.0.1 serving the files below a folder (GET, HEAD, ranges and
+// "416" past the end). It records what it was asked, and can be told to hold replies, to cut a reply
+// short, or to stall. All on loopback; it runs on its own threads until stopped.
+class TestResourceServer {
+public:
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string range;  // the Range header, or empty
+    };
+
+    TestResourceServer(std::string folder, const TestCertificates& certificates);
+    TestResourceServer(const TestResourceServer&) = delete;
+    TestResourceServer& operator=(const TestResourceServer&) = delete;
+    ~TestResourceServer();
+
+    bool Ok() const { return _port > 0; }
+    int Port() const { return _port; }
+    std::string BaseUrl() const;  // "https://127.0.0.1:<port>"
+    void Stop();
+
+    std::vector<Request> Requests() const;
+    int Count(const std::string& method, const std::string& path) const;
+
+    // The next GET of `path` sends at most `bytes` of its body and then drops the connection.
+    void CutNextAfter(const std::string& path, size_t bytes);
+    // GETs of `path` wait before sending their body until Release (at most ten seconds).
+    void Hold(const std::string& path);
+    void Release(const std::string& path);
+    // GETs whose body is being sent or held right now, and the most there ever were at once.
+    int ActiveGets() const { return _active_gets.load(); }
+    int MaxActiveGets() const { return _max_active_gets.load(); }
+    // Any request waits this long before it is answered (for the time-out tests).
+    void SetStall(int milliseconds) { _stall_ms.store(milliseconds); }
+
+private:
+    void wait_while_held(const std::string& path);
+
+    std::string _folder;
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::thread _thread;
+    int _port = 0;
+    mutable std::mutex _mutex;
+    std::condition_variable _released;
+    std::vector<Request> _requests;
+    std::map<std::string, size_t> _cuts;
+    std::set<std::string> _held;
+    std::atomic<int> _active_gets{0};
+    std::atomic<int> _max_active_gets{0};
+    std::atomic<int> _stall_ms{0};
+    std::atomic<bool> _stopping{false};
+};
+
+// A local port with nothing listening on it, for "server unreachable" cases.
+int UnusedLoopbackPort();
+
+}  // namespace platform::testing
