@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "framework/config_manager.h"
 #include "framework/download_manager.h"
 #include "framework/event_manager.h"
 #include "framework/native_manager.h"
@@ -51,6 +52,7 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     co_await register_submodule<vexa::ResourcesManager>();
     co_await register_submodule<vexa::ObjectPoolManager>();
     co_await register_submodule<vexa::EventManager>();
+    co_await register_submodule<vexa::ConfigManager>();
     co_await register_submodule<vexa::StorageManager>();
     co_await register_submodule<vexa::NetManager>();
     co_await register_submodule<vexa::ShareDataManager>();
@@ -76,6 +78,7 @@ vexa::ResourcesManager* Framework::ResourcesManager() const { return submodule<v
 
 vexa::ObjectPoolManager* Framework::ObjectPoolManager() const { return submodule<vexa::ObjectPoolManager>(); }
 vexa::EventManager* Framework::EventManager() const { return submodule<vexa::EventManager>(); }
+vexa::ConfigManager* Framework::ConfigManager() const { return submodule<vexa::ConfigManager>(); }
 vexa::StorageManager* Framework::StorageManager() const { return submodule<vexa::StorageManager>(); }
 vexa::NetManager* Framework::NetManager() const { return submodule<vexa::NetManager>(); }
 vexa::ShareDataManager* Framework::ShareDataManager() const { return submodule<vexa::ShareDataManager>(); }

@@ -13,6 +13,7 @@ class DownloadManager;
 class ResourcesManager;
 class ObjectPoolManager;
 class EventManager;
+class ConfigManager;
 class NetManager;
 class ShareDataManager;
 class StorageManager;
@@ -44,6 +45,7 @@ public:
     vexa::ResourcesManager* ResourcesManager() const;
     vexa::ObjectPoolManager* ObjectPoolManager() const;
     vexa::EventManager* EventManager() const;
+    vexa::ConfigManager* ConfigManager() const;
     vexa::StorageManager* StorageManager() const;
     vexa::NetManager* NetManager() const;
     vexa::ShareDataManager* ShareDataManager() const;

@@ -1,0 +1,113 @@
+#include "engine/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace engine {
+
+namespace {
+Vector2 lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+}  // namespace
+
+void RectTransform::SetAnchorMin(Vector2 anchor) { _anchor_min = anchor; }
+void RectTransform::SetAnchorMax(Vector2 anchor) { _anchor_max = anchor; }
+void RectTransform::SetPivot(Vector2 pivot) { _pivot = pivot; }
+
+Vector2 RectTransform::parent_size() const {
+    if (Object* parent = GetObject().Parent())
+        if (auto* rect = parent->GetComponent<RectTransform>()) return rect->Size();
+    const Screen& screen = GetEngine().GetScreen();
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+
+Vector2 RectTransform::anchor_reference() const {
+    const Vector2 size = parent_size();
+    Vector2 parent_pivot{0.f, 0.f};  // the screen's origin is its lower-left corner
+    if (Object* parent = GetObject().Parent())
+        if (auto* rect = parent->GetComponent<RectTransform>()) parent_pivot = rect->Pivot();
+    const Vector2 anchor = lerp(_anchor_min, _anchor_max, _pivot);
+    return {size.x * (anchor.x - parent_pivot.x), size.y * (anchor.y - parent_pivot.y)};
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+    const Vector3 local = GetTransform().LocalPosition();
+    const Vector2 reference = anchor_reference();
+    return {local.x - reference.x, local.y - reference.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    const Vector2 reference = anchor_reference();
+    Vector3 local = GetTransform().LocalPosition();
+    local.x = reference.x + position.x;
+    local.y = reference.y + position.y;
+    GetTransform().SetLocalPosition(local);
+}
+
+Vector2 RectTransform::Size() const {
+    const Vector2 parent = parent_size();
+    return {parent.x * (_anchor_max.x - _anchor_min.x) + _size_delta.x,
+            parent.y * (_anchor_max.y - _anchor_min.y) + _size_delta.y};
+}
+
+void RectTransform::SetWidth(float width) {
+    _size_delta.x = width - parent_size().x * (_anchor_max.x - _anchor_min.x);
+}
+
+void RectTransform::SetHeight(float height) {
+    _size_delta.y = height - parent_size().y * (_anchor_max.y - _anchor_min.y);
+}
+
+Rect RectTransform::LocalRect() const { return LocalRectIn(parent_size()); }
+
+Rect RectTransform::LocalRectIn(Vector2 parent) const {
+    const Vector2 size{parent.x * (_anchor_max.x - _anchor_min.x) + _size_delta.x,
+                       parent.y * (_anchor_max.y - _anchor_min.y) + _size_delta.y};
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::WorldRect() const {
+    const Rect local = LocalRect();
+    const Transform& transform = GetTransform();
+    const Vector3 corners[4] = {
+        transform.TransformPoint({local.x, local.y, 0.f}),
+        transform.TransformPoint({local.x + local.width, local.y, 0.f}),
+        transform.TransformPoint({local.x, local.y + local.height, 0.f}),
+        transform.TransformPoint({local.x + local.width, local.y + local.height, 0.f}),
+    };
+    float min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
+    for (const Vector3& c : corners) {
+        min_x = std::min(min_x, c.x);
+        max_x = std::max(max_x, c.x);
+        min_y = std::min(min_y, c.y);
+        max_y = std::max(max_y, c.y);
+    }
+    return {min_x, min_y, max_x - min_x, max_y - min_y};
+}
+
+Vector3 RectTransform::WorldPosition() const { return GetTransform().Position(); }
+
+Vector2 RectTransform::WorldSize() const {
+    const Rect world = WorldRect();
+    return {world.width, world.height};
+}
+
+Component& RectTransform::CopyTo(Object& target) const {
+    auto& copy = target.GetOrAddComponent<RectTransform>();
+    copy._anchor_min = _anchor_min;
+    copy._anchor_max = _anchor_max;
+    copy._pivot = _pivot;
+    copy._size_delta = _size_delta;
+    return copy;
+}
+
+std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 screen_point) {
+    const Vector3 scale = rect.GetTransform().LossyScale();
+    if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f) return std::nullopt;
+    const Vector3 local = rect.GetTransform().InverseTransformPoint({screen_point.x, screen_point.y, 0.f});
+    return Vector2{local.x, local.y};
+}
+
+}  // namespace engine

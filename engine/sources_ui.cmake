@@ -1,0 +1,25 @@
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rect_transform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_event_trigger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_graphic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_raycast.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tweens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_components.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_toggle.cpp
+)
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/tween_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_components_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_rect_test.cpp
+  )
+endif()

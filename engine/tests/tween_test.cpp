@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/tweens.h"
+#include "engine/ui_image.h"
+
+namespace {
+
+using engine::Ease;
+using engine::Object;
+using engine::Tweens;
+using engine::Vector3;
+
+TEST(EaseTest, EndsAndMidpoints) {
+    struct Case {
+        Ease ease;
+        float at_half;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.5f},      {Ease::InQuad, 0.25f},     {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},   {Ease::OutCubic, 0.875f},  {Ease::InOutCubic, 0.5f},
+        {Ease::OutQuart, 0.9375f}, {Ease::OutExpo, 0.96875f}, {Ease::InBack, -0.0876975f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_NEAR(engine::Evaluate(c.ease, 0.f), 0.f, 1e-6f);
+        EXPECT_NEAR(engine::Evaluate(c.ease, 1.f), 1.f, 1e-6f);
+        EXPECT_NEAR(engine::Evaluate(c.ease, 0.5f), c.at_half, 1e-5f);
+        EXPECT_NEAR(engine::Evaluate(c.ease, 2.f), 1.f, 1e-6f) << "progress is clamped";
+    }
+    EXPECT_NEAR(engine::Evaluate(Ease::InOutCubic, 0.25f), 0.0625f, 1e-6f);
+}
+
+class TweenTest : public ::testing::Test {
+protected:
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+    engine::Engine engine;
+    Object& node = engine.CreateObject("Node");
+};
+
+TEST_F(TweenTest, ScaleAdvancesByFrameDtFromTheValueAtStartAndCompletesOnce) {
+    node.GetTransform().SetLocalScale({2.f, 2.f, 2.f});
+    int completed = 0;
+    auto tween = Tweens::ScaleTo(node, 0.f, 0.4f);
+    tween->SetEase(Ease::Linear).SetDelay(0.15f).OnComplete([&] { ++completed; });
+    frames(1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f) << "still in its delay";
+    node.GetTransform().SetLocalScale({4.f, 4.f, 4.f});  // read when the delay ends
+    frames(1);
+    EXPECT_NEAR(node.GetTransform().LocalScale().x, 3.5f, 1e-4f);
+    EXPECT_NEAR(tween->Remaining(), 0.35f, 1e-4f);
+    frames(3);
+    EXPECT_EQ(completed, 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 0.f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(tween->IsComplete());
+    frames(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, MoveFadeFillAndValueReachTheirEnds) {
+    node.GetTransform().SetPosition({10.f, 20.f, 5.f});
+    auto& group = node.AddComponent<engine::CanvasGroup>();
+    auto& image = node.AddComponent<engine::Image>();
+    image.SetFillAmount(0.f);
+    float value = -1.f;
+    Object& child = node.CreateChild("Child");
+    auto& rect = child.AddComponent<engine::RectTransform>();
+    Object& bar = node.CreateChild("Bar");
+    bar.GetTransform().SetLocalPosition({1.f, 2.f, 3.f});
+    Tweens::AnchorMove(rect, {30.f, -30.f}, 0.2f);
+    Tweens::LocalMoveX(bar, 9.f, 0.2f);
+    Tweens::MoveX(node, 110.f, 0.2f)->SetEase(Ease::Linear);
+    Tweens::MoveY(node, 0.f, 0.2f);
+    Tweens::Fade(group, 0.f, 0.2f);
+    Tweens::Fade(image, 0.5f, 0.2f);
+    Tweens::Fill(image, 1.f, 0.2f);
+    Tweens::Value(0.f, 10.f, 0.2f, [&](float v) { value = v; });
+    frames(1);
+    EXPECT_NEAR(node.GetTransform().Position().x, 60.f, 1e-4f);
+    frames(1);
+    EXPECT_EQ(node.GetTransform().Position(), (Vector3{110.f, 0.f, 5.f}));
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.f);
+    EXPECT_FLOAT_EQ(image.Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 1.f);
+    EXPECT_FLOAT_EQ(value, 10.f);
+    EXPECT_EQ(rect.AnchoredPosition(), (engine::Vector2{30.f, -30.f}));
+    EXPECT_EQ(bar.GetTransform().LocalPosition(), (Vector3{9.f, 2.f, 3.f}));
+}
+
+TEST_F(TweenTest, UnscaledTweenRunsWhileTimeIsStopped) {
+    engine.SetTimeScale(0.f);
+    float scaled = 0.f, unscaled = 0.f;
+    Tweens::Value(0.f, 1.f, 0.2f, [&](float v) { scaled = v; })->SetEase(Ease::Linear);
+    Tweens::Value(0.f, 1.f, 0.2f, [&](float v) { unscaled = v; })->SetEase(Ease::Linear).SetUnscaled(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(scaled, 0.f);
+    EXPECT_FLOAT_EQ(unscaled, 0.5f);
+}
+
+TEST_F(TweenTest, SequenceAppendsJoinsIntervalsAndCallbacksInTimelineOrder) {
+    std::vector<std::string> journal;
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::ScaleTo(node, 2.f, 0.2f));                                            // 0.0 - 0.2
+    seq->Join(Tweens::MoveX(node, 50.f, 0.3f));                                               // 0.0 - 0.3
+    seq->AppendCallback([&] { journal.push_back("after first"); });                           // 0.3
+    seq->AppendInterval(0.2f);                                                                // 0.3 - 0.5
+    seq->Append(Tweens::ScaleTo(node, 1.f, 0.2f)->SetEase(Ease::Linear).shared_from_this());  // 0.5 - 0.7
+    seq->OnComplete([&] { journal.push_back("done"); });
+    EXPECT_FLOAT_EQ(seq->Duration(), 0.7f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1) << "parts run inside their sequence";
+    frames(2);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
+    EXPECT_TRUE(journal.empty());
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"after first"}));
+    EXPECT_FLOAT_EQ(node.GetTransform().Position().x, 50.f);
+    frames(3);
+    EXPECT_NEAR(node.GetTransform().LocalScale().x, 1.5f, 1e-4f);
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"after first", "done"}));
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 1.f);
+}
+
+TEST_F(TweenTest, DestroyingTheTargetKillsItsTweensAndTheirSequencesWithoutCallbacks) {
+    Object& other = engine.CreateObject("Other");
+    int callbacks = 0;
+    auto alone = Tweens::ScaleTo(node, 2.f, 1.f);
+    alone->OnComplete([&] { ++callbacks; });
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::MoveX(other, 1.f, 0.1f)).Append(Tweens::ScaleTo(node, 3.f, 0.5f));
+    seq->AppendCallback([&] { ++callbacks; }).OnComplete([&] { ++callbacks; });
+    auto survivor = Tweens::DelayedCall(0.3f, [&] { callbacks += 100; });
+    frames(1);
+    engine::Destroy(node);
+    frames(10);
+    EXPECT_TRUE(alone->IsKilled());
+    EXPECT_TRUE(seq->IsKilled());
+    EXPECT_EQ(callbacks, 100);
+    EXPECT_TRUE(survivor->IsComplete());
+}
+
+TEST_F(TweenTest, KillByTargetWithAndWithoutCompletion) {
+    int completed = 0;
+    Tweens::ScaleTo(node, 2.f, 1.f)->OnComplete([&] { ++completed; });
+    frames(1);
+    EXPECT_TRUE(Tweens::IsTweening(node));
+    EXPECT_EQ(Tweens::Kill(node, true), 1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
+    EXPECT_EQ(completed, 1);
+
+    Tweens::ScaleTo(node, 5.f, 1.f)->OnComplete([&] { ++completed; });
+    EXPECT_EQ(Tweens::Kill(node), 1);
+    frames(20);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
+    EXPECT_FALSE(Tweens::IsTweening(node));
+}
+
+TEST_F(TweenTest, KillingASequenceWithCompletionRunsItsRemainingPartsInOrder) {
+    std::vector<std::string> journal;
+    auto seq = Tweens::NewSequence();
+    seq->AppendInterval(1.f);
+    seq->AppendCallback([&] { journal.push_back("callback"); });
+    auto inner = Tweens::NewSequence();
+    inner->Append(Tweens::ScaleTo(node, 3.f, 1.f));
+    seq->Append(inner);  // found through the nesting
+    seq->OnComplete([&] { journal.push_back("done"); });
+    frames(1);
+    EXPECT_EQ(Tweens::Kill(node, true), 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"callback", "done"}));
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 3.f);
+    EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, CompletionCallbackMayStartTheNextTween) {
+    std::vector<float> scales;
+    Tweens::ScaleTo(node, 2.f, 0.1f)->OnComplete([&] {
+        Tweens::ScaleTo(node, 4.f, 0.1f)->SetEase(Ease::Linear);
+    });
+    frames(1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+    frames(1);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 4.f);
+}
+
+TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {
+    for (int round = 0; round < 2; ++round) {
+        engine::Engine engine;
+        Object& node = engine.CreateObject("Node");
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+        Tweens::ScaleTo(node, 2.f, 0.1f);
+        engine.RunFrame(0.1f);
+        EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
+    }
+}
+
+}  // namespace

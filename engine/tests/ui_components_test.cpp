@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/object_template.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_button.h"
+#include "engine/ui_components.h"
+#include "engine/ui_image.h"
+#include "engine/ui_scroll_rect.h"
+#include "engine/ui_text.h"
+#include "engine/ui_toggle.h"
+
+namespace {
+
+using engine::Object;
+
+constexpr const char* kWindow = R"({
+  "name": "Window",
+  "components": [
+    {"type": "RectTransform", "properties": {"size": [600, 400], "pivot": [0, 0],
+                                             "anchor_min": [0, 0], "anchor_max": [0, 0],
+                                             "anchored_position": [100, 200]}},
+    {"type": "Canvas", "properties": {"sorting_order": 300, "override_sorting": true}},
+    {"type": "CanvasGroup", "properties": {"alpha": 0.5, "blocks_raycasts": false}},
+    {"type": "GraphicRaycaster"}
+  ],
+  "children": [
+    {"name": "Title", "components": [
+      {"type": "RectTransform", "properties": {"size": [300, 50]}},
+      {"type": "RichTextLabel", "properties": {"text": "Hello", "font": "Main SDF", "material": "Main SDF Outline",
+                                               "font_size": 42, "raycast_target": false}}]},
+    {"name": "Close", "components": [
+      {"type": "RectTransform", "properties": {"size": [80, 80], "anchor_min": [1, 1], "anchor_max": [1, 1],
+                                               "anchored_position": [-40, -40]}},
+      {"type": "Image", "properties": {"fill_amount": 0.25, "color": [1, 0, 0], "alpha": 0.5}},
+      {"type": "Button", "properties": {"interactable": false}}]},
+    {"name": "Music", "components": [{"type": "Toggle", "properties": {"is_on": true}},
+                                     {"type": "Slider", "properties": {"value": 0.7}},
+                                     {"type": "Text", "properties": {"text": "Music", "font_size": 20}}]},
+    {"name": "List", "components": [{"type": "ScrollRect", "properties": {"content": {"$ref": "List/Content"},
+                                                                         "horizontal": false}}],
+     "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]},
+    {"name": "Blocker", "components": [{"type": "EmptyGraphic"}]}
+  ]
+})";
+
+TEST(UiComponentsTest, TemplatesBuildWidgetsWithTheirPropertiesAndCopiesKeepThem) {
+    engine::RegisterUiComponents();
+    engine::RegisterUiComponents();  // again: harmless
+    std::string error;
+    auto window = engine::ObjectTemplate::Parse(kWindow, "UI/Window", &error);
+    ASSERT_TRUE(window) << error;
+
+    engine::Engine engine;
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy == 0 ? "from the template" : "copied from a live copy");
+        Object& made =
+            copy == 0 ? engine::Instantiate(*window, nullptr) : engine::Instantiate(*engine.Root(0), nullptr);
+        auto* rect = made.GetComponent<engine::RectTransform>();
+        ASSERT_TRUE(rect);
+        EXPECT_EQ(rect->WorldRect(), (engine::Rect{100.f, 200.f, 600.f, 400.f}));
+        EXPECT_EQ(made.GetComponent<engine::Canvas>()->EffectiveSortingOrder(), 300);
+        EXPECT_FALSE(made.GetComponent<engine::CanvasGroup>()->BlocksRaycasts());
+        EXPECT_FLOAT_EQ(made.GetComponent<engine::CanvasGroup>()->Alpha(), 0.5f);
+
+        auto* title = made.Find("Title")->GetComponent<engine::RichTextLabel>();
+        ASSERT_TRUE(title && title->GetFont() && title->SharedMaterial());
+        EXPECT_EQ(title->GetText(), "Hello");
+        EXPECT_EQ(title->GetFont()->Name(), "Main SDF");
+        EXPECT_EQ(title->SharedMaterial()->Name(), "Main SDF Outline");
+        EXPECT_FLOAT_EQ(title->FontSize(), 42.f);
+        EXPECT_FALSE(title->RaycastTarget());
+
+        Object* close = made.Find("Close");
+        auto* image = close->GetComponent<engine::Image>();
+        EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
+        EXPECT_EQ(image->GetColor(), (engine::Color{1.f, 0.f, 0.f, 0.5f}));
+        EXPECT_FALSE(close->GetComponent<engine::Button>()->Interactable());
+        // Anchored in the top-right corner of the window.
+        EXPECT_EQ(close->GetComponent<engine::RectTransform>()->WorldRect(),
+                  (engine::Rect{620.f, 520.f, 80.f, 80.f}));
+
+        Object* music = made.Find("Music");
+        EXPECT_TRUE(music->GetComponent<engine::Toggle>()->IsOn());
+        EXPECT_FLOAT_EQ(music->GetComponent<engine::Slider>()->Value(), 0.7f);
+        EXPECT_EQ(music->GetComponent<engine::Text>()->GetText(), "Music");
+        EXPECT_EQ(music->GetComponent<engine::Text>()->FontSize(), 20);
+
+        auto* scroll = made.Find("List")->GetComponent<engine::ScrollRect>();
+        EXPECT_EQ(scroll->Content(), made.Find("List/Content")->GetComponent<engine::RectTransform>());
+        EXPECT_FALSE(scroll->Horizontal());
+        EXPECT_TRUE(made.Find("Blocker")->GetComponent<engine::EmptyGraphic>());
+    }
+}
+
+}  // namespace

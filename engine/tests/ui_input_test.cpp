@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_button.h"
+#include "engine/ui_event_trigger.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_image.h"
+#include "engine/ui_input.h"
+#include "engine/ui_raycast.h"
+#include "engine/ui_scroll_rect.h"
+#include "engine/ui_toggle.h"
+
+namespace {
+
+using engine::Button;
+using engine::Canvas;
+using engine::Object;
+using engine::RectTransform;
+using engine::Vector2;
+
+// Two canvases over the same screen area, each with a full-size button, and the input dispatcher.
+class UiInputTest : public ::testing::Test {
+protected:
+    UiInputTest() {
+        engine.GetScreen().width = 1000;
+        engine.GetScreen().height = 1000;
+        input = &engine.CreateObject("EventSystem").AddComponent<engine::UiInput>();
+    }
+
+    Canvas& make_canvas(const std::string& name, int order) {
+        Object& object = ui.CreateChild(name);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetAnchorMin({0.f, 0.f});
+        rect.SetAnchorMax({1.f, 1.f});
+        rect.SetSizeDelta({0.f, 0.f});
+        rect.SetAnchoredPosition({0.f, 0.f});
+        auto& canvas = object.AddComponent<Canvas>();
+        canvas.SetOverrideSorting(true);
+        canvas.SetSortingOrder(order);
+        object.AddComponent<engine::GraphicRaycaster>();
+        return canvas;
+    }
+    // A 200x100 image centred at `at` with a button counting its clicks under `names`.
+    Button& make_button(Object& parent, const std::string& name, Vector2 at) {
+        Object& object = parent.CreateChild(name);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetSizeDelta({200.f, 100.f});
+        rect.SetAnchorMin({0.f, 0.f});
+        rect.SetAnchorMax({0.f, 0.f});
+        rect.SetAnchoredPosition(at);
+        object.AddComponent<engine::Image>();
+        auto& button = object.AddComponent<Button>();
+        button.OnClick().Connect([this, name] { clicks.push_back(name); });
+        return button;
+    }
+    void frame() { engine.RunFrame(1.f / 60.f); }
+
+    engine::Engine engine;
+    Object& ui = engine.CreateObject("UI");
+    engine::UiInput* input = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(UiInputTest, TapGoesToTheTopCanvasAndWaitsForTheFrame) {
+    Object& low = make_canvas("Low", 100).GetObject();
+    Object& high = make_canvas("High", 200).GetObject();
+    make_button(low, "Under", {500.f, 500.f});
+    make_button(high, "Over", {550.f, 500.f});
+
+    input->TapNode("UI/Low/Under");
+    EXPECT_TRUE(clicks.empty()) << "input waits for the next frame";
+    frame();
+    // The lower button's centre lies under the higher one: the higher one takes the tap.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Over"}));
+
+    input->Tap({410.f, 500.f});  // only the lower button is there
+    frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under"}));
+
+    auto hits = engine::RaycastAll(engine, {500.f, 500.f});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object->Name(), "Over");
+    EXPECT_EQ(hits[0].sorting_order, 200);
+    EXPECT_EQ(hits[1].object->Name(), "Under");
+}
+
+TEST_F(UiInputTest, WithinOneCanvasTheLaterSiblingIsOnTop) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    make_button(canvas, "First", {500.f, 500.f});
+    make_button(canvas, "Second", {500.f, 500.f});
+    input->Tap({500.f, 500.f});
+    frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Second"}));
+}
+
+TEST_F(UiInputTest, WhatStopsATouch) {
+    struct Case {
+        const char* name;
+        void (*change)(Object& over);
+        bool over_takes_it;
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&) {}, true},
+        {"inactive", [](Object& o) { o.SetActive(false); }, false},
+        {"graphic not a raycast target",
+         [](Object& o) { o.GetComponent<engine::Image>()->SetRaycastTarget(false); }, false},
+        {"group lets touches through",
+         [](Object& o) { o.Parent()->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, false},
+        {"window scaled to nothing (an opening animation's first frame)",
+         [](Object& o) {
+             o.Parent()->GetTransform().SetLocalScale({0.f, 0.f, 1.f});
+         },
+         false},
+        {"raycaster off",
+         [](Object& o) { o.Parent()->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false); }, false},
+        {"not interactable: taken but no click",
+         [](Object& o) { o.GetComponent<Button>()->SetInteractable(false); }, false},
+        {"group not interactable: no click",
+         [](Object& o) { o.Parent()->AddComponent<engine::CanvasGroup>().SetInteractable(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks.clear();
+        Object& low = make_canvas("Low", 100).GetObject();
+        Object& high = make_canvas("High", 200).GetObject();
+        make_button(low, "Under", {500.f, 500.f});
+        Object& over = make_button(high, "Over", {500.f, 500.f}).GetObject();
+        c.change(over);
+        input->Tap({500.f, 500.f});
+        frame();
+        const bool blocked_by_widget = std::string(c.name).find("interactable") != std::string::npos;
+        if (c.over_takes_it)
+            EXPECT_EQ(clicks, (std::vector<std::string>{"Over"}));
+        else if (blocked_by_widget)
+            EXPECT_TRUE(clicks.empty()) << "the higher graphic still takes the touch";
+        else
+            EXPECT_EQ(clicks, (std::vector<std::string>{"Under"}));
+        engine.DestroyImmediate(low);
+        engine.DestroyImmediate(high);
+    }
+}
+
+TEST_F(UiInputTest, InvisibleTargetBlocksAndDisabledDispatcherDropsInput) {
+    Object& low = make_canvas("Low", 100).GetObject();
+    Object& high = make_canvas("High", 200).GetObject();
+    make_button(low, "Under", {500.f, 500.f});
+    Object& blocker = high.CreateChild("Blocker");
+    auto& rect = blocker.AddComponent<RectTransform>();
+    rect.SetAnchorMin({0.f, 0.f});
+    rect.SetAnchorMax({1.f, 1.f});
+    rect.SetSizeDelta({0.f, 0.f});
+    blocker.AddComponent<engine::EmptyGraphic>();
+    input->Tap({500.f, 500.f});
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(input->LastHit(), &blocker);
+
+    blocker.SetActive(false);
+    input->SetEnabled(false);
+    input->Tap({500.f, 500.f});
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(input->QueuedCount(), 0);
+    input->SetEnabled(true);
+    input->Tap({500.f, 500.f});
+    frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Under"}));
+}
+
+TEST_F(UiInputTest, PressAndReleaseAcrossFramesClickOnlyOverTheSameButton) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    make_button(canvas, "A", {200.f, 500.f});
+    make_button(canvas, "B", {800.f, 500.f});
+    input->PressNode("UI/Main/A");
+    frame();
+    EXPECT_EQ(input->PressedObject()->Name(), "A");
+    input->ReleaseNode("UI/Main/B");
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(input->PressedObject(), nullptr);
+
+    input->PressNode("UI/Main/A");
+    frame();
+    input->ReleaseNode("UI/Main/A");
+    frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(UiInputTest, MissingNodeIsReportedAndInputQueuedByAHandlerWaits) {
+    engine::MemoryLogSink sink;
+    engine::SetLogSink(&sink);
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    Button& button = make_button(canvas, "A", {500.f, 500.f});
+    button.OnClick().Connect([this] { input->TapNode("UI/Main/A"); });
+    input->TapNode("UI/Main/Nope");
+    input->TapNode("UI/Main/A");
+    frame();
+    EXPECT_EQ(clicks.size(), 1u);
+    frame();
+    EXPECT_EQ(clicks.size(), 2u);
+    engine::SetLogSink(nullptr);
+    EXPECT_TRUE(sink.Contains("UI/Main/Nope"));
+}
+
+TEST_F(UiInputTest, DragMovesScrollContentAndSetsSliderButNeverClicks) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    Object& view = canvas.CreateChild("View");
+    auto& view_rect = view.AddComponent<RectTransform>();
+    view_rect.SetSizeDelta({400.f, 400.f});
+    view.AddComponent<engine::EmptyGraphic>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    Object& content = view.CreateChild("Content");
+    auto& content_rect = content.AddComponent<RectTransform>();
+    content_rect.SetSizeDelta({400.f, 800.f});
+    scroll.SetContent(&content_rect);
+    scroll.SetHorizontal(false);
+    Button& item = make_button(content, "Item", {200.f, 400.f});
+    (void)item;
+    int changes = 0;
+    scroll.OnValueChanged().Connect([&](Vector2) { ++changes; });
+
+    input->Drag({500.f, 500.f}, {530.f, 600.f}, 4);
+    frame();
+    EXPECT_EQ(content_rect.AnchoredPosition(), (Vector2{0.f, 100.f}));
+    EXPECT_EQ(changes, 4);
+    EXPECT_FALSE(scroll.IsDragging());
+    // Content spans y 200..1000 in a 300..700 view: a quarter of its overflow lies below.
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0.25f);
+    EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0.f) << "the content fits across";
+    EXPECT_TRUE(clicks.empty());
+
+    Object& slider_node = canvas.CreateChild("Slider");
+    auto& slider_rect = slider_node.AddComponent<RectTransform>();
+    slider_rect.SetSizeDelta({200.f, 50.f});
+    slider_rect.SetAnchorMin({0.f, 0.f});
+    slider_rect.SetAnchorMax({0.f, 0.f});
+    slider_rect.SetAnchoredPosition({200.f, 100.f});  // spans x 100..300
+    slider_node.AddComponent<engine::EmptyGraphic>();
+    auto& slider = slider_node.AddComponent<engine::Slider>();
+    std::vector<float> values;
+    slider.OnValueChanged().Connect([&](float v) { values.push_back(v); });
+    input->Drag({150.f, 100.f}, {400.f, 100.f}, 2);
+    frame();
+    EXPECT_FLOAT_EQ(slider.Value(), 1.f);
+    ASSERT_FALSE(values.empty());
+    EXPECT_FLOAT_EQ(values.front(), 0.25f);
+}
+
+TEST_F(UiInputTest, ToggleFlipsOnTapAndSilentSetDoesNotNotify) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    Object& node = canvas.CreateChild("Toggle");
+    node.AddComponent<RectTransform>().SetSizeDelta({1000.f, 1000.f});
+    node.AddComponent<engine::EmptyGraphic>();
+    auto& toggle = node.AddComponent<engine::Toggle>();
+    std::vector<bool> seen;
+    toggle.OnValueChanged().Connect([&](bool on) { seen.push_back(on); });
+    input->TapNode("UI/Main/Toggle");
+    frame();
+    input->TapNode("UI/Main/Toggle");
+    frame();
+    toggle.SetIsOnWithoutNotify(true);
+    toggle.SetIsOn(true);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(toggle.IsOn());
+}
+
+TEST_F(UiInputTest, EventTriggerHearsPressReleaseAndClickWithPositionsOnAChildsTouch) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    Object& area = canvas.CreateChild("Area");
+    area.AddComponent<RectTransform>().SetSizeDelta({1000.f, 1000.f});
+    auto& trigger = area.AddComponent<engine::EventTrigger>();
+    Object& icon = area.CreateChild("Icon");  // the touched graphic; the trigger sits above it
+    icon.AddComponent<RectTransform>().SetSizeDelta({100.f, 100.f});
+    icon.AddComponent<engine::EmptyGraphic>();
+    std::vector<std::string> seen;
+    trigger.OnPointerDownEvent().Connect([&](const engine::PointerEventData& e) {
+        seen.push_back("down " + std::to_string(static_cast<int>(e.position.x)));
+    });
+    trigger.OnPointerUpEvent().Connect([&](const engine::PointerEventData& e) {
+        seen.push_back("up " + std::to_string(static_cast<int>(e.position.x)));
+    });
+    trigger.OnPointerClickEvent().Connect([&](const engine::PointerEventData& e) {
+        seen.push_back("click " + std::to_string(static_cast<int>(e.press_position.x)));
+    });
+    input->Press({490.f, 500.f});
+    input->Release({510.f, 500.f});
+    input->Press({520.f, 500.f});
+    input->Release({900.f, 900.f});  // off the icon: released, no click
+    frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 490", "up 510", "click 490", "down 520", "up 900"}));
+}
+
+TEST(UiImageTest, NativeSizeFollowsTheSpriteAndFillIsClamped) {
+    engine::Engine engine;
+    Object& node = engine.CreateObject("Icon");
+    auto& rect = node.AddComponent<RectTransform>();
+    auto& image = node.AddComponent<engine::Image>();
+    image.SetNativeSize();  // no sprite: nothing changes
+    EXPECT_EQ(rect.Size(), (Vector2{100.f, 100.f}));
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->Width = 64.f;
+    sprite->Height = 32.f;
+    image.SetSprite(sprite);
+    image.SetNativeSize();
+    EXPECT_EQ(rect.Size(), (Vector2{64.f, 32.f}));
+    image.SetFillAmount(1.5f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 1.f);
+    image.SetFillAmount(-1.f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 0.f);
+}
+
+}  // namespace

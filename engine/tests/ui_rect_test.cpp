@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+
+namespace {
+
+using engine::CanvasGroup;
+using engine::Object;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vector2;
+
+class RectTransformTest : public ::testing::Test {
+protected:
+    RectTransformTest() {
+        engine.GetScreen().width = 1000;
+        engine.GetScreen().height = 2000;
+        parent_rect.SetAnchorMin({0.f, 0.f});
+        parent_rect.SetAnchorMax({0.f, 0.f});
+        parent_rect.SetPivot({0.f, 0.f});
+        parent_rect.SetSizeDelta({400.f, 200.f});
+        parent_rect.SetAnchoredPosition({100.f, 50.f});
+    }
+    engine::Engine engine;
+    Object& parent = engine.CreateObject("Panel");
+    RectTransform& parent_rect = parent.AddComponent<RectTransform>();
+    Object& child = parent.CreateChild("Child");
+    RectTransform& rect = child.AddComponent<RectTransform>();
+};
+
+TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectInItsParent) {
+    struct Case {
+        const char* name;
+        Vector2 anchor_min, anchor_max, pivot, size_delta, anchored;
+        Rect world;
+    };
+    const Case cases[] = {
+        // Centred in the 400x200 parent whose lower-left corner is at (100, 50).
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {40.f, 20.f},
+         {0.f, 0.f},
+         {280.f, 140.f, 40.f, 20.f}},
+        {"offset",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {40.f, 20.f},
+         {10.f, -5.f},
+         {290.f, 135.f, 40.f, 20.f}},
+        {"top-left pivot",
+         {0.f, 1.f},
+         {0.f, 1.f},
+         {0.f, 1.f},
+         {40.f, 20.f},
+         {0.f, 0.f},
+         {100.f, 230.f, 40.f, 20.f}},
+        {"stretch with margins",
+         {0.f, 0.f},
+         {1.f, 1.f},
+         {0.5f, 0.5f},
+         {-20.f, -10.f},
+         {0.f, 0.f},
+         {110.f, 55.f, 380.f, 190.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect.SetAnchorMin(c.anchor_min);
+        rect.SetAnchorMax(c.anchor_max);
+        rect.SetPivot(c.pivot);
+        rect.SetSizeDelta(c.size_delta);
+        rect.SetAnchoredPosition(c.anchored);
+        EXPECT_EQ(rect.WorldRect(), c.world);
+        EXPECT_EQ(rect.AnchoredPosition(), c.anchored);
+    }
+}
+
+TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPositionAndScaleGrowsTheWorldRect) {
+    rect.SetSizeDelta({40.f, 20.f});
+    rect.SetAnchoredPosition({0.f, 0.f});
+    child.GetTransform().SetLocalPosition(child.GetTransform().LocalPosition() +
+                                          engine::Vector3{5.f, 7.f, 0.f});
+    EXPECT_EQ(rect.AnchoredPosition(), (Vector2{5.f, 7.f}));
+
+    rect.SetAnchoredPosition({0.f, 0.f});
+    parent.GetTransform().SetLocalScale({2.f, 2.f, 1.f});
+    // The parent scales about its own pivot, its lower-left corner at (100, 50).
+    EXPECT_EQ(rect.WorldRect(), (Rect{460.f, 230.f, 80.f, 40.f}));
+    EXPECT_EQ(rect.WorldSize(), (Vector2{80.f, 40.f}));
+}
+
+TEST_F(RectTransformTest, WidthOfAStretchedRectAccountsForItsAnchors) {
+    rect.SetAnchorMin({0.f, 0.f});
+    rect.SetAnchorMax({1.f, 1.f});
+    rect.SetWidth(100.f);
+    EXPECT_FLOAT_EQ(rect.Width(), 100.f);
+    EXPECT_FLOAT_EQ(rect.SizeDelta().x, -300.f);
+}
+
+TEST_F(RectTransformTest, ScreenPointToLocalAndZeroScaleFails) {
+    rect.SetSizeDelta({40.f, 20.f});
+    rect.SetAnchoredPosition({0.f, 0.f});  // pivot at (300, 150)
+    auto local = engine::ScreenToLocalInRect(rect, {310.f, 145.f});
+    ASSERT_TRUE(local);
+    EXPECT_FLOAT_EQ(local->x, 10.f);
+    EXPECT_FLOAT_EQ(local->y, -5.f);
+    child.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
+    EXPECT_FALSE(engine::ScreenToLocalInRect(rect, {310.f, 145.f}));
+}
+
+TEST(CanvasGroupTest, AlphaMultipliesAndIgnoringParentsCutsTheChain) {
+    engine::Engine engine;
+    Object& outer = engine.CreateObject("Outer");
+    Object& inner = outer.CreateChild("Inner");
+    Object& leaf = inner.CreateChild("Leaf");
+    auto& outer_group = outer.AddComponent<CanvasGroup>();
+    auto& inner_group = inner.AddComponent<CanvasGroup>();
+    outer_group.SetAlpha(0.5f);
+    inner_group.SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(engine::GroupAlpha(leaf), 0.25f);
+    outer_group.SetInteractable(false);
+    EXPECT_FALSE(engine::GroupsAllowInteraction(leaf));
+    inner_group.SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(engine::GroupAlpha(leaf), 0.5f);
+    EXPECT_TRUE(engine::GroupsAllowInteraction(leaf));
+    inner_group.SetAlpha(3.f);
+    EXPECT_FLOAT_EQ(inner_group.Alpha(), 1.f);
+}
+
+TEST(CanvasTest, NestedCanvasTakesTheOrderAboveUnlessItOverrides) {
+    engine::Engine engine;
+    Object& root = engine.CreateObject("UI");
+    auto& top = root.AddComponent<engine::Canvas>();
+    top.SetSortingOrder(100);
+    auto& nested = root.CreateChild("Window").AddComponent<engine::Canvas>();
+    nested.SetSortingOrder(300);
+    EXPECT_TRUE(top.IsRootCanvas());
+    EXPECT_FALSE(nested.IsRootCanvas());
+    EXPECT_EQ(nested.EffectiveSortingOrder(), 100);
+    nested.SetOverrideSorting(true);
+    EXPECT_EQ(nested.EffectiveSortingOrder(), 300);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/object.h"
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
+        case Ease::OutCubic: {
+            const float u = t - 1.f;
+            return u * u * u + 1.f;
+        }
+        case Ease::InOutCubic: {
+            if (t < 0.5f) return 4.f * t * t * t;
+            const float u = 2.f * t - 2.f;
+            return 0.5f * u * u * u + 1.f;
+        }
+        case Ease::OutQuart: {
+            const float u = t - 1.f;
+            return 1.f - u * u * u * u;
+        }
+        case Ease::OutExpo:
+            return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
+        case Ease::InBack: {
+            constexpr float s = 1.70158f;
+            return t * t * ((s + 1.f) * t - s);
+        }
+    }
+    return t;
+}
+
+Tween::Tween(LifeToken target_life, const Object* target, float duration, Begin begin)
+    : _target_life(target_life),
+      _has_target(target_life != nullptr),
+      _target(target),
+      _duration(std::max(0.f, duration)),
+      _begin(std::move(begin)) {}
+
+Tween& Tween::SetEase(Ease ease) {
+    _ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    _delay = std::max(0.f, seconds);
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    _on_complete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetUnscaled(bool unscaled) {
+    _unscaled = unscaled;
+    return *this;
+}
+
+float Tween::Remaining() const { return std::max(0.f, _delay + _duration - _elapsed); }
+
+bool Tween::TargetDestroyed() const { return _has_target && _target_life.expired(); }
+
+void Tween::Kill(bool complete) {
+    if (!IsActive()) return;
+    if (complete && !TargetDestroyed()) {
+        _elapsed = _delay + _duration;
+        step(_duration);
+        finish();
+        return;
+    }
+    _killed = true;
+    _on_complete = nullptr;
+}
+
+bool Tween::AdvanceTo(float elapsed) {
+    if (!IsActive()) return true;
+    if (TargetDestroyed()) {
+        Kill();
+        return true;
+    }
+    _elapsed = elapsed;
+    const float local = _elapsed - _delay;
+    if (local < 0.f) return false;
+    step(local);
+    if (!IsActive()) return true;  // a callback inside the step killed it
+    if (local < _duration) return false;
+    finish();
+    return true;
+}
+
+void Tween::step(float local_time) {
+    if (!_started) {
+        _started = true;
+        if (_begin) _apply = _begin();
+    }
+    const float t = _duration <= 0.f ? 1.f : std::min(local_time / _duration, 1.f);
+    _value = Evaluate(_ease, t);
+    if (_apply) _apply(_value);
+}
+
+void Tween::finish() {
+    if (!IsActive()) return;
+    _complete = true;
+    // Taken out first: the callback may start new tweens or kill this one.
+    if (auto callback = std::exchange(_on_complete, nullptr)) callback();
+}
+
+Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) { SetEase(Ease::Linear); }
+
+Sequence& Sequence::Append(const TweenHandle& tween) {
+    if (!tween) return *this;
+    tween->_in_sequence = true;
+    _last_start = Duration();
+    _parts.push_back({_last_start, tween, {}});
+    set_duration(_last_start + tween->_delay + tween->_duration);
+    return *this;
+}
+
+Sequence& Sequence::Join(const TweenHandle& tween) {
+    if (!tween) return *this;
+    tween->_in_sequence = true;
+    _parts.push_back({_last_start, tween, {}});
+    set_duration(std::max(Duration(), _last_start + tween->_delay + tween->_duration));
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    set_duration(Duration() + std::max(0.f, seconds));
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    _parts.push_back({Duration(), nullptr, std::move(callback)});
+    return *this;
+}
+
+bool Sequence::Targets(const Object& object) const {
+    for (const Part& part : _parts)
+        if (part.tween && part.tween->Targets(object)) return true;
+    return false;
+}
+
+bool Sequence::TargetDestroyed() const {
+    for (const Part& part : _parts)
+        if (part.tween && part.tween->TargetDestroyed()) return true;
+    return false;
+}
+
+void Sequence::Kill(bool complete) {
+    if (!IsActive()) return;
+    if (!complete || TargetDestroyed())
+        for (Part& part : _parts)
+            if (part.tween) part.tween->Kill();
+    Tween::Kill(complete);
+}
+
+void Sequence::step(float local_time) {
+    // Index walk: a callback may append to this sequence.
+    for (size_t i = 0; i < _parts.size() && IsActive(); ++i) {
+        Part& part = _parts[i];
+        if (part.done || part.start > local_time) continue;
+        if (part.tween) {
+            TweenHandle tween = part.tween;  // the part may move if a callback appends
+            const bool done = tween->AdvanceTo(local_time - part.start);
+            _parts[i].done = done;
+        } else {
+            part.done = true;
+            if (auto callback = std::move(part.callback)) callback();
+        }
+    }
+}
+
+}  // namespace engine

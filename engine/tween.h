@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/fwd.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+// The curves a tween's progress follows. OutQuad is the default of every new tween.
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, InOutCubic, OutQuart, OutExpo, InBack };
+
+// The eased value of progress t in 0..1.
+float Evaluate(Ease ease, float t);
+
+// A change of a value over time, advanced by the engine once per frame in its animate phase. Made by
+// the functions of Tweens; it is first advanced in the animate phase after it was made, by that
+// frame's dt. The start value is read when its delay has passed. A tween whose target is destroyed
+// is killed without its completion callback.
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    using Begin = std::function<std::function<void(float)>()>;
+    Tween(LifeToken target_life, const Object* target, float duration, Begin begin);
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+    virtual ~Tween() = default;
+
+    Tween& SetEase(Ease ease);
+    Tween& SetDelay(float seconds);
+    Tween& OnComplete(std::function<void()> callback);
+    // On unscaled time: goes on while the game's time scale is 0.
+    Tween& SetUnscaled(bool unscaled);
+
+    // Stops it; with `complete`, first jumps to the end and calls the completion callback.
+    virtual void Kill(bool complete = false);
+
+    Ease GetEase() const { return _ease; }
+    float Delay() const { return _delay; }
+    float Duration() const { return _duration; }
+    float Elapsed() const { return _elapsed; }  // delay included
+    float Remaining() const;
+    // The eased progress last applied, 0..1.
+    float Value() const { return _value; }
+    bool IsUnscaled() const { return _unscaled; }
+    bool IsComplete() const { return _complete; }
+    bool IsKilled() const { return _killed; }
+    bool IsActive() const { return !_complete && !_killed; }
+    bool InSequence() const { return _in_sequence; }
+    // Whether it acts on this object (or a component of it).
+    virtual bool Targets(const Object& object) const { return _target == &object; }
+    virtual bool TargetDestroyed() const;
+
+    // Moves it forward; answers whether it has ended (completed or killed). Driven by the runner or
+    // by the sequence that holds it.
+    bool Advance(float dt) { return AdvanceTo(_elapsed + dt); }
+    bool AdvanceTo(float elapsed);
+
+protected:
+    virtual void step(float local_time);  // local_time counts from the end of the delay
+    void set_duration(float duration) { _duration = duration; }
+    void finish();
+
+private:
+    friend class Sequence;
+    std::weak_ptr<const bool> _target_life;
+    bool _has_target;
+    const Object* _target;
+    float _duration;
+    Begin _begin;
+    std::function<void(float)> _apply;
+    Ease _ease = Ease::OutQuad;
+    float _delay = 0.f;
+    float _elapsed = 0.f;
+    float _value = 0.f;
+    bool _started = false;
+    bool _unscaled = false;
+    bool _complete = false;
+    bool _killed = false;
+    bool _in_sequence = false;
+    std::function<void()> _on_complete;
+};
+
+using TweenHandle = std::shared_ptr<Tween>;
+
+// Tweens, intervals and callbacks on one timeline. Append puts a part after everything so far;
+// Join runs a part alongside the one appended last. Killed, without its callbacks, when the target
+// of any of its tweens is destroyed.
+class Sequence : public Tween {
+public:
+    Sequence();
+    Sequence& Append(const TweenHandle& tween);
+    Sequence& Join(const TweenHandle& tween);
+    Sequence& AppendInterval(float seconds);
+    Sequence& AppendCallback(std::function<void()> callback);
+    int PartCount() const { return static_cast<int>(_parts.size()); }
+    bool Targets(const Object& object) const override;  // any of its parts does
+    bool TargetDestroyed() const override;
+    void Kill(bool complete = false) override;
+
+protected:
+    void step(float local_time) override;
+
+private:
+    struct Part {
+        float start;
+        TweenHandle tween;               // null for a callback
+        std::function<void()> callback;  // called once when the timeline reaches start
+        bool done = false;
+    };
+    std::vector<Part> _parts;
+    float _last_start = 0.f;
+};
+
+using SequenceHandle = std::shared_ptr<Sequence>;
+
+}  // namespace engine

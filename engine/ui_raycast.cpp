@@ -1,0 +1,90 @@
+#include "engine/ui_raycast.h"
+
+#include <algorithm>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_graphic.h"
+
+namespace engine {
+
+namespace {
+
+// What the canvases, raycasters and groups above a node say about its graphics.
+struct WalkState {
+    bool in_canvas = false;
+    int sorting_order = 0;
+    bool raycaster_on = true;
+    bool blocked = false;
+    bool collapsed = false;  // a zero scale above: nothing below has any area
+    bool has_parent_size = false;
+    Vector2 parent_size;  // of the nearest rect above, once known
+};
+
+// The point taken into the rect's own space, so a rotated rect is tested by its true shape.
+bool contains(const RectTransform& rect, const Rect& local_rect, Vector2 point) {
+    const Vector3 local = rect.GetTransform().InverseTransformPoint({point.x, point.y, 0.f});
+    return local_rect.Contains({local.x, local.y});
+}
+
+// One pass down the tree carrying what the canvases and groups above say, so each node is looked at
+// once however deep it lies.
+void walk(Object& object, WalkState state, Vector2 point, int& depth, std::vector<RaycastResult>& hits) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    const Vector3 scale = object.GetTransform().LocalScale();
+    if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
+    if (auto* canvas = object.GetComponent<Canvas>()) {
+        if (!canvas->Enabled()) return;
+        if (!state.in_canvas || canvas->OverrideSorting()) state.sorting_order = canvas->SortingOrder();
+        state.in_canvas = true;
+    }
+    if (auto* raycaster = object.GetComponent<GraphicRaycaster>()) state.raycaster_on = raycaster->Enabled();
+    if (auto* group = object.GetComponent<CanvasGroup>()) {
+        if (group->IgnoreParentGroups())
+            state.blocked = !group->BlocksRaycasts();
+        else if (!group->BlocksRaycasts())
+            state.blocked = true;
+    }
+    auto* rect = object.GetComponent<RectTransform>();
+    Rect local_rect;
+    if (rect) {
+        // Sizes are carried down the walk so each rect's size is worked out once.
+        local_rect = state.has_parent_size ? rect->LocalRectIn(state.parent_size) : rect->LocalRect();
+        state.parent_size = {local_rect.width, local_rect.height};
+        state.has_parent_size = true;
+    } else {
+        state.has_parent_size = false;
+    }
+    if (state.in_canvas) {
+        if (auto* graphic = object.GetComponent<Graphic>()) {
+            const int my_depth = depth++;
+            if (rect && graphic->Enabled() && graphic->RaycastTarget() && state.raycaster_on &&
+                !state.blocked && !state.collapsed && contains(*rect, local_rect, point))
+                hits.push_back({graphic, &object, state.sorting_order, my_depth});
+        }
+    }
+    for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i), state, point, depth, hits);
+}
+
+}  // namespace
+
+std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point) {
+    std::vector<RaycastResult> hits;
+    int depth = 0;
+    for (int i = 0; i < engine.RootCount(); ++i)
+        walk(*engine.Root(i), WalkState{}, screen_point, depth, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
+        return a.depth > b.depth;
+    });
+    return hits;
+}
+
+Graphic* RaycastTop(const Engine& engine, Vector2 screen_point) {
+    auto hits = RaycastAll(engine, screen_point);
+    return hits.empty() ? nullptr : hits.front().graphic;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/ui_scroll_rect.h"
+
+#include <algorithm>
+
+#include "engine/object.h"
+
+namespace engine {
+
+RectTransform* ScrollRect::Viewport() const {
+    if (auto* viewport = _viewport.Get()) return viewport;
+    return GetObject().GetComponent<RectTransform>();
+}
+
+namespace {
+// How far the content has travelled along its overflow, 0..1, for one axis.
+float normalized(float content_min, float content_size, float view_min, float view_size) {
+    const float overflow = content_size - view_size;
+    if (overflow <= 0.f) return 0.f;
+    return std::clamp((view_min - content_min) / overflow, 0.f, 1.f);
+}
+}  // namespace
+
+float ScrollRect::VerticalNormalizedPosition() const {
+    auto* content = Content();
+    auto* viewport = Viewport();
+    if (!content || !viewport) return 0.f;
+    const Rect c = content->WorldRect(), v = viewport->WorldRect();
+    return normalized(c.y, c.height, v.y, v.height);
+}
+
+float ScrollRect::HorizontalNormalizedPosition() const {
+    auto* content = Content();
+    auto* viewport = Viewport();
+    if (!content || !viewport) return 0.f;
+    const Rect c = content->WorldRect(), v = viewport->WorldRect();
+    return normalized(c.x, c.width, v.x, v.width);
+}
+
+void ScrollRect::OnBeginDrag(const PointerEventData&) { _dragging = IsInteractable() && Content(); }
+
+void ScrollRect::OnDrag(const PointerEventData& event) {
+    auto* content = Content();
+    if (!_dragging || !content) return;
+    Vector2 position = content->AnchoredPosition();
+    if (_horizontal) position.x += event.delta.x;
+    if (_vertical) position.y += event.delta.y;
+    content->SetAnchoredPosition(position);
+    _on_value_changed.Emit(position);
+}
+
+void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
+
+void ScrollRect::copy_scroll_rect_to(ScrollRect& copy) const {
+    copy_selectable_to(copy);
+    copy._content = _content;
+    copy._viewport = _viewport;
+    copy._horizontal = _horizontal;
+    copy._vertical = _vertical;
+}
+
+Component& ScrollRect::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<ScrollRect>();
+    copy_scroll_rect_to(copy);
+    return copy;
+}
+
+void ScrollRect::RemapReferences(const CopyMap& map) {
+    _content = map.Map(_content);
+    _viewport = map.Map(_viewport);
+}
+
+}  // namespace engine

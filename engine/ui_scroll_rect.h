@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/object_template.h"
+#include "engine/rect_transform.h"
+#include "engine/ref.h"
+#include "engine/signal.h"
+#include "engine/ui_pointer.h"
+#include "engine/ui_selectable.h"
+
+namespace engine {
+
+// A scrollable view: dragging moves its content inside the viewport on the allowed axes. Derived
+// views override the press, release and click hooks (calling these to keep the scrolling).
+class ScrollRect : public Selectable,
+                   public Copyable,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerClickHandler,
+                   public DragHandler {
+public:
+    RectTransform* Content() const { return _content.Get(); }
+    void SetContent(RectTransform* content) { _content = content; }
+    // The rect the content scrolls in; the scroll view's own rect when none is set.
+    RectTransform* Viewport() const;
+    void SetViewport(RectTransform* viewport) { _viewport = viewport; }
+    bool Horizontal() const { return _horizontal; }
+    void SetHorizontal(bool value) { _horizontal = value; }
+    bool Vertical() const { return _vertical; }
+    void SetVertical(bool value) { _vertical = value; }
+    bool IsDragging() const { return _dragging; }
+    // 0 at the bottom (left), 1 at the top (right); 0 when the content fits.
+    float VerticalNormalizedPosition() const;
+    float HorizontalNormalizedPosition() const;
+    // Raised with the content's anchored position whenever a drag moves it.
+    Signal<Vector2>& OnValueChanged() { return _on_value_changed; }
+
+    void OnPointerDown(const PointerEventData&) override {}
+    void OnPointerUp(const PointerEventData&) override {}
+    void OnPointerClick(const PointerEventData&) override {}
+    void OnBeginDrag(const PointerEventData& event) override;
+    void OnDrag(const PointerEventData& event) override;
+    void OnEndDrag(const PointerEventData& event) override;
+
+    Component& CopyTo(Object& target) const override;
+    void RemapReferences(const CopyMap& map) override;
+
+protected:
+    void copy_scroll_rect_to(ScrollRect& copy) const;
+
+private:
+    Ref<RectTransform> _content;
+    Ref<RectTransform> _viewport;
+    bool _horizontal = true;
+    bool _vertical = true;
+    bool _dragging = false;
+    Signal<Vector2> _on_value_changed;
+};
+
+}  // namespace engine
