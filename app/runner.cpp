@@ -11,9 +11,11 @@
 
 #include "app/game.h"
 #include "app/game_analytics.h"
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
+#include "engine/ui_components.h"
 #include "framework/native_manager.h"
 #include "platform/format.h"
 
@@ -54,6 +56,9 @@ int Run(const RunOptions& options, std::ostream& out) {
     }
 
     engine::Engine engine;
+    // Before any template is parsed: the component types templates may name.
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
     fill_device(engine.GetDevice());
     engine::Application& app = engine.GetApplication();
     app.data_path = absolute(options.app_dir);

@@ -84,6 +84,10 @@ void Engine::RunFrame(float dt) {
     sweep();
     _tasks->Collect();
     _phase = FramePhase::Idle;
+    if (_removed_hooks) {
+        std::erase_if(_hooks, [](const Hook& hook) { return !hook.run; });
+        _removed_hooks = false;
+    }
 }
 
 void Engine::run_hooks(FramePhase phase) {
@@ -91,8 +95,9 @@ void Engine::run_hooks(FramePhase phase) {
     const size_t count = _hooks.size();
     for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
         if (_hooks[i].phase != phase || !_hooks[i].run) continue;
+        const std::shared_ptr<std::function<void()>> run = _hooks[i].run;
         try {
-            _hooks[i].run();
+            (*run)();
         } catch (const std::exception& e) {
             ReportMessage(LogSeverity::Error, std::string("Engine: a frame hook failed: ") + e.what());
         }
@@ -262,14 +267,18 @@ int Engine::RunningTaskCount() const { return _tasks->RunningCount(); }
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _next_hook_id++;
-    _hooks.push_back({id, phase, std::move(hook)});
+    if (hook) _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void Engine::RemoveFrameHook(HookId id) {
-    // Leave the slot empty rather than erase: the hook walk may be running.
+    // Leave the slot empty rather than erase: the hook walk may be running. Emptied slots go when
+    // the frame ends.
     for (auto& hook : _hooks)
-        if (hook.id == id) hook.run = nullptr;
+        if (hook.id == id) {
+            hook.run.reset();
+            _removed_hooks = true;
+        }
 }
 
 KeyValueStore& Engine::GetKeyValueStore() {

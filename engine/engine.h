@@ -79,7 +79,8 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::function<void()> run;
+        // Shared so a hook that adds or removes hooks while it runs keeps itself alive.
+        std::shared_ptr<std::function<void()>> run;
     };
     void run_hooks(FramePhase phase);
     void run_updates(bool late);
@@ -108,6 +109,7 @@ private:
     std::vector<Ref<Component>> _pending_components;
     std::vector<Hook> _hooks;
     HookId _next_hook_id = 1;
+    bool _removed_hooks = false;
     bool _tearing_down = false;
     Engine* _previous_current = nullptr;
 };

@@ -1,0 +1,390 @@
+#include "engine/animator.h"
+
+#include <algorithm>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/audio_source.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particle_effect.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_graphic.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+class ClockRunner {
+public:
+    void Join(Animated& item, const LifeToken& life) { _items.push_back({&item, life}); }
+    void Leave(Animated& item) {
+        for (auto& entry : _items)
+            if (entry.item == &item) entry.item = nullptr;
+        if (!_advancing) compact();
+    }
+    int Count() const {
+        return static_cast<int>(std::count_if(_items.begin(), _items.end(),
+                                              [](const Entry& e) { return e.item && !e.life.expired(); }));
+    }
+    void Advance(const TimeState& time) {
+        _advancing = true;
+        const size_t count = _items.size();
+        for (size_t i = 0; i < count; ++i) {
+            Animated* item = _items[i].item;
+            if (!item || _items[i].life.expired()) continue;
+            item->Advance(time);
+        }
+        _advancing = false;
+        compact();
+    }
+
+private:
+    struct Entry {
+        Animated* item;
+        std::weak_ptr<const bool> life;
+    };
+    void compact() {
+        std::erase_if(_items, [](const Entry& e) { return !e.item || e.life.expired(); });
+    }
+    std::vector<Entry> _items;
+    bool _advancing = false;
+};
+
+// The engine's hook owns the runner, so it goes with the engine; the table only looks it up.
+std::unordered_map<const Engine*, std::weak_ptr<ClockRunner>>& runners() {
+    static std::unordered_map<const Engine*, std::weak_ptr<ClockRunner>> table;
+    return table;
+}
+
+ClockRunner* find_runner(const Engine& engine) {
+    auto found = runners().find(&engine);
+    if (found == runners().end()) return nullptr;
+    return found->second.lock().get();
+}
+
+struct Registration {
+    std::type_index type;
+    std::function<bool(Object&, const AnimationEvent&)> invoke;
+};
+
+std::unordered_map<std::string, std::vector<Registration>>& event_table() {
+    static std::unordered_map<std::string, std::vector<Registration>> table;
+    return table;
+}
+
+std::mutex& event_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
+    if (!json.is_object()) return error = "an event is not an object", false;
+    const auto time = json.find("time");
+    const auto function = json.find("function");
+    if (time == json.end() || !time->is_number() || time->get<double>() < 0.0)
+        return error = "an event has no \"time\" of 0 or more", false;
+    if (function == json.end() || !function->is_string() || function->get<std::string>().empty())
+        return error = "an event has no \"function\"", false;
+    out.time = time->get<float>();
+    out.function = function->get<std::string>();
+    out.name = json.value("name", std::string());
+    out.string_parameter = json.value("string", std::string());
+    out.float_parameter = json.value("float", 0.f);
+    out.int_parameter = json.value("int", 0);
+    return true;
+}
+
+bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
+    if (!json.is_object()) return error = "a state is not an object", false;
+    const auto name = json.find("name");
+    if (name == json.end() || !name->is_string() || name->get<std::string>().empty())
+        return error = "a state has no \"name\"", false;
+    out.name = name->get<std::string>();
+    if (auto end = json.find("end"); end != json.end()) {
+        if (!end->is_string()) return error = "state \"" + out.name + "\": \"end\" is not text", false;
+        out.end_function = end->get<std::string>();
+    }
+    const auto length = json.find("length");
+    if (length == json.end()) {
+        if (json.contains("events"))
+            return error = "state \"" + out.name + "\" has events but no clip length", false;
+        return true;
+    }
+    if (!length->is_number() || length->get<double>() < 0.0)
+        return error = "state \"" + out.name + "\": \"length\" is not 0 or more", false;
+    AnimationClipData clip;
+    clip.name = json.value("clip", out.name);
+    clip.length = length->get<float>();
+    clip.loop = json.value("loop", false);
+    if (auto events = json.find("events"); events != json.end()) {
+        if (!events->is_array()) return error = "state \"" + out.name + "\": \"events\" is not a list", false;
+        for (const auto& e : *events) {
+            AnimationEvent event;
+            if (!parse_event(e, event, error)) return error = "state \"" + out.name + "\": " + error, false;
+            if (event.time > clip.length)
+                return error = "state \"" + out.name + "\": an event lies after the clip's end", false;
+            clip.events.push_back(std::move(event));
+        }
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    out.clip = std::move(clip);
+    return true;
+}
+
+}  // namespace
+
+void AnimationClock::Join(Engine& engine, Animated& item, const LifeToken& life) {
+    auto& entry = runners()[&engine];
+    auto runner = entry.lock();
+    if (!runner) {
+        runner = std::make_shared<ClockRunner>();
+        entry = runner;
+        engine.AddFrameHook(FramePhase::Animate, [runner, &engine] { runner->Advance(engine.Time()); });
+    }
+    runner->Join(item, life);
+}
+
+void AnimationClock::Leave(Engine& engine, Animated& item) {
+    if (ClockRunner* runner = find_runner(engine)) runner->Leave(item);
+}
+
+int AnimationClock::Count(const Engine& engine) {
+    const ClockRunner* runner = find_runner(engine);
+    return runner ? runner->Count() : 0;
+}
+
+void AnimationEvents::add(std::string function, std::type_index type, Invoker invoker) {
+    std::lock_guard lock(event_mutex());
+    auto& list = event_table()[std::move(function)];
+    for (auto& registration : list)
+        if (registration.type == type) {
+            registration.invoke = std::move(invoker);
+            return;
+        }
+    list.push_back({type, std::move(invoker)});
+}
+
+bool AnimationEvents::IsRegistered(std::string_view function) {
+    std::lock_guard lock(event_mutex());
+    return event_table().contains(std::string(function));
+}
+
+int AnimationEvents::Send(Object& object, const AnimationEvent& event) {
+    std::vector<Registration> targets;
+    {
+        std::lock_guard lock(event_mutex());
+        if (auto found = event_table().find(event.function); found != event_table().end())
+            targets = found->second;
+    }
+    int called = 0;
+    for (const auto& registration : targets)
+        if (registration.invoke(object, event)) ++called;
+    if (called == 0)
+        ReportMessage(LogSeverity::Warning, "Animation event \"" + event.function + "\" on \"" +
+                                                object.Name() + "\" has no receiver");
+    return called;
+}
+
+void Animator::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+
+void Animator::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+
+Component& Animator::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<Animator>();
+    for (const auto& state : _states) copy.AddState(*state);
+    copy._default_length = _default_length;
+    copy._speed = _speed;
+    return copy;
+}
+
+bool Animator::LoadStates(std::string_view json, std::string* error) {
+    std::string reason;
+    std::vector<AnimatorStateData> parsed;
+    const Json doc = Json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        reason = "the states are not a JSON list";
+    } else {
+        for (const auto& item : doc) {
+            AnimatorStateData state;
+            if (!parse_state(item, state, reason)) break;
+            parsed.push_back(std::move(state));
+        }
+    }
+    if (!reason.empty()) {
+        if (error) *error = reason;
+        return false;
+    }
+    for (auto& state : parsed) AddState(std::move(state));
+    return true;
+}
+
+void Animator::AddState(AnimatorStateData state) {
+    for (auto& existing : _states)
+        if (existing->name == state.name) {
+            // Layers point at the state: replace its contents in place.
+            *existing = std::move(state);
+            for (auto& [index, layer] : _layers)
+                if (layer.state == existing.get()) {
+                    layer.next_event = 0;
+                    layer.time = 0.f;
+                    layer.ended = false;
+                    ++layer.generation;  // a walk over the old events must stop
+                }
+            return;
+        }
+    _states.push_back(std::make_unique<AnimatorStateData>(std::move(state)));
+}
+
+const AnimatorStateData* Animator::FindState(std::string_view name) const {
+    for (const auto& state : _states)
+        if (state->name == name) return state.get();
+    return nullptr;
+}
+
+std::vector<AnimationClipData> Animator::Clips() const {
+    std::vector<AnimationClipData> out;
+    for (const auto& state : _states)
+        if (state->clip) out.push_back(*state->clip);
+    return out;
+}
+
+float Animator::StateLength(std::string_view name) const {
+    const AnimatorStateData* state = FindState(name);
+    if (!state) return -1.f;
+    return state->clip ? state->clip->length : _default_length;
+}
+
+bool Animator::Play(std::string_view name, int layer_index, std::optional<float> normalized_time) {
+    const AnimatorStateData* state = FindState(name);
+    if (!state) {
+        ReportMessage(LogSeverity::Warning,
+                      "Animator on \"" + GetObject().Name() + "\": no state \"" + std::string(name) + "\"");
+        return false;
+    }
+    Layer& layer = _layers[layer_index];
+    if (!normalized_time && layer.state == state && !layer.ended) return true;
+    const float length = StateLength(name);
+    const float start = std::clamp(normalized_time.value_or(0.f), 0.f, 1.f) * length;
+    layer.state = state;
+    layer.time = start;
+    layer.ended = false;
+    layer.next_event = 0;
+    ++layer.generation;
+    // Events before the start point are passed over; one exactly at it fires with the next advance.
+    if (state->clip)
+        while (layer.next_event < state->clip->events.size() &&
+               state->clip->events[layer.next_event].time < start)
+            ++layer.next_event;
+    return true;
+}
+
+std::string Animator::CurrentState(int layer) const {
+    auto found = _layers.find(layer);
+    return found != _layers.end() && found->second.state ? found->second.state->name : std::string();
+}
+
+float Animator::StateTime(int layer) const {
+    auto found = _layers.find(layer);
+    return found != _layers.end() ? found->second.time : 0.f;
+}
+
+float Animator::NormalizedTime(int layer) const {
+    auto found = _layers.find(layer);
+    if (found == _layers.end() || !found->second.state) return 0.f;
+    const float length = StateLength(found->second.state->name);
+    return length > 0.f ? found->second.time / length : 1.f;
+}
+
+bool Animator::IsPlaying(int layer) const {
+    auto found = _layers.find(layer);
+    return found != _layers.end() && found->second.state && !found->second.ended;
+}
+
+void Animator::fire(int layer, const AnimatorStateData& state, const AnimationEvent& event) {
+    _fired.push_back({state.name, event.function, layer});
+    AnimationEvents::Send(GetObject(), event);
+}
+
+// False when an event handler played another state on the layer, which then owns it.
+bool Animator::advance_layer(int index, float dt) {
+    Layer* layer = &_layers[index];
+    const AnimatorStateData* state = layer->state;
+    const std::uint64_t generation = layer->generation;
+    auto still_ours = [&] {
+        layer = &_layers[index];
+        return layer->generation == generation && !IsDestroyed();
+    };
+    const float length = StateLength(state->name);
+    const bool loop = state->clip && state->clip->loop && length > 0.f;
+    const std::vector<AnimationEvent>* events = state->clip ? &state->clip->events : nullptr;
+    layer->time += dt;
+    // A long frame over a short looping clip wraps a bounded number of times.
+    for (int wraps = 0; wraps < 64; ++wraps) {
+        const float until = std::min(layer->time, length);
+        while (events && layer->next_event < events->size() && (*events)[layer->next_event].time <= until) {
+            const AnimationEvent event = (*events)[layer->next_event++];
+            fire(index, *state, event);
+            if (!still_ours()) return false;
+        }
+        if (layer->time < length) return true;
+        if (!loop) break;
+        layer->time -= length;
+        layer->next_event = 0;
+    }
+    if (loop) {
+        layer->time = std::fmod(layer->time, length);
+        return true;
+    }
+    layer->time = length;
+    layer->ended = true;
+    if (!state->end_function.empty()) {
+        AnimationEvent end;
+        end.time = length;
+        end.name = state->name;
+        end.function = state->end_function;
+        fire(index, *state, end);
+        if (!still_ours()) return false;
+    }
+    const std::string name = state->name;
+    _state_ended.Emit(name, index);
+    return true;
+}
+
+void Animator::Advance(const TimeState& time) {
+    if (IsDestroyed() || !IsActiveAndEnabled()) return;
+    const float dt = time.delta_time * _speed;
+    std::vector<int> indices;
+    for (const auto& [index, layer] : _layers)
+        if (layer.state && !layer.ended) indices.push_back(index);
+    for (int index : indices) {
+        if (IsDestroyed()) return;
+        advance_layer(index, dt);
+    }
+}
+
+void RegisterAnimationComponents() {
+    ComponentFactory::Register<Animator>("Animator", [](Animator& animator, const TemplateProperties& p) {
+        animator.SetDefaultLength(p.GetFloat("default_length", animator.DefaultLength()));
+        animator.SetSpeed(p.GetFloat("speed", animator.Speed()));
+        if (p.Has("states")) {
+            std::string error;
+            if (!animator.LoadStates(p.GetJson("states"), &error))
+                ReportMessage(LogSeverity::Error,
+                              "Animator on \"" + animator.GetObject().Name() + "\": " + error);
+        }
+        if (const std::string start = p.GetString("state"); !start.empty()) animator.Play(start);
+    });
+    RegisterCameraComponent();
+    RegisterAudioSourceComponent();
+    RegisterParticleEffectComponent();
+    RegisterSkeletonAnimationComponent();
+    RegisterSkeletonGraphicComponent();
+}
+
+}  // namespace engine

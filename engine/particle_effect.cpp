@@ -1,0 +1,72 @@
+#include "engine/particle_effect.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+void ParticleEffect::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+
+void ParticleEffect::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+
+// Template properties are read before the component is enabled, so "play on awake" is honoured here.
+void ParticleEffect::OnEnable() {
+    if (_play_on_awake && !_awake_played) {
+        _awake_played = true;
+        Play();
+    }
+}
+
+Component& ParticleEffect::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<ParticleEffect>();
+    copy._duration = _duration;
+    copy._loop = _loop;
+    copy._play_on_awake = _play_on_awake;
+    copy._sorting_order = _sorting_order;
+    return copy;
+}
+
+void ParticleEffect::Play() {
+    if (_playing) return;
+    _playing = true;
+    _time = 0.f;
+    ++_play_count;
+}
+
+void ParticleEffect::Stop() { _playing = false; }
+
+void ParticleEffect::Clear() { _time = 0.f; }
+
+void ParticleEffect::Replay() {
+    Clear();
+    if (_playing) {
+        ++_play_count;
+        return;
+    }
+    Play();
+}
+
+void ParticleEffect::Advance(const TimeState& time) {
+    if (!_playing || IsDestroyed() || !IsActiveAndEnabled()) return;
+    _time += time.delta_time;
+    if (_time < _duration) return;
+    if (_loop && _duration > 0.f) {
+        _time = std::fmod(_time, _duration);
+        return;
+    }
+    _time = _duration;
+    _playing = false;
+}
+
+void RegisterParticleEffectComponent() {
+    ComponentFactory::Register<ParticleEffect>(
+        "ParticleEffect", [](ParticleEffect& effect, const TemplateProperties& p) {
+            effect.SetDuration(p.GetFloat("duration", effect.Duration()));
+            effect.SetLoop(p.GetBool("loop", effect.Loop()));
+            effect.SetPlayOnAwake(p.GetBool("play_on_awake", effect.PlayOnAwake()));
+            effect.SetSortingOrder(p.GetInt("sorting_order", effect.SortingOrder()));
+        });
+}
+
+}  // namespace engine

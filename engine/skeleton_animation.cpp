@@ -1,0 +1,323 @@
+#include "engine/skeleton_animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A frame longer than this many loops of a short animation reports this many completions.
+constexpr int kMaxLoopsPerStep = 64;
+
+bool fail(std::string* error, std::string reason) {
+    if (error)
+        *error = std::move(reason);
+    else
+        ReportMessage(LogSeverity::Error, reason);
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, std::string name,
+                                                        std::string* error) {
+    const Json doc = Json::parse(json, nullptr, false);
+    const std::string where = "Skeleton \"" + name + "\": ";
+    if (doc.is_discarded() || !doc.is_object()) return fail(error, where + "not a JSON object"), nullptr;
+    auto data = std::make_shared<SkeletonData>();
+    data->_name = std::move(name);
+    const auto animations = doc.find("animations");
+    if (animations == doc.end() || !animations->is_array())
+        return fail(error, where + "no \"animations\" list"), nullptr;
+    for (const auto& item : *animations) {
+        if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
+            item["name"].get<std::string>().empty())
+            return fail(error, where + "an animation has no \"name\""), nullptr;
+        Animation animation;
+        animation.name = item["name"].get<std::string>();
+        const auto duration = item.find("duration");
+        if (duration == item.end() || !duration->is_number() || duration->get<double>() < 0.0)
+            return fail(error,
+                        where + "animation \"" + animation.name + "\" has no \"duration\" of 0 or more"),
+                   nullptr;
+        animation.duration = duration->get<float>();
+        if (data->FindAnimation(animation.name))
+            return fail(error, where + "animation \"" + animation.name + "\" is listed twice"), nullptr;
+        if (auto events = item.find("events"); events != item.end()) {
+            if (!events->is_array()) return fail(error, where + "\"events\" is not a list"), nullptr;
+            for (const auto& e : *events) {
+                if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("time") ||
+                    !e["time"].is_number())
+                    return fail(error,
+                                where + "an event of \"" + animation.name + "\" needs a name and a time"),
+                           nullptr;
+                const float time = e["time"].get<float>();
+                if (time < 0.f || time > animation.duration)
+                    return fail(error, where + "an event of \"" + animation.name + "\" lies outside it"),
+                           nullptr;
+                animation.events.push_back({e["name"].get<std::string>(), time});
+            }
+            std::stable_sort(animation.events.begin(), animation.events.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+        }
+        data->_animations.push_back(std::move(animation));
+    }
+    if (auto skins = doc.find("skins"); skins != doc.end()) {
+        if (!skins->is_array()) return fail(error, where + "\"skins\" is not a list"), nullptr;
+        for (const auto& skin : *skins) {
+            if (!skin.is_string()) return fail(error, where + "a skin name is not text"), nullptr;
+            data->_skins.push_back(skin.get<std::string>());
+        }
+    }
+    return data;
+}
+
+const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name) const {
+    for (const auto& animation : _animations)
+        if (animation.name == name) return &animation;
+    return nullptr;
+}
+
+void SkeletonAnimation::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+
+void SkeletonAnimation::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+
+void SkeletonAnimation::OnEnable() {
+    if (_started_animation || _starting_animation.empty() || !_data) return;
+    _started_animation = true;
+    SetAnimation(0, _starting_animation, _starting_loop);
+}
+
+Component& SkeletonAnimation::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<SkeletonAnimation>();
+    copy._data = _data;
+    copy._starting_animation = _starting_animation;
+    copy._starting_loop = _starting_loop;
+    copy._time_scale = _time_scale;
+    return copy;
+}
+
+void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
+    ClearTracks();
+    _data = std::move(data);
+}
+
+const SkeletonData::Animation* SkeletonAnimation::find(std::string_view name) const {
+    const SkeletonData::Animation* animation = _data ? _data->FindAnimation(name) : nullptr;
+    if (!animation)
+        ReportMessage(LogSeverity::Warning, "SkeletonAnimation on \"" + GetObject().Name() +
+                                                "\": no animation \"" + std::string(name) + "\"");
+    return animation;
+}
+
+bool SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
+    const SkeletonData::Animation* animation = find(name);
+    if (!animation) return false;
+    ++_generation;
+    TrackData& data = _tracks[track];
+    data.entries.clear();
+    Entry entry;
+    entry.animation = animation;
+    entry.loop = loop;
+    entry.time = 0.f;
+    data.entries.push_back(entry);
+    return true;
+}
+
+bool SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop, float delay) {
+    const SkeletonData::Animation* animation = find(name);
+    if (!animation) return false;
+    ++_generation;
+    TrackData& data = _tracks[track];
+    Entry entry;
+    entry.animation = animation;
+    entry.loop = loop;
+    entry.delay = delay;
+    if (data.entries.empty()) entry.time = delay > 0.f ? -delay : 0.f;
+    data.entries.push_back(entry);
+    return true;
+}
+
+bool SkeletonAnimation::SetTrackTime(int track, float seconds) {
+    auto found = _tracks.find(track);
+    if (found == _tracks.end() || found->second.entries.empty()) return false;
+    Entry& current = found->second.entries.front();
+    current.time = seconds < 0.f ? 0.f : seconds;
+    const auto& events = current.animation->events;
+    const float duration = current.animation->duration;
+    const float local = current.loop && duration > 0.f ? std::fmod(current.time, duration) : current.time;
+    current.completions = current.loop && duration > 0.f
+                              ? static_cast<int>(current.time / duration)
+                              : (duration > 0.f && current.time >= duration ? 1 : 0);
+    // Events at the new time itself fire with the next advance, as they do for a fresh entry.
+    current.next_event = 0;
+    while (current.next_event < events.size() && events[current.next_event].time < local)
+        ++current.next_event;
+    ++_generation;
+    return true;
+}
+
+bool SkeletonAnimation::SetSkin(std::string_view name) {
+    const auto& skins = _data ? _data->Skins() : std::vector<std::string>{};
+    if (std::find(skins.begin(), skins.end(), name) == skins.end()) {
+        ReportMessage(LogSeverity::Warning, "SkeletonAnimation on \"" + GetObject().Name() +
+                                                "\": no skin \"" + std::string(name) + "\"");
+        return false;
+    }
+    _skin = std::string(name);
+    return true;
+}
+
+void SkeletonAnimation::ClearTracks() {
+    ++_generation;
+    _tracks.clear();
+}
+
+void SkeletonAnimation::ClearTrack(int track) {
+    ++_generation;
+    _tracks.erase(track);
+}
+
+// Fires the events and completions of the entry's play from track time `from` to `to`.
+void SkeletonAnimation::play_entry(int index, Entry& entry, float from, float to) {
+    (void)from;
+    const std::uint64_t generation = _generation;
+    const auto& animation = *entry.animation;
+    const std::string name = animation.name;
+    const float duration = animation.duration;
+    if (duration <= 0.f) {
+        if (entry.completions == 0) {
+            ++entry.completions;
+            _complete.Emit(index, name);
+        }
+        return;
+    }
+    for (int loops = 0; loops < kMaxLoopsPerStep; ++loops) {
+        const float cycle_start = static_cast<float>(entry.loop ? entry.completions : 0) * duration;
+        const float cycle_end = cycle_start + duration;
+        while (entry.next_event < animation.events.size() &&
+               cycle_start + animation.events[entry.next_event].time <= std::min(to, cycle_end)) {
+            const std::string event = animation.events[entry.next_event++].name;
+            _event.Emit(index, name, event);
+            if (_generation != generation || IsDestroyed()) return;
+        }
+        if (to < cycle_end) return;
+        if (!entry.loop) {
+            if (entry.completions == 0) {
+                entry.completions = 1;
+                _complete.Emit(index, name);
+            }
+            return;
+        }
+        ++entry.completions;
+        entry.next_event = 0;
+        _complete.Emit(index, name);
+        if (_generation != generation || IsDestroyed()) return;
+    }
+}
+
+void SkeletonAnimation::advance_track(int index, float delta) {
+    const std::uint64_t generation = _generation;
+    float remaining = delta;
+    for (int step = 0; step < kMaxLoopsPerStep; ++step) {
+        auto found = _tracks.find(index);
+        if (found == _tracks.end() || found->second.entries.empty()) return;
+        auto& entries = found->second.entries;
+        Entry& current = entries.front();
+        if (current.time < 0.f) {
+            if (remaining < -current.time) {
+                current.time += remaining;
+                return;
+            }
+            remaining += current.time;
+            current.time = 0.f;
+        }
+        if (entries.size() > 1) {
+            const Entry& next = entries[1];
+            const float start =
+                std::max(0.f, next.delay > 0.f ? next.delay : current.animation->duration + next.delay);
+            if (current.time + remaining >= start) {
+                const float step_time = std::max(0.f, start - current.time);
+                play_entry(index, current, current.time, current.time + step_time);
+                if (_generation != generation || IsDestroyed()) return;
+                remaining -= step_time;
+                entries.pop_front();
+                entries.front().time = 0.f;
+                continue;
+            }
+        }
+        const float from = current.time;
+        current.time += remaining;
+        play_entry(index, current, from, current.time);
+        return;
+    }
+}
+
+void SkeletonAnimation::advance(float delta) {
+    std::vector<int> indices = Tracks();
+    for (int index : indices) {
+        if (IsDestroyed()) return;
+        advance_track(index, delta);
+    }
+}
+
+void SkeletonAnimation::Update(float delta) {
+    advance(delta * _time_scale);
+    ++_apply_count;
+}
+
+void SkeletonAnimation::Advance(const TimeState& time) {
+    if (IsDestroyed() || !IsActiveAndEnabled()) return;
+    advance(time.delta_time * _time_scale);
+    ++_apply_count;
+}
+
+const SkeletonAnimation::TrackState* SkeletonAnimation::Track(int track) const {
+    auto found = _tracks.find(track);
+    if (found == _tracks.end() || found->second.entries.empty()) return nullptr;
+    const Entry& current = found->second.entries.front();
+    TrackState& view = _views[track];
+    view.animation = current.animation->name;
+    view.loop = current.loop;
+    view.duration = current.animation->duration;
+    const float time = std::max(0.f, current.time);
+    view.time =
+        current.loop && view.duration > 0.f ? std::fmod(time, view.duration) : std::min(time, view.duration);
+    view.queued = static_cast<int>(found->second.entries.size()) - 1;
+    return &view;
+}
+
+std::vector<int> SkeletonAnimation::Tracks() const {
+    std::vector<int> out;
+    for (const auto& [index, data] : _tracks)
+        if (!data.entries.empty()) out.push_back(index);
+    return out;
+}
+
+void RegisterSkeletonAnimationComponent() {
+    ComponentFactory::Register<SkeletonAnimation>(
+        "SkeletonAnimation", [](SkeletonAnimation& skeleton, const TemplateProperties& p) {
+            if (p.Has("skeleton")) {
+                std::string error;
+                auto data = SkeletonData::Parse(p.GetJson("skeleton"),
+                                                p.GetString("skeleton_name", "skeleton"), &error);
+                if (data)
+                    skeleton.SetData(std::move(data));
+                else
+                    ReportMessage(LogSeverity::Error, error);
+            }
+            skeleton.SetStartingAnimation(p.GetString("animation", skeleton.StartingAnimation()));
+            skeleton.SetStartingLoop(p.GetBool("loop", skeleton.StartingLoop()));
+            skeleton.SetTimeScale(p.GetFloat("time_scale", skeleton.TimeScale()));
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/frame_hook_test.cpp)
+endif()

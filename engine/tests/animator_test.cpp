@@ -1,0 +1,233 @@
+#include "engine/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/object_template.h"
+#include "engine/particle_effect.h"
+
+namespace {
+
+using engine::Animator;
+using engine::Object;
+
+// Receives the operations the test clips call.
+class Receiver : public engine::Component, public engine::Copyable {
+public:
+    void OnKeyCollected() { calls.push_back("key"); }
+    void OnOpenEnd() { calls.push_back("open-end"); }
+    void OnSpawn() {
+        auto& effect = GetObject().CreateChild("Burst").AddComponent<engine::ParticleEffect>();
+        effect.SetDuration(1.f);
+        effect.Play();
+    }
+    void OnChain() {
+        calls.push_back("chain");
+        if (auto* animator = GetObject().GetComponent<Animator>()) animator->Play("Idle");
+    }
+    Component& CopyTo(Object& target) const override { return target.AddComponent<Receiver>(); }
+    std::vector<std::string> calls;
+};
+
+constexpr const char* kStates = R"([
+  {"name": "Open", "clip": "WindowOpen", "length": 0.5, "end": "OnOpenEnd",
+   "events": [{"time": 0.25, "name": "Key_collect", "function": "OnKeyCollected"}]},
+  {"name": "Spin", "length": 0.3, "loop": true, "end": "OnOpenEnd",
+   "events": [{"time": 0.0, "function": "OnKeyCollected"}]},
+  {"name": "Appear", "end": "OnOpenEnd"},
+  {"name": "Chain", "length": 0.2, "end": "OnChain"},
+  {"name": "Idle", "length": 1.0, "loop": true}
+])";
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::RegisterAnimationComponents();
+        engine::AnimationEvents::Register<Receiver>("OnKeyCollected", &Receiver::OnKeyCollected);
+        engine::AnimationEvents::Register<Receiver>("OnOpenEnd", &Receiver::OnOpenEnd);
+        engine::AnimationEvents::Register<Receiver>("OnChain", &Receiver::OnChain);
+        engine::AnimationEvents::Register<Receiver>("OnSpawn", &Receiver::OnSpawn);
+    }
+    void SetUp() override {
+        engine::SetLogSink(&log);
+        std::string error;
+        ASSERT_TRUE(animator.LoadStates(kStates, &error)) << error;
+    }
+    void TearDown() override { engine::SetLogSink(nullptr); }
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+    engine::MemoryLogSink log;
+    engine::Engine engine;
+    Object& node = engine.CreateObject("Window");
+    Receiver& receiver = node.AddComponent<Receiver>();
+    Animator& animator = node.AddComponent<Animator>();
+};
+
+TEST_F(AnimatorTest, ClipEventsAndTheEndEventFireAtTheirTimesFrameByFrame) {
+    EXPECT_FLOAT_EQ(animator.StateLength("Open"), 0.5f);
+    ASSERT_TRUE(animator.Play("Open"));
+    int ended = 0;
+    animator.StateEnded().Connect([&](const std::string& state, int layer) {
+        EXPECT_EQ(state, "Open");
+        EXPECT_EQ(layer, 0);
+        ++ended;
+    });
+    frames(2);
+    EXPECT_TRUE(receiver.calls.empty()) << "0.2 s is before the event at 0.25 s";
+    frames(1);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"key"}));
+    EXPECT_TRUE(animator.IsPlaying());
+    frames(2);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"key", "open-end"}));
+    EXPECT_FALSE(animator.IsPlaying());
+    EXPECT_EQ(animator.CurrentState(), "Open");
+    EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.f);
+    frames(5);
+    EXPECT_EQ(receiver.calls.size(), 2u) << "a finished state fires nothing more";
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(animator.FiredEvents().size(), 2u);
+    EXPECT_EQ(animator.FiredEvents()[0].function, "OnKeyCollected");
+}
+
+TEST_F(AnimatorTest, LoopingClipFiresItsEventsEveryCycleAndNeverEnds) {
+    animator.Play("Spin");
+    frames(1, 0.f);
+    EXPECT_EQ(receiver.calls.size(), 1u) << "an event at 0 fires with the first advance";
+    frames(1, 1.0f);  // crosses three more cycle starts: 0.3, 0.6, 0.9
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>(4, "key")));
+    EXPECT_TRUE(animator.IsPlaying());
+    EXPECT_NEAR(animator.StateTime(), 0.1f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, StateWithoutClipDataEndsAfterTheDefaultLength) {
+    animator.SetDefaultLength(0.4f);
+    EXPECT_FLOAT_EQ(animator.StateLength("Appear"), 0.4f);
+    EXPECT_TRUE(animator.Clips().size() == 4u) << "Appear has no clip";
+    animator.Play("Appear");
+    frames(3);
+    EXPECT_TRUE(receiver.calls.empty());
+    frames(1);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"open-end"}));
+}
+
+TEST_F(AnimatorTest, PlayContinuesTheSameStateUnlessAStartIsGivenAndRejectsUnknownStates) {
+    animator.Play("Idle");
+    frames(3);
+    animator.Play("Idle");
+    EXPECT_NEAR(animator.StateTime(), 0.3f, 1e-4f) << "already playing: continues";
+    animator.Play("Idle", 0, 0.f);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.f);
+    animator.Play("Idle", 0, 0.5f);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.5f);
+
+    animator.Play("Open", 1);
+    EXPECT_EQ(animator.CurrentState(1), "Open");
+    EXPECT_EQ(animator.CurrentState(0), "Idle") << "layers are independent";
+
+    EXPECT_FALSE(animator.Play("Missing"));
+    EXPECT_TRUE(log.Contains("no state \"Missing\""));
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, EndEventMayPlayTheNextStateAndAnUnregisteredOperationIsOnlyReported) {
+    animator.Play("Chain");
+    frames(2);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"chain"}));
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_TRUE(animator.IsPlaying());
+
+    engine::AnimationEvents::Register<Receiver>(
+        "OnLabel",
+        std::function<void(Receiver&, const engine::AnimationEvent&)>(
+            [](Receiver& r, const engine::AnimationEvent& e) { r.calls.push_back(e.string_parameter); }));
+    animator.AddState(
+        {"Label", engine::AnimationClipData{"Label", 0.1f, false, {{0.05f, "", "OnLabel", "gold"}}}, ""});
+    animator.Play("Label");
+    frames(1);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"chain", "gold"}))
+        << "the parameter reaches the operation";
+
+    engine::AnimationEvent event;
+    event.function = "OnNothing";
+    EXPECT_EQ(engine::AnimationEvents::Send(node, event), 0);
+    EXPECT_TRUE(log.Contains("\"OnNothing\" on \"Window\" has no receiver"));
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
+    animator.Play("Open");
+    animator.SetEnabled(false);
+    frames(10);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.f);
+    EXPECT_TRUE(receiver.calls.empty());
+}
+
+TEST_F(AnimatorTest, ComponentMadeByAnEventIsAdvancedFromTheNextFrameAndLeavesTheClockWhenDestroyed) {
+    animator.AddState({"Spawn", engine::AnimationClipData{"Spawn", 0.1f, false, {}}, "OnSpawn"});
+    const int before = engine::AnimationClock::Count(engine);
+    animator.Play("Spawn");
+    frames(1);
+    auto* effect = node.Find("Burst")->GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(engine::AnimationClock::Count(engine), before + 1);
+    EXPECT_FLOAT_EQ(effect->Time(), 0.f) << "not advanced in the frame that made it";
+    frames(1);
+    EXPECT_NEAR(effect->Time(), 0.1f, 1e-5f);
+    engine::Destroy(*node.Find("Burst"));
+    frames(1);
+    EXPECT_EQ(engine::AnimationClock::Count(engine), before);
+}
+
+TEST(AnimatorStatesTest, MalformedStatesAreRejectedWhole) {
+    const char* cases[] = {
+        R"({"name": "A"})",
+        R"([{"length": 1}])",
+        R"([{"name": "A", "length": -1}])",
+        R"([{"name": "A", "length": 1, "events": [{"time": 2, "function": "F"}]}])",
+        R"([{"name": "A", "length": 1, "events": [{"time": 0.5}]}])",
+        R"([{"name": "A", "events": [{"time": 0, "function": "F"}]}])",
+        R"([{"name": "A", "length": 1}, {"name": "B", "length": "x"}])",
+    };
+    engine::Engine engine;
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        Animator& animator = engine.CreateObject("A").AddComponent<Animator>();
+        std::string error;
+        EXPECT_FALSE(animator.LoadStates(text, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(animator.FindState("A"), nullptr) << "nothing of a rejected list is kept";
+    }
+}
+
+TEST(AnimatorTemplateTest, TemplateGivesStatesAndTheStartStateAndCopiesKeepThem) {
+    engine::RegisterAnimationComponents();
+    engine::ComponentFactory::Register<Receiver>("TestReceiver");
+    engine::AnimationEvents::Register<Receiver>("OnOpenEnd", &Receiver::OnOpenEnd);
+    engine::Engine engine;
+    std::string error;
+    auto source = engine::ObjectTemplate::Parse(
+        R"({"name": "Panel", "components": [{"type": "TestReceiver"}, {"type": "Animator", "properties": {
+             "default_length": 0.2, "state": "Appear", "states": [{"name": "Appear", "end": "OnOpenEnd"},
+             {"name": "Open", "length": 1.5}]}}]})",
+        "Prefab/Panel", &error);
+    ASSERT_TRUE(source) << error;
+    Object& made = engine::Instantiate(*source, nullptr);
+    auto* animator = made.GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentState(), "Appear");
+    EXPECT_FLOAT_EQ(animator->StateLength("Open"), 1.5f);
+    Object& copy = engine::Instantiate(made, nullptr);
+    auto* copied = copy.GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FLOAT_EQ(copied->StateLength("Appear"), 0.2f);
+    EXPECT_EQ(copied->CurrentState(), "") << "a copy does not carry the play position";
+    engine.RunFrame(0.25f);
+    EXPECT_EQ(made.GetComponent<Receiver>()->calls, (std::vector<std::string>{"open-end"}));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/object_template.h"
+
+namespace {
+
+using engine::SkeletonAnimation;
+using engine::SkeletonData;
+
+constexpr const char* kSkeleton = R"({"animations": [
+  {"name": "idle", "duration": 1.0, "events": [{"name": "blink", "time": 0.5}]},
+  {"name": "jump", "duration": 0.4, "events": [{"name": "land", "time": 0.4}, {"name": "lift", "time": 0.1}]},
+  {"name": "wave", "duration": 0.6}
+], "skins": ["default", "gold"]})";
+
+class SkeletonAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogSink(&log);
+        std::string error;
+        auto data = SkeletonData::Parse(kSkeleton, "chef", &error);
+        ASSERT_TRUE(data) << error;
+        skeleton.SetData(data);
+        skeleton.Complete().Connect([this](int track, const std::string& name) {
+            seen.push_back(std::to_string(track) + ":" + name);
+        });
+        skeleton.EventFired().Connect([this](int, const std::string& name, const std::string& event) {
+            seen.push_back(name + "/" + event);
+        });
+    }
+    void TearDown() override { engine::SetLogSink(nullptr); }
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+    engine::MemoryLogSink log;
+    engine::Engine engine;
+    SkeletonAnimation& skeleton = engine.CreateObject("Chef").AddComponent<SkeletonAnimation>();
+    std::vector<std::string> seen;
+};
+
+TEST_F(SkeletonAnimationTest, LoopingTrackFiresEventsAndACompletionEveryLoop) {
+    ASSERT_TRUE(skeleton.SetAnimation(0, "idle", true));
+    frames(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink"}));
+    frames(1, 1.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink", "0:idle", "idle/blink"}));
+    ASSERT_NE(skeleton.Track(0), nullptr);
+    EXPECT_EQ(skeleton.Track(0)->animation, "idle");
+    EXPECT_NEAR(skeleton.Track(0)->time, 0.5f, 1e-3f);
+}
+
+TEST_F(SkeletonAnimationTest, QueuedEntriesFollowAfterTheEndOrAfterADelayFromTheStart) {
+    skeleton.SetAnimation(1, "jump", false);
+    skeleton.AddAnimation(1, "wave", false, 0.f);  // at jump's end
+    skeleton.AddAnimation(1, "idle", true, 0.2f);  // 0.2 s after wave starts, cutting it short
+    EXPECT_EQ(skeleton.Track(1)->queued, 2);
+    frames(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"jump/lift", "jump/land", "1:jump"}));
+    EXPECT_EQ(skeleton.Track(1)->animation, "wave");
+    frames(2);
+    EXPECT_EQ(skeleton.Track(1)->animation, "idle");
+    EXPECT_EQ(skeleton.Track(1)->queued, 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "1:wave"), 0) << "wave was cut before its end";
+}
+
+TEST_F(SkeletonAnimationTest, AddOnAnEmptyTrackWaitsItsDelayAndSetAnimationDropsTheQueue) {
+    skeleton.AddAnimation(0, "jump", false, 0.3f);
+    frames(3);
+    EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
+    EXPECT_TRUE(seen.empty());
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"jump/lift"}));
+
+    skeleton.AddAnimation(0, "wave", false, 0.f);
+    skeleton.SetAnimation(0, "idle", false);
+    EXPECT_EQ(skeleton.Track(0)->queued, 0);
+    frames(12);
+    EXPECT_EQ(skeleton.Track(0)->animation, "idle") << "a finished entry stays on its track";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "0:idle"), 1) << "once: it does not loop";
+}
+
+TEST_F(SkeletonAnimationTest, CallbacksMayChangeTheTracksAndUnknownNamesLeaveThemAlone) {
+    skeleton.Complete().Connect([this](int track, const std::string& name) {
+        if (name == "jump") skeleton.SetAnimation(track, "wave", true);
+    });
+    skeleton.SetAnimation(0, "jump", false);
+    frames(5);
+    EXPECT_EQ(skeleton.Track(0)->animation, "wave");
+
+    EXPECT_FALSE(skeleton.SetAnimation(0, "fly", true));
+    EXPECT_FALSE(skeleton.AddAnimation(0, "fly", true, 0.f));
+    EXPECT_TRUE(log.Contains("no animation \"fly\""));
+    EXPECT_EQ(skeleton.Track(0)->animation, "wave");
+
+    skeleton.ClearTracks();
+    EXPECT_EQ(skeleton.Track(0), nullptr);
+    EXPECT_TRUE(skeleton.Tracks().empty());
+}
+
+TEST_F(SkeletonAnimationTest, UpdateAppliesAtOnceAndADisabledComponentStandsStill) {
+    skeleton.SetAnimation(0, "idle", true);
+    const int applied = skeleton.ApplyCount();
+    skeleton.Update(0.f);
+    EXPECT_EQ(skeleton.ApplyCount(), applied + 1);
+    EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
+    skeleton.SetEnabled(false);
+    frames(3);
+    EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
+    skeleton.SetEnabled(true);
+    skeleton.SetTimeScale(2.f);
+    frames(1);
+    EXPECT_NEAR(skeleton.Track(0)->time, 0.2f, 1e-4f);
+}
+
+TEST_F(SkeletonAnimationTest, TrackTimeRewindsTheCurrentEntryAndSkinsMustBeListed) {
+    skeleton.SetAnimation(0, "idle", true);
+    frames(7);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(skeleton.SetTrackTime(0, 0.f));
+    EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
+    frames(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink", "idle/blink"})) << "the event fires again";
+    EXPECT_FALSE(skeleton.SetTrackTime(3, 0.f));
+
+    EXPECT_TRUE(skeleton.SetSkin("gold"));
+    EXPECT_FALSE(skeleton.SetSkin("silver"));
+    EXPECT_EQ(skeleton.Skin(), "gold");
+    EXPECT_TRUE(log.Contains("no skin \"silver\""));
+}
+
+TEST(SkeletonDataTest, ParsesNamesLengthsAndSkinsAndRejectsBrokenFiles) {
+    std::string error;
+    auto data = SkeletonData::Parse(kSkeleton, "chef", &error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->Animations().size(), 3u);
+    EXPECT_FLOAT_EQ(data->FindAnimation("jump")->duration, 0.4f);
+    EXPECT_EQ(data->FindAnimation("jump")->events.front().name, "lift") << "events in time order";
+    EXPECT_EQ(data->Skins(), (std::vector<std::string>{"default", "gold"}));
+
+    const char* broken[] = {
+        "[]",
+        R"({"animations": {}})",
+        R"({"animations": [{"duration": 1}]})",
+        R"({"animations": [{"name": "a"}]})",
+        R"({"animations": [{"name": "a", "duration": -1}]})",
+        R"({"animations": [{"name": "a", "duration": 1}, {"name": "a", "duration": 2}]})",
+        R"({"animations": [{"name": "a", "duration": 1, "events": [{"name": "e", "time": 2}]}]})",
+        R"({"animations": [], "skins": [1]})",
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        std::string reason;
+        EXPECT_EQ(SkeletonData::Parse(text, "bad", &reason), nullptr);
+        EXPECT_NE(reason.find("Skeleton \"bad\""), std::string::npos);
+    }
+}
+
+TEST(SkeletonTemplateTest, TemplateStartsItsAnimationWhenEnabled) {
+    engine::RegisterAnimationComponents();
+    engine::Engine engine;
+    std::string error;
+    auto source = engine::ObjectTemplate::Parse(
+        R"({"name": "Chef", "components": [{"type": "SkeletonAnimation", "properties": {
+             "skeleton": {"animations": [{"name": "idle", "duration": 2}]}, "animation": "idle", "loop": true}}]})",
+        "Prefab/Chef", &error);
+    ASSERT_TRUE(source) << error;
+    engine::Object& made = engine::Instantiate(*source, nullptr);
+    auto* skeleton = made.GetComponent<SkeletonAnimation>();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(skeleton->Track(0), nullptr);
+    EXPECT_EQ(skeleton->Track(0)->animation, "idle");
+    EXPECT_TRUE(skeleton->Track(0)->loop);
+    auto* copy = engine::Instantiate(made, nullptr).GetComponent<SkeletonAnimation>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->StartingAnimation(), "idle");
+    EXPECT_EQ(copy->Data(), skeleton->Data());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkeletonGraphicTest, TemplateGraphicKeepsItsOpacityShowsItsAnimationAndCopies) {
+    engine::RegisterAnimationComponents();
+    engine::Engine engine;
+    std::string error;
+    auto source = engine::ObjectTemplate::Parse(
+        R"({"name": "Mascot", "components": [
+             {"type": "SkeletonAnimation", "properties": {"skeleton": {"animations": [{"name": "idle", "duration": 1}]}}},
+             {"type": "SkeletonGraphic", "properties": {"alpha": 0.4, "raycast_target": false}}]})",
+        "Prefab/Mascot", &error);
+    ASSERT_TRUE(source) << error;
+    engine::Object& made = engine::Instantiate(*source, nullptr);
+    auto* graphic = made.GetComponent<engine::SkeletonGraphic>();
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_FLOAT_EQ(graphic->Alpha(), 0.4f);
+    EXPECT_FALSE(graphic->RaycastTarget());
+    EXPECT_EQ(graphic->Animation(), made.GetComponent<SkeletonAnimation>());
+    EXPECT_NE(made.GetComponent<engine::Graphic>(), nullptr) << "found as a graphic by fades";
+    auto* copy = engine::Instantiate(made, nullptr).GetComponent<engine::SkeletonGraphic>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->Alpha(), 0.4f);
+}
+
+}  // namespace
