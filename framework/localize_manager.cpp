@@ -202,7 +202,9 @@ std::string LocalizeManager::GetLocalStringWithFormats(std::string_view key, std
     replace_all(slotted, "\xEF\xBC\x85s", "%s");
     int index = 0;
     for (size_t pos = slotted.find("%s"); pos != std::string::npos; pos = slotted.find("%s", pos)) {
-        std::string slot = "{" + std::to_string(index++) + "}";
+        // Built by appending: GCC 12 warns falsely on a literal concatenated in front of a temporary.
+        std::string slot(1, '{');
+        slot.append(std::to_string(index++)).push_back('}');
         slotted.replace(pos, 2, slot);
         pos += slot.size();
     }
