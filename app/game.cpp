@@ -1,13 +1,52 @@
 #include "app/game.h"
 
+#include <algorithm>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "app/loading_scenes.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/rect_transform.h"
 #include "engine/time.h"
+#include "framework/resources_manager.h"
+#include "framework/scene_manager.h"
 #include "framework/storage_registry.h"
+#include "framework/subsystem_container.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/model/game_event_manager.h"
+#include "game/model/zarn_manager.h"
+#include "game/restaurant/restaurant_scene.h"
 
 namespace game {
 
+namespace {
+
+constexpr const char* kLayerRootNames[vexa::UILayerCount] = {
+    "DefaultUIRoot", "SceneUIRoot",  "SceneUIEffectRoot", "CommonUIRoot", "CommonUIEffectRoot",
+    "GuideUIRoot",   "NoticeUIRoot", "MessageUIRoot",     "BlockUIRoot",
+};
+
+// A node that fills its parent's rectangle.
+engine::Object& stretched_child(engine::Object& parent, const char* name) {
+    engine::Object& node = parent.CreateChild(name);
+    auto& rect = node.AddComponent<engine::RectTransform>();
+    rect.SetAnchorMin({0.f, 0.f});
+    rect.SetAnchorMax({1.f, 1.f});
+    rect.SetSizeDelta({0.f, 0.f});
+    return node;
+}
+
+}  // namespace
+
 void Game::Awake() {
     _instance = this;
+    build_start_scene();
+    const engine::Screen& screen = GetEngine().GetScreen();
+    refresh_screen_adapt(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    DisableDebugEntry();
     _framework = &Create<vexa::Framework>();
     GetEngine().StartTask(*this, init_game());
 }
@@ -21,18 +60,239 @@ void Game::Update() {
     _framework->TickDrive(engine::Time::DeltaTime());
 }
 
+void Game::build_start_scene() {
+    // The program has no authored start scene: the entry behaviour makes the nodes it hands out.
+    engine::Object& self = GetObject();
+    MainCamera = &self.CreateChild("MainCamera").AddComponent<engine::Camera>();
+    MainCamera->SetRole(engine::Camera::Role::Main);
+    UICamera = &self.CreateChild("UICamera").AddComponent<engine::Camera>();
+    UICamera->SetRole(engine::Camera::Role::Ui);
+    SceneRoot = &self.CreateChild("SceneRoot");
+    ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
+    DefaultAudioNode = &self.CreateChild("DefaultAudioNode");
+    GameEventSystem = &self.CreateChild("EventSystem");
+
+    engine::Object& ui_root = self.CreateChild("UIRoot");
+    const engine::Screen& screen = GetEngine().GetScreen();
+    auto& ui_rect = ui_root.AddComponent<engine::RectTransform>();
+    ui_rect.SetSizeDelta({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    UIRoot = &ui_root.AddComponent<engine::Canvas>();
+    for (int layer = 0; layer < vexa::UILayerCount; ++layer)
+        LayerRoots[layer] = &stretched_child(ui_root, kLayerRootNames[layer]);
+
+    Splash = &self.CreateChild("Splash");
+    Splash->SetActive(false);
+    DebugConsoleEntry = &self.CreateChild("DebugConsoleEntry");
+}
+
+float Game::FitCameraSize(float width, float height, float min_factor, float min_size, float max_factor,
+                          float max_size) {
+    if (width <= 0.f || max_factor <= min_factor) return min_size;  // no screen: nothing to fit by
+    const float ratio = height / width;
+    const float size = min_size + (max_size - min_size) * (ratio - min_factor) / (max_factor - min_factor);
+    return std::clamp(size, min_size, max_size);
+}
+
+void Game::refresh_screen_adapt(float width, float height) {
+    const float size =
+        FitCameraSize(width, height, DesignMinFactor, CameraMinSize, DesignMaxFactor, CameraMaxSize);
+    if (MainCamera) MainCamera->SetOrthographicSize(size);
+}
+
+void Game::DisableDebugEntry() {
+    if (DebugConsoleEntry) DebugConsoleEntry->SetActive(false);
+    if (GameEventSystem) GameEventSystem->SetActive(true);
+}
+
 vexa::FrameworkContext Game::make_context() {
     vexa::FrameworkContext context;
     context.ProjectName = ProjectName;
+    context.SceneRoot = SceneRoot;
+    context.ObjectPoolRoot = ObjectPoolRoot;
+    context.MainCamera = MainCamera;
+    context.UICamera = UICamera;
     context.ConfigJsonRoot = "Config";
     context.ConfigRegistryPath = "Config/Common/registry";
     static const vexa::StorageRegistry storage_registry;  // CommonStorage, then CookStorage
     context.StorageRegistry = &storage_registry;
-    context.DefaultScenePath = "Prefab/Scene/EmptyScene";
-    context.DefaultLoadingScenePath = "Prefab/Scene/EmptyScene";
+
+    context.AudioContext.MusicResourceRootPath = "Audio/Music";
+    context.AudioContext.SoundResourceRootPath = "Audio/Sound";
+    context.AudioContext.SameSoundMaxPlayingCount = 4;
+    context.AudioContext.DefaultAudioNode = DefaultAudioNode;
+
+    vexa::UIContext& ui = context.UIContext;
+    ui.UIRoot = UIRoot;
+    for (int layer = 0; layer < vexa::UILayerCount; ++layer)
+        ui.WindowUILayerDict[static_cast<vexa::UILayer>(layer)] = LayerRoots[layer];
+    ui.PrefabRootPath = "Prefab/UI";
+    ui.CommonMessagePrefabPath = "Common/Base/CommonMessage";
+    ui.CommonWindowPrefabPath = "Common/Base/Notice";
+    ui.CommonWaitingPrefabPath = "Common/Base/Waiting";
+    ui.CommonAnimationTransformName = "Content";
+    ui.AudioContext.ButtonClicked = "sfx_button_s";
+    ui.AudioContext.ToggleSelected = "sfx_button_s";
+    ui.AudioContext.WindowOpen = "sfx_panel_in";
+    ui.AudioContext.WindowClose = "sfx_panel_out";
+
+    vexa::LocalizeContext& localize = context.LocalizeContext;
+    localize.RequireLocalizeDataFunc = [this](const std::string& language) {
+        return require_localize_data(language);
+    };
+    localize.RequireLocalizeFontFunc = [this](const std::shared_ptr<const engine::Font>& old_font,
+                                              const std::string& language,
+                                              std::shared_ptr<const engine::Font>& out_font) {
+        return require_localize_font(old_font, language, out_font);
+    };
+    localize.RequireLocalizeMaterialFunc =
+        [this](const std::shared_ptr<const engine::Font>& old_font, const std::string& language,
+               const std::string& material_name, std::shared_ptr<const engine::Material>& out_material) {
+            return require_localize_material(old_font, language, material_name, out_material);
+        };
+    localize.ParseFontNameFunc = &Game::ParseFontName;
+    localize.SupportLocalNameList = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
+    localize.LocalizeKeyPrefix = "&key.";
+
+    context.DefaultScenePath = ScenePath;
+    context.DefaultLoadingScenePath = ScenePath;
     return context;
 }
 
-engine::Task Game::init_game() { co_await _framework->Init(make_context(), this); }
+engine::Task Game::init_game() {
+    co_await _framework->Init(make_context(), this);
+    co_await init_subsystem();
+    co_await EnterScene();
+    // Entering the game starts a scene change and returns; the start-up counts as finished once the
+    // first scene has been entered.
+    if (vexa::SceneManager* scenes = _framework->SceneManager())
+        co_await engine::WaitUntil{[scenes] { return !scenes->IsChangingScene(); }};
+    _game_started = true;
+    log("start-up finished");
+}
+
+engine::Task Game::init_subsystem() {
+    vexa::SubsystemContainer* container = _framework->SubsystemContainer();
+    if (!container) {
+        error("init_subsystem: the framework has no subsystem container");
+        co_return;
+    }
+    // The fixed order; the subsystems that do not exist yet keep their places empty.
+    co_await container->RegisterSubsystem<GameEventManager>();
+    co_await container->RegisterSubsystem<ZarnManager>();
+    install_scene_router();
+}
+
+void Game::install_scene_router() {
+    ZarnManager* zarn = _framework->SubsystemContainer()->Subsystem<ZarnManager>();
+    if (!zarn) return;
+    ZarnSceneRouter router;
+    router.EnterLobby = [this](bool at_start) {
+        vexa::SceneManager* scenes = _framework->SceneManager();
+        if (!scenes) return;
+        // Entering the game fetches missing world bundles behind the start loading scene.
+        if (at_start)
+            scenes->StartLoadScene<LobbyScene, InitLoadingScene>();
+        else
+            scenes->StartLoadScene<LobbyScene, LoadingScene>();
+    };
+    router.EnterLevel = [this](const RestaurantSceneParam& param) {
+        vexa::SceneManager* scenes = _framework->SceneManager();
+        if (!scenes) return;
+        scenes->StartLoadScene<RestaurantScene, LoadingScene>(vexa::ParamList{param});
+    };
+    zarn->SetSceneRouter(std::move(router));
+}
+
+engine::Task Game::EnterScene() {
+    // No account subsystem yet: every start enters the game as a player without a server.
+    ZarnManager* zarn = _framework->SubsystemContainer()
+                            ? _framework->SubsystemContainer()->Subsystem<ZarnManager>()
+                            : nullptr;
+    if (!zarn) {
+        error("EnterScene: ZarnManager is not registered, no scene is entered");
+        co_return;
+    }
+    zarn->EnterGame();
+    co_return;
+}
+
+std::optional<vexa::LocalizeData> Game::require_localize_data(const std::string& language) const {
+    vexa::ResourcesManager* resources = _framework ? _framework->ResourcesManager() : nullptr;
+    if (!resources) return std::nullopt;
+    auto text = resources->LoadResource<engine::TextAsset>("Config/LocalizeConfig/localize_" + language,
+                                                           /*use_cache=*/false);
+    if (!text) return std::nullopt;
+    vexa::LocalizeData data;
+    try {
+        const nlohmann::json rows = nlohmann::json::parse(text->Text());
+        if (!rows.is_array()) throw std::runtime_error("not an array of rows");
+        for (const nlohmann::json& row : rows) {
+            if (!row.is_object()) continue;
+            const auto key = row.find("Key");
+            if (key == row.end() || !key->is_string() || key->get_ref<const std::string&>().empty()) continue;
+            const auto value = row.find("Value");
+            std::optional<std::string> text_value;
+            if (value != row.end() && value->is_string()) text_value = value->get<std::string>();
+            data[key->get<std::string>()] = std::move(text_value);  // a later row replaces an earlier one
+        }
+    } catch (const std::exception& e) {
+        error("require_localize_data: the table of {0} cannot be read: {1}", language, e.what());
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::string Game::convert_local_font(const std::string& language) {
+    return language == "fr" || language == "de" ? "en" : language;
+}
+
+std::string Game::ParseFontName(const std::shared_ptr<const engine::Font>& old_font) {
+    if (!old_font) {
+        vexa::Logger::Error("ParseFontName error, font was null");
+        return "LocaleFont";
+    }
+    const std::string& name = old_font->Name();
+    const size_t underscore = name.find('_');
+    if (underscore == std::string::npos) {
+        vexa::Logger::Error("ParseFontName error, invalid format: " + name);
+        return "LocaleFont";
+    }
+    return name.substr(0, underscore);
+}
+
+bool Game::require_localize_font(const std::shared_ptr<const engine::Font>& old_font,
+                                 const std::string& language,
+                                 std::shared_ptr<const engine::Font>& out_font) const {
+    vexa::ResourcesManager* resources = _framework ? _framework->ResourcesManager() : nullptr;
+    if (!resources) return false;
+    const std::string font_language = convert_local_font(language);
+    out_font = resources->LoadResource<engine::Font>("Fonts/" + font_language + "/" +
+                                                     ParseFontName(old_font) + "_" + font_language + " SDF");
+    return out_font != nullptr;
+}
+
+bool Game::require_localize_material(const std::shared_ptr<const engine::Font>& old_font,
+                                     const std::string& language, const std::string& material_name,
+                                     std::shared_ptr<const engine::Material>& out_material) const {
+    vexa::ResourcesManager* resources = _framework ? _framework->ResourcesManager() : nullptr;
+    if (!resources) return false;
+    const std::string font_language = convert_local_font(language);
+    out_material =
+        resources->LoadResource<engine::Material>("Fonts/" + font_language + "/" + ParseFontName(old_font) +
+                                                  "_" + font_language + " SDF " + material_name);
+    return out_material != nullptr;
+}
+
+bool Game::LoadLocalizeFontInEditor(const std::shared_ptr<const engine::Font>&, const std::string&,
+                                    std::shared_ptr<const engine::Font>& out) {
+    out = nullptr;
+    return false;
+}
+
+bool Game::LoadLocalizeMaterialInEditor(const std::shared_ptr<const engine::Font>&, const std::string&,
+                                        const std::string&, std::shared_ptr<const engine::Material>& out) {
+    out = nullptr;
+    return false;
+}
 
 }  // namespace game

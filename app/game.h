@@ -1,27 +1,92 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/resource.h"
 #include "framework/analytics_events.h"
 #include "framework/framework.h"
+#include "framework/localize_context.h"
 #include "framework/module.h"
+#include "framework/ui_context.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
 
 namespace game {
 
-// The entry behaviour: the one component the program puts on the first object. It builds the
-// start-up settings, starts the framework root and drives it with the frame time on every frame.
+// The entry behaviour: the one component the program puts on the first object. It fits the camera,
+// builds the start-up settings, starts the framework root, registers the game subsystems one after
+// another, enters the first scene and drives the framework with the frame time on every frame.
 class Game : public vexa::Module<vexa::VexaBehaviour> {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
+    static constexpr const char* ScenePath = "Prefab/Scene/EmptyScene";
 
     static Game* GetInstance() { return _instance; }
     vexa::Framework& Framework() const { return *_framework; }
     // True once the framework's start-up has ended.
     bool IsStarted() const { return _framework && _framework->IsStarted(); }
+    // True once the start-up task has run to its end: subsystems registered and the first scene entered.
+    bool IsGameStarted() const { return _game_started; }
 
+    // Builds the start scene's nodes (cameras, scene and pool roots, audio node, UI root with its nine
+    // layers, debug entry), fits the camera, hides the debug entry and starts the start-up task.
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+    // The camera fit: the orthographic size between the two sizes by the height-to-width ratio.
+    static float FitCameraSize(float width, float height, float min_factor, float min_size, float max_factor,
+                               float max_size);
+    void refresh_screen_adapt(float width, float height);
+    void DisableDebugEntry();
+    void DisableStore() { _disableStore = true; }
+    bool IsDebugDisableStore() const { return _disableStore; }
+
+    // The start-up settings this behaviour hands to the framework.
+    vexa::FrameworkContext make_context();
+
+    // The localisation loaders the framework calls back.
+    std::optional<vexa::LocalizeData> require_localize_data(const std::string& language) const;
+    bool require_localize_font(const std::shared_ptr<const engine::Font>& old_font,
+                               const std::string& language,
+                               std::shared_ptr<const engine::Font>& out_font) const;
+    bool require_localize_material(const std::shared_ptr<const engine::Font>& old_font,
+                                   const std::string& language, const std::string& material_name,
+                                   std::shared_ptr<const engine::Material>& out_material) const;
+    // The font's base name: its name up to the first "_"; "LocaleFont" after an error otherwise.
+    static std::string ParseFontName(const std::shared_ptr<const engine::Font>& old_font);
+    // "fr" and "de" use the "en" fonts.
+    static std::string convert_local_font(const std::string& language);
+    // Nothing calls these; they give no font or material.
+    static bool LoadLocalizeFontInEditor(const std::shared_ptr<const engine::Font>& old_font,
+                                         const std::string& language,
+                                         std::shared_ptr<const engine::Font>& out);
+    static bool LoadLocalizeMaterialInEditor(const std::shared_ptr<const engine::Font>& old_font,
+                                             const std::string& language, const std::string& material_name,
+                                             std::shared_ptr<const engine::Material>& out);
+
+    // The fit bounds and the start scene's nodes; the nodes are made by Awake.
+    float DesignMinFactor = 1.333f;
+    float CameraMinSize = 5.4f;
+    float DesignMaxFactor = 2.2f;
+    float CameraMaxSize = 7.2f;
+    engine::Camera* MainCamera = nullptr;
+    engine::Camera* UICamera = nullptr;
+    engine::Object* SceneRoot = nullptr;
+    engine::Object* ObjectPoolRoot = nullptr;
+    engine::Object* DefaultAudioNode = nullptr;
+    engine::Object* GameEventSystem = nullptr;
+    engine::Canvas* UIRoot = nullptr;
+    std::array<engine::Object*, vexa::UILayerCount> LayerRoots{};  // in UILayer order
+    engine::Object* Splash = nullptr;
+    engine::Object* DebugConsoleEntry = nullptr;
 
     // Before the first update: the game services layer, the analytics and attribution SDKs, and the
     // launch step of the first-time-user funnel (game_analytics.cpp).
@@ -61,10 +126,15 @@ private:
 
 private:
     engine::Task init_game();
-    static vexa::FrameworkContext make_context();
+    engine::Task init_subsystem();
+    engine::Task EnterScene();
+    void build_start_scene();
+    void install_scene_router();
 
     static inline Game* _instance = nullptr;
     vexa::Framework* _framework = nullptr;  // on this object
+    bool _disableStore = false;
+    bool _game_started = false;
 };
 
 }  // namespace game

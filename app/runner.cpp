@@ -11,12 +11,11 @@
 
 #include "app/game.h"
 #include "app/game_analytics.h"
-#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
-#include "engine/ui_components.h"
 #include "framework/native_manager.h"
+#include "game/template_components.h"
 #include "platform/format.h"
 
 namespace game {
@@ -57,8 +56,7 @@ int Run(const RunOptions& options, std::ostream& out) {
 
     engine::Engine engine;
     // Before any template is parsed: the component types templates may name.
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    RegisterTemplateComponents();
     fill_device(engine.GetDevice());
     engine::Application& app = engine.GetApplication();
     app.data_path = absolute(options.app_dir);

@@ -41,6 +41,8 @@ engine::Task AudioManager::on_init(ParamList) {
     _last_music_id = 0;
     _is_music_open = true;
     _is_sound_open = true;
+    if (!_context.DefaultAudioNode)
+        Logger::Log("AudioManager: no audio node in the context, music and sounds are not played");
     return {};  // one frame
 }
 

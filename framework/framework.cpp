@@ -2,16 +2,20 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "framework/audio_manager.h"
 #include "framework/config_manager.h"
 #include "framework/download_manager.h"
 #include "framework/event_manager.h"
+#include "framework/localize_manager.h"
 #include "framework/native_manager.h"
 #include "framework/net_manager.h"
 #include "framework/object_pool_manager.h"
 #include "framework/resources_manager.h"
+#include "framework/scene_manager.h"
 #include "framework/share_data_manager.h"
 #include "framework/storage_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/ui_manager.h"
 #include "framework/version_manager.h"
 #include "platform/clock.h"
 
@@ -50,14 +54,19 @@ engine::Task Framework::Init(FrameworkContext context, BaseModule* main_module) 
     co_await register_submodule<vexa::VersionManager>();
     co_await register_submodule<vexa::DownloadManager>();
     co_await register_submodule<vexa::ResourcesManager>();
+    co_await register_submodule<vexa::AudioManager>();
     co_await register_submodule<vexa::ObjectPoolManager>();
     co_await register_submodule<vexa::EventManager>();
+    co_await register_submodule<vexa::SceneManager>();
+    co_await register_submodule<vexa::UIManager>();
     co_await register_submodule<vexa::ConfigManager>();
     co_await register_submodule<vexa::StorageManager>();
+    co_await register_submodule<vexa::LocalizeManager>();
     co_await register_submodule<vexa::NetManager>();
     co_await register_submodule<vexa::ShareDataManager>();
     co_await register_submodule<vexa::SubsystemContainer>();
 
+    LocalizeManager()->AutoSelectLocalName();
     SetEnable(true);
     Logger::Log("framework on_init_finished");
     co_await engine::NextFrame{};
@@ -75,11 +84,15 @@ vexa::NativeManager* Framework::NativeManager() const { return submodule<vexa::N
 vexa::VersionManager* Framework::VersionManager() const { return submodule<vexa::VersionManager>(); }
 vexa::DownloadManager* Framework::DownloadManager() const { return submodule<vexa::DownloadManager>(); }
 vexa::ResourcesManager* Framework::ResourcesManager() const { return submodule<vexa::ResourcesManager>(); }
+vexa::AudioManager* Framework::AudioManager() const { return submodule<vexa::AudioManager>(); }
 
 vexa::ObjectPoolManager* Framework::ObjectPoolManager() const { return submodule<vexa::ObjectPoolManager>(); }
 vexa::EventManager* Framework::EventManager() const { return submodule<vexa::EventManager>(); }
+vexa::SceneManager* Framework::SceneManager() const { return submodule<vexa::SceneManager>(); }
+vexa::UIManager* Framework::UIManager() const { return submodule<vexa::UIManager>(); }
 vexa::ConfigManager* Framework::ConfigManager() const { return submodule<vexa::ConfigManager>(); }
 vexa::StorageManager* Framework::StorageManager() const { return submodule<vexa::StorageManager>(); }
+vexa::LocalizeManager* Framework::LocalizeManager() const { return submodule<vexa::LocalizeManager>(); }
 vexa::NetManager* Framework::NetManager() const { return submodule<vexa::NetManager>(); }
 vexa::ShareDataManager* Framework::ShareDataManager() const { return submodule<vexa::ShareDataManager>(); }
 

@@ -2,6 +2,13 @@
 #include <string>
 
 #include "engine/fwd.h"
+#include "framework/audio_context.h"
+#include "framework/localize_context.h"
+#include "framework/ui_context.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace vexa {
 
@@ -18,6 +25,8 @@ struct FrameworkContext {
     std::string ProjectName;
     engine::Object* SceneRoot = nullptr;       // parent of every scene object
     engine::Object* ObjectPoolRoot = nullptr;  // parent of pooled objects
+    engine::Camera* MainCamera = nullptr;      // the world camera; not owned
+    engine::Camera* UICamera = nullptr;        // the camera of the windows; not owned
     std::string ConfigJsonRoot;
     std::string ConfigRegistryPath;
     const IStorageRegistry* StorageRegistry = nullptr;  // the save's root records; not owned
@@ -27,6 +36,9 @@ struct FrameworkContext {
     int TickScale = 1;  // drives of the module tree per frame; below 1 counts as 1
     std::string DefaultScenePath;
     std::string DefaultLoadingScenePath;
+    vexa::AudioContext AudioContext;
+    vexa::LocalizeContext LocalizeContext;
+    vexa::UIContext UIContext;
 };
 
 }  // namespace vexa

@@ -240,6 +240,12 @@ bool LocalizeManager::supported(std::string_view local_name) const {
 }
 
 void LocalizeManager::AutoSelectLocalName() {
+    // A start-up that hands over no table loader has nothing to translate with: choosing (and saving)
+    // a language then would only write a setting no text can follow.
+    if (!_context.RequireLocalizeDataFunc) {
+        Logger::Log("LocalizeManager: no localisation tables in the context, no language is selected");
+        return;
+    }
     std::optional<std::string> saved;
     if (StorageManager* storage = StorageManager::Live())
         if (auto common = storage->Storage<CommonStorage>()) saved = common->LocalName();

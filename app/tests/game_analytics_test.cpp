@@ -56,20 +56,31 @@ TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
     std::ostringstream out;
     ASSERT_EQ(game::Run(options, out), 0) << out.str();
     const fs::path file = fs::path(options.data_dir) / game::DesktopAnalyticsServices::EventsFileName;
-    EXPECT_NE(out.str().find("analytics: 1 events to " + fs::absolute(file).lexically_normal().string()),
+    // The launch step, then the first step of entering the game.
+    EXPECT_NE(out.str().find("analytics: 2 events to " + fs::absolute(file).lexically_normal().string()),
               std::string::npos)
         << out.str();
     std::ostringstream again;
     ASSERT_EQ(game::Run(options, again), 0) << again.str();
 
-    const auto events = read_events(file);
-    ASSERT_EQ(events.size(), 2u);
+    const auto all_events = read_events(file);
+    ASSERT_EQ(all_events.size(), 4u);
     platform::AnalyticsProperties launch;
     launch.Set("event_name", "FTE_EVENT_LAUNCH_APP");  // before the game subsystems: no common set
-    for (const auto& event : events) {
-        EXPECT_EQ(event.name, "FTEEvent");
-        EXPECT_EQ(event.properties, launch);
+    // Each run: the launch step first, then entering the game (after the subsystems started).
+    std::vector<platform::TrackedEvent> events;
+    for (size_t i = 0; i < all_events.size(); ++i) {
+        EXPECT_EQ(all_events[i].name, "FTEEvent");
+        if (i % 2 == 0) {
+            EXPECT_EQ(all_events[i].properties, launch);
+            events.push_back(all_events[i]);
+        } else {
+            const std::string* step = all_events[i].properties.Get<std::string>("event_name");
+            ASSERT_NE(step, nullptr);
+            EXPECT_EQ(*step, "FTE_EVENT_ENTER_GAME_LOADING_START");
+        }
     }
+    ASSERT_EQ(events.size(), 2u);
     // The analytics count the device under the install's device id, the same in both runs.
     engine::KeyValueStore store((fs::path(options.data_dir) / "prefs.sqlite").string());
     const std::string device_id = store.GetString("Quillbrook1_DeviceID");

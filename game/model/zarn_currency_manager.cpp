@@ -11,11 +11,6 @@
 #include "framework/utils.h"
 #include "game/model/game_event_manager.h"
 
-template <>
-void vexa::Module<game::ZarnManager>::bind_main_module(vexa::VexaBehaviour*) {
-    _main_module = nullptr;
-}
-
 namespace game {
 namespace {
 

@@ -10,20 +10,11 @@
 #include "framework/module.h"
 #include "game/model/currency_types.h"
 #include "game/model/reward_data.h"
+#include "game/model/zarn_manager.h"
 
 namespace game {
 
-class ZarnManager;
 class GameEventManager;
-
-}  // namespace game
-
-// The progression manager is not defined yet, so the parent cannot be cast to it; until it is, the
-// wallet binds no parent (no object of that class can exist). Remove this once zarn_manager.h lands.
-template <>
-void vexa::Module<game::ZarnManager>::bind_main_module(vexa::VexaBehaviour* main_module);
-
-namespace game {
 
 // The player's wallet: every coin, diamond, energy, key, boost and unlimited timer changes here,
 // is written to the game save at once and is reported to the event hub and to analytics.

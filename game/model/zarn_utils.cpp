@@ -1,10 +1,16 @@
 #include "game/model/zarn_utils.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/tweens.h"
+#include "engine/ui_text.h"
+#include "engine/ui_toggle.h"
 #include "framework/config.h"
 #include "framework/logger.h"
 #include "platform/format.h"
@@ -79,6 +85,109 @@ bool ZarnUtils::IsLE_16_10() {
     const float longer = static_cast<float>(std::max(screen.width, screen.height));
     const float shorter = static_cast<float>(std::min(screen.width, screen.height));
     return shorter > 0.f && longer / shorter <= 1.605f;
+}
+
+namespace {
+
+// The shared stepping of the progress animations: `set(value, is_last)` shows a step and answers
+// false once its target is gone.
+struct ProgressSteps {
+    int count = 0;
+    float step_time = 0.f;
+    float step_value = 0.f;
+};
+
+ProgressSteps progress_steps(float from, float to, float time) {
+    ProgressSteps steps;
+    steps.count = static_cast<int>(time * 30.f);
+    if (steps.count > 0) {
+        steps.step_time = time / static_cast<float>(steps.count);
+        steps.step_value = (to - from) / static_cast<float>(steps.count);
+    } else {
+        // Too short for one step: the final value at once, then the whole (tiny) time as the wait.
+        steps.step_time = std::max(0.f, time);
+    }
+    return steps;
+}
+
+template <class Label>
+engine::Task progress_text(engine::Ref<Label> label, float from, float to, float time,
+                           std::function<void()> cb) {
+    const ProgressSteps steps = progress_steps(from, to, time);
+    for (int i = 0; i <= steps.count; ++i) {
+        Label* target = label.Get();
+        if (!target) co_return;
+        if (i < steps.count) {
+            target->SetText(
+                std::to_string(static_cast<int>(from + steps.step_value * static_cast<float>(i))));
+        } else {
+            target->SetText(ZarnUtils::FloatToText(to));
+            if (cb) cb();
+        }
+        co_await engine::WaitSeconds{steps.step_time};
+    }
+}
+
+}  // namespace
+
+std::string ZarnUtils::FloatToText(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+engine::Task ZarnUtils::DoProgressJump(engine::Ref<engine::Slider> slider, float from, float to, float time,
+                                       std::function<void()> cb) {
+    const ProgressSteps steps = progress_steps(from, to, time);
+    for (int i = 0; i <= steps.count; ++i) {
+        engine::Slider* target = slider.Get();
+        if (!target) co_return;
+        if (i < steps.count) {
+            target->SetValue(from + steps.step_value * static_cast<float>(i));
+        } else {
+            target->SetValue(to);
+            if (cb) cb();
+        }
+        co_await engine::WaitSeconds{steps.step_time};
+    }
+}
+
+engine::Task ZarnUtils::DoProgressText(engine::Ref<engine::Text> label, float from, float to, float time,
+                                       std::function<void()> cb) {
+    return progress_text(std::move(label), from, to, time, std::move(cb));
+}
+
+engine::Task ZarnUtils::DoProgressText(engine::Ref<engine::RichTextLabel> label, float from, float to,
+                                       float time, std::function<void()> cb) {
+    return progress_text(std::move(label), from, to, time, std::move(cb));
+}
+
+float ZarnUtils::GetAnimationTime(const engine::Animator* controller, std::string_view animation_name) {
+    if (!controller) return 1.f;
+    for (const engine::AnimationClipData& clip : controller->Clips())
+        if (clip.name == animation_name) return clip.length;
+    return 1.f;
+}
+
+engine::Task ZarnUtils::PlayAnimation(engine::Ref<engine::Animator> controller, std::string animation_name,
+                                      std::string end_animation_name, std::function<void()> callback,
+                                      float magic_time) {
+    engine::Animator* animator = controller.Get();
+    if (!animator) co_return;
+    animator->Play(animation_name);
+    if (end_animation_name.empty() && !callback) co_return;
+    const float wait = magic_time == 0.f ? GetAnimationTime(animator, animation_name) : magic_time;
+    co_await engine::WaitSeconds{wait};
+    // The controller may have gone with its window meanwhile; the callback still runs.
+    if (!end_animation_name.empty())
+        if (engine::Animator* after = controller.Get()) after->Play(end_animation_name);
+    if (callback) callback();
+}
+
+void ZarnUtils::TweenBuyBoost(engine::Object& transform) {
+    auto punch = engine::Tweens::NewSequence();
+    punch->Append(engine::Tweens::ScaleTo(transform, 1.2f, 0.1f));
+    punch->Append(engine::Tweens::ScaleTo(transform, 1.f, 0.05f));
 }
 
 }  // namespace game

@@ -1,7 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/ref.h"
+#include "engine/task.h"
+
+namespace engine {
+class Animator;
+class Object;
+class RichTextLabel;
+class Slider;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -11,7 +23,7 @@ struct NamedColor {
 };
 
 // Static helpers shared by the windows of many subsystems: countdown texts, the player id as players
-// see it, level ranges of the round table and screen-shape tests.
+// see it, level ranges of the round table, screen-shape tests and small step-wise animations.
 class ZarnUtils {
 public:
     static constexpr NamedColor Color_CoinNotEnough{255 / 255.f, 101 / 255.f, 101 / 255.f, 1.f};
@@ -38,6 +50,27 @@ public:
     static bool IsWideScreenDevice();
     // The longer side over the shorter at most 1.605: 16:10 or squarer.
     static bool IsLE_16_10();
+
+    // Steps a slider (or a label's number) from `from` to `to` at 30 steps a second and calls `cb` at
+    // the final step, which shows `to` exactly. The task ends early, without calling back, once its
+    // target is destroyed; run it with the window that shows the target as its owner.
+    static engine::Task DoProgressJump(engine::Ref<engine::Slider> slider, float from, float to, float time,
+                                       std::function<void()> cb);
+    static engine::Task DoProgressText(engine::Ref<engine::Text> label, float from, float to, float time,
+                                       std::function<void()> cb);
+    static engine::Task DoProgressText(engine::Ref<engine::RichTextLabel> label, float from, float to,
+                                       float time, std::function<void()> cb);
+    // The length of the controller's first clip named exactly `animation_name`; 1 when there is none.
+    static float GetAnimationTime(const engine::Animator* controller, std::string_view animation_name);
+    // Plays `animation_name`, waits `magic_time` (its clip length when 0), then plays
+    // `end_animation_name` when given and calls back. Without a controller nothing plays or calls back.
+    static engine::Task PlayAnimation(engine::Ref<engine::Animator> controller, std::string animation_name,
+                                      std::string end_animation_name, std::function<void()> callback,
+                                      float magic_time);
+    // The scale punch of a bought boost: up to 1.2 in 0.1 s, back to 1 in 0.05 s.
+    static void TweenBuyBoost(engine::Object& transform);
+    // A float as the labels show it: shortest form, no trailing zeros ("100", "12.5").
+    static std::string FloatToText(float value);
 };
 
 }  // namespace game

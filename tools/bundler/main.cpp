@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "framework/asset_version_file.h"
+#include "game/template_components.h"
 #include "tools/bundler/bundler.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     cli.add_option("--asset-version", options.asset_version, "the asset version (names the version files)");
     cli.add_option("--data-version", options.data_version, "the bundles' data version on the server");
     CLI11_PARSE(cli, argc, argv);
+    // Templates are checked against the component types the game builds.
+    game::RegisterTemplateComponents();
     // The key is the build's own setting, compiled in; it never passes through a command line.
     options.key = vexa::AssetVersionFile::BuildBundleKey();
 

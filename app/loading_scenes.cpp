@@ -1,0 +1,159 @@
+#include "app/loading_scenes.h"
+
+#include "engine/ui_text.h"
+#include "engine/ui_toggle.h"
+#include "framework/download_manager.h"
+#include "framework/framework.h"
+#include "framework/resources_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/ui_manager.h"
+#include "game/model/zarn_manager.h"
+
+namespace game {
+namespace {
+
+ZarnManager* zarn_manager(vexa::Framework* framework) {
+    vexa::SubsystemContainer* container = framework ? framework->SubsystemContainer() : nullptr;
+    return container ? container->Subsystem<ZarnManager>() : nullptr;
+}
+
+}  // namespace
+
+void TimedLoadingScene::SetProgress(float progress) {
+    SetLoadingProgress(progress);
+    show_progress(LoadingProgress());
+}
+
+void TimedLoadingScene::on_tick(float dt) { _fake_scheduler.Tick(dt, false); }
+
+engine::Task TimedLoadingScene::timed_fill() {
+    while (!_fake_scheduler.IsArrived()) {
+        SetProgress(_fake_scheduler.Percent());
+        co_await engine::EndOfFrame{};
+    }
+    SetProgress(1.f);
+}
+
+vexa::UIManager* TimedLoadingScene::ui_manager() const {
+    vexa::Framework* framework = Framework();
+    return framework ? framework->UIManager() : nullptr;
+}
+
+// --- the start loading scene ---
+
+engine::Task InitLoadingScene::on_init(vexa::ParamList) {
+    if (vexa::UIManager* ui = ui_manager())
+        _loading_ui = engine::Ref<LoadingUI>(ui->OpenWindow<LoadingUI>(vexa::UILayer::Default));
+    SetProgress(0.f);
+    _fake_scheduler.Init(_period);
+    return {};
+}
+
+engine::Task InitLoadingScene::on_loading_process() {
+    ZarnManager* zarn = zarn_manager(Framework());
+    vexa::ResourcesManager* resources = Framework() ? Framework()->ResourcesManager() : nullptr;
+    const std::vector<std::string> names = zarn ? zarn->GetWorldAssetbundle() : std::vector<std::string>{};
+    info_list = resources ? resources->CheckAssetBundles(names) : std::vector<vexa::AssetBundleInfo>{};
+    if (!info_list.empty()) {
+        vexa::DownloadManager* downloads = Framework()->DownloadManager();
+        if (!downloads) {
+            error("on_loading_process: no download manager, {0} world bundles stay missing",
+                  static_cast<int>(info_list.size()));
+            finish_download(false);
+        } else {
+            isDownload = true;
+            engine::Ref<InitLoadingScene> self(this);
+            _download_group =
+                downloads->StartDownloadAssetBundleList(info_list, [self](vexa::DownloadGroupData& group) {
+                    if (InitLoadingScene* scene = self.Get())
+                        scene->finish_download(group.Result == vexa::DownloadResult::Success);
+                });
+            if (_download_group) {
+                _download_progress = engine::ScopedConnection(
+                    _download_group->ProgressCallback,
+                    _download_group->ProgressCallback.Connect([self](vexa::DownloadGroupData& group) {
+                        InitLoadingScene* scene = self.Get();
+                        if (scene && scene->isDownload) scene->SetProgress(group.DownloadProgress);
+                    }));
+            }
+        }
+    }
+    while (isDownload) co_await engine::EndOfFrame{};
+    co_await timed_fill();
+}
+
+void InitLoadingScene::finish_download(bool success) {
+    SetProgress(success ? 1.f : 0.f);
+    if (!success) warning("world bundles could not be downloaded; the lobby starts without them");
+    if (ZarnManager* zarn = zarn_manager(Framework())) zarn->CheckWorldAssetState();
+    isDownload = false;
+}
+
+engine::Task InitLoadingScene::on_cleanup() {
+    _download_progress.Disconnect();
+    if (LoadingUI* window = _loading_ui.Get()) window->Close();
+    return {};
+}
+
+void InitLoadingScene::show_progress(float progress) {
+    if (LoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
+}
+
+// --- the ordinary loading scene ---
+
+engine::Task LoadingScene::on_init(vexa::ParamList param_list) {
+    if (vexa::UIManager* ui = ui_manager()) {
+        _loading_ui = engine::Ref<LoadingUI>(ui->OpenWindow<LoadingUI>(vexa::UILayer::Default));
+        if (LoadingUI* window = _loading_ui.Get()) window->Init(param_list);
+    }
+    SetProgress(0.f);
+    _fake_scheduler.Init(_period);
+    return {};
+}
+
+engine::Task LoadingScene::on_loading_process() { return timed_fill(); }
+
+engine::Task LoadingScene::on_cleanup() {
+    if (LoadingUI* window = _loading_ui.Get()) window->Close();
+    return {};
+}
+
+void LoadingScene::show_progress(float progress) {
+    if (LoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
+}
+
+// --- the login variant ---
+
+void LoginLoadingUI::on_create() {
+    Property().PlayOpenCloseSound = false;
+    Property().DontCloseWhenCleanupScene = true;
+    Property().UseCommonAnimation = false;
+    _loading_slider = find_component<engine::Slider>("Slider");
+    _loading_text = find_component<engine::RichTextLabel>("Slider/progressinfo");
+}
+
+void LoginLoadingUI::SetProgress(float progress) {
+    if (_loading_slider) _loading_slider->SetValue(progress);
+    if (_loading_text) _loading_text->SetText("loading...(" + LoadingPercentText(progress) + "%)");
+}
+
+engine::Task LoginLoadingScene::on_init(vexa::ParamList) {
+    if (vexa::UIManager* ui = ui_manager())
+        _loading_ui = engine::Ref<LoginLoadingUI>(ui->OpenWindow<LoginLoadingUI>(vexa::UILayer::Default));
+    SetProgress(0.f);
+    _fake_scheduler.Init(_period);
+    return {};
+}
+
+engine::Task LoginLoadingScene::on_loading_process() { return timed_fill(); }
+
+engine::Task LoginLoadingScene::on_cleanup() {
+    if (LoginLoadingUI* window = _loading_ui.Get()) window->Close();
+    return {};
+}
+
+void LoginLoadingScene::show_progress(float progress) {
+    if (LoginLoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/loading_ui.h"
+#include "engine/signal.h"
+#include "framework/asset_version_file.h"
+#include "framework/base_loading_scene.h"
+#include "framework/scheduler_float.h"
+
+namespace engine {
+class RichTextLabel;
+class Slider;
+}  // namespace engine
+
+namespace vexa {
+class DownloadGroupData;
+class UIManager;
+}  // namespace vexa
+
+namespace game {
+
+// A loading scene whose bar mostly shows a short timed fill: the change it covers lasts at least the
+// fill's period, however fast the old scene goes.
+class TimedLoadingScene : public vexa::BaseLoadingScene {
+public:
+    // Stores the progress and shows it in the window.
+    void SetProgress(float progress);
+    const vexa::SchedulerFloat& FakeScheduler() const { return _fake_scheduler; }
+
+protected:
+    explicit TimedLoadingScene(float period) : _period(period) {}
+
+    void on_tick(float dt) override;
+    // Once per frame, at the end of the frame, until the timer arrives; the bar follows it.
+    engine::Task timed_fill();
+    virtual void show_progress(float progress) = 0;
+    vexa::UIManager* ui_manager() const;
+
+    vexa::SchedulerFloat _fake_scheduler;
+    float _period;
+};
+
+// The start loading scene: before the lobby starts it fetches the bundles of unlocked worlds that are
+// missing or damaged on the device, with the download's real progress on the bar.
+class InitLoadingScene : public TimedLoadingScene {
+public:
+    static constexpr float FillSeconds = 0.2f;
+    InitLoadingScene() : TimedLoadingScene(FillSeconds) {}
+
+    bool IsDownloading() const { return isDownload; }
+    const std::vector<vexa::AssetBundleInfo>& InfoList() const { return info_list; }
+    LoadingUI* Window() const { return _loading_ui.Get(); }
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_loading_process() override;
+    engine::Task on_cleanup() override;
+    void show_progress(float progress) override;
+
+private:
+    void finish_download(bool success);
+
+    engine::Ref<LoadingUI> _loading_ui;
+    bool isDownload = false;
+    std::vector<vexa::AssetBundleInfo> info_list;
+    // The group outlives the progress connection that points into it.
+    std::shared_ptr<vexa::DownloadGroupData> _download_group;
+    engine::ScopedConnection _download_progress;
+};
+
+// The loading scene of every other change to the lobby, a level or the login scene; for a level it
+// shows the restaurant's icon.
+class LoadingScene : public TimedLoadingScene {
+public:
+    static constexpr float FillSeconds = 0.4f;
+    LoadingScene() : TimedLoadingScene(FillSeconds) {}
+
+    LoadingUI* Window() const { return _loading_ui.Get(); }
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_loading_process() override;
+    engine::Task on_cleanup() override;
+    void show_progress(float progress) override;
+
+private:
+    engine::Ref<LoadingUI> _loading_ui;
+};
+
+// A plainer loading window with an untranslated progress text.
+class LoginLoadingUI : public vexa::WindowUI {
+public:
+    static constexpr std::string_view DefaultPrefabPath = "Common/Loading/LoginLoading";
+
+    void SetProgress(float progress);
+    engine::Slider* LoadingSlider() const { return _loading_slider; }
+    engine::RichTextLabel* LoadingText() const { return _loading_text; }
+
+protected:
+    void on_create() override;
+
+private:
+    engine::Slider* _loading_slider = nullptr;
+    engine::RichTextLabel* _loading_text = nullptr;
+};
+
+// A variant of the ordinary loading scene with its own window; no change of the game uses it.
+class LoginLoadingScene : public TimedLoadingScene {
+public:
+    static constexpr float FillSeconds = 0.4f;
+    LoginLoadingScene() : TimedLoadingScene(FillSeconds) {}
+
+    static bool IsRestaurantLoading(const vexa::ParamList& params) { return !params.empty(); }
+    LoginLoadingUI* Window() const { return _loading_ui.Get(); }
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_loading_process() override;
+    engine::Task on_cleanup() override;
+    void show_progress(float progress) override;
+
+private:
+    engine::Ref<LoginLoadingUI> _loading_ui;
+};
+
+}  // namespace game
