@@ -14,7 +14,15 @@
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
+#include "engine/type_name.h"
 #include "framework/native_manager.h"
+#include "framework/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_sublevel.h"
+#include "game/restaurant/restaurant_scene.h"
 #include "game/template_components.h"
 #include "platform/format.h"
 
@@ -41,6 +49,33 @@ std::string absolute(const std::string& path) {
     const auto full = std::filesystem::absolute(path, ec);
     return ec ? path : full.lexically_normal().string();
 }
+// Where the start-up left the player: the scene shown and the wallet.
+void write_game_summary(Game& game, std::ostream& out) {
+    vexa::Framework& framework = game.Framework();
+    const vexa::SceneManager* scenes = framework.SceneManager();
+    const vexa::BaseScene* scene = scenes ? scenes->CurrentScene() : nullptr;
+    std::string where = "none";
+    if (const auto* level = dynamic_cast<const RestaurantScene*>(scene))
+        where = level->HasParam() && level->LevelParam().Sublevel
+                    ? platform::Format("the level scene, level {0}", level->LevelParam().Sublevel->ID())
+                    : "the level scene, without a level";
+    else if (const auto* lobby = dynamic_cast<const LobbyScene*>(scene))
+        where = platform::Format("the lobby, world {0}", lobby->EnteredWorldId());
+    else if (scene)
+        where = engine::TypeName(typeid(*scene));
+    out << "  scene: " << where << (game.IsGameStarted() ? "" : " (the start-up has not entered a scene yet)")
+        << "\n";
+    vexa::SubsystemContainer* container = framework.SubsystemContainer();
+    const ZarnManager* zarn = container ? container->Subsystem<ZarnManager>() : nullptr;
+    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+    if (!wallet) {
+        out << "  wallet: none (the progression manager has not started)\n";
+        return;
+    }
+    out << platform::Format("  wallet: {0} coins, {1} diamonds, {2}/{3} energy, {4} keys\n", wallet->Coin(),
+                            wallet->Diamond(), wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
+}
+
 }  // namespace
 
 int Run(const RunOptions& options, std::ostream& out) {
@@ -102,6 +137,7 @@ int Run(const RunOptions& options, std::ostream& out) {
     out << platform::Format("  modules under the root: {0}; frames driven since the start: {1}\n",
                             framework.SubmoduleCount(), framework.GetFrame());
     out << "  data folder: " << app.persistent_data_path << "\n";
+    write_game_summary(game, out);
     const std::string analytics_error = analytics.Analytics().FileError();
     out << platform::Format("  analytics: {0} events to {1}{2}\n", analytics.Analytics().TrackedCount(),
                             analytics.Analytics().FilePath(),

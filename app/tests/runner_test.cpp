@@ -43,6 +43,25 @@ TEST_F(RunnerTest, StartsTheFrameworkAndSummarisesTheRun) {
     EXPECT_TRUE(sink.Contains("framework on_init_finished"));
 }
 
+TEST_F(RunnerTest, TheSummaryNamesTheFirstSceneAndTheWallet) {
+    options.frames = 300;
+    options.package_dir = QB_TEST_PACKAGE_DIR;
+    std::ostringstream first;
+    ASSERT_EQ(game::Run(options, first), 0);
+    // A new player starts in the first level with the new-player amounts.
+    EXPECT_NE(first.str().find("scene: the level scene, level 1011"), std::string::npos) << first.str();
+    EXPECT_NE(first.str().find("wallet: "), std::string::npos) << first.str();
+    EXPECT_EQ(first.str().find("wallet: 0 coins"), std::string::npos) << first.str();
+    // The second run reads the save the first one left: the same wallet, nothing granted twice.
+    std::ostringstream second;
+    ASSERT_EQ(game::Run(options, second), 0);
+    auto wallet_line = [](const std::string& text) {
+        const size_t at = text.find("wallet: ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_EQ(wallet_line(second.str()), wallet_line(first.str()));
+}
+
 TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {
     options.frames = 1;
     std::ostringstream out;
