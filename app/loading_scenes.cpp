@@ -19,35 +19,7 @@ ZarnManager* zarn_manager(vexa::Framework* framework) {
 
 }  // namespace
 
-void TimedLoadingScene::SetProgress(float progress) {
-    SetLoadingProgress(progress);
-    show_progress(LoadingProgress());
-}
-
-void TimedLoadingScene::on_tick(float dt) { _fake_scheduler.Tick(dt, false); }
-
-engine::Task TimedLoadingScene::timed_fill() {
-    while (!_fake_scheduler.IsArrived()) {
-        SetProgress(_fake_scheduler.Percent());
-        co_await engine::EndOfFrame{};
-    }
-    SetProgress(1.f);
-}
-
-vexa::UIManager* TimedLoadingScene::ui_manager() const {
-    vexa::Framework* framework = Framework();
-    return framework ? framework->UIManager() : nullptr;
-}
-
 // --- the start loading scene ---
-
-engine::Task InitLoadingScene::on_init(vexa::ParamList) {
-    if (vexa::UIManager* ui = ui_manager())
-        _loading_ui = engine::Ref<LoadingUI>(ui->OpenWindow<LoadingUI>(vexa::UILayer::Default));
-    SetProgress(0.f);
-    _fake_scheduler.Init(_period);
-    return {};
-}
 
 engine::Task InitLoadingScene::on_loading_process() {
     ZarnManager* zarn = zarn_manager(Framework());
@@ -91,35 +63,7 @@ void InitLoadingScene::finish_download(bool success) {
 
 engine::Task InitLoadingScene::on_cleanup() {
     _download_progress.Disconnect();
-    if (LoadingUI* window = _loading_ui.Get()) window->Close();
-    return {};
-}
-
-void InitLoadingScene::show_progress(float progress) {
-    if (LoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
-}
-
-// --- the ordinary loading scene ---
-
-engine::Task LoadingScene::on_init(vexa::ParamList param_list) {
-    if (vexa::UIManager* ui = ui_manager()) {
-        _loading_ui = engine::Ref<LoadingUI>(ui->OpenWindow<LoadingUI>(vexa::UILayer::Default));
-        if (LoadingUI* window = _loading_ui.Get()) window->Init(param_list);
-    }
-    SetProgress(0.f);
-    _fake_scheduler.Init(_period);
-    return {};
-}
-
-engine::Task LoadingScene::on_loading_process() { return timed_fill(); }
-
-engine::Task LoadingScene::on_cleanup() {
-    if (LoadingUI* window = _loading_ui.Get()) window->Close();
-    return {};
-}
-
-void LoadingScene::show_progress(float progress) {
-    if (LoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
+    return TimedLoadingScene::on_cleanup();
 }
 
 // --- the login variant ---
@@ -135,25 +79,6 @@ void LoginLoadingUI::on_create() {
 void LoginLoadingUI::SetProgress(float progress) {
     if (_loading_slider) _loading_slider->SetValue(progress);
     if (_loading_text) _loading_text->SetText("loading...(" + LoadingPercentText(progress) + "%)");
-}
-
-engine::Task LoginLoadingScene::on_init(vexa::ParamList) {
-    if (vexa::UIManager* ui = ui_manager())
-        _loading_ui = engine::Ref<LoginLoadingUI>(ui->OpenWindow<LoginLoadingUI>(vexa::UILayer::Default));
-    SetProgress(0.f);
-    _fake_scheduler.Init(_period);
-    return {};
-}
-
-engine::Task LoginLoadingScene::on_loading_process() { return timed_fill(); }
-
-engine::Task LoginLoadingScene::on_cleanup() {
-    if (LoginLoadingUI* window = _loading_ui.Get()) window->Close();
-    return {};
-}
-
-void LoginLoadingScene::show_progress(float progress) {
-    if (LoginLoadingUI* window = _loading_ui.Get()) window->SetProgress(progress);
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include "engine/signal.h"
 #include "framework/asset_version_file.h"
 #include "framework/base_loading_scene.h"
+#include "framework/framework.h"
 #include "framework/scheduler_float.h"
+#include "framework/ui_manager.h"
 
 namespace engine {
 class RichTextLabel;
@@ -16,53 +18,76 @@ class Slider;
 
 namespace vexa {
 class DownloadGroupData;
-class UIManager;
-}  // namespace vexa
+}
 
 namespace game {
 
-// A loading scene whose bar mostly shows a short timed fill: the change it covers lasts at least the
-// fill's period, however fast the old scene goes.
+// A loading scene with its window, whose bar mostly shows a short timed fill: the change it covers
+// lasts at least the fill's period, however fast the old scene goes. The window opens with the scene
+// and closes with it.
+template <class Window>
 class TimedLoadingScene : public vexa::BaseLoadingScene {
 public:
     // Stores the progress and shows it in the window.
-    void SetProgress(float progress);
+    void SetProgress(float progress) {
+        SetLoadingProgress(progress);
+        if (Window* window = _loading_ui.Get()) window->SetProgress(LoadingProgress());
+    }
     const vexa::SchedulerFloat& FakeScheduler() const { return _fake_scheduler; }
+    Window* LoadingWindow() const { return _loading_ui.Get(); }
 
 protected:
     explicit TimedLoadingScene(float period) : _period(period) {}
 
-    void on_tick(float dt) override;
-    // Once per frame, at the end of the frame, until the timer arrives; the bar follows it.
-    engine::Task timed_fill();
-    virtual void show_progress(float progress) = 0;
-    vexa::UIManager* ui_manager() const;
+    engine::Task on_init(vexa::ParamList param_list) override {
+        vexa::UIManager* ui = Framework() ? Framework()->UIManager() : nullptr;
+        if (ui) _loading_ui = engine::Ref<Window>(ui->template OpenWindow<Window>(vexa::UILayer::Default));
+        if (Window* window = _loading_ui.Get()) on_window_opened(*window, param_list);
+        SetProgress(0.f);
+        _fake_scheduler.Init(_period);
+        return {};
+    }
+    engine::Task on_loading_process() override { return timed_fill(); }
+    engine::Task on_cleanup() override {
+        if (Window* window = _loading_ui.Get()) window->Close();
+        return {};
+    }
+    void on_tick(float dt) override { _fake_scheduler.Tick(dt, false); }
 
+    virtual void on_window_opened(Window&, const vexa::ParamList&) {}
+
+    // Once per frame, at the end of the frame, until the timer arrives; the bar follows it.
+    engine::Task timed_fill() {
+        while (!_fake_scheduler.IsArrived()) {
+            SetProgress(_fake_scheduler.Percent());
+            co_await engine::EndOfFrame{};
+        }
+        SetProgress(1.f);
+    }
+
+private:
+    engine::Ref<Window> _loading_ui;
     vexa::SchedulerFloat _fake_scheduler;
     float _period;
 };
 
 // The start loading scene: before the lobby starts it fetches the bundles of unlocked worlds that are
 // missing or damaged on the device, with the download's real progress on the bar.
-class InitLoadingScene : public TimedLoadingScene {
+class InitLoadingScene : public TimedLoadingScene<LoadingUI> {
 public:
     static constexpr float FillSeconds = 0.2f;
     InitLoadingScene() : TimedLoadingScene(FillSeconds) {}
 
     bool IsDownloading() const { return isDownload; }
     const std::vector<vexa::AssetBundleInfo>& InfoList() const { return info_list; }
-    LoadingUI* Window() const { return _loading_ui.Get(); }
 
 protected:
-    engine::Task on_init(vexa::ParamList param_list) override;
     engine::Task on_loading_process() override;
     engine::Task on_cleanup() override;
-    void show_progress(float progress) override;
 
 private:
     void finish_download(bool success);
 
-    engine::Ref<LoadingUI> _loading_ui;
     bool isDownload = false;
     std::vector<vexa::AssetBundleInfo> info_list;
     // The group outlives the progress connection that points into it.
@@ -72,21 +97,13 @@ private:
 
 // The loading scene of every other change to the lobby, a level or the login scene; for a level it
 // shows the restaurant's icon.
-class LoadingScene : public TimedLoadingScene {
+class LoadingScene : public TimedLoadingScene<LoadingUI> {
 public:
     static constexpr float FillSeconds = 0.4f;
     LoadingScene() : TimedLoadingScene(FillSeconds) {}
 
-    LoadingUI* Window() const { return _loading_ui.Get(); }
-
 protected:
-    engine::Task on_init(vexa::ParamList param_list) override;
-    engine::Task on_loading_process() override;
-    engine::Task on_cleanup() override;
-    void show_progress(float progress) override;
-
-private:
-    engine::Ref<LoadingUI> _loading_ui;
+    void on_window_opened(LoadingUI& window, const vexa::ParamList& params) override { window.Init(params); }
 };
 
 // A plainer loading window with an untranslated progress text.
@@ -107,22 +124,12 @@ private:
 };
 
 // A variant of the ordinary loading scene with its own window; no change of the game uses it.
-class LoginLoadingScene : public TimedLoadingScene {
+class LoginLoadingScene : public TimedLoadingScene<LoginLoadingUI> {
 public:
     static constexpr float FillSeconds = 0.4f;
     LoginLoadingScene() : TimedLoadingScene(FillSeconds) {}
 
     static bool IsRestaurantLoading(const vexa::ParamList& params) { return !params.empty(); }
-    LoginLoadingUI* Window() const { return _loading_ui.Get(); }
-
-protected:
-    engine::Task on_init(vexa::ParamList param_list) override;
-    engine::Task on_loading_process() override;
-    engine::Task on_cleanup() override;
-    void show_progress(float progress) override;
-
-private:
-    engine::Ref<LoginLoadingUI> _loading_ui;
 };
 
 }  // namespace game

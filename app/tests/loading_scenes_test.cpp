@@ -54,7 +54,7 @@ ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& don
         if (loading) {
             ++record.frames;
             record.progress.push_back(loading->LoadingProgress());
-            if (auto* window = loading->Window()) {
+            if (auto* window = loading->LoadingWindow()) {
                 record.window_open = window->State() == vexa::WindowUI::WindowState::Opened ||
                                      window->State() == vexa::WindowUI::WindowState::OpenAnimation;
                 if (const auto& sprite = window->IconImage() ? window->IconImage()->GetSprite() : nullptr)
