@@ -14,7 +14,7 @@
 #include "framework/localize_manager.h"
 #include "framework/localize_text_label.h"
 #include "framework/waiting_window.h"
-#include "window_test_support.h"
+#include "framework/tests/window_test_support.h"
 
 namespace vexa::testing {
 namespace {

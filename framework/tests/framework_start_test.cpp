@@ -4,7 +4,7 @@
 #include "framework/common_storage.h"
 #include "framework/localize_manager.h"
 #include "framework/scene_manager.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 
 namespace vexa::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui_text.h"
 #include "framework/common_storage.h"
 #include "framework/localize_text_label.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 
 namespace vexa::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "framework/popup_data_storage.h"
 #include "framework/storage_dictionary.h"
 #include "framework/storage_list.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 
 namespace vexa::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/json_fields.h"
 #include "framework/common_storage.h"
 #include "framework/cook_storage.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 #include "platform/crypto.h"
 
 namespace vexa::testing {

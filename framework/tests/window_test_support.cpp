@@ -1,4 +1,4 @@
-#include "window_test_support.h"
+#include "framework/tests/window_test_support.h"
 
 #include <algorithm>
 

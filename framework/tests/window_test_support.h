@@ -18,7 +18,7 @@
 #include "framework/subsystem_container.h"
 #include "framework/ui_manager.h"
 #include "framework/window_ui.h"
-#include "storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 
 namespace vexa::testing {
 

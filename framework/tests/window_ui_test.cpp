@@ -13,7 +13,7 @@
 #include "framework/base_effect_ui.h"
 #include "framework/framework.h"
 #include "framework/ui_manager.h"
-#include "window_test_support.h"
+#include "framework/tests/window_test_support.h"
 
 namespace vexa::testing {
 namespace {

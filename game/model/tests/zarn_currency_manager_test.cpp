@@ -11,7 +11,7 @@
 #include "framework/analytics_enums.h"
 #include "framework/cook_storage.h"
 #include "framework/testing/headless_test.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 #include "game/model/game_event_manager.h"
 #include "platform/analytics.h"
 #include "platform/format.h"

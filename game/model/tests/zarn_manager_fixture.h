@@ -10,7 +10,7 @@
 #include "framework/common_storage.h"
 #include "framework/config_manager.h"
 #include "framework/cook_storage.h"
-#include "framework/tests/storage_test_fixture.h"
+#include "framework/testing/storage_test_fixture.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "platform/analytics.h"
