@@ -13,8 +13,8 @@
 #include "framework/language_window.h"
 #include "framework/localize_manager.h"
 #include "framework/localize_text_label.h"
-#include "framework/waiting_window.h"
 #include "framework/tests/window_test_support.h"
+#include "framework/waiting_window.h"
 
 namespace vexa::testing {
 namespace {

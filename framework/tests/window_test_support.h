@@ -16,9 +16,9 @@
 #include "framework/bi_manager.h"
 #include "framework/object_pool_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/testing/storage_test_fixture.h"
 #include "framework/ui_manager.h"
 #include "framework/window_ui.h"
-#include "framework/testing/storage_test_fixture.h"
 
 namespace vexa::testing {
 

@@ -12,8 +12,8 @@
 #include "engine/ui_button.h"
 #include "framework/base_effect_ui.h"
 #include "framework/framework.h"
-#include "framework/ui_manager.h"
 #include "framework/tests/window_test_support.h"
+#include "framework/ui_manager.h"
 
 namespace vexa::testing {
 namespace {
