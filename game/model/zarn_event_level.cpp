@@ -113,8 +113,9 @@ std::uint64_t ZarnWeeklyRankLevel::GetConfigScore() const {
 std::int32_t ZarnWeeklyRankLevel::GetNewScore(const WeeklyRankLevelResult& result) {
     const std::int64_t score =
         static_cast<std::int64_t>(result.CurrentPassValue) * ScoreFactor(result.PassType);
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(score, 0, std::numeric_limits<std::int32_t>::max()));
+    // Computed in 64 bits and saturated: the plain 32-bit product could overflow.
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(score, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t ZarnWeeklyRankLevel::GetMaxScore(const WeeklyRankLevelResult& result) const {

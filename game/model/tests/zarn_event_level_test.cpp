@@ -138,10 +138,13 @@ TEST_F(EventLevelTest, WeeklyRankScores) {
         std::int32_t score;
     };
     const Case cases[] = {
-        {"coins", 0, 250, 250},           {"5 dishes", 1, 5, 40},
-        {"3 happy customers", 2, 3, 120}, {"combo coins score nothing", 3, 99, 0},
-        {"no target", -1, 7, 0},          {"saturates", 2, 2'000'000'000, 2'147'483'647},
-        {"never negative", 1, -4, 0},
+        {"coins", 0, 250, 250},
+        {"5 dishes", 1, 5, 40},
+        {"3 happy customers", 2, 3, 120},
+        {"combo coins score nothing", 3, 99, 0},
+        {"no target", -1, 7, 0},
+        {"saturates", 2, 2'000'000'000, 2'147'483'647},
+        {"a negative pass value scores negative", 1, -4, -32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
