@@ -75,10 +75,20 @@ Object* Object::Find(std::string_view path) const {
 
 Object& Object::CreateChild(std::string name) { return _engine.CreateObject(std::move(name), this); }
 
+void Object::remember(const void* key, const Component* component, const void* hit) const {
+    for (auto& entry : _lookup_cache)
+        if (entry.key == key) {
+            entry = {key, component, hit};
+            return;
+        }
+    _lookup_cache.push_back({key, component, hit});
+}
+
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
+    _lookup_cache.clear();
     auto* behaviour = dynamic_cast<Behaviour*>(&c);
     if (behaviour) _engine.register_behaviour(*behaviour);
     c.Awake();
@@ -101,6 +111,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     if (it == _components.end()) return nullptr;
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
+    _lookup_cache.clear();
     return out;
 }
 

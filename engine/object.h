@@ -53,11 +53,28 @@ public:
         attach(std::move(component));
         return ref;
     }
+    // The first component, in the order they were added, that is a T (a class or an interface) and
+    // is not marked for destruction. Answers are remembered per type until the component list changes.
     template <class T>
     T* GetComponent() const {
+        const void* key = &component_type_key<T>;
+        for (const auto& entry : _lookup_cache)
+            if (entry.key == key) {
+                // A marked component is found again: marking does not pass through the object.
+                if (!entry.component || !entry.component->_destroyed)
+                    return static_cast<T*>(const_cast<void*>(entry.hit));
+                break;
+            }
+        T* found = nullptr;
+        const Component* owner = nullptr;
         for (const auto& c : _components)
-            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) return hit;
-        return nullptr;
+            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) {
+                found = hit;
+                owner = c.get();
+                break;
+            }
+        remember(key, owner, found);
+        return found;
     }
     template <class T>
     T& GetOrAddComponent() {
@@ -83,6 +100,15 @@ public:
 
 private:
     friend class Engine;
+    // One address per type, a cheaper key than type_info (not const, so never merged with another).
+    template <class T>
+    static inline char component_type_key = 0;
+    struct LookupEntry {
+        const void* key;
+        const Component* component;  // null when no component is a T
+        const void* hit;             // the component as a T
+    };
+    void remember(const void* key, const Component* component, const void* hit) const;
     template <class T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !ActiveInHierarchy()) return;
@@ -104,6 +130,7 @@ private:
     Transform _transform{*this};
     std::vector<std::unique_ptr<Object>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<LookupEntry> _lookup_cache;  // cleared whenever _components changes
 };
 
 }  // namespace engine

@@ -12,13 +12,18 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tweens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_components.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_dropdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_toggle.cpp
 )
+target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json)
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/component_lookup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ease_bounce_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/tween_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_components_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dropdown_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_rect_test.cpp
   )

@@ -8,6 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+// Four arcs of a falling ball, each landing on 1: the first 1/2.75 of the time, then ever smaller
+// bounces with 3/4, 15/16 and 63/64 as their low points.
+float out_bounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1.f / d) return n * t * t;
+    if (t < 2.f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+}  // namespace
+
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
@@ -38,6 +59,13 @@ float Evaluate(Ease ease, float t) {
             constexpr float s = 1.70158f;
             return t * t * ((s + 1.f) * t - s);
         }
+        case Ease::InBounce:
+            return 1.f - out_bounce(1.f - t);
+        case Ease::OutBounce:
+            return out_bounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? 0.5f * (1.f - out_bounce(1.f - 2.f * t))
+                            : 0.5f * (1.f + out_bounce(2.f * t - 1.f));
     }
     return t;
 }

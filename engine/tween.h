@@ -8,8 +8,23 @@
 
 namespace engine {
 
-// The curves a tween's progress follows. OutQuad is the default of every new tween.
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, InOutCubic, OutQuart, OutExpo, InBack };
+// The curves a tween's progress follows, the standard ones of those names. OutQuad is the default of
+// every new tween. The bounces overshoot nothing: they stay within 0..1 and touch 1 (InBounce: 0) at
+// each bounce.
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    OutCubic,
+    InOutCubic,
+    OutQuart,
+    OutExpo,
+    InBack,
+    InBounce,
+    OutBounce,
+    InOutBounce
+};
 
 // The eased value of progress t in 0..1.
 float Evaluate(Ease ease, float t);

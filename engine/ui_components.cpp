@@ -1,13 +1,18 @@
 #include "engine/ui_components.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/canvas.h"
+#include "engine/log.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
+#include "engine/resources.h"
 #include "engine/ui_button.h"
+#include "engine/ui_dropdown.h"
 #include "engine/ui_event_trigger.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
@@ -38,6 +43,46 @@ RectTransform* rect_of(const TemplateProperties& p, std::string_view key) {
     if (auto* rect = p.GetComponent<RectTransform>(key)) return rect;
     Object* node = p.GetObject(key);
     return node ? node->GetComponent<RectTransform>() : nullptr;
+}
+
+// "options": a list whose entries are texts or {"text": ..., "atlas": ..., "sprite": ...}; a sprite
+// that cannot be found leaves the option without one (with a warning).
+std::vector<DropdownOption> dropdown_options(const TemplateProperties& p) {
+    std::vector<DropdownOption> out;
+    const auto json = nlohmann::json::parse(p.GetJson("options"), nullptr, false);
+    if (!json.is_array()) return out;
+    for (const auto& entry : json) {
+        if (entry.is_string()) {
+            out.push_back({entry.get<std::string>(), nullptr});
+            continue;
+        }
+        if (!entry.is_object()) continue;
+        DropdownOption option{entry.value("text", std::string()), nullptr};
+        const std::string atlas = entry.value("atlas", std::string());
+        const std::string sprite = entry.value("sprite", std::string());
+        if (!sprite.empty()) {
+            auto found = Resources::RequestAtlas(atlas);
+            option.image = found ? found->GetSprite(sprite) : nullptr;
+            if (!option.image)
+                ReportMessage(LogSeverity::Warning,
+                              "Dropdown: no sprite '" + sprite + "' in atlas '" + atlas + "' for an option");
+        }
+        out.push_back(std::move(option));
+    }
+    return out;
+}
+
+template <class Label>
+void apply_dropdown(BasicDropdown<Label>& dropdown, const TemplateProperties& p) {
+    apply_selectable(dropdown, p);
+    if (p.Has("caption_text")) dropdown.SetCaptionText(p.GetComponent<Label>("caption_text"));
+    if (p.Has("caption_image")) dropdown.SetCaptionImage(p.GetComponent<Image>("caption_image"));
+    if (p.Has("template")) dropdown.SetTemplate(p.GetObject("template"));
+    if (p.Has("item_text")) dropdown.SetItemText(p.GetComponent<Label>("item_text"));
+    if (p.Has("item_image")) dropdown.SetItemImage(p.GetComponent<Image>("item_image"));
+    if (p.Has("options")) dropdown.SetOptions(dropdown_options(p));
+    dropdown.SetValueWithoutNotify(p.GetInt("value", dropdown.Value()));
+    dropdown.RefreshShownValue();
 }
 
 }  // namespace
@@ -94,6 +139,8 @@ void RegisterUiComponents() {
         apply_selectable(slider, p);
         slider.SetValueWithoutNotify(p.GetFloat("value", slider.Value()));
     });
+    ComponentFactory::Register<Dropdown>("Dropdown", apply_dropdown<Text>);
+    ComponentFactory::Register<RichTextDropdown>("RichTextDropdown", apply_dropdown<RichTextLabel>);
     ComponentFactory::Register<ScrollRect>("ScrollRect", [](ScrollRect& scroll, const TemplateProperties& p) {
         apply_selectable(scroll, p);
         scroll.SetHorizontal(p.GetBool("horizontal", scroll.Horizontal()));

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <type_traits>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/particle_effect.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
+#include "engine/ui_dropdown.h"
 #include "engine/ui_event_trigger.h"
 #include "engine/ui_toggle.h"
 #include "framework/audio_manager.h"
@@ -373,6 +375,24 @@ void BaseUI::register_slider(std::string_view path, std::function<void(float)> c
         if (callback) callback(value);
     });
 }
+
+template <class T>
+T* BaseUI::register_dropdown(std::string_view path, std::function<void(int)> callback, bool check_error) {
+    static_assert(std::is_same_v<T, engine::Dropdown> || std::is_same_v<T, engine::RichTextDropdown>,
+                  "a dropdown or its rich-text twin");
+    T* dropdown = find_component<T>(path, nullptr, check_error);
+    if (!dropdown) return nullptr;
+    dropdown->OnValueChanged().Clear();
+    dropdown->OnValueChanged().Connect([callback = std::move(callback)](int index) {
+        if (callback) callback(index);
+    });
+    return dropdown;
+}
+
+template engine::Dropdown* BaseUI::register_dropdown<engine::Dropdown>(std::string_view,
+                                                                       std::function<void(int)>, bool);
+template engine::RichTextDropdown* BaseUI::register_dropdown<engine::RichTextDropdown>(
+    std::string_view, std::function<void(int)>, bool);
 
 void BaseUI::register_trigger(engine::EventTrigger& trigger, TriggerType trigger_type,
                               std::function<void(const engine::PointerEventData&)> callback) {

@@ -20,6 +20,8 @@ namespace engine {
 class Button;
 class Toggle;
 class Slider;
+class Dropdown;
+class RichTextDropdown;
 class EventTrigger;
 class RectTransform;
 }  // namespace engine
@@ -176,6 +178,10 @@ protected:
                                     std::function<void(bool)> callback, bool check_error = true);
     engine::Toggle* register_toggle(engine::Toggle* toggle, std::function<void(bool)> callback);
     void register_slider(std::string_view path, std::function<void(float)> callback, bool check_error = true);
+    // The dropdown (or, as register_dropdown<engine::RichTextDropdown>, its rich-text twin) found by
+    // find_component; callback(index) on every change of its value, with no debounce, sound or record.
+    template <class T = engine::Dropdown>
+    T* register_dropdown(std::string_view path, std::function<void(int)> callback, bool check_error = true);
     void register_trigger(engine::EventTrigger& trigger, TriggerType trigger_type,
                           std::function<void(const engine::PointerEventData&)> callback);
 

@@ -16,7 +16,9 @@ if(TARGET framework_tests)
     ${CMAKE_CURRENT_LIST_DIR}/tests/window_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/window_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/common_windows_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/touch_area_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/touch_area_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/dropdown_binding_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/scale_tween_anim_test.cpp)
   # The window tests open the authored window templates.
   target_compile_definitions(framework_tests PRIVATE QB_WINDOW_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 endif()

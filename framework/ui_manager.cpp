@@ -43,47 +43,6 @@ void run_logged(const std::function<void()>& callback, const char* what) {
 
 engine::Vector3 scaled(engine::Vector3 v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 
-// The bounce-out curve the unused scale-in sequence names; the tween facility has no bounce ease.
-float bounce_out(float t) {
-    constexpr float n = 7.5625f, d = 2.75f;
-    if (t < 1.f / d) return n * t * t;
-    if (t < 2.f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
-float bounce_in_out(float t) {
-    return t < 0.5f ? (1.f - bounce_out(1.f - 2.f * t)) * 0.5f : (1.f + bounce_out(2.f * t - 1.f)) * 0.5f;
-}
-
-engine::TweenHandle scale_with_curve(engine::Object& t, engine::Vector3 to, float duration,
-                                     float (*curve)(float)) {
-    engine::Object* object = &t;
-    auto from = std::make_shared<engine::Vector3>();
-    auto started = std::make_shared<bool>(false);
-    auto tween = engine::Tweens::Value(
-        0.f, 1.f, duration,
-        [object, to, from, started, curve](float k) {
-            if (!*started) {
-                *from = object->GetTransform().LocalScale();
-                *started = true;
-            }
-            const float e = curve(k);
-            object->GetTransform().SetLocalScale({from->x + (to.x - from->x) * e,
-                                                  from->y + (to.y - from->y) * e,
-                                                  from->z + (to.z - from->z) * e});
-        },
-        object);
-    tween->SetEase(engine::Ease::Linear);
-    return tween;
-}
-
 }  // namespace
 
 std::string ToString(UILayer layer) {
@@ -365,9 +324,14 @@ engine::SequenceHandle UIManager::LoadScaleTweenAnim(engine::Object& t) {
     const engine::Vector3 former = t.GetTransform().LocalScale();
     t.GetTransform().SetLocalScale({0.f, 0.f, 0.f});
     auto sequence = engine::Tweens::NewSequence();
-    sequence->Append(scale_with_curve(t, scaled(former, 1.04f), 0.13f, bounce_out));
-    sequence->Append(scale_with_curve(t, scaled(former, 0.997f), 0.17f, bounce_in_out));
-    sequence->Append(scale_with_curve(t, former, 0.13f, bounce_in_out));
+    sequence->Append(engine::Tweens::ScaleTo(t, scaled(former, 1.04f), 0.13f)
+                         ->SetEase(engine::Ease::OutBounce)
+                         .shared_from_this());
+    sequence->Append(engine::Tweens::ScaleTo(t, scaled(former, 0.997f), 0.17f)
+                         ->SetEase(engine::Ease::InOutBounce)
+                         .shared_from_this());
+    sequence->Append(
+        engine::Tweens::ScaleTo(t, former, 0.13f)->SetEase(engine::Ease::InOutBounce).shared_from_this());
     return sequence;
 }
 
