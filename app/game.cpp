@@ -77,8 +77,15 @@ void Game::build_start_scene() {
     auto& ui_rect = ui_root.AddComponent<engine::RectTransform>();
     ui_rect.SetSizeDelta({static_cast<float>(screen.width), static_cast<float>(screen.height)});
     UIRoot = &ui_root.AddComponent<engine::Canvas>();
-    for (int layer = 0; layer < vexa::UILayerCount; ++layer)
-        LayerRoots[layer] = &stretched_child(ui_root, kLayerRootNames[layer]);
+    // Each layer's root draws above the layers before it, so windows stack within their layer and a
+    // window of a later layer (a notice, the busy blocker) stays above every window of an earlier one.
+    for (int layer = 0; layer < vexa::UILayerCount; ++layer) {
+        engine::Object& root = stretched_child(ui_root, kLayerRootNames[layer]);
+        auto& canvas = root.AddComponent<engine::Canvas>();
+        canvas.SetOverrideSorting(true);
+        canvas.SetSortingOrder(LayerSortingOrder(static_cast<vexa::UILayer>(layer)));
+        LayerRoots[layer] = &root;
+    }
 
     Splash = &self.CreateChild("Splash");
     Splash->SetActive(false);

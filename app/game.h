@@ -85,6 +85,10 @@ public:
     engine::Object* GameEventSystem = nullptr;
     engine::Canvas* UIRoot = nullptr;
     std::array<engine::Object*, vexa::UILayerCount> LayerRoots{};  // in UILayer order
+    // The canvas order of a layer's root: 1000 apart, room for many stacked windows in steps of 100.
+    static constexpr int LayerSortingOrder(vexa::UILayer layer) {
+        return (static_cast<int>(layer) + 1) * 1000;
+    }
     engine::Object* Splash = nullptr;
     engine::Object* DebugConsoleEntry = nullptr;
 

@@ -10,6 +10,7 @@
 #include "engine/tests/temp_folder.h"
 #include "framework/framework.h"
 #include "framework/localize_manager.h"
+#include "framework/ui_manager.h"
 
 namespace game {
 namespace {
@@ -60,6 +61,20 @@ TEST(GameCameraFit, TheEntryBehaviourFitsTheWorldCameraOnceAtCreation) {
     EXPECT_FALSE(game.DebugConsoleEntry->ActiveSelf());
     EXPECT_TRUE(game.GameEventSystem->ActiveSelf());
     EXPECT_EQ(Game::GetInstance(), &game);
+}
+
+TEST(GameStartScene, TheWindowLayersStackFromDefaultToBlock) {
+    engine::testing::TempFolder dir;
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsStarted(); }));
+    vexa::UIManager* ui = game.Framework().UIManager();
+    ASSERT_NE(ui, nullptr);
+    for (int layer = 1; layer < vexa::UILayerCount; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_GT(ui->GetWindowLayerSortingOrder(static_cast<vexa::UILayer>(layer)),
+                  ui->GetWindowLayerSortingOrder(static_cast<vexa::UILayer>(layer - 1)) + 100 * 8);
+    }
 }
 
 TEST(GameLocalisation, FontNamesAndFontLanguages) {

@@ -75,7 +75,10 @@ void BuyEnergyWindow::on_tick(float /*elapsed*/) {
 
 void BuyEnergyWindow::on_buy() {
     ZarnCurrencyManager* wallet = currency();
-    if (!wallet || wallet->IsEnergyFull() || State() != WindowState::Opened) return;
+    // A tap while the window is already closing (after a buy) buys nothing more; one while it opens
+    // counts.
+    const bool closing = State() == WindowState::CloseAnimation || State() == WindowState::Closed;
+    if (!wallet || wallet->IsEnergyFull() || closing) return;
     vexa::ItemChangeParam param(vexa::ItemReason::REASON_BUY_ENERGY);
     if (wallet->BuyEnergy(param)) {
         Close();

@@ -28,7 +28,8 @@ void ClaimRewardWindow::on_create() {
     _reward_rt = find_component<engine::RectTransform>("ContentGroup/RewardGroup");
     register_button("ContentGroup/Button", [this] { on_claim(); });
     _close_callback = nullptr;
-    play_sound("sfx_ui_open_reward_window");
+    // Sounds are held back while a window is made; this one belongs to its making.
+    play_sound("sfx_ui_open_reward_window", /*force_play=*/true);
 }
 
 void ClaimRewardWindow::on_open() { _claimed = false; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/rect_transform.h"
 #include "engine/resource.h"
 #include "engine/ui_components.h"
+#include "framework/audio_manager.h"
 #include "framework/cook_storage.h"
 #include "framework/game_config_group.h"
 #include "framework/object_pool_manager.h"
@@ -57,6 +59,18 @@ protected:
         context.PrefabRootPath = "Prefab/UI";
         ui = &StartModule<vexa::UIManager>({}, context);
         ui->SetObjectPoolManager(pool);
+        // Sounds play through an audio manager whose clips are made up and heard in `played`.
+        vexa::AudioContext audio_context;
+        audio_context.SoundResourceRootPath = "Audio/Sound";
+        audio_context.MusicResourceRootPath = "Audio/Music";
+        audio_context.DefaultAudioNode = &root.CreateChild("Audio");
+        audio_context.SameSoundMaxPlayingCount = 100;
+        audio = &StartModule<vexa::AudioManager>(vexa::ParamList{}, audio_context);
+        audio->SetClipLoader([](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
+            return std::make_shared<engine::AudioClip>(std::string(path), 0.001f);
+        });
+        audio->AudioPlayCallback.Connect([this](const std::string& path) { played.push_back(path); });
+        ui->SetAudioManager(audio);
         ui->SetAtlasLoader([this](const std::string& name) { return Atlas(name); });
 
         config = MakeConfig();
@@ -164,6 +178,11 @@ protected:
     platform::DesktopAnalytics analytics;
     vexa::ObjectPoolManager* pool = nullptr;
     vexa::UIManager* ui = nullptr;
+    vexa::AudioManager* audio = nullptr;
+    std::vector<std::string> played;  // sound paths, in play order
+    int Plays(const std::string& sound) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), "Audio/Sound/" + sound));
+    }
     vexa::GameConfigGroup config;
     vexa::CookStorage storage;
     GameEventManager* hub = nullptr;

@@ -92,6 +92,12 @@ TEST_F(RewardWindowsTest, ClaimWithAGiftShowsThePictureAndFliesEveryRewardOnce) 
     EXPECT_EQ(wallet->Diamond(), 100);
 }
 
+TEST_F(RewardWindowsTest, TheClaimWindowPlaysItsOpeningSoundOnce) {
+    ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common);
+    RunFrames(2, kDt);
+    EXPECT_EQ(Plays("sfx_ui_open_reward_window"), 1);
+}
+
 TEST_F(RewardWindowsTest, ATapOnTheClaimButtonClaims) {
     auto& input = root.AddComponent<engine::UiInput>();
     int closed = 0;
@@ -205,6 +211,17 @@ TEST_F(BuyEnergyTest, BuyingFillsTheEnergyOnceAndCloses) {
     EXPECT_EQ(wallet->Energy(), 5);
     EXPECT_EQ(wallet->Diamond(), 70);
     EXPECT_FALSE(IsOpen(window));
+}
+
+TEST_F(BuyEnergyTest, ATapWhileTheWindowOpensBuys) {
+    wallet->SetEnergy(2, vexa::ItemReason::REASON_DEBUG, GetWay::Free, false);
+    engine::Ref<BuyEnergyWindow> window(ui->OpenWindow<BuyEnergyWindow>(vexa::UILayer::Common));
+    ASSERT_TRUE(window);
+    RunFrames(2, kDt);
+    ASSERT_EQ(window->State(), vexa::WindowUI::WindowState::OpenAnimation);
+    Click(*window, "BuyEnergy/UI/ButtonGroup/ButtonBuy");
+    RunFrames(30, kDt);
+    EXPECT_EQ(wallet->Energy(), 5);
 }
 
 TEST_F(BuyEnergyTest, TooFewDiamondsOpenTheStoreAndKeepTheWindow) {
