@@ -1,7 +1,6 @@
 #include "app/game_analytics.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "app/game.h"
 #include "app/runner.h"
+#include "app/tests/program_run_test.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "framework/native_bridge.h"
@@ -32,24 +32,9 @@ std::vector<platform::TrackedEvent> read_events(const fs::path& file) {
     return events;
 }
 
-class GameAnalyticsRunTest : public ::testing::Test {
+class GameAnalyticsRunTest : public game::testing::ProgramRunTest {
 protected:
-    GameAnalyticsRunTest()
-        : dir(fs::temp_directory_path() / ("game_analytics_test_" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        engine::SetLogSink(&sink);
-        options.data_dir = (dir / "data").string();
-        options.frames = 120;
-    }
-    ~GameAnalyticsRunTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-        fs::remove_all(dir);
-    }
-    engine::MemoryLogSink sink;
-    fs::path dir;
-    game::RunOptions options;
+    GameAnalyticsRunTest() { options.frames = 120; }
 };
 
 TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {

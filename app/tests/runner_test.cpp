@@ -1,35 +1,21 @@
 #include "app/runner.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/tests/program_run_test.h"
 #include "engine/log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public game::testing::ProgramRunTest {
 protected:
-    RunnerTest() : dir(fs::temp_directory_path() / ("runner_test_" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        engine::SetLogSink(&sink);
-        options.data_dir = (dir / "data").string();
-        options.log_level = vexa::Logger::LogLevel::Log;
-    }
-    ~RunnerTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-        fs::remove_all(dir);
-    }
-    engine::MemoryLogSink sink;
-    fs::path dir;
-    game::RunOptions options;
+    RunnerTest() { options.log_level = vexa::Logger::LogLevel::Log; }
 };
 
 TEST_F(RunnerTest, StartsTheFrameworkAndSummarisesTheRun) {
@@ -70,8 +56,7 @@ TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {
 }
 
 TEST_F(RunnerTest, AnUnusableDataFolderIsReported) {
-    fs::create_directories(dir);
-    const fs::path file = dir / "plain-file";
+    const fs::path file = dir.Path() / "plain-file";
     std::ofstream(file) << "x";
     options.data_dir = (file / "data").string();
     std::ostringstream out;
