@@ -93,7 +93,8 @@ int AudioManager::PlayMusicWithFullPath(std::string_view path, float volume, boo
 }
 
 int AudioManager::play_music(std::string_view path, float volume, bool loop, float fade_in, float fade_out) {
-    Audio* audio = try_create_audio(path, std::clamp(volume, 0.f, 1.f), loop, true);
+    // The record keeps the volume as given (the fades scale by it); the player clamps what it plays.
+    Audio* audio = try_create_audio(path, volume, loop, true);
     if (!audio) return -1;
     audio->FadeInTime = fade_in;
     audio->FadeOutTime = fade_out;
@@ -137,7 +138,7 @@ bool AudioManager::stop_audio(int id) {
     if (it == _audio_dict.end()) return false;
     Audio& audio = it->second;
     if (audio.IsMusic && audio.FadeOutTime > 0.f) {
-        // The fade starts from the volume the player has now.
+        // A second stop lets a running fade go on: starting it again would lift the volume back up.
         if (!audio.InFadeOut) {
             audio.InFadeIn = false;
             audio.InFadeOut = true;
