@@ -40,7 +40,10 @@ engine::Task InitLoadingScene::on_loading_process() {
                     if (InitLoadingScene* scene = self.Get())
                         scene->finish_download(group.Result == vexa::DownloadResult::Success);
                 });
-            if (_download_group) {
+            if (!_download_group) {
+                error("on_loading_process: the world bundles' download could not start");
+                finish_download(false);
+            } else {
                 _download_progress = engine::ScopedConnection(
                     _download_group->ProgressCallback,
                     _download_group->ProgressCallback.Connect([self](vexa::DownloadGroupData& group) {
