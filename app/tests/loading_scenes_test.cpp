@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
+#include "framework/asset_version_file.h"
 #include "framework/localize_text_label.h"
 #include "framework/scene_manager.h"
 #include "framework/ui_manager.h"
@@ -18,7 +23,10 @@
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/model/zarn_world.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/template_components.h"
+#include "tools/bundler/bundler.h"
 
 namespace game {
 namespace {
@@ -139,6 +147,68 @@ TEST_F(LoadingScenesTest, TheStartLoadingSceneWithEveryBundlePresentDownloadsNot
     ASSERT_FALSE(record.progress.empty());
     EXPECT_FLOAT_EQ(record.progress.back(), 1.f);
     EXPECT_EQ(record.icon_sprite, "") << "a lobby load leaves the icon as it is";
+}
+
+// A second world whose music bundle the version data lists but the device lacks, and a resource
+// server that cannot be reached: the start loading scene's download fails and the lobby still starts.
+TEST_F(LoadingScenesTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
+    namespace fs = std::filesystem;
+    engine::testing::TempFolder build;
+    const fs::path data = build.Path() / "data";
+    fs::copy(QB_TEST_DATA_DIR, data, fs::copy_options::recursive);
+    {
+        const fs::path world_file = data / "Config/WorldConfig/world.json";
+        nlohmann::json world = nlohmann::json::parse(std::ifstream(world_file));
+        nlohmann::json second = world["AllWorld"][0];
+        second["WorldId"] = 2;
+        world["AllWorld"].push_back(second);
+        std::ofstream(world_file) << world.dump(2);
+        fs::create_directories(data / "Audio/Music/world2");
+        fs::copy_file(data / "Audio/Music/world1/m_world1.audioclip",
+                      data / "Audio/Music/world2/m_world2.audioclip");
+    }
+    RegisterTemplateComponents();
+    tools::BundlerOptions options;
+    options.data_dir = data.string();
+    options.package_dir = (build.Path() / "package").string();
+    options.key = vexa::AssetVersionFile::BuildBundleKey();
+    const tools::BundlerReport report = tools::RunBundler(options);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    ASSERT_TRUE(fs::remove(build.Path() / "package/Android/audio/music/world2.ab"));
+    auto on_package = [&](engine::Engine& engine) {
+        engine.GetApplication().streaming_assets_path = options.package_dir;
+    };
+
+    {
+        // The first run wins the first level and opens the second world.
+        testing::GameProcess run(dir.Path().string(), on_package);
+        Game& game = run.GetGame();
+        ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(game));
+        ASSERT_TRUE(level && level->HasParam());
+        ZarnManager* zarn = Zarn(game);
+        zarn->FinishLevel(level->LevelParam().Sublevel->Level());
+        ZarnWorld* second = zarn->GetWorld(2);
+        ASSERT_NE(second, nullptr);
+        second->OnUnlock();
+        vexa::Framework::SetStorageDirty(true);
+        run.RunFrames(60);
+    }
+    sink.Clear();
+    testing::GameProcess run(dir.Path().string(), on_package);
+    Game& game = run.GetGame();
+    bool download_started = false;
+    Observe<InitLoadingScene>(run, [&] {
+        vexa::SceneManager* scenes = game.Framework().SceneManager();
+        if (auto* init = scenes ? dynamic_cast<InitLoadingScene*>(scenes->CurrentLoadingScene()) : nullptr)
+            download_started = download_started || init->IsDownloading();
+        return game.IsGameStarted();
+    });
+    EXPECT_TRUE(download_started);
+    EXPECT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr)
+        << "the lobby starts without the world's bundles";
+    EXPECT_TRUE(sink.Contains("world bundles could not be downloaded"));
+    EXPECT_EQ(Zarn(game)->GetWorld(2)->ResourceState(), WorldResourceState::NotReady);
 }
 
 }  // namespace
