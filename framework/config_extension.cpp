@@ -1,8 +1,10 @@
 #include "framework/config_extension.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace vexa {
 
@@ -16,10 +18,38 @@ bool parse_float(const std::string& text, float& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// Plain decimal texts ("0.7", "-2.25") are converted exactly: through a binary float "0.7" minutes
+// would come out as 41 seconds instead of 42. Other number forms (exponents) go through a float.
 bool minutes_to_seconds(const std::string& text, std::int64_t& seconds) {
+    std::string_view rest(text);
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
+    const std::size_t point = rest.find('.');
+    const std::string_view whole = rest.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+    auto all_digits = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!whole.empty() && whole.size() <= 15 && fraction.size() <= 15 && all_digits(whole) &&
+        all_digits(fraction) && (point == std::string_view::npos || !fraction.empty())) {
+        std::int64_t minutes = 0, numerator = 0, denominator = 1;
+        for (char c : whole) minutes = minutes * 10 + (c - '0');
+        for (char c : fraction) {
+            numerator = numerator * 10 + (c - '0');
+            denominator *= 10;
+        }
+        // Whole minutes times 60 plus the fraction's whole seconds (truncated, as the float form was).
+        const std::int64_t magnitude = minutes * 60 + numerator * 60 / denominator;
+        seconds = negative ? -magnitude : magnitude;
+        return true;
+    }
     float minutes = 0.f;
     if (!parse_float(text, minutes)) return false;
-    seconds = static_cast<std::int64_t>(static_cast<double>(minutes) * 60.0);
+    const double product = static_cast<double>(minutes) * 60.0;
+    if (!std::isfinite(product)) return false;
+    seconds = static_cast<std::int64_t>(
+        std::clamp(product, -9.2e18, 9.2e18));  // within the 64-bit range before the conversion
     return true;
 }
 }  // namespace

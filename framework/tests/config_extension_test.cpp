@@ -93,6 +93,29 @@ TEST(ConfigExtensionTest, HourlyBonusPriceCurve) {
     EXPECT_FALSE(ConfigExtension::IsInterval(row, 3600));
 }
 
+TEST(ConfigExtensionTest, PriceBandMinutesBecomeExactSeconds) {
+    struct Case {
+        const char* minutes;
+        bool ok;
+        std::int64_t seconds;
+    };
+    // Decimal texts that a binary float would bring one second short ("0.7" × 60 = 41.999…).
+    const Case cases[] = {{"0.7", true, 42},   {"1.15", true, 69},  {"2.3", true, 138},  {"4.1", true, 246},
+                          {"1.5", true, 90},   {"60", true, 3600},  {"-0.5", true, -30}, {"+2", true, 120},
+                          {"0.0001", true, 0}, {"1e1", true, 600},  {".5", true, 30},    {"", false, 0},
+                          {"abc", false, 0},   {"1.2.3", false, 0}, {"1,5", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        HourlybonuspriceConfig row;
+        row.TimeMin = c.minutes;
+        std::int64_t seconds = -1;
+        EXPECT_EQ(ConfigExtension::SecondsMin(row, seconds), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(seconds, c.seconds);
+        }
+    }
+}
+
 TEST(ConfigExtensionTest, FoodRelations) {
     MapconfigConfigGroup map;
     EXPECT_TRUE(ConfigExtension::FindParentFoodConfigList(map, 1).empty());

@@ -123,9 +123,18 @@ public:
         return AddUnlimitedBoostTime(ToUnlimited(type), param, ms);
     }
     bool CostUnlimitedBoostTime(int type, const vexa::ItemChangeParam& param, std::int64_t ms);
+    bool CostUnlimitedBoostTime(UnlimitedBoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {
+        return CostUnlimitedBoostTime(static_cast<int>(type), param, ms);
+    }
+    bool CostUnlimitedBoostTime(BoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {
+        return CostUnlimitedBoostTime(ToUnlimited(type), param, ms);
+    }
     bool SetUnlimitedBoostTime(int type, const vexa::ItemChangeParam& param, std::int64_t ms);
     bool SetUnlimitedBoostTime(UnlimitedBoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {
         return SetUnlimitedBoostTime(static_cast<int>(type), param, ms);
+    }
+    bool SetUnlimitedBoostTime(BoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {
+        return SetUnlimitedBoostTime(ToUnlimited(type), param, ms);
     }
 
     // Rewards.
