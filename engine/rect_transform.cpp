@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -94,6 +96,35 @@ Vector2 RectTransform::WorldSize() const {
     return {world.width, world.height};
 }
 
+Vector2 RectTransform::OffsetMin() const {
+    const Vector2 position = AnchoredPosition();
+    return {position.x - _size_delta.x * _pivot.x, position.y - _size_delta.y * _pivot.y};
+}
+
+Vector2 RectTransform::OffsetMax() const {
+    const Vector2 position = AnchoredPosition();
+    return {position.x + _size_delta.x * (1.f - _pivot.x), position.y + _size_delta.y * (1.f - _pivot.y)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset) {
+    const Vector2 min = OffsetMin();
+    const Vector2 change{offset.x - min.x, offset.y - min.y};
+    const Vector2 position = AnchoredPosition();
+    _size_delta = {_size_delta.x - change.x, _size_delta.y - change.y};
+    // The pivot's share of the corner's move keeps the opposite corner in place.
+    SetAnchoredPosition({position.x + change.x * (1.f - _pivot.x), position.y + change.y * (1.f - _pivot.y)});
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) {
+    const Vector2 max = OffsetMax();
+    const Vector2 change{offset.x - max.x, offset.y - max.y};
+    const Vector2 position = AnchoredPosition();
+    _size_delta = {_size_delta.x + change.x, _size_delta.y + change.y};
+    SetAnchoredPosition({position.x + change.x * _pivot.x, position.y + change.y * _pivot.y});
+}
+
+void RectTransform::RebuildLayoutNow() { engine::RebuildLayoutNow(*this); }
+
 Component& RectTransform::CopyTo(Object& target) const {
     auto& copy = target.GetOrAddComponent<RectTransform>();
     copy._anchor_min = _anchor_min;
@@ -108,6 +139,28 @@ std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 sc
     if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f) return std::nullopt;
     const Vector3 local = rect.GetTransform().InverseTransformPoint({screen_point.x, screen_point.y, 0.f});
     return Vector2{local.x, local.y};
+}
+
+std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 screen_point,
+                                           const Camera* camera) {
+    if (!camera) return ScreenToLocalInRect(rect, screen_point);
+    const Vector3 scale = rect.GetTransform().LossyScale();
+    if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f) return std::nullopt;
+    Vector3 world = camera->ScreenToWorld({screen_point.x, screen_point.y, 0.f});
+    world.z = rect.GetTransform().Position().z;  // orthographic: on the rect's plane
+    const Vector3 local = rect.GetTransform().InverseTransformPoint(world);
+    return Vector2{local.x, local.y};
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen_point, const Camera* camera) {
+    const auto local = ScreenToLocalInRect(rect, screen_point, camera);
+    return local && rect.LocalRect().Contains(*local);
+}
+
+std::optional<Vector2> WorldToLocalInRect(const RectTransform& rect, Vector3 world_point,
+                                          const Camera* world_camera, const Camera* ui_camera) {
+    const Vector3 screen = world_camera ? world_camera->WorldToScreen(world_point) : world_point;
+    return ScreenToLocalInRect(rect, {screen.x, screen.y}, ui_camera);
 }
 
 }  // namespace engine

@@ -49,9 +49,17 @@ public:
     Vector3 WorldPosition() const;
     Vector2 WorldSize() const;
 
-    // Layout is computed on each read, so there is nothing to rebuild; kept for callers that ask
-    // for it after changing sizes.
-    void RebuildLayoutNow() {}
+    // The lower-left corner's offset from the lower-left anchor, and the upper-right corner's from
+    // the upper-right anchor. Setting one moves that corner only, the other stays where it is (fitting
+    // a panel into the screen's safe area).
+    Vector2 OffsetMin() const;
+    Vector2 OffsetMax() const;
+    void SetOffsetMin(Vector2 offset);
+    void SetOffsetMax(Vector2 offset);
+
+    // Anchors, sizes and positions are worked out on each read; what layout groups and size fitters
+    // set is applied by this (see ui_layout.h), and by the engine each frame.
+    void RebuildLayoutNow();
 
     Component& CopyTo(Object& target) const override;
 
@@ -65,8 +73,24 @@ private:
     Vector2 _size_delta{100.f, 100.f};
 };
 
+class Camera;
+
 // The point in the rect's own coordinates (pivot at the origin) under a screen point; empty when the
 // rect's transform cannot be inverted (a zero scale).
 std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 screen_point);
+// The same for a rect seen through `camera`: the screen point is taken to the camera's world first.
+// A null camera means the rect lives in screen pixels, as every canvas of this engine does (hit
+// tests treat them so).
+std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 screen_point,
+                                           const Camera* camera);
+// Whether the screen point lies inside the rect (edges included) seen through `camera` (null: the
+// rect lives in screen pixels); false when the rect has a zero scale.
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen_point,
+                                  const Camera* camera = nullptr);
+// A world point seen by `world_camera` (null: the point is already in screen pixels) as a position in
+// the rect's own coordinates seen through `ui_camera`: where to put a child of that rect so it covers
+// the point (a popup over a scene object).
+std::optional<Vector2> WorldToLocalInRect(const RectTransform& rect, Vector3 world_point,
+                                          const Camera* world_camera, const Camera* ui_camera = nullptr);
 
 }  // namespace engine

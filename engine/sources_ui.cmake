@@ -6,6 +6,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_graphic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_raycast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
@@ -22,9 +23,11 @@ if(TARGET engine_tests)
     ${CMAKE_CURRENT_LIST_DIR}/tests/component_lookup_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ease_bounce_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/tween_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/tween_extras_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_components_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dropdown_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_rect_test.cpp
   )
 endif()

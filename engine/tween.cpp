@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/object.h"
@@ -66,6 +67,20 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutBounce:
             return t < 0.5f ? 0.5f * (1.f - out_bounce(1.f - 2.f * t))
                             : 0.5f * (1.f + out_bounce(2.f * t - 1.f));
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::InCirc:
+            return 1.f - std::sqrt(std::max(0.f, 1.f - t * t));
+        case Ease::InOutCirc: {
+            if (t < 0.5f) return 0.5f * (1.f - std::sqrt(std::max(0.f, 1.f - 4.f * t * t)));
+            const float u = 2.f * t - 2.f;
+            return 0.5f * (std::sqrt(std::max(0.f, 1.f - u * u)) + 1.f);
+        }
+        case Ease::OutBack: {
+            constexpr float s = 1.70158f;
+            const float u = t - 1.f;
+            return u * u * ((s + 1.f) * u + s) + 1.f;
+        }
     }
     return t;
 }
@@ -97,20 +112,63 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     return *this;
 }
 
-float Tween::Remaining() const { return std::max(0.f, _delay + _duration - _elapsed); }
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    _on_update = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    _loops = loops < 0 ? -1 : std::max(1, loops);
+    _loop_type = type;
+    return *this;
+}
+
+Tween& Tween::Pause() {
+    _paused = true;
+    return *this;
+}
+
+Tween& Tween::Play() {
+    _paused = false;
+    return *this;
+}
+
+float Tween::Remaining() const {
+    if (_loops < 0) return std::numeric_limits<float>::infinity();
+    return std::max(0.f, _delay + _duration * static_cast<float>(_loops) - _elapsed);
+}
+
+float Tween::span() const { return _delay + _duration * static_cast<float>(std::max(1, _loops)); }
+
+float Tween::pass_time(std::int64_t pass, float time_in_pass) const {
+    const bool backwards = _loop_type == LoopType::Yoyo && pass % 2 == 1 && plays_backwards();
+    return backwards ? _duration - time_in_pass : time_in_pass;
+}
+
+void Tween::replay() {
+    if (_killed) return;
+    _complete = false;
+    _elapsed = 0.f;
+    _loop_index = 0;
+    rewind();
+}
 
 bool Tween::TargetDestroyed() const { return _has_target && _target_life.expired(); }
 
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;
     if (complete && !TargetDestroyed()) {
-        _elapsed = _delay + _duration;
-        step(_duration);
+        // Endless loops end with the pass under way.
+        const std::int64_t last = _loops < 0 ? _loop_index : _loops - 1;
+        _loop_index = last;
+        _elapsed = _delay + _duration * static_cast<float>(last + 1);
+        step(pass_time(last, _duration));
         finish();
         return;
     }
     _killed = true;
     _on_complete = nullptr;
+    _on_update = nullptr;
 }
 
 bool Tween::AdvanceTo(float elapsed) {
@@ -122,9 +180,30 @@ bool Tween::AdvanceTo(float elapsed) {
     _elapsed = elapsed;
     const float local = _elapsed - _delay;
     if (local < 0.f) return false;
-    step(local);
-    if (!IsActive()) return true;  // a callback inside the step killed it
-    if (local < _duration) return false;
+    if (_loops == 1 || _duration <= 0.f) {
+        step(local);
+        if (!IsActive()) return true;  // a callback inside the step killed it
+        if (local < _duration) return false;
+        finish();
+        return true;
+    }
+    const bool endless = _loops < 0;
+    std::int64_t pass = static_cast<std::int64_t>(std::floor(local / _duration));
+    float in_pass = local - static_cast<float>(pass) * _duration;
+    if (!endless && pass >= _loops) {
+        pass = _loops - 1;
+        in_pass = _duration;
+    }
+    if (pass > _loop_index) {
+        // The pass that was under way ends first; passes skipped by a long frame leave no trace.
+        step(pass_time(_loop_index, _duration));
+        if (!IsActive()) return true;
+        _loop_index = pass;
+        rewind();
+    }
+    step(pass_time(pass, std::clamp(in_pass, 0.f, _duration)));
+    if (!IsActive()) return true;
+    if (endless || pass < _loops - 1 || in_pass < _duration) return false;
     finish();
     return true;
 }
@@ -137,6 +216,10 @@ void Tween::step(float local_time) {
     const float t = _duration <= 0.f ? 1.f : std::min(local_time / _duration, 1.f);
     _value = Evaluate(_ease, t);
     if (_apply) _apply(_value);
+    if (_on_update && IsActive()) {
+        auto callback = _on_update;  // a copy: the callback may kill this tween
+        callback();
+    }
 }
 
 void Tween::finish() {
@@ -151,17 +234,19 @@ Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) { SetEase(Ease::Linear);
 Sequence& Sequence::Append(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
+    if (tween->_loops < 0) tween->_loops = 1;
     _last_start = Duration();
     _parts.push_back({_last_start, tween, {}});
-    set_duration(_last_start + tween->_delay + tween->_duration);
+    set_duration(_last_start + tween->span());
     return *this;
 }
 
 Sequence& Sequence::Join(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
+    if (tween->_loops < 0) tween->_loops = 1;
     _parts.push_back({_last_start, tween, {}});
-    set_duration(std::max(Duration(), _last_start + tween->_delay + tween->_duration));
+    set_duration(std::max(Duration(), _last_start + tween->span()));
     return *this;
 }
 
@@ -193,6 +278,14 @@ void Sequence::Kill(bool complete) {
         for (Part& part : _parts)
             if (part.tween) part.tween->Kill();
     Tween::Kill(complete);
+    for (Part& part : _parts) part.callback = nullptr;
+}
+
+void Sequence::rewind() {
+    for (Part& part : _parts) {
+        part.done = false;
+        if (part.tween) part.tween->replay();
+    }
 }
 
 void Sequence::step(float local_time) {
@@ -206,8 +299,14 @@ void Sequence::step(float local_time) {
             _parts[i].done = done;
         } else {
             part.done = true;
-            if (auto callback = std::move(part.callback)) callback();
+            // A looping sequence calls it again on its next pass; otherwise it goes with the call.
+            auto callback = Loops() == 1 ? std::move(part.callback) : part.callback;
+            if (callback) callback();
         }
+    }
+    if (_on_update && IsActive()) {
+        auto callback = _on_update;
+        callback();
     }
 }
 

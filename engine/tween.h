@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,7 +11,7 @@ namespace engine {
 
 // The curves a tween's progress follows, the standard ones of those names. OutQuad is the default of
 // every new tween. The bounces overshoot nothing: they stay within 0..1 and touch 1 (InBounce: 0) at
-// each bounce.
+// each bounce. OutBack overshoots 1 before it settles; InBack dips below 0 first.
 enum class Ease {
     Linear,
     InQuad,
@@ -23,8 +24,16 @@ enum class Ease {
     InBack,
     InBounce,
     OutBounce,
-    InOutBounce
+    InOutBounce,
+    InCubic,
+    InCirc,
+    InOutCirc,
+    OutBack
 };
+
+// How a looping tween plays its passes after the first: from its start again, or backwards and
+// forwards in turn.
+enum class LoopType { Restart, Yoyo };
 
 // The eased value of progress t in 0..1.
 float Evaluate(Ease ease, float t);
@@ -46,6 +55,19 @@ public:
     Tween& OnComplete(std::function<void()> callback);
     // On unscaled time: goes on while the game's time scale is 0.
     Tween& SetUnscaled(bool unscaled);
+    // Called after every step that applied a value, after the value.
+    Tween& OnUpdate(std::function<void()> callback);
+    // Plays `loops` passes (-1: without end) after the delay, which is waited once. A restart pass
+    // begins again from the start values read when the delay ended; a yoyo pass runs the ease
+    // backwards. The completion callback comes after the last pass; an endless tween never completes
+    // unless killed with completion. A sequence replays its parts and callbacks on every pass, always
+    // forwards; a part's own completion callback only runs on the first pass. Set before the tween
+    // goes into a sequence; an endless part plays once there.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // A paused tween keeps its place and is not advanced until played again. Only what the runner
+    // drives can be paused: a part follows its sequence.
+    Tween& Pause();
+    Tween& Play();
 
     // Stops it; with `complete`, first jumps to the end and calls the completion callback.
     virtual void Kill(bool complete = false);
@@ -54,7 +76,13 @@ public:
     float Delay() const { return _delay; }
     float Duration() const { return _duration; }
     float Elapsed() const { return _elapsed; }  // delay included
+    // Until the end of the last pass; infinity for endless loops.
     float Remaining() const;
+    int Loops() const { return _loops; }
+    LoopType GetLoopType() const { return _loop_type; }
+    // The pass under way, from 0.
+    std::int64_t CompletedLoops() const { return _loop_index; }
+    bool IsPaused() const { return _paused; }
     // The eased progress last applied, 0..1.
     float Value() const { return _value; }
     bool IsUnscaled() const { return _unscaled; }
@@ -72,12 +100,21 @@ public:
     bool AdvanceTo(float elapsed);
 
 protected:
-    virtual void step(float local_time);  // local_time counts from the end of the delay
+    virtual void step(float local_time);  // local_time counts from the start of the pass
+    // A restart of a pass: what is not a pure function of the time goes back to its start.
+    virtual void rewind() {}
+    // Whether yoyo passes may step backwards.
+    virtual bool plays_backwards() const { return true; }
     void set_duration(float duration) { _duration = duration; }
     void finish();
 
 private:
     friend class Sequence;
+    float pass_time(std::int64_t pass, float time_in_pass) const;
+    // The delay and every pass, as a sequence lays its parts out.
+    float span() const;
+    // Back to the start of its first pass for a sequence that plays again; start values are kept.
+    void replay();
     std::weak_ptr<const bool> _target_life;
     bool _has_target;
     const Object* _target;
@@ -93,7 +130,12 @@ private:
     bool _complete = false;
     bool _killed = false;
     bool _in_sequence = false;
+    bool _paused = false;
+    int _loops = 1;
+    LoopType _loop_type = LoopType::Restart;
+    std::int64_t _loop_index = 0;
     std::function<void()> _on_complete;
+    std::function<void()> _on_update;
 };
 
 using TweenHandle = std::shared_ptr<Tween>;
@@ -115,6 +157,8 @@ public:
 
 protected:
     void step(float local_time) override;
+    void rewind() override;
+    bool plays_backwards() const override { return false; }
 
 private:
     struct Part {

@@ -1,13 +1,18 @@
 #include "engine/tweens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
@@ -32,7 +37,12 @@ public:
         for (size_t i = 0; i < _tweens.size(); ++i) {
             TweenHandle tween = _tweens[i];
             if (!tween->IsActive() || tween->InSequence()) continue;
-            tween->Advance(tween->IsUnscaled() ? time.unscaled_delta_time : time.delta_time);
+            if (tween->IsPaused()) {
+                if (tween->TargetDestroyed()) tween->Kill();
+                continue;
+            }
+            const float dt = tween->IsUnscaled() ? time.unscaled_delta_time : time.delta_time;
+            tween->Advance(dt * _time_scale);
         }
         _advancing = false;
         std::erase_if(_tweens, [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
@@ -49,7 +59,11 @@ public:
             if (tween->IsActive() && !tween->InSequence()) fn(*tween);
     }
 
+    float TimeScale() const { return _time_scale; }
+    void SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
+
 private:
+    float _time_scale = 1.f;
     std::vector<TweenHandle> _tweens;
     std::vector<TweenHandle> _incoming;  // started while advancing: first moved next frame
     bool _advancing = false;
@@ -80,6 +94,36 @@ TweenRunner* runner_if_any() {
 }
 
 bool targets(const Tween& tween, const Object& object) { return tween.Targets(object); }
+
+Color lerp(Color a, Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+int round_to_int(float value) { return static_cast<int>(std::lround(value)); }
+
+// The offsets a shake passes through, evenly spaced in time, from the rest point and back to it.
+std::vector<Vector3> shake_points(float duration, float strength, int vibrato, float randomness,
+                                  bool fade_out, Random& random) {
+    const int count = std::max(1, round_to_int(static_cast<float>(std::max(0, vibrato)) * duration));
+    randomness = std::clamp(randomness, 0.f, 180.f);
+    std::vector<Vector3> points{Vector3{}};
+    float angle = random.Range(0.f, 360.f);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) angle += 180.f + random.Range(-randomness, randomness);
+        const float size =
+            fade_out ? strength * static_cast<float>(count - i) / static_cast<float>(count) : strength;
+        const float radians = angle * std::numbers::pi_v<float> / 180.f;
+        points.push_back({std::cos(radians) * size, std::sin(radians) * size, 0.f});
+    }
+    points.push_back(Vector3{});
+    return points;
+}
+
+Vector3 along(const std::vector<Vector3>& points, float t) {
+    const float at = std::clamp(t, 0.f, 1.f) * static_cast<float>(points.size() - 1);
+    const size_t index = std::min(static_cast<size_t>(at), points.size() - 2);
+    return lerp(points[index], points[index + 1], at - static_cast<float>(index));
+}
 
 }  // namespace
 
@@ -146,6 +190,37 @@ TweenHandle Tweens::LocalMoveX(Object& target, float x, float duration) {
     }));
 }
 
+TweenHandle Tweens::LocalMoveXBy(Object& target, float dx, float duration) {
+    Object* object = &target;
+    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, dx] {
+        const float from = object->GetTransform().LocalPosition().x;
+        return [object, from, dx](float t) {
+            Vector3 p = object->GetTransform().LocalPosition();
+            p.x = from + dx * t;
+            object->GetTransform().SetLocalPosition(p);
+        };
+    }));
+}
+
+TweenHandle Tweens::Width(RectTransform& target, float width, float duration) {
+    RectTransform* rect = &target;
+    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [rect, width] {
+        const float from = rect->Width();
+        return [rect, from, width](float t) { rect->SetWidth(lerp(from, width, t)); };
+    }));
+}
+
+TweenHandle Tweens::RotateZBy(Object& target, float degrees, float duration) {
+    Object* object = &target;
+    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, degrees] {
+        const Quaternion from = object->GetTransform().LocalRotation();
+        return [object, from, degrees](float t) {
+            object->GetTransform().SetLocalRotation(from *
+                                                    Quaternion::AngleAxis(degrees * t, {0.f, 0.f, 1.f}));
+        };
+    }));
+}
+
 TweenHandle Tweens::AnchorMove(RectTransform& target, Vector2 position, float duration) {
     RectTransform* rect = &target;
     return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [rect, position] {
@@ -172,6 +247,14 @@ TweenHandle Tweens::Fade(Graphic& target, float alpha, float duration) {
     }));
 }
 
+TweenHandle Tweens::ColorTo(Graphic& target, Color color, float duration) {
+    Graphic* graphic = &target;
+    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [graphic, color] {
+        const Color from = graphic->GetColor();
+        return [graphic, from, color](float t) { graphic->SetColor(lerp(from, color, t)); };
+    }));
+}
+
 TweenHandle Tweens::Fill(Image& target, float amount, float duration) {
     Image* image = &target;
     return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [image, amount] {
@@ -188,6 +271,54 @@ TweenHandle Tweens::Value(float from, float to, float duration, std::function<vo
             if (setter) setter(lerp(from, to, t));
         };
     }));
+}
+
+TweenHandle Tweens::ValueInt(int from, int to, float duration, std::function<void(int)> setter,
+                             Object* target) {
+    LifeToken life = target ? target->Life() : nullptr;
+    return add(std::make_shared<Tween>(life, target, duration, [from, to, setter = std::move(setter)] {
+        return [from, to, setter](float t) {
+            // In double: the ends of the whole int range are exact.
+            const double value = from + (static_cast<double>(to) - from) * t;
+            if (setter) setter(static_cast<int>(std::lround(value)));
+        };
+    }));
+}
+
+TweenHandle Tweens::PunchScale(Object& target, Vector3 punch, float duration, int vibrato, float elasticity) {
+    Object* object = &target;
+    const float swings = static_cast<float>(std::max(1, vibrato));
+    elasticity = std::clamp(elasticity, 0.f, 1.f);
+    auto tween =
+        std::make_shared<Tween>(target.Life(), object, duration, [object, punch, swings, elasticity] {
+            const Vector3 from = object->GetTransform().LocalScale();
+            return [object, from, punch, swings, elasticity](float t) {
+                float wave = std::sin(std::numbers::pi_v<float> * swings * t);
+                if (wave < 0.f) wave *= elasticity;
+                object->GetTransform().SetLocalScale(from + punch * (wave * (1.f - t)));
+            };
+        });
+    tween->SetEase(Ease::Linear);
+    return add(tween);
+}
+
+TweenHandle Tweens::ShakePosition(Object& target, float duration, float strength, int vibrato,
+                                  float randomness, bool snapping, bool fade_out, Random* random) {
+    std::optional<Random> own;
+    if (!random) random = &own.emplace(Random::FromClock());
+    auto points = shake_points(duration, strength, vibrato, randomness, fade_out, *random);
+    Object* object = &target;
+    auto tween = std::make_shared<Tween>(
+        target.Life(), object, duration, [object, snapping, points = std::move(points)] {
+            const Vector3 from = object->GetTransform().LocalPosition();
+            return [object, from, snapping, points](float t) {
+                Vector3 offset = along(points, t);
+                if (snapping) offset = {std::round(offset.x), std::round(offset.y), 0.f};
+                object->GetTransform().SetLocalPosition(from + offset);
+            };
+        });
+    tween->SetEase(Ease::Linear);
+    return add(tween);
 }
 
 TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> callback, Object* target) {
@@ -213,6 +344,19 @@ int Tweens::Kill(const Object& target, bool complete) {
         ++killed;
     });
     return killed;
+}
+
+bool Tweens::Kill(const TweenHandle& tween, bool complete) {
+    if (!tween || !tween->IsActive()) return false;
+    tween->Kill(complete);
+    return true;
+}
+
+void Tweens::SetTimeScale(float scale) { runner().SetTimeScale(scale); }
+
+float Tweens::TimeScale() {
+    TweenRunner* tweens = runner_if_any();
+    return tweens ? tweens->TimeScale() : 1.f;
 }
 
 void Tweens::KillAll() {

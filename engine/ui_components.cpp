@@ -1,7 +1,9 @@
 #include "engine/ui_components.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
 #include "engine/ui_input.h"
+#include "engine/ui_layout.h"
 #include "engine/ui_scroll_rect.h"
 #include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
@@ -85,6 +88,49 @@ void apply_dropdown(BasicDropdown<Label>& dropdown, const TemplateProperties& p)
     dropdown.RefreshShownValue();
 }
 
+// A named choice; a name that is not one of them keeps the current value, with a warning.
+template <class T>
+T named(const TemplateProperties& p, std::string_view key, std::optional<T> (*parse)(std::string_view),
+        T current) {
+    if (!p.Has(key)) return current;
+    const std::string name = p.GetString(key);
+    if (auto value = parse(name)) return *value;
+    ReportMessage(LogSeverity::Warning, "Layout: unknown " + std::string(key) + " '" + name + "'");
+    return current;
+}
+
+// "padding": [left, right, top, bottom].
+Padding padding_of(const TemplateProperties& p, Padding current) {
+    if (!p.Has("padding")) return current;
+    const auto json = nlohmann::json::parse(p.GetJson("padding"), nullptr, false);
+    if (!json.is_array() || json.size() != 4 ||
+        !std::all_of(json.begin(), json.end(), [](const auto& v) { return v.is_number(); })) {
+        ReportMessage(LogSeverity::Warning, "Layout: padding must be [left, right, top, bottom]");
+        return current;
+    }
+    return {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(), json[3].get<float>()};
+}
+
+void apply_layout_group(LayoutGroup& group, const TemplateProperties& p) {
+    group.SetPadding(padding_of(p, group.GetPadding()));
+    group.SetChildAlignment(named(p, "child_alignment", TextAnchorFromName, group.ChildAlignment()));
+}
+
+void apply_row(HorizontalOrVerticalLayoutGroup& group, const TemplateProperties& p) {
+    apply_layout_group(group, p);
+    group.SetSpacing(p.GetFloat("spacing", group.Spacing()));
+    group.SetChildControlWidth(p.GetBool("child_control_width", group.ChildControlWidth()));
+    group.SetChildControlHeight(p.GetBool("child_control_height", group.ChildControlHeight()));
+    group.SetChildForceExpandWidth(p.GetBool("child_force_expand_width", group.ChildForceExpandWidth()));
+    group.SetChildForceExpandHeight(p.GetBool("child_force_expand_height", group.ChildForceExpandHeight()));
+}
+
+std::optional<GridLayoutGroup::Axis> grid_axis_from_name(std::string_view name) {
+    if (name == "horizontal") return GridLayoutGroup::Axis::Horizontal;
+    if (name == "vertical") return GridLayoutGroup::Axis::Vertical;
+    return std::nullopt;
+}
+
 }  // namespace
 
 // Templates are applied parents first, so an anchored position is placed in its parent's final rect.
@@ -148,6 +194,23 @@ void RegisterUiComponents() {
         if (p.Has("content")) scroll.SetContent(rect_of(p, "content"));
         if (p.Has("viewport")) scroll.SetViewport(rect_of(p, "viewport"));
     });
+    ComponentFactory::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", apply_row);
+    ComponentFactory::Register<VerticalLayoutGroup>("VerticalLayoutGroup", apply_row);
+    ComponentFactory::Register<GridLayoutGroup>(
+        "GridLayoutGroup", [](GridLayoutGroup& grid, const TemplateProperties& p) {
+            apply_layout_group(grid, p);
+            grid.SetCellSize(p.GetVector2("cell_size", grid.CellSize()));
+            grid.SetSpacing(p.GetVector2("spacing", grid.Spacing()));
+            grid.SetConstraint(named(p, "constraint", GridConstraintFromName, grid.GetConstraint()));
+            grid.SetConstraintCount(p.GetInt("constraint_count", grid.ConstraintCount()));
+            grid.SetStartCorner(named(p, "start_corner", TextAnchorFromName, grid.StartCorner()));
+            grid.SetStartAxis(named(p, "start_axis", grid_axis_from_name, grid.StartAxis()));
+        });
+    ComponentFactory::Register<ContentSizeFitter>(
+        "ContentSizeFitter", [](ContentSizeFitter& fitter, const TemplateProperties& p) {
+            fitter.SetHorizontalFit(named(p, "horizontal_fit", FitModeFromName, fitter.HorizontalFit()));
+            fitter.SetVerticalFit(named(p, "vertical_fit", FitModeFromName, fitter.VerticalFit()));
+        });
     ComponentFactory::Register<EventTrigger>("EventTrigger");
     ComponentFactory::Register<UiInput>("UiInput");
 }

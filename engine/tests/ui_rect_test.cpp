@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -111,6 +112,104 @@ TEST_F(RectTransformTest, ScreenPointToLocalAndZeroScaleFails) {
     EXPECT_FLOAT_EQ(local->y, -5.f);
     child.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
     EXPECT_FALSE(engine::ScreenToLocalInRect(rect, {310.f, 145.f}));
+}
+
+TEST_F(RectTransformTest, SettingAnOffsetMovesThatCornerOnly) {
+    struct Case {
+        const char* name;
+        Vector2 anchor_min, anchor_max, pivot;
+        Vector2 offset_min, offset_max;
+        Rect world;
+    };
+    const Case cases[] = {
+        // Inset from the 400x200 parent at (100, 50), as a safe area would be.
+        {"stretched",
+         {0.f, 0.f},
+         {1.f, 1.f},
+         {0.5f, 0.5f},
+         {10.f, 20.f},
+         {-30.f, -40.f},
+         {110.f, 70.f, 360.f, 140.f}},
+        {"stretched, pivot at a corner",
+         {0.f, 0.f},
+         {1.f, 1.f},
+         {0.f, 1.f},
+         {10.f, 20.f},
+         {-30.f, -40.f},
+         {110.f, 70.f, 360.f, 140.f}},
+        // Anchored at the parent's centre (300, 150): the corners are offsets from that point.
+        {"centred anchors",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.f, 1.f},
+         {-50.f, -60.f},
+         {40.f, 0.f},
+         {250.f, 90.f, 90.f, 60.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect.SetAnchorMin(c.anchor_min);
+        rect.SetAnchorMax(c.anchor_max);
+        rect.SetPivot(c.pivot);
+        rect.SetSizeDelta({40.f, 20.f});
+        rect.SetAnchoredPosition({0.f, 0.f});
+        const Rect before = rect.WorldRect();
+        rect.SetOffsetMin(c.offset_min);
+        const Rect after_min = rect.WorldRect();
+        // The upper-right corner has not moved.
+        EXPECT_FLOAT_EQ(after_min.x + after_min.width, before.x + before.width);
+        EXPECT_FLOAT_EQ(after_min.y + after_min.height, before.y + before.height);
+        rect.SetOffsetMax(c.offset_max);
+        EXPECT_EQ(rect.WorldRect(), c.world);
+        EXPECT_EQ(rect.OffsetMin(), c.offset_min);
+        EXPECT_EQ(rect.OffsetMax(), c.offset_max);
+    }
+}
+
+TEST_F(RectTransformTest, ScreenPointsThroughACameraAndWorldPointsToLocal) {
+    engine::Object& eye = engine.CreateObject("UICamera");
+    eye.GetTransform().SetPosition({0.f, 0.f, -10.f});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(10.f);  // 0.01 world units per pixel of the 2000 high screen
+    // A unit square at world (1, 2), seen by the camera at screen (600, 1200).
+    auto& marker = engine.CreateObject("Marker").AddComponent<RectTransform>();
+    marker.SetSizeDelta({1.f, 1.f});
+    marker.GetTransform().SetPosition({1.f, 2.f, 0.f});
+
+    struct Case {
+        const char* name;
+        Vector2 screen;
+        const engine::Camera* camera;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"inside through the camera", {620.f, 1230.f}, &camera, true},
+        {"on the edge", {650.f, 1250.f}, &camera, true},
+        {"beside it", {700.f, 1230.f}, &camera, false},
+        // Without a camera the screen point is a UI world point, far from the unit square.
+        {"no camera", {620.f, 1230.f}, nullptr, false},
+        {"no camera, at its world position", {1.2f, 2.3f}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::RectangleContainsScreenPoint(marker, c.screen, c.camera), c.inside);
+    }
+    auto local = engine::ScreenToLocalInRect(marker, {620.f, 1230.f}, &camera);
+    ASSERT_TRUE(local);
+    EXPECT_NEAR(local->x, 0.2f, 1e-4f);
+    EXPECT_NEAR(local->y, 0.3f, 1e-4f);
+
+    // A world point seen by the camera, as a position in the pixel-space child rect (pivot at (300, 150)).
+    rect.SetSizeDelta({40.f, 20.f});
+    rect.SetAnchoredPosition({0.f, 0.f});
+    auto canvas_local = engine::WorldToLocalInRect(rect, {-1.9f, -8.4f, 0.f}, &camera);
+    ASSERT_TRUE(canvas_local);
+    EXPECT_NEAR(canvas_local->x, 10.f, 1e-2f);
+    EXPECT_NEAR(canvas_local->y, 10.f, 1e-2f);
+
+    child.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
+    EXPECT_FALSE(engine::WorldToLocalInRect(rect, {-1.9f, -8.4f, 0.f}, &camera));
+    EXPECT_FALSE(engine::RectangleContainsScreenPoint(rect, {300.f, 150.f}));
 }
 
 TEST(CanvasGroupTest, AlphaMultipliesAndIgnoringParentsCutsTheChain) {

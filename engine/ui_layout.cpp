@@ -1,0 +1,572 @@
+#include "engine/ui_layout.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/resource.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+
+namespace engine {
+
+// The layout controllers of one engine, and the inputs each was last laid out with.
+class LayoutRunner {
+public:
+    void Join(LayoutController& controller) { _controllers.push_back(&controller); }
+    void Leave(LayoutController& controller) {
+        std::erase(_controllers, &controller);
+        _inputs.erase(&controller);
+    }
+    void Run();
+
+private:
+    std::vector<LayoutController*> _controllers;  // in creation order
+    std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
+};
+
+namespace {
+
+float& along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// The engine's hook owns its runner, so the runner goes with the engine; the table only looks it up.
+std::map<const Engine*, std::weak_ptr<LayoutRunner>>& runners() {
+    static std::map<const Engine*, std::weak_ptr<LayoutRunner>> table;
+    return table;
+}
+
+std::shared_ptr<LayoutRunner> runner_for(Engine& engine) {
+    auto& entry = runners()[&engine];
+    if (auto existing = entry.lock()) return existing;
+    auto made = std::make_shared<LayoutRunner>();
+    entry = made;
+    // After the animations, so this frame's tweens are laid out and end-of-frame waits see the result.
+    engine.AddFrameHook(FramePhase::Animate, [made] { made->Run(); });
+    return made;
+}
+
+bool is_live(const LayoutController& controller) {
+    return !controller.IsDestroyed() && controller.IsActiveAndEnabled();
+}
+
+LayoutGroup* live_group(const Object& node) {
+    auto* group = node.GetComponent<LayoutGroup>();
+    return group && is_live(*group) ? group : nullptr;
+}
+
+ContentSizeFitter* live_fitter(const Object& node) {
+    auto* fitter = node.GetComponent<ContentSizeFitter>();
+    return fitter && is_live(*fitter) ? fitter : nullptr;
+}
+
+// The top of a chain of layout groups: a group's size can depend on its children's, so a change
+// below is laid out from there.
+Object& layout_root(Object& node) {
+    Object* root = &node;
+    while (Object* parent = root->Parent()) {
+        if (!live_group(*parent) || !parent->GetComponent<RectTransform>()) break;
+        root = parent;
+    }
+    return *root;
+}
+
+// Parents before children: a group places its children inside the size it has itself been given.
+void control(Object& node, int axis) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    if (node.GetComponent<RectTransform>()) {
+        if (auto* fitter = live_fitter(node)) fitter->SetLayout(axis);
+        if (auto* group = live_group(node)) group->SetLayout(axis);
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) control(*node.Child(i), axis);
+}
+
+// Puts the child at `pos` from the parent's left or top edge with that size along the axis,
+// anchoring it to that edge.
+void set_child_along(RectTransform& child, int axis, float pos, float size) {
+    Vector2 anchor_min = child.AnchorMin(), anchor_max = child.AnchorMax();
+    along(anchor_min, axis) = along(anchor_max, axis) = axis == 0 ? 0.f : 1.f;
+    child.SetAnchorMin(anchor_min);
+    child.SetAnchorMax(anchor_max);
+    Vector2 size_delta = child.SizeDelta();
+    along(size_delta, axis) = size;
+    child.SetSizeDelta(size_delta);
+    Vector2 position = child.AnchoredPosition();
+    const Vector2 pivot = child.Pivot();
+    along(position, axis) = axis == 0 ? pos + size * pivot.x : -pos - size * (1.f - pivot.y);
+    child.SetAnchoredPosition(position);
+}
+
+// The same keeping the child's size.
+void place_child_along(RectTransform& child, int axis, float pos) {
+    set_child_along(child, axis, pos, along(child.Size(), axis));
+}
+
+void append_pointer(std::vector<double>& out, const void* p) {
+    // Addresses fit a double's mantissa on the platforms we build for; only equality matters here.
+    out.push_back(static_cast<double>(std::bit_cast<std::uintptr_t>(p)));
+}
+
+void append_rect(std::vector<double>& out, const RectTransform& rect) {
+    const Vector2 size = rect.Size();
+    out.insert(out.end(), {size.x, size.y, rect.Pivot().x, rect.Pivot().y});
+}
+
+// Unlike std::clamp, defined when the bounds cross (a child larger than the room): the lower wins.
+float clamp_low_first(float value, float low, float high) {
+    if (value < low) return low;
+    return value > high ? high : value;
+}
+
+float anchor_factor(TextAnchor anchor, int axis) {
+    const int index = static_cast<int>(anchor);
+    return axis == 0 ? static_cast<float>(index % 3) * 0.5f : static_cast<float>(index / 3) * 0.5f;
+}
+
+}  // namespace
+
+void LayoutRunner::Run() {
+    // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
+    const std::vector<LayoutController*> controllers = _controllers;
+    std::vector<Object*> roots;
+    std::vector<double> inputs;
+    for (LayoutController* controller : controllers) {
+        if (!is_live(*controller)) continue;
+        inputs.clear();
+        controller->AppendInputs(inputs);
+        auto found = _inputs.find(controller);
+        if (found != _inputs.end() && found->second == inputs) continue;
+        Object* root = &layout_root(controller->GetObject());
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    if (roots.empty()) return;
+    // A root inside another's subtree is laid out with it.
+    auto inside_another = [&roots](Object* node) {
+        for (Object* above = node->Parent(); above; above = above->Parent())
+            if (std::find(roots.begin(), roots.end(), above) != roots.end()) return true;
+        return false;
+    };
+    std::vector<Object*> outer;
+    for (Object* root : roots)
+        if (!inside_another(root)) outer.push_back(root);
+    for (Object* root : outer)
+        if (auto* rect = root->GetComponent<RectTransform>()) RebuildLayoutNow(*rect);
+    // The inputs after layout: what it set (a fitted size) is not a change to lay out again.
+    for (LayoutController* controller : controllers) {
+        if (!is_live(*controller)) continue;
+        inputs.clear();
+        controller->AppendInputs(inputs);
+        _inputs[controller] = inputs;
+    }
+}
+
+std::optional<TextAnchor> TextAnchorFromName(std::string_view name) {
+    static constexpr std::string_view names[] = {"upper_left",  "upper_center",  "upper_right",
+                                                 "middle_left", "middle_center", "middle_right",
+                                                 "lower_left",  "lower_center",  "lower_right"};
+    for (int i = 0; i < 9; ++i)
+        if (names[i] == name) return static_cast<TextAnchor>(i);
+    return std::nullopt;
+}
+
+std::optional<GridLayoutGroup::Constraint> GridConstraintFromName(std::string_view name) {
+    if (name == "flexible") return GridLayoutGroup::Constraint::Flexible;
+    if (name == "fixed_column_count") return GridLayoutGroup::Constraint::FixedColumnCount;
+    if (name == "fixed_row_count") return GridLayoutGroup::Constraint::FixedRowCount;
+    return std::nullopt;
+}
+
+std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name) {
+    if (name == "unconstrained") return ContentSizeFitter::FitMode::Unconstrained;
+    if (name == "min_size") return ContentSizeFitter::FitMode::MinSize;
+    if (name == "preferred_size") return ContentSizeFitter::FitMode::PreferredSize;
+    return std::nullopt;
+}
+
+// LayoutController ---------------------------------------------------------------------------------
+
+LayoutController::~LayoutController() {
+    if (auto runner = _runner.lock()) runner->Leave(*this);
+}
+
+void LayoutController::Awake() {
+    auto runner = runner_for(GetEngine());
+    runner->Join(*this);
+    _runner = runner;
+}
+
+RectTransform* LayoutController::rect() const { return GetObject().GetComponent<RectTransform>(); }
+
+// LayoutGroup --------------------------------------------------------------------------------------
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    const Object& self = GetObject();
+    for (int i = 0; i < self.ChildCount(); ++i) {
+        Object* child = self.Child(i);
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (auto* rect = child->GetComponent<RectTransform>()) out.push_back(rect);
+    }
+    return out;
+}
+
+void LayoutGroup::AppendInputs(std::vector<double>& out) const {
+    if (RectTransform* own = rect()) append_rect(out, *own);
+    out.insert(out.end(), {_padding.left, _padding.right, _padding.top, _padding.bottom,
+                           static_cast<double>(_child_alignment)});
+    for (RectTransform* child : LayoutChildren()) {
+        append_pointer(out, child);
+        append_rect(out, *child);
+        // A child's content (its own group, its text) decides its preferred size.
+        out.push_back(LayoutPreferredSize(child->GetObject(), 0));
+        out.push_back(LayoutPreferredSize(child->GetObject(), 1));
+    }
+}
+
+float LayoutGroup::padding_along(int axis) const {
+    return axis == 0 ? _padding.left + _padding.right : _padding.top + _padding.bottom;
+}
+
+float LayoutGroup::padding_start(int axis) const { return axis == 0 ? _padding.left : _padding.top; }
+
+float LayoutGroup::alignment_along(int axis) const { return anchor_factor(_child_alignment, axis); }
+
+float LayoutGroup::start_offset(int axis, float content_size) const {
+    const RectTransform* own = rect();
+    const float available = own ? along(own->Size(), axis) : 0.f;
+    const float surplus = available - (content_size + padding_along(axis));
+    return padding_start(axis) + surplus * alignment_along(axis);
+}
+
+void LayoutGroup::copy_group_to(LayoutGroup& copy) const {
+    copy._padding = _padding;
+    copy._child_alignment = _child_alignment;
+}
+
+// HorizontalOrVerticalLayoutGroup ------------------------------------------------------------------
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::child_sizes(
+    const RectTransform& child, int axis) const {
+    Sizes sizes;
+    if (!_control[axis]) {
+        sizes.min = sizes.preferred = along(child.Size(), axis);
+    } else {
+        sizes.min = LayoutMinSize(child.GetObject(), axis);
+        sizes.preferred = LayoutPreferredSize(child.GetObject(), axis);
+        sizes.flexible = LayoutFlexibleSize(child.GetObject(), axis);
+    }
+    if (_expand[axis]) sizes.flexible = std::max(sizes.flexible, 1.f);
+    return sizes;
+}
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::totals(int axis) const {
+    const float padding = padding_along(axis);
+    Sizes total{padding, padding, 0.f};
+    const auto children = LayoutChildren();
+    for (RectTransform* child : children) {
+        const Sizes sizes = child_sizes(*child, axis);
+        if (across(axis)) {
+            total.min = std::max(total.min, sizes.min + padding);
+            total.preferred = std::max(total.preferred, sizes.preferred + padding);
+            total.flexible = std::max(total.flexible, sizes.flexible);
+        } else {
+            total.min += sizes.min + _spacing;
+            total.preferred += sizes.preferred + _spacing;
+            total.flexible += sizes.flexible;
+        }
+    }
+    if (!across(axis) && !children.empty()) {
+        total.min -= _spacing;
+        total.preferred -= _spacing;
+    }
+    total.preferred = std::max(total.min, total.preferred);
+    return total;
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+    RectTransform* own = rect();
+    if (!own) return;
+    const float size = along(own->Size(), axis);
+    const auto children = LayoutChildren();
+    if (across(axis)) {
+        // Each child on its own in the space across the row, aligned in it.
+        const float inner = size - padding_along(axis);
+        for (RectTransform* child : children) {
+            const Sizes sizes = child_sizes(*child, axis);
+            const float space =
+                clamp_low_first(inner, sizes.min, sizes.flexible > 0.f ? size : sizes.preferred);
+            const float start = start_offset(axis, space);
+            if (_control[axis]) {
+                set_child_along(*child, axis, start, space);
+            } else {
+                const float in_cell = (space - along(child->Size(), axis)) * alignment_along(axis);
+                place_child_along(*child, axis, start + in_cell);
+            }
+        }
+        return;
+    }
+    const Sizes total = totals(axis);
+    float pos = padding_start(axis);
+    float per_flexible = 0.f;
+    const float surplus = size - total.preferred;
+    if (surplus > 0.f) {
+        if (total.flexible == 0.f)
+            pos = start_offset(axis, total.preferred - padding_along(axis));
+        else
+            per_flexible = surplus / total.flexible;
+    }
+    // Between the minimum and the preferred sizes when there is less room than preferred.
+    float min_to_preferred = 0.f;
+    if (total.min != total.preferred)
+        min_to_preferred = std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f);
+    for (RectTransform* child : children) {
+        const Sizes sizes = child_sizes(*child, axis);
+        const float child_size =
+            sizes.min + (sizes.preferred - sizes.min) * min_to_preferred + sizes.flexible * per_flexible;
+        if (_control[axis]) {
+            set_child_along(*child, axis, pos, child_size);
+        } else {
+            const float in_cell = (child_size - along(child->Size(), axis)) * alignment_along(axis);
+            place_child_along(*child, axis, pos + in_cell);
+        }
+        pos += child_size + _spacing;
+    }
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendInputs(std::vector<double>& out) const {
+    LayoutGroup::AppendInputs(out);
+    out.insert(out.end(), {_spacing, static_cast<double>(_control[0]), static_cast<double>(_control[1]),
+                           static_cast<double>(_expand[0]), static_cast<double>(_expand[1])});
+}
+
+void HorizontalOrVerticalLayoutGroup::copy_row_to(HorizontalOrVerticalLayoutGroup& copy) const {
+    copy_group_to(copy);
+    copy._spacing = _spacing;
+    copy._control[0] = _control[0];
+    copy._control[1] = _control[1];
+    copy._expand[0] = _expand[0];
+    copy._expand[1] = _expand[1];
+}
+
+Component& HorizontalLayoutGroup::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<HorizontalLayoutGroup>();
+    copy_row_to(copy);
+    return copy;
+}
+
+Component& VerticalLayoutGroup::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<VerticalLayoutGroup>();
+    copy_row_to(copy);
+    return copy;
+}
+
+// GridLayoutGroup ----------------------------------------------------------------------------------
+
+void GridLayoutGroup::SetStartCorner(TextAnchor corner) {
+    switch (corner) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperRight:
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerRight:
+            _start_corner = corner;
+            break;
+        default:
+            ReportMessage(LogSeverity::Warning,
+                          "GridLayoutGroup: a start corner must be one of the four corners");
+    }
+}
+
+void GridLayoutGroup::cell_counts(int count, int& columns, int& rows) const {
+    const RectTransform* own = rect();
+    const Vector2 size = own ? own->Size() : Vector2{};
+    auto fitting = [&](int axis) {
+        const float step = along(_cell_size, axis) + along(_spacing, axis);
+        if (step <= 0.f) return std::max(1, count);  // cells take no room: all of them fit
+        const float room = along(size, axis) - padding_along(axis) + along(_spacing, axis);
+        return std::max(1, static_cast<int>(std::floor((room + 0.001f) / step)));
+    };
+    auto rounded_up = [](int n, int per) { return (n + per - 1) / per; };
+    if (_constraint == Constraint::FixedColumnCount) {
+        columns = _constraint_count;
+        rows = std::max(1, rounded_up(count, columns));
+    } else if (_constraint == Constraint::FixedRowCount) {
+        rows = _constraint_count;
+        columns = std::max(1, rounded_up(count, rows));
+    } else {
+        columns = fitting(0);
+        rows = fitting(1);
+    }
+}
+
+float GridLayoutGroup::MinSize(int axis) const {
+    const int count = static_cast<int>(LayoutChildren().size());
+    int lines = 1;
+    if (axis == 0) {
+        if (_constraint == Constraint::FixedColumnCount)
+            lines = _constraint_count;
+        else if (_constraint == Constraint::FixedRowCount)
+            lines = (count + _constraint_count - 1) / _constraint_count;
+    } else {
+        int columns = 1, rows = 1;
+        if (_constraint == Constraint::FixedRowCount) {
+            rows = _constraint_count;
+        } else {
+            cell_counts(count, columns, rows);  // a flexible grid wraps at its current width
+            rows = (count + columns - 1) / columns;
+        }
+        lines = rows;
+    }
+    if (lines <= 0) return padding_along(axis);
+    return padding_along(axis) +
+           (along(_cell_size, axis) + along(_spacing, axis)) * static_cast<float>(lines) -
+           along(_spacing, axis);
+}
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    if (axis == 1 || _constraint != Constraint::Flexible) return MinSize(axis);
+    // A flexible grid would like to be square.
+    const int count = static_cast<int>(LayoutChildren().size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    if (columns <= 0) return padding_along(0);
+    return padding_along(0) + (_cell_size.x + _spacing.x) * static_cast<float>(columns) - _spacing.x;
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+    const auto children = LayoutChildren();
+    if (axis == 0) {
+        // Sizes first: the heights' pass places the cells once every width is known.
+        for (RectTransform* child : children) {
+            set_child_along(*child, 0, 0.f, _cell_size.x);
+            set_child_along(*child, 1, 0.f, _cell_size.y);
+        }
+        return;
+    }
+    const int count = static_cast<int>(children.size());
+    if (count == 0) return;
+    int columns = 1, rows = 1;
+    cell_counts(count, columns, rows);
+    const bool by_rows = _start_axis == Axis::Horizontal;
+    const int per_line = std::max(1, by_rows ? columns : rows);
+    const int lines = (count + per_line - 1) / per_line;
+    const int used_columns = by_rows ? std::clamp(columns, 1, count) : std::clamp(columns, 1, lines);
+    const int used_rows = by_rows ? std::clamp(rows, 1, lines) : std::clamp(rows, 1, count);
+    const float width = used_columns * _cell_size.x + (used_columns - 1) * _spacing.x;
+    const float height = used_rows * _cell_size.y + (used_rows - 1) * _spacing.y;
+    const float start_x = start_offset(0, width);
+    const float start_y = start_offset(1, height);
+    const bool from_right = anchor_factor(_start_corner, 0) > 0.f;
+    const bool from_bottom = anchor_factor(_start_corner, 1) > 0.f;
+    for (int i = 0; i < count; ++i) {
+        int column = by_rows ? i % per_line : i / per_line;
+        int row = by_rows ? i / per_line : i % per_line;
+        if (from_right) column = used_columns - 1 - column;
+        if (from_bottom) row = used_rows - 1 - row;
+        set_child_along(*children[i], 0, start_x + (_cell_size.x + _spacing.x) * column, _cell_size.x);
+        set_child_along(*children[i], 1, start_y + (_cell_size.y + _spacing.y) * row, _cell_size.y);
+    }
+}
+
+void GridLayoutGroup::AppendInputs(std::vector<double>& out) const {
+    LayoutGroup::AppendInputs(out);
+    out.insert(out.end(), {_cell_size.x, _cell_size.y, _spacing.x, _spacing.y,
+                           static_cast<double>(_constraint), static_cast<double>(_constraint_count),
+                           static_cast<double>(_start_corner), static_cast<double>(_start_axis)});
+}
+
+Component& GridLayoutGroup::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<GridLayoutGroup>();
+    copy_group_to(copy);
+    copy._cell_size = _cell_size;
+    copy._spacing = _spacing;
+    copy._constraint = _constraint;
+    copy._constraint_count = _constraint_count;
+    copy._start_corner = _start_corner;
+    copy._start_axis = _start_axis;
+    return copy;
+}
+
+// ContentSizeFitter --------------------------------------------------------------------------------
+
+void ContentSizeFitter::SetLayout(int axis) {
+    RectTransform* own = rect();
+    if (!own || _fit[axis] == FitMode::Unconstrained) return;
+    const float size = _fit[axis] == FitMode::MinSize ? LayoutMinSize(GetObject(), axis)
+                                                      : LayoutPreferredSize(GetObject(), axis);
+    if (axis == 0)
+        own->SetWidth(size);
+    else
+        own->SetHeight(size);
+}
+
+void ContentSizeFitter::AppendInputs(std::vector<double>& out) const {
+    if (RectTransform* own = rect()) append_rect(out, *own);
+    out.insert(out.end(), {static_cast<double>(_fit[0]), static_cast<double>(_fit[1]),
+                           LayoutMinSize(GetObject(), 0), LayoutMinSize(GetObject(), 1),
+                           LayoutPreferredSize(GetObject(), 0), LayoutPreferredSize(GetObject(), 1)});
+}
+
+Component& ContentSizeFitter::CopyTo(Object& target) const {
+    auto& copy = target.AddComponent<ContentSizeFitter>();
+    copy._fit[0] = _fit[0];
+    copy._fit[1] = _fit[1];
+    return copy;
+}
+
+// Sizes of a node ----------------------------------------------------------------------------------
+
+namespace {
+
+float text_preferred(const Object& node, int axis) {
+    if (axis != 1) return -1.f;  // text reports its height only
+    if (auto* text = node.GetComponent<Text>(); text && text->IsActiveAndEnabled())
+        return text->PreferredHeight();
+    if (auto* label = node.GetComponent<RichTextLabel>(); label && label->IsActiveAndEnabled())
+        return label->PreferredHeight();
+    return -1.f;
+}
+
+float image_preferred(const Object& node, int axis) {
+    auto* image = node.GetComponent<Image>();
+    if (!image || !image->IsActiveAndEnabled() || !image->GetSprite()) return -1.f;
+    return axis == 0 ? image->GetSprite()->Width : image->GetSprite()->Height;
+}
+
+}  // namespace
+
+float LayoutMinSize(const Object& node, int axis) {
+    const LayoutGroup* group = live_group(node);
+    return group ? std::max(0.f, group->MinSize(axis)) : 0.f;
+}
+
+float LayoutPreferredSize(const Object& node, int axis) {
+    float size = LayoutMinSize(node, axis);
+    if (const LayoutGroup* group = live_group(node)) size = std::max(size, group->PreferredSize(axis));
+    size = std::max(size, text_preferred(node, axis));
+    size = std::max(size, image_preferred(node, axis));
+    return size;
+}
+
+float LayoutFlexibleSize(const Object& node, int axis) {
+    const LayoutGroup* group = live_group(node);
+    return group ? std::max(0.f, group->FlexibleSize(axis)) : 0.f;
+}
+
+void RebuildLayoutNow(RectTransform& rect) {
+    Object& root = rect.GetObject();
+    for (int axis = 0; axis < 2; ++axis) control(root, axis);
+}
+
+void ForceUpdateCanvases(Engine& engine) {
+    auto found = runners().find(&engine);
+    if (found == runners().end()) return;
+    if (auto runner = found->second.lock()) runner->Run();
+}
+
+}  // namespace engine
