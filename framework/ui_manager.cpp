@@ -332,6 +332,8 @@ engine::SequenceHandle UIManager::LoadScaleTweenAnim(engine::Object& t) {
                          .shared_from_this());
     sequence->Append(
         engine::Tweens::ScaleTo(t, former, 0.13f)->SetEase(engine::Ease::InOutBounce).shared_from_this());
+    // The caller starts it (Play) when the node is to appear.
+    sequence->Pause();
     return sequence;
 }
 

@@ -122,7 +122,7 @@ public:
 
     void PlayCommonOpenAnimation(engine::Object& t, std::function<void()> complete);
     void PlayCommonCloseAnimation(engine::Object& t, std::function<void()> complete);
-    // A scale-in sequence that is not started; t's scale is set to 0.
+    // A scale-in sequence, paused until the caller plays it; t's scale is set to 0.
     engine::SequenceHandle LoadScaleTweenAnim(engine::Object& t);
 
     std::shared_ptr<const engine::Sprite> FindSprite(const std::string& atlas_name,

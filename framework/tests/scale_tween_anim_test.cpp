@@ -9,9 +9,9 @@ namespace {
 
 using ScaleTweenAnimTest = WindowTest;
 
-// The unused scale-in sequence: from nothing to 1.04 of the former scale with a bounce out, then to
-// 0.997 and back with bounces in and out. Frames land on the points that tell a bounce from the
-// cubic curves of the common animation.
+// The scale-in sequence, played by its caller: from nothing to 1.04 of the former scale with a bounce out,
+// then to 0.997 and back with bounces in and out. Frames land on the points that tell a bounce from the cubic
+// curves of the common animation.
 TEST_F(ScaleTweenAnimTest, BouncesToTheFormerScale) {
     StartUI();
     engine::Object& node = ui_root.CreateChild("Badge");
@@ -20,6 +20,11 @@ TEST_F(ScaleTweenAnimTest, BouncesToTheFormerScale) {
     ASSERT_NE(sequence, nullptr);
     EXPECT_EQ(sequence->PartCount(), 3);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 0.f);
+    // Nothing moves until the caller plays it.
+    RunFrames(3, 0.1f);
+    EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 0.f);
+    EXPECT_FALSE(sequence->IsComplete());
+    sequence->Play();
 
     struct Case {
         float dt;
