@@ -65,8 +65,16 @@ void Game::build_start_scene() {
     engine::Object& self = GetObject();
     MainCamera = &self.CreateChild("MainCamera").AddComponent<engine::Camera>();
     MainCamera->SetRole(engine::Camera::Role::Main);
-    UICamera = &self.CreateChild("UICamera").AddComponent<engine::Camera>();
+    engine::Object& ui_camera = self.CreateChild("UICamera");
+    UICamera = &ui_camera.AddComponent<engine::Camera>();
     UICamera->SetRole(engine::Camera::Role::Ui);
+    // Canvases lay out in screen pixels: the UI camera sees the screen one unit per pixel, so its
+    // world is the canvases' space.
+    if (const engine::Screen& screen = GetEngine().GetScreen(); screen.height > 0) {
+        UICamera->SetOrthographicSize(static_cast<float>(screen.height) * 0.5f);
+        ui_camera.GetTransform().SetPosition(
+            {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.f});
+    }
     SceneRoot = &self.CreateChild("SceneRoot");
     ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
     DefaultAudioNode = &self.CreateChild("DefaultAudioNode");

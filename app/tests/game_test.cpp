@@ -53,6 +53,11 @@ TEST(GameCameraFit, TheEntryBehaviourFitsTheWorldCameraOnceAtCreation) {
     ASSERT_NE(game.MainCamera, nullptr);
     EXPECT_NEAR(game.MainCamera->OrthographicSize(), 6.3235f, 0.0005f);
     EXPECT_EQ(engine::Camera::Main(run.Engine()), game.MainCamera);
+    // The UI camera's world is the canvases' pixel space.
+    ASSERT_NE(game.UICamera, nullptr);
+    const engine::Vector3 point = game.UICamera->ScreenToWorld({100.f, 1700.f, 0.f});
+    EXPECT_NEAR(point.x, 100.f, 1e-3f);
+    EXPECT_NEAR(point.y, 1700.f, 1e-3f);
     // Nothing refits on a later change of resolution.
     run.Engine().GetScreen().height = 3000;
     run.RunFrames(2);
