@@ -32,13 +32,6 @@ void LanguageWindow::on_create() {
     for (const auto& [language, display_name] : LanguageNodeUI::supportedLanguages()) {
         auto* node = create_ui<LanguageNodeUI>(std::string(LanguageItemPath), content);
         if (!node) continue;
-        // One row under another from the top of the list.
-        if (auto* row = node->GetObject().GetComponent<engine::RectTransform>()) {
-            row->SetAnchorMin({0.5f, 1.f});
-            row->SetAnchorMax({0.5f, 1.f});
-            row->SetPivot({0.5f, 1.f});
-            row->SetAnchoredPosition({0.f, -RowHeight * static_cast<float>(_nodes.size())});
-        }
         _nodes.push_back(node);
         node->Init(language, [this](LanguageNodeUI& selected) { on_select(selected); });
     }

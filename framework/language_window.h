@@ -19,7 +19,6 @@ class LanguageWindow : public WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Language/LanguageWindow";
     static constexpr std::string_view LanguageItemPath = "Common/Language/LanguageItem";
-    static constexpr float RowHeight = 90.f;
 
     // One language of the picker.
     class LanguageNodeUI : public BaseUI {

@@ -280,6 +280,15 @@ TEST_F(LanguageWindowTest, PickerListsTheLanguagesAndSelectsOne) {
     EXPECT_TRUE(picker->Nodes()[0]->IsChecked());
     EXPECT_FALSE(picker->Nodes()[1]->IsChecked());
     Settle(picker);
+    // The list's layout stacks the rows from its top, one row height and the spacing apart.
+    for (size_t i = 1; i < picker->Nodes().size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto above =
+            picker->Nodes()[i - 1]->GetObject().GetComponent<engine::RectTransform>()->WorldRect();
+        const auto row = picker->Nodes()[i]->GetObject().GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_NEAR(above.Center().y - row.Center().y, 90.f, 0.01f);
+        EXPECT_NEAR(above.Center().x, row.Center().x, 0.01f);
+    }
 
     clock.Advance(1000);
     input->Tap(picker->Nodes()[1]->GetObject().GetComponent<engine::RectTransform>()->WorldRect().Center());
