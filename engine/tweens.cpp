@@ -101,6 +101,19 @@ Color lerp(Color a, Color b, float t) {
 
 int round_to_int(float value) { return static_cast<int>(std::lround(value)); }
 
+Vector2 lerp(Vector2 a, Vector2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+
+// A tween of one property from the value it has when the tween begins to `to`: `read` takes the
+// start value off the target, `write` puts each step's value back.
+template <class Target, class V, class Read, class Write>
+TweenHandle lerp_tween(Target& target, const Object& object, V to, float duration, Read read, Write write) {
+    Target* held = &target;
+    return std::make_shared<Tween>(target.Life(), &object, duration, [held, to, read, write] {
+        const V from = read(*held);
+        return [held, from, to, write](float t) { write(*held, lerp(from, to, t)); };
+    });
+}
+
 // The offsets a shake passes through, evenly spaced in time, from the rest point and back to it.
 std::vector<Vector3> shake_points(float duration, float strength, int vibrato, float randomness,
                                   bool fade_out, Random& random) {
@@ -137,57 +150,45 @@ TweenHandle Tweens::ScaleTo(Object& target, float scale, float duration) {
 }
 
 TweenHandle Tweens::ScaleTo(Object& target, Vector3 scale, float duration) {
-    Object* object = &target;
-    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, scale] {
-        const Vector3 from = object->GetTransform().LocalScale();
-        return [object, from, scale](float t) { object->GetTransform().SetLocalScale(lerp(from, scale, t)); };
-    }));
+    return add(lerp_tween(
+        target, target, scale, duration, [](Object& o) { return o.GetTransform().LocalScale(); },
+        [](Object& o, Vector3 v) { o.GetTransform().SetLocalScale(v); }));
 }
 
 TweenHandle Tweens::MoveTo(Object& target, Vector3 position, float duration) {
-    Object* object = &target;
-    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, position] {
-        const Vector3 from = object->GetTransform().Position();
-        return [object, from, position](float t) {
-            object->GetTransform().SetPosition(lerp(from, position, t));
-        };
-    }));
+    return add(lerp_tween(
+        target, target, position, duration, [](Object& o) { return o.GetTransform().Position(); },
+        [](Object& o, Vector3 v) { o.GetTransform().SetPosition(v); }));
 }
 
 TweenHandle Tweens::MoveX(Object& target, float x, float duration) {
-    Object* object = &target;
-    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, x] {
-        const float from = object->GetTransform().Position().x;
-        return [object, from, x](float t) {
-            Vector3 p = object->GetTransform().Position();
-            p.x = lerp(from, x, t);
-            object->GetTransform().SetPosition(p);
-        };
-    }));
+    return add(lerp_tween(
+        target, target, x, duration, [](Object& o) { return o.GetTransform().Position().x; },
+        [](Object& o, float v) {
+            Vector3 p = o.GetTransform().Position();
+            p.x = v;
+            o.GetTransform().SetPosition(p);
+        }));
 }
 
 TweenHandle Tweens::MoveY(Object& target, float y, float duration) {
-    Object* object = &target;
-    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, y] {
-        const float from = object->GetTransform().Position().y;
-        return [object, from, y](float t) {
-            Vector3 p = object->GetTransform().Position();
-            p.y = lerp(from, y, t);
-            object->GetTransform().SetPosition(p);
-        };
-    }));
+    return add(lerp_tween(
+        target, target, y, duration, [](Object& o) { return o.GetTransform().Position().y; },
+        [](Object& o, float v) {
+            Vector3 p = o.GetTransform().Position();
+            p.y = v;
+            o.GetTransform().SetPosition(p);
+        }));
 }
 
 TweenHandle Tweens::LocalMoveX(Object& target, float x, float duration) {
-    Object* object = &target;
-    return add(std::make_shared<Tween>(target.Life(), object, duration, [object, x] {
-        const float from = object->GetTransform().LocalPosition().x;
-        return [object, from, x](float t) {
-            Vector3 p = object->GetTransform().LocalPosition();
-            p.x = lerp(from, x, t);
-            object->GetTransform().SetLocalPosition(p);
-        };
-    }));
+    return add(lerp_tween(
+        target, target, x, duration, [](Object& o) { return o.GetTransform().LocalPosition().x; },
+        [](Object& o, float v) {
+            Vector3 p = o.GetTransform().LocalPosition();
+            p.x = v;
+            o.GetTransform().SetLocalPosition(p);
+        }));
 }
 
 TweenHandle Tweens::LocalMoveXBy(Object& target, float dx, float duration) {
@@ -203,11 +204,9 @@ TweenHandle Tweens::LocalMoveXBy(Object& target, float dx, float duration) {
 }
 
 TweenHandle Tweens::Width(RectTransform& target, float width, float duration) {
-    RectTransform* rect = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [rect, width] {
-        const float from = rect->Width();
-        return [rect, from, width](float t) { rect->SetWidth(lerp(from, width, t)); };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), width, duration, [](RectTransform& r) { return r.Width(); },
+        [](RectTransform& r, float v) { r.SetWidth(v); }));
 }
 
 TweenHandle Tweens::RotateZBy(Object& target, float degrees, float duration) {
@@ -222,45 +221,33 @@ TweenHandle Tweens::RotateZBy(Object& target, float degrees, float duration) {
 }
 
 TweenHandle Tweens::AnchorMove(RectTransform& target, Vector2 position, float duration) {
-    RectTransform* rect = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [rect, position] {
-        const Vector2 from = rect->AnchoredPosition();
-        return [rect, from, position](float t) {
-            rect->SetAnchoredPosition({lerp(from.x, position.x, t), lerp(from.y, position.y, t)});
-        };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), position, duration, [](RectTransform& r) { return r.AnchoredPosition(); },
+        [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); }));
 }
 
 TweenHandle Tweens::Fade(CanvasGroup& target, float alpha, float duration) {
-    CanvasGroup* group = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [group, alpha] {
-        const float from = group->Alpha();
-        return [group, from, alpha](float t) { group->SetAlpha(lerp(from, alpha, t)); };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), alpha, duration, [](CanvasGroup& g) { return g.Alpha(); },
+        [](CanvasGroup& g, float v) { g.SetAlpha(v); }));
 }
 
 TweenHandle Tweens::Fade(Graphic& target, float alpha, float duration) {
-    Graphic* graphic = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [graphic, alpha] {
-        const float from = graphic->Alpha();
-        return [graphic, from, alpha](float t) { graphic->SetAlpha(lerp(from, alpha, t)); };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), alpha, duration, [](Graphic& g) { return g.Alpha(); },
+        [](Graphic& g, float v) { g.SetAlpha(v); }));
 }
 
 TweenHandle Tweens::ColorTo(Graphic& target, Color color, float duration) {
-    Graphic* graphic = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [graphic, color] {
-        const Color from = graphic->GetColor();
-        return [graphic, from, color](float t) { graphic->SetColor(lerp(from, color, t)); };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), color, duration, [](Graphic& g) { return g.GetColor(); },
+        [](Graphic& g, Color v) { g.SetColor(v); }));
 }
 
 TweenHandle Tweens::Fill(Image& target, float amount, float duration) {
-    Image* image = &target;
-    return add(std::make_shared<Tween>(target.Life(), &target.GetObject(), duration, [image, amount] {
-        const float from = image->FillAmount();
-        return [image, from, amount](float t) { image->SetFillAmount(lerp(from, amount, t)); };
-    }));
+    return add(lerp_tween(
+        target, target.GetObject(), amount, duration, [](Image& i) { return i.FillAmount(); },
+        [](Image& i, float v) { i.SetFillAmount(v); }));
 }
 
 TweenHandle Tweens::Value(float from, float to, float duration, std::function<void(float)> setter,
