@@ -5,16 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/loading_scenes.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
-#include "framework/resources_manager.h"
-#include "framework/scene_manager.h"
-#include "framework/storage_registry.h"
+#include "framework/assets/resources_manager.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "game/loading/loading_scenes.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/zarn_manager.h"
@@ -128,8 +128,7 @@ vexa::FrameworkContext Game::make_context() {
     context.UICamera = UICamera;
     context.ConfigJsonRoot = "Config";
     context.ConfigRegistryPath = "Config/Common/registry";
-    static const vexa::StorageRegistry storage_registry;  // CommonStorage, then CookStorage
-    context.StorageRegistry = &storage_registry;
+    vexa::InstallGameDataLayout(context);  // the tables, the save records, the language's record
 
     context.AudioContext.MusicResourceRootPath = "Audio/Music";
     context.AudioContext.SoundResourceRootPath = "Audio/Sound";

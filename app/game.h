@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/resource.h"
-#include "framework/analytics_events.h"
+#include "framework/analytics/analytics_events.h"
+#include "framework/core/module.h"
 #include "framework/framework.h"
-#include "framework/localize_context.h"
-#include "framework/module.h"
-#include "framework/ui_context.h"
+#include "framework/localize/localize_context.h"
+#include "framework/ui/ui_context.h"
 
 namespace engine {
 class Camera;

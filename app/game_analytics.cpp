@@ -6,8 +6,8 @@
 
 #include "app/game.h"
 #include "engine/engine.h"
-#include "framework/logger.h"
-#include "framework/native_manager.h"
+#include "framework/core/logger.h"
+#include "framework/device/native_manager.h"
 
 #ifndef QB_ATTRIBUTION_DEV_KEY
 #define QB_ATTRIBUTION_DEV_KEY ""

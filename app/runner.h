@@ -2,7 +2,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "framework/logger.h"
+#include "framework/core/logger.h"
 
 namespace game {
 

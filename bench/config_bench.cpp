@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "framework/config_manager.h"
-#include "framework/config_registry.h"
-#include "framework/localize_config.h"
+#include "framework/config/config_manager.h"
+#include "framework/config/config_registry.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/localize/localize_config.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void load(benchmark::State& state, const ConfigSet& set) {
         benchmark::DoNotOptimize(registry);
         for (const ConfigFile& file : set.files) {
             std::string error;
-            auto group = vexa::ConfigManager::DeserializeConfigGroup(file.item, file.text, &error);
+            auto group = vexa::ConfigManager::DeserializeConfigGroup(vexa::GameConfigGroups(), file.item,
+                                                                     file.text, &error);
             if (!group) state.SkipWithError(("a shipped file did not load: " + error).c_str());
             benchmark::DoNotOptimize(group);
         }

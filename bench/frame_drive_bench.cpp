@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/time.h"
-#include "framework/module.h"
+#include "framework/core/module.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

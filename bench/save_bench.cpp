@@ -12,14 +12,14 @@
 #include "engine/json_fields.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
-#include "framework/common_storage.h"
-#include "framework/cook_level_result_storage.h"
-#include "framework/cook_storage.h"
-#include "framework/cook_upgrade_storage.h"
+#include "framework/core/rijndael_utils.h"
 #include "framework/framework.h"
-#include "framework/rijndael_utils.h"
-#include "framework/storage_manager.h"
-#include "framework/storage_registry.h"
+#include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/cook_level_result_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/save/storage_manager.h"
 
 namespace {
 

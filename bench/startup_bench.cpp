@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/tests/game_process.h"
+#include "app/testing/game_process.h"
 #include "engine/log.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
 #include "engine/ui_raycast.h"
-#include "framework/object_pool_manager.h"
-#include "framework/ui_manager.h"
-#include "framework/window_ui.h"
+#include "framework/services/object_pool_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/window_ui.h"
 
 namespace {
 

@@ -13,3 +13,9 @@ function(qb_add_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# The layers include only downwards; checked over the sources on every test run.
+if(QB_BUILD_TESTS)
+  add_test(NAME IncludeDirections
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirections.cmake)
+endif()

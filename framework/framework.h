@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/module.h"
 #include "framework/framework_context.h"
-#include "framework/module.h"
 
 namespace vexa {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/fwd.h"
-#include "framework/audio_context.h"
-#include "framework/localize_context.h"
-#include "framework/ui_context.h"
+#include "framework/audio/audio_context.h"
+#include "framework/localize/localize_context.h"
+#include "framework/ui/ui_context.h"
 
 namespace engine {
 class Camera;
@@ -12,6 +12,7 @@ class Camera;
 
 namespace vexa {
 
+class IConfigGroupFactory;
 class IStorageRegistry;
 
 // How many downloads run at once, and how often a failed one is tried again.
@@ -29,6 +30,7 @@ struct FrameworkContext {
     engine::Camera* UICamera = nullptr;        // the camera of the windows; not owned
     std::string ConfigJsonRoot;
     std::string ConfigRegistryPath;
+    const IConfigGroupFactory* ConfigGroups = nullptr;  // the table group classes; not owned
     const IStorageRegistry* StorageRegistry = nullptr;  // the save's root records; not owned
     std::string ProtocolMapConfigPath;
     float ProtocolWaitTime = 10.f;  // seconds

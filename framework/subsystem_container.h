@@ -1,6 +1,6 @@
 #pragma once
+#include "framework/core/module.h"
 #include "framework/framework.h"
-#include "framework/module.h"
 
 namespace vexa {
 

@@ -2,9 +2,10 @@
 
 #include "engine/animator.h"
 #include "engine/ui_components.h"
-#include "framework/localize_text_label.h"
-#include "framework/ui_manager.h"
-#include "game/model/game_model_components.h"
+#include "framework/localize/localize_text_label.h"
+#include "framework/ui/ui_manager.h"
+#include "game/rewards/reward_components.h"
+#include "game/view/view_components.h"
 
 namespace game {
 
@@ -13,7 +14,8 @@ void RegisterTemplateComponents() {
     engine::RegisterAnimationComponents();
     vexa::RegisterLocalizeTextLabelComponent();
     vexa::RegisterWindowComponents();
-    RegisterGameModelComponents();
+    RegisterViewComponents();
+    RegisterRewardComponents();
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@ target_link_libraries(platform PRIVATE CURL::libcurl OpenSSL::SSL OpenSSL::Crypt
 if(TARGET platform_tests)
   target_sources(platform_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tests/http_client_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/http_test_server.cpp
   )
-  target_link_libraries(platform_tests PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+  target_link_libraries(platform_tests PRIVATE platform_testing)
 endif()

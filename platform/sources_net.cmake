@@ -7,8 +7,7 @@ target_link_libraries(platform PRIVATE websockets asio_standalone Threads::Threa
 if(TARGET platform_tests)
   target_sources(platform_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tests/web_socket_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/web_socket_test_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/udp_socket_test.cpp
   )
-  target_link_libraries(platform_tests PRIVATE websockets asio_standalone OpenSSL::SSL OpenSSL::Crypto)
+  target_link_libraries(platform_tests PRIVATE platform_testing websockets asio_standalone)
 endif()

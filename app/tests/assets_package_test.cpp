@@ -4,13 +4,13 @@
 
 #include "app/runner.h"
 #include "engine/object_template.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/assets/resources_manager.h"
+#include "framework/assets/version_manager.h"
+#include "framework/core/utils.h"
 #include "framework/framework.h"
-#include "framework/object_pool_manager.h"
-#include "framework/resources_manager.h"
+#include "framework/services/object_pool_manager.h"
 #include "framework/testing/headless_test.h"
-#include "framework/utils.h"
-#include "framework/version_manager.h"
 
 namespace {
 

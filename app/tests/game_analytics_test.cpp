@@ -14,7 +14,7 @@
 #include "app/tests/program_run_test.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
-#include "framework/native_bridge.h"
+#include "framework/device/native_bridge.h"
 #include "framework/testing/headless_test.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "app/tests/game_process.h"
+#include "app/testing/game_process.h"
 #include "engine/camera.h"
 #include "engine/log.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/framework.h"
-#include "framework/localize_manager.h"
-#include "framework/ui_manager.h"
+#include "framework/localize/localize_manager.h"
+#include "framework/ui/ui_manager.h"
 
 namespace game {
 namespace {

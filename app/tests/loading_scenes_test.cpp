@@ -1,4 +1,4 @@
-#include "app/loading_scenes.h"
+#include "game/loading/loading_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/game_process.h"
+#include "app/testing/game_process.h"
 #include "engine/log.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
-#include "framework/asset_version_file.h"
-#include "framework/localize_text_label.h"
-#include "framework/scene_manager.h"
-#include "framework/ui_manager.h"
+#include "framework/assets/asset_version_file.h"
+#include "framework/localize/localize_text_label.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"

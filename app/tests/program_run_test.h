@@ -5,8 +5,8 @@
 
 #include "app/runner.h"
 #include "engine/log.h"
-#include "engine/tests/temp_folder.h"
-#include "framework/logger.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/core/logger.h"
 
 namespace game::testing {
 

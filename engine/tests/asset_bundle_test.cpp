@@ -6,7 +6,7 @@
 
 #include "engine/file_system.h"
 #include "engine/object_template.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {

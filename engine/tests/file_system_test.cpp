@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 

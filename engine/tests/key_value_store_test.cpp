@@ -14,7 +14,7 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/resources.h"
-#include "engine/tests/temp_folder.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {

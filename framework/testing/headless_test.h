@@ -7,8 +7,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "framework/logger.h"
-#include "framework/module.h"
+#include "framework/core/logger.h"
+#include "framework/core/module.h"
 #include "platform/clock.h"
 
 namespace vexa::testing {

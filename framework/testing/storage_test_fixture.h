@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "engine/key_value_store.h"
+#include "framework/core/module.h"
+#include "framework/core/rijndael_utils.h"
+#include "framework/core/utils.h"
 #include "framework/framework.h"
-#include "framework/module.h"
-#include "framework/rijndael_utils.h"
-#include "framework/storage_manager.h"
-#include "framework/storage_registry.h"
+#include "framework/save/storage_manager.h"
+#include "framework/save/storage_registry.h"
 #include "framework/testing/headless_test.h"
-#include "framework/utils.h"
 
 namespace vexa::testing {
 
@@ -25,19 +25,25 @@ protected:
     // The framework's parent: the entry behaviour's place in the tree.
     class Entry : public Module<VexaBehaviour> {};
 
+    // Starts with `registry` as the save layout (null: none).
     StorageManager& StartFramework(const IStorageRegistry* registry) {
+        return StartFramework([registry](FrameworkContext& context) { context.StorageRegistry = registry; });
+    }
+    // Starts with the settings `install` fills in.
+    StorageManager& StartFramework(const std::function<void(FrameworkContext&)>& install) {
         auto& entry = root.AddComponent<Entry>();
         framework = &root.AddComponent<Framework>();
         drive(*framework);
         FrameworkContext context;
-        context.StorageRegistry = registry;
+        install(context);
         engine.StartTask(*framework, framework->Init(std::move(context), &entry));
         EXPECT_TRUE(RunUntil([&] { return framework->IsStarted(); }, 500)) << "the framework did not start";
         storage = framework->StorageManager();
         EXPECT_NE(storage, nullptr);
         return *storage;
     }
-    StorageManager& StartFramework() { return StartFramework(&game_registry); }
+    // Starts with the fixture's data layout: an empty save unless a fixture above installs its own.
+    StorageManager& StartFramework() { return StartFramework(install_data_layout); }
 
     // Saves made since the counter was last cleared or replaced.
     std::uint64_t Saves() const { return storage->LocalStorageVersion(); }
@@ -73,7 +79,14 @@ protected:
         ASSERT_TRUE(Utils::SafeSetString(key, plain));
     }
 
-    StorageRegistry game_registry;
+    // A save of no records.
+    struct EmptyRegistry : IStorageRegistry {
+        std::vector<std::shared_ptr<Storage>> GetRegisteredStorage() const override { return {}; }
+    };
+    EmptyRegistry empty_registry;
+    std::function<void(FrameworkContext&)> install_data_layout = [this](FrameworkContext& context) {
+        context.StorageRegistry = &empty_registry;
+    };
     Framework* framework = nullptr;
     StorageManager* storage = nullptr;
 };

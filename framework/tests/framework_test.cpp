@@ -1,11 +1,11 @@
 #include "framework/framework.h"
-#include "framework/native_manager.h"
+#include "framework/device/native_manager.h"
 #include "framework/subsystem_container.h"
 
 #include <gtest/gtest.h>
 
 #include "framework/testing/headless_test.h"
-#include "framework/tests/probe.h"
+#include "framework/testing/probe.h"
 
 namespace vexa::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/lobby/lobby_scene.h"
 
-#include "framework/cook_storage.h"
+#include "framework/gamedata/cook_storage.h"
 #include "framework/subsystem_container.h"
 #include "game/model/zarn_manager.h"
 #include "platform/format.h"

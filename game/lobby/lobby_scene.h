@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/base_scene.h"
+#include "framework/scenes/base_scene.h"
 
 namespace game {
 

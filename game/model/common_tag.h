@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/common_storage.h"
+#include "framework/gamedata/common_storage.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/game_config_group.h"
+#include "framework/gamedata/game_config_group.h"
 
 namespace game {
 

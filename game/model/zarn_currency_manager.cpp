@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "framework/analytics_events.h"
-#include "framework/config_manager.h"
+#include "framework/analytics/analytics_events.h"
+#include "framework/config/config_manager.h"
+#include "framework/core/utils.h"
 #include "framework/framework.h"
 #include "framework/subsystem_container.h"
-#include "framework/utils.h"
 #include "game/model/game_event_manager.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "framework/cook_storage.h"
-#include "framework/game_config_group.h"
-#include "framework/item_change_param.h"
-#include "framework/module.h"
+#include "framework/analytics/item_change_param.h"
+#include "framework/core/module.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_config_group.h"
 #include "game/model/currency_types.h"
 #include "game/model/reward_data.h"
 #include "game/model/zarn_manager.h"
@@ -123,7 +123,8 @@ public:
         return AddUnlimitedBoostTime(ToUnlimited(type), param, ms);
     }
     bool CostUnlimitedBoostTime(int type, const vexa::ItemChangeParam& param, std::int64_t ms);
-    bool CostUnlimitedBoostTime(UnlimitedBoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {
+    bool CostUnlimitedBoostTime(UnlimitedBoostType type, const vexa::ItemChangeParam& param,
+                                std::int64_t ms) {
         return CostUnlimitedBoostTime(static_cast<int>(type), param, ms);
     }
     bool CostUnlimitedBoostTime(BoostType type, const vexa::ItemChangeParam& param, std::int64_t ms) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/analytics_enums.h"
+#include "framework/analytics/analytics_enums.h"
+#include "framework/core/logger.h"
 #include "framework/framework.h"
-#include "framework/logger.h"
 #include "game/model/reward_data.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_currency_manager.h"

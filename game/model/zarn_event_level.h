@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/cook_storage.h"
-#include "framework/storage_dictionary.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/save/storage_dictionary.h"
 
 namespace game {
 

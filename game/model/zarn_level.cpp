@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/cook_upgrade_storage.h"
-#include "framework/logger.h"
+#include "framework/core/logger.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_world.h"

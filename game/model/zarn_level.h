@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/zarn_sublevel.h"
 
 namespace game {

@@ -9,11 +9,11 @@
 
 #include "engine/ref.h"
 #include "engine/signal.h"
-#include "framework/cook_storage.h"
-#include "framework/game_config_group.h"
-#include "framework/npc_config_group.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/npc_config_group.h"
+#include "framework/gamedata/world_config_group.h"
 #include "framework/subsystem_container.h"
-#include "framework/world_config_group.h"
 #include "game/model/restaurant_scene_param.h"
 
 namespace vexa {

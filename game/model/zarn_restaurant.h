@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/signal.h"
-#include "framework/config_registry.h"
-#include "framework/cook_upgrade_storage.h"
-#include "framework/game_config_group.h"
-#include "framework/mapconfig_config_group.h"
-#include "framework/world_config_group.h"
+#include "framework/config/config_registry.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
+#include "framework/gamedata/world_config_group.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_special_level.h"

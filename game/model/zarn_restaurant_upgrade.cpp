@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/logger.h"
+#include "framework/core/logger.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"

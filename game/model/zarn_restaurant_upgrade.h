@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/config_extension.h"
-#include "framework/cook_upgrade_storage.h"
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/config_extension.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/zarn_restaurant_upgrade_item.h"
 
 namespace game {

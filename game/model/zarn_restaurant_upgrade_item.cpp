@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "framework/analytics_enums.h"
-#include "framework/item_change_param.h"
-#include "framework/logger.h"
+#include "framework/analytics/analytics_enums.h"
+#include "framework/analytics/item_change_param.h"
+#include "framework/core/logger.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 
 namespace game {
 

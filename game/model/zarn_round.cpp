@@ -1,7 +1,7 @@
 #include "game/model/zarn_round.h"
 
-#include "framework/cook_storage.h"
-#include "framework/logger.h"
+#include "framework/core/logger.h"
+#include "framework/gamedata/cook_storage.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_utils.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/game_config_group.h"
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/zarn_level.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/game_config_group.h"
+#include "framework/gamedata/game_config_group.h"
 #include "game/model/zarn_event_level.h"
 
 namespace game {

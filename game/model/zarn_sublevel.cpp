@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/cook_storage.h"
-#include "framework/cook_upgrade_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"

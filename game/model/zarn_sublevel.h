@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/currency_types.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include "engine/tweens.h"
 #include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
-#include "framework/config.h"
-#include "framework/logger.h"
+#include "framework/config/config.h"
+#include "framework/core/logger.h"
 #include "platform/format.h"
 
 namespace game {

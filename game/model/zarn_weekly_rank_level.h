@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/game_config_group.h"
-#include "framework/inneractivity_config_group.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/model/zarn_event_level.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/config_registry.h"
-#include "framework/game_config_group.h"
-#include "framework/world_config_group.h"
+#include "framework/config/config_registry.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/world_config_group.h"
 
 namespace game {
 

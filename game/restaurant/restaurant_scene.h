@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/base_scene.h"
+#include "framework/scenes/base_scene.h"
 #include "game/model/restaurant_scene_param.h"
 
 namespace game {

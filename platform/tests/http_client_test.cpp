@@ -11,7 +11,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/tests/http_test_server.h"
+#include "platform/testing/http_test_server.h"
 
 namespace platform {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/tests/web_socket_test_server.h"
+#include "platform/testing/web_socket_test_server.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/asset_bundle.h"
 #include "engine/file_system.h"
 #include "engine/resource.h"
-#include "framework/asset_version_file.h"
-#include "framework/asset_version_file_temporary.h"
-#include "framework/resources_manager.h"
+#include "framework/assets/asset_version_file.h"
+#include "framework/assets/asset_version_file_temporary.h"
+#include "framework/assets/resources_manager.h"
 #include "platform/hash.h"
 
 namespace tools {

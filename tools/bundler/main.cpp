@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "framework/asset_version_file.h"
+#include "framework/assets/asset_version_file.h"
 #include "game/template_components.h"
 #include "tools/bundler/bundler.h"
 

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "framework/analytics_enums.h"
-#include "framework/environment.h"
-#include "game/model/tests/zarn_manager_fixture.h"
+#include "framework/analytics/analytics_enums.h"
+#include "framework/core/environment.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_restaurant_upgrade.h"
@@ -20,6 +19,7 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
+#include "game/testing/zarn_manager_fixture.h"
 
 namespace game {
 namespace {
@@ -459,7 +459,7 @@ protected:
     }
 
     static std::string ReadShipped(const std::string& path) {
-        auto text = engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/Config/" + path + ".json");
+        auto text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/Config/" + path + ".json");
         EXPECT_TRUE(text) << path;
         return text.value_or("{}");
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/common_storage.h"
+#include "framework/gamedata/common_storage.h"
 #include "game/model/common_tag.h"
 
 namespace game {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/analytics_enums.h"
-#include "framework/cook_storage.h"
+#include "framework/analytics/analytics_enums.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/testing/game_storage_test.h"
 #include "framework/testing/headless_test.h"
-#include "framework/testing/storage_test_fixture.h"
 #include "game/model/game_event_manager.h"
 #include "platform/analytics.h"
 #include "platform/format.h"
@@ -495,7 +495,7 @@ TEST_F(WalletTest, PrepareFlyAnnouncesTheBalanceWithoutTheIncomingAmount) {
 }
 
 // The wallet on the live save: currency changes are written on the next tick.
-class WalletSaveTest : public vexa::testing::StorageTest {};
+class WalletSaveTest : public vexa::testing::GameStorageTest {};
 
 TEST_F(WalletSaveTest, CurrencyChangesForceASaveOnTheNextTick) {
     StartFramework();

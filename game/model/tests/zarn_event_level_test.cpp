@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "game/model/tests/zarn_manager_fixture.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_special_level.h"
 #include "game/model/zarn_weekly_rank_level.h"
+#include "game/testing/zarn_manager_fixture.h"
 
 namespace game {
 namespace {

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/device.h"
-#include "framework/mapconfig_config_group.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/common_tag.h"
 #include "game/model/currency_types.h"
-#include "game/model/tests/zarn_manager_fixture.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
+#include "game/testing/zarn_manager_fixture.h"
 
 namespace game {
 namespace {

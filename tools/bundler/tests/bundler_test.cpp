@@ -6,8 +6,8 @@
 
 #include "engine/asset_bundle.h"
 #include "engine/file_system.h"
-#include "engine/tests/temp_folder.h"
-#include "framework/asset_version_file.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/assets/asset_version_file.h"
 #include "platform/hash.h"
 
 namespace tools {

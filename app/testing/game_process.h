@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "app/game_analytics.h"
+#include "engine/engine.h"
+#include "engine/key_value_store.h"
+#include "engine/object.h"
+#include "framework/device/native_manager.h"
+#include "game/template_components.h"
+
+namespace game::testing {
+
+// One run of the program in a test: an engine with the built package, the device store in the data
+// folder and the desktop services, and the entry behaviour on the first object, as the program makes
+// them. `before_game` runs once the engine exists and before the entry behaviour is added.
+class GameProcess {
+public:
+    explicit GameProcess(const std::string& data_dir,
+                         const std::function<void(engine::Engine&)>& before_game = {})
+        : _engine(std::make_unique<engine::Engine>()) {
+        RegisterTemplateComponents();
+        engine::Application& app = _engine->GetApplication();
+        app.data_path = data_dir;
+        app.persistent_data_path = data_dir;
+        app.streaming_assets_path = QB_TEST_PACKAGE_DIR;
+        _engine->SetKeyValueStore(std::make_unique<engine::KeyValueStore>(data_dir + "/prefs.sqlite"));
+        _analytics = std::make_unique<DesktopAnalyticsServices>(*_engine, data_dir);
+        vexa::NativeManager::on_runtime_loaded();
+        if (before_game) before_game(*_engine);
+        _game = &_engine->CreateObject("Game").AddComponent<Game>();
+    }
+    ~GameProcess() {
+        _analytics.reset();  // removes its poll hook from the engine
+        _engine.reset();
+    }
+
+    engine::Engine& Engine() { return *_engine; }
+    Game& GetGame() { return *_game; }
+    void RunFrames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) _engine->RunFrame(dt);
+    }
+    // Runs frames until `done` holds or `max_frames` have run; answers whether it held.
+    bool RunUntil(const std::function<bool()>& done, int max_frames = 1200) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            _engine->RunFrame(1.f / 60.f);
+        }
+        return done();
+    }
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<DesktopAnalyticsServices> _analytics;
+    Game* _game = nullptr;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,306 @@
+#include "framework/assets/resources_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/assets/tests/assets_test_support.h"
+#include "framework/assets/version_manager.h"
+
+namespace vexa::testing {
+namespace {
+
+TEST(ResourcePathRule, FolderPartNamesTheBundleAndTheLastPartTheAsset) {
+    struct Case {
+        const char* path;
+        const char* bundle;
+        const char* asset;
+    };
+    const Case cases[] = {
+        {"Config/Common/registry", "config/common.ab", "registry"},
+        {"Config/MapConfig/Map5Config/mapconfig", "config/mapconfig/map5config.ab", "mapconfig"},
+        {"Config/WorldConfig/world", "config/worldconfig.ab", "world"},
+        {"Fonts\\EN\\Title_en SDF", "fonts/en.ab", "title_en sdf"},
+        {"world", ".ab", "world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto path = ResourcesManager::SplitPath(c.path);
+        EXPECT_EQ(path.BundleName, c.bundle);
+        EXPECT_EQ(path.AssetName, c.asset);
+    }
+}
+
+class ResourcesManagerTest : public AssetsTest {
+protected:
+    // Lists the bundle in the version data and puts its file in the packaged folder.
+    AssetBundleInfo Pack(const std::string& name, const std::map<std::string, std::string>& texts,
+                         std::vector<std::string> dependencies = {}) {
+        const std::string bytes = BundleBytes(name, texts);
+        Write(Packaged(name), bytes);
+        return Listed(data, name, bytes, std::move(dependencies));
+    }
+    ResourcesManager& Start() {
+        WriteSettings("https://res.example", "1.0.0", atlas_list_path);
+        WriteLocalVersion(data);
+        StartModule<VersionManager>();
+        return StartModule<ResourcesManager>();
+    }
+    int Count(const std::string& fragment) {
+        int n = 0;
+        for (const auto& line : log.Lines()) n += line.text.find(fragment) != std::string::npos;
+        return n;
+    }
+    AssetVersionData data{"1_0_0", "test"};
+    std::string atlas_list_path;
+};
+
+TEST_F(ResourcesManagerTest, LoadsAnAssetByItsPathFromThePackagedBundle) {
+    Pack("config/common.ab", {{"registry", R"(["WorldConfig/world.json"])"}});
+    ResourcesManager& resources = Start();
+    EXPECT_TRUE(resources.LoadFromAssetBundle());
+    auto registry = resources.LoadResource<engine::TextAsset>("Config/Common/registry");
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->Text(), R"(["WorldConfig/world.json"])");
+    EXPECT_TRUE(log.Contains("try to load assets bundle: config/common.ab"));
+    // Read once: a second load only looks the bundle up.
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("config/common/REGISTRY"), registry);
+    EXPECT_EQ(resources.BundleCache().ReferenceCount("config/common.ab"), 1);
+}
+
+TEST_F(ResourcesManagerTest, MissingThingsAreReportedAndAnswerNone) {
+    Pack("config/common.ab", {{"registry", "[]"}});
+    ResourcesManager& resources = Start();
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>(""), nullptr);
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("Config/Common/other"), nullptr);
+    EXPECT_TRUE(
+        log.Contains("load_resource not found resource[other] from asset bundle: config/common/other"));
+    EXPECT_EQ(resources.LoadResource<engine::DataAsset>("Config/Common/registry"), nullptr);  // another kind
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("Config/Missing/registry"), nullptr);
+    EXPECT_TRUE(log.Contains("Not Found AssetBundleInfo: config/missing.ab"));
+    EXPECT_TRUE(log.Contains("load_resource not found asset bundle: config/missing/registry"));
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("world"), nullptr);  // asks for ".ab"
+    EXPECT_TRUE(log.Contains("try to load assets bundle: .ab"));
+}
+
+TEST_F(ResourcesManagerTest, AnUnlistedBundleLoadsWithoutDependencies) {
+    Write(Packaged("ui/loose.ab"), BundleBytes("ui/loose.ab", {{"a", "A"}}));
+    ResourcesManager& resources = Start();
+    ASSERT_NE(resources.LoadResource<engine::TextAsset>("UI/Loose/a"), nullptr);
+    EXPECT_TRUE(log.Contains("Not Found AssetBundleInfo: ui/loose.ab"));
+}
+
+TEST_F(ResourcesManagerTest, TheDownloadedCopyIsPreferredOnceItMatchesItsMd5) {
+    const std::string packaged = BundleBytes("config/worldconfig.ab", {{"world", "packaged"}});
+    const std::string downloaded = BundleBytes("config/worldconfig.ab", {{"world", "downloaded"}});
+    Write(Packaged("config/worldconfig.ab"), packaged);
+    Write(Downloaded("config/worldconfig.ab"), downloaded);
+    Listed(data, "config/worldconfig.ab", downloaded);
+    ResourcesManager& resources = Start();
+    auto world = resources.LoadResource<engine::TextAsset>("Config/WorldConfig/world");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->Text(), "downloaded");
+}
+
+TEST_F(ResourcesManagerTest, ADownloadedCopyThatDoesNotMatchIsNotUsed) {
+    const std::string packaged = BundleBytes("config/worldconfig.ab", {{"world", "packaged"}});
+    Write(Packaged("config/worldconfig.ab"), packaged);
+    Listed(data, "config/worldconfig.ab", packaged);
+    // A stale or tampered copy, well-formed and enciphered with the right key, but not the listed one.
+    Write(Downloaded("config/worldconfig.ab"), BundleBytes("config/worldconfig.ab", {{"world", "tampered"}}));
+    Pack("ui/only.ab", {{"a", "packaged a"}});
+    Write(Downloaded("ui/only.ab"), BundleBytes("ui/only.ab", {{"a", "tampered a"}}));
+    engine::files::Delete(Packaged("ui/only.ab"));
+
+    ResourcesManager& resources = Start();
+    auto world = resources.LoadResource<engine::TextAsset>("Config/WorldConfig/world");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->Text(), "packaged");
+    EXPECT_TRUE(log.Contains(
+        "load_asset_bundle [config/worldconfig.ab]: the downloaded copy does not match its MD5"));
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("UI/Only/a"),
+              nullptr);  // and no packaged copy to fall back on
+}
+
+TEST_F(ResourcesManagerTest, ADependencyCycleLoadsEachBundleOnce) {
+    Pack("a.ab", {{"x", "X"}}, {"b.ab"});
+    Pack("b.ab", {{"y", "Y"}}, {"a.ab"});
+    ResourcesManager& resources = Start();
+    ASSERT_NE(resources.LoadResource<engine::TextAsset>("A/x"), nullptr);
+    EXPECT_TRUE(resources.BundleCache().Exist("a.ab"));
+    EXPECT_TRUE(resources.BundleCache().Exist("b.ab"));
+    EXPECT_EQ(resources.BundleCache().Count(), 2u);
+    EXPECT_EQ(resources.BundleCache().ReferenceCount("a.ab"), 1);  // met again through b
+    EXPECT_EQ(resources.BundleCache().ReferenceCount("b.ab"), 0);
+    EXPECT_FALSE(log.Contains("stack size overflow"));
+}
+
+TEST_F(ResourcesManagerTest, AChainDeeperThanSixStopsAtTheSeventhDependency) {
+    for (int i = 0; i < 8; ++i) {
+        std::vector<std::string> next;
+        if (i < 7) next.push_back("chain/b" + std::to_string(i + 1) + ".ab");
+        Pack("chain/b" + std::to_string(i) + ".ab", {{"asset", "level " + std::to_string(i)}}, next);
+    }
+    ResourcesManager& resources = Start();
+    ASSERT_NE(resources.LoadResource<engine::TextAsset>("Chain/B0/asset"), nullptr);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(resources.BundleCache().Exist("chain/b" + std::to_string(i) + ".ab")) << i;
+    EXPECT_FALSE(resources.BundleCache().Exist("chain/b7.ab"));
+    EXPECT_EQ(Count("load_asset_bundle [chain/b7.ab] stack size overflow"), 1);
+}
+
+TEST_F(ResourcesManagerTest, AFailedDependencyDoesNotFailTheBundle) {
+    Pack("ui/window.ab", {{"panel", "P"}}, {"ui/gone.ab", "../outside.ab"});
+    Listed(data, "ui/gone.ab", "never written");
+    ResourcesManager& resources = Start();
+    ASSERT_NE(resources.LoadResource<engine::TextAsset>("UI/Window/panel"), nullptr);
+    EXPECT_FALSE(resources.BundleCache().Exist("ui/gone.ab"));
+    EXPECT_TRUE(
+        log.Contains("load_asset_bundle [../outside.ab]: a bundle name must stay inside the bundle folders"));
+}
+
+TEST_F(ResourcesManagerTest, ReleasingABundleLoadedOnceUnloadsItAtOnce) {
+    Pack("ui/common.ab", {{"a", "A"}, {"b", "B"}});
+    ResourcesManager& resources = Start();
+    auto a = resources.LoadResource<engine::TextAsset>("UI/Common/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(resources.BundleCache().ReferenceCount("ui/common.ab"), 0);
+    resources.ReleaseAssetBundleCache("ui/common.ab");
+    EXPECT_FALSE(resources.BundleCache().Exist("ui/common.ab"));
+    EXPECT_EQ(a->Text(), "A");  // taken assets stay alive
+    // The first load counts 0: loaded three times, the second release unloads it.
+    resources.LoadResource<engine::TextAsset>("UI/Common/a");
+    resources.LoadResource<engine::TextAsset>("UI/Common/b");
+    resources.LoadResource<engine::TextAsset>("UI/Common/a");
+    EXPECT_EQ(resources.BundleCache().ReferenceCount("ui/common.ab"), 2);
+    resources.ReleaseAssetBundleCache("ui/common.ab");
+    EXPECT_TRUE(resources.BundleCache().Exist("ui/common.ab"));
+    resources.ReleaseAssetBundleCache("ui/common.ab");
+    EXPECT_FALSE(resources.BundleCache().Exist("ui/common.ab"));
+    resources.LoadResource<engine::TextAsset>("UI/Common/a");
+    resources.ClearAssetBundleCache();
+    EXPECT_EQ(resources.BundleCache().Count(), 0u);
+}
+
+TEST_F(ResourcesManagerTest, ACorruptBundleFileIsReportedNotCrashedOn) {
+    const std::string good = BundleBytes("ui/broken.ab", {{"a", std::string(300, 'a')}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bad header", "XXXX" + good.substr(4), "not an asset bundle"},
+        {"truncated index", good.substr(0, 60), "truncated"},
+        {"random bytes", std::string(200, '\x7f'), "not an asset bundle"},
+        {"another bundle's file", BundleBytes("ui/other.ab", {{"a", "A"}}), "holds the bundle ui/other.ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        Write(Packaged("ui/broken.ab"), c.bytes);
+        ResourcesManager& resources = StartModule<ResourcesManager>();
+        EXPECT_EQ(resources.LoadResource<engine::TextAsset>("UI/Broken/a"), nullptr);
+        EXPECT_TRUE(log.Contains(c.reason));
+        EXPECT_TRUE(log.Contains("load_resource not found asset bundle: ui/broken/a"));
+        engine::Destroy(resources);
+        RunFrames(1);
+    }
+}
+
+TEST_F(ResourcesManagerTest, CheckAssetBundlesReportsMissingAndDamagedCopies) {
+    const auto fine_download = Pack("w/fine_download.ab", {{"a", "1"}});
+    Write(Downloaded("w/fine_download.ab"), Read(Packaged("w/fine_download.ab")));
+    Pack("w/fine_package.ab", {{"a", "2"}});
+    const auto damaged_download = Pack("w/damaged_download.ab", {{"a", "3"}});
+    Write(Downloaded("w/damaged_download.ab"), "damaged");
+    const auto damaged_package = Pack("w/damaged_package.ab", {{"a", "4"}});
+    Write(Packaged("w/damaged_package.ab"), "damaged");
+    const auto missing = Listed(data, "w/missing.ab", "never written");
+    ResourcesManager& resources = Start();
+
+    const auto result =
+        resources.CheckAssetBundles({"w/fine_download.ab", "w/unlisted.ab", "w/fine_package.ab",
+                                     "w/damaged_download.ab", "w/damaged_package.ab", "w/missing.ab"});
+    std::vector<std::string> names;
+    for (const auto& info : result) names.push_back(info.Name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"w/damaged_download.ab", "w/damaged_package.ab", "w/missing.ab"}));
+    EXPECT_EQ(result[0], damaged_download);
+}
+
+TEST_F(ResourcesManagerTest, SpriteAtlasesAreServedByNameFromTheBuildsList) {
+    atlas_list_path = "SpriteAtlas/SpriteAtlasConfig";
+    engine::AssetBundleWriter list("spriteatlas.ab");
+    list.Add("spriteatlasconfig", engine::AssetKind::Data,
+             R"({"ItemList": [{"AtlasName": "LoadingAtlas", "DirectoryPath": "Old/Place"},
+                              {"AtlasName": "LoadingAtlas", "DirectoryPath": "SpriteAtlas/Loading"},
+                              {"AtlasName": "Lost", "DirectoryPath": "Nowhere"}]})");
+    const std::string list_bytes = list.Build(AssetVersionFile::BuildBundleKey());
+    Write(Packaged("spriteatlas.ab"), list_bytes);
+    Listed(data, "spriteatlas.ab", list_bytes);
+    engine::AssetBundleWriter atlases("spriteatlas/loading.ab");
+    atlases.Add("loadingatlas", engine::AssetKind::SpriteAtlas,
+                R"({"Sprites": [{"Name": "loading_icon_map3", "Rect": [0, 0, 10, 10]}]})");
+    const std::string atlas_bytes = atlases.Build(AssetVersionFile::BuildBundleKey());
+    Write(Packaged("spriteatlas/loading.ab"), atlas_bytes);
+    Listed(data, "spriteatlas/loading.ab", atlas_bytes);
+
+    ResourcesManager& resources = Start();
+    EXPECT_TRUE(log.Contains("atlas: LoadingAtlas: path: SpriteAtlas/Loading"));
+    EXPECT_EQ(resources.AtlasList().at("LoadingAtlas"), "SpriteAtlas/Loading");  // the later item wins
+    auto atlas = resources.LoadSpriteAtlas("LoadingAtlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_NE(atlas->GetSprite("loading_icon_map3"), nullptr);
+    EXPECT_EQ(resources.LoadSpriteAtlas("LoadingAtlas"), atlas);
+    EXPECT_EQ(resources.LoadSpriteAtlas("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("LoadSpriteAtlas Error, not found SpriteAtlas path: Missing"));
+    EXPECT_EQ(resources.LoadSpriteAtlas("Lost"), nullptr);  // listed, but its asset is nowhere
+
+    // The engine asks for atlases that sprites name, until the manager goes.
+    EXPECT_EQ(engine::Resources::RequestAtlas("LoadingAtlas"), atlas);
+    engine.StartTask(resources, resources.Cleanup());
+    RunFrames(2);
+    EXPECT_EQ(engine::Resources::RequestAtlas("LoadingAtlas"), nullptr);
+    resources.ClearSpriteAtlasConfig();
+    EXPECT_TRUE(resources.AtlasList().empty());
+}
+
+TEST_F(ResourcesManagerTest, WithoutAnAtlasListTheStartGoesOn) {
+    atlas_list_path = "SpriteAtlas/SpriteAtlasConfig";
+    ResourcesManager& resources = Start();
+    EXPECT_TRUE(resources.IsEnabled());
+    EXPECT_TRUE(resources.AtlasList().empty());
+    EXPECT_TRUE(log.Contains("load_resource not found asset bundle: spriteatlas/spriteatlasconfig"));
+}
+
+TEST_F(ResourcesManagerTest, BeforeItsStartOnlyTheBuiltInResourcesAnswer) {
+    Write(temp / "package/Resources/Upload/Share/cake.txt", "built in");
+    auto& resources = root.AddComponent<ResourcesManager>();
+    EXPECT_FALSE(resources.LoadFromAssetBundle());
+    auto cake = resources.LoadResource<engine::TextAsset>("Upload/Share/cake");
+    ASSERT_NE(cake, nullptr);
+    EXPECT_EQ(cake->Text(), "built in");
+    EXPECT_EQ(resources.LoadResource<engine::TextAsset>("Config/Common/registry"), nullptr);
+    EXPECT_TRUE(log.Contains("LoadResource failed: Config/Common/registry"));
+}
+
+TEST(SpriteAtlasConfigFile, TheListFollowsTheAtlasFilesFound) {
+    engine::testing::TempFolder folder;
+    ASSERT_TRUE(engine::files::CreateDirectories(folder / "SpriteAtlas/Loading"));
+    ASSERT_TRUE(engine::files::CreateDirectories(folder / "UI/Common"));
+    ASSERT_TRUE(engine::files::WriteAllText(folder / "SpriteAtlas/Loading/LoadingAtlas.spriteatlas", "{}"));
+    ASSERT_TRUE(engine::files::WriteAllText(folder / "UI/Common/CommonAtlas.spriteatlas", "{}"));
+    ASSERT_TRUE(engine::files::WriteAllText(folder / "UI/Common/readme.txt", "not an atlas"));
+    SpriteAtlasConfig config;
+    EXPECT_TRUE(config.CheckUpdateFromFile(folder.Path().string()));
+    ASSERT_EQ(config.ItemList.size(), 2u);
+    EXPECT_TRUE(config.ItemList[0].Equal({"LoadingAtlas", "SpriteAtlas/Loading"}));
+    EXPECT_TRUE(config.ItemList[1].Equal({"CommonAtlas", "UI/Common"}));
+    EXPECT_FALSE(config.CheckUpdateFromFile(folder.Path().string()));
+    const auto again = SpriteAtlasConfig::Parse(config.ToJson());
+    ASSERT_TRUE(again.has_value());
+    ASSERT_EQ(again->ItemList.size(), 2u);
+    EXPECT_TRUE(again->ItemList[1].Equal(config.ItemList[1]));
+}
+
+}  // namespace
+}  // namespace vexa::testing

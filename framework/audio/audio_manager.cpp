@@ -1,0 +1,276 @@
+#include "framework/audio/audio_manager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "framework/assets/resources_manager.h"
+#include "framework/core/logger.h"
+#include "platform/format.h"
+
+namespace vexa {
+
+namespace {
+
+// Reads the framework's audio settings once the framework carries them.
+template <class C>
+std::optional<AudioContext> framework_context(C* context) {
+    if constexpr (requires { context->AudioContext; }) {
+        if (context) return context->AudioContext;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AudioManager::AudioManager(std::optional<AudioContext> context) : _given_context(std::move(context)) {}
+
+AudioManager::~AudioManager() = default;
+
+engine::Task AudioManager::on_init(ParamList) {
+    if (_given_context) {
+        _context = *_given_context;
+    } else {
+        Framework* framework = _main_module ? _main_module : Framework::Instance();
+        _context = framework_context(framework ? &framework->Context() : nullptr).value_or(AudioContext{});
+    }
+    _audio_dict.clear();
+    _audio_playing_dict.clear();
+    _newest_audio_id = 0;
+    _last_music_id = 0;
+    _is_music_open = true;
+    _is_sound_open = true;
+    if (!_context.DefaultAudioNode)
+        Logger::Log("AudioManager: no audio node in the context, music and sounds are not played");
+    return {};  // one frame
+}
+
+engine::Task AudioManager::on_cleanup() {
+    std::vector<int> ids;
+    for (const auto& [id, audio] : _audio_dict) ids.push_back(id);
+    for (int id : ids) remove_audio(id);
+    return {};
+}
+
+std::shared_ptr<const engine::AudioClip> AudioManager::load_clip(std::string_view path) {
+    if (_clip_loader) return _clip_loader(path);
+    if (auto* resources = GetObject().GetComponent<ResourcesManager>())
+        return resources->LoadResource<engine::AudioClip>(path);
+    return nullptr;
+}
+
+AudioManager::Audio* AudioManager::try_create_audio(std::string_view path, float volume, bool loop,
+                                                    bool is_music) {
+    engine::Object* node = _context.DefaultAudioNode;
+    if (!node) return nullptr;
+    std::shared_ptr<const engine::AudioClip> clip = load_clip(path);
+    if (!clip) return nullptr;
+    Audio audio;
+    audio.ID = ++_newest_audio_id;
+    audio.Path = std::string(path);
+    audio.Volume = volume;
+    audio.Loop = loop;
+    audio.IsMusic = is_music;
+    audio.Clip = clip;
+    auto& source = node->AddComponent<engine::AudioSource>();
+    source.SetClip(clip);
+    source.SetLoop(loop);
+    source.SetVolume(volume);
+    audio.Source = source;
+    return &_audio_dict.emplace(audio.ID, std::move(audio)).first->second;
+}
+
+int AudioManager::PlayMusic(std::string_view name, float volume, bool loop, float fade_in_seconds,
+                            float fade_out_seconds) {
+    return play_music(platform::Format("{0}/{1}", _context.MusicResourceRootPath, name), volume, loop,
+                      fade_in_seconds, fade_out_seconds);
+}
+
+int AudioManager::PlayMusicWithFullPath(std::string_view path, float volume, bool loop, float fade_in_seconds,
+                                        float fade_out_seconds) {
+    return play_music(path, volume, loop, fade_in_seconds, fade_out_seconds);
+}
+
+int AudioManager::play_music(std::string_view path, float volume, bool loop, float fade_in, float fade_out) {
+    // The record keeps the volume as given (the fades scale by it); the player clamps what it plays.
+    Audio* audio = try_create_audio(path, volume, loop, true);
+    if (!audio) return -1;
+    audio->FadeInTime = fade_in;
+    audio->FadeOutTime = fade_out;
+    if (_is_music_open)
+        audio->Source->Play();
+    else
+        audio->Pausing = true;
+    if (fade_in > 0.f) {
+        audio->Source->SetVolume(0.f);
+        audio->InFadeIn = true;
+        audio->FadeEscapeTime = 0.f;
+    }
+    _last_music_id = audio->ID;
+    return audio->ID;
+}
+
+int AudioManager::PlaySound(std::string_view name, bool loop) {
+    return play_sound(platform::Format("{0}/{1}", _context.SoundResourceRootPath, name), loop);
+}
+
+int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) { return play_sound(path, loop); }
+
+int AudioManager::play_sound(std::string_view path, bool loop) {
+    if (!_is_sound_open) return -1;
+    int n = PlayingCount(path);
+    if (n >= _context.SameSoundMaxPlayingCount) return -1;
+    Audio* audio = try_create_audio(path, 1.f, loop, false);
+    if (!audio) {
+        Logger::Log("AudioManager: not found audio [" + std::string(path) + "]");
+        return -1;
+    }
+    audio->Source->Play();
+    _audio_playing_dict[audio->Path] = n + 1;
+    int id = audio->ID;
+    if (n == 0) AudioPlayCallback.Emit(std::string(path));
+    return id;
+}
+
+bool AudioManager::stop_audio(int id) {
+    auto it = _audio_dict.find(id);
+    if (it == _audio_dict.end()) return false;
+    Audio& audio = it->second;
+    if (audio.IsMusic && audio.FadeOutTime > 0.f) {
+        // A second stop lets a running fade go on: starting it again would lift the volume back up.
+        if (!audio.InFadeOut) {
+            audio.InFadeIn = false;
+            audio.InFadeOut = true;
+            audio.FadeEscapeTime = 0.f;
+        }
+        return true;
+    }
+    remove_audio(id);
+    return true;
+}
+
+void AudioManager::remove_audio(int id) {
+    auto it = _audio_dict.find(id);
+    if (it == _audio_dict.end()) return;
+    std::string path = it->second.Path;
+    if (engine::AudioSource* source = it->second.Source.Get()) {
+        source->Stop();
+        engine::Destroy(*source);
+    }
+    _audio_dict.erase(it);
+    if (auto counted = _audio_playing_dict.find(path); counted != _audio_playing_dict.end()) {
+        if (counted->second < 2) {
+            _audio_playing_dict.erase(counted);
+            AudioStopCallback.Emit(path);
+        } else {
+            --counted->second;
+        }
+    }
+}
+
+void AudioManager::StopAllSound() {
+    std::vector<int> ids;
+    for (const auto& [id, audio] : _audio_dict)
+        if (!audio.IsMusic) ids.push_back(id);
+    for (int id : ids) stop_audio(id);
+}
+
+AudioManager::Audio* AudioManager::last_music() {
+    auto it = _audio_dict.find(_last_music_id);
+    return it == _audio_dict.end() ? nullptr : &it->second;
+}
+
+void AudioManager::PauseMusic() {
+    Audio* music = last_music();
+    if (!_is_music_open || !music) return;
+    music->Pausing = true;
+    if (music->Source) music->Source->Pause();
+}
+
+void AudioManager::ResumeMusic() {
+    Audio* music = last_music();
+    if (!_is_music_open || !music) return;
+    music->Pausing = false;
+    if (!music->Source) return;
+    if (music->Source->IsPaused())
+        music->Source->Resume();
+    else if (!music->Source->IsPlaying())
+        music->Source->Play();
+}
+
+void AudioManager::SetMusicOpen(bool is_open) {
+    _is_music_open = is_open;
+    MusicOpenStatusUpdateCallback.Emit(is_open);
+    Audio* music = last_music();
+    if (!music) return;
+    if (is_open) {
+        music->Pausing = false;
+        if (music->Source) music->Source->Play();
+    } else {
+        music->Pausing = true;
+        if (music->Source) music->Source->Stop();
+    }
+}
+
+void AudioManager::SetSoundOpen(bool is_open) {
+    _is_sound_open = is_open;
+    SoundOpenStatusUpdateCallback.Emit(is_open);
+    if (is_open) return;
+    for (auto& [id, audio] : _audio_dict)
+        if (id != _last_music_id && audio.Source) audio.Source->Stop();
+}
+
+float AudioManager::SetMusicVolume(float volume) {
+    volume = std::clamp(volume, 0.f, 1.f);
+    Audio* music = last_music();
+    if (!music || !music->Source) return 0.f;
+    float before = music->Source->Volume();
+    music->Volume = volume;
+    music->Source->SetVolume(volume);
+    return before;
+}
+
+bool AudioManager::IsAudioPlaying(int id) const {
+    const Audio* audio = Find(id);
+    return audio && audio->Source && audio->Source->IsPlaying();
+}
+
+const AudioManager::Audio* AudioManager::Find(int id) const {
+    auto it = _audio_dict.find(id);
+    return it == _audio_dict.end() ? nullptr : &it->second;
+}
+
+int AudioManager::PlayingCount(std::string_view path) const {
+    auto it = _audio_playing_dict.find(path);
+    return it == _audio_playing_dict.end() ? 0 : it->second;
+}
+
+void AudioManager::on_tick(float dt) {
+    std::vector<int> removals;
+    for (auto& [id, audio] : _audio_dict) {
+        engine::AudioSource* source = audio.Source.Get();
+        if (audio.IsMusic && audio.InFadeIn) {
+            audio.FadeEscapeTime += dt;
+            if (audio.FadeEscapeTime >= audio.FadeInTime) {
+                audio.InFadeIn = false;
+                if (source) source->SetVolume(audio.Volume);
+            } else if (source) {
+                source->SetVolume(audio.FadeEscapeTime / audio.FadeInTime * audio.Volume);
+            }
+        } else if (audio.IsMusic && audio.InFadeOut) {
+            audio.FadeEscapeTime += dt;
+            if (audio.FadeEscapeTime >= audio.FadeOutTime) {
+                audio.InFadeOut = false;
+                if (source) source->SetVolume(0.f);
+                removals.push_back(id);
+                continue;
+            }
+            if (source) source->SetVolume((1.f - audio.FadeEscapeTime / audio.FadeOutTime) * audio.Volume);
+        }
+        if ((!source || !source->IsPlaying()) && !audio.Pausing) removals.push_back(id);
+    }
+    for (int id : removals) remove_audio(id);
+}
+
+}  // namespace vexa

@@ -1,0 +1,176 @@
+#include "framework/audio/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "framework/testing/headless_test.h"
+
+namespace vexa::testing {
+namespace {
+
+class AudioManagerTest : public HeadlessTest {
+protected:
+    AudioManagerTest() {
+        clips["Audio/Music/bgm"] = 10.f;
+        clips["Audio/Music/short"] = 0.5f;
+        clips["Audio/Sound/click"] = 0.3f;
+        clips["Audio/Sound/long"] = 30.f;
+    }
+
+    AudioManager& Start() {
+        AudioContext context;
+        context.MusicResourceRootPath = "Audio/Music";
+        context.SoundResourceRootPath = "Audio/Sound";
+        context.DefaultAudioNode = &audio_node;
+        context.SameSoundMaxPlayingCount = 4;
+        AudioManager& manager = root.AddComponent<AudioManager>(context);
+        manager.SetClipLoader([this](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
+            auto it = clips.find(std::string(path));
+            if (it == clips.end()) return nullptr;
+            return std::make_shared<engine::AudioClip>(std::string(path), it->second);
+        });
+        engine.StartTask(manager, manager.Init(nullptr, {}));
+        EXPECT_TRUE(RunUntil([&] { return manager.IsEnabled(); }));
+        drive(manager);
+        manager.AudioPlayCallback.Connect([this](const std::string& p) { events.push_back("play " + p); });
+        manager.AudioStopCallback.Connect([this](const std::string& p) { events.push_back("stop " + p); });
+        return manager;
+    }
+    int Sources() const {
+        return static_cast<int>(audio_node.GetComponentsInChildren<engine::AudioSource>().size());
+    }
+
+    std::map<std::string, float> clips;
+    engine::Object& audio_node = root.CreateChild("Audio");
+    std::vector<std::string> events;
+};
+
+TEST_F(AudioManagerTest, AtMostFourPlaysOfOneSound) {
+    AudioManager& audio = Start();
+    EXPECT_TRUE(audio.IsMusicOpen());
+    EXPECT_TRUE(audio.IsSoundOpen());
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(audio.PlaySound("long"));
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], static_cast<int>(i) + 1);
+    EXPECT_EQ(audio.PlaySound("long"), -1);
+    EXPECT_EQ(audio.PlayingCount("Audio/Sound/long"), 4);
+    EXPECT_GT(audio.PlaySound("click"), 0) << "the cap is per sound";
+    EXPECT_EQ(events, (std::vector<std::string>{"play Audio/Sound/long", "play Audio/Sound/click"}));
+
+    EXPECT_TRUE(audio.StopSound(ids[0]));
+    EXPECT_FALSE(audio.StopSound(ids[0]));
+    EXPECT_EQ(audio.PlayingCount("Audio/Sound/long"), 3);
+    int again = audio.PlaySound("long");
+    EXPECT_EQ(again, 6) << "ids are never reused, a refused play takes none";
+
+    // A one-shot that ends is removed by the next tick, and frees its place.
+    RunFrames(30, 1.f / 60.f);
+    EXPECT_EQ(audio.PlayingCount("Audio/Sound/click"), 0);
+    EXPECT_EQ(events.back(), "stop Audio/Sound/click");
+    audio.StopAllSound();
+    RunFrames(1);
+    EXPECT_EQ(Sources(), 0);
+    EXPECT_EQ(events.back(), "stop Audio/Sound/long");
+}
+
+TEST_F(AudioManagerTest, MissingClipsAndSoundSwitch) {
+    AudioManager& audio = Start();
+    log.Clear();
+    EXPECT_EQ(audio.PlayMusic("nothing"), -1);
+    EXPECT_FALSE(log.Contains("not found audio"));
+    EXPECT_EQ(audio.PlaySound("nothing"), -1);
+    EXPECT_TRUE(log.Contains("AudioManager: not found audio [Audio/Sound/nothing]"));
+
+    std::vector<bool> switched;
+    audio.SoundOpenStatusUpdateCallback.Connect([&](bool on) { switched.push_back(on); });
+    int fading = audio.PlayMusic("bgm", 1.f, true, 0.f, 1.f);
+    int last = audio.PlayMusic("bgm", 1.f, true);
+    int sound = audio.PlaySound("long");
+    audio.StopMusic(fading);
+    audio.SetSoundOpen(false);
+    EXPECT_EQ(switched, std::vector<bool>{false});
+    log.Clear();
+    EXPECT_EQ(audio.PlaySound("click"), -1);
+    EXPECT_EQ(log.Contains("AudioManager"), false);
+    RunFrames(1);
+    EXPECT_EQ(audio.Find(fading), nullptr) << "a fading second music is stopped too";
+    EXPECT_EQ(audio.Find(sound), nullptr);
+    EXPECT_TRUE(audio.IsAudioPlaying(last));
+    audio.SetSoundOpen(true);
+    EXPECT_GT(audio.PlaySound("click"), 0);
+}
+
+TEST_F(AudioManagerTest, MusicSwitchHoldsMusicBack) {
+    AudioManager& audio = Start();
+    std::vector<bool> switched;
+    audio.MusicOpenStatusUpdateCallback.Connect([&](bool on) { switched.push_back(on); });
+    audio.SetMusicOpen(false);
+    int id = audio.PlayMusic("bgm");
+    ASSERT_GT(id, 0);
+    RunFrames(3);
+    ASSERT_NE(audio.Find(id), nullptr) << "a held-back music stays registered";
+    EXPECT_TRUE(audio.Find(id)->Pausing);
+    EXPECT_FALSE(audio.IsAudioPlaying(id));
+    audio.SetMusicOpen(true);
+    EXPECT_TRUE(audio.IsAudioPlaying(id));
+    EXPECT_FALSE(audio.Find(id)->Pausing);
+    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+
+    audio.PauseMusic();
+    RunFrames(3);
+    EXPECT_FALSE(audio.IsAudioPlaying(id));
+    ASSERT_NE(audio.Find(id), nullptr);
+    audio.ResumeMusic();
+    EXPECT_TRUE(audio.IsAudioPlaying(id));
+}
+
+TEST_F(AudioManagerTest, FadesAndVolume) {
+    AudioManager& audio = Start();
+    int id = audio.PlayMusic("bgm", 0.8f, true, 1.f, 1.f);
+    const engine::AudioSource* source = audio.Find(id)->Source.Get();
+    EXPECT_FLOAT_EQ(source->Volume(), 0.f);
+    RunFrames(5, 0.1f);
+    EXPECT_NEAR(source->Volume(), 0.4f, 0.02f);
+    RunFrames(6, 0.1f);
+    EXPECT_FLOAT_EQ(source->Volume(), 0.8f);
+
+    EXPECT_FLOAT_EQ(audio.SetMusicVolume(1.5f), 0.8f);
+    EXPECT_FLOAT_EQ(source->Volume(), 1.f);
+    EXPECT_FLOAT_EQ(audio.SetMusicVolume(-1.f), 1.f);
+    EXPECT_FLOAT_EQ(source->Volume(), 0.f);
+    audio.SetMusicVolume(1.f);
+
+    EXPECT_TRUE(audio.StopMusic(id));
+    float previous = source->Volume();
+    for (int i = 0; i < 9; ++i) {
+        RunFrames(1, 0.1f);
+        ASSERT_NE(audio.Find(id), nullptr);
+        EXPECT_LT(source->Volume(), previous);
+        EXPECT_NEAR(source->Volume(), 1.f - 0.1f * (i + 1), 0.02f);
+        EXPECT_TRUE(audio.IsAudioPlaying(id));
+        previous = source->Volume();
+    }
+    RunFrames(2, 0.1f);
+    EXPECT_EQ(audio.Find(id), nullptr);
+}
+
+TEST_F(AudioManagerTest, EndedMusicIsRemovedAndLastMusicOperationsDoNothing) {
+    AudioManager& audio = Start();
+    EXPECT_FLOAT_EQ(audio.SetMusicVolume(0.5f), 0.f);
+    int id = audio.PlayMusic("short", 1.f, false);
+    RunFrames(40, 1.f / 60.f);
+    EXPECT_EQ(audio.Find(id), nullptr);
+    EXPECT_EQ(audio.LastMusicId(), id);
+    EXPECT_FLOAT_EQ(audio.SetMusicVolume(0.5f), 0.f);
+    audio.PauseMusic();
+    audio.ResumeMusic();
+    audio.SetMusicOpen(false);
+    audio.SetMusicOpen(true);
+    RunFrames(1);
+    EXPECT_EQ(Sources(), 0);
+}
+
+}  // namespace
+}  // namespace vexa::testing

@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "framework/core/base_module.h"
+
+namespace vexa {
+
+// What every Module<T> shares whatever its parent's class: the children by exact class, the enable
+// flag, the delayed calls and the two frame walks.
+class ModuleCore : public BaseModule {
+public:
+    struct DelayCallData {
+        int ID = 0;
+        std::function<void()> Callback;
+        float DelaySecond = 0.f;  // remaining; below zero once run out
+    };
+
+    engine::Task Init(VexaBehaviour* main_module, ParamList param_list) override;
+    engine::Task Cleanup() override;
+    void Reset() override;
+    void SetEnable(bool enable) override { _enable = enable; }
+    bool IsEnabled() const override { return _enable; }
+    int DelayCall(std::function<void()> callback, float escape_second) override;
+    bool CancelDelayCall(int id) override;
+    void Tick(float dt) override;
+    void SecondsTick(float seconds_dt) override;
+    void TickDrive(float seconds_dt) { on_tick_drive(seconds_dt); }
+
+    int PendingDelayCallCount() const { return static_cast<int>(_delay_call_data_dict.size()); }
+    int SubmoduleCount() const { return static_cast<int>(_submodule_dict.size()); }
+
+protected:
+    virtual void on_tick_drive(float seconds_dt);
+    virtual engine::Task on_init(ParamList param_list);
+    virtual engine::Task on_cleanup();
+    virtual void on_reset() {}
+    virtual void on_tick(float /*dt*/) {}
+    virtual void on_seconds_tick(float /*seconds_dt*/) {}
+
+    // Adds a child of class ST on this module's object and waits for its start.
+    template <class ST>
+    engine::Task register_submodule(ParamList param_list = {}) {
+        return register_child(
+            typeid(ST), [this]() -> BaseModule& { return Create<ST>(); }, std::move(param_list),
+            /*silence=*/false);
+    }
+    // As register_submodule, then disables the child: started, but not ticked until enabled.
+    template <class ST>
+    engine::Task silence_register_submodule(ParamList param_list = {}) {
+        return register_child(
+            typeid(ST), [this]() -> BaseModule& { return Create<ST>(); }, std::move(param_list),
+            /*silence=*/true);
+    }
+    // Waits for the child's clean-up, then forgets it; the component stays on the object.
+    template <class ST>
+    engine::Task deregister_submodule() {
+        return deregister_child(typeid(ST));
+    }
+
+public:
+    // The child registered under exactly class ST (a subclass does not count), or null.
+    template <class ST>
+    ST* submodule() const {
+        return static_cast<ST*>(find_child(typeid(ST)));
+    }
+
+private:
+    struct Child {
+        std::type_index type;
+        BaseModule* module;
+    };
+    virtual void bind_main_module(VexaBehaviour* main_module) = 0;
+    engine::Task register_child(std::type_index type, std::function<BaseModule&()> make, ParamList param_list,
+                                bool silence);
+    engine::Task deregister_child(std::type_index type);
+    BaseModule* find_child(std::type_index type) const;
+    void run_delay_calls(float seconds_dt);
+    template <class F>
+    void guarded(const char* what, F&& call);
+
+    std::vector<Child> _submodule_dict;  // registration order; the children live on this object
+    bool _enable = false;
+    std::vector<DelayCallData> _delay_call_data_dict;  // insertion order
+    std::vector<DelayCallData> _delay_call_spare;      // keeps its capacity between walks
+    int _newest_delay_call_id = 0;
+};
+
+// A module whose parent is of class T.
+template <class T>
+class Module : public ModuleCore {
+protected:
+    T* _main_module = nullptr;  // not owned; null when the parent given to Init is not a T
+
+private:
+    void bind_main_module(VexaBehaviour* main_module) override {
+        _main_module = dynamic_cast<T*>(main_module);
+    }
+};
+
+}  // namespace vexa

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "framework/core/logger.h"
+
+namespace vexa {
+
+// The base of every framework and game component. Its log lines start with the component's class.
+class VexaBehaviour : public engine::Behaviour {
+public:
+    // A new component of class T on this component's own object.
+    template <class T, class... Args>
+    T& Create(Args&&... args) {
+        return GetObject().AddComponent<T>(std::forward<Args>(args)...);
+    }
+
+    std::string ClassName() const;
+
+    template <class Obj, class... Args>
+    void log(const Obj& obj, const Args&... args) const {
+        if (Logger::IsEnabled(Logger::LogLevel::Log))
+            Logger::Log(prefixed(Logger::MessageText(obj)), args...);
+    }
+    template <class Obj, class... Args>
+    void warning(const Obj& obj, const Args&... args) const {
+        if (Logger::IsEnabled(Logger::LogLevel::Warning))
+            Logger::Warning(prefixed(Logger::MessageText(obj)), args...);
+    }
+    template <class Obj, class... Args>
+    void error(const Obj& obj, const Args&... args) const {
+        if (Logger::IsEnabled(Logger::LogLevel::Error))
+            Logger::Error(prefixed(Logger::MessageText(obj)), args...);
+    }
+
+private:
+    std::string prefixed(const std::string& message) const;
+};
+
+}  // namespace vexa

@@ -1,0 +1,240 @@
+#include "framework/device/native_manager.h"
+
+#include <algorithm>
+#include <exception>
+#include <random>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/key_value_store.h"
+#include "framework/core/logger.h"
+#include "framework/device/native_bridge.h"
+#include "platform/android_host.h"
+#include "platform/format.h"
+
+namespace vexa {
+
+namespace {
+
+// A random identifier for an engine that gives none, so the install still gets one id for life.
+std::string make_device_identifier() {
+    std::random_device random;
+    std::string id;
+    static constexpr char digits[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) id += digits[random() % 16];
+    return id;
+}
+
+// The parts of a link that may be written to the log: its scheme and host, and the names of its
+// query parameters. Paths and values can carry invitation codes, tokens or personal ids.
+struct LinkSummary {
+    std::string address;
+    std::string parameter_names;
+};
+
+LinkSummary summarise_link(std::string_view url) {
+    LinkSummary summary;
+    std::string_view rest = url;
+    const size_t fragment = rest.find('#');
+    if (fragment != std::string_view::npos) rest = rest.substr(0, fragment);
+    std::string_view query;
+    if (const size_t q = rest.find('?'); q != std::string_view::npos) {
+        query = rest.substr(q + 1);
+        rest = rest.substr(0, q);
+    }
+    if (const size_t scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
+        const std::string_view after = rest.substr(scheme_end + 3);
+        std::string_view host = after.substr(0, after.find('/'));
+        if (const size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+        summary.address = std::string(rest.substr(0, scheme_end + 3)) + std::string(host);
+    } else if (const size_t colon = rest.find(':'); colon != std::string_view::npos) {
+        summary.address = std::string(rest.substr(0, colon + 1));
+    }
+    std::vector<std::string> names;
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const std::string_view name = pair.substr(0, pair.find('='));
+        if (!name.empty()) names.emplace_back(name);
+        if (amp == std::string_view::npos) break;
+        query = query.substr(amp + 1);
+    }
+    // Appended piece by piece: GCC 12 warns falsely when a literal is assigned to the string.
+    summary.parameter_names.push_back('{');
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) summary.parameter_names.append(", ");
+        summary.parameter_names.append(names[i]);
+    }
+    summary.parameter_names.push_back('}');
+    return summary;
+}
+
+}  // namespace
+
+std::string ToString(DeviceOrientation value) {
+    switch (value) {
+        case DeviceOrientation::Unknown:
+            return "Unknown";
+        case DeviceOrientation::Portrait:
+            return "Portrait";
+        case DeviceOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case DeviceOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case DeviceOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case DeviceOrientation::FaceUp:
+            return "FaceUp";
+        case DeviceOrientation::FaceDown:
+            return "FaceDown";
+    }
+    return std::to_string(static_cast<int>(value));
+}
+
+void NativeManager::on_runtime_loaded() {
+    Logger::Log("NativeManager.on_runtime_loaded");
+    platform::CurrentAndroidHost().RequestAdvertisingId(&NativeManager::request_adid_callback);
+}
+
+void NativeManager::request_adid_callback(bool success, const std::string& id_or_error) {
+    if (!success) {
+        Logger::Warning("NativeManager.request_adid_callback failed: " + id_or_error);
+        return;
+    }
+    _adid = id_or_error;
+    // The advertising id identifies the person across apps: it is kept, never written to the log.
+    Logger::Log("NativeManager.request_adid_callback success: id received");
+}
+
+std::string NativeManager::GetDeviceID(std::string_view project_name) {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::KeyValueStore& store = engine.GetKeyValueStore();
+    const std::string key = platform::Format("{0}_DeviceID", project_name);
+    std::string id = store.GetString(key);
+    if (!id.empty()) return id;
+    id = engine.GetDevice().unique_identifier;
+    if (id.empty()) {
+        id = make_device_identifier();
+        Logger::Warning("NativeManager.GetDeviceID: the device gives no identifier, a random one is kept");
+    }
+    store.SetString(key, id);
+    return id;
+}
+
+std::string NativeManager::GetDeviceID() const {
+    return GetDeviceID(_main_module ? _main_module->Context().ProjectName : std::string());
+}
+
+bool NativeManager::IsAppInstalled(const std::string& package_name) const {
+    return NativeBridge::IsAppInstalled(package_name);
+}
+bool NativeManager::IsFacebookInstalled() const { return NativeBridge::IsFacebookInstalled(); }
+bool NativeManager::IsNotificationEnabled() const { return NativeBridge::IsNotificationEnabled(); }
+
+bool NativeManager::IsAdsTrackingOpened() const {
+    // Only iOS 14.5 and later ask the user; this build never runs there.
+    if (NativeBridge::IsIOSSAvailable14_5()) return GetATTStatus() == 3;
+    return true;
+}
+
+void NativeManager::CheckAdsTracking() {
+    if (!IsAdsTrackingOpened()) RequestTrackingAuthorization(GetObject().Name());
+}
+
+std::optional<std::int32_t> NativeManager::GetAndroidSDKVersion(std::string* error) const {
+    return NativeBridge::GetAndroidSDKVersion(error);
+}
+
+std::string NativeManager::GetVersionName() const { return NativeBridge::GetVersionName(); }
+std::int32_t NativeManager::GetVersionCode() const { return NativeBridge::GetVersionCode(); }
+std::string NativeManager::GetDeviceType() const { return NativeBridge::GetDeviceType(); }
+std::string NativeManager::GetIMEI() const { return NativeBridge::GetIMEI(); }
+std::string NativeManager::GetAndroidID() const { return NativeBridge::GetAndroidID(); }
+std::string NativeManager::GetMacAddress() const { return NativeBridge::GetMacAddress(); }
+
+std::int32_t NativeManager::GetScreenOrientation() const {
+    return static_cast<std::int32_t>(CurrentDeviceOrientation(GetEngine().GetScreen()));
+}
+
+void NativeManager::Copy(const std::string& text) { NativeBridge::Copy(text); }
+std::string NativeManager::Paste() const { return NativeBridge::Paste(); }
+
+void NativeManager::OpenPrivacy(const std::string& title, const std::string& message,
+                                const std::string& link_title, const std::string& link_url,
+                                const std::string& agree_text, const std::string& cancel_text,
+                                const std::string& receiver_name) {
+    NativeBridge::OpenPrivacy(title, message, link_title, link_url, agree_text, cancel_text, receiver_name);
+}
+
+void NativeManager::OpenFacebook(const std::string& url, const std::string& page_id) {
+    NativeBridge::OpenFacebook(url, page_id);
+}
+
+float NativeManager::GetScreenRatio() const {
+    const engine::Screen& screen = GetEngine().GetScreen();
+    const int longer = std::max(screen.width, screen.height);
+    const int shorter = std::min(screen.width, screen.height);
+    if (shorter <= 0) return 0.f;
+    return static_cast<float>(longer / shorter);
+}
+
+DeviceOrientation NativeManager::CurrentDeviceOrientation(const engine::Screen& screen) {
+    if (screen.width <= 0 || screen.height <= 0) return DeviceOrientation::Unknown;
+    return screen.width > screen.height ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
+}
+
+engine::Task NativeManager::on_init(ParamList) {
+    NativeBridge::Start();
+    _device_orientation = CurrentDeviceOrientation(GetEngine().GetScreen());
+    CheckAdsTracking();
+    try {
+        engine::KeyValueStore& store = GetEngine().GetKeyValueStore();
+        if (NativeBridge::IsIOSSAvailable14() && !store.HasKey(advertiser_tracking_enabled_key)) {
+            NativeBridge::SetAdvertiserTrackingEnabled(true);
+            store.SetInt(advertiser_tracking_enabled_key, 1);
+        }
+    } catch (const std::exception& e) {
+        error("advertiser tracking set-up failed: {0}", e.what());
+    }
+    release_platform_hooks();
+    platform::AndroidHost& host = platform::CurrentAndroidHost();
+    _deep_link_listener = host.AddDeepLinkListener(&NativeManager::on_deep_link);
+    // The host answers (advertising id, deep links) arrive in its poll, once per frame.
+    _poll_hook =
+        GetEngine().AddFrameHook(engine::FramePhase::Poll, [] { platform::CurrentAndroidHost().Poll(); });
+    return {};  // the module start then takes one frame
+}
+
+engine::Task NativeManager::on_cleanup() {
+    release_platform_hooks();
+    return {};
+}
+
+void NativeManager::OnDestroy() {
+    release_platform_hooks();
+    Module<Framework>::OnDestroy();
+}
+
+void NativeManager::release_platform_hooks() {
+    if (_deep_link_listener != 0) platform::CurrentAndroidHost().RemoveDeepLinkListener(_deep_link_listener);
+    _deep_link_listener = 0;
+    if (_poll_hook != 0) GetEngine().RemoveFrameHook(_poll_hook);
+    _poll_hook = 0;
+}
+
+void NativeManager::on_tick(float) {
+    const engine::Screen& screen = GetEngine().GetScreen();
+    const DeviceOrientation orientation = CurrentDeviceOrientation(screen);
+    if (orientation == _device_orientation) return;
+    _device_orientation = orientation;  // first: the listener may read it
+    if (OnScreenChanged) OnScreenChanged(orientation, screen.safe_area);
+}
+
+void NativeManager::on_deep_link(const std::string& url) {
+    const LinkSummary summary = summarise_link(url);
+    Logger::Log("DeepLink: Uri = " + summary.address);
+    Logger::Log("DeepLink: QueryString = {0}", summary.parameter_names);
+    Logger::Log(std::string("DeepLink: RawQueryString = (withheld)"));
+}
+
+}  // namespace vexa

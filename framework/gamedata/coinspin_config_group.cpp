@@ -1,0 +1,10 @@
+#include "framework/gamedata/coinspin_config_group.h"
+
+namespace vexa {
+
+bool CoinspinConfigGroup::ReadTable(std::string_view property_name, std::string_view property_type,
+                                    engine::JsonValue json, std::string& error) {
+    return ReadGroupTable(*this, property_name, property_type, json, error);
+}
+
+}  // namespace vexa

@@ -1,0 +1,89 @@
+// The language-table file form and the re-reading of loosely typed tables as typed rows.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/config/config_conversions.h"
+#include "framework/config/config_value_types.h"
+#include "framework/localize/localize_config.h"
+
+namespace vexa {
+namespace {
+
+TEST(LocalizeConfigTest, TableFileBecomesKeyToText) {
+    auto table = LocalizeConfig::ParseTable(R"([
+        {"Key": "UI_a", "Value": "first"},
+        {"Key": "", "Value": "skipped: empty key"},
+        {"Value": "skipped: no key"},
+        {"Key": "UI_b", "Value": "Level %s"},
+        {"Key": "UI_a", "Value": "later row wins"},
+        {"Key": "UI_c"},
+        {"Key": "UI_d", "Value": null, "Extra": 1}
+    ])");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size(), 4u);
+    EXPECT_EQ(table->at("UI_a"), "later row wins");
+    EXPECT_EQ(table->at("UI_b"), "Level %s");
+    // A row without a value keeps its key, so the manager can report the missing value.
+    ASSERT_TRUE(table->count("UI_c"));
+    EXPECT_FALSE(table->at("UI_c").has_value());
+    EXPECT_FALSE(table->at("UI_d").has_value());
+    EXPECT_EQ(LocalizeConfig::TablePath("hk"), "Config/LocalizeConfig/localize_hk");
+}
+
+TEST(LocalizeConfigTest, MalformedFilesGiveNothingWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "empty text"},
+        {"not json", "not JSON"},
+        {R"({"Key": "UI_a", "Value": "x"})", "an object, not a list"},
+        {"null", "null, not a list"},
+        {R"([{"Key": 5, "Value": "x"}])", "a key that is not text"},
+        {R"([{"Key": "UI_a", "Value": ["x"]}])", "a value that is not text"},
+        {R"(["UI_a"])", "a row that is not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string error;
+        EXPECT_FALSE(LocalizeConfig::ParseTable(c.text, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_TRUE(LocalizeConfig::ParseTable("[]"));
+}
+
+TEST(ConfigConversionsTest, OneEntryOfALooseTableReadsAsTypedRows) {
+    using Loose = std::map<std::string, std::vector<std::map<std::string, int>>>;
+    const Loose table = {{"pairs", {{{"V1", 1}, {"V2", 2}}, {{"V1", 3}}}}, {"other", {{{"V9", 9}}}}};
+    auto pairs = create_config_list<IntV2>(table, std::string("pairs"));
+    ASSERT_TRUE(pairs);
+    EXPECT_EQ(*pairs, (std::vector<IntV2>{{1, 2}, {3, 0}}));
+    // Members the row type lacks are ignored, as in a table file.
+    auto other = create_config_list<IntV2>(table, std::string("other"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(*other, (std::vector<IntV2>{{0, 0}}));
+    EXPECT_FALSE(create_config_list<IntV2>(table, std::string("missing")));
+
+    const std::map<std::string, std::vector<std::map<std::string, std::string>>> texts = {
+        {"pairs", {{{"V1", "one"}}}}};
+    EXPECT_FALSE(create_config_list<IntV2>(texts, std::string("pairs"))) << "a text cell is no int";
+}
+
+TEST(ConfigConversionsTest, AWholeLooseTableReadsAsATypedMap) {
+    const std::map<std::string, std::map<std::string, int>> table = {{"7", {{"V1", 7}, {"V2", 8}}},
+                                                                     {"11", {{"V1", 11}}}};
+    auto dict = create_config_dict<int, IntV2>(table);
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(dict->size(), 2u);
+    EXPECT_EQ(dict->at(7), (IntV2{7, 8}));
+    EXPECT_EQ(dict->at(11), (IntV2{11, 0}));
+    const std::map<std::string, std::map<std::string, int>> bad_key = {{"seven", {{"V1", 7}}}};
+    EXPECT_FALSE((create_config_dict<int, IntV2>(bad_key))) << "a key that is not a number";
+}
+
+}  // namespace
+}  // namespace vexa

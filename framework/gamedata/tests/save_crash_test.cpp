@@ -1,0 +1,150 @@
+// Kills a process that saves in a loop at random moments and checks, after every kill, that the
+// device store holds one whole save whose counter matches it.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/json_fields.h"
+#include "engine/key_value_store.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/core/rijndael_utils.h"
+#include "framework/framework.h"
+#include "framework/gamedata/cook_level_result_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/cook_upgrade_storage.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/save/storage_manager.h"
+#include "framework/testing/headless_test.h"
+
+namespace vexa::testing {
+namespace {
+
+class Entry : public Module<VexaBehaviour> {};
+
+// The child: its own engine on the store file (the parent holds no connection across the fork),
+// the framework started as the game starts it, then saves as fast as it can. Every save records the
+// counter it is made under in `_levelfailtimes` and grows by one level result, so a torn write would
+// show as text that does not decrypt, does not parse, or disagrees with its counter.
+[[noreturn]] void RunSaver(const std::string& store_path, int progress_fd) {
+    engine::Engine engine;
+    engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(store_path));
+    engine::Object& object = engine.CreateObject("Game");
+    auto& entry = object.AddComponent<Entry>();
+    auto& framework = object.AddComponent<Framework>();
+    static const StorageRegistry registry;
+    FrameworkContext context;
+    context.StorageRegistry = &registry;
+    engine.StartTask(framework, framework.Init(std::move(context), &entry));
+    for (int frame = 0; frame < 1000 && !framework.IsStarted(); ++frame) engine.RunFrame(1.f / 60.f);
+    StorageManager* storage = framework.StorageManager();
+    if (!framework.IsStarted() || !storage) _exit(2);
+    const auto cook = storage->Storage<CookStorage>();
+    const auto upgrades = cook->UpgradeDict().EnsureGetValue("101");
+    for (;;) {
+        const std::uint64_t version = storage->LocalStorageVersion();
+        cook->SetLevelFailTimes(static_cast<std::int32_t>(version));
+        upgrades->LevelResultDict().EnsureGetValue(std::to_string(101000 + version))->SetSuccess(true);
+        storage->ForceSave();
+        const char done = 's';
+        if (write(progress_fd, &done, 1) != 1) _exit(3);
+    }
+}
+
+struct StoredSave {
+    std::string error;  // empty when whole
+    std::uint64_t version = 0;
+    std::int32_t recorded = -1;
+};
+
+StoredSave ReadStore(const std::string& store_path) {
+    StoredSave out;
+    engine::KeyValueStore store(store_path);
+    if (!store.HasKey(StorageManager::LocalStorageKey)) {
+        out.error = "no save";
+        return out;
+    }
+    auto json = RijndaelUtils::DecryptFromText(store.GetString(StorageManager::LocalStorageKey));
+    auto version = RijndaelUtils::DecryptFromText(store.GetString(StorageManager::LocalStorageVersionKey));
+    if (!json.Ok() || !version.Ok()) {
+        out.error = "does not decrypt: " + json.error + version.error;
+        return out;
+    }
+    out.version = std::stoull(version.value);
+    CookStorage cook;
+    engine::JsonDocument document;
+    engine::JsonReadContext context;
+    if (!document.Parse(json.value, &out.error)) return out;
+    if (!cook.ReadJson(document.Root().Member("CookStorage"), context)) {
+        out.error = context.Error();
+        return out;
+    }
+    out.recorded = cook.LevelFailTimes();
+    return out;
+}
+
+class SaveCrash : public HeadlessTest {};
+
+TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
+    engine::testing::TempFolder folder;
+    const std::string store_path = folder / "prefs.sqlite";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uint64_t last_version = 0;
+    constexpr int kKills = 24;
+    for (int kill_index = 0; kill_index < kKills; ++kill_index) {
+        SCOPED_TRACE("kill " + std::to_string(kill_index));
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_fds[0]);
+            RunSaver(store_path, pipe_fds[1]);
+        }
+        close(pipe_fds[1]);
+        // Let a few saves land, timing them, then kill at a random point of a following save.
+        const int saves_first = std::uniform_int_distribution<int>(2, 4)(random);
+        int saves_seen = 0;
+        auto first_save = std::chrono::steady_clock::now();
+        auto last_save = first_save;
+        while (saves_seen < saves_first) {
+            pollfd ready{pipe_fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 10'000) <= 0) break;
+            char byte = 0;
+            if (read(pipe_fds[0], &byte, 1) != 1) break;
+            last_save = std::chrono::steady_clock::now();
+            if (++saves_seen == 1) first_save = last_save;
+        }
+        const auto save_time = std::chrono::duration_cast<std::chrono::microseconds>(last_save - first_save) /
+                               std::max(1, saves_seen - 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, std::max<long>(1, save_time.count()))(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipe_fds[0]);
+        ASSERT_EQ(saves_seen, saves_first) << "the saver stopped before its first saves";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself with " << WEXITSTATUS(status);
+
+        const StoredSave stored = ReadStore(store_path);
+        ASSERT_EQ(stored.error, "");
+        // The counter and the save it counts come from the same commit.
+        EXPECT_EQ(stored.version, static_cast<std::uint64_t>(stored.recorded) + 1);
+        EXPECT_GE(stored.version, last_version + static_cast<std::uint64_t>(saves_first));
+        last_version = stored.version;
+    }
+}
+
+}  // namespace
+}  // namespace vexa::testing

@@ -1,0 +1,699 @@
+// Loads every shipped table and checks the rules that tie the tables to each other: ids that refer
+// to other tables exist, rounds cover their restaurant's levels, upgrades come in whole triples, and
+// every language table carries the same translated keys. A failure names the table, the row and the
+// column, so bad data is found here and not by a player.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/file_system.h"
+#include "framework/config/config_manager.h"
+#include "framework/gamedata/config_group_table.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/gamedata/mapconfig_config_group.h"
+#include "framework/gamedata/npc_config_group.h"
+#include "framework/gamedata/world_config_group.h"
+#include "framework/localize/localize_config.h"
+#include "framework/testing/headless_test.h"
+
+namespace vexa::testing {
+namespace {
+
+constexpr std::string_view kKeyPrefix = "&key.";
+const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
+// Keys that the program itself asks for (windows and loading screens), beside those the tables name.
+const std::vector<std::string> kKeysOfTheProgram = {
+    "UI_button_confirm",         "UI_button_cancel",     "UI_loading_progress_text",
+    "UI_common_text_LevelLabel", "UI_settings_language", "UI_check_download_resources_tip",
+    "UI_Weekly_rank_Open",       "UI_Weekly_rank_Go"};
+
+std::optional<std::string> ReadShipped(const std::string& resource_path) {
+    return engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/" + resource_path + ".json");
+}
+
+// The id of a row for messages: its "Id", "id", "LevelId" or "CutomerId" column when it has one.
+template <class Row>
+std::string RowName(std::string_view table, size_t index, const Row& row) {
+    std::ostringstream out;
+    out << table << " row " << index;
+    bool named = false;
+    auto visit = [&](std::string_view column, const auto& value) {
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, int>) {
+            if (!named &&
+                (column == "Id" || column == "id" || column == "LevelId" || column == "CutomerId")) {
+                out << " (" << column << " " << value << ")";
+                named = true;
+            }
+        }
+    };
+    Row::VisitFields(row, visit);
+    return out.str();
+}
+
+// Calls f(table name, row index, row) for every row of every table of a group.
+template <class Group, class F>
+void ForEachRow(const Group& group, F&& f) {
+    auto visit = [&](std::string_view property, std::string_view, const auto& field) {
+        if (!field) return;
+        std::string_view table = property.substr(0, property.size() - std::string_view("ConfigList").size());
+        for (size_t i = 0; i < field->size(); ++i) f(table, i, (*field)[i]);
+    };
+    Group::VisitTables(group, visit);
+}
+
+// Every "&key." text of every row of a group, with where it was found.
+template <class Group>
+void CollectKeys(const Group& group, const std::string& file, std::map<std::string, std::string>& keys) {
+    ForEachRow(group, [&](std::string_view table, size_t index, const auto& row) {
+        using Row = std::decay_t<decltype(row)>;
+        auto visit = [&](std::string_view column, const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            auto add = [&](const std::string& text) {
+                if (text.starts_with(kKeyPrefix))
+                    keys.emplace(text.substr(kKeyPrefix.size()),
+                                 file + ": " + RowName(table, index, row) + ", " + std::string(column));
+            };
+            if constexpr (std::is_same_v<V, std::string>) add(value);
+            if constexpr (std::is_same_v<V, std::vector<std::string>>)
+                for (const std::string& text : value) add(text);
+        };
+        Row::VisitFields(row, visit);
+    });
+}
+
+// The shipped tables, loaded once per test as the game loads them.
+class ShippedDataRulesTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        manager = &StartModule<ConfigManager>({}, ReadShipped, &GameConfigGroups());
+        ASSERT_TRUE(manager->Registry()) << "the shipped registry is missing or unreadable";
+        game = manager->SingleConfigGroup<GameConfigGroup>();
+        world = manager->SingleConfigGroup<WorldConfigGroup>();
+        npc = manager->SingleConfigGroup<NpcConfigGroup>();
+        ASSERT_TRUE(game) << "Common/game.json did not load at start";
+        ASSERT_TRUE(world) << "WorldConfig/world.json did not load at start";
+        const ConfigRegistryItem* map_template =
+            manager->Registry()->FindItem("MapConfig/Map1Config/mapconfig.json");
+        ASSERT_TRUE(map_template);
+        for (const MapInWorldConfig& row : *world->MapInWorldConfigList) {
+            ConfigRegistryItem item = *map_template;
+            item.JsonPath = "MapConfig/Map" + std::to_string(row.MapId) + "Config/mapconfig.json";
+            ASSERT_TRUE(manager->LoadItem(item))
+                << item.JsonPath << " (map " << row.MapId << " of world.json)";
+            maps[row.MapId] = manager->ConfigGroupList<MapconfigConfigGroup>()->back();
+            for (const LevelConfig& level : *maps[row.MapId]->LevelConfigList)
+                sublevels.insert(level.LevelId);
+        }
+        for (const RewardsConfig& row : *game->RewardsConfigList) rewards.insert(row.Id);
+        for (const BoostsConfig& row : *game->BoostsConfigList) boosts.insert(row.Id);
+        for (const ShopConfig& row : *game->ShopConfigList) shop.insert(row.Id);
+        for (const MapInWorldConfig& row : *world->MapInWorldConfigList) map_world[row.MapId] = row.WorldId;
+    }
+
+    // A column that names a sublevel: 0 (none) or a sublevel of a shipped restaurant.
+    void ExpectSublevel(const std::string& where, int id) {
+        if (id != 0) {
+            EXPECT_TRUE(sublevels.count(id)) << where << ": " << id << " is no sublevel of a shipped map";
+        }
+    }
+
+    ConfigManager* manager = nullptr;
+    const GameConfigGroup* game = nullptr;
+    const WorldConfigGroup* world = nullptr;
+    const NpcConfigGroup* npc = nullptr;
+    std::map<int, const MapconfigConfigGroup*> maps;
+    std::map<int, int> map_world;  // map id -> world id
+    std::set<int> sublevels, rewards, boosts, shop;
+};
+
+TEST_F(ShippedDataRulesTest, EveryGroupClassHasAShippedFile) {
+    std::set<std::string> shipped;
+    for (const auto& [path, item] : manager->Registry()->ItemDict) {
+        shipped.insert(item.GroupClassName);
+        for (const auto& [table, property] : item.TableToPropertyDict) {
+            // A table is named by its field without "ConfigList"; only the character tables share a row type.
+            EXPECT_EQ(property.PropertyName, table + "ConfigList") << path << ", table " << table;
+            if (item.GroupClassName != "NpcConfigGroup") {
+                EXPECT_EQ(property.PropertyType, table + "Config") << path << ", table " << table;
+            }
+        }
+    }
+    for (std::string_view name : GameConfigGroups().KnownNames())
+        EXPECT_TRUE(shipped.count(std::string(name))) << name << " has no file in the registry";
+}
+
+TEST_F(ShippedDataRulesTest, GlobalSettingsAreUsable) {
+    ASSERT_FALSE(game->GlobalConfigList->empty()) << "Global needs its settings row";
+    const GlobalConfig& g = game->GlobalConfigList->front();
+    EXPECT_GT(g.MaxUserEnergy, 0) << "Global row 0, MaxUserEnergy";
+    EXPECT_GE(g.MaxUserEnergyInSubscribe, g.MaxUserEnergy) << "Global row 0, MaxUserEnergyInSubscribe";
+    EXPECT_GT(g.EnergyRefillTime, 0) << "Global row 0, EnergyRefillTime";
+    EXPECT_GT(g.EnergyRefillAmount, 0) << "Global row 0, EnergyRefillAmount";
+    EXPECT_GT(g.EnergyGemPrice, 0) << "Global row 0, EnergyGemPrice";
+    EXPECT_GT(g.ExpChangeGemArgu, 0) << "Global row 0, ExpChangeGemArgu";
+    const std::pair<const char*, int> unlocks[] = {
+        {"DailyBonusUnlockLevel", g.DailyBonusUnlockLevel},
+        {"AchievementUnlockLevel", g.AchievementUnlockLevel},
+        {"DailyTaskUnlockLevel", g.DailyTaskUnlockLevel},
+        {"RateUsUnlockLevel", g.RateUsUnlockLevel},
+        {"FacebookLoginUnlockLevel", g.FacebookLoginUnlockLevel},
+        {"InviteRewardLevel", g.InviteRewardLevel},
+        {"UpgradeLastFailedLevel", g.UpgradeLastFailedLevel},
+        {"UpgradeForceStartPassLevel", g.UpgradeForceStartPassLevel},
+        {"SelectStar2LevelPassLevel", g.SelectStar2LevelPassLevel},
+    };
+    for (const auto& [column, id] : unlocks) ExpectSublevel(std::string("Global row 0, ") + column, id);
+    // The level list's key tutorial points at the sublevel after this one.
+    if (g.SelectStar2LevelPassLevel != 0)
+        ExpectSublevel("Global row 0, SelectStar2LevelPassLevel + 1", g.SelectStar2LevelPassLevel + 1);
+}
+
+TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
+    // Reward lists and their counts go in pairs, position by position; a map or shop id names a row.
+    const std::pair<const char*, const char*> pairs[] = {{"RewardList", "RewardCountList"},
+                                                         {"MembershipItemList", "MembershipItemCountList"},
+                                                         {"BundleItemList", "BundleItemCountList"},
+                                                         {"BonusType", "BonusAmount"}};
+    ForEachRow(*game, [&](std::string_view table, size_t index, const auto& row) {
+        using Row = std::decay_t<decltype(row)>;
+        std::map<std::string_view, const std::vector<int>*> lists;
+        auto visit = [&](std::string_view column, const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            const std::string where = RowName(table, index, row) + ", " + std::string(column);
+            if constexpr (std::is_same_v<V, std::vector<int>>) lists[column] = &value;
+            if constexpr (std::is_same_v<V, int>) {
+                if (column == "MapId" && value != 0) {
+                    EXPECT_TRUE(map_world.count(value))
+                        << where << ": map " << value << " is not in world.json";
+                }
+                if ((column == "ShopItemId" || column == "ShopConfigID") && value != 0) {
+                    EXPECT_TRUE(shop.count(value)) << where << ": no Shop row " << value;
+                }
+                if (column == "TimelineLevelId" || column == "LevelId") ExpectSublevel(where, value);
+            }
+        };
+        Row::VisitFields(row, visit);
+        for (const auto& [ids, counts] : pairs) {
+            auto id_list = lists.find(ids);
+            auto count_list = lists.find(counts);
+            if (id_list == lists.end()) continue;
+            const std::string where = RowName(table, index, row) + ", " + ids;
+            ASSERT_NE(count_list, lists.end()) << where;
+            EXPECT_EQ(id_list->second->size(), count_list->second->size())
+                << where << " and " << counts << " differ in length";
+            for (size_t k = 0; k < id_list->second->size(); ++k) {
+                EXPECT_TRUE(rewards.count((*id_list->second)[k]))
+                    << where << "[" << k << "]: no Rewards row " << (*id_list->second)[k];
+                if (k < count_list->second->size()) {
+                    EXPECT_GT((*count_list->second)[k], 0)
+                        << RowName(table, index, row) << ", " << counts << "[" << k << "]";
+                }
+            }
+        }
+    });
+
+    std::set<int> seen;
+    for (size_t i = 0; i < game->RewardsConfigList->size(); ++i) {
+        const RewardsConfig& r = (*game->RewardsConfigList)[i];
+        const std::string where = RowName("Rewards", i, r);
+        EXPECT_TRUE(seen.insert(r.Id).second) << where << ", Id: used twice";
+        EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9}).count(r.Type)) << where << ", Type: " << r.Type;
+        EXPECT_FALSE(r.Image.empty()) << where << ", Image";
+        if (r.Type == 5) {
+            EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
+        }
+        if (r.Type == 9) {
+            // An unlimited boost is named by its unlimited kind, 11 to 14, each standing for one boost.
+            const std::map<int, int> boost_of = {{11, 1}, {12, 2}, {13, 3}, {14, 9}};
+            auto it = boost_of.find(r.BoostId);
+            ASSERT_NE(it, boost_of.end())
+                << where << ", BoostId: " << r.BoostId << " is no unlimited boost kind";
+            EXPECT_TRUE(boosts.count(it->second))
+                << where << ", BoostId: boost " << it->second << " has no row";
+        }
+    }
+    for (size_t i = 0; i < game->BoostsConfigList->size(); ++i) {
+        const BoostsConfig& b = (*game->BoostsConfigList)[i];
+        const std::string where = RowName("Boosts", i, b);
+        EXPECT_GT(b.BuyCount, 0) << where << ", BuyCount";
+        if (b.CanBuy) {
+            EXPECT_GT(b.CostDiamond, 0) << where << ", CostDiamond";
+        }
+        ExpectSublevel(where + ", UnlockLevel", b.UnlockLevel);
+    }
+    seen.clear();
+    for (size_t i = 0; i < game->ShopConfigList->size(); ++i) {
+        const ShopConfig& s = (*game->ShopConfigList)[i];
+        const std::string where = RowName("Shop", i, s);
+        EXPECT_TRUE(seen.insert(s.Id).second) << where << ", Id: used twice";
+        EXPECT_TRUE(s.Product_id.starts_with("com.quorvix.pantrova."))
+            << where << ", Product_id: " << s.Product_id;
+        EXPECT_GT(s.Price, 0.f) << where << ", Price";
+        EXPECT_TRUE(s.Best_deal == 0 || s.Best_deal == 1 || s.Best_deal == 2) << where << ", Best_deal";
+    }
+    for (size_t i = 0; i < game->DailybonusConfigList->size(); ++i) {
+        const DailybonusConfig& d = (*game->DailybonusConfigList)[i];
+        EXPECT_TRUE(rewards.count(d.Reward))
+            << RowName("Dailybonus", i, d) << ", Reward: no Rewards row " << d.Reward;
+        EXPECT_GT(d.Arg1, 0) << RowName("Dailybonus", i, d) << ", Arg1";
+    }
+}
+
+TEST_F(ShippedDataRulesTest, LookupTablesAreOrderedAndComplete) {
+    ASSERT_FALSE(game->ComboconfigConfigList->empty()) << "Comboconfig has no rows; combos would pay nothing";
+    int last = 0;
+    for (size_t i = 0; i < game->ComboconfigConfigList->size(); ++i) {
+        const ComboconfigConfig& c = (*game->ComboconfigConfigList)[i];
+        // The lookup falls back to the last row for counts above it, so the counts must rise.
+        EXPECT_GT(c.ComboCount, last)
+            << RowName("Comboconfig", i, c) << ", ComboCount: not above the row before";
+        EXPECT_GT(c.Time, 0.f) << RowName("Comboconfig", i, c) << ", Time";
+        last = c.ComboCount;
+    }
+    bool guest_type = false;  // every guest of a level uses the Customer row with CutomerId 1
+    for (size_t i = 0; i < game->CustomerConfigList->size(); ++i) {
+        const CustomerConfig& c = (*game->CustomerConfigList)[i];
+        const std::string where = RowName("Customer", i, c);
+        guest_type |= c.CutomerId == 1;
+        ASSERT_EQ(c.DecPatienceSpeed.size(), 3u) << where << ", DecPatienceSpeed: one rate per stage";
+        ASSERT_EQ(c.PatientSteps.size(), 3u) << where << ", PatientSteps: three bounds";
+        EXPECT_TRUE(std::is_sorted(c.PatientSteps.begin(), c.PatientSteps.end()))
+            << where << ", PatientSteps";
+        EXPECT_GT(c.PatientSteps.front(), 0.f) << where << ", PatientSteps";
+        EXPECT_LT(c.PatientSteps.back(), 1.f) << where << ", PatientSteps";
+        EXPECT_GT(c.CustomerWalkSpeed, 0) << where << ", CustomerWalkSpeed";
+    }
+    EXPECT_TRUE(guest_type) << "Customer: no row with CutomerId 1";
+
+    // The hourly-bonus price bands follow each other without gaps, from 0 minutes on.
+    double edge = 0;
+    for (size_t i = 0; i < game->HourlybonuspriceConfigList->size(); ++i) {
+        const HourlybonuspriceConfig& p = (*game->HourlybonuspriceConfigList)[i];
+        const std::string where = RowName("Hourlybonusprice", i, p);
+        const std::vector<std::pair<const char*, std::string>> cells = {
+            {"TimeMin", p.TimeMin}, {"TimeMax", p.TimeMax}, {"Price", p.Price}, {"PriceArgu", p.PriceArgu}};
+        for (const auto& [column, text] : cells) {
+            char* end = nullptr;
+            std::strtod(text.c_str(), &end);
+            EXPECT_TRUE(!text.empty() && end && *end == '\0')
+                << where << ", " << column << ": \"" << text << "\" is not a number";
+        }
+        EXPECT_EQ(std::atof(p.TimeMin.c_str()), edge)
+            << where << ", TimeMin: does not start where the band before ends";
+        EXPECT_GT(std::atof(p.TimeMax.c_str()), std::atof(p.TimeMin.c_str())) << where << ", TimeMax";
+        edge = std::atof(p.TimeMax.c_str());
+    }
+}
+
+TEST_F(ShippedDataRulesTest, WorldsAndRestaurantsAgree) {
+    std::set<int> worlds;
+    for (size_t i = 0; i < world->AllWorldConfigList->size(); ++i) {
+        const AllWorldConfig& w = (*world->AllWorldConfigList)[i];
+        EXPECT_TRUE(worlds.insert(w.WorldId).second)
+            << "AllWorld row " << i << ", WorldId " << w.WorldId << ": twice";
+    }
+    ASSERT_TRUE(worlds.count(1)) << "AllWorld: world 1 is missing";
+    std::set<int> seen;
+    for (size_t i = 0; i < world->MapInWorldConfigList->size(); ++i) {
+        const MapInWorldConfig& m = (*world->MapInWorldConfigList)[i];
+        const std::string where =
+            "MapInWorld row " + std::to_string(i) + " (MapId " + std::to_string(m.MapId) + ")";
+        EXPECT_TRUE(seen.insert(m.MapId).second) << where << ", MapId: twice";
+        EXPECT_TRUE(worlds.count(m.WorldId)) << where << ", WorldId: no AllWorld row " << m.WorldId;
+        EXPECT_GT(m.CoinGemExchangeRate, 0) << where << ", CoinGemExchangeRate";
+        EXPECT_GT(m.ComboMultiplier, 0) << where << ", ComboMultiplier";
+        ASSERT_EQ(m.UnlockBonusType.size(), m.UnlockBonusAmount.size()) << where << ", UnlockBonusType";
+        for (int id : m.UnlockBonusType)
+            EXPECT_TRUE(rewards.count(id)) << where << ", UnlockBonusType: " << id;
+        // The restaurant finds its own file by the map id in its first level row.
+        const MapconfigConfigGroup* tables =
+            manager->ConfigGroup<MapconfigConfigGroup>([&](const MapconfigConfigGroup& g) {
+                return g.LevelConfigList && !g.LevelConfigList->empty() &&
+                       g.LevelConfigList->front().MapId == std::to_string(m.MapId);
+            });
+        EXPECT_EQ(tables, maps[m.MapId])
+            << where << ": its map file does not start with a level of map " << m.MapId;
+    }
+}
+
+TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
+    const std::regex region(R"(^\[\s*(-?\d+)\s*,\s*(-?\d+)\s*\]$)");
+    std::set<int> round_ids;
+    std::map<int, std::vector<std::pair<int, int>>> ranges;  // map id -> the rounds' ranges
+    std::map<int, int> last_round_of_world;
+    for (size_t i = 0; i < game->RoundsConfigList->size(); ++i) {
+        const RoundsConfig& r = (*game->RoundsConfigList)[i];
+        const std::string where = RowName("Rounds", i, r);
+        EXPECT_TRUE(round_ids.insert(r.Id).second) << where << ", Id: twice";
+        // Unlocking moves the highest unlocked round id on, so a world's rounds rise in table order.
+        EXPECT_GT(r.Id, last_round_of_world[r.WorldId])
+            << where << ", Id: not above the world's round before";
+        last_round_of_world[r.WorldId] = r.Id;
+        auto placed = map_world.find(r.MapId);
+        ASSERT_NE(placed, map_world.end()) << where << ", MapId: map " << r.MapId << " is not in world.json";
+        EXPECT_EQ(placed->second, r.WorldId)
+            << where << ", WorldId: map " << r.MapId << " lies in world " << placed->second;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(r.LevelRegion, match, region))
+            << where << ", LevelRegion: \"" << r.LevelRegion << "\" is not [first,last]";
+        const int first = std::stoi(match[1]), last = std::stoi(match[2]);
+        EXPECT_EQ(first % 10, 1) << where << ", LevelRegion: starts at " << first
+                                 << ", not at a first sublevel";
+        EXPECT_EQ(last % 10, 3) << where << ", LevelRegion: ends at " << last
+                                << ", not at the last sublevel of a level";
+        EXPECT_EQ(first / 1000, r.MapId)
+            << where << ", LevelRegion: " << first << " is not of map " << r.MapId;
+        EXPECT_EQ(last / 1000, r.MapId) << where << ", LevelRegion: " << last << " is not of map " << r.MapId;
+        ASSERT_LE(first, last) << where << ", LevelRegion";
+        const int level_count = (last - first) / 10 + 1;
+        const MapconfigConfigGroup* tables = maps[r.MapId];
+        ASSERT_TRUE(tables) << where;
+        std::vector<const LevelConfig*> rows;
+        for (const LevelConfig& level : *tables->LevelConfigList)
+            if (level.LevelId >= first && level.LevelId <= last) rows.push_back(&level);
+        EXPECT_EQ(rows.size(), static_cast<size_t>(level_count) * 3)
+            << where << ", LevelRegion: " << level_count << " levels need " << level_count * 3
+            << " sublevel rows in map " << r.MapId << ", found " << rows.size();
+        int keys = 0;
+        for (const LevelConfig* level : rows) keys += level->UnlockFragment;
+        EXPECT_EQ(keys, r.UnlockFragmentCount)
+            << where << ", UnlockFragmentCount: the round's sublevels give " << keys << " keys";
+        for (const auto& [a, b] : ranges[r.MapId])
+            EXPECT_TRUE(last < a || first > b)
+                << where << ", LevelRegion: overlaps [" << a << "," << b << "]";
+        ranges[r.MapId].emplace_back(first, last);
+    }
+    for (const auto& [map_id, tables] : maps) {
+        EXPECT_FALSE(ranges[map_id].empty()) << "Rounds: map " << map_id << " has no round";
+        for (size_t i = 0; i < tables->LevelConfigList->size(); ++i) {
+            const LevelConfig& level = (*tables->LevelConfigList)[i];
+            const bool covered =
+                std::any_of(ranges[map_id].begin(), ranges[map_id].end(), [&](const auto& range) {
+                    return level.LevelId >= range.first && level.LevelId <= range.second;
+                });
+            EXPECT_TRUE(covered) << "map " << map_id << ": " << RowName("Level", i, level)
+                                 << " lies in no round of Rounds";
+        }
+    }
+}
+
+TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
+    for (const auto& [map_id, tables] : maps) {
+        const std::string file = "map " + std::to_string(map_id) + ": ";
+        std::map<int, const FoodConfig*> foods;
+        std::set<int> formulas, areas, levels, timelines;
+        for (const FoodConfig& f : *tables->FoodConfigList)
+            EXPECT_TRUE(foods.emplace(f.Id, &f).second) << file << "Food Id " << f.Id << ": twice";
+        for (const FormulaConfig& f : *tables->FormulaConfigList) formulas.insert(f.Id);
+        for (const auto& c : *tables->CookareaconfigsConfigList) areas.insert(c.AreaId);
+        for (const auto& t : *tables->TrayareaconfigsConfigList) areas.insert(t.AreaId);
+        for (const auto& d : *tables->DishareaconfigsConfigList) areas.insert(d.AreaId);
+        auto expect_food = [&](const std::string& where, int id) {
+            EXPECT_TRUE(foods.count(id)) << file << where << ": no Food row " << id;
+        };
+
+        // Levels: ids by the sublevel rule, in order, three sublevels per level.
+        const auto& level_rows = *tables->LevelConfigList;
+        ASSERT_FALSE(level_rows.empty()) << file << "Level has no rows";
+        for (size_t i = 0; i < level_rows.size(); ++i) {
+            const LevelConfig& l = level_rows[i];
+            const std::string where = RowName("Level", i, l);
+            EXPECT_TRUE(levels.insert(l.LevelId).second) << file << where << ": LevelId twice";
+            EXPECT_EQ(l.MapId, std::to_string(map_id)) << file << where << ", MapId";
+            EXPECT_EQ(l.LevelId / 1000, map_id)
+                << file << where << ", LevelId: not map id x 1000 + level x 10 + sublevel";
+            EXPECT_EQ(l.LevelId % 10, static_cast<int>(i % 3) + 1)
+                << file << where << ", LevelId: sublevels must run 1, 2, 3 in table order";
+            if (i % 3 != 0) {
+                EXPECT_EQ(l.LevelId, level_rows[i - 1].LevelId + 1) << file << where << ", LevelId";
+            }
+            EXPECT_GE(l.LevelPassType, -1) << file << where << ", LevelPassType";
+            EXPECT_LE(l.LevelPassType, 3) << file << where << ", LevelPassType";
+            EXPECT_GE(l.LevelFailType, 0) << file << where << ", LevelFailType";
+            EXPECT_LE(l.LevelFailType, 4) << file << where << ", LevelFailType";
+            EXPECT_GT(l.CustomerCount, 0) << file << where << ", CustomerCount";
+            EXPECT_LE(l.MinSpawn, l.MaxSpawn) << file << where << ", MinSpawn";
+            EXPECT_LE(l.MinDensity, l.MaxDensity) << file << where << ", MinDensity";
+            EXPECT_GE(l.UnlockFragment, 0) << file << where << ", UnlockFragment";
+            if (l.NewFoodId != 0) expect_food(where + ", NewFoodId", l.NewFoodId);
+        }
+        EXPECT_EQ(level_rows.size() % 3, 0u) << file << "Level: the last level lacks sublevels";
+
+        for (size_t i = 0; i < tables->FoodConfigList->size(); ++i) {
+            const FoodConfig& f = (*tables->FoodConfigList)[i];
+            const std::string where = RowName("Food", i, f);
+            for (int id : f.Ingredients) expect_food(where + ", Ingredients", id);
+            if (f.UnlockLevel != 0) {
+                EXPECT_TRUE(levels.count(f.UnlockLevel))
+                    << file << where << ", UnlockLevel: no Level row " << f.UnlockLevel;
+            }
+            if (f.FormulaId != 0) {
+                auto formula =
+                    std::find_if(tables->FormulaConfigList->begin(), tables->FormulaConfigList->end(),
+                                 [&](const FormulaConfig& row) { return row.Id == f.FormulaId; });
+                ASSERT_NE(formula, tables->FormulaConfigList->end())
+                    << file << where << ", FormulaId: no Formula row";
+                EXPECT_EQ(formula->Output, f.Id)
+                    << file << where << ", FormulaId: the recipe makes another food";
+            }
+            if (f.Servable) {
+                EXPECT_EQ(f.Price.size(), 3u) << file << where << ", Price: one price per upgrade level";
+            }
+        }
+        for (size_t i = 0; i < tables->FormulaConfigList->size(); ++i) {
+            const FormulaConfig& f = (*tables->FormulaConfigList)[i];
+            for (int id : f.Ingredients) expect_food(RowName("Formula", i, f) + ", Ingredients", id);
+            expect_food(RowName("Formula", i, f) + ", Output", f.Output);
+        }
+        for (size_t i = 0; i < tables->CookareaconfigsConfigList->size(); ++i) {
+            const CookareaconfigsConfig& c = (*tables->CookareaconfigsConfigList)[i];
+            const std::string where = RowName("Cookareaconfigs", i, c);
+            expect_food(where + ", SupplyMaterial", c.SupplyMaterial);
+            for (int id : c.PhaseFormulaId)
+                EXPECT_TRUE(formulas.count(id)) << file << where << ", PhaseFormulaId: no Formula row " << id;
+            EXPECT_EQ(c.PhaseTime.size(), c.PhaseFormulaId.size())
+                << file << where << ", PhaseTime: one per phase";
+            for (const auto& times : c.PhaseTime)
+                EXPECT_EQ(times.size(), 3u) << file << where << ", PhaseTime: one time per upgrade level";
+        }
+        for (size_t i = 0; i < tables->TrayareaconfigsConfigList->size(); ++i) {
+            const TrayareaconfigsConfig& t = (*tables->TrayareaconfigsConfigList)[i];
+            for (int id : t.SupplyMaterials)
+                expect_food(RowName("Trayareaconfigs", i, t) + ", SupplyMaterials", id);
+            for (int id : t.DependOnFoodList)
+                expect_food(RowName("Trayareaconfigs", i, t) + ", DependOnFoodList", id);
+        }
+        for (size_t i = 0; i < tables->DishareaconfigsConfigList->size(); ++i) {
+            const DishareaconfigsConfig& d = (*tables->DishareaconfigsConfigList)[i];
+            expect_food(RowName("Dishareaconfigs", i, d) + ", SupplyMaterial", d.SupplyMaterial);
+        }
+        for (size_t i = 0; i < tables->RegionunlockConfigList->size(); ++i) {
+            const RegionunlockConfig& r = (*tables->RegionunlockConfigList)[i];
+            EXPECT_TRUE(areas.count(r.Id)) << file << RowName("Regionunlock", i, r) << ": no area " << r.Id;
+            EXPECT_EQ(r.LevelRange.size(), 2u) << file << RowName("Regionunlock", i, r) << ", LevelRange";
+        }
+        std::set<std::string> food_names;
+        for (const auto& [id, f] : foods) food_names.insert(f->Name);
+        for (size_t i = 0; i < tables->FoodgroupConfigList->size(); ++i) {
+            const FoodgroupConfig& g = (*tables->FoodgroupConfigList)[i];
+            EXPECT_TRUE(food_names.count(g.Name))
+                << file << RowName("Foodgroup", i, g) << ", Name: no food \"" << g.Name << "\"";
+        }
+
+        // Upgrades: three consecutive rows per item, levels 0, 1 and 2, describing the same item.
+        const auto& upgrades = *tables->UpgradeConfigList;
+        EXPECT_EQ(upgrades.size() % 3, 0u) << file << "Upgrade: rows beyond the last whole triple";
+        std::set<int> upgrade_ids;
+        for (size_t i = 0; i < upgrades.size(); ++i) {
+            const UpgradeConfig& u = upgrades[i];
+            const UpgradeConfig& head = upgrades[i - i % 3];
+            const std::string where = RowName("Upgrade", i, u);
+            EXPECT_TRUE(upgrade_ids.insert(u.Id).second) << file << where << ", Id: twice";
+            EXPECT_EQ(u.Level, static_cast<int>(i % 3))
+                << file << where << ", Level: the triple must run 0, 1, 2";
+            EXPECT_TRUE(u.Type == 0 || u.Type == 1) << file << where << ", Type";
+            EXPECT_EQ(u.Type, head.Type) << file << where << ", Type: differs within the item";
+            EXPECT_EQ(u.FoodIds, head.FoodIds) << file << where << ", FoodIds: differ within the item";
+            EXPECT_EQ(u.AreaIds, head.AreaIds) << file << where << ", AreaIds: differ within the item";
+            for (int id : u.FoodIds) expect_food(where + ", FoodIds", id);
+            for (int id : u.AreaIds)
+                EXPECT_TRUE(areas.count(id)) << file << where << ", AreaIds: no area " << id;
+            EXPECT_TRUE(u.UnlockLevelId > 0 || !u.FoodIds.empty() || !u.AreaIds.empty())
+                << file << where << ": no unlock rule (UnlockLevelId, FoodIds and AreaIds all empty)";
+            if (u.UnlockLevelId > 0) {
+                EXPECT_TRUE(levels.count(u.UnlockLevelId))
+                    << file << where << ", UnlockLevelId: no Level row";
+            }
+            if (u.Level < 2) {
+                EXPECT_GT(u.CookerExp, 0) << file << where << ", CookerExp: the level can never be left";
+            }
+            if (u.Level > 0) {
+                EXPECT_GT(u.Cash, 0) << file << where << ", Cash";
+            }
+        }
+
+        // Guest timelines: one per sublevel, ordering foods that are served and unlocked by then.
+        for (size_t i = 0; i < tables->TimelineConfigList->size(); ++i) {
+            const TimelineConfig& t = (*tables->TimelineConfigList)[i];
+            const std::string where = RowName("Timeline", i, t);
+            EXPECT_TRUE(levels.count(t.LevelId)) << file << where << ", LevelId: no Level row";
+            timelines.insert(t.LevelId);
+            EXPECT_FALSE(t.Items.empty()) << file << where << ", Items";
+            for (size_t k = 0; k < t.Items.size(); ++k) {
+                const TimelineItem& item = t.Items[k];
+                const std::string cell = where + ", Items[" + std::to_string(k) + "]";
+                EXPECT_GE(item.Time, 0.f) << file << cell << ".Time";
+                EXPECT_FALSE(item.Foods.empty()) << file << cell << ".Foods";
+                for (int id : item.Foods) {
+                    auto food = foods.find(id);
+                    if (food == foods.end()) {
+                        ADD_FAILURE() << file << cell << ".Foods: no Food row " << id;
+                        continue;
+                    }
+                    EXPECT_TRUE(food->second->Servable)
+                        << file << cell << ".Foods: food " << id << " is not served";
+                    EXPECT_LE(food->second->UnlockLevel, t.LevelId)
+                        << file << cell << ".Foods: food " << id << " unlocks at "
+                        << food->second->UnlockLevel;
+                }
+            }
+        }
+        for (int id : levels)
+            EXPECT_TRUE(timelines.count(id)) << file << "Level " << id << " has no Timeline row";
+    }
+}
+
+TEST_F(ShippedDataRulesTest, TheABVariantsOfTheFirstRestaurantsMatchTheirMaps) {
+    const ConfigRegistryItem* map_template =
+        manager->Registry()->FindItem("MapConfig/Map1Config/mapconfig.json");
+    ASSERT_TRUE(map_template);
+    for (const auto& [map_id, tables] : maps) {
+        if (map_id > 3) continue;
+        ConfigRegistryItem item = *map_template;
+        item.JsonPath = "MapConfig/Map" + std::to_string(map_id) + "Config/mapconfig_b.json";
+        ASSERT_TRUE(manager->LoadItem(item)) << item.JsonPath;
+        const MapconfigConfigGroup* variant = manager->ConfigGroupList<MapconfigConfigGroup>()->back();
+        ASSERT_FALSE(variant->LevelConfigList->empty()) << item.JsonPath;
+        EXPECT_EQ(variant->LevelConfigList->front().MapId, std::to_string(map_id)) << item.JsonPath;
+        std::vector<int> ids, variant_ids;
+        for (const LevelConfig& l : *tables->LevelConfigList) ids.push_back(l.LevelId);
+        for (const LevelConfig& l : *variant->LevelConfigList) variant_ids.push_back(l.LevelId);
+        // The rounds are game-wide, so both files must hold the same sublevels.
+        EXPECT_EQ(ids, variant_ids) << item.JsonPath;
+    }
+}
+
+TEST_F(ShippedDataRulesTest, EveryCustomerCharacterHasEveryAction) {
+    ASSERT_TRUE(npc) << "the character tables did not load at start";
+    const std::vector<std::string> actions = {"stand", "angry",      "upset",     "happy",
+                                              "walk",  "walk_happy", "walk_angry"};
+    ForEachRow(*npc, [&](std::string_view, size_t, const NpcConfig& row) {
+        EXPECT_FALSE(row.Animation.empty()) << "character row of action " << row.AnimationId << ", Animation";
+    });
+    int tables = 0;
+    auto visit = [&](std::string_view property, std::string_view, const auto& field) {
+        ++tables;
+        ASSERT_TRUE(field && !field->empty()) << property << " is empty";
+        for (const std::string& action : actions)
+            EXPECT_TRUE(std::any_of(field->begin(), field->end(),
+                                    [&](const NpcConfig& row) { return row.AnimationId == action; }))
+                << property << ": no row for the action " << action;
+    };
+    NpcConfigGroup::VisitTables(*npc, visit);
+    EXPECT_EQ(tables, 8);
+}
+
+// Counts the value slots of a text: "%s", "%S" and the full-width forms.
+int Slots(const std::string& text) {
+    int slots = 0;
+    for (std::string_view percent : {std::string_view("%"), std::string_view("\xEF\xBC\x85")})
+        for (size_t at = text.find(percent); at != std::string::npos; at = text.find(percent, at + 1)) {
+            const size_t next = at + percent.size();
+            if (next < text.size() && (text[next] == 's' || text[next] == 'S')) ++slots;
+        }
+    return slots;
+}
+
+TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
+    std::map<std::string, LocalizeData> tables;
+    for (const std::string& language : kLanguages) {
+        const std::string path = LocalizeConfig::TablePath(language);
+        auto text = ReadShipped(path);
+        ASSERT_TRUE(text) << path << " is missing";
+        std::string error;
+        auto table = LocalizeConfig::ParseTable(*text, &error);
+        ASSERT_TRUE(table) << path << ": " << error;
+        tables[language] = std::move(*table);
+    }
+    const LocalizeData& english = tables["en"];
+    ASSERT_FALSE(english.empty());
+
+    std::map<std::string, std::string> wanted;  // key -> where it is used
+    CollectKeys(*game, "Common/game.json", wanted);
+    CollectKeys(*world, "WorldConfig/world.json", wanted);
+    for (const auto& [map_id, tables_of_map] : maps)
+        CollectKeys(*tables_of_map, "map " + std::to_string(map_id), wanted);
+    for (const std::string& key : kKeysOfTheProgram) wanted.emplace(key, "the program");
+    // Text labels of the shipped templates name their key in "Term".
+    const std::regex term("\"Term\"\\s*:\\s*\"([^\"]+)\"");
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(QB_CONFIG_DATA_DIR) + "/Prefab")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string text = engine::files::ReadAllText(entry.path().string()).value_or("");
+        for (std::sregex_iterator it(text.begin(), text.end(), term), end; it != end; ++it) {
+            std::string key = (*it)[1];
+            if (key.starts_with(kKeyPrefix)) key = key.substr(kKeyPrefix.size());
+            wanted.emplace(key, std::filesystem::relative(entry.path(), QB_CONFIG_DATA_DIR).string());
+        }
+    }
+    // The profile window names a world by this key followed by the world id.
+    for (const AllWorldConfig& w : *world->AllWorldConfigList)
+        wanted.emplace("UI_world_name" + std::to_string(w.WorldId), "the world names");
+
+    const std::regex nested("%\\{(.+?)\\}");
+    for (const auto& [language, table] : tables) {
+        const std::string file = "localize_" + language;
+        for (const auto& [key, where] : wanted)
+            EXPECT_TRUE(table.count(key)) << file << ": no key " << key << " (used by " << where << ")";
+        for (const auto& [key, value] : english)
+            EXPECT_TRUE(table.count(key)) << file << ": no key " << key << " (in localize_en)";
+        for (const auto& [key, value] : table) {
+            const std::string where = file + ", key " + key;
+            EXPECT_TRUE(english.count(key)) << where << ": not in localize_en";
+            ASSERT_TRUE(value.has_value()) << where << ": no Value";
+            EXPECT_FALSE(value->empty()) << where << ": empty Value";
+            EXPECT_FALSE(value->find(kKeyPrefix) != std::string::npos)
+                << where << ": a prefix inside a text is shown";
+            if (auto en = english.find(key); en != english.end() && en->second) {
+                EXPECT_EQ(Slots(*value), Slots(*en->second))
+                    << where << ": value slots differ from localize_en";
+            }
+            for (std::sregex_iterator it(value->begin(), value->end(), nested), end; it != end; ++it) {
+                const std::string name = (*it)[1];
+                EXPECT_TRUE(table.count(name)) << where << ": refers to the missing key " << name;
+                EXPECT_NE(name, key) << where << ": refers to itself";
+            }
+        }
+    }
+    // A translation that is the English text in another script shows the table was not translated.
+    int same_as_english = 0;
+    for (const auto& [key, value] : tables["cn"])
+        if (english.count(key) && english.at(key) == value) ++same_as_english;
+    EXPECT_LT(same_as_english * 4, static_cast<int>(english.size())) << "localize_cn copies localize_en";
+}
+
+}  // namespace
+}  // namespace vexa::testing

@@ -1,0 +1,335 @@
+#include "framework/localize/localize_manager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "framework/core/logger.h"
+#include "framework/localize/localize_text_label.h"
+
+namespace vexa {
+
+namespace {
+
+struct LanguagePair {
+    std::string_view language;
+    std::string_view name;
+};
+
+// Platform language -> language name. Chinese and the unidentified language map to a name but are
+// not the language a name maps back to.
+constexpr LanguagePair language_table[] = {
+    {"Afrikaans", "af"},
+    {"Arabic", "ar"},
+    {"Basque", "eu"},
+    {"Belarusian", "be"},
+    {"Bulgarian", "bg"},
+    {"Catalan", "ca"},
+    {"Chinese", "cn"},
+    {"Czech", "cs"},
+    {"Danish", "da"},
+    {"Dutch", "nl"},
+    {"English", "en"},
+    {"Estonian", "et"},
+    {"Faroese", "fo"},
+    {"Finnish", "fi"},
+    {"French", "fr"},
+    {"German", "de"},
+    {"Greek", "el"},
+    {"Hebrew", "he"},
+    {"Hungarian", "hu"},
+    {"Icelandic", "is"},
+    {"Indonesian", "id"},
+    {"Italian", "it"},
+    {"Japanese", "jp"},
+    {"Korean", "kr"},
+    {"Latvian", "lv"},
+    {"Lithuanian", "lt"},
+    {"Norwegian", "no"},
+    {"Polish", "pl"},
+    {"Portuguese", "pt"},
+    {"Romanian", "ro"},
+    {"Russian", "ru"},
+    {"Serbo-Croatian", "hr"},
+    {"Slovak", "sk"},
+    {"Slovenian", "sl"},
+    {"Spanish", "es"},
+    {"Swedish", "sv"},
+    {"Thai", "th"},
+    {"Turkish", "tr"},
+    {"Ukrainian", "uk"},
+    {"Vietnamese", "vi"},
+    {"Chinese Simplified", "cn"},
+    {"Chinese Traditional", "hk"},
+    {"Unknown", "en"},
+};
+
+bool is_reverse_excluded(std::string_view language) { return language == "Chinese" || language == "Unknown"; }
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+// The names of the "%{name}" tokens of `value` in order: the shortest text of one or more
+// characters (no line break) up to the next "}".
+std::vector<std::string> nested_names(std::string_view value) {
+    std::vector<std::string> names;
+    size_t pos = 0;
+    while ((pos = value.find("%{", pos)) != std::string_view::npos) {
+        size_t close = value.find('}', pos + 3);
+        size_t newline = value.find('\n', pos + 2);
+        if (close == std::string_view::npos) break;
+        if (newline != std::string_view::npos && newline < close) {
+            ++pos;
+            continue;
+        }
+        names.emplace_back(value.substr(pos + 2, close - pos - 2));
+        pos = close + 1;
+    }
+    return names;
+}
+
+// Reads the framework's localisation settings once the framework carries them.
+template <class C>
+std::optional<LocalizeContext> framework_context(C* context) {
+    if constexpr (requires { context->LocalizeContext; }) {
+        if (context) return context->LocalizeContext;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LocalizeManager::LocalizeManager(std::optional<LocalizeContext> context)
+    : _given_context(std::move(context)) {}
+
+engine::Task LocalizeManager::on_init(ParamList) {
+    if (_given_context) {
+        _context = *_given_context;
+    } else {
+        Framework* framework = _main_module ? _main_module : Framework::Instance();
+        _context = framework_context(framework ? &framework->Context() : nullptr).value_or(LocalizeContext{});
+    }
+    _localize_data_dict.clear();
+    _font_cache.clear();
+    _material_cache.clear();
+    _current_local_name.reset();
+    _current_localize_data = nullptr;
+    return {};
+}
+
+std::string LocalizeManager::LanguageToLocalizeName(std::string_view language) {
+    for (const auto& pair : language_table)
+        if (pair.language == language) return std::string(pair.name);
+    return "en";
+}
+
+std::optional<std::string> LocalizeManager::LocalizeNameToLanguage(std::string_view local_name) {
+    if (local_name == "cn") return "Chinese Simplified";
+    if (local_name == "en") return "English";
+    for (const auto& pair : language_table)
+        if (pair.name == local_name && !is_reverse_excluded(pair.language)) return std::string(pair.language);
+    return std::nullopt;
+}
+
+const LocalizeData* LocalizeManager::load_table(const std::string& local_name) {
+    if (auto it = _localize_data_dict.find(local_name); it != _localize_data_dict.end()) return &it->second;
+    std::optional<LocalizeData> data;
+    if (_context.RequireLocalizeDataFunc) data = _context.RequireLocalizeDataFunc(local_name);
+    if (!data) {
+        Logger::Error("LocalizeManager.localize_data: not found localize_data [" + local_name + "]");
+        return nullptr;
+    }
+    return &_localize_data_dict.emplace(local_name, std::move(*data)).first->second;
+}
+
+const LocalizeData* LocalizeManager::table_of(std::string_view local_name) {
+    if (local_name.empty() || (_current_local_name && local_name == *_current_local_name)) {
+        return _current_localize_data;
+    }
+    return load_table(std::string(local_name));
+}
+
+std::string LocalizeManager::lookup(const LocalizeData& table, std::string_view key, int depth,
+                                    int& budget) const {
+    const std::string& prefix = _context.LocalizeKeyPrefix;
+    if (!prefix.empty() && key.starts_with(prefix)) key.remove_prefix(prefix.size());
+    auto it = table.find(key);
+    if (it == table.end()) return std::string(key);
+    if (!it->second) {
+        engine::ReportMessage(engine::LogSeverity::Error, "key:" + std::string(key) + "  vale is null");
+        return std::string(key);
+    }
+    std::string text = *it->second;
+    if (depth >= MaxNestingDepth || --budget < 0) return text;
+    for (const std::string& name : nested_names(*it->second)) {
+        std::string token = "%{" + name + "}";
+        if (text.find(token) == std::string::npos) continue;
+        std::string nested = lookup(table, name, depth + 1, budget);
+        size_t count = 0;
+        for (size_t pos = text.find(token); pos != std::string::npos;
+             pos = text.find(token, pos + token.size()))
+            ++count;
+        // Past the size bound the token stays unresolved.
+        if (nested.size() > token.size() &&
+            text.size() + count * (nested.size() - token.size()) > MaxExpandedLength)
+            continue;
+        replace_all(text, token, nested);
+    }
+    return text;
+}
+
+std::string LocalizeManager::GetLocalString(std::string_view key, std::string_view local_name) {
+    if (key.empty()) return {};
+    const LocalizeData* table = table_of(local_name);
+    if (!table) return std::string(key);
+    int budget = MaxNestedLookups;
+    return lookup(*table, key, 0, budget);
+}
+
+std::string LocalizeManager::GetLocalStringWithFormats(std::string_view key, std::string_view local_name,
+                                                       std::span<const platform::FormatArg> values) {
+    const std::string text = GetLocalString(key, local_name);
+    std::string slotted = text;
+    replace_all(slotted, "%S", "%s");
+    replace_all(slotted, "\xEF\xBC\x85S", "%s");  // full-width percent sign
+    replace_all(slotted, "\xEF\xBC\x85s", "%s");
+    int index = 0;
+    for (size_t pos = slotted.find("%s"); pos != std::string::npos; pos = slotted.find("%s", pos)) {
+        // Built by appending: GCC 12 warns falsely on a literal concatenated in front of a temporary.
+        std::string slot(1, '{');
+        slot.append(std::to_string(index++)).push_back('}');
+        slotted.replace(pos, 2, slot);
+        pos += slot.size();
+    }
+    std::string out;
+    if (!platform::TryFormatList(slotted, values, out)) {
+        Logger::Error("LocalizeManager: cannot format [" + std::string(key) + "] with " +
+                      std::to_string(values.size()) + " values");
+        return text;
+    }
+    return out;
+}
+
+std::string LocalizeManager::GetCurrentLanguage() const {
+    if (_current_local_name)
+        if (auto language = LocalizeNameToLanguage(*_current_local_name)) return *language;
+    return "English";
+}
+
+void LocalizeManager::SetLocalName(const std::string& local_name) {
+    if (_current_local_name && *_current_local_name == local_name) return;
+    if (_context.SaveLocalNameFunc) _context.SaveLocalNameFunc(local_name);
+    _current_local_name = local_name;
+    _current_localize_data = load_table(local_name);
+    if (AllUIObjectsFunc)
+        for (engine::Object* ui : AllUIObjectsFunc())
+            if (ui) LocalizeUI(*ui);
+}
+
+bool LocalizeManager::supported(std::string_view local_name) const {
+    const auto& list = _context.SupportLocalNameList;
+    return std::find(list.begin(), list.end(), local_name) != list.end();
+}
+
+void LocalizeManager::AutoSelectLocalName() {
+    // A start-up that hands over no table loader has nothing to translate with: choosing (and saving)
+    // a language then would only write a setting no text can follow.
+    if (!_context.RequireLocalizeDataFunc) {
+        Logger::Log("LocalizeManager: no localisation tables in the context, no language is selected");
+        return;
+    }
+    std::optional<std::string> saved;
+    if (_context.ReadSavedLocalNameFunc) saved = _context.ReadSavedLocalNameFunc();
+    if (saved) {
+        SetLocalName(*saved);
+        return;
+    }
+    std::string name = LanguageToLocalizeName(GetEngine().GetDevice().system_language);
+    SetLocalName(supported(name) ? name : "en");
+}
+
+void LocalizeManager::SelectLocalName(std::string_view language) {
+    std::string name = LanguageToLocalizeName(language);
+    SetLocalName(supported(name) ? name : "en");
+}
+
+bool LocalizeManager::TryGetLocalizeResource(const std::shared_ptr<const engine::Font>& current_font,
+                                             std::string_view local_name, const std::string& material_name,
+                                             std::shared_ptr<const engine::Font>& out_font,
+                                             std::shared_ptr<const engine::Material>& out_material) {
+    out_font = nullptr;
+    out_material = nullptr;
+    std::string name = local_name.empty() ? _current_local_name.value_or("") : std::string(local_name);
+    std::string base = _context.ParseFontNameFunc ? _context.ParseFontNameFunc(current_font) : std::string();
+    if (base.empty()) return false;
+
+    auto& fonts = _font_cache[name];
+    if (auto it = fonts.find(base); it != fonts.end()) {
+        out_font = it->second;
+    } else {
+        std::shared_ptr<const engine::Font> font;
+        if (!_context.RequireLocalizeFontFunc ||
+            !_context.RequireLocalizeFontFunc(current_font, name, font) || !font) {
+            Logger::Warning("LocalizeManager.TryGetLocalizeResource Error " + name);
+            return false;
+        }
+        fonts.emplace(base, font);
+        out_font = font;
+    }
+
+    if (material_name.empty() || material_name == "Material") return true;
+    auto& materials = _material_cache[name];
+    if (auto it = materials.find(material_name); it != materials.end()) {
+        out_material = it->second;
+        return true;
+    }
+    std::shared_ptr<const engine::Material> material;
+    if (_context.RequireLocalizeMaterialFunc &&
+        _context.RequireLocalizeMaterialFunc(current_font, name, material_name, material) && material) {
+        materials.emplace(material_name, material);
+        out_material = material;
+        return true;
+    }
+    Logger::Warning("LocalizeManager.TryGetLocalizeResource Error " + name + ", " + material_name);
+    return false;
+}
+
+std::pair<std::string, float> LocalizeManager::GetCurrencyInfo(std::string_view price) {
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t start = 0;
+    while (start < price.size() && !is_digit(price[start])) ++start;
+    if (start == price.size()) return {std::string(price), 0.f};
+    size_t end = start;
+    while (end < price.size() && is_digit(price[end])) ++end;
+    if (end < price.size() && price[end] == '.') {
+        ++end;
+        while (end < price.size() && is_digit(price[end])) ++end;
+    }
+    std::string_view number = price.substr(start, end - start);
+    std::string currency = std::string(price.substr(0, start)) + std::string(price.substr(end));
+    float amount = 0.f;
+    std::from_chars(number.data(), number.data() + number.size(), amount);
+    return {currency, amount};
+}
+
+void LocalizeManager::LocalizeUI(engine::Object& ui) {
+    const std::string name = _current_local_name.value_or("");
+    for (LocalizeTextLabel* label : ui.GetComponentsInChildren<LocalizeTextLabel>(true)) {
+        if (label->UseFormat) continue;
+        std::string key = label->GetKey();
+        if (key.empty()) continue;
+        label->SetText(GetLocalString(key, name));
+        label->RefreshFont(*this, name);
+    }
+}
+
+void LocalizeManager::OnCreateUI(engine::Object& ui, bool newly_made) {
+    if (newly_made) LocalizeUI(ui);
+}
+
+}  // namespace vexa

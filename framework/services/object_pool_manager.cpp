@@ -1,0 +1,108 @@
+#include "framework/services/object_pool_manager.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "framework/assets/resources_manager.h"
+#include "framework/core/utils.h"
+#include "framework/framework.h"
+
+namespace vexa {
+
+engine::Component& PoolObjectInfo::CopyTo(engine::Object& target) const {
+    auto& copy = target.AddComponent<PoolObjectInfo>();
+    copy.TemplatePath = TemplatePath;
+    return copy;
+}
+
+void ObjectPool::Init(std::string template_path, const engine::ObjectTemplate& source) {
+    _template_path = std::move(template_path);
+    _template = engine::Instantiate(source, &GetObject());
+}
+
+engine::Object* ObjectPool::Spawn(engine::Object* parent) {
+    engine::Object* kept = _template.Get();
+    if (!kept) {
+        error("Spawn: the kept copy of {0} is gone", _template_path);
+        return nullptr;
+    }
+    engine::Object& made = engine::Instantiate(*kept, parent);
+    made.SetName(Utils::RemoveClone(kept->Name()));
+    made.GetOrAddComponent<PoolObjectInfo>().TemplatePath = _template_path;
+    if (auto* poolable = made.GetComponent<IPoolableComponent>()) poolable->OnSpawn();
+    return &made;
+}
+
+engine::Task ObjectPoolManager::on_init(ParamList) {
+    _pool_dict.clear();
+    _pool_root = _main_module ? _main_module->Context().ObjectPoolRoot : nullptr;
+    return {};
+}
+
+void ObjectPoolManager::SetTemplateLoader(TemplateLoader loader) { _template_loader = std::move(loader); }
+
+std::shared_ptr<const engine::ObjectTemplate> ObjectPoolManager::load_template(
+    const std::string& path) const {
+    if (_template_loader) return _template_loader(path);
+    if (vexa::ResourcesManager* resources = _main_module ? _main_module->ResourcesManager() : nullptr)
+        return resources->LoadResource<engine::ObjectTemplate>(path);
+    error("no template loader is set up, {0} cannot be loaded", path);
+    return nullptr;
+}
+
+ObjectPool* ObjectPoolManager::Preload(const std::string& template_path) {
+    if (auto it = _pool_dict.find(template_path); it != _pool_dict.end()) {
+        if (ObjectPool* pool = it->second.Get()) return pool;
+        _pool_dict.erase(it);  // destroyed from outside: made anew below
+    }
+    // Loaded before anything is made, so a failed load leaves no empty pool object behind.
+    std::shared_ptr<const engine::ObjectTemplate> source;
+    try {
+        source = load_template(template_path);
+    } catch (const std::exception& e) {
+        error("Preload: loading {0} failed: {1}", template_path, e.what());
+    }
+    if (!source) {
+        error("Preload: no template at {0}", template_path);
+        return nullptr;
+    }
+    engine::Object& holder = GetEngine().CreateObject(template_path, _pool_root.Get());
+    // The kept copy takes no part in the frame (updates, hit tests): its holder stays inactive.
+    holder.SetActive(false);
+    ObjectPool& pool = holder.AddComponent<ObjectPool>();
+    try {
+        pool.Init(template_path, *source);
+    } catch (const std::exception& e) {
+        error("Preload: building {0} failed: {1}", template_path, e.what());
+        GetEngine().Destroy(holder);
+        return nullptr;
+    }
+    _pool_dict[template_path] = pool;
+    return &pool;
+}
+
+engine::Object* ObjectPoolManager::Spawn(const std::string& template_path, engine::Object* parent) {
+    ObjectPool* pool = Preload(template_path);
+    if (!pool) return nullptr;
+    try {
+        return pool->Spawn(parent);
+    } catch (const std::exception& e) {
+        error("Spawn: copying {0} failed: {1}", template_path, e.what());
+        return nullptr;
+    }
+}
+
+void ObjectPoolManager::Recycle(engine::Object* object) {
+    if (object) object->GetEngine().Destroy(*object);
+}
+
+void ObjectPoolManager::ClearPool() {
+    vexa::Framework* root = _main_module;
+    if (root) root->ResetDrillTime();
+    for (auto& [path, pool] : _pool_dict)
+        if (ObjectPool* alive = pool.Get()) GetEngine().Destroy(alive->GetObject());
+    _pool_dict.clear();
+    if (root) root->DrillTime("ObjectPoolManager.ClearPool");
+}
+
+}  // namespace vexa

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/core/module.h"
+#include "framework/core/vexa_behaviour.h"
+#include "framework/framework.h"
+
+namespace vexa {
+
+// A component of a made object that wants to hear that it was made. Recycling destroys the object, so
+// OnRecycle is never called.
+class IPoolableComponent {
+public:
+    virtual ~IPoolableComponent() = default;
+    virtual void OnSpawn() = 0;
+    virtual void OnRecycle() = 0;
+};
+
+// Put on every object the pool manager makes: the template path it was made from.
+class PoolObjectInfo : public VexaBehaviour, public engine::Copyable {
+public:
+    std::string TemplatePath;
+
+    engine::Component& CopyTo(engine::Object& target) const override;
+};
+
+// One template's pool: the kept copy of the template, from which every object of that path is made.
+class ObjectPool : public VexaBehaviour {
+public:
+    const std::string& TemplatePath() const { return _template_path; }
+    engine::Object* Template() const { return _template.Get(); }
+
+    // Keeps a copy of `source` as a child of the pool's own object.
+    void Init(std::string template_path, const engine::ObjectTemplate& source);
+    // A new object under `parent`, copied from the kept copy and named as it is without "(Clone)";
+    // null when the kept copy is gone.
+    engine::Object* Spawn(engine::Object* parent);
+
+private:
+    std::string _template_path;
+    engine::Ref<engine::Object> _template;
+};
+
+// Makes engine objects from templates. Each template is loaded once and kept as a copy under the pool
+// root; every object of that path is copied from it. Nothing is reused: recycling destroys.
+class ObjectPoolManager : public Module<Framework> {
+public:
+    using TemplateLoader =
+        std::function<std::shared_ptr<const engine::ObjectTemplate>(const std::string& path)>;
+
+    // The pool of the path, made (and its template loaded) when there is none; null when the template
+    // cannot be loaded, so that the next call tries again.
+    ObjectPool* Preload(const std::string& template_path);
+    // A new object from the path's template under `parent`; null when the template cannot be loaded.
+    engine::Object* Spawn(const std::string& template_path, engine::Object* parent);
+    // Destroys the object at the end of the frame, whether or not it came from a pool.
+    void Recycle(engine::Object* object);
+    // Destroys every pool with its kept copy, so the next Spawn of a path loads the template afresh.
+    void ClearPool();
+    int PoolCount() const { return static_cast<int>(_pool_dict.size()); }
+
+    // Where templates come from. The default answers none with an error line; null restores it.
+    void SetTemplateLoader(TemplateLoader loader);
+
+protected:
+    engine::Task on_init(ParamList param_list) override;
+
+private:
+    std::shared_ptr<const engine::ObjectTemplate> load_template(const std::string& path) const;
+
+    std::map<std::string, engine::Ref<ObjectPool>> _pool_dict;
+    engine::Ref<engine::Object> _pool_root;
+    TemplateLoader _template_loader;
+};
+
+}  // namespace vexa

@@ -1,0 +1,195 @@
+#include "framework/services/object_pool_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/object_template.h"
+#include "framework/framework.h"
+#include "framework/services/event_manager.h"
+#include "framework/services/share_data_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/testing/headless_test.h"
+
+namespace vexa::testing {
+namespace {
+
+// A template component that counts how often it is told it was made.
+struct Counter : engine::Behaviour, engine::Copyable, IPoolableComponent {
+    std::string label;
+    int spawned = 0;
+    engine::Component& CopyTo(engine::Object& target) const override {
+        auto& copy = target.AddComponent<Counter>();
+        copy.label = label;
+        return copy;
+    }
+    void OnSpawn() override { ++spawned; }
+    void OnRecycle() override {}
+};
+
+class ObjectPoolManagerTest : public HeadlessTest {
+protected:
+    ObjectPoolManagerTest() {
+        engine::ComponentFactory::Register<Counter>(
+            "Counter",
+            [](Counter& c, const engine::TemplateProperties& p) { c.label = p.GetString("label"); });
+        templates["Prefab/UI/Shop"] = R"({"name": "Shop", "components": [{"type": "Counter",
+            "properties": {"label": "shop"}}], "children": [{"name": "Panel"}]})";
+    }
+
+    ObjectPoolManager& StartPools() {
+        auto& entry = root.AddComponent<P>();
+        auto& framework = root.AddComponent<Framework>();
+        drive(framework);
+        FrameworkContext context;
+        context.ObjectPoolRoot = &pool_root;
+        engine.StartTask(framework, framework.Init(context, &entry));
+        EXPECT_TRUE(RunUntil([&] { return framework.IsStarted(); }));
+        ObjectPoolManager* pools = framework.ObjectPoolManager();
+        pools->SetTemplateLoader(
+            [this](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
+                ++loads[path];
+                auto it = templates.find(path);
+                if (it == templates.end()) return nullptr;
+                return engine::ObjectTemplate::Parse(it->second, path);
+            });
+        return *pools;
+    }
+    // Any module will do as the root's parent.
+    struct P : Module<BaseModule> {};
+
+    engine::Object& pool_root = engine.CreateObject("PoolRoot");
+    engine::Object& layer = engine.CreateObject("Layer");
+    std::map<std::string, std::string> templates;
+    std::map<std::string, int> loads;
+};
+
+TEST_F(ObjectPoolManagerTest, SpawnLoadsATemplateOnceAndMakesDistinctCopiesOfIt) {
+    ObjectPoolManager& pools = StartPools();
+    engine::Object* first = pools.Spawn("Prefab/UI/Shop", &layer);
+    engine::Object* second = pools.Spawn("Prefab/UI/Shop", &layer);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(loads["Prefab/UI/Shop"], 1);
+    EXPECT_EQ(pools.PoolCount(), 1);
+    for (engine::Object* made : {first, second}) {
+        EXPECT_EQ(made->Name(), "Shop");  // no "(Clone)"
+        EXPECT_EQ(made->Parent(), &layer);
+        EXPECT_TRUE(made->ActiveInHierarchy());
+        EXPECT_NE(made->Find("Panel"), nullptr);
+        ASSERT_NE(made->GetComponent<PoolObjectInfo>(), nullptr);
+        EXPECT_EQ(made->GetComponent<PoolObjectInfo>()->TemplatePath, "Prefab/UI/Shop");
+        const Counter* counter = made->GetComponent<Counter>();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->label, "shop");  // the template's properties survive the copy of the copy
+        EXPECT_EQ(counter->spawned, 1);
+    }
+
+    // The pool keeps its copy under the pool root, out of the frame.
+    ASSERT_EQ(pool_root.ChildCount(), 1);
+    engine::Object& holder = *pool_root.Child(0);
+    EXPECT_EQ(holder.Name(), "Prefab/UI/Shop");
+    EXPECT_FALSE(holder.ActiveInHierarchy());
+    ObjectPool* pool = holder.GetComponent<ObjectPool>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool, pools.Preload("Prefab/UI/Shop"));
+    EXPECT_EQ(pool->TemplatePath(), "Prefab/UI/Shop");
+    ASSERT_NE(pool->Template(), nullptr);
+    EXPECT_EQ(pool->Template()->Parent(), &holder);
+    EXPECT_EQ(pool->Template()->GetComponent<Counter>()->spawned, 0);
+}
+
+TEST_F(ObjectPoolManagerTest, RecycleDestroysAtTheEndOfTheFrameAndTheKeptCopyServesOn) {
+    ObjectPoolManager& pools = StartPools();
+    engine::Ref<engine::Object> made = pools.Spawn("Prefab/UI/Shop", &layer);
+    engine::Ref<engine::Object> stranger = &layer.CreateChild("Stranger");  // not from a pool
+    pools.Recycle(made.Get());
+    pools.Recycle(stranger.Get());
+    pools.Recycle(nullptr);
+    EXPECT_TRUE(made);  // still there until the frame ends
+    RunFrames(1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(stranger);
+
+    engine::Object* again = pools.Spawn("Prefab/UI/Shop", &layer);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Name(), "Shop");
+    EXPECT_EQ(loads["Prefab/UI/Shop"], 1);
+}
+
+TEST_F(ObjectPoolManagerTest, AfterClearPoolTheNextSpawnLoadsTheTemplateAgain) {
+    ObjectPoolManager& pools = StartPools();
+    ASSERT_NE(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
+    engine::Ref<engine::Object> holder = pool_root.Child(0);
+    pools.ClearPool();
+    EXPECT_EQ(pools.PoolCount(), 0);
+    EXPECT_TRUE(log.Contains("Framework Drill[ObjectPoolManager.ClearPool] =>"));
+    RunFrames(1);
+    EXPECT_FALSE(holder);
+    EXPECT_EQ(pool_root.ChildCount(), 0);
+    EXPECT_EQ(layer.ChildCount(), 1);  // what was made stays
+
+    ASSERT_NE(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
+    EXPECT_EQ(loads["Prefab/UI/Shop"], 2);
+    EXPECT_EQ(pools.PoolCount(), 1);
+}
+
+TEST_F(ObjectPoolManagerTest, ATemplateThatCannotBeLoadedFailsTheSpawnAndIsTriedAgain) {
+    ObjectPoolManager& pools = StartPools();
+    EXPECT_EQ(pools.Spawn("Prefab/UI/Missing", &layer), nullptr);
+    EXPECT_EQ(pools.PoolCount(), 0);
+    EXPECT_EQ(pool_root.ChildCount(), 0);  // no empty pool object is left behind
+    EXPECT_TRUE(log.Contains("ObjectPoolManager Preload: no template at Prefab/UI/Missing"));
+
+    templates["Prefab/UI/Missing"] = R"({"name": "Found"})";
+    engine::Object* made = pools.Spawn("Prefab/UI/Missing", &layer);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name(), "Found");
+    EXPECT_EQ(loads["Prefab/UI/Missing"], 2);
+}
+
+TEST_F(ObjectPoolManagerTest, WithoutALoaderTheResourcesManagerIsAsked) {
+    ObjectPoolManager& pools = StartPools();
+    pools.SetTemplateLoader(nullptr);
+    // The framework's resources manager has no such template in this test's empty package.
+    EXPECT_EQ(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
+    EXPECT_TRUE(log.Contains("ObjectPoolManager Preload: no template at Prefab/UI/Shop"));
+    EXPECT_FALSE(log.Contains("no template loader is set up"));
+    EXPECT_EQ(loads["Prefab/UI/Shop"], 0);
+}
+
+TEST_F(ObjectPoolManagerTest, OutsideAFrameworkWithoutALoaderNothingCanBeSpawned) {
+    ObjectPoolManager& pools = StartModule<ObjectPoolManager>();
+    EXPECT_EQ(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
+    EXPECT_TRUE(
+        log.Contains("ObjectPoolManager no template loader is set up, Prefab/UI/Shop cannot be loaded"));
+}
+
+TEST_F(ObjectPoolManagerTest, TheRootStartsTheServiceManagersOneAfterAnotherInTheirPlaces) {
+    auto& entry = root.AddComponent<P>();
+    auto& framework = root.AddComponent<Framework>();
+    drive(framework);
+    engine.StartTask(framework, framework.Init({}, &entry));
+    std::vector<std::string> order;
+    auto seen = [&](const char* name, BaseModule* manager, BaseModule* before) {
+        if (!manager || std::find(order.begin(), order.end(), name) != order.end()) return;
+        order.push_back(name);
+        if (before) {
+            EXPECT_TRUE(before->IsEnabled()) << name << " began before the one ahead of it had started";
+        }
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        seen("pool", framework.ObjectPoolManager(), nullptr);
+        seen("event", framework.EventManager(), framework.ObjectPoolManager());
+        seen("share", framework.ShareDataManager(), framework.EventManager());
+        seen("container", framework.SubsystemContainer(), framework.ShareDataManager());
+        return framework.IsStarted();
+    }));
+    EXPECT_EQ(order, (std::vector<std::string>{"pool", "event", "share", "container"}));
+}
+
+}  // namespace
+}  // namespace vexa::testing

@@ -1,0 +1,133 @@
+#include "framework/ui/common_window.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/rect_transform.h"
+#include "engine/ui_button.h"
+#include "framework/localize/localize_manager.h"
+#include "framework/localize/localize_text_label.h"
+#include "framework/ui/ui_manager.h"
+
+namespace vexa {
+
+engine::Component& CommonWindowView::CopyTo(engine::Object& target) const {
+    auto& copy = target.AddComponent<CommonWindowView>();
+    copy.Content = Content;
+    copy.CloseButton = CloseButton;
+    copy.ConfirmButton = ConfirmButton;
+    copy.CancelButton = CancelButton;
+    copy.ConfirmText = ConfirmText;
+    copy.CancelText = CancelText;
+    copy.TitleText = TitleText;
+    copy.ContentText = ContentText;
+    return copy;
+}
+
+void CommonWindowView::RemapReferences(const engine::CopyMap& map) {
+    Content = map.Map(Content);
+    CloseButton = map.Map(CloseButton);
+    ConfirmButton = map.Map(ConfirmButton);
+    CancelButton = map.Map(CancelButton);
+    ConfirmText = map.Map(ConfirmText);
+    CancelText = map.Map(CancelText);
+    TitleText = map.Map(TitleText);
+    ContentText = map.Map(ContentText);
+}
+
+void RegisterCommonWindowViewComponent() {
+    RegisterLocalizeTextLabelComponent();
+    engine::ComponentFactory::Register<CommonWindowView>(
+        "CommonWindowView", [](CommonWindowView& view, const engine::TemplateProperties& p) {
+            view.Content = p.GetComponent<engine::RectTransform>("Content");
+            view.CloseButton = p.GetComponent<engine::Button>("CloseButton");
+            view.ConfirmButton = p.GetComponent<engine::Button>("ConfirmButton");
+            view.CancelButton = p.GetComponent<engine::Button>("CancelButton");
+            view.ConfirmText = p.GetComponent<LocalizeTextLabel>("ConfirmText");
+            view.CancelText = p.GetComponent<LocalizeTextLabel>("CancelText");
+            view.TitleText = p.GetComponent<LocalizeTextLabel>("TitleText");
+            view.ContentText = p.GetComponent<LocalizeTextLabel>("ContentText");
+        });
+}
+
+void CommonWindow::on_create() {
+    auto cancel = [this] { on_cancel(); };
+    if (auto* view = GetObject().GetComponent<CommonWindowView>()) {
+        _close_button = register_button(view->CloseButton.Get(), cancel);
+        _confirm_button = register_button(view->ConfirmButton.Get(), [this] { on_confirm(); });
+        _cancel_button = register_button(view->CancelButton.Get(), cancel);
+        _confirm_text = view->ConfirmText.Get();
+        _cancel_text = view->CancelText.Get();
+        _title_text = view->TitleText.Get();
+        _content_text = view->ContentText.Get();
+        Property().CloseWhenClickOutsideWindowRect = view->Content.Get();
+    } else {
+        _close_button = register_button("Content/CloseButton", cancel);
+        _confirm_button = register_button("Content/Bottom/ConfirmButton", [this] { on_confirm(); });
+        _cancel_button = register_button("Content/Bottom/CancelButton", cancel);
+        _confirm_text = find_component<LocalizeTextLabel>("Content/Bottom/ConfirmButton/Text");
+        _cancel_text = find_component<LocalizeTextLabel>("Content/Bottom/CancelButton/Text");
+        _title_text = find_component<LocalizeTextLabel>("Content/Title");
+        _content_text = find_component<LocalizeTextLabel>("Content/Content");
+        Property().CloseWhenClickOutsideWindowRect = find_component<engine::RectTransform>("Content");
+    }
+    Property().ClickOutsideWindowRectCallback = [this] {
+        on_cancel();
+        return false;  // the cancel action has closed the window already
+    };
+}
+
+void CommonWindow::Refresh(Data data) {
+    // The notice being replaced never got its answer: its caller hears a cancel rather than nothing.
+    std::function<void()> replaced_cancel;
+    if (_has_data) replaced_cancel = std::exchange(_data.OnCancel, {});
+    _data = std::move(data);
+    _has_data = true;
+    redraw();
+    if (replaced_cancel) {
+        try {
+            replaced_cancel();
+        } catch (const std::exception& e) {
+            Logger::Error("CommonWindow: the replaced notice's OnCancel failed: {0}", e.what());
+        }
+    }
+}
+
+void CommonWindow::redraw() {
+    if (_close_button) _close_button->GetObject().SetActive(_data.ShowClose);
+    if (_confirm_button) _confirm_button->GetObject().SetActive(_data.ShowConfirm);
+    if (_cancel_button) _cancel_button->GetObject().SetActive(_data.ShowCancel);
+    LocalizeManager* localize = _localize_manager();
+    auto set_label = [localize](LocalizeTextLabel* label, const std::string& key) {
+        if (!label) return;
+        if (localize) {
+            label->SetLocalizeText(key, *localize);
+        } else if (!key.empty()) {
+            label->Term = key;
+            label->SetText(key);
+        }
+    };
+    set_label(_confirm_text, _data.Confirm);
+    set_label(_cancel_text, _data.Cancel);
+    set_label(_title_text, _data.Title);
+    set_label(_content_text, _data.Content);
+    if (!_data.CloseWhenClickOutside) Property().CloseWhenClickOutsideWindowRect.Reset();
+}
+
+void CommonWindow::on_confirm() {
+    std::function<void()> callback = std::exchange(_data.OnConfirm, {});
+    _data.OnCancel = nullptr;
+    _has_data = false;
+    Close();
+    if (callback) callback();
+}
+
+void CommonWindow::on_cancel() {
+    std::function<void()> callback = std::exchange(_data.OnCancel, {});
+    _data.OnConfirm = nullptr;
+    _has_data = false;
+    Close();
+    if (callback) callback();
+}
+
+}  // namespace vexa

@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/core/vexa_behaviour.h"
+#include "framework/ui/window_ui.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace vexa {
+
+class LocalizeTextLabel;
+
+// The parts of the notice template, set in the template so the window need not find them by path.
+class CommonWindowView : public VexaBehaviour, public engine::Copyable {
+public:
+    engine::Ref<engine::RectTransform> Content;
+    engine::Ref<engine::Button> CloseButton;
+    engine::Ref<engine::Button> ConfirmButton;
+    engine::Ref<engine::Button> CancelButton;
+    engine::Ref<LocalizeTextLabel> ConfirmText;
+    engine::Ref<LocalizeTextLabel> CancelText;
+    engine::Ref<LocalizeTextLabel> TitleText;
+    engine::Ref<LocalizeTextLabel> ContentText;
+
+    engine::Component& CopyTo(engine::Object& target) const override;
+    void RemapReferences(const engine::CopyMap& map) override;
+};
+
+// The shared confirm notice: a title, a text and confirm, cancel and close buttons.
+class CommonWindow : public WindowUI {
+public:
+    // The content of one notice; the texts are localisation keys.
+    struct Data {
+        bool ShowClose = true;
+        bool ShowConfirm = true;
+        bool ShowCancel = true;
+        std::function<void()> OnConfirm;
+        std::function<void()> OnCancel;
+        std::string Confirm = "UI_button_confirm";
+        std::string Cancel = "UI_button_cancel";
+        std::string Title;
+        std::string Content;
+        bool CloseWhenClickOutside = true;
+    };
+
+    // Takes the data and redraws. Replacing a notice whose callbacks never ran calls the replaced
+    // one's OnCancel first, so that its caller is not left waiting for an answer.
+    void Refresh(Data data);
+    const Data& GetData() const { return _data; }
+
+protected:
+    void on_create() override;
+
+private:
+    void redraw();
+    void on_confirm();
+    void on_cancel();
+
+    engine::Button* _close_button = nullptr;
+    engine::Button* _confirm_button = nullptr;
+    engine::Button* _cancel_button = nullptr;
+    LocalizeTextLabel* _confirm_text = nullptr;
+    LocalizeTextLabel* _cancel_text = nullptr;
+    LocalizeTextLabel* _title_text = nullptr;
+    LocalizeTextLabel* _content_text = nullptr;
+    Data _data;
+    bool _has_data = false;  // a notice was shown whose callbacks have not been taken yet
+};
+
+// Lets window templates carry "CommonWindowView" with references to their parts.
+void RegisterCommonWindowViewComponent();
+
+}  // namespace vexa

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/ui/window_ui.h"
+
+namespace engine {
+class Button;
+class RichTextLabel;
+}  // namespace engine
+
+namespace game {
+
+class ZarnCurrencyManager;
+
+// What the energy window needs of the membership, the ads and the store. Until those features set
+// them, the membership button and the video button stay hidden and a short purchase only logs.
+struct BuyEnergyServices {
+    std::function<bool()> IsSubscribed;
+    std::function<bool()> IsMembershipUnlocked;
+    std::function<bool()> IsRewardedVideoReady;                    // for the energy placement
+    std::function<void(std::function<void()>)> ShowRewardedVideo;  // calls back once the reward is earned
+    std::function<void()> OpenStoreForDiamonds;                    // the store's diamond page
+};
+
+// The window that sells energy for diamonds or for a rewarded video, showing the time to the next
+// refill; it closes itself once the energy is full.
+class BuyEnergyWindow : public vexa::WindowUI, public engine::Copyable {
+public:
+    static constexpr std::string_view DefaultPrefabPath = "Common/Base/BuyEnergy";
+
+    static BuyEnergyServices& Services();
+    static void ResetServices();
+
+    engine::Component& CopyTo(engine::Object& target) const override {
+        return target.AddComponent<BuyEnergyWindow>();
+    }
+
+protected:
+    void on_create() override;
+    void on_tick(float elapsed) override;
+
+private:
+    void refresh_time();
+    void on_buy();
+    void on_watch_ads();
+    ZarnCurrencyManager* currency() const;
+
+    engine::Ref<engine::RichTextLabel> _time_text;
+    engine::Ref<engine::Button> _button_watch_ads;
+    engine::Ref<engine::Button> _button_buy;
+    engine::Ref<engine::RichTextLabel> _buy_price_text;
+    engine::Ref<engine::RichTextLabel> _current_text;
+    engine::Ref<engine::Object> _subscribe_ui;
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/ui/window_ui.h"
+#include "game/model/reward_data.h"
+
+namespace game {
+
+class CommonRewardItemUI;
+
+// A bubble listing rewards next to what was tapped; a tap outside it closes it.
+class CommonRewardTipsWindow : public vexa::WindowUI, public engine::Copyable {
+public:
+    static constexpr std::string_view DefaultPrefabPath = "Common/Base/CommonRewardTips";
+
+    // Rewards past the number of cells in the template are not shown.
+    CommonRewardTipsWindow* Init(const std::vector<RewardData>& rewards, engine::Vector3 world_position);
+
+    const std::vector<engine::Ref<CommonRewardItemUI>>& Items() const { return _reward_item_list; }
+
+    engine::Component& CopyTo(engine::Object& target) const override {
+        return target.AddComponent<CommonRewardTipsWindow>();
+    }
+
+protected:
+    void on_create() override;
+
+private:
+    engine::Ref<engine::Object> _root;
+    std::vector<engine::Ref<CommonRewardItemUI>> _reward_item_list;
+};
+
+}  // namespace game

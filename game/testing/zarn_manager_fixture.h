@@ -1,0 +1,84 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/file_system.h"
+#include "framework/config/config_manager.h"
+#include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/testing/game_storage_test.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_manager.h"
+#include "platform/analytics.h"
+
+namespace game::testing {
+
+// A started framework (save store included) and a progression manager reading the shipped tables
+// from data/Config, any file replaceable by a test; the scene router records where it was sent.
+class ZarnManagerTest : public vexa::testing::GameStorageTest {
+protected:
+    ZarnManagerTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
+        platform::SetCurrentAnalytics(&analytics);
+    }
+    ~ZarnManagerTest() override { platform::SetCurrentAnalytics(nullptr); }
+    void SetUp() override { StartFramework(); }
+
+    // "name event_name Data1" of every analytics event of that name tracked so far.
+    std::vector<std::string> Tracked(const std::string& name) const {
+        std::vector<std::string> out;
+        for (const auto& event : analytics.Events()) {
+            if (event.name != name) continue;
+            std::string line = name;
+            for (const char* key : {"event_name", "Data1"})
+                if (const auto* value = event.properties.Get<std::string>(key)) line += " " + *value;
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // Starts the tables and the manager over the save as it stands.
+    ZarnManager& StartZarn() {
+        configs = &StartModule<vexa::ConfigManager>(
+            {},
+            [this](const std::string& path) -> std::optional<std::string> {
+                if (const auto it = overrides.find(path); it != overrides.end()) return it->second;
+                return engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json");
+            },
+            &vexa::GameConfigGroups());
+        zarn = &StartModule<ZarnManager>({}, configs);
+        ZarnSceneRouter router;
+        router.EnterLobby = [this](bool at_start) {
+            routes.push_back(at_start ? "lobby at start" : "lobby");
+        };
+        router.EnterLevel = [this](const RestaurantSceneParam& param) {
+            routes.push_back("level");
+            entered_sublevel = param.Sublevel;
+        };
+        router.EnterLogin = [this] { routes.push_back("login"); };
+        zarn->SetSceneRouter(std::move(router));
+        return *zarn;
+    }
+
+    vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }
+    vexa::CommonStorage& Common() { return *storage->Storage<vexa::CommonStorage>(); }
+    ZarnCurrencyManager& Wallet() { return *zarn->Currency(); }
+    // Replaces the whole save (the manager re-reads it through the reset callback).
+    void LoadSave(const std::string& cook_json, const std::string& common_json = "{}") {
+        ASSERT_TRUE(storage->ReplaceStorage(R"({"CommonStorage": )" + common_json + R"(, "CookStorage": )" +
+                                            cook_json + "}"));
+    }
+
+    platform::DesktopAnalytics analytics;
+    std::map<std::string, std::string> overrides;  // resource path ("Config/...") → file text
+    vexa::ConfigManager* configs = nullptr;
+    ZarnManager* zarn = nullptr;
+    std::vector<std::string> routes;
+    ZarnSublevel* entered_sublevel = nullptr;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,46 @@
+#include "game/view/follow_ui.h"
+
+#include "framework/framework.h"
+
+namespace game {
+
+engine::Vector3 FollowUI::ConvertPosition(engine::Vector3 world, const engine::Camera* from,
+                                          const engine::Camera* to) {
+    const engine::Vector3 screen = from ? from->WorldToScreen(world) : world;
+    return to ? to->ScreenToWorld(screen) : screen;
+}
+
+void FollowUI::init(engine::Object* target, engine::Camera* target_camera, engine::Camera* self_camera) {
+    _target = target;
+    _target_camera = target_camera;
+    _self_camera = self_camera;
+    refresh();
+}
+
+void FollowUI::FollowSceneTransform(engine::Object* target) {
+    _target = target;
+    vexa::Framework* framework = vexa::Framework::Instance();
+    _target_camera = framework ? framework->Context().MainCamera : engine::Camera::Main(GetEngine());
+    _self_camera = framework ? framework->Context().UICamera : engine::Camera::Ui(GetEngine());
+    refresh();
+}
+
+void FollowUI::refresh() {
+    engine::Object* target = _target.Get();
+    if (!target) return;
+    engine::Transform& self = GetTransform();
+    self.SetPosition(
+        ConvertPosition(target->GetTransform().Position(), _target_camera.Get(), _self_camera.Get()));
+    const engine::Vector3 local = self.LocalPosition();
+    self.SetLocalPosition({local.x + _follow_diff.x, local.y + _follow_diff.y, _follow_diff.z});
+}
+
+void FollowUI::LateUpdate() { refresh(); }
+
+engine::Component& FollowUI::CopyTo(engine::Object& target) const {
+    auto& copy = target.AddComponent<FollowUI>();
+    copy._follow_diff = _follow_diff;
+    return copy;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "framework/ui/base_ui.h"
+
+namespace game {
+
+// Keeps a panel over a scene object: the object's place as one camera sees it, drawn through the
+// panel's camera, plus an offset; renewed after every frame's updates.
+class FollowUI : public vexa::BaseUI, public engine::Copyable {
+public:
+    void init(engine::Object* target, engine::Camera* target_camera, engine::Camera* self_camera);
+    // Follows with the framework's main camera for the target and its UI camera for the panel.
+    void FollowSceneTransform(engine::Object* target);
+    void SetFollowDiff(engine::Vector3 diff) { _follow_diff = diff; }
+    void refresh();
+
+    void LateUpdate() override;
+    engine::Component& CopyTo(engine::Object& target) const override;
+
+    // World point seen by `from`, as the same screen point seen by `to`; a missing camera counts as
+    // the screen itself (UI world units are screen pixels).
+    static engine::Vector3 ConvertPosition(engine::Vector3 world, const engine::Camera* from,
+                                           const engine::Camera* to);
+
+private:
+    engine::Ref<engine::Object> _target;
+    engine::Ref<engine::Camera> _target_camera;
+    engine::Ref<engine::Camera> _self_camera;
+    engine::Vector3 _follow_diff;
+};
+
+}  // namespace game

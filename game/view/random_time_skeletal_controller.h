@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/object_template.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/signal.h"
+#include "engine/skeleton_animation.h"
+#include "framework/core/vexa_behaviour.h"
+#include "game/view/vector2_int.h"
+
+namespace game {
+
+// An animation name with its loop flag, for lists of skeletal animations to pick from.
+struct RandomSkeletalAnimation {
+    std::string AnimationName;
+    bool Loop = false;
+};
+
+// Hides a skeletal animation for a random gap, then shows it playing one random animation once
+// (optionally at a random place), and starts over when it has played.
+class RandomTimeSkeletalController : public vexa::VexaBehaviour, public engine::Copyable {
+public:
+    float MinGapTime = 6.f;  // seconds
+    float MaxGapTime = 12.f;
+    std::vector<std::string> RandomAnimationNameList;
+    bool randomPos = false;
+
+    // The draws come from here; seeded from the clock unless a test sets its own.
+    void SetRandom(engine::Random random) { _random = random; }
+
+    float NextPlayTime() const { return _next_play_time; }
+    const std::string& NextPlayAnimationName() const { return _next_play_animation_name; }
+    Vector2Int NextPlayAnimationPos() const { return _next_play_animation_pos; }
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+    engine::Component& CopyTo(engine::Object& target) const override;
+
+private:
+    void on_create();
+    void prepare_next_play();
+
+    bool _created = false;
+    engine::Random _random = engine::Random::FromClock();
+    engine::Ref<engine::SkeletonAnimation> _skeletal_view;
+    engine::Signal<int, const std::string&>::Id _complete_id = 0;
+    float _next_play_time = 0.f;
+    std::string _next_play_animation_name;
+    Vector2Int _next_play_animation_pos;
+    float _escape_time = 0.f;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/object_template.h"
+#include "engine/ref.h"
+#include "engine/skeleton_animation.h"
+#include "framework/core/vexa_behaviour.h"
+
+namespace game {
+
+// One animation to queue after the starting one.
+struct SimpleSkeletalAnimation {
+    std::string AnimationName;
+    bool Loop = false;
+    float Delay = 0.f;  // seconds
+};
+
+// Replays a skeletal animation's starting animation followed by a fixed sequence each time its
+// object is enabled.
+class SimpleSkeletalController : public vexa::VexaBehaviour, public engine::Copyable {
+public:
+    std::vector<SimpleSkeletalAnimation> AnimationSequence;
+
+    void OnEnable() override;
+    engine::Component& CopyTo(engine::Object& target) const override;
+
+private:
+    bool _created = false;
+    engine::Ref<engine::SkeletonAnimation> _skeletal_view;
+};
+
+}  // namespace game
