@@ -1,6 +1,7 @@
 # Fails when a source includes a layer above its own, or another folder's test headers.
 #   cmake -DROOT=<repository> -P cmake/CheckIncludeDirections.cmake
-# The layers, bottom up: engine and platform; framework/core; the framework; framework/gamedata; the
+# The layers, bottom up: engine and platform; framework/core and the schema framework/api, which
+# includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -11,6 +12,7 @@ set(_rules
   "engine/|platform/ framework/ game/ debug/ app/ tools/"
   "platform/|engine/ framework/ game/ debug/ app/ tools/"
   "framework/core/|framework/ game/ debug/ app/ tools/"
+  "framework/api/|engine/ platform/ framework/ game/ debug/ app/ tools/"
   "framework/|framework/gamedata/ game/ debug/ app/ tools/"
   "framework/gamedata/|game/ debug/ app/ tools/"
   "game/|debug/ app/"
@@ -21,6 +23,7 @@ set(_rules
 # What a folder may include although a rule above forbids the folder it lies in.
 set(_allowed
   "framework/core/|framework/core/"
+  "framework/api/|framework/api/"
   "framework/gamedata/|framework/gamedata/"
   "framework/testing/|framework/gamedata/"
   "framework/core/tests/|framework/testing/"
