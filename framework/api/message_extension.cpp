@@ -22,7 +22,7 @@ using google::protobuf::Reflection;
 using google::protobuf::UnknownField;
 using google::protobuf::UnknownFieldSet;
 
-// Order-dependent combination (a step of a 64-bit FNV-style mix with a final avalanche).
+// Folds one more value into a hash; the order of the values counts.
 std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
     value *= 0x9E3779B97F4A7C15ull;
     value ^= value >> 32;
@@ -107,8 +107,8 @@ std::uint64_t hash_value(const Message& message, const FieldDescriptor& field, i
 std::uint64_t hash_message(const Message& message) {
     const Reflection& r = *message.GetReflection();
     std::vector<const FieldDescriptor*> fields;
-    // Only what equality can see: proto3 scalars at their default, absent messages and empty lists
-    // are not listed, exactly as they are not told apart from absent ones.
+    // Not listed is what equality treats as absent: scalars at their default, absent messages and
+    // empty lists.
     r.ListFields(message, &fields);
     std::uint64_t hash = hash_text(message.GetDescriptor()->full_name());
     for (const FieldDescriptor* field : fields) {
