@@ -32,7 +32,7 @@ TEST(WireForm, EveryFieldIsWrittenUnderItsTagInNumberOrder) {
         const google::protobuf::Descriptor* type;
         std::vector<std::uint32_t> tags;
     };
-    // The tag lists the schema gives for checking an encoder; two-byte tags as their value.
+    // A tag is the field number times 8 plus the wire type; two-byte tags are listed by their value.
     const Case cases[] = {
         {Payment::descriptor(),
          {10, 18, 24, 32, 42, 50, 58, 66, 74, 82, 90, 96, 104, 114, 120, 130, 138, 154}},
