@@ -46,9 +46,10 @@ void Game::Awake() {
     DisableDebugEntry();
     _framework = &Create<vexa::Framework>();
     // Installed before anything starts: every draw and every route of the run goes through these.
-    _random_installation = _services.Install<GameRandom>(_random);
+    // Into the registry its tree shares: its own, unless an object above already hosts one (a test).
+    _random_installation = Services().Install<GameRandom>(_random);
     _scene_router.emplace(*_framework);
-    _scene_router_installation = _services.Install<SceneRouter>(*_scene_router);
+    _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
     GetEngine().StartTask(*this, init_game());
 }
 
@@ -196,7 +197,7 @@ engine::Task Game::init_subsystem() {
 
 engine::Task Game::EnterScene() {
     // No account subsystem yet: every start enters the game as a player without a server.
-    ZarnManager* zarn = _services.Find<ZarnManager>();
+    ZarnManager* zarn = Services().Find<ZarnManager>();
     if (!zarn) {
         error("EnterScene: ZarnManager is not registered, no scene is entered");
         co_return;

@@ -62,8 +62,7 @@ private:
 // hub install themselves in the fixture's registry as they start; the board answers for the counters.
 class RewardUiTest : public vexa::testing::HeadlessTest {
 protected:
-    RewardUiTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
+    RewardUiTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
         engine::RegisterUiComponents();
         engine::RegisterAnimationComponents();
         RegisterViewComponents();
@@ -119,7 +118,6 @@ protected:
         board_installations.push_back(services.Install<StoreFlyTargets>(board));
         board_installations.push_back(services.Install<LobbyFlyTargets>(board));
     }
-    ~RewardUiTest() override { platform::SetCurrentAnalytics(nullptr); }
 
     static std::shared_ptr<const engine::ObjectTemplate> LoadShippedTemplate(const std::string& path) {
         std::ifstream file(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
@@ -193,6 +191,7 @@ protected:
     }
 
     platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
     vexa::ObjectPoolManager* pool = nullptr;
     vexa::UIManager* ui = nullptr;
     vexa::AudioManager* audio = nullptr;

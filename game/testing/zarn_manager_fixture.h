@@ -25,10 +25,8 @@ namespace game::testing {
 // so it reaches the framework's managers as a registered subsystem does.
 class ZarnManagerTest : public vexa::testing::GameStorageTest {
 protected:
-    ZarnManagerTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
-    }
-    ~ZarnManagerTest() override { platform::SetCurrentAnalytics(nullptr); }
+    ZarnManagerTest()
+        : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
     void SetUp() override { StartFramework(); }
 
     // "name event_name Data1" of every analytics event of that name tracked so far.
@@ -79,6 +77,7 @@ protected:
     }
 
     platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
     std::map<std::string, std::string> overrides;  // resource path ("Config/...") → file text
     vexa::ConfigManager* configs = nullptr;
     ZarnManager* zarn = nullptr;

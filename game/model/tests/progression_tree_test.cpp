@@ -760,6 +760,13 @@ TEST_F(ProgressionFixtureTest, RestaurantWhoseMapTableFailsStaysNotReadyAndItsDo
 
 TEST_F(ProgressionFixtureTest, LevelWindowsOpenThroughTheInstalledServices) {
     StartWithMap4();
+    {
+        // Nothing installed: no window opens, and the restaurant says so.
+        LevelChooseUI* window = nullptr;
+        EXPECT_FALSE(Restaurant(201).OpenLevelWindow(window));
+        EXPECT_EQ(window, nullptr);
+        EXPECT_TRUE(log.Contains("ZarnRestaurant: map 201 has no level window to open"));
+    }
     int marker = 0;
     LevelChooseUI* const fake = reinterpret_cast<LevelChooseUI*>(&marker);
     std::vector<std::string> calls;
