@@ -45,8 +45,8 @@ void Game::Awake() {
     refresh_screen_adapt(static_cast<float>(screen.width), static_cast<float>(screen.height));
     DisableDebugEntry();
     _framework = &Create<vexa::Framework>();
-    // Installed before anything starts: every draw and every route of the run goes through these.
-    // Into the registry its tree shares: its own, unless an object above already hosts one (a test).
+    // Installed before anything starts, so every draw and route of the run goes through them, in the
+    // registry its tree shares: its own, unless an object above already hosts one (as in a test).
     _random_installation = Services().Install<GameRandom>(_random);
     _scene_router.emplace(*_framework);
     _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);

@@ -20,6 +20,7 @@ namespace vexa {
 //
 // The registry is not a static: the program's entry behaviour owns one (a test fixture owns a fresh
 // one per test) and hosts it on its object, so everything under that object shares it (ServiceHost).
+// Like the module tree, it is used from the main thread only.
 //
 // To add a service:
 //   1. Declare its interface: a class whose virtual members answer the safe defaults. The game's

@@ -72,9 +72,11 @@ TEST_F(ServiceRegistryTest, WithNothingInstalledTheDefaultAnswersAndOneWarningIs
     for (int i = 0; i < 5; ++i) EXPECT_EQ(&registry.Get<Greeter>(), &first) << "one default, kept";
     EXPECT_FALSE(registry.IsInstalled<Greeter>());
     EXPECT_EQ(lines_containing(log, "no Greeter is installed; its do-nothing default answers"), 1);
-    for (const auto& line : log.Lines())
-        if (line.text.find("Greeter") != std::string::npos)
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("Greeter") != std::string::npos) {
             EXPECT_EQ(line.severity, engine::LogSeverity::Warning);
+        }
+    }
 
     EXPECT_EQ(registry.Find<Wallet>(), nullptr);
     EXPECT_EQ(registry.Find<Wallet>(), nullptr);
