@@ -14,11 +14,8 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
-#include "game/loading/loading_scenes.h"
-#include "game/lobby/lobby_scene.h"
-#include "game/model/game_event_manager.h"
+#include "game/game_subsystems.h"
 #include "game/model/zarn_manager.h"
-#include "game/restaurant/restaurant_scene.h"
 
 namespace game {
 
@@ -48,6 +45,11 @@ void Game::Awake() {
     refresh_screen_adapt(static_cast<float>(screen.width), static_cast<float>(screen.height));
     DisableDebugEntry();
     _framework = &Create<vexa::Framework>();
+    // Installed before anything starts, so every draw and route of the run goes through them, in the
+    // registry its tree shares: its own, unless an object above already hosts one (as in a test).
+    _random_installation = Services().Install<GameRandom>(_random);
+    _scene_router.emplace(*_framework);
+    _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
     GetEngine().StartTask(*this, init_game());
 }
 
@@ -190,38 +192,12 @@ engine::Task Game::init_subsystem() {
         error("init_subsystem: the framework has no subsystem container");
         co_return;
     }
-    // The fixed order; the subsystems that do not exist yet keep their places empty.
-    co_await container->RegisterSubsystem<GameEventManager>();
-    co_await container->RegisterSubsystem<ZarnManager>();
-    install_scene_router();
-}
-
-void Game::install_scene_router() {
-    ZarnManager* zarn = _framework->SubsystemContainer()->Subsystem<ZarnManager>();
-    if (!zarn) return;
-    ZarnSceneRouter router;
-    router.EnterLobby = [this](bool at_start) {
-        vexa::SceneManager* scenes = _framework->SceneManager();
-        if (!scenes) return;
-        // Entering the game fetches missing world bundles behind the start loading scene.
-        if (at_start)
-            scenes->StartLoadScene<LobbyScene, InitLoadingScene>();
-        else
-            scenes->StartLoadScene<LobbyScene, LoadingScene>();
-    };
-    router.EnterLevel = [this](const RestaurantSceneParam& param) {
-        vexa::SceneManager* scenes = _framework->SceneManager();
-        if (!scenes) return;
-        scenes->StartLoadScene<RestaurantScene, LoadingScene>(vexa::ParamList{param});
-    };
-    zarn->SetSceneRouter(std::move(router));
+    co_await RegisterGameSubsystems(container, GameSubsystemRows());
 }
 
 engine::Task Game::EnterScene() {
     // No account subsystem yet: every start enters the game as a player without a server.
-    ZarnManager* zarn = _framework->SubsystemContainer()
-                            ? _framework->SubsystemContainer()->Subsystem<ZarnManager>()
-                            : nullptr;
+    ZarnManager* zarn = Services().Find<ZarnManager>();
     if (!zarn) {
         error("EnterScene: ZarnManager is not registered, no scene is entered");
         co_return;

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_scene_router.h"
 #include "engine/resource.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/core/module.h"
+#include "framework/core/service_host.h"
+#include "framework/core/service_registry.h"
 #include "framework/framework.h"
 #include "framework/localize/localize_context.h"
 #include "framework/ui/ui_context.h"
+#include "game/model/services/game_random.h"
 
 namespace engine {
 class Camera;
@@ -22,8 +26,10 @@ namespace game {
 
 // The entry behaviour: the one component the program puts on the first object. It fits the camera,
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
-// another, enters the first scene and drives the framework with the frame time on every frame.
-class Game : public vexa::Module<vexa::VexaBehaviour> {
+// another, enters the first scene and drives the framework with the frame time on every frame. It
+// owns the game's service registry, hosted for everything under its object, and provides in it the
+// scene router and the game's random source.
+class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
     static constexpr const char* ScenePath = "Prefab/Scene/EmptyScene";
@@ -34,6 +40,11 @@ public:
     bool IsStarted() const { return _framework && _framework->IsStarted(); }
     // True once the start-up task has run to its end: subsystems registered and the first scene entered.
     bool IsGameStarted() const { return _game_started; }
+
+    vexa::ServiceRegistry& HostedServices() override { return _services; }
+    // Seeds the game's random source with the program's seed; call it before the first frame, so
+    // every draw of the run follows from it. Without a call the source starts from its default seed.
+    void SetRandomSeed(std::uint64_t seed) { _random.Seed(seed); }
 
     // Builds the start scene's nodes (cameras, scene and pool roots, audio node, UI root with its nine
     // layers, debug entry), fits the camera, hides the debug entry and starts the start-up task.
@@ -133,9 +144,14 @@ private:
     engine::Task init_subsystem();
     engine::Task EnterScene();
     void build_start_scene();
-    void install_scene_router();
 
     static inline Game* _instance = nullptr;
+    // Declared first, so the providers below leave it before it goes.
+    vexa::ServiceRegistry _services;
+    GameRandom _random;
+    std::optional<GameSceneRouter> _scene_router;  // made with the root in Awake
+    vexa::ServiceRegistry::Installation _random_installation;
+    vexa::ServiceRegistry::Installation _scene_router_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

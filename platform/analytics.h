@@ -248,4 +248,27 @@ void SetCurrentAttribution(Attribution* attribution);
 GameServices& CurrentGameServices();
 void SetCurrentGameServices(GameServices* services);
 
+// Set one service for one scope (tests); the desktop one is back afterwards.
+class ScopedAnalytics {
+public:
+    explicit ScopedAnalytics(Analytics& analytics) { SetCurrentAnalytics(&analytics); }
+    ~ScopedAnalytics() { SetCurrentAnalytics(nullptr); }
+    ScopedAnalytics(const ScopedAnalytics&) = delete;
+    ScopedAnalytics& operator=(const ScopedAnalytics&) = delete;
+};
+class ScopedAttribution {
+public:
+    explicit ScopedAttribution(Attribution& attribution) { SetCurrentAttribution(&attribution); }
+    ~ScopedAttribution() { SetCurrentAttribution(nullptr); }
+    ScopedAttribution(const ScopedAttribution&) = delete;
+    ScopedAttribution& operator=(const ScopedAttribution&) = delete;
+};
+class ScopedGameServices {
+public:
+    explicit ScopedGameServices(GameServices& services) { SetCurrentGameServices(&services); }
+    ~ScopedGameServices() { SetCurrentGameServices(nullptr); }
+    ScopedGameServices(const ScopedGameServices&) = delete;
+    ScopedGameServices& operator=(const ScopedGameServices&) = delete;
+};
+
 }  // namespace platform

@@ -112,4 +112,13 @@ private:
 HttpClient& CurrentHttpClient();
 void SetCurrentHttpClient(HttpClient* client);
 
+// Sets a client for one scope (tests); the desktop one is back afterwards.
+class ScopedHttpClient {
+public:
+    explicit ScopedHttpClient(HttpClient& client) { SetCurrentHttpClient(&client); }
+    ~ScopedHttpClient() { SetCurrentHttpClient(nullptr); }
+    ScopedHttpClient(const ScopedHttpClient&) = delete;
+    ScopedHttpClient& operator=(const ScopedHttpClient&) = delete;
+};
+
 }  // namespace platform

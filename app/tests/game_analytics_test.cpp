@@ -76,19 +76,13 @@ TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
 
 // Installs memory services before the engine exists and removes them after it is gone.
 struct ServicesHolder {
-    ServicesHolder() : analytics({"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
-        platform::SetCurrentAttribution(&attribution);
-        platform::SetCurrentGameServices(&game_services);
-    }
-    ~ServicesHolder() {
-        platform::SetCurrentAnalytics(nullptr);
-        platform::SetCurrentAttribution(nullptr);
-        platform::SetCurrentGameServices(nullptr);
-    }
+    ServicesHolder() : analytics({"", true}) {}
     platform::DesktopAnalytics analytics;
     platform::DesktopAttribution attribution;
     platform::DesktopGameServices game_services;
+    platform::ScopedAnalytics analytics_scope{analytics};
+    platform::ScopedAttribution attribution_scope{attribution};
+    platform::ScopedGameServices game_services_scope{game_services};
 };
 
 class GameAnalyticsTest : public ServicesHolder, public vexa::testing::HeadlessTest {};

@@ -10,7 +10,13 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/framework.h"
 #include "framework/localize/localize_manager.h"
+#include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/model/game_event_manager.h"
+#include "game/model/services/game_random.h"
+#include "game/model/services/scene_router.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_manager.h"
 
 namespace game {
 namespace {
@@ -80,6 +86,32 @@ TEST(GameStartScene, TheWindowLayersStackFromDefaultToBlock) {
         EXPECT_GT(ui->GetWindowLayerSortingOrder(static_cast<vexa::UILayer>(layer)),
                   ui->GetWindowLayerSortingOrder(static_cast<vexa::UILayer>(layer - 1)) + 100 * 8);
     }
+}
+
+TEST(GameServices, TheEntryBehaviourHostsTheRegistryItsSubsystemsInstallThemselvesIn) {
+    engine::testing::TempFolder dir;
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    game.SetRandomSeed(1234);  // as the program does, before the first frame
+    vexa::ServiceRegistry& services = game.HostedServices();
+    EXPECT_EQ(&game.Services(), &services);
+    EXPECT_EQ(&game.Framework().Services(), &services);
+    // Its own providers are there from the start; the draws follow the program's seed.
+    EXPECT_TRUE(services.IsInstalled<SceneRouter>());
+    GameRandom expected(1234);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(services.Get<GameRandom>().Range(0, 1 << 30), expected.Range(0, 1 << 30));
+
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
+    vexa::SubsystemContainer* container = game.Framework().SubsystemContainer();
+    ASSERT_NE(container, nullptr);
+    ZarnManager* zarn = container->Subsystem<ZarnManager>();
+    ASSERT_NE(zarn, nullptr);
+    EXPECT_EQ(services.Find<ZarnManager>(), zarn);
+    EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
+    EXPECT_EQ(services.Find<ZarnCurrencyManager>(), zarn->Currency());
+    EXPECT_EQ(&services.Get<vexa::Translator>(), game.Framework().LocalizeManager());
+    EXPECT_EQ(services.Get<vexa::Translator>().Translate("&key.UI_button_cancel", {}), "Cancel");
 }
 
 TEST(GameLocalisation, FontNamesAndFontLanguages) {

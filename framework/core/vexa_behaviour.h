@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/object.h"
 #include "framework/core/logger.h"
+#include "framework/core/service_registry.h"
 
 namespace vexa {
 
@@ -16,7 +18,14 @@ public:
         return GetObject().AddComponent<T>(std::forward<Args>(args)...);
     }
 
+    ~VexaBehaviour() override;
+
     std::string ClassName() const;
+
+    // The registry of the services shared by the tree this component is in: the nearest host's on
+    // its object or above it. A component outside every hosted tree gets a registry of its own, with
+    // a warning, so its look-ups still answer the defaults.
+    ServiceRegistry& Services() const;
 
     template <class Obj, class... Args>
     void log(const Obj& obj, const Args&... args) const {
@@ -36,6 +45,8 @@ public:
 
 private:
     std::string prefixed(const std::string& message) const;
+
+    mutable std::unique_ptr<ServiceRegistry> _own_services;  // only outside every hosted tree
 };
 
 }  // namespace vexa

@@ -119,7 +119,18 @@ engine::Task LocalizeManager::on_init(ParamList) {
     _material_cache.clear();
     _current_local_name.reset();
     _current_localize_data = nullptr;
+    _translator_installation = Services().Install<Translator>(*this);
     return {};
+}
+
+engine::Task LocalizeManager::on_cleanup() {
+    _translator_installation.Remove();
+    return {};
+}
+
+std::string LocalizeManager::Translate(std::string_view key, const std::vector<std::string>& args) {
+    const std::vector<platform::FormatArg> values(args.begin(), args.end());
+    return GetLocalStringWithFormats(key, {}, std::span<const platform::FormatArg>(values));
 }
 
 std::string LocalizeManager::LanguageToLocalizeName(std::string_view language) {

@@ -11,15 +11,18 @@
 #include "engine/fwd.h"
 #include "engine/resource.h"
 #include "framework/core/module.h"
+#include "framework/core/service_registry.h"
 #include "framework/framework.h"
 #include "framework/localize/localize_context.h"
+#include "framework/localize/translator.h"
 #include "platform/format.h"
 
 namespace vexa {
 
 // Turns localisation keys into texts of the current language, fills value slots, swaps fonts and
 // materials per language, picks the language at start and keeps the player's choice in the save.
-class LocalizeManager : public Module<Framework> {
+// While it runs it is the tree's Translator.
+class LocalizeManager : public Module<Framework>, public Translator {
 public:
     // Nested keys deeper than this stay as their "%{name}" token: a key that refers to itself must
     // not expand without end.
@@ -77,8 +80,12 @@ public:
     const LocalizeContext& Context() const { return _context; }
     const std::optional<std::string>& LocalName() const { return _current_local_name; }
 
+    // The key's text in the current language with its slots filled by `args`.
+    std::string Translate(std::string_view key, const std::vector<std::string>& args) override;
+
 protected:
     engine::Task on_init(ParamList param_list) override;
+    engine::Task on_cleanup() override;
 
 private:
     const LocalizeData* table_of(std::string_view local_name);
@@ -95,6 +102,7 @@ private:
         _material_cache;
     std::optional<std::string> _current_local_name;
     const LocalizeData* _current_localize_data = nullptr;
+    ServiceRegistry::Installation _translator_installation;
 };
 
 }  // namespace vexa

@@ -1,6 +1,7 @@
 #include "framework/testing/headless_test.h"
 
 #include "engine/time.h"
+#include "framework/core/service_host.h"
 
 namespace vexa::testing {
 
@@ -13,6 +14,16 @@ public:
         for (auto& module : modules)
             if (ModuleCore* m = module.Get()) m->TickDrive(engine::Time::DeltaTime());
     }
+};
+
+// Hosts the fixture's registry on the root, in the place the entry behaviour takes in the program.
+class FixtureServiceHost : public engine::Component, public ServiceHost {
+public:
+    explicit FixtureServiceHost(ServiceRegistry& services) : _services(services) {}
+    ServiceRegistry& HostedServices() override { return _services; }
+
+private:
+    ServiceRegistry& _services;
 };
 }  // namespace
 
@@ -30,7 +41,9 @@ HeadlessTest::Globals::~Globals() {
     engine::SetLogSink(nullptr);
 }
 
-HeadlessTest::HeadlessTest() : root(engine.CreateObject("Root")) {}
+HeadlessTest::HeadlessTest() : root(engine.CreateObject("Root")) {
+    root.AddComponent<FixtureServiceHost>(services);
+}
 
 void HeadlessTest::RunFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) engine.RunFrame(dt);

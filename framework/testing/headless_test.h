@@ -9,12 +9,15 @@
 #include "engine/object.h"
 #include "framework/core/logger.h"
 #include "framework/core/module.h"
+#include "framework/core/service_registry.h"
 #include "platform/clock.h"
 
 namespace vexa::testing {
 
 // A fresh headless engine per test with a root object, a settable clock and captured log lines
-// (the logger's threshold is opened to Log so tests can read every line).
+// (the logger's threshold is opened to Log so tests can read every line). The root hosts a fresh
+// service registry, so every component under it shares `services` and nothing installed by one test
+// is seen by another.
 class HeadlessTest : public ::testing::Test {
 protected:
     HeadlessTest();
@@ -47,6 +50,8 @@ protected:
     Globals globals;
     engine::MemoryLogSink& log = globals.sink;
     platform::ManualClock& clock = globals.clock;
+    // Outlives the engine: providers destroyed with it still find their registry to leave.
+    ServiceRegistry services;
     engine::Engine engine;
     engine::Object& root;
 };

@@ -4,25 +4,17 @@
 #include "engine/ui_toggle.h"
 #include "framework/assets/download_manager.h"
 #include "framework/assets/resources_manager.h"
+#include "framework/core/service_registry.h"
 #include "framework/framework.h"
-#include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
 #include "game/model/zarn_manager.h"
 
 namespace game {
-namespace {
-
-ZarnManager* zarn_manager(vexa::Framework* framework) {
-    vexa::SubsystemContainer* container = framework ? framework->SubsystemContainer() : nullptr;
-    return container ? container->Subsystem<ZarnManager>() : nullptr;
-}
-
-}  // namespace
 
 // --- the start loading scene ---
 
 engine::Task InitLoadingScene::on_loading_process() {
-    ZarnManager* zarn = zarn_manager(Framework());
+    ZarnManager* zarn = Services().Find<ZarnManager>();
     vexa::ResourcesManager* resources = Framework() ? Framework()->ResourcesManager() : nullptr;
     const std::vector<std::string> names = zarn ? zarn->GetWorldAssetbundle() : std::vector<std::string>{};
     info_list = resources ? resources->CheckAssetBundles(names) : std::vector<vexa::AssetBundleInfo>{};
@@ -60,7 +52,7 @@ engine::Task InitLoadingScene::on_loading_process() {
 void InitLoadingScene::finish_download(bool success) {
     SetProgress(success ? 1.f : 0.f);
     if (!success) warning("world bundles could not be downloaded; the lobby starts without them");
-    if (ZarnManager* zarn = zarn_manager(Framework())) zarn->CheckWorldAssetState();
+    if (ZarnManager* zarn = Services().Find<ZarnManager>()) zarn->CheckWorldAssetState();
     isDownload = false;
 }
 

@@ -1,17 +1,13 @@
 #include "game/lobby/lobby_scene.h"
 
+#include "framework/core/service_registry.h"
 #include "framework/gamedata/cook_storage.h"
-#include "framework/subsystem_container.h"
 #include "game/model/zarn_manager.h"
 #include "platform/format.h"
 
 namespace game {
 
-ZarnManager* LobbyScene::zarn_manager() const {
-    vexa::Framework* root = Framework();
-    vexa::SubsystemContainer* container = root ? root->SubsystemContainer() : nullptr;
-    return container ? container->Subsystem<ZarnManager>() : nullptr;
-}
+ZarnManager* LobbyScene::zarn_manager() const { return Services().Find<ZarnManager>(); }
 
 engine::Task LobbyScene::on_init(vexa::ParamList) {
     ZarnManager* zarn = zarn_manager();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/signal.h"
+#include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
 #include "game/model/currency_types.h"
 
@@ -16,7 +17,8 @@ class Customer;
 
 // The game-wide event hub: producers (the wallet, level results, customers, live-ops, the store)
 // raise these callbacks and features subscribe to them. Listeners run inside the raise, in the
-// order they subscribed; the lists are never cleared, not on a scene change nor a save reset.
+// order they subscribed; the lists are never cleared, not on a scene change nor a save reset. While
+// it runs it is installed in the service registry under its own class.
 class GameEventManager : public vexa::Subsystem {
 public:
     engine::Signal<CurrencyType, int> OnPrepareFlyCurrency;             // type, count to show first
@@ -40,6 +42,10 @@ public:
 
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_cleanup() override;
+
+private:
+    vexa::ServiceRegistry::Installation _installation;
 };
 
 }  // namespace game

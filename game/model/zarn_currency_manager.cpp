@@ -7,8 +7,6 @@
 #include "framework/analytics/analytics_events.h"
 #include "framework/config/config_manager.h"
 #include "framework/core/utils.h"
-#include "framework/framework.h"
-#include "framework/subsystem_container.h"
 #include "game/model/game_event_manager.h"
 
 namespace game {
@@ -76,20 +74,20 @@ void ZarnCurrencyManager::SetGameConfigGroup(const vexa::GameConfigGroup* group)
 }
 
 engine::Task ZarnCurrencyManager::on_init(vexa::ParamList) {
-    if (!_game_config_group) {
-        if (vexa::Framework* framework = vexa::Framework::Instance())
-            if (vexa::ConfigManager* configs = framework->ConfigManager())
-                SetGameConfigGroup(configs->SingleConfigGroup<vexa::GameConfigGroup>());
-    }
+    _installation = Services().Install<ZarnCurrencyManager>(*this);
+    if (!_game_config_group)
+        if (vexa::ConfigManager* configs = _main_module ? _main_module->ConfigManager() : nullptr)
+            SetGameConfigGroup(configs->SingleConfigGroup<vexa::GameConfigGroup>());
     co_return;
 }
 
+engine::Task ZarnCurrencyManager::on_cleanup() {
+    _installation.Remove();
+    return {};  // no task of its own: the clean-up takes the usual frame
+}
+
 GameEventManager* ZarnCurrencyManager::hub() const {
-    if (_hub) return _hub;
-    if (vexa::Framework* framework = vexa::Framework::Instance())
-        if (vexa::SubsystemContainer* container = framework->SubsystemContainer())
-            return container->Subsystem<GameEventManager>();
-    return nullptr;
+    return _hub ? _hub : Services().Find<GameEventManager>();
 }
 
 void ZarnCurrencyManager::on_tick(float) {

@@ -6,6 +6,7 @@
 
 #include "framework/analytics/item_change_param.h"
 #include "framework/core/module.h"
+#include "framework/core/service_registry.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/model/currency_types.h"
@@ -17,11 +18,14 @@ namespace game {
 class GameEventManager;
 
 // The player's wallet: every coin, diamond, energy, key, boost and unlimited timer changes here,
-// is written to the game save at once and is reported to the event hub and to analytics.
+// is written to the game save at once and is reported to the event hub and to analytics. While it
+// runs it is installed in the service registry under its own class, for the windows and effects
+// that show or change the balances.
 class ZarnCurrencyManager : public vexa::Module<ZarnManager> {
 public:
-    // Wiring set by the owner: the save record (not owned), the configuration group, the event hub,
-    // whether the membership subscription is active and whether a sublevel is unlocked.
+    // Wiring set by the owner: the save record (not owned), the configuration group, the event hub
+    // (without one, the registry's), whether the membership subscription is active and whether a
+    // sublevel is unlocked.
     void RefreshStorage(vexa::CookStorage* storage) { _storage = storage; }
     vexa::CookStorage* Storage() const { return _storage; }
     void SetGameConfigGroup(const vexa::GameConfigGroup* group);
@@ -158,6 +162,7 @@ public:
 
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_cleanup() override;
     void on_tick(float dt) override;
 
 private:
@@ -171,6 +176,7 @@ private:
     GameEventManager* _hub = nullptr;
     std::function<bool()> _is_subscribed;
     std::function<bool(int)> _is_sublevel_unlocked;
+    vexa::ServiceRegistry::Installation _installation;
 };
 
 }  // namespace game

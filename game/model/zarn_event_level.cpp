@@ -7,6 +7,7 @@
 #include "framework/core/logger.h"
 #include "framework/framework.h"
 #include "game/model/reward_data.h"
+#include "game/model/services/progression_services.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_festival_level.h"
@@ -135,7 +136,7 @@ void ZarnWeeklyRankLevel::ClaimScore(const WeeklyRankLevelResult& result) {
     _score = score;
     if (vexa::CookStorage* storage = storage_of(zarn(), "ZarnWeeklyRankLevel.ClaimScore"))
         storage->WeeklyRankLevelScores().Set(_activityConfig.Id, score);
-    if (zarn().Services().SendWeeklyRankPlayerInfo) zarn().Services().SendWeeklyRankPlayerInfo();
+    zarn().Services().Get<WeeklyRankReporter>().SendWeeklyRankPlayerInfo();
 }
 
 std::pair<WeeklyRankLevelState, std::string> ZarnWeeklyRankLevel::GetState() const {

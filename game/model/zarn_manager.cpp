@@ -13,10 +13,13 @@
 #include "framework/framework.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/mapconfig_config_group.h"
-#include "framework/localize/localize_manager.h"
+#include "framework/localize/translator.h"
 #include "framework/save/storage_manager.h"
 #include "game/model/common_tag.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/monetisation_services.h"
+#include "game/model/services/progression_windows.h"
+#include "game/model/services/scene_router.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
@@ -55,30 +58,22 @@ ZarnManager::~ZarnManager() { disconnect_reset(); }
 
 vexa::ConfigManager* ZarnManager::ConfigManager() const {
     if (_config_manager) return _config_manager;
-    vexa::Framework* framework = Framework() ? Framework() : vexa::Framework::Instance();
-    return framework ? framework->ConfigManager() : nullptr;
+    return Framework() ? Framework()->ConfigManager() : nullptr;
 }
 
 vexa::StorageManager* ZarnManager::StorageManager() const {
-    vexa::Framework* framework = Framework() ? Framework() : vexa::Framework::Instance();
-    return framework ? framework->StorageManager() : nullptr;
+    return Framework() ? Framework()->StorageManager() : nullptr;
 }
 
-bool ZarnManager::IsSubscribed() const { return _services.IsSubscribed ? _services.IsSubscribed() : false; }
-
 std::string ZarnManager::Translate(std::string_view key, const std::vector<std::string>& args) const {
-    if (_services.Translate) return _services.Translate(key, args);
-    vexa::Framework* framework = Framework() ? Framework() : vexa::Framework::Instance();
-    vexa::LocalizeManager* localize = framework ? framework->LocalizeManager() : nullptr;
-    if (!localize) return std::string(key);
-    std::vector<platform::FormatArg> values(args.begin(), args.end());
-    return localize->GetLocalStringWithFormats(key, {}, std::span<const platform::FormatArg>(values));
+    return Services().Get<vexa::Translator>().Translate(key, args);
 }
 
 // ---- start, storage and the tree ----
 
 engine::Task ZarnManager::on_init(vexa::ParamList) {
     vexa::Logger::Log("abtest: init ZarnManager");
+    _installation = Services().Install<ZarnManager>(*this);
     vexa::ConfigManager* configs = ConfigManager();
     _game_config_group = configs ? configs->SingleConfigGroup<vexa::GameConfigGroup>() : nullptr;
     if (!_game_config_group) vexa::Logger::Error("ZarnManager: the game-wide tables are not loaded");
@@ -97,6 +92,7 @@ engine::Task ZarnManager::on_init(vexa::ParamList) {
 
 engine::Task ZarnManager::on_cleanup() {
     disconnect_reset();
+    _installation.Remove();
     co_return;
 }
 
@@ -110,8 +106,8 @@ void ZarnManager::disconnect_reset() {
 void ZarnManager::wire_currency() {
     if (!_currency) return;
     _currency->SetGameConfigGroup(_game_config_group);
-    _currency->SetEventHub(Subsystem<GameEventManager>());
-    _currency->SetSubscribedCheck([this] { return IsSubscribed(); });
+    // Asked at every use: the membership may be installed or leave while the wallet lives.
+    _currency->SetSubscribedCheck([this] { return Services().Get<MembershipService>().IsSubscribed(); });
     _currency->SetSublevelUnlockedCheck([this](int level_id) { return IsSublevelUnlocked(level_id); });
 }
 
@@ -303,10 +299,7 @@ void ZarnManager::EnterGame() {
     vexa::Logger::Log("gdpr: entergame agreed: {0}", agreed);
     if (consent_region && !agreed) {
         vexa::Logger::Log("gdpr: entergame 5");
-        if (_router.EnterLogin)
-            _router.EnterLogin();
-        else
-            vexa::Logger::Error("ZarnManager: no scene router to enter the login scene");
+        Services().Get<SceneRouter>().EnterLogin();
         return;
     }
 
@@ -352,12 +345,7 @@ std::string ZarnManager::region() const {
     return {};
 }
 
-void ZarnManager::route_lobby(bool at_start) {
-    if (_router.EnterLobby)
-        _router.EnterLobby(at_start);
-    else
-        vexa::Logger::Error("ZarnManager: no scene router to enter the lobby");
-}
+void ZarnManager::route_lobby(bool at_start) { Services().Get<SceneRouter>().EnterLobby(at_start); }
 
 void ZarnManager::EnterWorld(std::int32_t world_id) {
     _current_world_id = world_id;
@@ -365,10 +353,7 @@ void ZarnManager::EnterWorld(std::int32_t world_id) {
 }
 
 void ZarnManager::EnterLevel(const RestaurantSceneParam& param) {
-    if (_router.EnterLevel)
-        _router.EnterLevel(param);
-    else
-        vexa::Logger::Error("ZarnManager: no scene router to enter the level");
+    Services().Get<SceneRouter>().EnterLevel(param);
 }
 
 // ---- level results ----
@@ -483,11 +468,7 @@ bool ZarnManager::CheckUnlockWorld(std::function<void()> callback) {
     const std::int64_t total = _storage ? _storage->TotalFragmentCount() : 0;
     const std::int64_t available = total - ProduceKeyCountBeforeWorld(world->WorldId());
     if (available < world->ProduceKeyCount()) return false;
-    if (!_services.OpenWorldUnlockWindow) {
-        vexa::Logger::Warning("ZarnManager.CheckUnlockWorld: no world-unlock window to open");
-        return false;
-    }
-    return _services.OpenWorldUnlockWindow(*world, *next, std::move(callback));
+    return Services().Get<WorldUnlockWindow>().Open(*world, *next, std::move(callback));
 }
 
 bool ZarnManager::CheckAutoDownloadNextRestaurantResource(std::function<void()> callback) {
@@ -507,13 +488,9 @@ bool ZarnManager::CheckAutoDownloadNextRestaurantResource(std::function<void()> 
         return false;
     }
     if (reach != engine::NetworkReachability::ViaCarrierDataNetwork) return false;
-    if (!_services.OpenConfirmWindow) {
-        vexa::Logger::Warning("ZarnManager: no confirm window to offer the restaurant download");
-        return false;
-    }
     // Looked up again on confirm: the tree may have been rebuilt while the window was open.
     const int map_id = target->ID();
-    return _services.OpenConfirmWindow(
+    return Services().Get<ConfirmWindow>().Open(
         Translate("&key.UI_check_download_resources_tip"), Translate("&key.UI_button_confirm"),
         [this, map_id] {
             ZarnRestaurant* restaurant = nullptr;

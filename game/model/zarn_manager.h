@@ -9,6 +9,7 @@
 
 #include "engine/ref.h"
 #include "engine/signal.h"
+#include "framework/core/service_registry.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/npc_config_group.h"
@@ -31,42 +32,11 @@ class ZarnRound;
 class ZarnLevel;
 class ZarnSublevel;
 
-// Where the progression manager sends the player. The model knows no scene classes, so the start-up
-// installs these (app/game.cpp): EnterLobby loads LobbyScene, behind InitLoadingScene with no
-// parameters when at_start is true (entering the game), behind LoadingScene otherwise; EnterLevel
-// loads RestaurantScene behind LoadingScene with the record as its only parameter; EnterLogin loads
-// LoginScene at the start-up context's default scene path behind the default loading scene, with no
-// parameters. A member left empty logs an error and goes nowhere.
-struct ZarnSceneRouter {
-    std::function<void(bool at_start)> EnterLobby;
-    std::function<void(const RestaurantSceneParam& param)> EnterLevel;
-    std::function<void()> EnterLogin;
-};
-
-// Windows and subsystems that later work builds, reached through these hooks until they exist. Each
-// empty member answers the safe default given beside it.
-struct ZarnManagerServices {
-    // The membership subscription is active (raises the energy cap). Default: false.
-    std::function<bool()> IsSubscribed;
-    // Opens the world-unlock window for (world just completed, world to open) on the Common layer and
-    // calls on_close when it closes; false when it could not open. Default: false (the chain goes on).
-    std::function<bool(ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close)>
-        OpenWorldUnlockWindow;
-    // Opens the common confirm window with translated texts; on_confirm on its confirm button,
-    // on_close when it closes; false when it could not open. Default: false (the chain goes on).
-    std::function<bool(const std::string& content, const std::string& confirm_text,
-                       std::function<void()> on_confirm, std::function<void()> on_close)>
-        OpenConfirmWindow;
-    // Asks the weekly-rank activity to send the player's tournament record. Default: nothing is sent.
-    std::function<void()> SendWeeklyRankPlayerInfo;
-    // Translates a localisation key (with "%s"-style arguments). Default: the framework's localisation
-    // manager when it is registered, else the key itself.
-    std::function<std::string(std::string_view key, const std::vector<std::string>& args)> Translate;
-};
-
 // The game subsystem that owns the player's progression: it builds the tree world → restaurant →
 // round → level → sublevel from the tables, lays the save over it, owns the wallet as its child, and
-// carries out entering the game, worlds and levels, level results and unlocking.
+// carries out entering the game, worlds and levels, level results and unlocking. While it runs it is
+// installed in the service registry under its own class. It reaches the scenes, windows and other
+// features it needs through the registry (game/model/services/).
 class ZarnManager : public vexa::Subsystem {
 public:
     // The first sublevel of the first restaurant: once it is completed the game opens in the lobby.
@@ -82,15 +52,10 @@ public:
     ZarnManager(const ZarnManager&) = delete;
     ZarnManager& operator=(const ZarnManager&) = delete;
 
-    // Seams installed by the start-up (or a test); see the two structs above.
-    void SetSceneRouter(ZarnSceneRouter router) { _router = std::move(router); }
-    const ZarnSceneRouter& SceneRouter() const { return _router; }
-    void SetServices(ZarnManagerServices services) { _services = std::move(services); }
-    const ZarnManagerServices& Services() const { return _services; }
-    bool IsSubscribed() const;
     // Where the tables and the save come from: the framework's managers (or the one given above).
     vexa::ConfigManager* ConfigManager() const;
     vexa::StorageManager* StorageManager() const;
+    // Through the tree's Translator.
     std::string Translate(std::string_view key, const std::vector<std::string>& args = {}) const;
 
     // The wallet child; include game/model/zarn_currency_manager.h to use it.
@@ -153,12 +118,6 @@ public:
     // when none is greater.
     std::int32_t CalculateNextLevelID(std::int32_t start_id) const;
 
-    // The registered subsystem of class T, or null.
-    template <class T>
-    T* Subsystem() const {
-        return Container() ? Container()->template Subsystem<T>() : nullptr;
-    }
-
     // Developer tools, reached only from the hidden debug window.
     bool DebugPassRestaurant(ZarnRestaurant& restaurant, bool limit_key_level, int limit_star,
                              const ZarnLevel* break_level);
@@ -197,8 +156,7 @@ private:
     std::vector<std::pair<std::string, std::vector<vexa::NpcConfig>>> _npc_dict;
     engine::Ref<vexa::StorageManager> _reset_owner;
     engine::Signal<>::Id _reset_id = 0;
-    ZarnSceneRouter _router;
-    ZarnManagerServices _services;
+    vexa::ServiceRegistry::Installation _installation;  // this manager, for the scenes and windows
 };
 
 }  // namespace game

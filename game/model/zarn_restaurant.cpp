@@ -16,6 +16,8 @@
 #include "framework/framework.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/restaurant_data_storage.h"
+#include "game/model/services/progression_services.h"
+#include "game/model/services/progression_windows.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant_upgrade.h"
@@ -27,11 +29,6 @@
 namespace game {
 
 namespace {
-
-ZarnProgressionServices& services_instance() {
-    static ZarnProgressionServices services;
-    return services;
-}
 
 // The restaurant's trace lines go to the engine's debug log, beside the framework's own lines.
 template <class... Args>
@@ -63,10 +60,7 @@ bool ZarnRestaurant::IsBuiltInMap(int map_id) {
     return map_id == 1 || map_id == 2 || map_id == 101 || map_id == 201 || map_id == 202;
 }
 
-void ZarnRestaurant::SetServices(ZarnProgressionServices services) {
-    services_instance() = std::move(services);
-}
-const ZarnProgressionServices& ZarnRestaurant::Services() { return services_instance(); }
+vexa::ServiceRegistry& ZarnRestaurant::services() const { return _world->Zarn().Services(); }
 
 ZarnRestaurant::ZarnRestaurant(ZarnWorld& world, vexa::MapInWorldConfig config,
                                const std::vector<vexa::RoundsConfig>& world_round_config_list,
@@ -75,8 +69,7 @@ ZarnRestaurant::ZarnRestaurant(ZarnWorld& world, vexa::MapInWorldConfig config,
     const int map_id = _config.MapId;
     std::string path = platform::Format("MapConfig/Map{0}Config/mapconfig.json", map_id);
     if (map_id == 1 || map_id == 2 || map_id == 3) {
-        const auto& group_source = Services().Map23ABTestGroup;
-        const std::string group = group_source ? group_source() : std::string();
+        const std::string group = services().Get<ABTestService>().Map23ABTestGroup();
         if (group == "B")
             path = platform::Format("MapConfig/Map{0}Config/mapconfig_{1}.json", map_id, lower(group));
     }
@@ -138,7 +131,7 @@ bool ZarnRestaurant::CheckResourceDownloaded() {
         }
     }
     bool ok = true;
-    const vexa::Framework* framework = vexa::Framework::Instance();
+    const vexa::Framework* framework = _world->Zarn().Framework();
     if (const vexa::VersionManager* versions = framework ? framework->VersionManager() : nullptr) {
         const auto& dict = versions->VersionData().AssetBundleInfoDict;
         for (const auto& bundle : bundles) {
@@ -177,7 +170,7 @@ void ZarnRestaurant::on_resource_downloaded(bool is_init) {
     const bool loaded = load_map_config();
     if (loaded) {
         _resource_state = RestaurantResourceState::Downloaded;
-        if (const auto& convert = Services().ConvertCookAreaConfig) convert(*_map_config);
+        services().Get<CookAreaConverter>().ConvertCookAreaConfig(*_map_config);
         for (ZarnRound* round : _round_list) {
             round->LoadMapConfig(*_map_config);
             for (ZarnLevel* level : round->LevelList()) _level_list.push_back(level);
@@ -256,11 +249,7 @@ void ZarnRestaurant::StartDownloadResource() {
     if (_resource_state != RestaurantResourceState::NotReady) return;
     if (_config.MapId == 2) vexa::AnalyticsEvents::AddFTEEvent(vexa::FTEEvent::FTE_EVENT_MAP_DOWNLOAD_2);
     _resource_state = RestaurantResourceState::Downloading;
-    if (const auto& update = Services().UpdateRestaurantResource)
-        update(*this);
-    else
-        vexa::Logger::Error("ZarnRestaurant: map {0} has no resource updater to fetch its bundles",
-                            _config.MapId);
+    services().Get<ResourceUpdater>().UpdateRestaurantResource(*this);
     CheckWorldResource();
 }
 
@@ -285,7 +274,7 @@ void ZarnRestaurant::OnDownloadResourceFailed() {
 
 void ZarnRestaurant::CheckWorldResource() {
     if (_world->WorldId() == 1 || _world->CheckResourceDownloaded()) return;
-    if (const auto& update = Services().CheckUpdateWorldResource) update(*_world);
+    services().Get<ResourceUpdater>().CheckUpdateWorldResource(*_world);
 }
 
 bool ZarnRestaurant::IsRecommendDownloadResource() const {
@@ -514,40 +503,32 @@ bool ZarnRestaurant::OpenLevelWindow(LevelChooseUI*& window) {
         !check_resource_state(false))
         return false;
     if (_config.MapId == 2) vexa::AnalyticsEvents::AddFTEEvent(vexa::FTEEvent::FTE_EVENT_MAP_TAP_ENTRY_2);
-    const auto& open = Services().OpenLevelChooseWindow;
-    if (!open) {
-        vexa::Logger::Error("ZarnRestaurant: map {0} has no level window to open", _config.MapId);
-        return false;
-    }
-    window = open(*this);
+    window = services().Get<LevelChooseWindow>().Open(*this);
     return window != nullptr;
 }
 
 void ZarnRestaurant::OpenSpecialLevelWindow() {
-    const auto& s = Services();
-    if (GetCurrentSpecialLevel()) {
-        if (s.OpenSpecialModeWindow) s.OpenSpecialModeWindow(*this);
-    } else if (s.OpenSpecialResultWindow) {
-        s.OpenSpecialResultWindow();
-    }
+    EventModeWindows& windows = services().Get<EventModeWindows>();
+    if (GetCurrentSpecialLevel())
+        windows.OpenSpecialModeWindow(*this);
+    else
+        windows.OpenSpecialResultWindow();
 }
 
 void ZarnRestaurant::OpenFestivalLevelWindow() {
-    const auto& s = Services();
-    if (GetCurrentFestivalLevel()) {
-        if (s.OpenFestivalModeWindow) s.OpenFestivalModeWindow(*this);
-    } else if (s.OpenFestivalResultWindow) {
-        s.OpenFestivalResultWindow();
-    }
+    EventModeWindows& windows = services().Get<EventModeWindows>();
+    if (GetCurrentFestivalLevel())
+        windows.OpenFestivalModeWindow(*this);
+    else
+        windows.OpenFestivalResultWindow();
 }
 
 void ZarnRestaurant::OpenChristmasLevelWindow() {
-    const auto& s = Services();
-    if (GetCurrentFestivalLevel()) {
-        if (s.OpenChristmasModeWindow) s.OpenChristmasModeWindow(*this);
-    } else if (s.OpenChristmasResultWindow) {
-        s.OpenChristmasResultWindow();
-    }
+    EventModeWindows& windows = services().Get<EventModeWindows>();
+    if (GetCurrentFestivalLevel())
+        windows.OpenChristmasModeWindow(*this);
+    else
+        windows.OpenChristmasResultWindow();
 }
 
 }  // namespace game

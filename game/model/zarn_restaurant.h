@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/signal.h"
 #include "framework/config/config_registry.h"
+#include "framework/core/service_registry.h"
 #include "framework/gamedata/cook_upgrade_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/mapconfig_config_group.h"
@@ -29,34 +29,10 @@ class ZarnRestaurant;
 enum class RestaurantState { Developing = 0, Locked = 1, Unlocked = 2, Completed = 3 };
 enum class RestaurantResourceState { NotReady = 0, Downloading = 1, Downloaded = 2 };
 
-// What the progression tree needs of windows and services that other parts of the game build: the
-// lobby installs them at start (tests install fakes). Every member is optional; an empty one is
-// skipped, answering null, false or the plain text.
-struct ZarnProgressionServices {
-    // Opens LevelChooseUI on the Common layer and calls its Init(restaurant); the window or null.
-    std::function<LevelChooseUI*(ZarnRestaurant& restaurant)> OpenLevelChooseWindow;
-    // Focuses `level` in an open level-choose window, with its guide check on.
-    std::function<void(LevelChooseUI& window, ZarnLevel& level)> FocusLevel;
-    // The event restaurants' windows (Common layer): the mode window gets Init(restaurant).
-    std::function<void(ZarnRestaurant& restaurant)> OpenSpecialModeWindow;
-    std::function<void()> OpenSpecialResultWindow;
-    std::function<void(ZarnRestaurant& restaurant)> OpenFestivalModeWindow;
-    std::function<void()> OpenFestivalResultWindow;
-    std::function<void(ZarnRestaurant& restaurant)> OpenChristmasModeWindow;
-    std::function<void()> OpenChristmasResultWindow;
-    // ResourceUpdateManager: fetch a restaurant's bundles / a world's own bundles.
-    std::function<void(ZarnRestaurant& restaurant)> UpdateRestaurantResource;
-    std::function<void(ZarnWorld& world)> CheckUpdateWorldResource;
-    // ABTestManager.Map2_3_ABTesting: the player's A/B group text ("" without one).
-    std::function<std::string()> Map23ABTestGroup;
-    // ConfigExtension.ConvertCookAreaConfig of level play, applied to a freshly loaded map table.
-    std::function<void(vexa::MapconfigConfigGroup& map_config)> ConvertCookAreaConfig;
-    // A uniform integer in [0, count); the engine's random source when empty.
-    std::function<int(int count)> RandomIndex;
-};
-
 // One restaurant (map) of a world: its rounds and levels, its event levels and upgrade set, its lock
-// state from the save, its four downloadable bundles and the map configuration they carry.
+// state from the save, its four downloadable bundles and the map configuration they carry. The
+// windows, downloads and A/B groups of other features it reaches through its manager's service
+// registry (game/model/services/).
 class ZarnRestaurant {
 public:
     // Restaurants whose bundles ship with the game and are never checked.
@@ -68,10 +44,6 @@ public:
     ~ZarnRestaurant();
     ZarnRestaurant(const ZarnRestaurant&) = delete;
     ZarnRestaurant& operator=(const ZarnRestaurant&) = delete;
-
-    // The process-wide services (see above); installing an empty set clears them.
-    static void SetServices(ZarnProgressionServices services);
-    static const ZarnProgressionServices& Services();
 
     ZarnWorld& World() const { return *_world; }
     const vexa::MapInWorldConfig& Config() const { return _config; }
@@ -142,6 +114,7 @@ public:
     void OpenChristmasLevelWindow();
 
 private:
+    vexa::ServiceRegistry& services() const;
     int open_animation_key() const { return _config.WorldId * 10000 + _config.MapId; }
     void on_resource_downloaded(bool is_init);
     bool load_map_config();

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/file_system.h"
-#include "engine/random.h"
 #include "framework/assets/version_manager.h"
 #include "framework/core/environment.h"
 #include "framework/core/utils.h"
 #include "framework/framework.h"
 #include "framework/gamedata/cook_storage.h"
+#include "game/model/services/game_random.h"
+#include "game/model/services/progression_windows.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
@@ -29,14 +30,8 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-int random_index(int count) {
-    if (const auto& random = ZarnRestaurant::Services().RandomIndex) {
-        const int drawn = random(count);
-        return std::clamp(drawn, 0, count - 1);
-    }
-    static engine::Random source = engine::Random::FromClock();
-    return source.Range(0, count);
-}
+// A uniform index into `count` choices; a scripted source that answers outside them is held inside.
+int random_index(GameRandom& random, int count) { return std::clamp(random.Range(0, count), 0, count - 1); }
 
 // Adding or removing a replay mark; a no-op when the id is already present or absent.
 void save_reunlock(vexa::CookStorage& storage, int sublevel_id, bool add) {
@@ -121,7 +116,7 @@ bool ZarnWorld::CheckResourceDownloaded() {
             !engine::files::Exists(vexa::UtilsExtension::ToDownloadPath(bundle)))
             return false;
     }
-    const vexa::Framework* framework = vexa::Framework::Instance();
+    const vexa::Framework* framework = _zarn->Framework();
     if (const vexa::VersionManager* versions = framework ? framework->VersionManager() : nullptr) {
         const auto& dict = versions->VersionData().AssetBundleInfoDict;
         for (const auto& bundle : bundles) {
@@ -225,8 +220,8 @@ LevelChooseUI* ZarnWorld::OpenLevelWindow(bool auto_select) {
         LevelChooseUI* window = nullptr;
         if (!restaurant.OpenLevelWindow(window) || !window) continue;
         if (auto_select)
-            if (ZarnLevel* level = restaurant.FindLevel(); level && ZarnRestaurant::Services().FocusLevel)
-                ZarnRestaurant::Services().FocusLevel(*window, *level);
+            if (ZarnLevel* level = restaurant.FindLevel())
+                _zarn->Services().Get<LevelChooseWindow>().FocusLevel(*window, *level);
         return window;
     }
     return nullptr;
@@ -249,7 +244,7 @@ LevelChooseUI* ZarnWorld::OpenFindKeyLevelWindow() {
         if (!level) continue;
         LevelChooseUI* window = nullptr;
         if (!level->Restaurant().OpenLevelWindow(window) || !window) return nullptr;
-        if (ZarnRestaurant::Services().FocusLevel) ZarnRestaurant::Services().FocusLevel(*window, *level);
+        _zarn->Services().Get<LevelChooseWindow>().FocusLevel(*window, *level);
         return window;
     }
     return nullptr;
@@ -305,12 +300,14 @@ void ZarnWorld::GenerateReunlockLevel(ZarnLevel& level) {
     }
     if (candidates.empty()) return;
 
+    GameRandom& random = _zarn->Services().Get<GameRandom>();
     auto draw = [&] {
-        const int at = random_index(static_cast<int>(candidates.size()));
+        const int at = random_index(random, static_cast<int>(candidates.size()));
         Group group = std::move(candidates[static_cast<size_t>(at)]);
         candidates.erase(candidates.begin() + at);
         ZarnLevel* chosen =
-            group.eligible[static_cast<size_t>(random_index(static_cast<int>(group.eligible.size())))];
+            group
+                .eligible[static_cast<size_t>(random_index(random, static_cast<int>(group.eligible.size())))];
         if (const ZarnSublevel* current = chosen->CurrentSublevel())
             save_reunlock(*storage, current->ID(), true);
     };

@@ -7,27 +7,14 @@
 #include "engine/ui_text.h"
 #include "framework/analytics/analytics_enums.h"
 #include "framework/analytics/item_change_param.h"
+#include "framework/core/service_registry.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_utils.h"
-#include "game/rewards/fly_effect_ui_extension.h"
 
 namespace game {
 
-namespace {
-bool ask(const std::function<bool()>& check) { return check && check(); }
-}  // namespace
-
-BuyEnergyServices& BuyEnergyWindow::Services() {
-    static BuyEnergyServices services;
-    return services;
-}
-
-void BuyEnergyWindow::ResetServices() { Services() = BuyEnergyServices{}; }
-
-ZarnCurrencyManager* BuyEnergyWindow::currency() const {
-    const FlyEffectServices& services = FlyEffectUIExtension::Services();
-    return services.Wallet ? services.Wallet() : nullptr;
-}
+ZarnCurrencyManager* BuyEnergyWindow::currency() const { return Services().Find<ZarnCurrencyManager>(); }
 
 void BuyEnergyWindow::on_create() {
     if (engine::Object* ui = GetObject().Find("BuyEnergy/UI")) Property().CommonAnimationTransform = ui;
@@ -42,11 +29,11 @@ void BuyEnergyWindow::on_create() {
     if (engine::RichTextLabel* price = _buy_price_text.Get())
         price->SetText(std::to_string(wallet ? wallet->EnergyGemPrice() : 0));
     _subscribe_ui = GetObject().Find("BuyEnergy/UI/SubscribeUI");
-    const BuyEnergyServices& services = Services();
+    MembershipService& membership = Services().Get<MembershipService>();
     if (engine::Object* subscribe = _subscribe_ui.Get())
-        subscribe->SetActive(!ask(services.IsSubscribed) && ask(services.IsMembershipUnlocked));
+        subscribe->SetActive(!membership.IsSubscribed() && membership.IsMembershipUnlocked());
     if (engine::Button* video = _button_watch_ads.Get())
-        video->GetObject().SetActive(ask(services.IsRewardedVideoReady));
+        video->GetObject().SetActive(Services().Get<AdsService>().IsRewardedVideoReady());
     refresh_time();
 }
 
@@ -85,20 +72,16 @@ void BuyEnergyWindow::on_buy() {
         return;
     }
     // Too few diamonds: the store opens over this window, which stays.
-    if (const auto& open_store = Services().OpenStoreForDiamonds)
-        open_store();
-    else
-        warning("{0}: no store to buy diamonds in", GetObject().Name());
+    Services().Get<StoreService>().OpenStoreForDiamonds();
 }
 
 void BuyEnergyWindow::on_watch_ads() {
-    const auto& show = Services().ShowRewardedVideo;
-    if (!show) return;
     engine::Ref<BuyEnergyWindow> self(this);
-    show([self] {
-        // The reward is earned even if the window went meanwhile.
-        const FlyEffectServices& services = FlyEffectUIExtension::Services();
-        if (ZarnCurrencyManager* wallet = services.Wallet ? services.Wallet() : nullptr)
+    // The reward is earned even if the window went meanwhile, so the wallet is found through the
+    // registry, which lives as long as the game, not through the window.
+    vexa::ServiceRegistry* services = &Services();
+    services->Get<AdsService>().ShowRewardedVideo([self, services] {
+        if (ZarnCurrencyManager* wallet = services->Find<ZarnCurrencyManager>())
             wallet->AddEnergy(1, vexa::ItemChangeParam(vexa::ItemReason::REASON_ADS), GetWay::Free, true);
         if (BuyEnergyWindow* window = self.Get()) window->Close();
     });

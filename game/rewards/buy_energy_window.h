@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string_view>
 
 #include "engine/object_template.h"
@@ -15,24 +14,13 @@ namespace game {
 
 class ZarnCurrencyManager;
 
-// What the energy window needs of the membership, the ads and the store. Until those features set
-// them, the membership button and the video button stay hidden and a short purchase only logs.
-struct BuyEnergyServices {
-    std::function<bool()> IsSubscribed;
-    std::function<bool()> IsMembershipUnlocked;
-    std::function<bool()> IsRewardedVideoReady;                    // for the energy placement
-    std::function<void(std::function<void()>)> ShowRewardedVideo;  // calls back once the reward is earned
-    std::function<void()> OpenStoreForDiamonds;                    // the store's diamond page
-};
-
 // The window that sells energy for diamonds or for a rewarded video, showing the time to the next
-// refill; it closes itself once the energy is full.
+// refill; it closes itself once the energy is full. The membership, the ads and the store it reaches
+// through the service registry: until those features are installed, the membership button and the
+// video button stay hidden and a short purchase only logs.
 class BuyEnergyWindow : public vexa::WindowUI, public engine::Copyable {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Base/BuyEnergy";
-
-    static BuyEnergyServices& Services();
-    static void ResetServices();
 
     engine::Component& CopyTo(engine::Object& target) const override {
         return target.AddComponent<BuyEnergyWindow>();

@@ -4,25 +4,19 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "framework/core/service_registry.h"
 #include "framework/ui/ui_manager.h"
+#include "game/model/services/game_random.h"
 #include "game/rewards/huge_number_formatter.h"
 
 namespace game {
 
-namespace {
-engine::Random& effect_random() {
-    static engine::Random random = engine::Random::FromClock();
-    return random;
-}
-}  // namespace
-
 void EarnCurrencyUI::on_create() {
-    _spawnDistribution = effect_random().Range(0.3f, 1.f);
+    _spawnDistribution = Services().Get<GameRandom>().Range(0.3f, 1.f);
     _amountLabel = GetObject().Find(AmountLabelPath);
     if (!_amountLabel) warning("{0}: no amount label \"{1}\"", GetObject().Name(), AmountLabelPath);
 }
@@ -58,6 +52,7 @@ void EarnCurrencyUI::StartAnimation() {
     _accumulator = 0.f;
     const float speed = _tuning.SpeedFactor;
     vexa::UIManager* ui = GetUIManager();
+    GameRandom& random = Services().Get<GameRandom>();
     for (int i = 0; i < n; ++i) {
         engine::Object* sprite = ui ? ui->LoadUIObject(_currencyPrefabPath, &GetObject()) : nullptr;
         if (!sprite) {
@@ -75,7 +70,7 @@ void EarnCurrencyUI::StartAnimation() {
             image->SetSprite(_currencySprite);
             image->SetAlpha(0.f);
         }
-        const float angle = effect_random().Range(0.f, 2.f * std::numbers::pi_v<float>);
+        const float angle = random.Range(0.f, 2.f * std::numbers::pi_v<float>);
         const engine::Vector3 burst{
             _src_position.x + _spawnDistribution * std::cos(angle) + _tuning.PartialDestinationOffset.x,
             _src_position.y + _spawnDistribution * std::sin(angle) + _tuning.PartialDestinationOffset.y,

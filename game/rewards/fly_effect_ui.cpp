@@ -4,9 +4,10 @@
 #include <numbers>
 #include <utility>
 
-#include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
+#include "framework/core/service_registry.h"
+#include "game/model/services/game_random.h"
 
 namespace game {
 
@@ -19,10 +20,7 @@ engine::Vector2 turn_clockwise_45(engine::Vector2 v) {
 engine::Vector2 lerp(engine::Vector2 a, engine::Vector2 b, float t) { return a + (b - a) * t; }
 }  // namespace
 
-float FlyEffectUI::random_bend() {
-    static engine::Random random = engine::Random::FromClock();
-    return random.Range(0.3f, 0.7f);
-}
+float FlyEffectUI::random_bend() const { return Services().Get<GameRandom>().Range(0.3f, 0.7f); }
 
 void FlyEffectUI::Init(engine::Vector2 start, engine::Vector2 target, float duration, float delay,
                        std::function<void()> callback) {

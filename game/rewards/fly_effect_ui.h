@@ -27,8 +27,8 @@ public:
     engine::Component& CopyTo(engine::Object& target) const override;
 
 protected:
-    // Random draws for the curve's bend; seeded from the clock.
-    static float random_bend();
+    // The curve's bend, drawn from the game's random source.
+    float random_bend() const;
 
 private:
     engine::Vector2 _src_position;

@@ -5,15 +5,14 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "framework/core/logger.h"
-#include "framework/framework.h"
-#include "framework/subsystem_container.h"
+#include "framework/core/service_registry.h"
 #include "framework/ui/ui_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/fly_targets.h"
+#include "game/model/services/game_random.h"
 #include "game/model/zarn_currency_manager.h"
-#include "game/model/zarn_manager.h"
 #include "game/rewards/earn_currency_ui.h"
 #include "game/rewards/key_collect_ui.h"
 
@@ -23,52 +22,41 @@ namespace {
 
 constexpr const char* kCommonAtlas = "CommonAtlas";
 
-vexa::SubsystemContainer* container() {
-    vexa::Framework* framework = vexa::Framework::Instance();
-    return framework ? framework->SubsystemContainer() : nullptr;
-}
-
-FlyEffectServices default_services() {
-    FlyEffectServices services;
-    services.Wallet = []() -> ZarnCurrencyManager* {
-        vexa::SubsystemContainer* c = container();
-        ZarnManager* manager = c ? c->Subsystem<ZarnManager>() : nullptr;
-        return manager ? manager->Currency() : nullptr;
-    };
-    services.Events = []() -> GameEventManager* {
-        vexa::SubsystemContainer* c = container();
-        return c ? c->Subsystem<GameEventManager>() : nullptr;
-    };
-    return services;
-}
-
-engine::Random& sound_random() {
-    static engine::Random random = engine::Random::FromClock();
-    return random;
-}
-
 engine::RectTransform* find_target(vexa::UIManager& ui, FlyTarget kind) {
-    const FlyEffectServices& services = FlyEffectUIExtension::Services();
-    auto it = services.TargetFinders.find(kind);
-    return it != services.TargetFinders.end() && it->second ? it->second(ui) : nullptr;
+    vexa::ServiceRegistry& services = ui.Services();
+    switch (kind) {
+        case FlyTarget::CoinSpinCoin:
+            return services.Get<CoinSpinFlyTargets>().CoinIcon(ui);
+        case FlyTarget::StoreDiamond:
+            return services.Get<StoreFlyTargets>().DiamondIcon(ui);
+        case FlyTarget::LobbyCoin:
+            return services.Get<LobbyFlyTargets>().CoinCounter(ui);
+        case FlyTarget::LobbyDiamond:
+            return services.Get<LobbyFlyTargets>().DiamondCounter(ui);
+        case FlyTarget::LobbyEnergy:
+            return services.Get<LobbyFlyTargets>().EnergyCounter(ui);
+        case FlyTarget::LobbyStoreButton:
+            return services.Get<LobbyFlyTargets>().StoreButton(ui);
+        case FlyTarget::SmallFood:
+            return services.Get<LobbyFlyTargets>().SmallFoodCounter(ui);
+    }
+    return nullptr;
 }
 
 void schedule(vexa::UIManager& ui, std::function<void()> callback, float seconds) {
     if (callback) ui.DelayCall(std::move(callback), seconds);
 }
 
-void prepare_fly(CurrencyType type, int count) {
-    const FlyEffectServices& services = FlyEffectUIExtension::Services();
-    if (ZarnCurrencyManager* wallet = services.Wallet ? services.Wallet() : nullptr)
+void prepare_fly(vexa::UIManager& ui, CurrencyType type, int count) {
+    if (ZarnCurrencyManager* wallet = ui.Services().Find<ZarnCurrencyManager>())
         wallet->PrepareFlyCurrency(type, count);
 }
 
 // Callers grant with notification off and leave the counters to the flight; when nothing flies the
 // counters must still learn the new balance.
-void report_unflown(CurrencyType type) {
-    const FlyEffectServices& services = FlyEffectUIExtension::Services();
-    ZarnCurrencyManager* wallet = services.Wallet ? services.Wallet() : nullptr;
-    GameEventManager* events = services.Events ? services.Events() : nullptr;
+void report_unflown(vexa::UIManager& ui, CurrencyType type) {
+    ZarnCurrencyManager* wallet = ui.Services().Find<ZarnCurrencyManager>();
+    GameEventManager* events = ui.Services().Find<GameEventManager>();
     if (wallet && events) events->OnCurrencyChanged.Emit(type, wallet->GetCurrencyCount(type), 0);
 }
 
@@ -99,19 +87,14 @@ std::function<void(bool)> arrival_sound(EarnCurrencyUI& effect, const char* pref
     // The effect owns this callback, so the pointer cannot outlive it.
     EarnCurrencyUI* self = &effect;
     std::string name = prefix;
-    return [self, name](bool) { self->PlaySound(name + std::to_string(sound_random().Range(1, 4))); };
+    return [self, name](bool) {
+        self->PlaySound(name + std::to_string(self->Services().Get<GameRandom>().Range(1, 4)));
+    };
 }
 
 engine::Vector3 position_of(const engine::RectTransform& target) { return target.GetTransform().Position(); }
 
 }  // namespace
-
-FlyEffectServices& FlyEffectUIExtension::Services() {
-    static FlyEffectServices services = default_services();
-    return services;
-}
-
-void FlyEffectUIExtension::ResetServices() { Services() = default_services(); }
 
 int FlyEffectUIExtension::CoinSpriteCount(int coin_count) { return std::clamp(4 * (coin_count / 12), 2, 12); }
 
@@ -121,11 +104,11 @@ float FlyEffectUIExtension::FlyCoin(vexa::UIManager& ui, engine::Vector3 start, 
     engine::RectTransform* target = find_target(ui, FlyTarget::CoinSpinCoin);
     if (!target) target = find_target(ui, FlyTarget::LobbyCoin);
     if (!target) {
-        report_unflown(CurrencyType::Coin);
+        report_unflown(ui, CurrencyType::Coin);
         schedule(ui, std::move(callback), 0.f);
         return 0.f;
     }
-    prepare_fly(CurrencyType::Coin, coin_count);
+    prepare_fly(ui, CurrencyType::Coin, coin_count);
     const int sprites = CoinSpriteCount(coin_count);
     start_effect(ui, ui.FindSprite(kCommonAtlas, "reward_icon_coin1"), target->Size(), sprites, coin_count,
                  start, position_of(*target), true, label_offset, [](EarnCurrencyUI& effect) {
@@ -149,7 +132,7 @@ float FlyEffectUIExtension::FlyDiamonds(vexa::UIManager& ui, engine::Vector3 sta
                                         engine::Vector3 label_offset, float duration,
                                         std::function<void()> callback) {
     if (!target) {
-        report_unflown(CurrencyType::Diamond);
+        report_unflown(ui, CurrencyType::Diamond);
         schedule(ui, std::move(callback), 0.f);
         return 0.f;
     }
@@ -158,7 +141,7 @@ float FlyEffectUIExtension::FlyDiamonds(vexa::UIManager& ui, engine::Vector3 sta
         schedule(ui, std::move(callback), 0.f);
         return 0.f;
     }
-    prepare_fly(CurrencyType::Diamond, diamond_count);
+    prepare_fly(ui, CurrencyType::Diamond, diamond_count);
     const int sprites = std::min(diamond_count, MaxDiamondSprites);
     start_effect(ui, ui.FindSprite(kCommonAtlas, "reward_icon_diamond"), target->Size(), sprites,
                  diamond_count, start, position_of(*target), true, label_offset, [](EarnCurrencyUI& effect) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -20,9 +19,6 @@ class UIManager;
 
 namespace game {
 
-class ZarnCurrencyManager;
-class GameEventManager;
-
 // The counters a reward can fly to; each lives in a window of another feature.
 enum class FlyTarget {
     CoinSpinCoin,      // the coin icon of the coin-spin window
@@ -34,20 +30,11 @@ enum class FlyTarget {
     SmallFood,         // the lobby's candy counter
 };
 
-// How the flights reach the rest of the game. Each feature whose window holds a counter sets the
-// finder of its target, which answers null while the window is not open; a target without a finder
-// counts as absent. The wallet and the event hub default to the game's subsystems.
-struct FlyEffectServices {
-    using TargetFinder = std::function<engine::RectTransform*(vexa::UIManager&)>;
-    std::map<FlyTarget, TargetFinder> TargetFinders;
-    std::function<ZarnCurrencyManager*()> Wallet;
-    std::function<GameEventManager*()> Events;
-};
-
 // Shows rewards flying from where they were earned to the counters that hold them. The amounts are
 // granted by the callers before a flight starts; coin and diamond flights first warn the wallet so
 // the counters count up as the icons land. Each callback given is called exactly once, also when
-// nothing can fly.
+// nothing can fly. The counters, the wallet and the event hub are found through the window manager's
+// service registry: a target whose feature is not installed counts as absent.
 class FlyEffectUIExtension {
 public:
     static constexpr float SpriteStagger = 0.03f;  // seconds between two sprites' callbacks
@@ -84,10 +71,6 @@ public:
     static int CoinSpriteCount(int coin_count);
     static constexpr int MaxDiamondSprites = 50;
     static constexpr int MaxRewardSprites = 10;
-
-    static FlyEffectServices& Services();
-    // Back to the defaults (tests).
-    static void ResetServices();
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "framework/ui/ui_context.h"
 #include "framework/ui/ui_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/fly_targets.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/rewards/fly_effect_ui_extension.h"
 #include "game/rewards/reward_components.h"
@@ -33,12 +34,35 @@
 
 namespace game::testing {
 
+// The flying rewards' counters as the features that own them would answer: whatever a test put up.
+class FlyTargetBoard : public CoinSpinFlyTargets, public StoreFlyTargets, public LobbyFlyTargets {
+public:
+    explicit FlyTargetBoard(const std::map<FlyTarget, engine::Ref<engine::RectTransform>>& targets)
+        : _targets(targets) {}
+    engine::RectTransform* CoinIcon(vexa::UIManager&) override { return find(FlyTarget::CoinSpinCoin); }
+    engine::RectTransform* DiamondIcon(vexa::UIManager&) override { return find(FlyTarget::StoreDiamond); }
+    engine::RectTransform* CoinCounter(vexa::UIManager&) override { return find(FlyTarget::LobbyCoin); }
+    engine::RectTransform* DiamondCounter(vexa::UIManager&) override { return find(FlyTarget::LobbyDiamond); }
+    engine::RectTransform* EnergyCounter(vexa::UIManager&) override { return find(FlyTarget::LobbyEnergy); }
+    engine::RectTransform* StoreButton(vexa::UIManager&) override {
+        return find(FlyTarget::LobbyStoreButton);
+    }
+    engine::RectTransform* SmallFoodCounter(vexa::UIManager&) override { return find(FlyTarget::SmallFood); }
+
+private:
+    engine::RectTransform* find(FlyTarget kind) const {
+        const auto it = _targets.find(kind);
+        return it == _targets.end() ? nullptr : it->second.Get();
+    }
+    const std::map<FlyTarget, engine::Ref<engine::RectTransform>>& _targets;
+};
+
 // A window manager over the shipped UI templates, a wallet on a fresh save, an event hub whose
-// counter events are recorded, and counter targets that tests put up or take down.
+// counter events are recorded, and counter targets that tests put up or take down. The wallet and the
+// hub install themselves in the fixture's registry as they start; the board answers for the counters.
 class RewardUiTest : public vexa::testing::HeadlessTest {
 protected:
-    RewardUiTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
+    RewardUiTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
         engine::RegisterUiComponents();
         engine::RegisterAnimationComponents();
         RegisterViewComponents();
@@ -90,20 +114,9 @@ protected:
             events.push_back(platform::Format("changed {0} {1} {2}", type, now, change));
         });
 
-        FlyEffectServices& services = FlyEffectUIExtension::Services();
-        services.Wallet = [this] { return wallet; };
-        services.Events = [this] { return hub; };
-        for (FlyTarget kind :
-             {FlyTarget::CoinSpinCoin, FlyTarget::StoreDiamond, FlyTarget::LobbyCoin, FlyTarget::LobbyDiamond,
-              FlyTarget::LobbyEnergy, FlyTarget::LobbyStoreButton, FlyTarget::SmallFood})
-            services.TargetFinders[kind] = [this, kind](vexa::UIManager&) -> engine::RectTransform* {
-                auto it = targets.find(kind);
-                return it == targets.end() ? nullptr : it->second.Get();
-            };
-    }
-    ~RewardUiTest() override {
-        FlyEffectUIExtension::ResetServices();
-        platform::SetCurrentAnalytics(nullptr);
+        board_installations.push_back(services.Install<CoinSpinFlyTargets>(board));
+        board_installations.push_back(services.Install<StoreFlyTargets>(board));
+        board_installations.push_back(services.Install<LobbyFlyTargets>(board));
     }
 
     static std::shared_ptr<const engine::ObjectTemplate> LoadShippedTemplate(const std::string& path) {
@@ -178,6 +191,7 @@ protected:
     }
 
     platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
     vexa::ObjectPoolManager* pool = nullptr;
     vexa::UIManager* ui = nullptr;
     vexa::AudioManager* audio = nullptr;
@@ -191,6 +205,8 @@ protected:
     ZarnCurrencyManager* wallet = nullptr;
     std::vector<std::string> events;
     std::map<FlyTarget, engine::Ref<engine::RectTransform>> targets;
+    FlyTargetBoard board{targets};
+    std::vector<vexa::ServiceRegistry::Installation> board_installations;
 };
 
 }  // namespace game::testing

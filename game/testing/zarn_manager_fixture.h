@@ -14,18 +14,19 @@
 #include "framework/testing/game_storage_test.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/testing/service_fakes.h"
 #include "platform/analytics.h"
 
 namespace game::testing {
 
 // A started framework (save store included) and a progression manager reading the shipped tables
-// from data/Config, any file replaceable by a test; the scene router records where it was sent.
+// from data/Config, any file replaceable by a test; the scene router installed in the fixture's
+// registry records where it was sent. The manager's parent is the framework's subsystem container,
+// so it reaches the framework's managers as a registered subsystem does.
 class ZarnManagerTest : public vexa::testing::GameStorageTest {
 protected:
-    ZarnManagerTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
-    }
-    ~ZarnManagerTest() override { platform::SetCurrentAnalytics(nullptr); }
+    ZarnManagerTest()
+        : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
     void SetUp() override { StartFramework(); }
 
     // "name event_name Data1" of every analytics event of that name tracked so far.
@@ -50,17 +51,19 @@ protected:
                 return engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json");
             },
             &vexa::GameConfigGroups());
-        zarn = &StartModule<ZarnManager>({}, configs);
-        ZarnSceneRouter router;
-        router.EnterLobby = [this](bool at_start) {
+        router.OnEnterLobby = [this](bool at_start) {
             routes.push_back(at_start ? "lobby at start" : "lobby");
         };
-        router.EnterLevel = [this](const RestaurantSceneParam& param) {
+        router.OnEnterLevel = [this](const RestaurantSceneParam& param) {
             routes.push_back("level");
             entered_sublevel = param.Sublevel;
         };
-        router.EnterLogin = [this] { routes.push_back("login"); };
-        zarn->SetSceneRouter(std::move(router));
+        router.OnEnterLogin = [this] { routes.push_back("login"); };
+        router_installation = services.Install<SceneRouter>(router);
+        zarn = &root.AddComponent<ZarnManager>(configs);
+        engine.StartTask(*zarn, zarn->Init(framework->SubsystemContainer(), {}));
+        EXPECT_TRUE(RunUntil([&] { return zarn->IsEnabled(); })) << "the manager's start did not end";
+        drive(*zarn);
         return *zarn;
     }
 
@@ -74,11 +77,14 @@ protected:
     }
 
     platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
     std::map<std::string, std::string> overrides;  // resource path ("Config/...") → file text
     vexa::ConfigManager* configs = nullptr;
     ZarnManager* zarn = nullptr;
     std::vector<std::string> routes;
     ZarnSublevel* entered_sublevel = nullptr;
+    ScriptedSceneRouter router;
+    vexa::ServiceRegistry::Installation router_installation;
 };
 
 }  // namespace game::testing

@@ -1,7 +1,5 @@
 #include "game/view/follow_ui.h"
 
-#include "framework/framework.h"
-
 namespace game {
 
 engine::Vector3 FollowUI::ConvertPosition(engine::Vector3 world, const engine::Camera* from,
@@ -19,9 +17,8 @@ void FollowUI::init(engine::Object* target, engine::Camera* target_camera, engin
 
 void FollowUI::FollowSceneTransform(engine::Object* target) {
     _target = target;
-    vexa::Framework* framework = vexa::Framework::Instance();
-    _target_camera = framework ? framework->Context().MainCamera : engine::Camera::Main(GetEngine());
-    _self_camera = framework ? framework->Context().UICamera : engine::Camera::Ui(GetEngine());
+    _target_camera = engine::Camera::Main(GetEngine());
+    _self_camera = engine::Camera::Ui(GetEngine());
     refresh();
 }
 

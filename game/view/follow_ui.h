@@ -12,7 +12,8 @@ namespace game {
 class FollowUI : public vexa::BaseUI, public engine::Copyable {
 public:
     void init(engine::Object* target, engine::Camera* target_camera, engine::Camera* self_camera);
-    // Follows with the framework's main camera for the target and its UI camera for the panel.
+    // Follows with the engine's main camera for the target and its UI camera for the panel: the
+    // cameras the entry behaviour makes and hands to the framework's start-up settings.
     void FollowSceneTransform(engine::Object* target);
     void SetFollowDiff(engine::Vector3 diff) { _follow_diff = diff; }
     void refresh();

@@ -5,6 +5,8 @@
 #include "engine/object.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
+#include "framework/core/service_registry.h"
+#include "game/model/services/game_random.h"
 
 namespace game {
 
@@ -31,14 +33,20 @@ void RandomTimeSkeletalController::on_create() {
     prepare_next_play();
 }
 
+engine::Random& RandomTimeSkeletalController::random() {
+    if (!_random) _random.emplace(Services().Get<GameRandom>().NextSeed());
+    return *_random;
+}
+
 void RandomTimeSkeletalController::prepare_next_play() {
     if (auto* view = _skeletal_view.Get()) view->SetEnabled(false);
-    _next_play_time = std::max(0.001f, _random.Range(MinGapTime, MaxGapTime));
-    const int pick = _random.Range(0, static_cast<int>(RandomAnimationNameList.size()));
+    engine::Random& draws = random();
+    _next_play_time = std::max(0.001f, draws.Range(MinGapTime, MaxGapTime));
+    const int pick = draws.Range(0, static_cast<int>(RandomAnimationNameList.size()));
     _next_play_animation_name =
         RandomAnimationNameList.empty() ? std::string() : RandomAnimationNameList[static_cast<size_t>(pick)];
-    const int x = _random.Range(0, 1664);
-    const int y = _random.Range(-200, -80);
+    const int x = draws.Range(0, 1664);
+    const int y = draws.Range(-200, -80);
     _next_play_animation_pos = {x, y};
     _escape_time = 0.f;
 }

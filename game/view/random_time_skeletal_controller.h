@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     std::vector<std::string> RandomAnimationNameList;
     bool randomPos = false;
 
-    // The draws come from here; seeded from the clock unless a test sets its own.
+    // The draws come from here. Without one set, the first draw seeds one from the game's random
+    // source, so each controller keeps a sequence of its own.
     void SetRandom(engine::Random random) { _random = random; }
 
     float NextPlayTime() const { return _next_play_time; }
@@ -42,9 +44,10 @@ public:
 private:
     void on_create();
     void prepare_next_play();
+    engine::Random& random();
 
     bool _created = false;
-    engine::Random _random = engine::Random::FromClock();
+    std::optional<engine::Random> _random;
     engine::Ref<engine::SkeletonAnimation> _skeletal_view;
     engine::Signal<int, const std::string&>::Id _complete_id = 0;
     float _next_play_time = 0.f;

@@ -357,12 +357,9 @@ TEST_F(DownloadManagerTest, AnEmptyGroupSucceedsAtTheNextDelayedCallPass) {
 
 class DownloadSequenceTest : public AssetsTest {
 protected:
-    DownloadSequenceTest() {
-        platform::SetCurrentHttpClient(&http);
-        downloads = &StartModule<DownloadManager>();
-    }
-    ~DownloadSequenceTest() override { platform::SetCurrentHttpClient(nullptr); }
+    DownloadSequenceTest() { downloads = &StartModule<DownloadManager>(); }
     ScriptedHttpClient http;
+    platform::ScopedHttpClient http_scope{http};
     DownloadManager* downloads = nullptr;
 };
 

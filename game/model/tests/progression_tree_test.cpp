@@ -19,6 +19,7 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
+#include "game/testing/service_fakes.h"
 #include "game/testing/zarn_manager_fixture.h"
 
 namespace game {
@@ -27,7 +28,7 @@ namespace {
 using nlohmann::json;
 
 // The progression tree over a started manager. Each test gets its own data folders, so bundle files
-// that a test lays down are seen by nobody else; the services of the tree are reset around it.
+// that a test lays down are seen by nobody else, and its own service registry.
 class ProgressionTreeTest : public testing::ZarnManagerTest {
 protected:
     void SetUp() override {
@@ -38,13 +39,9 @@ protected:
         std::filesystem::create_directories(folder);
         engine.GetApplication().persistent_data_path = (folder / "persistent").string();
         engine.GetApplication().streaming_assets_path = (folder / "package").string();
-        ZarnRestaurant::SetServices({});
         testing::ZarnManagerTest::SetUp();
     }
-    void TearDown() override {
-        ZarnRestaurant::SetServices({});
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     static void Touch(const std::string& path) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -86,13 +83,11 @@ protected:
     }
 
     // Draws always take the first of the offered choices.
-    static void FirstChoiceRandom() {
-        ZarnProgressionServices services;
-        services.RandomIndex = [](int) { return 0; };
-        ZarnRestaurant::SetServices(services);
-    }
+    void FirstChoiceRandom() { random_installation = services.Install<GameRandom>(first_choices); }
 
     std::filesystem::path folder;
+    testing::FirstChoiceDraws first_choices;
+    vexa::ServiceRegistry::Installation random_installation;
 };
 
 // Results of whole levels of one restaurant as save JSON: every sublevel of `levels` won.
@@ -654,10 +649,9 @@ TEST_F(ProgressionFixtureTest, MapConfigurationPathFollowsTheAbGroup) {
     StartWithMap4();
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::Format("{0} {1}", c.group, c.map));
-        ZarnProgressionServices services;
-        const std::string group = c.group;
-        services.Map23ABTestGroup = [group] { return group; };
-        ZarnRestaurant::SetServices(services);
+        testing::ScriptedABTest ab_test;
+        ab_test.Group = c.group;
+        const auto installed = services.Install<ABTestService>(ab_test);
         zarn->Reload();
         EXPECT_EQ(Restaurant(c.map).RegistryItem().JsonPath, c.path);
         EXPECT_TRUE(log.Contains(platform::Format("abtest：json path for mapId {0} : {1}", c.map, c.path)));
@@ -679,10 +673,10 @@ TEST_F(ProgressionFixtureTest, DownloadedRestaurantLoadsItsTablesAndReportsFinis
     map4.RestaurantRefreshCallBack.Connect([&] { ++refreshed; });
     int fetches = 0;
     std::vector<int> world_fetches;
-    ZarnProgressionServices services;
-    services.UpdateRestaurantResource = [&](ZarnRestaurant&) { ++fetches; };
-    services.CheckUpdateWorldResource = [&](ZarnWorld& w) { world_fetches.push_back(w.WorldId()); };
-    ZarnRestaurant::SetServices(services);
+    testing::ScriptedResourceUpdater updater;
+    updater.OnUpdateRestaurantResource = [&](ZarnRestaurant&) { ++fetches; };
+    updater.OnCheckUpdateWorldResource = [&](ZarnWorld& w) { world_fetches.push_back(w.WorldId()); };
+    const auto installed = services.Install<ResourceUpdater>(updater);
 
     // A restaurant of world 1 never asks for world bundles; one of world 2 fetches them alongside.
     Restaurant(3).StartDownloadResource();
@@ -766,28 +760,29 @@ TEST_F(ProgressionFixtureTest, RestaurantWhoseMapTableFailsStaysNotReadyAndItsDo
 
 TEST_F(ProgressionFixtureTest, LevelWindowsOpenThroughTheInstalledServices) {
     StartWithMap4();
+    {
+        // Nothing installed: no window opens, and the restaurant says so.
+        LevelChooseUI* window = nullptr;
+        EXPECT_FALSE(Restaurant(201).OpenLevelWindow(window));
+        EXPECT_EQ(window, nullptr);
+        EXPECT_TRUE(log.Contains("ZarnRestaurant: map 201 has no level window to open"));
+    }
     int marker = 0;
     LevelChooseUI* const fake = reinterpret_cast<LevelChooseUI*>(&marker);
     std::vector<std::string> calls;
-    ZarnProgressionServices services;
-    services.OpenLevelChooseWindow = [&](ZarnRestaurant& r) {
+    testing::ScriptedLevelChooseWindow level_choose;
+    level_choose.OnOpen = [&](ZarnRestaurant& r) {
         calls.push_back("choose " + std::to_string(r.ID()));
         return fake;
     };
-    services.FocusLevel = [&](LevelChooseUI& w, ZarnLevel& l) {
+    level_choose.OnFocusLevel = [&](LevelChooseUI& w, ZarnLevel& l) {
         EXPECT_EQ(&w, fake);
         calls.push_back("focus " + std::to_string(l.LevelID()));
     };
-    services.OpenFestivalModeWindow = [&](ZarnRestaurant& r) {
-        calls.push_back("festival " + std::to_string(r.ID()));
-    };
-    services.OpenFestivalResultWindow = [&] { calls.push_back("festival result"); };
-    services.OpenChristmasModeWindow = [&](ZarnRestaurant& r) {
-        calls.push_back("christmas " + std::to_string(r.ID()));
-    };
-    services.OpenChristmasResultWindow = [&] { calls.push_back("christmas result"); };
-    services.OpenSpecialResultWindow = [&] { calls.push_back("special result"); };
-    ZarnRestaurant::SetServices(services);
+    testing::RecordingEventModeWindows event_windows;
+    event_windows.Opened = &calls;
+    const auto level_choose_installed = services.Install<LevelChooseWindow>(level_choose);
+    const auto event_windows_installed = services.Install<EventModeWindows>(event_windows);
     LoadSave(R"({"_maxunlockroundid": 1})");
 
     LevelChooseUI* window = nullptr;
@@ -800,8 +795,8 @@ TEST_F(ProgressionFixtureTest, LevelWindowsOpenThroughTheInstalledServices) {
     World(201).OpenFestivalLevelWindow();
     World(202).OpenChristmasLevelWindow();
     World(1).OpenSpecialLevelWindow();
-    EXPECT_EQ(calls, (std::vector<std::string>{"choose 201", "choose 1", "focus 1011", "festival 201",
-                                               "christmas 202", "special result"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"choose 201", "choose 1", "focus 1011", "festival mode 201",
+                                               "christmas mode 202", "special result"}));
 }
 
 TEST_F(ProgressionFixtureTest, EventLevelListsAreRebuiltFromTheSaveAtEveryRefresh) {

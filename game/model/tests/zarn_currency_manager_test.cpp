@@ -76,10 +76,7 @@ std::ostream& operator<<(std::ostream& out, const Report& r) {
 
 class WalletTest : public HeadlessTest {
 protected:
-    WalletTest() : analytics(platform::DesktopAnalytics::Options{"", true}) {
-        platform::SetCurrentAnalytics(&analytics);
-    }
-    ~WalletTest() override { platform::SetCurrentAnalytics(nullptr); }
+    WalletTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
 
     ZarnCurrencyManager& Start(int refill_amount = 1) {
         config = MakeConfig(refill_amount);
@@ -123,6 +120,7 @@ protected:
     std::int64_t Now() const { return static_cast<std::int64_t>(clock.UtcNowMs()); }
 
     platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
     vexa::GameConfigGroup config;
     vexa::CookStorage storage;
     GameEventManager* hub = nullptr;

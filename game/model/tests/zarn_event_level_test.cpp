@@ -163,10 +163,9 @@ TEST_F(EventLevelTest, WeeklyRankScores) {
 }
 
 TEST_F(EventLevelTest, WeeklyRankClaimScoreKeepsOnlyABetterScore) {
-    int sent = 0;
-    ZarnManagerServices services;
-    services.SendWeeklyRankPlayerInfo = [&] { ++sent; };
-    zarn->SetServices(services);
+    testing::CountingWeeklyRankReporter reporter;
+    const auto installed = services.Install<WeeklyRankReporter>(reporter);
+    const int& sent = reporter.Sent;
     vexa::WeeklyRankActivityConfig activity;
     activity.Id = 9;
     ZarnWeeklyRankLevel level(*zarn, 0, false, 40, MakeRow<vexa::WeeklyranklevelConfig>(61, 1), activity);
@@ -189,13 +188,13 @@ TEST_F(EventLevelTest, WeeklyRankClaimScoreKeepsOnlyABetterScore) {
 }
 
 TEST_F(EventLevelTest, WeeklyRankWindowState) {
-    ZarnManagerServices services;
-    services.Translate = [](std::string_view key, const std::vector<std::string>& args) {
+    testing::ScriptedTranslator translator;
+    translator.OnTranslate = [](std::string_view key, const std::vector<std::string>& args) {
         std::string text(key);
         for (const auto& arg : args) text += "|" + arg;
         return text;
     };
-    zarn->SetServices(services);
+    const auto installed = services.Install<vexa::Translator>(translator);
     vexa::WeeklyRankActivityConfig activity;
     activity.Id = 3;
     struct Case {

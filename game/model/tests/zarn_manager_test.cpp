@@ -15,6 +15,7 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
+#include "game/testing/service_fakes.h"
 #include "game/testing/zarn_manager_fixture.h"
 
 namespace game {
@@ -274,15 +275,15 @@ TEST_F(ZarnManagerTest, NextWorldIsOfferedOnceEveryKeyOfTheWorldsUpToTheCurrentI
 
     int opened = 0;
     int closed = 0;
-    ZarnManagerServices services;
-    services.OpenWorldUnlockWindow = [&](ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close) {
+    testing::ScriptedWorldUnlockWindow unlock_window;
+    unlock_window.OnOpen = [&](ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close) {
         EXPECT_EQ(world.WorldId(), 1);
         EXPECT_EQ(next.WorldId(), 2);
         ++opened;
         on_close();
         return true;
     };
-    zarn->SetServices(services);
+    auto installed = services.Install<WorldUnlockWindow>(unlock_window);
 
     struct Case {
         const char* name;
@@ -311,8 +312,9 @@ TEST_F(ZarnManagerTest, NextWorldIsOfferedOnceEveryKeyOfTheWorldsUpToTheCurrentI
     EXPECT_EQ(zarn->CurrentWorldID(), 1) << "world 2's resources are missing, so the player stays in world 1";
     Cook().WorldUnlockOrder().Clear();
     zarn->RefreshStorage();
-    zarn->SetServices({});
+    installed.Remove();
     EXPECT_FALSE(zarn->CheckUnlockWorld({}));
+    EXPECT_TRUE(log.Contains("no world-unlock window to open"));
 }
 
 TEST_F(ZarnManagerTest, LastWorldOffersNoNextWorld) {
@@ -392,26 +394,28 @@ TEST_F(ZarnManagerTest, AutoDownloadOfTheNextRestaurantByConnection) {
     Cook().SetTotalFragmentCount(third->TotalKeyUnlockCost() - 3);
 
     int confirms = 0;
-    ZarnManagerServices services;
-    services.Translate = [](std::string_view key, const std::vector<std::string>&) {
+    testing::ScriptedTranslator translator;
+    translator.OnTranslate = [](std::string_view key, const std::vector<std::string>&) {
         return "T:" + std::string(key);
     };
-    services.OpenConfirmWindow = [&](const std::string& content, const std::string& confirm,
-                                     std::function<void()>, std::function<void()> on_close) {
+    testing::ScriptedConfirmWindow confirm_window;
+    confirm_window.OnOpen = [&](const std::string& content, const std::string& confirm, std::function<void()>,
+                                std::function<void()> on_close) {
         EXPECT_EQ(content, "T:&key.UI_check_download_resources_tip");
         EXPECT_EQ(confirm, "T:&key.UI_button_confirm");
         ++confirms;
         on_close();
         return true;
     };
-    zarn->SetServices(services);
     int fetched = 0;
-    ZarnProgressionServices tree_services;
-    tree_services.UpdateRestaurantResource = [&](ZarnRestaurant& restaurant) {
+    testing::ScriptedResourceUpdater updater;
+    updater.OnUpdateRestaurantResource = [&](ZarnRestaurant& restaurant) {
         EXPECT_EQ(restaurant.ID(), 3);
         ++fetched;
     };
-    ZarnRestaurant::SetServices(tree_services);
+    const auto translator_installed = services.Install<vexa::Translator>(translator);
+    const auto confirm_installed = services.Install<ConfirmWindow>(confirm_window);
+    const auto updater_installed = services.Install<ResourceUpdater>(updater);
     int closed = 0;
     engine.GetDevice().reachability = engine::NetworkReachability::NotReachable;
     EXPECT_FALSE(zarn->CheckAutoDownloadNextRestaurantResource([&] { ++closed; }));
@@ -428,7 +432,6 @@ TEST_F(ZarnManagerTest, AutoDownloadOfTheNextRestaurantByConnection) {
     // Downloading already: nothing more is offered or fetched.
     EXPECT_FALSE(zarn->CheckAutoDownloadNextRestaurantResource([&] { ++closed; }));
     EXPECT_EQ(fetched, 1);
-    ZarnRestaurant::SetServices({});
 }
 
 TEST_F(ZarnManagerTest, RetryAndExitCountTowardsTheRewardBoxAndExitEndsTrials) {
@@ -449,11 +452,11 @@ TEST_F(ZarnManagerTest, RetryAndExitCountTowardsTheRewardBoxAndExitEndsTrials) {
 TEST_F(ZarnManagerTest, WalletAsksTheManagerForMembershipAndUnlockedSublevels) {
     StartZarn();
     const int base = Wallet().MaxEnergy();
-    ZarnManagerServices services;
-    services.IsSubscribed = [] { return true; };
-    zarn->SetServices(services);
+    testing::ScriptedMembership membership;
+    membership.Subscribed = true;
+    auto installed = services.Install<MembershipService>(membership);
     EXPECT_GT(Wallet().MaxEnergy(), base) << "the membership's energy cap";
-    zarn->SetServices({});
+    installed.Remove();
     EXPECT_EQ(Wallet().MaxEnergy(), base) << "without membership the plain cap";
 
     // A boost unlocks with its unlock sublevel as the tree sees it.

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_image.h"
+#include "game/model/services/game_random.h"
 #include "game/rewards/earn_currency_ui.h"
 #include "game/rewards/fly_effect_ui.h"
 #include "game/rewards/fly_effect_ui_extension.h"
@@ -261,6 +262,33 @@ TEST_F(FlyEffectsTest, ActivationCallsBackWhenTheLastPointLands) {
     EXPECT_EQ(called, 0);  // the last of ten lands 0.9 + 1.6 s after the start
     RunFor(1.5f);
     EXPECT_EQ(called, 1);
+}
+
+// Answers every draw at the top of its range, so each draw shows where it came from.
+class TopDraws : public GameRandom {
+public:
+    int Range(int, int max_exclusive) override { return max_exclusive - 1; }
+    float Range(float, float max) override { return max; }
+};
+
+TEST_F(FlyEffectsTest, TheCurveTheBurstAndTheArrivalSoundDrawFromTheGameRandom) {
+    TopDraws top;
+    const auto installed = services.Install<GameRandom>(top);
+
+    engine::Object& node = ui->LayerRoot(vexa::UILayer::SceneUIEffect)->CreateChild("Fly");
+    auto& fly = node.AddComponent<FlyTargetUI>();
+    fly.Init({0.f, 0.f}, {100.f, 0.f}, 1.f, 0.f, nullptr);
+    EXPECT_NEAR(fly.ControlPosition1().x, 0.7f * 70.7107f, 1e-3f) << "the bend's top: 0.7";
+
+    SetCoins(100);
+    PutTarget(FlyTarget::LobbyCoin, {500.f, 900.f, 0.f});
+    FlyEffectUIExtension::FlyCoin(*ui, {100.f, 100.f, 0.f}, 12, {}, 0.5f, nullptr);
+    EarnCurrencyUI* effect = OnlyEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->SpawnDistribution(), 1.f) << "the burst radius' top";
+    RunFor(3.f);
+    EXPECT_GT(Plays("sfx_ui_coin_3"), 0) << "the last of the three arrival sounds";
+    EXPECT_EQ(Plays("sfx_ui_coin_1") + Plays("sfx_ui_coin_2"), 0);
 }
 
 TEST_F(FlyEffectsTest, FlyingSpriteFollowsItsCurveAfterTheDelayAndCallsBackOnce) {

@@ -13,6 +13,7 @@
 #include "game/rewards/common_reward_tips_window.h"
 #include "game/rewards/earn_currency_ui.h"
 #include "game/testing/reward_ui_test_fixture.h"
+#include "game/testing/service_fakes.h"
 
 namespace game {
 namespace {
@@ -28,7 +29,6 @@ protected:
         wallet->SetDiamond(100, vexa::ItemReason::REASON_DEBUG, GetWay::Free, false);
         events.clear();
     }
-    ~RewardWindowsTest() override { BuyEnergyWindow::ResetServices(); }
 
     RewardData Grant(int reward_id, int count) {
         RewardData data;
@@ -226,7 +226,9 @@ TEST_F(BuyEnergyTest, ATapWhileTheWindowOpensBuys) {
 
 TEST_F(BuyEnergyTest, TooFewDiamondsOpenTheStoreAndKeepTheWindow) {
     int store_opened = 0;
-    BuyEnergyWindow::Services().OpenStoreForDiamonds = [&] { ++store_opened; };
+    testing::ScriptedStore store;
+    store.OnOpenStoreForDiamonds = [&] { ++store_opened; };
+    const auto installed = services.Install<StoreService>(store);
     wallet->SetDiamond(10, vexa::ItemReason::REASON_DEBUG, GetWay::Free, false);
     engine::Ref<BuyEnergyWindow> window = Open(1);
     ASSERT_TRUE(window);
@@ -259,10 +261,10 @@ TEST_F(BuyEnergyTest, ShowsTheRefillCountdownAndClosesItselfOnceFull) {
 
 TEST_F(BuyEnergyTest, AWatchedVideoAddsOneEnergyAndCloses) {
     std::function<void()> earn;
-    BuyEnergyWindow::Services().IsRewardedVideoReady = [] { return true; };
-    BuyEnergyWindow::Services().ShowRewardedVideo = [&](std::function<void()> on_earned) {
-        earn = on_earned;
-    };
+    testing::ScriptedAds ads;
+    ads.VideoReady = true;
+    ads.OnShowRewardedVideo = [&](std::function<void()> on_earned) { earn = on_earned; };
+    const auto installed = services.Install<AdsService>(ads);
     engine::Ref<BuyEnergyWindow> window = Open(1);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->GetObject().Find("BuyEnergy/UI/ButtonGroup/ButtonVideo")->ActiveSelf());

@@ -10,6 +10,7 @@
 #include "engine/rect_transform.h"
 #include "engine/skeleton_animation.h"
 #include "framework/testing/headless_test.h"
+#include "game/model/services/game_random.h"
 #include "game/view/random_time_skeletal_controller.h"
 #include "game/view/simple_skeletal_controller.h"
 
@@ -127,6 +128,36 @@ TEST_F(RandomTimeSkeletalTest, AGapOfZeroStillWaitsOneFrame) {
     EXPECT_FALSE(view->Enabled());
     RunFrames(1, kDt);
     EXPECT_TRUE(view->Enabled());
+}
+
+class UnseededSkeletalTest : public HeadlessTest {};
+
+TEST_F(UnseededSkeletalTest, EachControllerSeedsASequenceOfItsOwnFromTheGameRandom) {
+    // Two controllers made in the same order from the same game seed draw the same gaps; each keeps a
+    // sequence of its own, so the second does not repeat the first.
+    GameRandom game_random(7);
+    const auto installed = services.Install<GameRandom>(game_random);
+    GameRandom replay_source(7);
+    engine::Random first_replay(replay_source.NextSeed());
+    engine::Random second_replay(replay_source.NextSeed());
+    std::vector<RandomTimeSkeletalController*> controllers;
+    for (const char* name : {"First", "Second"}) {
+        engine::Object& node = root.CreateChild(name);
+        node.SetActive(false);
+        auto& view = node.AddComponent<engine::SkeletonAnimation>();
+        view.SetData(Skeleton());
+        view.SetStartingAnimation("idle");
+        auto& controller = node.AddComponent<RandomTimeSkeletalController>();
+        controller.MinGapTime = 1.f;
+        controller.MaxGapTime = 50.f;
+        node.SetActive(true);
+        controllers.push_back(&controller);
+    }
+    const Draw first = NextDraw(first_replay, 1.f, 50.f, 1);
+    const Draw second = NextDraw(second_replay, 1.f, 50.f, 1);
+    EXPECT_FLOAT_EQ(controllers[0]->NextPlayTime(), first.gap);
+    EXPECT_FLOAT_EQ(controllers[1]->NextPlayTime(), second.gap);
+    EXPECT_NE(first.gap, second.gap);
 }
 
 class SimpleSkeletalTest : public HeadlessTest {

@@ -1,0 +1,28 @@
+#include "app/game_scene_router.h"
+
+#include "framework/framework.h"
+#include "framework/scenes/scene_manager.h"
+#include "game/loading/loading_scenes.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/model/restaurant_scene_param.h"
+#include "game/restaurant/restaurant_scene.h"
+
+namespace game {
+
+void GameSceneRouter::EnterLobby(bool at_start) {
+    vexa::SceneManager* scenes = _framework.SceneManager();
+    if (!scenes) return;
+    // Entering the game fetches missing world bundles behind the start loading scene.
+    if (at_start)
+        scenes->StartLoadScene<LobbyScene, InitLoadingScene>();
+    else
+        scenes->StartLoadScene<LobbyScene, LoadingScene>();
+}
+
+void GameSceneRouter::EnterLevel(const RestaurantSceneParam& param) {
+    vexa::SceneManager* scenes = _framework.SceneManager();
+    if (!scenes) return;
+    scenes->StartLoadScene<RestaurantScene, LoadingScene>(vexa::ParamList{param});
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+namespace vexa {
+
+// Typed slots keyed by interface type, through which one feature reaches another that is built
+// elsewhere. A provider installs itself under an interface when it starts and keeps the returned
+// Installation; the slot empties when the installation is removed (at the provider's clean-up) or
+// destroyed (with the provider). A caller asks the registry each time it needs the service and never
+// keeps the answer, so a provider that went is never called.
+//
+// With nothing installed, Get hands out the interface's own do-nothing default (an instance of the
+// interface class itself, made on first use and kept by the registry) and Find answers null. Either
+// logs one warning per interface per registry, so a missing provider is seen once without flooding
+// the log.
+//
+// The registry is not a static: the program's entry behaviour owns one (a test fixture owns a fresh
+// one per test) and hosts it on its object, so everything under that object shares it (ServiceHost).
+// Like the module tree, it is used from the main thread only.
+//
+// To add a service:
+//   1. Declare its interface: a class whose virtual members answer the safe defaults. The game's
+//      interfaces live in game/model/services/ (one header per group of related interfaces); one
+//      that the framework provides lives beside its provider (framework/localize/translator.h).
+//   2. The subsystem that provides it installs it in its start, keeping the installation as a
+//      member, and removes it in its clean-up:
+//          _membership_installation = Services().Install<MembershipService>(*this);
+//   3. Callers ask: Services().Get<MembershipService>().IsSubscribed();
+//      A concrete subsystem with no sensible do-nothing stand-in is installed under its own class
+//      and looked up with Find<T>(), which may answer null.
+class ServiceRegistry {
+    struct State;
+
+public:
+    // Keeps a provider installed; removing or destroying it uninstalls that provider only. Moving
+    // hands the duty over.
+    class Installation {
+    public:
+        Installation() = default;
+        Installation(Installation&& other) noexcept;
+        Installation& operator=(Installation&& other) noexcept;
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+        ~Installation();
+
+        // Uninstalls the provider; nothing happens when it was removed already or the registry is gone.
+        void Remove();
+        // True while the provider is installed (whether or not a later install covers it).
+        bool Active() const;
+
+    private:
+        friend class ServiceRegistry;
+        Installation(std::weak_ptr<State> state, std::type_index type, std::uint64_t id)
+            : _state(std::move(state)), _type(type), _id(id) {}
+        std::weak_ptr<State> _state;
+        std::type_index _type = typeid(void);
+        std::uint64_t _id = 0;
+    };
+
+    ServiceRegistry();
+    ~ServiceRegistry();
+    ServiceRegistry(const ServiceRegistry&) = delete;
+    ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+
+    // Installs `service` (not owned) as the provider of I. The latest install answers; removing it
+    // uncovers the one installed before it, if that is still installed.
+    template <class I>
+    [[nodiscard]] Installation Install(I& service) {
+        return install(typeid(I), static_cast<void*>(&service));
+    }
+
+    // The installed provider of I, or I's do-nothing default.
+    template <class I>
+    I& Get() {
+        static_assert(std::is_polymorphic_v<I>, "a service interface has virtual members to override");
+        static_assert(std::is_default_constructible_v<I>, "a service interface is its own default");
+        if (void* installed = lookup(typeid(I), Missing::UseDefault)) return *static_cast<I*>(installed);
+        return *static_cast<I*>(
+            fallback(typeid(I), [] { return std::shared_ptr<void>(std::make_shared<I>()); }));
+    }
+
+    // The installed provider of T, or null.
+    template <class T>
+    T* Find() {
+        return static_cast<T*>(lookup(typeid(T), Missing::AnswerNull));
+    }
+
+    // Whether a provider of I is installed; never logs.
+    template <class I>
+    bool IsInstalled() const {
+        return installed(typeid(I)) != nullptr;
+    }
+
+private:
+    enum class Missing { UseDefault, AnswerNull };
+    Installation install(std::type_index type, void* service);
+    void* lookup(std::type_index type, Missing missing);
+    void* fallback(std::type_index type, std::shared_ptr<void> (*make)());
+    void* installed(std::type_index type) const;
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace vexa

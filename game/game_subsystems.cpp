@@ -1,0 +1,33 @@
+#include "game/game_subsystems.h"
+
+#include "framework/core/logger.h"
+#include "framework/subsystem_container.h"
+#include "game/model/registration.h"
+
+namespace game {
+
+namespace {
+
+// A feature adds its subsystem here, at its row, with its library's registration function (and
+// links its library to game_subsystems): nothing else in the start-up changes. Rows 2 to 4 (the
+// server API, the account with the analytics buffer, the A/B tests) and the rows from 6 on come with
+// their features; the rows keep their numbers so the order is the same whichever exist.
+constexpr GameSubsystemRow kRows[] = {
+    {1, "GameEventManager", &RegisterGameEventManager},
+    {5, "ZarnManager", &RegisterZarnManager},
+};
+
+}  // namespace
+
+std::span<const GameSubsystemRow> GameSubsystemRows() { return kRows; }
+
+engine::Task RegisterGameSubsystems(vexa::SubsystemContainer* container,
+                                    std::span<const GameSubsystemRow> rows) {
+    if (!container) {
+        vexa::Logger::Error("RegisterGameSubsystems: no subsystem container, no subsystem is started");
+        co_return;
+    }
+    for (const GameSubsystemRow& row : rows) co_await row.Register(*container);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/random.h"
+
+namespace game {
+
+// The game's one source of random draws: the replay levels it picks, the flying rewards' curves,
+// bursts and sounds, the idle animations' gaps. The entry behaviour installs one seeded from the
+// program's seed, so the same seed and data give the same run; the default draws from DefaultSeed.
+// Tests install their own seed, or a subclass that scripts the draws.
+class GameRandom {
+public:
+    static constexpr std::uint64_t DefaultSeed = 0;
+
+    explicit GameRandom(std::uint64_t seed = DefaultSeed);
+    virtual ~GameRandom();
+    // Starts the sequence of `seed` over.
+    void Seed(std::uint64_t seed);
+
+    // Uniform in [min, max_exclusive); min when the range is empty.
+    virtual int Range(int min, int max_exclusive);
+    // Uniform in [min, max], both ends included.
+    virtual float Range(float min, float max);
+    // A seed for a generator of its own (a component that draws often, from a sequence it owns).
+    virtual std::uint64_t NextSeed();
+
+private:
+    engine::Random _random;
+};
+
+}  // namespace game

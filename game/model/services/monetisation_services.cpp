@@ -1,0 +1,20 @@
+#include "game/model/services/monetisation_services.h"
+
+#include "framework/core/logger.h"
+
+namespace game {
+
+MembershipService::~MembershipService() = default;
+bool MembershipService::IsSubscribed() { return false; }
+bool MembershipService::IsMembershipUnlocked() { return false; }
+
+AdsService::~AdsService() = default;
+bool AdsService::IsRewardedVideoReady() { return false; }
+void AdsService::ShowRewardedVideo(std::function<void()>) {}
+
+StoreService::~StoreService() = default;
+void StoreService::OpenStoreForDiamonds() {
+    vexa::Logger::Warning("StoreService: no store to buy diamonds in");
+}
+
+}  // namespace game

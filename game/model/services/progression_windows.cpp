@@ -1,0 +1,36 @@
+#include "game/model/services/progression_windows.h"
+
+#include "framework/core/logger.h"
+#include "game/model/zarn_restaurant.h"
+
+namespace game {
+
+LevelChooseWindow::~LevelChooseWindow() = default;
+LevelChooseUI* LevelChooseWindow::Open(ZarnRestaurant& restaurant) {
+    vexa::Logger::Error("ZarnRestaurant: map {0} has no level window to open", restaurant.ID());
+    return nullptr;
+}
+void LevelChooseWindow::FocusLevel(LevelChooseUI&, ZarnLevel&) {}
+
+EventModeWindows::~EventModeWindows() = default;
+void EventModeWindows::OpenSpecialModeWindow(ZarnRestaurant&) {}
+void EventModeWindows::OpenSpecialResultWindow() {}
+void EventModeWindows::OpenFestivalModeWindow(ZarnRestaurant&) {}
+void EventModeWindows::OpenFestivalResultWindow() {}
+void EventModeWindows::OpenChristmasModeWindow(ZarnRestaurant&) {}
+void EventModeWindows::OpenChristmasResultWindow() {}
+
+WorldUnlockWindow::~WorldUnlockWindow() = default;
+bool WorldUnlockWindow::Open(ZarnWorld&, ZarnWorld&, std::function<void()>) {
+    vexa::Logger::Warning("ZarnManager.CheckUnlockWorld: no world-unlock window to open");
+    return false;
+}
+
+ConfirmWindow::~ConfirmWindow() = default;
+bool ConfirmWindow::Open(const std::string& content, const std::string&, std::function<void()>,
+                         std::function<void()>) {
+    vexa::Logger::Warning("ConfirmWindow: no confirm window to ask \"{0}\"", content);
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace game {
+
+class LevelChooseUI;
+class ZarnLevel;
+class ZarnRestaurant;
+class ZarnWorld;
+
+// The level-choose window of a restaurant. Default: it does not open (logged as an error).
+class LevelChooseWindow {
+public:
+    virtual ~LevelChooseWindow();
+    // Opens LevelChooseUI on the Common layer and calls its Init(restaurant); the window or null.
+    virtual LevelChooseUI* Open(ZarnRestaurant& restaurant);
+    // Focuses `level` in an open window, with its guide check on.
+    virtual void FocusLevel(LevelChooseUI& window, ZarnLevel& level);
+};
+
+// The event restaurants' mode and result windows (Common layer); a mode window gets
+// Init(restaurant). Default: nothing opens.
+class EventModeWindows {
+public:
+    virtual ~EventModeWindows();
+    virtual void OpenSpecialModeWindow(ZarnRestaurant& restaurant);
+    virtual void OpenSpecialResultWindow();
+    virtual void OpenFestivalModeWindow(ZarnRestaurant& restaurant);
+    virtual void OpenFestivalResultWindow();
+    virtual void OpenChristmasModeWindow(ZarnRestaurant& restaurant);
+    virtual void OpenChristmasResultWindow();
+};
+
+// The window offering the next world. Default: it does not open (logged), so the chain goes on.
+class WorldUnlockWindow {
+public:
+    virtual ~WorldUnlockWindow();
+    // Opens for (world just completed, world to open) on the Common layer and calls on_close when it
+    // closes; false when it could not open.
+    virtual bool Open(ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close);
+};
+
+// The common confirm window. Default: it does not open (logged), so the chain goes on.
+class ConfirmWindow {
+public:
+    virtual ~ConfirmWindow();
+    // Opens with translated texts; on_confirm on its confirm button, on_close when it closes; false
+    // when it could not open.
+    virtual bool Open(const std::string& content, const std::string& confirm_text,
+                      std::function<void()> on_confirm, std::function<void()> on_close);
+};
+
+}  // namespace game

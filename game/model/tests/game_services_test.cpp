@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "framework/core/service_registry.h"
+#include "framework/gamedata/mapconfig_config_group.h"
+#include "framework/localize/translator.h"
+#include "framework/testing/headless_test.h"
+#include "framework/ui/ui_manager.h"
+#include "game/model/restaurant_scene_param.h"
+#include "game/model/services/fly_targets.h"
+#include "game/model/services/game_random.h"
+#include "game/model/services/monetisation_services.h"
+#include "game/model/services/progression_services.h"
+#include "game/model/services/progression_windows.h"
+#include "game/model/services/scene_router.h"
+
+namespace game {
+namespace {
+
+using vexa::ServiceRegistry;
+
+class GameServicesTest : public vexa::testing::HeadlessTest {
+protected:
+    int lines_containing(const std::string& fragment, engine::LogSeverity severity) const {
+        int count = 0;
+        for (const auto& line : log.Lines())
+            if (line.severity == severity && line.text.find(fragment) != std::string::npos) ++count;
+        return count;
+    }
+};
+
+// With nothing installed each service answers what the game did before it had the feature: nothing
+// opens, nothing is sent, no membership, no video, no group, no counter. Each reports its missing
+// provider once per registry, however often it is asked; some also log each request that goes
+// nowhere, as before.
+TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
+    struct Case {
+        const char* service;
+        std::function<std::string(ServiceRegistry&)> ask;
+        const char* answer;
+        const char* request_line;  // logged at every request, or null
+        engine::LogSeverity request_severity;
+    };
+    auto yes_no = [](bool b) { return std::string(b ? "yes" : "no"); };
+    vexa::UIManager& ui = root.AddComponent<vexa::UIManager>();  // not started: no window is open
+    const Case cases[] = {
+        {"MembershipService",
+         [&](ServiceRegistry& r) {
+             return yes_no(r.Get<MembershipService>().IsSubscribed()) + " " +
+                    yes_no(r.Get<MembershipService>().IsMembershipUnlocked());
+         },
+         "no no",
+         nullptr,
+         {}},
+        {"AdsService",
+         [&](ServiceRegistry& r) {
+             bool earned = false;
+             r.Get<AdsService>().ShowRewardedVideo([&] { earned = true; });
+             return yes_no(r.Get<AdsService>().IsRewardedVideoReady()) + " " + yes_no(earned);
+         },
+         "no no",
+         nullptr,
+         {}},
+        {"StoreService",
+         [](ServiceRegistry& r) {
+             r.Get<StoreService>().OpenStoreForDiamonds();
+             return std::string("asked");
+         },
+         "asked", "no store to buy diamonds in", engine::LogSeverity::Warning},
+        {"ABTestService",
+         [](ServiceRegistry& r) { return "[" + r.Get<ABTestService>().Map23ABTestGroup() + "]"; },
+         "[]",
+         nullptr,
+         {}},
+        {"CookAreaConverter",
+         [](ServiceRegistry& r) {
+             vexa::MapconfigConfigGroup table;
+             table.LevelConfigList = std::vector<vexa::LevelConfig>(2);
+             r.Get<CookAreaConverter>().ConvertCookAreaConfig(table);
+             return std::to_string(table.LevelConfigList->size());
+         },
+         "2",
+         nullptr,
+         {}},
+        {"SceneRouter",
+         [](ServiceRegistry& r) {
+             r.Get<SceneRouter>().EnterLobby(true);
+             r.Get<SceneRouter>().EnterLevel(RestaurantSceneParam{});
+             r.Get<SceneRouter>().EnterLogin();
+             return std::string("nowhere");
+         },
+         "nowhere", "ZarnManager: no scene router to enter the", engine::LogSeverity::Error},
+        {"ConfirmWindow",
+         [&](ServiceRegistry& r) {
+             bool called = false;
+             const bool opened = r.Get<ConfirmWindow>().Open(
+                 "Fetch map 3?", "OK", [&] { called = true; }, [&] { called = true; });
+             return yes_no(opened) + " " + yes_no(called);
+         },
+         "no no", "ConfirmWindow: no confirm window to ask \"Fetch map 3?\"", engine::LogSeverity::Warning},
+        {"EventModeWindows",
+         [](ServiceRegistry& r) {
+             r.Get<EventModeWindows>().OpenSpecialResultWindow();
+             r.Get<EventModeWindows>().OpenFestivalResultWindow();
+             r.Get<EventModeWindows>().OpenChristmasResultWindow();
+             return std::string("none opened");
+         },
+         "none opened",
+         nullptr,
+         {}},
+        {"WeeklyRankReporter",
+         [](ServiceRegistry& r) {
+             r.Get<WeeklyRankReporter>().SendWeeklyRankPlayerInfo();
+             return std::string("nothing sent");
+         },
+         "nothing sent",
+         nullptr,
+         {}},
+        {"Translator",
+         [](ServiceRegistry& r) {
+             return r.Get<vexa::Translator>().Translate("&key.UI_button_confirm", {"x"});
+         },
+         "&key.UI_button_confirm",
+         nullptr,
+         {}},
+        {"LobbyFlyTargets",
+         [&](ServiceRegistry& r) {
+             LobbyFlyTargets& lobby = r.Get<LobbyFlyTargets>();
+             return yes_no(lobby.CoinCounter(ui) || lobby.DiamondCounter(ui) || lobby.EnergyCounter(ui) ||
+                           lobby.StoreButton(ui) || lobby.SmallFoodCounter(ui) ||
+                           r.Get<StoreFlyTargets>().DiamondIcon(ui) ||
+                           r.Get<CoinSpinFlyTargets>().CoinIcon(ui));
+         },
+         "no",
+         nullptr,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        log.Clear();
+        ServiceRegistry registry;
+        EXPECT_EQ(c.ask(registry), c.answer);
+        EXPECT_EQ(c.ask(registry), c.answer) << "the same answer when asked again";
+        EXPECT_EQ(
+            lines_containing(std::string("no ") + c.service + " is installed", engine::LogSeverity::Warning),
+            1);
+        if (c.request_line) {
+            EXPECT_GE(lines_containing(c.request_line, c.request_severity), 2) << "each request is logged";
+        }
+    }
+}
+
+TEST_F(GameServicesTest, TheDefaultRandomSourceRepeatsTheDefaultSeedsDraws) {
+    ServiceRegistry first, second;
+    GameRandom expected(GameRandom::DefaultSeed);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const int drawn = first.Get<GameRandom>().Range(0, 1000);
+        EXPECT_EQ(drawn, second.Get<GameRandom>().Range(0, 1000)) << "nothing comes from the clock";
+        EXPECT_EQ(drawn, expected.Range(0, 1000));
+    }
+    // Seeding starts a seed's sequence over.
+    GameRandom random(99);
+    const float a = random.Range(0.f, 1.f);
+    const std::uint64_t seed = random.NextSeed();
+    random.Seed(99);
+    EXPECT_EQ(random.Range(0.f, 1.f), a);
+    EXPECT_EQ(random.NextSeed(), seed);
+}
+
+}  // namespace
+}  // namespace game

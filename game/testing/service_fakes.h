@@ -1,0 +1,166 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/localize/translator.h"
+#include "game/model/services/game_random.h"
+#include "game/model/services/monetisation_services.h"
+#include "game/model/services/progression_services.h"
+#include "game/model/services/progression_windows.h"
+#include "game/model/services/scene_router.h"
+#include "game/model/zarn_restaurant.h"
+
+namespace game::testing {
+
+// Scripted stand-ins for the game's services, to install in a fixture's registry. A hook left
+// empty answers as the interface's default does, so a test scripts only what it looks at.
+
+class ScriptedSceneRouter : public SceneRouter {
+public:
+    std::function<void(bool at_start)> OnEnterLobby;
+    std::function<void(const RestaurantSceneParam& param)> OnEnterLevel;
+    std::function<void()> OnEnterLogin;
+
+    void EnterLobby(bool at_start) override {
+        OnEnterLobby ? OnEnterLobby(at_start) : SceneRouter::EnterLobby(at_start);
+    }
+    void EnterLevel(const RestaurantSceneParam& param) override {
+        OnEnterLevel ? OnEnterLevel(param) : SceneRouter::EnterLevel(param);
+    }
+    void EnterLogin() override { OnEnterLogin ? OnEnterLogin() : SceneRouter::EnterLogin(); }
+};
+
+class ScriptedMembership : public MembershipService {
+public:
+    bool Subscribed = false;
+    bool Unlocked = false;
+
+    bool IsSubscribed() override { return Subscribed; }
+    bool IsMembershipUnlocked() override { return Unlocked; }
+};
+
+class ScriptedAds : public AdsService {
+public:
+    bool VideoReady = false;
+    std::function<void(std::function<void()> on_earned)> OnShowRewardedVideo;
+
+    bool IsRewardedVideoReady() override { return VideoReady; }
+    void ShowRewardedVideo(std::function<void()> on_earned) override {
+        OnShowRewardedVideo ? OnShowRewardedVideo(std::move(on_earned))
+                            : AdsService::ShowRewardedVideo(std::move(on_earned));
+    }
+};
+
+class ScriptedStore : public StoreService {
+public:
+    std::function<void()> OnOpenStoreForDiamonds;
+
+    void OpenStoreForDiamonds() override {
+        OnOpenStoreForDiamonds ? OnOpenStoreForDiamonds() : StoreService::OpenStoreForDiamonds();
+    }
+};
+
+class ScriptedLevelChooseWindow : public LevelChooseWindow {
+public:
+    std::function<LevelChooseUI*(ZarnRestaurant& restaurant)> OnOpen;
+    std::function<void(LevelChooseUI& window, ZarnLevel& level)> OnFocusLevel;
+
+    LevelChooseUI* Open(ZarnRestaurant& restaurant) override {
+        return OnOpen ? OnOpen(restaurant) : LevelChooseWindow::Open(restaurant);
+    }
+    void FocusLevel(LevelChooseUI& window, ZarnLevel& level) override {
+        OnFocusLevel ? OnFocusLevel(window, level) : LevelChooseWindow::FocusLevel(window, level);
+    }
+};
+
+// Records every window it is asked to open, as "<kind> mode <map>" or "<kind> result".
+class RecordingEventModeWindows : public EventModeWindows {
+public:
+    std::vector<std::string>* Opened = nullptr;
+
+    void OpenSpecialModeWindow(ZarnRestaurant& restaurant) override { record("special mode", &restaurant); }
+    void OpenSpecialResultWindow() override { record("special result", nullptr); }
+    void OpenFestivalModeWindow(ZarnRestaurant& restaurant) override { record("festival mode", &restaurant); }
+    void OpenFestivalResultWindow() override { record("festival result", nullptr); }
+    void OpenChristmasModeWindow(ZarnRestaurant& restaurant) override {
+        record("christmas mode", &restaurant);
+    }
+    void OpenChristmasResultWindow() override { record("christmas result", nullptr); }
+
+private:
+    void record(const std::string& what, const ZarnRestaurant* restaurant) {
+        if (Opened) Opened->push_back(restaurant ? what + " " + std::to_string(restaurant->ID()) : what);
+    }
+};
+
+class ScriptedWorldUnlockWindow : public WorldUnlockWindow {
+public:
+    std::function<bool(ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close)> OnOpen;
+
+    bool Open(ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close) override {
+        return OnOpen ? OnOpen(world, next, std::move(on_close))
+                      : WorldUnlockWindow::Open(world, next, std::move(on_close));
+    }
+};
+
+class ScriptedConfirmWindow : public ConfirmWindow {
+public:
+    std::function<bool(const std::string& content, const std::string& confirm_text,
+                       std::function<void()> on_confirm, std::function<void()> on_close)>
+        OnOpen;
+
+    bool Open(const std::string& content, const std::string& confirm_text, std::function<void()> on_confirm,
+              std::function<void()> on_close) override {
+        return OnOpen
+                   ? OnOpen(content, confirm_text, std::move(on_confirm), std::move(on_close))
+                   : ConfirmWindow::Open(content, confirm_text, std::move(on_confirm), std::move(on_close));
+    }
+};
+
+class ScriptedABTest : public ABTestService {
+public:
+    std::string Group;
+    std::string Map23ABTestGroup() override { return Group; }
+};
+
+class ScriptedResourceUpdater : public ResourceUpdater {
+public:
+    std::function<void(ZarnRestaurant& restaurant)> OnUpdateRestaurantResource;
+    std::function<void(ZarnWorld& world)> OnCheckUpdateWorldResource;
+
+    void UpdateRestaurantResource(ZarnRestaurant& restaurant) override {
+        OnUpdateRestaurantResource ? OnUpdateRestaurantResource(restaurant)
+                                   : ResourceUpdater::UpdateRestaurantResource(restaurant);
+    }
+    void CheckUpdateWorldResource(ZarnWorld& world) override {
+        OnCheckUpdateWorldResource ? OnCheckUpdateWorldResource(world)
+                                   : ResourceUpdater::CheckUpdateWorldResource(world);
+    }
+};
+
+class CountingWeeklyRankReporter : public WeeklyRankReporter {
+public:
+    int Sent = 0;
+    void SendWeeklyRankPlayerInfo() override { ++Sent; }
+};
+
+class ScriptedTranslator : public vexa::Translator {
+public:
+    std::function<std::string(std::string_view key, const std::vector<std::string>& args)> OnTranslate;
+
+    std::string Translate(std::string_view key, const std::vector<std::string>& args) override {
+        return OnTranslate ? OnTranslate(key, args) : vexa::Translator::Translate(key, args);
+    }
+};
+
+// Every integer draw takes the first of the offered choices; other draws come from the seed.
+class FirstChoiceDraws : public GameRandom {
+public:
+    using GameRandom::Range;
+    int Range(int min, int) override { return min; }
+};
+
+}  // namespace game::testing

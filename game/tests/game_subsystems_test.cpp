@@ -1,0 +1,95 @@
+#include "game/game_subsystems.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/subsystem_container.h"
+#include "framework/testing/game_storage_test.h"
+#include "game/model/game_event_manager.h"
+#include "game/model/zarn_manager.h"
+
+namespace game {
+namespace {
+
+TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
+    const auto rows = GameSubsystemRows();
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string_view> names;
+    int previous = 0;
+    for (const GameSubsystemRow& row : rows) {
+        SCOPED_TRACE(std::string(row.Name));
+        EXPECT_GT(row.Row, previous) << "rows are listed in their order, each once";
+        EXPECT_NE(row.Register, nullptr);
+        EXPECT_TRUE(names.insert(row.Name).second) << "a subsystem has one row";
+        previous = row.Row;
+    }
+    // The rows of today's subsystems are fixed: the event hub first, the progression fifth.
+    struct Fixed {
+        int row;
+        std::string_view name;
+    };
+    for (const Fixed& fixed : {Fixed{1, "GameEventManager"}, Fixed{5, "ZarnManager"}}) {
+        SCOPED_TRACE(std::string(fixed.name));
+        bool found = false;
+        for (const GameSubsystemRow& row : rows)
+            if (row.Name == fixed.name) {
+                found = true;
+                EXPECT_EQ(row.Row, fixed.row);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+class RegisterGameSubsystemsTest : public vexa::testing::GameStorageTest {
+protected:
+    void SetUp() override { StartFramework(); }
+};
+
+TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsystemIsInstalled) {
+    vexa::SubsystemContainer* container = framework->SubsystemContainer();
+    ASSERT_NE(container, nullptr);
+    bool finished = false;
+    engine.StartTask(*container, [](vexa::SubsystemContainer* c, bool* done) -> engine::Task {
+        co_await RegisterGameSubsystems(c, GameSubsystemRows());
+        *done = true;
+    }(container, &finished));
+    bool hub_started_before_progression = true;
+    for (int frame = 0; frame < 200 && !finished; ++frame) {
+        RunFrames(1);
+        if (container->Subsystem<ZarnManager>()) {
+            const GameEventManager* hub = container->Subsystem<GameEventManager>();
+            hub_started_before_progression &= hub && hub->IsEnabled();
+        }
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(hub_started_before_progression);
+    EXPECT_EQ(container->SubmoduleCount(), static_cast<int>(GameSubsystemRows().size()));
+    // Each started subsystem is what the registry answers for its class.
+    EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
+    EXPECT_EQ(services.Find<ZarnManager>(), container->Subsystem<ZarnManager>());
+    EXPECT_NE(services.Find<ZarnManager>(), nullptr);
+
+    // Cleaned up, they leave the registry.
+    engine.StartTask(*container, container->DeregisterSubsystem<ZarnManager>());
+    EXPECT_TRUE(RunUntil([&] { return services.Find<ZarnManager>() == nullptr; }, 10));
+    EXPECT_NE(services.Find<GameEventManager>(), nullptr);
+}
+
+TEST_F(RegisterGameSubsystemsTest, WithoutAContainerNothingStartsAndTheFaultIsLogged) {
+    bool finished = false;
+    engine.StartTask(*framework, [](bool* done) -> engine::Task {
+        co_await RegisterGameSubsystems(nullptr, GameSubsystemRows());
+        *done = true;
+    }(&finished));
+    RunFrames(1);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(log.Contains("RegisterGameSubsystems: no subsystem container"));
+    EXPECT_EQ(services.Find<ZarnManager>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
