@@ -36,14 +36,16 @@ using tools::GameServer;
 using Fault = tools::GameServer::Fault;
 
 // What one Send delivered.
-template <class Reply>
-struct Outcome {
+struct Counts {
     int replies = 0;
     int errors = 0;
-    Reply reply;
     int code = -1;
     std::string text;
     std::vector<std::string> order;  // "reply", "error" and the hooks, as they happened
+};
+template <class Reply>
+struct Outcome : Counts {
+    Reply reply;
 };
 
 // An HTTP client that records what it was asked and answers from a script in its next poll.
@@ -171,6 +173,18 @@ protected:
         return *outcome;
     }
 
+    // Sends and counts what arrives, without waiting.
+    template <class Request, class Reply>
+    void SendCounting(const Request& request, Counts& counts) {
+        api->Send<Request, Reply>(
+            request, [&counts](const Reply&) { ++counts.replies; },
+            [&counts](ErrorCode code, const std::string& text) {
+                ++counts.errors;
+                counts.code = code;
+                counts.text = text;
+            });
+    }
+
     static CLogin LoginRequest(const std::string& device_id) {
         CLogin login;
         login.set_device_id(device_id);
@@ -243,7 +257,7 @@ TEST_F(APIManagerTest, FailuresFoundBeforeSendingArriveBeforeSendReturns) {
     struct Case {
         const char* name;
         std::function<void()> prepare;
-        std::function<void(APIManager&, Outcome<SGetProfile>&)> send;
+        std::function<void(Counts&)> send;
         int code;
         std::string text;
         int require_login;
@@ -253,34 +267,22 @@ TEST_F(APIManagerTest, FailuresFoundBeforeSendingArriveBeforeSendReturns) {
     const Case cases[] = {
         {"no network",
          [this] { engine.GetDevice().reachability = engine::NetworkReachability::NotReachable; },
-         [](APIManager& a, Outcome<SGetProfile>& o) {
-             a.Send<CLogin, SLogin>(
-                 LoginRequest("device-1"), [&](const SLogin&) { ++o.replies; },
-                 [&](ErrorCode c, const std::string& t) { ++o.errors, o.code = c, o.text = t; });
-         },
+         [this](Counts& counts) { SendCounting<CLogin, SLogin>(LoginRequest("device-1"), counts); },
          NETWORK_ERROR, "Network Was NotReachable", 0},
         {"no route",
          [this] { engine.GetDevice().reachability = engine::NetworkReachability::ViaLocalAreaNetwork; },
-         [&bind](APIManager& a, Outcome<SGetProfile>& o) {
-             a.Send<CBindFacebook, SBindFacebook>(
-                 bind, [&](const SBindFacebook&) { ++o.replies; },
-                 [&](ErrorCode c, const std::string& t) { ++o.errors, o.code = c, o.text = t; });
-         },
+         [this, &bind](Counts& counts) { SendCounting<CBindFacebook, SBindFacebook>(bind, counts); },
          API_NOT_EXISTS_ERROR, "api mapping not found: " + vexa::MessageText::ToString(bind), 0},
         {"no token", [] {},
-         [](APIManager& a, Outcome<SGetProfile>& o) {
-             a.Send<CGetProfile, SGetProfile>(
-                 CGetProfile(), [&](const SGetProfile&) { ++o.replies; },
-                 [&](ErrorCode c, const std::string& t) { ++o.errors, o.code = c, o.text = t; });
-         },
+         [this](Counts& counts) { SendCounting<CGetProfile, SGetProfile>(CGetProfile(), counts); },
          REFRESH_TOKEN_EXPIRE_ERROR, "APIAuthData Token Was Null", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         require_login = 0;
         c.prepare();
-        Outcome<SGetProfile> outcome;
-        c.send(*api, outcome);
+        Counts outcome;
+        c.send(outcome);
         EXPECT_EQ(outcome.errors, 1);  // inside Send
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.text, c.text);
@@ -427,12 +429,8 @@ TEST_F(APIManagerTest, TransportOutcomesMapToCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scripted.script.push_back(c.response);
-        Outcome<SClientConfig> outcome;
-        api->Send<CClientConfig, SClientConfig>(
-            CClientConfig(), [&](const SClientConfig&) { ++outcome.replies; },
-            [&](ErrorCode code, const std::string& text) {
-                ++outcome.errors, outcome.code = code, outcome.text = text;
-            });
+        Counts outcome;
+        SendCounting<CClientConfig, SClientConfig>(CClientConfig(), outcome);
         EXPECT_EQ(outcome.errors, 0);  // never inside Send once it went out
         RunFrames(3);
         EXPECT_EQ(outcome.replies, 0);
@@ -490,25 +488,15 @@ TEST_F(APIManagerTest, StatusesAndFaultsOfTheServerMapToOutcomes) {
         SCOPED_TRACE(c.name);
         require_login = token_expire = 0;
         server->InjectFault(c.path, c.fault);
-        Outcome<SGetProfile> outcome;
-        if (c.path == profile_read) {
+        Counts outcome;
+        if (c.path == profile_read)
             outcome = Exchange<CGetProfile, SGetProfile>(CGetProfile());
-        } else if (c.path == "/api/game/config/read") {
-            const auto o = Exchange<CClientConfig, SClientConfig>(CClientConfig());
-            outcome.replies = o.replies, outcome.errors = o.errors, outcome.code = o.code,
-            outcome.text = o.text;
-            outcome.order = o.order;
-        } else if (c.path == "/api/debug/account") {
-            const auto o = Exchange<CDeleteAccount, SDeleteAccount>(CDeleteAccount());
-            outcome.replies = o.replies, outcome.errors = o.errors, outcome.code = o.code,
-            outcome.text = o.text;
-            outcome.order = o.order;
-        } else {
-            const auto o = Exchange<ReqQuerySubstitution, RespQuerySubstitution>(ReqQuerySubstitution());
-            outcome.replies = o.replies, outcome.errors = o.errors, outcome.code = o.code,
-            outcome.text = o.text;
-            outcome.order = o.order;
-        }
+        else if (c.path == "/api/game/config/read")
+            outcome = Exchange<CClientConfig, SClientConfig>(CClientConfig());
+        else if (c.path == "/api/debug/account")
+            outcome = Exchange<CDeleteAccount, SDeleteAccount>(CDeleteAccount());
+        else
+            outcome = Exchange<ReqQuerySubstitution, RespQuerySubstitution>(ReqQuerySubstitution());
         if (c.code < 0) {
             EXPECT_EQ(outcome.replies, 1) << outcome.text;
             EXPECT_EQ(outcome.errors, 0);
