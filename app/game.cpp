@@ -50,6 +50,7 @@ void Game::Awake() {
     _random_installation = Services().Install<GameRandom>(_random);
     _scene_router.emplace(*_framework);
     _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
+    _api_settings_installation = Services().Install<APISettings>(_api_settings);
     GetEngine().StartTask(*this, init_game());
 }
 

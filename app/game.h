@@ -15,6 +15,7 @@
 #include "framework/framework.h"
 #include "framework/localize/localize_context.h"
 #include "framework/ui/ui_context.h"
+#include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ public:
     // Seeds the game's random source with the program's seed; call it before the first frame, so
     // every draw of the run follows from it. Without a call the source starts from its default seed.
     void SetRandomSeed(std::uint64_t seed) { _random.Seed(seed); }
+    // The game server's address and authority for the API client; call it before the start-up
+    // reaches the subsystems. Without a call the build's settings hold.
+    void SetServerSettings(APISettings settings) { _api_settings = std::move(settings); }
 
     // Builds the start scene's nodes (cameras, scene and pool roots, audio node, UI root with its nine
     // layers, debug entry), fits the camera, hides the debug entry and starts the start-up task.
@@ -152,6 +156,8 @@ private:
     std::optional<GameSceneRouter> _scene_router;  // made with the root in Awake
     vexa::ServiceRegistry::Installation _random_installation;
     vexa::ServiceRegistry::Installation _scene_router_installation;
+    APISettings _api_settings;
+    vexa::ServiceRegistry::Installation _api_settings_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

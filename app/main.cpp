@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-time", options.frame_time, "seconds per frame")->check(CLI::PositiveNumber);
     cli.add_flag("--real-speed", options.real_speed, "run frames at the target frame rate on the wall clock");
+    cli.add_option("--server", options.api.Host, "the game server's base address, https://host[:port]")
+        ->check([](const std::string& url) {
+            const bool ok =
+                url.starts_with("https://") && url.size() > 8 && url.find('/', 8) == std::string::npos;
+            return ok ? std::string() : std::string("not https://host[:port] without a path");
+        });
+    cli.add_option("--ca", options.api.CaFile, "a PEM file of authorities to trust for the game server")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {

@@ -107,6 +107,7 @@ int Run(const RunOptions& options, std::ostream& out) {
 
     engine::Object& entry = engine.CreateObject("Game");
     Game& game = entry.AddComponent<Game>();
+    game.SetServerSettings(options.api);
 
     const auto started_at = std::chrono::steady_clock::now();
     auto frame_start = started_at;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/logger.h"
+#include "game/account/api_settings.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ struct RunOptions {
     int frames = 300;
     float frame_time = 1.f / 60.f;
     bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
+    APISettings api;          // the game server's address and authority; empty: the build's
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short

@@ -3,6 +3,8 @@
 # The layers, bottom up: engine and platform; framework/core and the schema framework/api, which
 # includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other.
+# The local game server is a peer of the client, not a part of it: it stands on the platform and the
+# message schema only, and only the client's tests reach it.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
@@ -15,10 +17,11 @@ set(_rules
   "framework/api/|engine/ platform/ framework/ game/ debug/ app/ tools/"
   "framework/|framework/gamedata/ game/ debug/ app/ tools/"
   "framework/gamedata/|game/ debug/ app/ tools/"
-  "game/|debug/ app/"
+  "game/|debug/ app/ tools/"
   "game/lobby/|game/restaurant/"
   "game/restaurant/|game/lobby/"
   "debug/|app/"
+  "tools/gameserver/|engine/ framework/ game/ debug/ app/ tools/bundler/"
 )
 # What a folder may include although a rule above forbids the folder it lies in.
 set(_allowed
@@ -27,6 +30,8 @@ set(_allowed
   "framework/gamedata/|framework/gamedata/"
   "framework/testing/|framework/gamedata/"
   "framework/core/tests/|framework/testing/"
+  "tools/gameserver/|framework/api/"
+  "game/account/tests/|tools/gameserver/"
 )
 
 file(GLOB_RECURSE _sources RELATIVE ${ROOT}

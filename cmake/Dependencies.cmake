@@ -15,10 +15,10 @@ add_library(asio_standalone INTERFACE)
 target_include_directories(asio_standalone INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE)
 target_link_libraries(asio_standalone INTERFACE Threads::Threads)
+# Local HTTPS servers on 127.0.0.1: the tests' resource server and the local game server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(QB_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # Local HTTP and HTTPS servers on 127.0.0.1 for tests only.
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(QB_BUILD_BENCH)
   find_package(benchmark REQUIRED)

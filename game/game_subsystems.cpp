@@ -2,6 +2,7 @@
 
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
+#include "game/account/registration.h"
 #include "game/model/registration.h"
 
 namespace game {
@@ -9,11 +10,12 @@ namespace game {
 namespace {
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
-// links its library to game_subsystems): nothing else in the start-up changes. Rows 2 to 4 (the
-// server API, the account with the analytics buffer, the A/B tests) and the rows from 6 on come with
+// links its library to game_subsystems): nothing else in the start-up changes. Rows 3 and 4 (the
+// account with the analytics buffer, the A/B tests) and the rows from 6 on come with
 // their features; the rows keep their numbers so the order is the same whichever exist.
 constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager},
+    {2, "APIManager", &RegisterAPIManager},
     {5, "ZarnManager", &RegisterZarnManager},
 };
 

@@ -14,7 +14,19 @@
 
 namespace platform {
 
-std::string ToString(HttpMethod method) { return method == HttpMethod::Head ? "HEAD" : "GET"; }
+std::string ToString(HttpMethod method) {
+    switch (method) {
+        case HttpMethod::Get:
+            return "GET";
+        case HttpMethod::Head:
+            return "HEAD";
+        case HttpMethod::Post:
+            return "POST";
+        case HttpMethod::Delete:
+            return "DELETE";
+    }
+    return "GET";
+}
 
 std::string ToString(HttpResult result) {
     switch (result) {
@@ -55,6 +67,18 @@ void global_init() {
 // transfer pauses until the next poll has passed the fragments on, so memory stays bounded however
 // fast the data comes.
 size_t pending_limit(size_t fragment_size) { return std::max<size_t>(256 * 1024, 4 * fragment_size); }
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool has_header(const std::vector<HttpHeader>& headers, std::string_view name) {
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const HttpHeader& h) { return same_name(h.first, name); });
+}
 
 struct X509Free {
     void operator()(X509* cert) const { X509_free(cert); }
@@ -301,16 +325,36 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
     if (o.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));
     if (!o.keep_alive) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    if (o.method == HttpMethod::Head)
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    else
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    switch (o.method) {
+        case HttpMethod::Head:
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            break;
+        case HttpMethod::Get:
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpMethod::Post:
+        case HttpMethod::Delete:
+            if (o.method == HttpMethod::Post || !o.body.empty()) {
+                // The bytes stay in the transfer's own options for the transfer's whole life.
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, o.body.data());
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
+            }
+            if (o.method == HttpMethod::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
+    }
     if (o.fragment_size > 0)
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE,
                          static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
     for (const auto& [name, value] : o.headers) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         t->header_list = curl_slist_append(t->header_list, line.c_str());
+    }
+    if (o.method == HttpMethod::Post || o.method == HttpMethod::Delete) {
+        // libcurl would label a body as a form and ask large ones to wait for "100 Continue"; a body here
+        // is raw bytes that go at once. A bare "Name:" line takes libcurl's own header away.
+        for (const char* own : {"Content-Type", "Expect"})
+            if (!has_header(o.headers, own))
+                t->header_list = curl_slist_append(t->header_list, (std::string(own) + ":").c_str());
     }
     if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());

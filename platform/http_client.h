@@ -13,7 +13,7 @@ namespace platform {
 
 using HttpHeader = std::pair<std::string, std::string>;
 
-enum class HttpMethod { Get, Head };
+enum class HttpMethod { Get, Head, Post, Delete };
 std::string ToString(HttpMethod method);
 
 // What one request asks for.
@@ -27,6 +27,9 @@ struct HttpRequestOptions {
     // Above 0: the body is handed over in fragments of exactly this many bytes (the last one may be
     // shorter) as it arrives, and is not kept in the response.
     size_t fragment_size = 0;
+    // The raw bytes sent with a POST or a DELETE; empty: none. The client adds no Content-Type and no
+    // "Expect: 100-continue" of its own: a caller that wants one names it in `headers`.
+    std::string body{};
 };
 
 // How a request ended.

@@ -23,6 +23,7 @@
 #include "framework/services/share_data_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/account/api_manager.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/zarn_currency_manager.h"
@@ -92,6 +93,7 @@ TEST_F(StartUpTest, ManagersThenSubsystemsEachStartedBeforeTheNextIsMade) {
         {"ShareDataManager", [&] { return fw.ShareDataManager(); }},
         {"SubsystemContainer", [&] { return fw.SubsystemContainer(); }},
         {"GameEventManager", [&] { return subsystem(static_cast<GameEventManager*>(nullptr)); }},
+        {"APIManager", [&] { return subsystem(static_cast<APIManager*>(nullptr)); }},
         {"ZarnManager", [&] { return subsystem(static_cast<ZarnManager*>(nullptr)); }},
     };
     // Sampled after every frame: the modules made so far are a prefix of the order, and every one but
@@ -116,6 +118,18 @@ TEST_F(StartUpTest, ManagersThenSubsystemsEachStartedBeforeTheNextIsMade) {
     EXPECT_EQ(made_before, order.size());
     EXPECT_TRUE(language_chosen_before_subsystems);
     EXPECT_TRUE(fw.IsStarted());
+}
+
+TEST_F(StartUpTest, TheServerSettingsGivenToTheGameReachTheAPIClient) {
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    APISettings settings;
+    settings.Host = "https://127.0.0.1:9";
+    game.SetServerSettings(settings);
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
+    APIManager* api = game.Framework().SubsystemContainer()->Subsystem<APIManager>();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->Host(), "https://127.0.0.1:9");
 }
 
 TEST_F(StartUpTest, FromAnEmptyDataFolderToTheFirstLevelAndFromThatSaveToTheLobby) {

@@ -32,7 +32,8 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         int row;
         std::string_view name;
     };
-    for (const Fixed& fixed : {Fixed{1, "GameEventManager"}, Fixed{5, "ZarnManager"}}) {
+    for (const Fixed& fixed :
+         {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{5, "ZarnManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)

@@ -281,9 +281,10 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
 }
 
 TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
-    server->SetStall(3000);
+    // The limit stays well above a TLS handshake on a loaded machine, and far below the stall.
+    server->SetStall(10000);
     Record record;
-    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 2000, .timeout_ms = 300},
+    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 4000, .timeout_ms = 2000},
                                 record.Handlers());
     ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
     EXPECT_EQ(record.response.result, HttpResult::TimedOut);

@@ -1,0 +1,16 @@
+#include "game/account/registration.h"
+
+#include "framework/subsystem_container.h"
+#include "game/account/api_manager.h"
+#include "game/account/api_settings.h"
+
+namespace game {
+
+engine::Task RegisterAPIManager(vexa::SubsystemContainer& container) {
+    APISettings settings;
+    if (vexa::ServiceRegistry& services = container.Services(); services.IsInstalled<APISettings>())
+        settings = *services.Find<APISettings>();
+    return container.RegisterSubsystem<APIManager>({settings});
+}
+
+}  // namespace game

@@ -1,0 +1,449 @@
+#include "tools/gameserver/game_server.h"
+
+#include <httplib.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <google/protobuf/message.h>
+
+#include "build_settings/game_server.h"
+#include "framework/api/message_extension.h"
+#include "framework/api/message_text.h"
+#include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/profile.pb.h"
+#include "framework/api/proto/error_code.pb.h"
+#include "platform/clock.h"
+#include "platform/crypto.h"
+#include "platform/hash.h"
+#include "tools/gameserver/server_routes.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kBodyType = "application/x-protobuf";
+
+std::string random_hex(size_t bytes) {
+    std::vector<std::uint8_t> data(bytes);
+    if (RAND_bytes(data.data(), static_cast<int>(data.size())) != 1) return {};
+    return platform::HexLower(data);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void put_varint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7f) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+// Fields of numbers no message of the schema uses: a varint, a text and a fixed 64-bit value.
+std::string unknown_fields() {
+    std::string out;
+    put_varint(out, 1000ull << 3 | 0);
+    put_varint(out, 123456789);
+    put_varint(out, 1001ull << 3 | 2);
+    put_varint(out, 5);
+    out += "extra";
+    put_varint(out, 1002ull << 3 | 1);
+    out.append(8, '\x2a');
+    return out;
+}
+
+bool replaces_answer(const GameServer::Fault& fault) {
+    using Kind = GameServer::Fault::Kind;
+    return fault.kind == Kind::Status || fault.kind == Kind::EmptyBody ||
+           fault.kind == Kind::UndecodableBody || fault.kind == Kind::Error;
+}
+
+// The message of that type the bytes encode, or null.
+std::unique_ptr<google::protobuf::Message> decode(const google::protobuf::Descriptor* type,
+                                                  const std::string& bytes) {
+    std::unique_ptr<google::protobuf::Message> message(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+    if (!vexa::MessageExtension::TryParse(*message, bytes)) return nullptr;
+    return message;
+}
+
+}  // namespace
+
+// What a route answers: a status and the body's bytes.
+struct GameServer::Answer {
+    int status = 200;
+    std::string body;
+
+    static Answer Of(const google::protobuf::Message& reply) { return {200, reply.SerializeAsString()}; }
+    // 400 for what the caller got wrong, 500 for the server's own failures.
+    static Answer Failed(ErrorCode code, const std::string& desc) {
+        APIError error;
+        error.set_code(code);
+        error.set_desc(desc);
+        const bool server_side = code == DATABASE_INTERNAL_ERROR || code == SERVER_INTERNAL_ERROR;
+        return {server_side ? 500 : 400, error.SerializeAsString()};
+    }
+};
+
+// Who a signed-in request comes from.
+struct GameServer::Caller {
+    std::uint64_t player_id = 0;
+};
+
+std::optional<std::string> GameServer::JournalEntry::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+        if (same_name(key, name)) return value;
+    return std::nullopt;
+}
+
+GameServer::GameServer(Settings settings) : _settings(std::move(settings)) {
+    if (_settings.app_id.empty()) _settings.app_id = build_settings::AppID;
+    if (_settings.login_constant.empty()) _settings.login_constant = build_settings::LoginChecksumConstant;
+    _clock = _settings.clock;
+    if (!_clock) {
+        _own_clock = std::make_unique<platform::SystemClock>();
+        _clock = _own_clock.get();
+    }
+}
+
+GameServer::~GameServer() { Stop(); }
+
+std::uint64_t GameServer::Now() const { return _clock->UtcNowMs(); }
+
+std::string GameServer::BaseUrl() const { return "https://127.0.0.1:" + std::to_string(_port); }
+
+bool GameServer::WriteCaFile(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << CaPem();
+    return static_cast<bool>(out);
+}
+
+bool GameServer::Start(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (_server) return fail("already started");
+    if (_settings.data_dir.empty()) return fail("no data folder");
+    std::error_code ec;
+    std::filesystem::create_directories(_settings.data_dir, ec);
+    if (ec) return fail("cannot make the data folder " + _settings.data_dir + ": " + ec.message());
+    std::string why;
+    if (!_store.Open((std::filesystem::path(_settings.data_dir) / "gameserver.sqlite").string(), &why))
+        return fail(why);
+    if (!_certificates.LoadOrCreate(_settings.data_dir, &why)) return fail(why);
+
+    _server =
+        std::make_unique<httplib::SSLServer>(_certificates.ServerCertificate(), _certificates.ServerKey());
+    if (!_server->is_valid()) return fail("cannot set up TLS");
+    const int threads = std::max(2, _settings.threads);
+    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    _server->set_keep_alive_timeout(std::max(1, _settings.keep_alive_timeout_s));
+    _server->set_read_timeout(std::chrono::milliseconds(_settings.read_timeout_ms));
+    _server->set_write_timeout(std::chrono::milliseconds(_settings.write_timeout_ms));
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+    // Every method reaches one handler, which answers 404 for anything off the route table.
+    _server->Get(".*", handler);
+    _server->Post(".*", handler);
+    _server->Put(".*", handler);
+    _server->Patch(".*", handler);
+    _server->Delete(".*", handler);
+    _server->Options(".*", handler);
+
+    if (_settings.port > 0)
+        _port = _server->bind_to_port(_settings.bind_address, _settings.port) ? _settings.port : 0;
+    else
+        _port = _server->bind_to_any_port(_settings.bind_address);
+    if (_port <= 0) {
+        _port = 0;
+        return fail("cannot listen on " + _settings.bind_address + ":" + std::to_string(_settings.port));
+    }
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    // A stop before the accept loop runs would be lost and the join would never end: wait for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void GameServer::Stop() {
+    _stopping.store(true);
+    _stop_signal.notify_all();
+    if (_server) _server->stop();
+    if (_thread.joinable()) _thread.join();
+}
+
+void GameServer::InjectFault(const std::string& path, Fault fault, int count) {
+    if (count == 0) return;
+    std::lock_guard lock(_mutex);
+    _faults.push_back({path, std::move(fault), count});
+}
+
+void GameServer::ClearFaults() {
+    std::lock_guard lock(_mutex);
+    _faults.clear();
+}
+
+std::optional<GameServer::Fault> GameServer::take_fault(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    for (auto it = _faults.begin(); it != _faults.end(); ++it) {
+        if (!it->path.empty() && it->path != path) continue;
+        Fault fault = it->fault;
+        if (it->remaining > 0 && --it->remaining == 0) _faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+std::vector<GameServer::JournalEntry> GameServer::Journal() const {
+    std::lock_guard lock(_mutex);
+    return _journal;
+}
+
+void GameServer::ClearJournal() {
+    std::lock_guard lock(_mutex);
+    _journal.clear();
+}
+
+void GameServer::record(JournalEntry entry) {
+    std::lock_guard lock(_mutex);
+    _journal.push_back(std::move(entry));
+}
+
+void GameServer::AddFacebookToken(const std::string& token, const std::string& facebook_id,
+                                  const std::string& name, const std::string& email, bool expired) {
+    _store.PutSocialToken(ServerStore::Provider::Facebook, token, {facebook_id, name, email, expired});
+}
+
+void GameServer::AddAppleToken(const std::string& identity_token, const std::string& apple_account_id,
+                               bool expired) {
+    _store.PutSocialToken(ServerStore::Provider::Apple, identity_token, {apple_account_id, {}, {}, expired});
+}
+
+void GameServer::wait_for(int milliseconds) {
+    std::unique_lock lock(_mutex);
+    _stop_signal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
+}
+
+void GameServer::serve(const httplib::Request& req, httplib::Response& res) {
+    JournalEntry entry;
+    entry.method = req.method;
+    entry.path = req.path;
+    entry.headers.assign(req.headers.begin(), req.headers.end());
+    entry.body = req.body;
+    entry.at_ms = Now();
+
+    const ServerRoute* route = FindServerRoute(req.path, req.method);
+    if (!route) {
+        res.status = 404;
+        entry.status = 404;
+        record(std::move(entry));
+        return;
+    }
+    if (std::unique_ptr<google::protobuf::Message> request = decode(route->request, req.body))
+        entry.decoded = vexa::MessageText::ToString(*request);
+    const std::optional<Fault> fault = take_fault(req.path);
+    if (fault && fault->kind == Fault::Kind::Delay) wait_for(fault->delay_ms);
+
+    Answer answer = fault && replaces_answer(*fault) ? fault_answer(*fault) : answer_route(*route, req);
+    if (fault && fault->kind == Fault::Kind::UnknownFields && answer.status == 200)
+        answer.body += unknown_fields();
+
+    entry.status = answer.status;
+    record(std::move(entry));
+    res.status = answer.status;
+    if (fault && fault->kind == Fault::Kind::CloseMidReply) {
+        // Promises more than it sends: the client sees the connection close in the middle of the body.
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        res.set_content_provider(
+            body->size() + 64, kBodyType, [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset >= body->size()) return false;
+                sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                return true;
+            });
+        return;
+    }
+    if (!answer.body.empty()) res.set_content(answer.body, kBodyType);
+}
+
+GameServer::Answer GameServer::fault_answer(const Fault& fault) {
+    switch (fault.kind) {
+        case Fault::Kind::Status:
+            return {fault.status, fault.body};
+        case Fault::Kind::EmptyBody:
+            return {200, {}};
+        case Fault::Kind::UndecodableBody:
+            return {200, std::string("\x0a\xff\xff\xff\xff\x0f", 6)};  // a length past the end
+        default: {
+            APIError error;
+            error.set_code(static_cast<ErrorCode>(fault.code));
+            error.set_desc(fault.desc);
+            return {fault.status, error.SerializeAsString()};
+        }
+    }
+}
+
+GameServer::Answer GameServer::answer_route(const ServerRoute& route, const httplib::Request& req) {
+    Caller caller;
+    if (!route.without_sign_in)
+        if (std::optional<Answer> refused = check_sign_in(req, caller)) return std::move(*refused);
+    if (!decode(route.request, req.body))
+        return Answer::Failed(PARAMETER_ERROR, route.request->name() + " could not be decoded");
+    std::lock_guard lock(_state_mutex);
+    switch (route.kind) {
+        case RouteKind::Login:
+            return login(req.body);
+        case RouteKind::Refresh:
+            return refresh(req.body);
+        case RouteKind::ReadProfile:
+            return read_profile(caller);
+        case RouteKind::UpdateProfile:
+            return update_profile(req.body, caller);
+        case RouteKind::Placeholder:
+            break;
+    }
+    // A valid reply with no members, until the route's own issue gives it behaviour.
+    return {200, {}};
+}
+
+std::optional<GameServer::Answer> GameServer::check_sign_in(const httplib::Request& req,
+                                                            Caller& caller) const {
+    const auto session = _store.SessionByToken(req.get_header_value("token"));
+    if (!session) return Answer::Failed(AUTH_FAIL_ERROR, "unknown token");
+    if (req.get_header_value("appId") != _settings.app_id ||
+        req.get_header_value("playerId") != std::to_string(session->player_id) ||
+        req.get_header_value("playerSecret") != session->secret)
+        return Answer::Failed(AUTH_FAIL_ERROR, "the sign-in headers do not match the token");
+    if (Now() >= session->token_expire) return Answer::Failed(TOKEN_EXPIRE_ERROR, "token expired");
+    caller.player_id = session->player_id;
+    return std::nullopt;
+}
+
+GameServer::Answer GameServer::login(const std::string& body) {
+    CLogin request;
+    request.ParseFromString(body);
+    if (request.app_id() != _settings.app_id) return Answer::Failed(CHECKSUM_ERROR, "unknown app id");
+    if (request.device_id().empty()) return Answer::Failed(PARAMETER_ERROR, "no device id");
+    if (request.checksum() != platform::Sha1Hex(request.device_id() + _settings.login_constant))
+        return Answer::Failed(CHECKSUM_ERROR, "checksum mismatch");
+
+    const std::uint64_t now = Now();
+    std::uint64_t player_id = _store.PlayerOfDevice(request.device_id(), now);
+    if (player_id == 0) return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the player");
+
+    // A social token signs in as the player its account is bound to, and binds it to this one otherwise.
+    struct Social {
+        ServerStore::Provider provider;
+        const std::string& token;
+        ErrorCode refused;
+    };
+    for (const Social& social :
+         {Social{ServerStore::Provider::Facebook, request.facebook_token(), FACEBOOK_AUTH_EXPIRE_ERROR},
+          Social{ServerStore::Provider::Apple, request.apple_identity_token(), APPLE_ID_AUTH_EXPIRE_ERROR}}) {
+        if (social.token.empty()) continue;
+        const auto account = _store.FindSocialToken(social.provider, social.token);
+        if (!account || account->expired)
+            return Answer::Failed(social.refused, "the social sign-in was refused");
+        if (const std::uint64_t bound = _store.BoundPlayer(social.provider, account->account_id))
+            player_id = bound;
+        else if (!_store.Bind(social.provider, *account, player_id))
+            return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot bind the social account");
+    }
+
+    ServerStore::Session session;
+    session.player_id = player_id;
+    session.token = random_hex(24);
+    session.secret = random_hex(16);
+    session.refresh_token = random_hex(24);
+    session.token_expire = now + _settings.token_lifetime_ms;
+    session.refresh_expire = now + _settings.refresh_token_lifetime_ms;
+    if (session.token.empty() || session.secret.empty() || session.refresh_token.empty())
+        return Answer::Failed(SERVER_INTERNAL_ERROR, "no randomness");
+    if (!_store.AddSession(session))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the session");
+
+    SLogin reply;
+    reply.set_player_id(player_id);
+    reply.set_token(session.token);
+    reply.set_refresh_token(session.refresh_token);
+    reply.set_secret(session.secret);
+    reply.set_timestamp(now);
+    reply.set_expire(_settings.token_lifetime_ms);
+    reply.set_refresh_expire(_settings.refresh_token_lifetime_ms);
+    reply.set_country(_settings.country);
+    const ServerStore::Bindings bindings = _store.BindingsOf(player_id);
+    reply.set_facebook_id(bindings.facebook.account_id);
+    reply.set_facebook_name(bindings.facebook.name);
+    reply.set_facebook_email(bindings.facebook.email);
+    reply.set_apple_account_id(bindings.apple_account_id);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::refresh(const std::string& body) {
+    CRefreshToken request;
+    request.ParseFromString(body);
+    const std::uint64_t now = Now();
+    const auto session = _store.SessionByRefreshToken(request.refresh_token());
+    if (!session || request.refresh_token().empty() || session->player_id != request.player_id() ||
+        session->secret != request.secret() || request.app_id() != _settings.app_id ||
+        now >= session->refresh_expire)
+        return Answer::Failed(REFRESH_TOKEN_EXPIRE_ERROR, "the refresh was refused");
+    ServerStore::Session renewed = *session;
+    renewed.token = random_hex(24);
+    renewed.refresh_token = random_hex(24);
+    renewed.token_expire = now + _settings.token_lifetime_ms;
+    renewed.refresh_expire = now + _settings.refresh_token_lifetime_ms;
+    if (renewed.token.empty() || renewed.refresh_token.empty())
+        return Answer::Failed(SERVER_INTERNAL_ERROR, "no randomness");
+    if (!_store.RenewSession(request.refresh_token(), renewed))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the session");
+    SRefreshToken reply;
+    reply.set_timestamp(now);
+    reply.set_expire(_settings.token_lifetime_ms);
+    reply.set_refresh_expire(_settings.refresh_token_lifetime_ms);
+    reply.set_token(renewed.token);
+    reply.set_refresh_token(renewed.refresh_token);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::read_profile(const Caller& caller) {
+    const ServerStore::Profile stored = _store.ProfileOf(caller.player_id);
+    SGetProfile reply;
+    // Always a profile, version 0 when the player has none yet.
+    Profile& profile = *reply.mutable_profile();
+    profile.set_json(stored.json);
+    profile.set_version(stored.version);
+    profile.set_force(stored.force);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::update_profile(const std::string& body, const Caller& caller) {
+    CUpdateProfile request;
+    request.ParseFromString(body);
+    if (!request.has_profile()) return Answer::Failed(PARAMETER_ERROR, "no profile");
+    ServerStore::Profile stored = _store.ProfileOf(caller.player_id);
+    if (request.old_version() == stored.version) {
+        stored = {request.profile().json(), request.profile().version(), false};
+        if (!_store.PutProfile(caller.player_id, stored))
+            return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the profile");
+    }
+    // Another version than the one sent tells the client of the conflict.
+    SUpdateProfile reply;
+    Profile& profile = *reply.mutable_profile();
+    profile.set_json(stored.json);
+    profile.set_version(stored.version);
+    profile.set_force(stored.force);
+    return Answer::Of(reply);
+}
+
+}  // namespace tools

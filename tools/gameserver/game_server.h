@@ -1,0 +1,183 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tools/gameserver/server_certificates.h"
+#include "tools/gameserver/server_store.h"
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace platform {
+class Clock;
+}
+
+namespace tools {
+
+struct ServerRoute;
+
+// The local game server: a real HTTPS + Protocol Buffers peer of the client on 127.0.0.1, with its
+// state in SQLite. It answers the client's routes, checks the sign-in headers, keeps a journal of
+// every request and can be told to misbehave (faults) for the tests. A test and development peer,
+// strict where a real server would be.
+class GameServer {
+public:
+    struct Settings {
+        std::string data_dir;  // the state file and the certificates; made when missing
+        std::string bind_address = "127.0.0.1";
+        int port = 0;                // 0: any free port
+        std::string app_id;          // empty: the build's
+        std::string login_constant;  // empty: the build's
+        std::uint64_t token_lifetime_ms = 2ull * 3600 * 1000;
+        std::uint64_t refresh_token_lifetime_ms = 30ull * 24 * 3600 * 1000;
+        std::string country = "US";              // what every login answers
+        const platform::Clock* clock = nullptr;  // token lifetimes and timestamps; null: the machine's
+        // The connection limits; a stalled client cannot hold a worker longer.
+        int read_timeout_ms = 5000;
+        int write_timeout_ms = 5000;
+        int keep_alive_timeout_s = 1;
+        int threads = 16;
+    };
+
+    // One request as it came, and what was answered.
+    struct JournalEntry {
+        std::string method;
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> headers;  // by name, without case
+        std::string body;                                          // the raw bytes
+        std::string decoded;  // the text form as the route's request type (credentials left out)
+        int status = 0;       // 0 when no route took it
+        std::uint64_t at_ms = 0;
+
+        std::optional<std::string> Header(std::string_view name) const;
+    };
+
+    // What a request gets instead of, or on top of, its usual answer.
+    struct Fault {
+        enum class Kind {
+            Status,           // `status` with `body`, empty unless given (304, 401, 404, 502, ...)
+            EmptyBody,        // 200 without a body
+            UndecodableBody,  // 200 with bytes no message can be read from
+            UnknownFields,    // the usual answer plus fields of numbers no message declares
+            Error,            // `status` (400 or 500) with an APIError of `code` (any number) and `desc`
+            Delay,            // the usual answer after `delay_ms`
+            CloseMidReply,    // the usual answer's headers, then the connection is closed
+        };
+        Kind kind = Kind::Status;
+        int status = 0;
+        int code = 0;
+        std::string desc;
+        int delay_ms = 0;
+        std::string body;
+
+        static Fault Of(Kind kind) {
+            Fault fault;
+            fault.kind = kind;
+            return fault;
+        }
+        static Fault WithStatus(int status, std::string body = {}) {
+            Fault fault = Of(Kind::Status);
+            fault.status = status;
+            fault.body = std::move(body);
+            return fault;
+        }
+        static Fault WithError(int status, int code, std::string desc = {}) {
+            Fault fault = Of(Kind::Error);
+            fault.status = status;
+            fault.code = code;
+            fault.desc = std::move(desc);
+            return fault;
+        }
+        static Fault Delayed(int delay_ms) {
+            Fault fault = Of(Kind::Delay);
+            fault.delay_ms = delay_ms;
+            return fault;
+        }
+    };
+
+    explicit GameServer(Settings settings);
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+    ~GameServer();
+
+    // Opens the state, loads or makes the certificates and starts listening on its own threads;
+    // false with the reason when it cannot.
+    bool Start(std::string* error = nullptr);
+    // Stops listening, cuts short any delayed answer and waits for the workers.
+    void Stop();
+    int Port() const { return _port; }
+    std::string BaseUrl() const;
+    // The authority clients trust this server by.
+    const std::string& CaPem() const { return _certificates.CaPem(); }
+    bool WriteCaFile(const std::string& path) const;
+    std::uint64_t Now() const;
+
+    // The next `count` requests of `path` (empty: of any route) get `fault`; a negative count keeps
+    // it until cleared. Faults are taken in the order they were given.
+    void InjectFault(const std::string& path, Fault fault, int count = 1);
+    void ClearFaults();
+
+    std::vector<JournalEntry> Journal() const;
+    void ClearJournal();
+
+    // The test tables of the social networks: what their sign-in tokens stand for.
+    void AddFacebookToken(const std::string& token, const std::string& facebook_id, const std::string& name,
+                          const std::string& email, bool expired = false);
+    void AddAppleToken(const std::string& identity_token, const std::string& apple_account_id,
+                       bool expired = false);
+
+    // The state, for tests to read.
+    const ServerStore& Store() const { return _store; }
+
+private:
+    struct Answer;
+    struct Caller;
+    struct PendingFault {
+        std::string path;
+        Fault fault;
+        int remaining = 0;
+    };
+
+    void serve(const httplib::Request& req, httplib::Response& res);
+    std::optional<Fault> take_fault(const std::string& path);
+    void wait_for(int milliseconds);
+    static Answer fault_answer(const Fault& fault);
+    Answer answer_route(const ServerRoute& route, const httplib::Request& req);
+    std::optional<Answer> check_sign_in(const httplib::Request& req, Caller& caller) const;
+    Answer login(const std::string& body);
+    Answer refresh(const std::string& body);
+    Answer read_profile(const Caller& caller);
+    Answer update_profile(const std::string& body, const Caller& caller);
+    void record(JournalEntry entry);
+
+    Settings _settings;
+    std::unique_ptr<platform::Clock> _own_clock;
+    const platform::Clock* _clock = nullptr;
+    ServerStore _store;
+    ServerCertificates _certificates;
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::thread _thread;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+
+    mutable std::mutex _mutex;  // the journal and the faults
+    std::condition_variable _stop_signal;
+    std::vector<JournalEntry> _journal;
+    std::vector<PendingFault> _faults;
+    // Sign-ins change several rows; one state change runs at a time.
+    std::mutex _state_mutex;
+};
+
+}  // namespace tools

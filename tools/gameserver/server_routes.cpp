@@ -1,0 +1,76 @@
+#include "tools/gameserver/server_routes.h"
+
+#include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/activity.pb.h"
+#include "framework/api/proto/api/bi.pb.h"
+#include "framework/api/proto/api/client_config.pb.h"
+#include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/api/mail.pb.h"
+#include "framework/api/proto/api/payment.pb.h"
+#include "framework/api/proto/api/persona.pb.h"
+#include "framework/api/proto/api/profile.pb.h"
+#include "framework/api/proto/api/subscription.pb.h"
+
+namespace tools {
+
+namespace {
+
+template <class Request, class Reply>
+ServerRoute route(std::string path, RouteKind kind = RouteKind::Placeholder, std::string method = "POST",
+                  bool without_sign_in = false) {
+    return {std::move(path),     std::move(method), Request::descriptor(),
+            Reply::descriptor(), without_sign_in,   kind};
+}
+
+// The server keeps its own table rather than reading the client's: a path or method the client gets
+// wrong then shows as a 404 in the tests instead of agreeing with itself.
+std::vector<ServerRoute> build() {
+    return {
+        route<CLogin, SLogin>("/login", RouteKind::Login, "POST", true),
+        route<CRefreshToken, SRefreshToken>("/refresh", RouteKind::Refresh, "POST", true),
+        route<CUpdateProfile, SUpdateProfile>("/api/game/profile/update", RouteKind::UpdateProfile),
+        route<CGetProfile, SGetProfile>("/api/game/profile/read", RouteKind::ReadProfile),
+        // Payments: prepare, verify and fulfil come with the store's issue.
+        route<CPreparePayment, SPreparePayment>("/api/game/payment/prepare"),
+        route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify"),
+        route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill"),
+        // The debug account deletion comes with the settings window's issue.
+        route<CDeleteAccount, SDeleteAccount>("/api/debug/account", RouteKind::Placeholder, "DELETE"),
+        // Mail lists and claims come with the mail issue.
+        route<CListMails, SListMails>("/api/game/mail/read"),
+        route<CUpdateMail, SUpdateMail>("/api/game/mail/update"),
+        route<CClaimMail, SClaimMail>("/api/game/mail/claim"),
+        // The client configuration (the ads settings text) comes with the account reports' issue.
+        route<CClientConfig, SClientConfig>("/api/game/config/read"),
+        route<CCreateBI, SCreateBI>("/api/game/bi/create"),
+        // The support thread comes with the contact window's issue.
+        route<CListComplainMessage, SListComplainMessage>("/api/game/complain/read"),
+        route<CSendComplainMessage, SSendComplainMessage>("/api/game/complain/update"),
+        // Membership claims per local day come with the membership's issue.
+        route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read"),
+        route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim"),
+        route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete"),
+        // The weekly tournament (status, leaderboard with seeded rivals, scores) comes with its issue.
+        route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update"),
+        route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read"),
+        // Persona and star rank come with the account reports' issue.
+        route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update"),
+        route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status"),
+        route<CGetStarRank, SGetStarRank>("/api/game/starrank/read"),
+    };
+}
+
+}  // namespace
+
+const std::vector<ServerRoute>& ServerRoutes() {
+    static const std::vector<ServerRoute> routes = build();
+    return routes;
+}
+
+const ServerRoute* FindServerRoute(std::string_view path, std::string_view method) {
+    for (const ServerRoute& r : ServerRoutes())
+        if (r.path == path && r.method == method) return &r;
+    return nullptr;
+}
+
+}  // namespace tools

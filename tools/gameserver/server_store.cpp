@@ -1,0 +1,277 @@
+#include "tools/gameserver/server_store.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace tools {
+
+namespace {
+
+const char* provider_name(ServerStore::Provider provider) {
+    return provider == ServerStore::Provider::Apple ? "apple" : "facebook";
+}
+
+// One prepared statement; the values bound and read in column order.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) _stmt = nullptr;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(_stmt); }
+
+    explicit operator bool() const { return _stmt != nullptr; }
+    Statement& Bind(const std::string& text) {
+        if (_stmt)
+            sqlite3_bind_text(_stmt, ++_bound, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(std::uint64_t value) {
+        if (_stmt) sqlite3_bind_int64(_stmt, ++_bound, static_cast<sqlite3_int64>(value));
+        return *this;
+    }
+    // True while a row is there to read.
+    bool Row() {
+        _read = 0;
+        return _stmt && sqlite3_step(_stmt) == SQLITE_ROW;
+    }
+    // True when a statement without rows ran to its end.
+    bool Done() { return _stmt && sqlite3_step(_stmt) == SQLITE_DONE; }
+    std::string Text() {
+        const int column = _read++;
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
+                    : std::string();
+    }
+    std::uint64_t Number() { return static_cast<std::uint64_t>(sqlite3_column_int64(_stmt, _read++)); }
+
+private:
+    sqlite3_stmt* _stmt = nullptr;
+    int _bound = 0;
+    int _read = 0;
+};
+
+ServerStore::Session read_session(Statement& row) {
+    ServerStore::Session s;
+    s.player_id = row.Number();
+    s.token = row.Text();
+    s.secret = row.Text();
+    s.token_expire = row.Number();
+    s.refresh_token = row.Text();
+    s.refresh_expire = row.Number();
+    return s;
+}
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players(
+  player_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_id TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL,
+  secret TEXT NOT NULL,
+  token_expire INTEGER NOT NULL,
+  refresh_token TEXT NOT NULL UNIQUE,
+  refresh_expire INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS social_tokens(
+  provider TEXT NOT NULL,
+  token TEXT NOT NULL,
+  account_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  expired INTEGER NOT NULL,
+  PRIMARY KEY(provider, token));
+CREATE TABLE IF NOT EXISTS social_bindings(
+  provider TEXT NOT NULL,
+  account_id TEXT NOT NULL,
+  player_id INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  PRIMARY KEY(provider, account_id));
+CREATE TABLE IF NOT EXISTS profiles(
+  player_id INTEGER PRIMARY KEY,
+  json TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  force INTEGER NOT NULL);
+)sql";
+
+constexpr const char* kSessionColumns =
+    "player_id, token, secret, token_expire, refresh_token, refresh_expire";
+
+}  // namespace
+
+ServerStore::~ServerStore() {
+    if (_db) sqlite3_close(_db);
+}
+
+bool ServerStore::Open(const std::string& path, std::string* error) {
+    std::lock_guard lock(_mutex);
+    if (sqlite3_open(path.c_str(), &_db) != SQLITE_OK) {
+        if (error) *error = "cannot open " + path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory");
+        sqlite3_close(_db);
+        _db = nullptr;
+        return false;
+    }
+    // Several server processes never share a file; a short wait covers a test's leftover connection.
+    sqlite3_busy_timeout(_db, 2000);
+    if (!exec("PRAGMA journal_mode=WAL;") || !exec(kSchema)) {
+        if (error) *error = "cannot make the tables in " + path + ": " + sqlite3_errmsg(_db);
+        return false;
+    }
+    return true;
+}
+
+bool ServerStore::exec(const char* sql) const {
+    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::uint64_t ServerStore::PlayerOfDevice(const std::string& device_id, std::uint64_t now_ms) {
+    std::lock_guard lock(_mutex);
+    Statement insert(_db, "INSERT OR IGNORE INTO players(device_id, created_at) VALUES(?, ?)");
+    if (!insert.Bind(device_id).Bind(now_ms).Done()) return 0;
+    Statement find(_db, "SELECT player_id FROM players WHERE device_id = ?");
+    return find.Bind(device_id).Row() ? find.Number() : 0;
+}
+
+bool ServerStore::AddSession(const Session& s) {
+    std::lock_guard lock(_mutex);
+    Statement insert(
+        _db,
+        "INSERT INTO sessions(player_id, token, secret, token_expire, refresh_token, refresh_expire) "
+        "VALUES(?, ?, ?, ?, ?, ?)");
+    return insert.Bind(s.player_id)
+        .Bind(s.token)
+        .Bind(s.secret)
+        .Bind(s.token_expire)
+        .Bind(s.refresh_token)
+        .Bind(s.refresh_expire)
+        .Done();
+}
+
+std::optional<ServerStore::Session> ServerStore::SessionByToken(const std::string& token) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db,
+                   (std::string("SELECT ") + kSessionColumns + " FROM sessions WHERE token = ?").c_str());
+    if (!find.Bind(token).Row()) return std::nullopt;
+    return read_session(find);
+}
+
+std::optional<ServerStore::Session> ServerStore::SessionByRefreshToken(
+    const std::string& refresh_token) const {
+    std::lock_guard lock(_mutex);
+    Statement find(
+        _db, (std::string("SELECT ") + kSessionColumns + " FROM sessions WHERE refresh_token = ?").c_str());
+    if (!find.Bind(refresh_token).Row()) return std::nullopt;
+    return read_session(find);
+}
+
+bool ServerStore::RenewSession(const std::string& refresh_token, const Session& renewed) {
+    std::lock_guard lock(_mutex);
+    Statement update(_db,
+                     "UPDATE sessions SET token = ?, token_expire = ?, refresh_token = ?, refresh_expire = ? "
+                     "WHERE refresh_token = ?");
+    if (!update.Bind(renewed.token)
+             .Bind(renewed.token_expire)
+             .Bind(renewed.refresh_token)
+             .Bind(renewed.refresh_expire)
+             .Bind(refresh_token)
+             .Done())
+        return false;
+    return sqlite3_changes(_db) == 1;
+}
+
+void ServerStore::PutSocialToken(Provider provider, const std::string& token, const SocialAccount& account) {
+    std::lock_guard lock(_mutex);
+    Statement put(_db,
+                  "INSERT OR REPLACE INTO social_tokens(provider, token, account_id, name, email, expired) "
+                  "VALUES(?, ?, ?, ?, ?, ?)");
+    put.Bind(std::string(provider_name(provider)))
+        .Bind(token)
+        .Bind(account.account_id)
+        .Bind(account.name)
+        .Bind(account.email)
+        .Bind(static_cast<std::uint64_t>(account.expired))
+        .Done();
+}
+
+std::optional<ServerStore::SocialAccount> ServerStore::FindSocialToken(Provider provider,
+                                                                       const std::string& token) const {
+    std::lock_guard lock(_mutex);
+    Statement find(
+        _db, "SELECT account_id, name, email, expired FROM social_tokens WHERE provider = ? AND token = ?");
+    if (!find.Bind(std::string(provider_name(provider))).Bind(token).Row()) return std::nullopt;
+    SocialAccount account;
+    account.account_id = find.Text();
+    account.name = find.Text();
+    account.email = find.Text();
+    account.expired = find.Number() != 0;
+    return account;
+}
+
+std::uint64_t ServerStore::BoundPlayer(Provider provider, const std::string& account_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, "SELECT player_id FROM social_bindings WHERE provider = ? AND account_id = ?");
+    return find.Bind(std::string(provider_name(provider))).Bind(account_id).Row() ? find.Number() : 0;
+}
+
+bool ServerStore::Bind(Provider provider, const SocialAccount& account, std::uint64_t player_id) {
+    std::lock_guard lock(_mutex);
+    // A player has at most one account of each network.
+    Statement drop(_db, "DELETE FROM social_bindings WHERE provider = ? AND player_id = ?");
+    if (!drop.Bind(std::string(provider_name(provider))).Bind(player_id).Done()) return false;
+    Statement put(_db,
+                  "INSERT OR REPLACE INTO social_bindings(provider, account_id, player_id, name, email) "
+                  "VALUES(?, ?, ?, ?, ?)");
+    return put.Bind(std::string(provider_name(provider)))
+        .Bind(account.account_id)
+        .Bind(player_id)
+        .Bind(account.name)
+        .Bind(account.email)
+        .Done();
+}
+
+ServerStore::Bindings ServerStore::BindingsOf(std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Bindings bindings;
+    Statement find(_db, "SELECT provider, account_id, name, email FROM social_bindings WHERE player_id = ?");
+    find.Bind(player_id);
+    while (find.Row()) {
+        const std::string provider = find.Text();
+        SocialAccount account;
+        account.account_id = find.Text();
+        account.name = find.Text();
+        account.email = find.Text();
+        if (provider == provider_name(Provider::Facebook))
+            bindings.facebook = std::move(account);
+        else
+            bindings.apple_account_id = std::move(account.account_id);
+    }
+    return bindings;
+}
+
+ServerStore::Profile ServerStore::ProfileOf(std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, "SELECT json, version, force FROM profiles WHERE player_id = ?");
+    Profile profile;
+    if (find.Bind(player_id).Row()) {
+        profile.json = find.Text();
+        profile.version = find.Number();
+        profile.force = find.Number() != 0;
+    }
+    return profile;
+}
+
+bool ServerStore::PutProfile(std::uint64_t player_id, const Profile& profile) {
+    std::lock_guard lock(_mutex);
+    Statement put(_db, "INSERT OR REPLACE INTO profiles(player_id, json, version, force) VALUES(?, ?, ?, ?)");
+    return put.Bind(player_id)
+        .Bind(profile.json)
+        .Bind(profile.version)
+        .Bind(static_cast<std::uint64_t>(profile.force))
+        .Done();
+}
+
+}  // namespace tools

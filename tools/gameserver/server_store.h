@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace tools {
+
+// The local game server's state in one SQLite file: players by device, sign-in sessions, the test
+// table of social-network tokens, social bindings and profiles. Every call is one transaction and may
+// come from any of the server's threads.
+class ServerStore {
+public:
+    enum class Provider { Facebook, Apple };
+
+    struct Session {
+        std::uint64_t player_id = 0;
+        std::string token;
+        std::string secret;
+        std::uint64_t token_expire = 0;  // UTC ms; the token is refused from then on
+        std::string refresh_token;
+        std::uint64_t refresh_expire = 0;
+    };
+    // What a social network would tell about one of its tokens.
+    struct SocialAccount {
+        std::string account_id;
+        std::string name;
+        std::string email;
+        bool expired = false;
+    };
+    struct Profile {
+        std::string json;
+        std::uint64_t version = 0;  // 0: none stored
+        bool force = false;
+    };
+    // The social accounts bound to a player.
+    struct Bindings {
+        SocialAccount facebook;
+        std::string apple_account_id;
+    };
+
+    ServerStore() = default;
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
+    ~ServerStore();
+
+    // Opens (or makes) the file and its tables; false with the reason when it cannot.
+    bool Open(const std::string& path, std::string* error);
+
+    // The player of a device, made on its first sign-in; 0 when the store failed.
+    std::uint64_t PlayerOfDevice(const std::string& device_id, std::uint64_t now_ms);
+    bool AddSession(const Session& session);
+    std::optional<Session> SessionByToken(const std::string& token) const;
+    std::optional<Session> SessionByRefreshToken(const std::string& refresh_token) const;
+    // Gives the session found by its current refresh token the tokens and expiry times of `renewed`.
+    bool RenewSession(const std::string& refresh_token, const Session& renewed);
+
+    void PutSocialToken(Provider provider, const std::string& token, const SocialAccount& account);
+    std::optional<SocialAccount> FindSocialToken(Provider provider, const std::string& token) const;
+    // The player a social account is bound to; 0 when none.
+    std::uint64_t BoundPlayer(Provider provider, const std::string& account_id) const;
+    bool Bind(Provider provider, const SocialAccount& account, std::uint64_t player_id);
+    Bindings BindingsOf(std::uint64_t player_id) const;
+
+    Profile ProfileOf(std::uint64_t player_id) const;
+    bool PutProfile(std::uint64_t player_id, const Profile& profile);
+
+private:
+    bool exec(const char* sql) const;
+
+    sqlite3* _db = nullptr;
+    mutable std::mutex _mutex;
+};
+
+}  // namespace tools

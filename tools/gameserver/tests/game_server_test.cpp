@@ -1,0 +1,475 @@
+#include "tools/gameserver/game_server.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+
+#include "build_settings/game_server.h"
+#include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/profile.pb.h"
+#include "framework/api/proto/error_code.pb.h"
+#include "platform/clock.h"
+#include "platform/crypto.h"
+#include "platform/http_client.h"
+#include "tools/gameserver/server_routes.h"
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::HttpMethod;
+using platform::HttpResponse;
+using platform::HttpResult;
+
+constexpr std::uint64_t kStart = 1'700'000'000'000ull;
+
+// A game server on an ephemeral port over a fresh data folder, and a client that trusts its authority.
+class GameServerTest : public ::testing::Test {
+protected:
+    GameServerTest()
+        : folder(fs::path(::testing::TempDir()) / ("game-server-test-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(std::random_device{}()))) {
+        server = MakeServer();
+        std::string error;
+        EXPECT_TRUE(server->Start(&error)) << error;
+        EXPECT_TRUE(server->WriteCaFile((folder / "ca-out.pem").string()));
+        client = std::make_unique<platform::CurlHttpClient>(
+            platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    }
+    ~GameServerTest() override {
+        client.reset();  // its kept-alive connections first, so the workers end at once
+        server->Stop();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    std::unique_ptr<GameServer> MakeServer() {
+        GameServer::Settings settings;
+        settings.data_dir = (folder / "data").string();
+        settings.clock = &clock;
+        settings.token_lifetime_ms = 60'000;
+        settings.refresh_token_lifetime_ms = 600'000;
+        return std::make_unique<GameServer>(settings);
+    }
+
+    // One request, polled for at most ten seconds.
+    HttpResponse Exchange(HttpMethod method, const std::string& path,
+                          std::vector<platform::HttpHeader> headers = {}, std::string body = {},
+                          const std::string& base = {}) {
+        HttpResponse response;
+        bool done = false;
+        platform::HttpHandlers handlers;
+        handlers.on_complete = [&](const HttpResponse& r) {
+            response = r;
+            done = true;
+        };
+        auto request = client->Send({.method = method,
+                                     .url = (base.empty() ? server->BaseUrl() : base) + path,
+                                     .headers = std::move(headers),
+                                     .timeout_ms = 10000,
+                                     .body = std::move(body)},
+                                    std::move(handlers));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            client->Poll();
+            client->Wait(5);
+        }
+        EXPECT_TRUE(done) << "no answer within ten seconds";
+        return response;
+    }
+    HttpResponse Post(const std::string& path, const google::protobuf::Message& message,
+                      std::vector<platform::HttpHeader> headers = {}) {
+        return Exchange(HttpMethod::Post, path, std::move(headers), message.SerializeAsString());
+    }
+
+    static CLogin LoginRequest(const std::string& device_id) {
+        CLogin login;
+        login.set_device_id(device_id);
+        login.set_checksum(platform::Sha1Hex(device_id + std::string(build_settings::LoginChecksumConstant)));
+        login.set_app_id(std::string(build_settings::AppID));
+        login.set_platform(PLATFORM_GOOGLE);
+        return login;
+    }
+    SLogin Login(const std::string& device_id) {
+        SLogin reply;
+        const HttpResponse response = Post("/login", LoginRequest(device_id));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(reply.ParseFromString(response.body));
+        return reply;
+    }
+    static std::vector<platform::HttpHeader> SignIn(const SLogin& login) {
+        return {{"token", login.token()},
+                {"appId", std::string(build_settings::AppID)},
+                {"playerId", std::to_string(login.player_id())},
+                {"playerSecret", login.secret()}};
+    }
+    // The code of an error reply; -1 when it is none.
+    static int ErrorCodeOf(const HttpResponse& response) {
+        if (response.status != 400 && response.status != 500) return -1;
+        APIError error;
+        return error.ParseFromString(response.body) ? error.code() : -1;
+    }
+
+    fs::path folder;
+    platform::ManualClock clock{kStart};
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<platform::CurlHttpClient> client;
+};
+
+TEST_F(GameServerTest, AnythingOffTheRouteTableIsNotFound) {
+    struct Case {
+        HttpMethod method;
+        const char* path;
+    };
+    for (const Case& c :
+         {Case{HttpMethod::Get, "/login"}, Case{HttpMethod::Post, "/api/game/nothing"},
+          Case{HttpMethod::Delete, "/api/game/profile/read"}, Case{HttpMethod::Post, "/api/debug/account"},
+          Case{HttpMethod::Post, "/login/"}, Case{HttpMethod::Post, "/api/game/payment/fulfill"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Exchange(c.method, c.path).status, 404);
+    }
+    EXPECT_EQ(ServerRoutes().size(), 23u);
+}
+
+TEST_F(GameServerTest, LoginMakesThePlayerOnceAndNewTokensEachTime) {
+    const SLogin first = Login("device-a");
+    const SLogin again = Login("device-a");
+    const SLogin other = Login("device-b");
+    EXPECT_NE(first.player_id(), 0u);
+    EXPECT_EQ(again.player_id(), first.player_id());
+    EXPECT_NE(other.player_id(), first.player_id());
+    EXPECT_NE(again.token(), first.token());
+    EXPECT_NE(again.refresh_token(), first.refresh_token());
+    EXPECT_NE(again.secret(), first.secret());
+    EXPECT_EQ(first.timestamp(), kStart);
+    EXPECT_EQ(first.expire(), 60'000u);
+    EXPECT_EQ(first.refresh_expire(), 600'000u);
+    EXPECT_EQ(first.country(), "US");
+    // Earlier sessions stay valid: overlapping logins each get a working answer.
+    EXPECT_EQ(Post("/api/game/profile/read", CGetProfile(), SignIn(first)).status, 200);
+    EXPECT_EQ(Post("/api/game/profile/read", CGetProfile(), SignIn(again)).status, 200);
+}
+
+TEST_F(GameServerTest, LoginChecksTheAppIdAndTheChecksum) {
+    struct Case {
+        const char* name;
+        std::function<void(CLogin&)> change;
+        int code;
+    };
+    const Case cases[] = {
+        {"another app", [](CLogin& l) { l.set_app_id("1000000000000002"); }, CHECKSUM_ERROR},
+        {"no app id", [](CLogin& l) { l.clear_app_id(); }, CHECKSUM_ERROR},
+        {"wrong checksum", [](CLogin& l) { l.set_checksum(platform::Sha1Hex("device-a")); }, CHECKSUM_ERROR},
+        {"upper-case checksum",
+         [](CLogin& l) {
+             std::string upper = l.checksum();
+             for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+             l.set_checksum(upper);
+         },
+         CHECKSUM_ERROR},
+        {"no device", [](CLogin& l) { l.clear_device_id(); }, PARAMETER_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogin login = LoginRequest("device-a");
+        c.change(login);
+        EXPECT_EQ(ErrorCodeOf(Post("/login", login)), c.code);
+    }
+    EXPECT_EQ(Exchange(HttpMethod::Post, "/login", {}, "\xff\xff").status, 400);
+}
+
+TEST_F(GameServerTest, SignedInRoutesCheckEveryHeader) {
+    const SLogin login = Login("device-a");
+    const SLogin other = Login("device-b");
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<platform::HttpHeader>&)> change;
+        int status;
+        int code;
+    };
+    auto set = [](const char* name, std::string value) {
+        return [name, value](std::vector<platform::HttpHeader>& headers) {
+            for (auto& h : headers)
+                if (h.first == name) h.second = value;
+        };
+    };
+    const Case cases[] = {
+        {"all four", [](auto&) {}, 200, -1},
+        {"no headers", [](auto& h) { h.clear(); }, 400, AUTH_FAIL_ERROR},
+        {"unknown token", set("token", "0123"), 400, AUTH_FAIL_ERROR},
+        {"another app", set("appId", "1000000000000002"), 400, AUTH_FAIL_ERROR},
+        {"another player", set("playerId", std::to_string(other.player_id())), 400, AUTH_FAIL_ERROR},
+        {"another secret", set("playerSecret", other.secret()), 400, AUTH_FAIL_ERROR},
+        {"no secret", [](auto& h) { h.pop_back(); }, 400, AUTH_FAIL_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto headers = SignIn(login);
+        c.change(headers);
+        const HttpResponse response = Post("/api/game/profile/read", CGetProfile(), headers);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(ErrorCodeOf(response), c.code);
+    }
+    // The token's lifetime runs on the server's clock.
+    clock.Advance(59'999);
+    EXPECT_EQ(Post("/api/game/profile/read", CGetProfile(), SignIn(login)).status, 200);
+    clock.Advance(1);
+    EXPECT_EQ(ErrorCodeOf(Post("/api/game/profile/read", CGetProfile(), SignIn(login))), TOKEN_EXPIRE_ERROR);
+}
+
+TEST_F(GameServerTest, RefreshRotatesThePairOnceAndRefusesEverythingElse) {
+    const SLogin login = Login("device-a");
+    auto request = [&](std::function<void(CRefreshToken&)> change = {}) {
+        CRefreshToken r;
+        r.set_player_id(login.player_id());
+        r.set_secret(login.secret());
+        r.set_app_id(std::string(build_settings::AppID));
+        r.set_refresh_token(login.refresh_token());
+        if (change) change(r);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CRefreshToken&)> change;
+    };
+    for (const Case& c :
+         {Case{"another player", [](CRefreshToken& r) { r.set_player_id(r.player_id() + 1); }},
+          Case{"another secret", [](CRefreshToken& r) { r.set_secret("x"); }},
+          Case{"another app", [](CRefreshToken& r) { r.set_app_id("1000000000000002"); }},
+          Case{"unknown refresh token", [](CRefreshToken& r) { r.set_refresh_token("x"); }},
+          Case{"no refresh token", [](CRefreshToken& r) { r.clear_refresh_token(); }}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorCodeOf(Post("/refresh", request(c.change))), REFRESH_TOKEN_EXPIRE_ERROR);
+    }
+
+    clock.Advance(120'000);  // the access token has expired, the refresh token has not
+    const HttpResponse renewed = Post("/refresh", request());
+    ASSERT_EQ(renewed.status, 200);
+    SRefreshToken reply;
+    ASSERT_TRUE(reply.ParseFromString(renewed.body));
+    EXPECT_EQ(reply.timestamp(), kStart + 120'000);
+    EXPECT_EQ(reply.expire(), 60'000u);
+    EXPECT_NE(reply.token(), login.token());
+    EXPECT_NE(reply.refresh_token(), login.refresh_token());
+
+    SLogin refreshed = login;
+    refreshed.set_token(reply.token());
+    EXPECT_EQ(Post("/api/game/profile/read", CGetProfile(), SignIn(refreshed)).status, 200);
+    EXPECT_EQ(ErrorCodeOf(Post("/api/game/profile/read", CGetProfile(), SignIn(login))), AUTH_FAIL_ERROR);
+    EXPECT_EQ(ErrorCodeOf(Post("/refresh", request())), REFRESH_TOKEN_EXPIRE_ERROR);  // used once
+
+    clock.Advance(600'000);
+    EXPECT_EQ(ErrorCodeOf(Post("/refresh", request([&](CRefreshToken& r) {
+                                   r.set_refresh_token(reply.refresh_token());
+                               }))),
+              REFRESH_TOKEN_EXPIRE_ERROR);
+}
+
+TEST_F(GameServerTest, ProfilesAreReadAlwaysAndUpdatedOnlyFromTheStoredVersion) {
+    const auto headers = SignIn(Login("device-a"));
+    auto read = [&] {
+        SGetProfile reply;
+        const HttpResponse response = Post("/api/game/profile/read", CGetProfile(), headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(reply.ParseFromString(response.body));
+        EXPECT_TRUE(reply.has_profile());
+        return reply.profile();
+    };
+    auto update = [&](const std::string& json, std::uint64_t version, std::uint64_t old_version) {
+        CUpdateProfile request;
+        request.mutable_profile()->set_json(json);
+        request.mutable_profile()->set_version(version);
+        request.set_old_version(old_version);
+        SUpdateProfile reply;
+        const HttpResponse response = Post("/api/game/profile/update", request, headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(reply.ParseFromString(response.body));
+        EXPECT_TRUE(reply.has_profile());
+        return reply.profile();
+    };
+    EXPECT_EQ(read().version(), 0u);
+    EXPECT_EQ(read().json(), "");
+
+    const Profile stored = update(R"({"a":"ü"})", 5, 0);
+    EXPECT_EQ(stored.version(), 5u);
+    EXPECT_EQ(stored.json(), R"({"a":"ü"})");
+    // From a version the server does not hold: nothing stored, the stored profile answered.
+    const Profile conflict = update(R"({"b":1})", 9, 3);
+    EXPECT_EQ(conflict.version(), 5u);
+    EXPECT_EQ(conflict.json(), R"({"a":"ü"})");
+    EXPECT_EQ(update(R"({"c":2})", 6, 5).version(), 6u);
+    EXPECT_EQ(read().json(), R"({"c":2})");
+
+    // Each player has a profile of their own.
+    SGetProfile other;
+    ASSERT_TRUE(
+        other.ParseFromString(Post("/api/game/profile/read", CGetProfile(), SignIn(Login("device-b"))).body));
+    EXPECT_EQ(other.profile().version(), 0u);
+
+    CUpdateProfile without;
+    without.set_old_version(6);
+    EXPECT_EQ(ErrorCodeOf(Post("/api/game/profile/update", without, headers)), PARAMETER_ERROR);
+}
+
+TEST_F(GameServerTest, SocialTokensBindOnceAndSignInAsTheBoundPlayer) {
+    server->AddFacebookToken("fb-valid", "fb-1", "Ann", "ann@example.test");
+    server->AddFacebookToken("fb-old", "fb-2", "Bo", "", /*expired=*/true);
+    server->AddAppleToken("apple-old", "apple-2", /*expired=*/true);
+
+    CLogin first = LoginRequest("device-a");
+    first.set_facebook_token("fb-valid");
+    SLogin bound;
+    ASSERT_TRUE(bound.ParseFromString(Post("/login", first).body));
+    EXPECT_EQ(bound.facebook_id(), "fb-1");
+    EXPECT_EQ(bound.facebook_name(), "Ann");
+
+    CLogin elsewhere = LoginRequest("device-b");
+    elsewhere.set_facebook_token("fb-valid");
+    SLogin same;
+    ASSERT_TRUE(same.ParseFromString(Post("/login", elsewhere).body));
+    EXPECT_EQ(same.player_id(), bound.player_id());
+    EXPECT_NE(Login("device-b").player_id(), bound.player_id());  // the device's own player stays its own
+    EXPECT_EQ(Login("device-a").facebook_id(), "fb-1");           // the binding shows on device logins too
+
+    struct Case {
+        const char* name;
+        std::function<void(CLogin&)> change;
+        int code;
+    };
+    for (const Case& c :
+         {Case{"expired", [](CLogin& l) { l.set_facebook_token("fb-old"); }, FACEBOOK_AUTH_EXPIRE_ERROR},
+          Case{"unknown", [](CLogin& l) { l.set_facebook_token("fb-none"); }, FACEBOOK_AUTH_EXPIRE_ERROR},
+          Case{"apple expired", [](CLogin& l) { l.set_apple_identity_token("apple-old"); },
+               APPLE_ID_AUTH_EXPIRE_ERROR}}) {
+        SCOPED_TRACE(c.name);
+        CLogin login = LoginRequest("device-c");
+        c.change(login);
+        EXPECT_EQ(ErrorCodeOf(Post("/login", login)), c.code);
+    }
+}
+
+TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
+    const auto headers = SignIn(Login("device-a"));
+    int placeholders = 0;
+    for (const ServerRoute& route : ServerRoutes()) {
+        if (route.kind != RouteKind::Placeholder) continue;
+        SCOPED_TRACE(route.path);
+        ++placeholders;
+        const HttpResponse response =
+            Exchange(route.method == "DELETE" ? HttpMethod::Delete : HttpMethod::Post, route.path, headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(response.body.empty());
+    }
+    EXPECT_EQ(placeholders, 19);
+}
+
+TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
+    const auto headers = SignIn(Login("device-a"));
+    const std::string path = "/api/game/profile/read";
+    struct Case {
+        const char* name;
+        GameServer::Fault fault;
+        int status;
+        std::function<void(const HttpResponse&)> check;
+    };
+    const Case cases[] = {
+        {"304", GameServer::Fault::WithStatus(304), 304,
+         [](const HttpResponse& r) { EXPECT_TRUE(r.body.empty()); }},
+        {"502", GameServer::Fault::WithStatus(502), 502, {}},
+        {"empty body", GameServer::Fault::Of(GameServer::Fault::Kind::EmptyBody), 200,
+         [](const HttpResponse& r) { EXPECT_TRUE(r.body.empty()); }},
+        {"undecodable", GameServer::Fault::Of(GameServer::Fault::Kind::UndecodableBody), 200,
+         [](const HttpResponse& r) {
+             SGetProfile reply;
+             EXPECT_FALSE(reply.ParseFromString(r.body));
+         }},
+        {"unknown fields", GameServer::Fault::Of(GameServer::Fault::Kind::UnknownFields), 200,
+         [](const HttpResponse& r) {
+             SGetProfile reply;
+             ASSERT_TRUE(reply.ParseFromString(r.body));
+             EXPECT_TRUE(reply.has_profile());
+             EXPECT_EQ(reply.GetReflection()->GetUnknownFields(reply).field_count(), 3);
+         }},
+        {"error of an unknown code", GameServer::Fault::WithError(500, 999, "odd"), 500,
+         [](const HttpResponse& r) {
+             APIError error;
+             ASSERT_TRUE(error.ParseFromString(r.body));
+             EXPECT_EQ(static_cast<int>(error.code()), 999);
+             EXPECT_EQ(error.desc(), "odd");
+         }},
+        {"delay", GameServer::Fault::Delayed(20), 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->InjectFault(path, c.fault);
+        const HttpResponse response = Post(path, CGetProfile(), headers);
+        EXPECT_EQ(response.status, c.status);
+        if (c.check) c.check(response);
+        EXPECT_EQ(Post(path, CGetProfile(), headers).status, 200) << "the fault outlived its count";
+    }
+
+    // Two requests of any route, then none.
+    server->InjectFault("", GameServer::Fault::WithStatus(502), 2);
+    EXPECT_EQ(Post("/api/game/mail/read", CGetProfile(), headers).status, 502);
+    EXPECT_EQ(Post(path, CGetProfile(), headers).status, 502);
+    EXPECT_EQ(Post(path, CGetProfile(), headers).status, 200);
+    // Another route's fault leaves this one alone; one without a count stays until cleared.
+    server->InjectFault("/api/game/mail/read", GameServer::Fault::WithStatus(401), -1);
+    EXPECT_EQ(Post(path, CGetProfile(), headers).status, 200);
+    EXPECT_EQ(Post("/api/game/mail/read", CGetProfile(), headers).status, 401);
+    EXPECT_EQ(Post("/api/game/mail/read", CGetProfile(), headers).status, 401);
+    server->ClearFaults();
+    EXPECT_EQ(Post("/api/game/mail/read", CGetProfile(), headers).status, 200);
+}
+
+TEST_F(GameServerTest, AConnectionClosedMidReplyIsATransportError) {
+    server->InjectFault("/login", GameServer::Fault::Of(GameServer::Fault::Kind::CloseMidReply));
+    const HttpResponse response = Post("/login", LoginRequest("device-a"));
+    EXPECT_EQ(response.result, HttpResult::Error);
+    EXPECT_FALSE(response.error.empty());
+}
+
+TEST_F(GameServerTest, TheJournalKeepsEveryRequestWithoutShowingCredentials) {
+    const CLogin login = LoginRequest("device-a");
+    const SLogin reply = Login("device-a");
+    Exchange(HttpMethod::Post, "/nowhere");
+    const auto journal = server->Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0].method, "POST");
+    EXPECT_EQ(journal[0].path, "/login");
+    EXPECT_EQ(journal[0].status, 200);
+    EXPECT_EQ(journal[0].body, login.SerializeAsString());
+    EXPECT_NE(journal[0].decoded.find("PLATFORM_GOOGLE"), std::string::npos) << journal[0].decoded;
+    EXPECT_EQ(journal[0].decoded.find(login.checksum()), std::string::npos);
+    EXPECT_EQ(journal[0].at_ms, kStart);
+    EXPECT_FALSE(journal[0].Header("TOKEN").has_value());
+    EXPECT_EQ(journal[1].path, "/nowhere");
+    EXPECT_EQ(journal[1].status, 404);
+    server->ClearJournal();
+    EXPECT_TRUE(server->Journal().empty());
+    EXPECT_NE(reply.token(), "");
+}
+
+TEST_F(GameServerTest, ItsAuthorityIsKeptAndItsCertificateNamesLocalhost) {
+    const std::string authority = server->CaPem();
+    EXPECT_NE(authority.find("BEGIN CERTIFICATE"), std::string::npos);
+    const int port = server->Port();
+    EXPECT_EQ(
+        Exchange(HttpMethod::Post, "/nowhere", {}, {}, "https://localhost:" + std::to_string(port)).status,
+        404);
+    client.reset();
+    server->Stop();
+    // The next start over the same folder keeps the authority its clients already trust.
+    server = MakeServer();
+    ASSERT_TRUE(server->Start());
+    EXPECT_EQ(server->CaPem(), authority);
+    EXPECT_EQ(fs::status(folder / "data" / "ca.key").permissions() & fs::perms::others_all, fs::perms::none);
+}
+
+}  // namespace
+}  // namespace tools
