@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/animation_clock.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
@@ -16,24 +17,6 @@
 #include "engine/time.h"
 
 namespace engine {
-
-// A component part that moves with the frame: advanced once per frame in the Animate phase.
-class Animated {
-public:
-    virtual ~Animated() = default;
-    virtual void Advance(const TimeState& time) = 0;
-};
-
-// The animated components of each engine, advanced in the order they joined by one frame hook.
-// Components join when attached and leave when destroyed; one that joins during the walk is first
-// advanced the next frame.
-class AnimationClock {
-public:
-    static void Join(Engine& engine, Animated& item, const LifeToken& life);
-    static void Leave(Engine& engine, Animated& item);
-    // How many are advanced each frame (tests).
-    static int Count(const Engine& engine);
-};
 
 // One event of a clip: at `time` seconds it calls the operation `function` on the object.
 struct AnimationEvent {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -23,12 +24,12 @@ AudioSource::~AudioSource() { std::erase(sources(), this); }
 
 void AudioSource::Awake() {
     sources().push_back(this);
-    AnimationClock::Join(GetEngine(), *this, Life());
+    GetEngine().GetAnimationClock().Join(*this, Life());
 }
 
 void AudioSource::OnDestroy() {
     Stop();
-    AnimationClock::Leave(GetEngine(), *this);
+    GetEngine().GetAnimationClock().Leave(*this);
 }
 
 void AudioSource::OnDisable() { Stop(); }

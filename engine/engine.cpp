@@ -6,10 +6,13 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/animation_clock.h"
 #include "engine/key_value_store.h"
+#include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/task_scheduler.h"
+#include "engine/tween_runner.h"
 #include "engine/type_name.h"
 
 namespace engine {
@@ -38,7 +41,11 @@ void guarded(const char* hook, const Component& component, F&& call) {
 }
 }  // namespace
 
-Engine::Engine() : _tasks(std::make_unique<TaskScheduler>(*this)) {
+Engine::Engine()
+    : _tasks(std::make_unique<TaskScheduler>(*this)),
+      _animation_clock(std::make_unique<AnimationClock>()),
+      _tween_runner(std::make_unique<TweenRunner>()),
+      _layout_runner(std::make_unique<LayoutRunner>()) {
     _previous_current = g_current;
     g_current = this;
 }
@@ -76,7 +83,7 @@ void Engine::RunFrame(float dt) {
     _tasks->Resume(/*end_of_frame=*/false);
     _phase = FramePhase::LateUpdate;
     run_updates(/*late=*/true);
-    run_hooks(_phase = FramePhase::Animate);
+    run_frame_services();
     _phase = FramePhase::EndOfFrame;
     _tasks->Resume(/*end_of_frame=*/true);
     run_hooks(FramePhase::EndOfFrame);
@@ -102,6 +109,25 @@ void Engine::run_hooks(FramePhase phase) {
             ReportMessage(LogSeverity::Error, std::string("Engine: a frame hook failed: ") + e.what());
         }
     }
+}
+
+// In a fixed order, whichever was used first: an animation event may start a tween that moves this
+// frame, and the layout sees this frame's animated and tweened sizes, so no sibling is a frame late.
+void Engine::run_frame_services() {
+    auto guarded_service = [](const char* service, auto&& run) {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            ReportMessage(LogSeverity::Error, std::string("Engine: the ") + service + " failed: " + e.what());
+        }
+    };
+    _phase = FramePhase::Animate;
+    guarded_service("animation clock", [this] { _animation_clock->Advance(_time); });
+    guarded_service("tweens", [this] { _tween_runner->Advance(_time); });
+    run_hooks(FramePhase::Animate);
+    _phase = FramePhase::Layout;
+    guarded_service("layout", [this] { _layout_runner->Run(); });
+    run_hooks(FramePhase::Layout);
 }
 
 void Engine::run_updates(bool late) {

@@ -12,11 +12,15 @@
 
 namespace engine {
 
+class AnimationClock;
+class LayoutRunner;
 class TaskScheduler;
+class TweenRunner;
 
-// The phases of a frame, in the order RunFrame runs them. Engine services hook into the phases they
-// belong to (input delivery, platform polls, tweens and animations).
-enum class FramePhase { Input, Poll, Update, Tasks, LateUpdate, Animate, EndOfFrame, Sweep, Idle };
+// The phases of a frame, in the order RunFrame runs them. Input delivery and platform polls hook into
+// their phases; the engine's own frame services run in Animate (the animation clock, then the tweens)
+// and Layout, each before the hooks of its phase.
+enum class FramePhase { Input, Poll, Update, Tasks, LateUpdate, Animate, Layout, EndOfFrame, Sweep, Idle };
 
 // The headless engine: owns the scene graph's root objects, runs the frame and the step-wise tasks,
 // and holds the device, screen and application facts. The most recently made engine is the current
@@ -31,8 +35,8 @@ public:
     static Engine& Current();
     static Engine* CurrentOrNull();
 
-    // One frame: timing, input, polls, updates, tasks, late updates, animations, end-of-frame tasks,
-    // and the destroy sweep.
+    // One frame: timing, input, polls, updates, tasks, late updates, the frame services in their
+    // order (animators, tweens, layout), end-of-frame tasks, and the destroy sweep.
     void RunFrame(float dt);
     const TimeState& Time() const { return _time; }
     void SetTimeScale(float scale) { _time.time_scale = scale < 0.f ? 0.f : scale; }
@@ -68,6 +72,11 @@ public:
     KeyValueStore& GetKeyValueStore();
     void SetKeyValueStore(std::unique_ptr<KeyValueStore> store);
 
+    // The frame services, made with the engine and run by every frame in this order.
+    AnimationClock& GetAnimationClock() { return *_animation_clock; }
+    TweenRunner& GetTweenRunner() { return *_tween_runner; }
+    LayoutRunner& GetLayoutRunner() { return *_layout_runner; }
+
     Device& GetDevice() { return _device; }
     Screen& GetScreen() { return _screen; }
     Application& GetApplication() { return _application; }
@@ -83,6 +92,7 @@ private:
         std::shared_ptr<std::function<void()>> run;
     };
     void run_hooks(FramePhase phase);
+    void run_frame_services();
     void run_updates(bool late);
     void sweep();
     void destroy_now(Object& object);
@@ -102,6 +112,10 @@ private:
     Application _application;
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<KeyValueStore> _key_value_store;
+    // Before the roots: components leave them as they are destroyed.
+    std::unique_ptr<AnimationClock> _animation_clock;
+    std::unique_ptr<TweenRunner> _tween_runner;
+    std::unique_ptr<LayoutRunner> _layout_runner;
     std::vector<std::unique_ptr<Object>> _roots;
     std::vector<Behaviour*> _behaviours;  // in creation order; null where one was destroyed
     int _behaviour_holes = 0;

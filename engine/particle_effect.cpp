@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 
 namespace engine {
 
-void ParticleEffect::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+void ParticleEffect::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
-void ParticleEffect::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+void ParticleEffect::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
 // Template properties are read before the component is enabled, so "play on awake" is honoured here.
 void ParticleEffect::OnEnable() {

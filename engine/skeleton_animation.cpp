@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -86,9 +87,9 @@ const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name
     return nullptr;
 }
 
-void SkeletonAnimation::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+void SkeletonAnimation::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
-void SkeletonAnimation::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+void SkeletonAnimation::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
 void SkeletonAnimation::OnEnable() {
     if (_started_animation || _starting_animation.empty() || !_data) return;

@@ -11,6 +11,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tween_runner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tweens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_components.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_dropdown.cpp

@@ -4,10 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
@@ -17,41 +16,10 @@
 
 namespace engine {
 
-// The layout controllers of one engine, and the inputs each was last laid out with.
-class LayoutRunner {
-public:
-    void Join(LayoutController& controller) { _controllers.push_back(&controller); }
-    void Leave(LayoutController& controller) {
-        std::erase(_controllers, &controller);
-        _inputs.erase(&controller);
-    }
-    void Run();
-
-private:
-    std::vector<LayoutController*> _controllers;  // in creation order
-    std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
-};
-
 namespace {
 
 float& along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
-// The engine's hook owns its runner, so the runner goes with the engine; the table only looks it up.
-std::map<const Engine*, std::weak_ptr<LayoutRunner>>& runners() {
-    static std::map<const Engine*, std::weak_ptr<LayoutRunner>> table;
-    return table;
-}
-
-std::shared_ptr<LayoutRunner> runner_for(Engine& engine) {
-    auto& entry = runners()[&engine];
-    if (auto existing = entry.lock()) return existing;
-    auto made = std::make_shared<LayoutRunner>();
-    entry = made;
-    // After the animations, so this frame's tweens are laid out and end-of-frame waits see the result.
-    engine.AddFrameHook(FramePhase::Animate, [made] { made->Run(); });
-    return made;
-}
 
 bool is_live(const LayoutController& controller) {
     return !controller.IsDestroyed() && controller.IsActiveAndEnabled();
@@ -132,6 +100,11 @@ float anchor_factor(TextAnchor anchor, int axis) {
 
 }  // namespace
 
+void LayoutRunner::Leave(LayoutController& controller) {
+    std::erase(_controllers, &controller);
+    _inputs.erase(&controller);
+}
+
 void LayoutRunner::Run() {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
     const std::vector<LayoutController*> controllers = _controllers;
@@ -193,13 +166,12 @@ std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name)
 // LayoutController ---------------------------------------------------------------------------------
 
 LayoutController::~LayoutController() {
-    if (auto runner = _runner.lock()) runner->Leave(*this);
+    if (_runner) _runner->Leave(*this);
 }
 
 void LayoutController::Awake() {
-    auto runner = runner_for(GetEngine());
-    runner->Join(*this);
-    _runner = runner;
+    _runner = &GetEngine().GetLayoutRunner();
+    _runner->Join(*this);
 }
 
 RectTransform* LayoutController::rect() const { return GetObject().GetComponent<RectTransform>(); }
@@ -563,10 +535,6 @@ void RebuildLayoutNow(RectTransform& rect) {
     for (int axis = 0; axis < 2; ++axis) control(root, axis);
 }
 
-void ForceUpdateCanvases(Engine& engine) {
-    auto found = runners().find(&engine);
-    if (found == runners().end()) return;
-    if (auto runner = found->second.lock()) runner->Run();
-}
+void ForceUpdateCanvases(Engine& engine) { engine.GetLayoutRunner().Run(); }
 
 }  // namespace engine

@@ -57,7 +57,7 @@ protected:
     RectTransform* rect() const;
 
 private:
-    std::weak_ptr<LayoutRunner> _runner;
+    LayoutRunner* _runner = nullptr;  // the engine's, which outlives every component
 };
 
 // Places the active children that have a rect; the common part of the grid and the rows.
@@ -213,7 +213,7 @@ float LayoutFlexibleSize(const Object& node, int axis);
 // active node below, parents before children, all widths before heights.
 void RebuildLayoutNow(RectTransform& rect);
 // Lays out everything of the engine whose layout inputs changed since it was last laid out (the
-// engine does this every frame after the animations, before the end-of-frame waits).
+// engine does this every frame after the animations and the tweens, before the end-of-frame waits).
 void ForceUpdateCanvases(Engine& engine);
 
 }  // namespace engine

@@ -164,18 +164,18 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
 
 TEST_F(AnimatorTest, ComponentMadeByAnEventIsAdvancedFromTheNextFrameAndLeavesTheClockWhenDestroyed) {
     animator.AddState({"Spawn", engine::AnimationClipData{"Spawn", 0.1f, false, {}}, "OnSpawn"});
-    const int before = engine::AnimationClock::Count(engine);
+    const int before = engine.GetAnimationClock().Count();
     animator.Play("Spawn");
     RunFrames(1);
     auto* effect = node.Find("Burst")->GetComponent<engine::ParticleEffect>();
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(engine::AnimationClock::Count(engine), before + 1);
+    EXPECT_EQ(engine.GetAnimationClock().Count(), before + 1);
     EXPECT_FLOAT_EQ(effect->Time(), 0.f) << "not advanced in the frame that made it";
     RunFrames(1);
     EXPECT_NEAR(effect->Time(), 0.1f, 1e-5f);
     engine::Destroy(*node.Find("Burst"));
     RunFrames(1);
-    EXPECT_EQ(engine::AnimationClock::Count(engine), before);
+    EXPECT_EQ(engine.GetAnimationClock().Count(), before);
 }
 
 TEST(AnimatorStatesTest, MalformedStatesAreRejectedWhole) {
