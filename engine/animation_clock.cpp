@@ -18,6 +18,7 @@ int AnimationClock::Count() const {
 }
 
 void AnimationClock::Advance(const TimeState& time) {
+    if (_items.empty()) return;
     struct Walk {
         AnimationClock& clock;
         explicit Walk(AnimationClock& c) : clock(c) { clock._advancing = true; }

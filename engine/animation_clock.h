@@ -27,6 +27,7 @@ public:
     void Leave(Animated& item);
     // How many are advanced each frame.
     int Count() const;
+    bool Empty() const { return _items.empty(); }
     void Advance(const TimeState& time);
 
 private:

@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "engine/fwd.h"
 #include "engine/ref.h"
 
@@ -32,7 +34,9 @@ private:
 };
 
 // A component the frame drives: it has an enabled flag and per-frame hooks, called only while it
-// is enabled and its object is active in the hierarchy.
+// is enabled and its object is active in the hierarchy. Start, Update and LateUpdate are opt-in: the
+// frame walks only behaviours whose type defines one of them (found when the behaviour is added), so
+// a behaviour without them costs the frame nothing.
 class Behaviour : public Component {
 public:
     bool Enabled() const { return _enabled; }
@@ -45,13 +49,63 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
 
+    // The per-frame hooks a behaviour type defines.
+    enum FrameHook : unsigned char { kStart = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T>
+    static constexpr unsigned char FrameHooksOf();
+
 private:
     friend class Engine;
     friend class Object;
     bool _enabled = true;
     bool _started = false;
-    bool _enable_notified = false;  // OnEnable was the last of OnEnable/OnDisable delivered
-    int _engine_slot = -1;          // position in the engine's behaviour list
+    bool _enable_notified = false;   // OnEnable was the last of OnEnable/OnDisable delivered
+    unsigned char _frame_hooks = 0;  // FrameHook bits of its type
+    int _engine_slot = -1;           // position in the engine's list of frame-driven behaviours
 };
+
+namespace detail {
+// The class a hook of type void() was declared in; deduction picks the no-argument one of overloads.
+template <class C>
+C* hook_owner(void (C::*)());
+
+// The hook was declared by a class that is not Behaviour itself.
+template <class Owner>
+constexpr bool declared_below_behaviour() {
+    return !std::is_same_v<Owner, Behaviour*>;
+}
+
+// Whether T, or a class between Behaviour and T, declares the hook. One that cannot be looked at from
+// here (declared private or protected) is taken as defined: calling it costs less than missing it.
+template <class T>
+constexpr bool defines_start() {
+    if constexpr (requires { hook_owner(&T::Start); })
+        return declared_below_behaviour<decltype(hook_owner(&T::Start))>();
+    else
+        return true;
+}
+template <class T>
+constexpr bool defines_update() {
+    if constexpr (requires { hook_owner(&T::Update); })
+        return declared_below_behaviour<decltype(hook_owner(&T::Update))>();
+    else
+        return true;
+}
+template <class T>
+constexpr bool defines_late_update() {
+    if constexpr (requires { hook_owner(&T::LateUpdate); })
+        return declared_below_behaviour<decltype(hook_owner(&T::LateUpdate))>();
+    else
+        return true;
+}
+}  // namespace detail
+
+template <class T>
+constexpr unsigned char Behaviour::FrameHooksOf() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    return static_cast<unsigned char>((detail::defines_start<T>() ? kStart : 0) |
+                                      (detail::defines_update<T>() ? kUpdate : 0) |
+                                      (detail::defines_late_update<T>() ? kLateUpdate : 0));
+}
 
 }  // namespace engine

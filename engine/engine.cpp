@@ -98,6 +98,7 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::run_hooks(FramePhase phase) {
+    if (_hooks.empty()) return;
     // By index: a hook may add or remove hooks; those added run from the next frame on.
     const size_t count = _hooks.size();
     for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
@@ -122,31 +123,36 @@ void Engine::run_frame_services() {
         }
     };
     _phase = FramePhase::Animate;
-    guarded_service("animation clock", [this] { _animation_clock->Advance(_time); });
-    guarded_service("tweens", [this] { _tween_runner->Advance(_time); });
+    if (!_animation_clock->Empty())
+        guarded_service("animation clock", [this] { _animation_clock->Advance(_time); });
+    if (!_tween_runner->Empty()) guarded_service("tweens", [this] { _tween_runner->Advance(_time); });
     run_hooks(FramePhase::Animate);
     _phase = FramePhase::Layout;
-    guarded_service("layout", [this] { _layout_runner->Run(); });
+    if (!_layout_runner->Empty()) guarded_service("layout", [this] { _layout_runner->Run(); });
     run_hooks(FramePhase::Layout);
 }
 
 void Engine::run_updates(bool late) {
-    // Behaviours made during the walk are reached from the next frame on.
+    // Only behaviours that define a hook are in the list. Those made during the walk are reached from
+    // the next frame on.
     const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _behaviours[i];
-        if (!b || b->_destroyed || !b->IsActiveAndEnabled()) continue;
+        if (!b || b->_destroyed) continue;
         if (late) {
-            if (!b->_started) continue;  // its first frame starts with Start and Update
+            if (!(b->_frame_hooks & Behaviour::kLateUpdate)) continue;
+            // Its first frame starts with Start and Update.
+            if (!b->_started || !b->IsActiveAndEnabled()) continue;
             guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
             continue;
         }
+        if (!b->IsActiveAndEnabled()) continue;
         if (!b->_started) {
             b->_started = true;
-            guarded("Start", *b, [b] { b->Start(); });
+            if (b->_frame_hooks & Behaviour::kStart) guarded("Start", *b, [b] { b->Start(); });
             if (!b->IsActiveAndEnabled()) continue;
         }
-        guarded("Update", *b, [b] { b->Update(); });
+        if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
     }
 }
 
@@ -245,6 +251,7 @@ void Engine::destroy_now(Object& object) {
 }
 
 void Engine::register_behaviour(Behaviour& behaviour) {
+    if (behaviour._frame_hooks == 0) return;  // nothing for the frame to call
     behaviour._engine_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
 }
@@ -290,6 +297,10 @@ void Engine::StopTask(TaskId id) { _tasks->Stop(id); }
 void Engine::StopAllTasks(const Component& owner) { _tasks->StopAll(owner); }
 bool Engine::IsTaskRunning(TaskId id) const { return _tasks->IsRunning(id); }
 int Engine::RunningTaskCount() const { return _tasks->RunningCount(); }
+
+int Engine::FrameDrivenBehaviourCount() const {
+    return static_cast<int>(_behaviours.size()) - _behaviour_holes;
+}
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _next_hook_id++;

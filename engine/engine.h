@@ -63,6 +63,8 @@ public:
     void StopAllTasks(const Component& owner);
     bool IsTaskRunning(TaskId id) const;
     int RunningTaskCount() const;
+    // The behaviours each frame walks for Start, Update and LateUpdate (those whose type defines one).
+    int FrameDrivenBehaviourCount() const;
 
     using HookId = int;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -117,7 +119,9 @@ private:
     std::unique_ptr<TweenRunner> _tween_runner;
     std::unique_ptr<LayoutRunner> _layout_runner;
     std::vector<std::unique_ptr<Object>> _roots;
-    std::vector<Behaviour*> _behaviours;  // in creation order; null where one was destroyed
+    // The behaviours whose type defines Start, Update or LateUpdate, in creation order; null where one
+    // was destroyed.
+    std::vector<Behaviour*> _behaviours;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

@@ -17,6 +17,7 @@ public:
 
     void Join(LayoutController& controller) { _controllers.push_back(&controller); }
     void Leave(LayoutController& controller);
+    bool Empty() const { return _controllers.empty(); }
     void Run();
 
 private:

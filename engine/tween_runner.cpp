@@ -10,6 +10,7 @@ void TweenRunner::Add(TweenHandle tween) { (_advancing ? _incoming : _tweens).pu
 void TweenRunner::SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
 
 void TweenRunner::Advance(const TimeState& time) {
+    if (_tweens.empty() && _incoming.empty()) return;
     struct Walk {
         TweenRunner& runner;
         explicit Walk(TweenRunner& r) : runner(r) { runner._advancing = true; }

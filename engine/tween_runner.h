@@ -16,6 +16,7 @@ public:
     TweenRunner& operator=(const TweenRunner&) = delete;
 
     void Add(TweenHandle tween);
+    bool Empty() const { return _tweens.empty() && _incoming.empty(); }
     void Advance(const TimeState& time);
 
     // Calls `fn` on every running tween outside sequences, over a copy: a kill with completion may

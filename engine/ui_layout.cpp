@@ -106,6 +106,7 @@ void LayoutRunner::Leave(LayoutController& controller) {
 }
 
 void LayoutRunner::Run() {
+    if (_controllers.empty()) return;
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
     const std::vector<LayoutController*> controllers = _controllers;
     std::vector<Object*> roots;

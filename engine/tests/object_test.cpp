@@ -142,6 +142,52 @@ TEST(Behaviour, AThrowingUpdateDoesNotStopTheOthers) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late"}));
 }
 
+TEST(Behaviour, OnlyTypesThatDefineAFrameHookAreWalkedByTheFrame) {
+    struct Bare : engine::Behaviour {
+        void OnEnable() override {}  // not a frame hook
+    };
+    struct LateOnly : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void LateUpdate() override { log->push_back("late-only.late"); }
+    };
+    struct StartOnly : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { log->push_back("start-only.start"); }
+    };
+    struct Inherited : Recorder {  // the hooks come from the class in between
+        using Recorder::Recorder;
+    };
+    struct Overloaded : engine::Behaviour {  // an Update of another shape is not the frame's
+        void Update(float) {}
+        using Behaviour::Update;
+    };
+    class Hidden : public engine::Behaviour {  // cannot be seen from outside: taken as defined
+    public:
+        std::vector<std::string>* log = nullptr;
+
+    private:
+        void Update() override { log->push_back("hidden.update"); }
+    };
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<Bare>();
+    o.AddComponent<Overloaded>();
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 0);
+    o.AddComponent<LateOnly>().log = &log;
+    o.AddComponent<StartOnly>().log = &log;
+    o.AddComponent<Inherited>(log, "inherited");
+    o.AddComponent<Hidden>().log = &log;
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 4);
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inherited.enable", "start-only.start", "inherited.start",
+                                             "inherited.update", "hidden.update", "late-only.late",
+                                             "inherited.late"}));
+    engine::Destroy(*o.GetComponent<StartOnly>());
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 3);
+}
+
 TEST(Transform, WorldPositionFollowsParentScaleAndRotation) {
     Engine engine;
     Object& parent = engine.CreateObject("p");
