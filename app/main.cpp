@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 
 #include <iostream>
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-time", options.frame_time, "seconds per frame")->check(CLI::PositiveNumber);
     cli.add_flag("--real-speed", options.real_speed, "run frames at the target frame rate on the wall clock");
+    std::uint64_t seed = 0;
+    CLI::Option* seed_option =
+        cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
     CLI11_PARSE(cli, argc, argv);
+    if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
         {"none", vexa::Logger::LogLevel::None},

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "framework/core/logger.h"
@@ -15,6 +17,9 @@ struct RunOptions {
     int frames = 300;
     float frame_time = 1.f / 60.f;
     bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
+    // The engine's random seed; without one, a seed is chosen at the start and named in the summary,
+    // so the run can be replayed with it.
+    std::optional<std::uint64_t> seed;
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short

@@ -11,6 +11,7 @@
 #include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/task_scheduler.h"
 #include "engine/tween_runner.h"
 #include "engine/type_name.h"
@@ -45,7 +46,8 @@ Engine::Engine()
     : _tasks(std::make_unique<TaskScheduler>(*this)),
       _animation_clock(std::make_unique<AnimationClock>()),
       _tween_runner(std::make_unique<TweenRunner>()),
-      _layout_runner(std::make_unique<LayoutRunner>()) {
+      _layout_runner(std::make_unique<LayoutRunner>()),
+      _random(std::make_unique<engine::Random>(kDefaultRandomSeed)) {
     _previous_current = g_current;
     g_current = this;
 }
@@ -324,6 +326,11 @@ KeyValueStore& Engine::GetKeyValueStore() {
 }
 
 void Engine::SetKeyValueStore(std::unique_ptr<KeyValueStore> store) { _key_value_store = std::move(store); }
+
+void Engine::SetRandomSeed(std::uint64_t seed) {
+    *_random = engine::Random(seed);
+    _random_seed = seed;
+}
 
 void Destroy(Object& object) { object.GetEngine().Destroy(object); }
 void Destroy(Component& component) { component.GetEngine().Destroy(component); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,14 @@ public:
     TweenRunner& GetTweenRunner() { return *_tween_runner; }
     LayoutRunner& GetLayoutRunner() { return *_layout_runner; }
 
+    // The engine's one source of random draws, for every draw of the engine and the layers above
+    // that has no source of its own. Seeded with kDefaultRandomSeed until the program (or a test)
+    // gives a seed, so the same seed replays the same draws.
+    static constexpr std::uint64_t kDefaultRandomSeed = 0x5eed;
+    engine::Random& Random() { return *_random; }
+    void SetRandomSeed(std::uint64_t seed);
+    std::uint64_t RandomSeed() const { return _random_seed; }
+
     Device& GetDevice() { return _device; }
     Screen& GetScreen() { return _screen; }
     Application& GetApplication() { return _application; }
@@ -118,6 +127,8 @@ private:
     std::unique_ptr<AnimationClock> _animation_clock;
     std::unique_ptr<TweenRunner> _tween_runner;
     std::unique_ptr<LayoutRunner> _layout_runner;
+    std::unique_ptr<engine::Random> _random;
+    std::uint64_t _random_seed = kDefaultRandomSeed;
     std::vector<std::unique_ptr<Object>> _roots;
     // The behaviours whose type defines Start, Update or LateUpdate, in creation order; null where one
     // was destroyed.

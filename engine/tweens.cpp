@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -231,8 +230,7 @@ TweenHandle Tweens::PunchScale(Object& target, Vector3 punch, float duration, in
 
 TweenHandle Tweens::ShakePosition(Object& target, float duration, float strength, int vibrato,
                                   float randomness, bool snapping, bool fade_out, Random* random) {
-    std::optional<Random> own;
-    if (!random) random = &own.emplace(Random::FromClock());
+    if (!random) random = &target.GetEngine().Random();
     auto points = shake_points(duration, strength, vibrato, randomness, fade_out, *random);
     Object* object = &target;
     auto tween = std::make_shared<Tween>(

@@ -55,7 +55,7 @@ public:
     // `strength` from the rest point (falling to nothing by the end with `fade_out`), each turning
     // 180 degrees from the last give or take up to `randomness` degrees (0..180); `snapping` rounds
     // the offsets to whole units. Ends where it started. The points are drawn when the shake is made, from
-    // `random` when given, else from a clock-seeded source (tests fix its seed source).
+    // `random` when given, else from the target's engine's source.
     static TweenHandle ShakePosition(Object& target, float duration, float strength, int vibrato = 10,
                                      float randomness = 90.f, bool snapping = false, bool fade_out = true,
                                      Random* random = nullptr);

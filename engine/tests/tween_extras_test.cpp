@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -270,15 +271,21 @@ TEST_F(TweenExtrasTest, ShakePointsFollowRandomnessFadeAndSnapping) {
     }
 }
 
-TEST_F(TweenExtrasTest, ShakeWithoutAGivenSourceUsesTheFixedSeedSource) {
-    engine::Random::SetSeedSource([] { return 99u; });
-    Object& twin = engine.CreateObject("Twin");
-    Tweens::ShakePosition(node, 1.f, 5.f);
-    Tweens::ShakePosition(twin, 1.f, 5.f);
-    engine::Random::SetSeedSource(nullptr);
-    RunFrames(1, 0.13f);
-    EXPECT_NE(node.GetTransform().LocalPosition(), Vector3{});
-    EXPECT_EQ(node.GetTransform().LocalPosition(), twin.GetTransform().LocalPosition());
+TEST(TweenShakeTest, WithoutAGivenSourceTheShakeDrawsFromItsEnginesSource) {
+    // Where the node is after the first step of a shake made in a fresh engine with that seed.
+    auto shaken = [](std::uint64_t seed, int shakes) {
+        engine::testing::FrameLoop loop("Node");
+        loop.engine.SetRandomSeed(seed);
+        for (int i = 0; i < shakes; ++i) Tweens::ShakePosition(loop.root, 1.f, 5.f);
+        loop.RunFrames(1, 0.13f);
+        return loop.root.GetTransform().LocalPosition();
+    };
+    EXPECT_NE(shaken(99, 1), Vector3{});
+    EXPECT_EQ(shaken(99, 1), shaken(99, 1)) << "the same seed replays the shake";
+    EXPECT_NE(shaken(99, 1), shaken(100, 1));
+    // A second shake goes on drawing from the same source: not a copy of the first.
+    const Vector3 one = shaken(99, 1), two = shaken(99, 2);
+    EXPECT_NE(two - one, one) << "the second shake's offset is its own";
 }
 
 TEST_F(TweenExtrasTest, LoopsRestartOrYoyoAndCompleteOnceAfterTheLast) {
