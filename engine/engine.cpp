@@ -28,6 +28,32 @@ void report_hook_failure(const char* hook, const Component& component, const std
     ReportMessage(LogSeverity::Error, message);
 }
 
+const char* phase_name(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::Poll:
+            return "poll";
+        case FramePhase::Update:
+            return "update";
+        case FramePhase::Tasks:
+            return "task";
+        case FramePhase::LateUpdate:
+            return "late update";
+        case FramePhase::Animate:
+            return "animation and tween";
+        case FramePhase::Layout:
+            return "layout";
+        case FramePhase::EndOfFrame:
+            return "end-of-frame";
+        case FramePhase::Sweep:
+            return "destroy sweep";
+        case FramePhase::Idle:
+            break;
+    }
+    return "idle";
+}
+
 // Runs one component hook; an exception from it is logged and goes no further, so one faulty
 // behaviour does not end the frame for the others.
 template <class F>
@@ -198,6 +224,17 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::DestroyImmediate(Object& object) {
+    // A frame walks behaviours, tasks, animated parts, tweens, layout controllers and hooks by
+    // pointer or index; freeing a node under any of them would leave the walk on freed memory.
+    if (_phase != FramePhase::Idle || _tearing_down) {
+        ReportMessage(
+            LogSeverity::Error,
+            "Engine.DestroyImmediate: \"" + object.Name() + "\" is not destroyed " +
+                (_tearing_down ? std::string("while the engine is torn down")
+                               : std::string("during the frame's ") + phase_name(_phase) + " walk") +
+                "; Destroy marks it for the end of the frame");
+        return;
+    }
     object._destroyed = true;
     destroy_now(object);
 }

@@ -53,7 +53,8 @@ public:
     // Marks for destruction at the end of the frame.
     void Destroy(Object& object);
     void Destroy(Component& component);
-    // Destroys now; only outside walks over the object (never from its own hooks or tasks).
+    // Destroys now, outside frames only: called while a frame runs (from a hook, a task, a callback)
+    // it is refused with an error line and destroys nothing; Destroy is the call to use there.
     void DestroyImmediate(Object& object);
 
     // Runs the task at once up to its first wait; from then on once per frame until it ends or its
