@@ -128,12 +128,15 @@ void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
 void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
-Component& Animator::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Animator>();
-    for (const auto& state : _states) copy.AddState(*state);
-    copy._default_length = _default_length;
-    copy._speed = _speed;
-    return copy;
+void Animator::read_states(Animator& animator, const TemplateProperties& p) {
+    if (!p.Has("states")) return;
+    std::string error;
+    if (!animator.LoadStates(p.GetJson("states"), &error))
+        ReportMessage(LogSeverity::Error, "Animator on \"" + animator.GetObject().Name() + "\": " + error);
+}
+
+void Animator::play_start_state(Animator& animator, const TemplateProperties& p) {
+    if (const std::string start = p.GetString("state"); !start.empty()) animator.Play(start);
 }
 
 bool Animator::LoadStates(std::string_view json, std::string* error) {
@@ -302,17 +305,7 @@ void Animator::Advance(const TimeState& time) {
 }
 
 void RegisterAnimationComponents() {
-    ComponentFactory::Register<Animator>("Animator", [](Animator& animator, const TemplateProperties& p) {
-        animator.SetDefaultLength(p.GetFloat("default_length", animator.DefaultLength()));
-        animator.SetSpeed(p.GetFloat("speed", animator.Speed()));
-        if (p.Has("states")) {
-            std::string error;
-            if (!animator.LoadStates(p.GetJson("states"), &error))
-                ReportMessage(LogSeverity::Error,
-                              "Animator on \"" + animator.GetObject().Name() + "\": " + error);
-        }
-        if (const std::string start = p.GetString("state"); !start.empty()) animator.Play(start);
-    });
+    ComponentFactory::Register<Animator>("Animator");
     RegisterCameraComponent();
     RegisterAudioSourceComponent();
     RegisterParticleEffectComponent();

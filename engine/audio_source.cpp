@@ -34,15 +34,6 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-Component& AudioSource::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<AudioSource>();
-    copy._clip = _clip;
-    copy._loop = _loop;
-    copy._volume = _volume;
-    copy._mute = _mute;
-    return copy;
-}
-
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip != _clip) Stop();
     _clip = std::move(clip);
@@ -100,13 +91,6 @@ std::vector<AudioSource*> AudioSource::Playing(const Engine& engine) {
     return out;
 }
 
-void RegisterAudioSourceComponent() {
-    ComponentFactory::Register<AudioSource>("AudioSource",
-                                            [](AudioSource& source, const TemplateProperties& p) {
-                                                source.SetLoop(p.GetBool("loop", source.Loop()));
-                                                source.SetVolume(p.GetFloat("volume", source.Volume()));
-                                                source.SetMute(p.GetBool("mute", source.Mute()));
-                                            });
-}
+void RegisterAudioSourceComponent() { ComponentFactory::Register<AudioSource>("AudioSource"); }
 
 }  // namespace engine

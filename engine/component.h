@@ -6,6 +6,46 @@
 
 namespace engine {
 
+class CopyMap;
+class TemplateProperties;
+
+// What the engine does with a component type that lists its fields (see component_fields.h): adds one
+// for a copy, reads a template's properties into it, copies a component's fields to its copy, and
+// turns the copy's references to the copies of what they pointed at.
+struct ComponentType {
+    Component& (*add_copy)(Object& target);
+    void (*read)(Component& component, const TemplateProperties& properties);
+    void (*copy)(const Component& source, Component& copy);
+    void (*remap)(Component& copy, const CopyMap& map);
+};
+
+namespace fields_detail {
+// Stand-ins for visitors of a field list, for the checks below.
+template <class T>
+struct Exact {
+    using Component = T;
+    static constexpr bool kProbe = false;
+};
+template <class T>
+struct Probe {
+    using Component = T;
+    static constexpr bool kProbe = true;
+};
+template <class T>
+const ComponentType* type_of();  // component_fields.h
+}  // namespace fields_detail
+
+// T lists its own fields.
+template <class T>
+concept HasFieldList = requires(fields_detail::Exact<T>& v) {
+    T::VisitFields(v);
+};
+// T or a base class of it lists fields.
+template <class T>
+concept InheritsFieldList = requires(fields_detail::Probe<T>& v) {
+    T::VisitFields(v);
+};
+
 // Anything attached to an object. The object owns it; it is created by Object::AddComponent and
 // destroyed with its object or by Destroy(component) at the end of a frame.
 class Component {
@@ -20,6 +60,9 @@ public:
     Engine& GetEngine() const;
     const LifeToken& Life() const { return _life; }
     bool IsDestroyed() const { return _destroyed; }
+    // What its type's field list makes (template reading, copying); null for a type that lists no
+    // fields, which copies of a subtree leave out.
+    const ComponentType* TypeFields() const { return _type; }
 
     // Hooks. Awake runs as soon as the component is attached; OnDestroy before it is freed.
     virtual void Awake() {}
@@ -29,6 +72,7 @@ private:
     friend class Object;
     friend class Engine;
     Object* _object = nullptr;
+    const ComponentType* _type = nullptr;
     LifeToken _life = std::make_shared<const bool>(true);
     bool _destroyed = false;  // marked: it goes at the end of the frame
 };

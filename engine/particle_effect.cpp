@@ -19,15 +19,6 @@ void ParticleEffect::OnEnable() {
     }
 }
 
-Component& ParticleEffect::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<ParticleEffect>();
-    copy._duration = _duration;
-    copy._loop = _loop;
-    copy._play_on_awake = _play_on_awake;
-    copy._sorting_order = _sorting_order;
-    return copy;
-}
-
 void ParticleEffect::Play() {
     if (_playing) return;
     _playing = true;
@@ -60,14 +51,6 @@ void ParticleEffect::Advance(const TimeState& time) {
     _playing = false;
 }
 
-void RegisterParticleEffectComponent() {
-    ComponentFactory::Register<ParticleEffect>(
-        "ParticleEffect", [](ParticleEffect& effect, const TemplateProperties& p) {
-            effect.SetDuration(p.GetFloat("duration", effect.Duration()));
-            effect.SetLoop(p.GetBool("loop", effect.Loop()));
-            effect.SetPlayOnAwake(p.GetBool("play_on_awake", effect.PlayOnAwake()));
-            effect.SetSortingOrder(p.GetInt("sorting_order", effect.SortingOrder()));
-        });
-}
+void RegisterParticleEffectComponent() { ComponentFactory::Register<ParticleEffect>("ParticleEffect"); }
 
 }  // namespace engine

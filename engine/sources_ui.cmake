@@ -2,8 +2,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rect_transform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ui_event_trigger.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ui_graphic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/layout_runner.h"
@@ -157,11 +159,49 @@ std::optional<GridLayoutGroup::Constraint> GridConstraintFromName(std::string_vi
     return std::nullopt;
 }
 
+std::optional<GridLayoutGroup::Axis> GridAxisFromName(std::string_view name) {
+    if (name == "horizontal") return GridLayoutGroup::Axis::Horizontal;
+    if (name == "vertical") return GridLayoutGroup::Axis::Vertical;
+    return std::nullopt;
+}
+
 std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name) {
     if (name == "unconstrained") return ContentSizeFitter::FitMode::Unconstrained;
     if (name == "min_size") return ContentSizeFitter::FitMode::MinSize;
     if (name == "preferred_size") return ContentSizeFitter::FitMode::PreferredSize;
     return std::nullopt;
+}
+
+namespace {
+// A named choice of a template; a name that is none of them is reported and changes nothing.
+template <class T>
+std::optional<T> read_named(const TemplateProperties& p, std::string_view key,
+                            std::optional<T> (*parse)(std::string_view)) {
+    const auto name = p.Find<std::string>(key);
+    if (!name) return std::nullopt;
+    if (auto value = parse(*name)) return value;
+    ReportMessage(LogSeverity::Warning, "Layout: unknown " + std::string(key) + " '" + *name + "'");
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<TextAnchor> TemplateValue<TextAnchor>::Read(const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, TextAnchorFromName);
+}
+
+std::optional<GridLayoutGroup::Constraint> TemplateValue<GridLayoutGroup::Constraint>::Read(
+    const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, GridConstraintFromName);
+}
+
+std::optional<GridLayoutGroup::Axis> TemplateValue<GridLayoutGroup::Axis>::Read(const TemplateProperties& p,
+                                                                                std::string_view key) {
+    return read_named(p, key, GridAxisFromName);
+}
+
+std::optional<ContentSizeFitter::FitMode> TemplateValue<ContentSizeFitter::FitMode>::Read(
+    const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, FitModeFromName);
 }
 
 // LayoutController ---------------------------------------------------------------------------------
@@ -218,9 +258,16 @@ float LayoutGroup::start_offset(int axis, float content_size) const {
     return padding_start(axis) + surplus * alignment_along(axis);
 }
 
-void LayoutGroup::copy_group_to(LayoutGroup& copy) const {
-    copy._padding = _padding;
-    copy._child_alignment = _child_alignment;
+void LayoutGroup::read_padding(LayoutGroup& group, const TemplateProperties& p) {
+    if (!p.Has("padding")) return;
+    const auto json = nlohmann::json::parse(p.GetJson("padding"), nullptr, false);
+    if (!json.is_array() || json.size() != 4 ||
+        !std::all_of(json.begin(), json.end(), [](const auto& v) { return v.is_number(); })) {
+        ReportMessage(LogSeverity::Warning, "Layout: padding must be [left, right, top, bottom]");
+        return;
+    }
+    group.SetPadding(
+        {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(), json[3].get<float>()});
 }
 
 // HorizontalOrVerticalLayoutGroup ------------------------------------------------------------------
@@ -317,27 +364,6 @@ void HorizontalOrVerticalLayoutGroup::AppendInputs(std::vector<double>& out) con
     LayoutGroup::AppendInputs(out);
     out.insert(out.end(), {_spacing, static_cast<double>(_control[0]), static_cast<double>(_control[1]),
                            static_cast<double>(_expand[0]), static_cast<double>(_expand[1])});
-}
-
-void HorizontalOrVerticalLayoutGroup::copy_row_to(HorizontalOrVerticalLayoutGroup& copy) const {
-    copy_group_to(copy);
-    copy._spacing = _spacing;
-    copy._control[0] = _control[0];
-    copy._control[1] = _control[1];
-    copy._expand[0] = _expand[0];
-    copy._expand[1] = _expand[1];
-}
-
-Component& HorizontalLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<HorizontalLayoutGroup>();
-    copy_row_to(copy);
-    return copy;
-}
-
-Component& VerticalLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<VerticalLayoutGroup>();
-    copy_row_to(copy);
-    return copy;
 }
 
 // GridLayoutGroup ----------------------------------------------------------------------------------
@@ -453,18 +479,6 @@ void GridLayoutGroup::AppendInputs(std::vector<double>& out) const {
                            static_cast<double>(_start_corner), static_cast<double>(_start_axis)});
 }
 
-Component& GridLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<GridLayoutGroup>();
-    copy_group_to(copy);
-    copy._cell_size = _cell_size;
-    copy._spacing = _spacing;
-    copy._constraint = _constraint;
-    copy._constraint_count = _constraint_count;
-    copy._start_corner = _start_corner;
-    copy._start_axis = _start_axis;
-    return copy;
-}
-
 // ContentSizeFitter --------------------------------------------------------------------------------
 
 void ContentSizeFitter::SetLayout(int axis) {
@@ -483,13 +497,6 @@ void ContentSizeFitter::AppendInputs(std::vector<double>& out) const {
     out.insert(out.end(), {static_cast<double>(_fit[0]), static_cast<double>(_fit[1]),
                            LayoutMinSize(GetObject(), 0), LayoutMinSize(GetObject(), 1),
                            LayoutPreferredSize(GetObject(), 0), LayoutPreferredSize(GetObject(), 1)});
-}
-
-Component& ContentSizeFitter::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<ContentSizeFitter>();
-    copy._fit[0] = _fit[0];
-    copy._fit[1] = _fit[1];
-    return copy;
 }
 
 // Sizes of a node ----------------------------------------------------------------------------------

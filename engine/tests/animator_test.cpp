@@ -18,7 +18,7 @@ using engine::Animator;
 using engine::Object;
 
 // Receives the operations the test clips call.
-class Receiver : public engine::Component, public engine::Copyable {
+class Receiver : public engine::Component {
 public:
     void OnKeyCollected() { calls.push_back("key"); }
     void OnOpenEnd() { calls.push_back("open-end"); }
@@ -31,7 +31,7 @@ public:
         calls.push_back("chain");
         if (auto* animator = GetObject().GetComponent<Animator>()) animator->Play("Idle");
     }
-    Component& CopyTo(Object& target) const override { return target.AddComponent<Receiver>(); }
+    static void VisitFields(engine::FieldVisitor<Receiver> auto&) {}
     std::vector<std::string> calls;
 };
 

@@ -34,6 +34,9 @@ private:
 class LayoutProbe : public engine::HorizontalLayoutGroup {
 public:
     explicit LayoutProbe(std::vector<std::string>& order) : _order(order) {}
+    static void VisitFields(engine::FieldVisitor<LayoutProbe> auto& v) {
+        engine::InheritFields<HorizontalLayoutGroup>(v);
+    }
     void SetLayout(int axis) override {
         if (axis == 0) _order.push_back("layout");
         HorizontalLayoutGroup::SetLayout(axis);
@@ -42,7 +45,6 @@ public:
         HorizontalLayoutGroup::AppendInputs(out);
         out.push_back(static_cast<double>(GetEngine().Time().frame_count));
     }
-    Component& CopyTo(Object& target) const override { return target.AddComponent<LayoutProbe>(_order); }
 
 private:
     std::vector<std::string>& _order;

@@ -218,6 +218,9 @@ struct AnimatedCaller : engine::Behaviour, engine::Animated {
 
 // Calls out when it is laid out.
 struct LayoutCaller : engine::HorizontalLayoutGroup {
+    static void VisitFields(engine::FieldVisitor<LayoutCaller> auto& v) {
+        engine::InheritFields<HorizontalLayoutGroup>(v);
+    }
     std::function<void()> call;
     void SetLayout(int axis) override {
         if (axis == 0) call();

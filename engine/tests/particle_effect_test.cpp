@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/object_template.h"

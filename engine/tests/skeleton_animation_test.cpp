@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/ui/window_ui.h"
 
@@ -27,16 +27,15 @@ struct BuyEnergyServices {
 
 // The window that sells energy for diamonds or for a rewarded video, showing the time to the next
 // refill; it closes itself once the energy is full.
-class BuyEnergyWindow : public vexa::WindowUI, public engine::Copyable {
+class BuyEnergyWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Base/BuyEnergy";
 
     static BuyEnergyServices& Services();
     static void ResetServices();
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<BuyEnergyWindow>();
-    }
+    // The window finds its parts when it is created: nothing to list.
+    static void VisitFields(engine::FieldVisitor<BuyEnergyWindow> auto&) {}
 
 protected:
     void on_create() override;
