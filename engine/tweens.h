@@ -14,9 +14,9 @@ class Random;
 class RectTransform;
 struct Color;
 
-// Starts tweens in the current engine, whose frame drives them after its animations. Each starts with the
-// default ease (punches and shakes: linear, their own curve decays) and no delay; chain SetEase,
-// SetDelay and OnComplete on the result. Every tween's frame time is multiplied by the global time
+// Starts tweens in the current engine, whose frame drives them after its animations. Each starts
+// with the default ease (punches and shakes: linear, their own curve decays) and no delay; chain
+// SetEase, SetDelay and OnComplete on the result. Every tween's frame time is multiplied by the global time
 // scale, those on unscaled time too: unscaled only frees a tween from the engine's time scale.
 class Tweens {
 public:
