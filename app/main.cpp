@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 
 #include <iostream>
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--ca", options.api.CaFile, "a PEM file of authorities to trust for the game server")
         ->check(CLI::ExistingFile);
+    std::uint64_t seed = 0;
+    CLI::Option* seed_option =
+        cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
     CLI11_PARSE(cli, argc, argv);
+    if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
         {"none", vexa::Logger::LogLevel::None},

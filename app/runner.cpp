@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -42,6 +44,12 @@ void fill_device(engine::Device& device) {
         if (colon != std::string::npos) device.processor_frequency_mhz = std::atoi(line.c_str() + colon + 1);
         break;
     }
+}
+
+// A seed for a run that was given none: from the system's entropy, once, and named in the summary.
+std::uint64_t choose_seed() {
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) | entropy();
 }
 
 std::string absolute(const std::string& path) {
@@ -90,6 +98,9 @@ int Run(const RunOptions& options, std::ostream& out) {
     }
 
     engine::Engine engine;
+    // Before anything draws: every draw of the run comes from this seed.
+    const std::uint64_t seed = options.seed ? *options.seed : choose_seed();
+    engine.SetRandomSeed(seed);
     // Before any template is parsed: the component types templates may name.
     RegisterTemplateComponents();
     fill_device(engine.GetDevice());
@@ -108,6 +119,7 @@ int Run(const RunOptions& options, std::ostream& out) {
     engine::Object& entry = engine.CreateObject("Game");
     Game& game = entry.AddComponent<Game>();
     game.SetServerSettings(options.api);
+    game.SetRandomSeed(seed);  // the game's own draws follow the same seed as the engine's
 
     const auto started_at = std::chrono::steady_clock::now();
     auto frame_start = started_at;
@@ -127,6 +139,8 @@ int Run(const RunOptions& options, std::ostream& out) {
     out << platform::Format(
         "quillbrook: ran {0} frames ({1:F2} s of game time, {2:F2} s on the wall clock)\n", options.frames,
         engine.Time().time, wall);
+    out << platform::Format(
+        options.seed ? "  seed: {0}\n" : "  seed: {0} (chosen; --seed {0} replays the run)\n", seed);
     if (!game.IsStarted()) {
         out << "quillbrook: the framework did not finish starting within " << options.frames << " frames\n";
         return 1;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "framework/core/logger.h"
@@ -17,6 +19,9 @@ struct RunOptions {
     float frame_time = 1.f / 60.f;
     bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
     APISettings api;          // the game server's address and authority; empty: the build's
+    // The engine's random seed; without one, a seed is chosen at the start and named in the summary,
+    // so the run can be replayed with it.
+    std::optional<std::uint64_t> seed;
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/animation_clock.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -18,54 +19,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-class ClockRunner {
-public:
-    void Join(Animated& item, const LifeToken& life) { _items.push_back({&item, life}); }
-    void Leave(Animated& item) {
-        for (auto& entry : _items)
-            if (entry.item == &item) entry.item = nullptr;
-        if (!_advancing) compact();
-    }
-    int Count() const {
-        return static_cast<int>(std::count_if(_items.begin(), _items.end(),
-                                              [](const Entry& e) { return e.item && !e.life.expired(); }));
-    }
-    void Advance(const TimeState& time) {
-        _advancing = true;
-        const size_t count = _items.size();
-        for (size_t i = 0; i < count; ++i) {
-            Animated* item = _items[i].item;
-            if (!item || _items[i].life.expired()) continue;
-            item->Advance(time);
-        }
-        _advancing = false;
-        compact();
-    }
-
-private:
-    struct Entry {
-        Animated* item;
-        std::weak_ptr<const bool> life;
-    };
-    void compact() {
-        std::erase_if(_items, [](const Entry& e) { return !e.item || e.life.expired(); });
-    }
-    std::vector<Entry> _items;
-    bool _advancing = false;
-};
-
-// The engine's hook owns the runner, so it goes with the engine; the table only looks it up.
-std::unordered_map<const Engine*, std::weak_ptr<ClockRunner>>& runners() {
-    static std::unordered_map<const Engine*, std::weak_ptr<ClockRunner>> table;
-    return table;
-}
-
-ClockRunner* find_runner(const Engine& engine) {
-    auto found = runners().find(&engine);
-    if (found == runners().end()) return nullptr;
-    return found->second.lock().get();
-}
 
 struct Registration {
     std::type_index type;
@@ -139,26 +92,6 @@ bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
 
 }  // namespace
 
-void AnimationClock::Join(Engine& engine, Animated& item, const LifeToken& life) {
-    auto& entry = runners()[&engine];
-    auto runner = entry.lock();
-    if (!runner) {
-        runner = std::make_shared<ClockRunner>();
-        entry = runner;
-        engine.AddFrameHook(FramePhase::Animate, [runner, &engine] { runner->Advance(engine.Time()); });
-    }
-    runner->Join(item, life);
-}
-
-void AnimationClock::Leave(Engine& engine, Animated& item) {
-    if (ClockRunner* runner = find_runner(engine)) runner->Leave(item);
-}
-
-int AnimationClock::Count(const Engine& engine) {
-    const ClockRunner* runner = find_runner(engine);
-    return runner ? runner->Count() : 0;
-}
-
 void AnimationEvents::add(std::string function, std::type_index type, Invoker invoker) {
     std::lock_guard lock(event_mutex());
     auto& list = event_table()[std::move(function)];
@@ -191,16 +124,19 @@ int AnimationEvents::Send(Object& object, const AnimationEvent& event) {
     return called;
 }
 
-void Animator::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
-void Animator::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
-Component& Animator::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Animator>();
-    for (const auto& state : _states) copy.AddState(*state);
-    copy._default_length = _default_length;
-    copy._speed = _speed;
-    return copy;
+void Animator::read_states(Animator& animator, const TemplateProperties& p) {
+    if (!p.Has("states")) return;
+    std::string error;
+    if (!animator.LoadStates(p.GetJson("states"), &error))
+        ReportMessage(LogSeverity::Error, "Animator on \"" + animator.GetObject().Name() + "\": " + error);
+}
+
+void Animator::play_start_state(Animator& animator, const TemplateProperties& p) {
+    if (const std::string start = p.GetString("state"); !start.empty()) animator.Play(start);
 }
 
 bool Animator::LoadStates(std::string_view json, std::string* error) {
@@ -369,17 +305,7 @@ void Animator::Advance(const TimeState& time) {
 }
 
 void RegisterAnimationComponents() {
-    ComponentFactory::Register<Animator>("Animator", [](Animator& animator, const TemplateProperties& p) {
-        animator.SetDefaultLength(p.GetFloat("default_length", animator.DefaultLength()));
-        animator.SetSpeed(p.GetFloat("speed", animator.Speed()));
-        if (p.Has("states")) {
-            std::string error;
-            if (!animator.LoadStates(p.GetJson("states"), &error))
-                ReportMessage(LogSeverity::Error,
-                              "Animator on \"" + animator.GetObject().Name() + "\": " + error);
-        }
-        if (const std::string start = p.GetString("state"); !start.empty()) animator.Play(start);
-    });
+    ComponentFactory::Register<Animator>("Animator");
     RegisterCameraComponent();
     RegisterAudioSourceComponent();
     RegisterParticleEffectComponent();

@@ -9,31 +9,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/animation_clock.h"
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/object.h"
-#include "engine/object_template.h"
 #include "engine/signal.h"
 #include "engine/time.h"
 
 namespace engine {
-
-// A component part that moves with the frame: advanced once per frame in the Animate phase.
-class Animated {
-public:
-    virtual ~Animated() = default;
-    virtual void Advance(const TimeState& time) = 0;
-};
-
-// The animated components of each engine, advanced in the order they joined by one frame hook.
-// Components join when attached and leave when destroyed; one that joins during the walk is first
-// advanced the next frame.
-class AnimationClock {
-public:
-    static void Join(Engine& engine, Animated& item, const LifeToken& life);
-    static void Leave(Engine& engine, Animated& item);
-    // How many are advanced each frame (tests).
-    static int Count(const Engine& engine);
-};
 
 // One event of a clip: at `time` seconds it calls the operation `function` on the object.
 struct AnimationEvent {
@@ -95,7 +78,7 @@ struct AnimatorStateData {
 // Plays named states of a template-given controller on layers, advancing with the frame's scaled
 // time, firing the clips' events and each state's end event. Nothing is drawn; the state, its time
 // and the fired events are observable.
-class Animator : public Behaviour, public Animated, public Copyable {
+class Animator : public Behaviour, public Animated {
 public:
     static constexpr float kDefaultLength = 0.5f;
 
@@ -107,8 +90,15 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    Component& CopyTo(Object& target) const override;
     void Advance(const TimeState& time) override;
+
+    // A copy has the controller's states but plays none until told to.
+    static void VisitFields(FieldVisitor<Animator> auto& v) {
+        v.Field("default_length", &Animator::_default_length, &Animator::SetDefaultLength);
+        v.Field("speed", &Animator::_speed, &Animator::SetSpeed);
+        v.Field(&Animator::_states, &Animator::read_states);
+        v.Property(&Animator::play_start_state);
+    }
 
     // `states` is a JSON array: [{"name": "Open", "clip": "WindowOpen", "length": 0.3, "loop": false,
     // "end": "OnOpenEnd", "events": [{"time": 0.1, "name": "Key_collect", "function": "OnKeyCollected",
@@ -151,6 +141,10 @@ private:
         bool ended = false;
         std::uint64_t generation = 0;
     };
+    // "states": the controller's states, as LoadStates takes them.
+    static void read_states(Animator& animator, const TemplateProperties& p);
+    // "state": the state the template's copy starts playing.
+    static void play_start_state(Animator& animator, const TemplateProperties& p);
     void fire(int layer, const AnimatorStateData& state, const AnimationEvent& event);
     bool advance_layer(int index, float dt);
 

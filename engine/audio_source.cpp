@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -23,24 +24,15 @@ AudioSource::~AudioSource() { std::erase(sources(), this); }
 
 void AudioSource::Awake() {
     sources().push_back(this);
-    AnimationClock::Join(GetEngine(), *this, Life());
+    GetEngine().GetAnimationClock().Join(*this, Life());
 }
 
 void AudioSource::OnDestroy() {
     Stop();
-    AnimationClock::Leave(GetEngine(), *this);
+    GetEngine().GetAnimationClock().Leave(*this);
 }
 
 void AudioSource::OnDisable() { Stop(); }
-
-Component& AudioSource::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<AudioSource>();
-    copy._clip = _clip;
-    copy._loop = _loop;
-    copy._volume = _volume;
-    copy._mute = _mute;
-    return copy;
-}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip != _clip) Stop();
@@ -99,13 +91,6 @@ std::vector<AudioSource*> AudioSource::Playing(const Engine& engine) {
     return out;
 }
 
-void RegisterAudioSourceComponent() {
-    ComponentFactory::Register<AudioSource>("AudioSource",
-                                            [](AudioSource& source, const TemplateProperties& p) {
-                                                source.SetLoop(p.GetBool("loop", source.Loop()));
-                                                source.SetVolume(p.GetFloat("volume", source.Volume()));
-                                                source.SetMute(p.GetBool("mute", source.Mute()));
-                                            });
-}
+void RegisterAudioSourceComponent() { ComponentFactory::Register<AudioSource>("AudioSource"); }
 
 }  // namespace engine

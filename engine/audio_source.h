@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/animation_clock.h"
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/resource.h"
 
 namespace engine {
@@ -13,14 +13,21 @@ namespace engine {
 // Plays one audio clip on its object. Headless: nothing is heard, but the play position moves with
 // unscaled time, so a source that does not loop stops when its clip's length has passed, and tests
 // can list what is playing.
-class AudioSource : public Behaviour, public Animated, public Copyable {
+class AudioSource : public Behaviour, public Animated {
 public:
     ~AudioSource() override;
     void Awake() override;
     void OnDestroy() override;
     void OnDisable() override;
-    Component& CopyTo(Object& target) const override;
     void Advance(const TimeState& time) override;
+
+    // A copy is stopped, at the start of the clip.
+    static void VisitFields(FieldVisitor<AudioSource> auto& v) {
+        v.State(&AudioSource::_clip);
+        v.Field("loop", &AudioSource::_loop);
+        v.Field("volume", &AudioSource::_volume, &AudioSource::SetVolume);
+        v.Field("mute", &AudioSource::_mute);
+    }
 
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
     // A new clip stops the one playing.

@@ -23,13 +23,6 @@ Camera::~Camera() { std::erase(cameras(), this); }
 
 void Camera::Awake() { cameras().push_back(this); }
 
-Component& Camera::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Camera>();
-    copy._orthographic_size = _orthographic_size;
-    copy._role = _role;
-    return copy;
-}
-
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0.f)) {
         ReportMessage(LogSeverity::Warning, "Camera: an orthographic size must be above 0");
@@ -77,11 +70,12 @@ Camera::Role CameraRoleFromName(std::string_view name) {
     return Camera::Role::None;
 }
 
-void RegisterCameraComponent() {
-    ComponentFactory::Register<Camera>("Camera", [](Camera& camera, const TemplateProperties& p) {
-        if (p.Has("orthographic_size")) camera.SetOrthographicSize(p.GetFloat("orthographic_size"));
-        if (p.Has("role")) camera.SetRole(CameraRoleFromName(p.GetString("role")));
-    });
+std::optional<Camera::Role> TemplateValue<Camera::Role>::Read(const TemplateProperties& p,
+                                                              std::string_view key) {
+    if (auto name = p.Find<std::string>(key)) return CameraRoleFromName(*name);
+    return std::nullopt;
 }
+
+void RegisterCameraComponent() { ComponentFactory::Register<Camera>("Camera"); }
 
 }  // namespace engine

@@ -3,21 +3,25 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 
 namespace engine {
 
 // An orthographic camera looking down the z axis: maps world points to screen pixels of the
 // engine's screen and back. Its view is centred on its object's world position; rotation is not
 // taken into account (the game's cameras never turn). One camera may be the main one, one the UI's.
-class Camera : public Behaviour, public Copyable {
+class Camera : public Behaviour {
 public:
     enum class Role { None, Main, Ui };
 
     ~Camera() override;
     void Awake() override;
-    Component& CopyTo(Object& target) const override;
+
+    static void VisitFields(FieldVisitor<Camera> auto& v) {
+        v.Field("orthographic_size", &Camera::_orthographic_size, &Camera::SetOrthographicSize);
+        v.Field("role", &Camera::_role);
+    }
 
     // Half the view's height in world units.
     float OrthographicSize() const { return _orthographic_size; }
@@ -44,6 +48,10 @@ private:
 
 // Parses "main", "ui" or "none"; None for anything else.
 Camera::Role CameraRoleFromName(std::string_view name);
+template <>
+struct TemplateValue<Camera::Role> {
+    static std::optional<Camera::Role> Read(const TemplateProperties& p, std::string_view key);
+};
 void RegisterCameraComponent();
 
 }  // namespace engine

@@ -26,25 +26,7 @@ int Canvas::EffectiveSortingOrder() const {
     return canvas->_sorting_order;
 }
 
-Component& Canvas::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Canvas>();
-    copy._sorting_order = _sorting_order;
-    copy._override_sorting = _override_sorting;
-    return copy;
-}
-
 void CanvasGroup::SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.f, 1.f); }
-
-Component& CanvasGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<CanvasGroup>();
-    copy._alpha = _alpha;
-    copy._interactable = _interactable;
-    copy._blocks_raycasts = _blocks_raycasts;
-    copy._ignore_parent_groups = _ignore_parent_groups;
-    return copy;
-}
-
-Component& GraphicRaycaster::CopyTo(Object& target) const { return target.AddComponent<GraphicRaycaster>(); }
 
 bool GroupsAllowInteraction(const Object& object) {
     for (const Object* node = &object; node; node = node->Parent())

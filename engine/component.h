@@ -1,8 +1,50 @@
 #pragma once
+#include <type_traits>
+
 #include "engine/fwd.h"
 #include "engine/ref.h"
 
 namespace engine {
+
+class CopyMap;
+class TemplateProperties;
+
+// What the engine does with a component type that lists its fields (see component_fields.h): adds one
+// for a copy, reads a template's properties into it, copies a component's fields to its copy, and
+// turns the copy's references to the copies of what they pointed at.
+struct ComponentType {
+    Component& (*add_copy)(Object& target);
+    void (*read)(Component& component, const TemplateProperties& properties);
+    void (*copy)(const Component& source, Component& copy);
+    void (*remap)(Component& copy, const CopyMap& map);
+};
+
+namespace fields_detail {
+// Stand-ins for visitors of a field list, for the checks below.
+template <class T>
+struct Exact {
+    using Component = T;
+    static constexpr bool kProbe = false;
+};
+template <class T>
+struct Probe {
+    using Component = T;
+    static constexpr bool kProbe = true;
+};
+template <class T>
+const ComponentType* type_of();  // component_fields.h
+}  // namespace fields_detail
+
+// T lists its own fields.
+template <class T>
+concept HasFieldList = requires(fields_detail::Exact<T>& v) {
+    T::VisitFields(v);
+};
+// T or a base class of it lists fields.
+template <class T>
+concept InheritsFieldList = requires(fields_detail::Probe<T>& v) {
+    T::VisitFields(v);
+};
 
 // Anything attached to an object. The object owns it; it is created by Object::AddComponent and
 // destroyed with its object or by Destroy(component) at the end of a frame.
@@ -18,6 +60,9 @@ public:
     Engine& GetEngine() const;
     const LifeToken& Life() const { return _life; }
     bool IsDestroyed() const { return _destroyed; }
+    // What its type's field list makes (template reading, copying); null for a type that lists no
+    // fields, which copies of a subtree leave out.
+    const ComponentType* TypeFields() const { return _type; }
 
     // Hooks. Awake runs as soon as the component is attached; OnDestroy before it is freed.
     virtual void Awake() {}
@@ -27,12 +72,15 @@ private:
     friend class Object;
     friend class Engine;
     Object* _object = nullptr;
+    const ComponentType* _type = nullptr;
     LifeToken _life = std::make_shared<const bool>(true);
     bool _destroyed = false;  // marked: it goes at the end of the frame
 };
 
 // A component the frame drives: it has an enabled flag and per-frame hooks, called only while it
-// is enabled and its object is active in the hierarchy.
+// is enabled and its object is active in the hierarchy. Start, Update and LateUpdate are opt-in: the
+// frame walks only behaviours whose type defines one of them (found when the behaviour is added), so
+// a behaviour without them costs the frame nothing.
 class Behaviour : public Component {
 public:
     bool Enabled() const { return _enabled; }
@@ -45,13 +93,63 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
 
+    // The per-frame hooks a behaviour type defines.
+    enum FrameHook : unsigned char { kStart = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T>
+    static constexpr unsigned char FrameHooksOf();
+
 private:
     friend class Engine;
     friend class Object;
     bool _enabled = true;
     bool _started = false;
-    bool _enable_notified = false;  // OnEnable was the last of OnEnable/OnDisable delivered
-    int _engine_slot = -1;          // position in the engine's behaviour list
+    bool _enable_notified = false;   // OnEnable was the last of OnEnable/OnDisable delivered
+    unsigned char _frame_hooks = 0;  // FrameHook bits of its type
+    int _engine_slot = -1;           // position in the engine's list of frame-driven behaviours
 };
+
+namespace detail {
+// The class a hook of type void() was declared in; deduction picks the no-argument one of overloads.
+template <class C>
+C* hook_owner(void (C::*)());
+
+// The hook was declared by a class that is not Behaviour itself.
+template <class Owner>
+constexpr bool declared_below_behaviour() {
+    return !std::is_same_v<Owner, Behaviour*>;
+}
+
+// Whether T, or a class between Behaviour and T, declares the hook. One that cannot be looked at from
+// here (declared private or protected) is taken as defined: calling it costs less than missing it.
+template <class T>
+constexpr bool defines_start() {
+    if constexpr (requires { hook_owner(&T::Start); })
+        return declared_below_behaviour<decltype(hook_owner(&T::Start))>();
+    else
+        return true;
+}
+template <class T>
+constexpr bool defines_update() {
+    if constexpr (requires { hook_owner(&T::Update); })
+        return declared_below_behaviour<decltype(hook_owner(&T::Update))>();
+    else
+        return true;
+}
+template <class T>
+constexpr bool defines_late_update() {
+    if constexpr (requires { hook_owner(&T::LateUpdate); })
+        return declared_below_behaviour<decltype(hook_owner(&T::LateUpdate))>();
+    else
+        return true;
+}
+}  // namespace detail
+
+template <class T>
+constexpr unsigned char Behaviour::FrameHooksOf() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    return static_cast<unsigned char>((detail::defines_start<T>() ? kStart : 0) |
+                                      (detail::defines_update<T>() ? kUpdate : 0) |
+                                      (detail::defines_late_update<T>() ? kLateUpdate : 0));
+}
 
 }  // namespace engine

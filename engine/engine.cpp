@@ -6,10 +6,14 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/animation_clock.h"
 #include "engine/key_value_store.h"
+#include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/task_scheduler.h"
+#include "engine/tween_runner.h"
 #include "engine/type_name.h"
 
 namespace engine {
@@ -22,6 +26,32 @@ void report_hook_failure(const char* hook, const Component& component, const std
                           component.GetObject().Name() +
                           "\" failed: " + (e ? e->what() : "unknown exception");
     ReportMessage(LogSeverity::Error, message);
+}
+
+const char* phase_name(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::Poll:
+            return "poll";
+        case FramePhase::Update:
+            return "update";
+        case FramePhase::Tasks:
+            return "task";
+        case FramePhase::LateUpdate:
+            return "late update";
+        case FramePhase::Animate:
+            return "animation and tween";
+        case FramePhase::Layout:
+            return "layout";
+        case FramePhase::EndOfFrame:
+            return "end-of-frame";
+        case FramePhase::Sweep:
+            return "destroy sweep";
+        case FramePhase::Idle:
+            break;
+    }
+    return "idle";
 }
 
 // Runs one component hook; an exception from it is logged and goes no further, so one faulty
@@ -38,7 +68,12 @@ void guarded(const char* hook, const Component& component, F&& call) {
 }
 }  // namespace
 
-Engine::Engine() : _tasks(std::make_unique<TaskScheduler>(*this)) {
+Engine::Engine()
+    : _tasks(std::make_unique<TaskScheduler>(*this)),
+      _animation_clock(std::make_unique<AnimationClock>()),
+      _tween_runner(std::make_unique<TweenRunner>()),
+      _layout_runner(std::make_unique<LayoutRunner>()),
+      _random(std::make_unique<engine::Random>(kDefaultRandomSeed)) {
     _previous_current = g_current;
     g_current = this;
 }
@@ -76,7 +111,7 @@ void Engine::RunFrame(float dt) {
     _tasks->Resume(/*end_of_frame=*/false);
     _phase = FramePhase::LateUpdate;
     run_updates(/*late=*/true);
-    run_hooks(_phase = FramePhase::Animate);
+    run_frame_services();
     _phase = FramePhase::EndOfFrame;
     _tasks->Resume(/*end_of_frame=*/true);
     run_hooks(FramePhase::EndOfFrame);
@@ -91,6 +126,7 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::run_hooks(FramePhase phase) {
+    if (_hooks.empty()) return;
     // By index: a hook may add or remove hooks; those added run from the next frame on.
     const size_t count = _hooks.size();
     for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
@@ -104,23 +140,47 @@ void Engine::run_hooks(FramePhase phase) {
     }
 }
 
+// In a fixed order, whichever was used first: an animation event may start a tween that moves this
+// frame, and the layout sees this frame's animated and tweened sizes, so no sibling is a frame late.
+void Engine::run_frame_services() {
+    auto guarded_service = [](const char* service, auto&& run) {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            ReportMessage(LogSeverity::Error, std::string("Engine: the ") + service + " failed: " + e.what());
+        }
+    };
+    _phase = FramePhase::Animate;
+    if (!_animation_clock->Empty())
+        guarded_service("animation clock", [this] { _animation_clock->Advance(_time); });
+    if (!_tween_runner->Empty()) guarded_service("tweens", [this] { _tween_runner->Advance(_time); });
+    run_hooks(FramePhase::Animate);
+    _phase = FramePhase::Layout;
+    if (!_layout_runner->Empty()) guarded_service("layout", [this] { _layout_runner->Run(); });
+    run_hooks(FramePhase::Layout);
+}
+
 void Engine::run_updates(bool late) {
-    // Behaviours made during the walk are reached from the next frame on.
+    // Only behaviours that define a hook are in the list. Those made during the walk are reached from
+    // the next frame on.
     const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _behaviours[i];
-        if (!b || b->_destroyed || !b->IsActiveAndEnabled()) continue;
+        if (!b || b->_destroyed) continue;
         if (late) {
-            if (!b->_started) continue;  // its first frame starts with Start and Update
+            if (!(b->_frame_hooks & Behaviour::kLateUpdate)) continue;
+            // Its first frame starts with Start and Update.
+            if (!b->_started || !b->IsActiveAndEnabled()) continue;
             guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
             continue;
         }
+        if (!b->IsActiveAndEnabled()) continue;
         if (!b->_started) {
             b->_started = true;
-            guarded("Start", *b, [b] { b->Start(); });
+            if (b->_frame_hooks & Behaviour::kStart) guarded("Start", *b, [b] { b->Start(); });
             if (!b->IsActiveAndEnabled()) continue;
         }
-        guarded("Update", *b, [b] { b->Update(); });
+        if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
     }
 }
 
@@ -164,6 +224,17 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::DestroyImmediate(Object& object) {
+    // A frame walks behaviours, tasks, animated parts, tweens, layout controllers and hooks by
+    // pointer or index; freeing a node under any of them would leave the walk on freed memory.
+    if (_phase != FramePhase::Idle || _tearing_down) {
+        ReportMessage(
+            LogSeverity::Error,
+            "Engine.DestroyImmediate: \"" + object.Name() + "\" is not destroyed " +
+                (_tearing_down ? std::string("while the engine is torn down")
+                               : std::string("during the frame's ") + phase_name(_phase) + " walk") +
+                "; Destroy marks it for the end of the frame");
+        return;
+    }
     object._destroyed = true;
     destroy_now(object);
 }
@@ -219,6 +290,7 @@ void Engine::destroy_now(Object& object) {
 }
 
 void Engine::register_behaviour(Behaviour& behaviour) {
+    if (behaviour._frame_hooks == 0) return;  // nothing for the frame to call
     behaviour._engine_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
 }
@@ -265,6 +337,10 @@ void Engine::StopAllTasks(const Component& owner) { _tasks->StopAll(owner); }
 bool Engine::IsTaskRunning(TaskId id) const { return _tasks->IsRunning(id); }
 int Engine::RunningTaskCount() const { return _tasks->RunningCount(); }
 
+int Engine::FrameDrivenBehaviourCount() const {
+    return static_cast<int>(_behaviours.size()) - _behaviour_holes;
+}
+
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _next_hook_id++;
     if (hook) _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
@@ -287,6 +363,11 @@ KeyValueStore& Engine::GetKeyValueStore() {
 }
 
 void Engine::SetKeyValueStore(std::unique_ptr<KeyValueStore> store) { _key_value_store = std::move(store); }
+
+void Engine::SetRandomSeed(std::uint64_t seed) {
+    *_random = engine::Random(seed);
+    _random_seed = seed;
+}
 
 void Destroy(Object& object) { object.GetEngine().Destroy(object); }
 void Destroy(Component& component) { component.GetEngine().Destroy(component); }

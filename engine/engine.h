@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,11 +13,15 @@
 
 namespace engine {
 
+class AnimationClock;
+class LayoutRunner;
 class TaskScheduler;
+class TweenRunner;
 
-// The phases of a frame, in the order RunFrame runs them. Engine services hook into the phases they
-// belong to (input delivery, platform polls, tweens and animations).
-enum class FramePhase { Input, Poll, Update, Tasks, LateUpdate, Animate, EndOfFrame, Sweep, Idle };
+// The phases of a frame, in the order RunFrame runs them. Input delivery and platform polls hook into
+// their phases; the engine's own frame services run in Animate (the animation clock, then the tweens)
+// and Layout, each before the hooks of its phase.
+enum class FramePhase { Input, Poll, Update, Tasks, LateUpdate, Animate, Layout, EndOfFrame, Sweep, Idle };
 
 // The headless engine: owns the scene graph's root objects, runs the frame and the step-wise tasks,
 // and holds the device, screen and application facts. The most recently made engine is the current
@@ -31,8 +36,8 @@ public:
     static Engine& Current();
     static Engine* CurrentOrNull();
 
-    // One frame: timing, input, polls, updates, tasks, late updates, animations, end-of-frame tasks,
-    // and the destroy sweep.
+    // One frame: timing, input, polls, updates, tasks, late updates, the frame services in their
+    // order (animators, tweens, layout), end-of-frame tasks, and the destroy sweep.
     void RunFrame(float dt);
     const TimeState& Time() const { return _time; }
     void SetTimeScale(float scale) { _time.time_scale = scale < 0.f ? 0.f : scale; }
@@ -48,7 +53,8 @@ public:
     // Marks for destruction at the end of the frame.
     void Destroy(Object& object);
     void Destroy(Component& component);
-    // Destroys now; only outside walks over the object (never from its own hooks or tasks).
+    // Destroys now, outside frames only: called while a frame runs (from a hook, a task, a callback)
+    // it is refused with an error line and destroys nothing; Destroy is the call to use there.
     void DestroyImmediate(Object& object);
 
     // Runs the task at once up to its first wait; from then on once per frame until it ends or its
@@ -59,6 +65,8 @@ public:
     void StopAllTasks(const Component& owner);
     bool IsTaskRunning(TaskId id) const;
     int RunningTaskCount() const;
+    // The behaviours each frame walks for Start, Update and LateUpdate (those whose type defines one).
+    int FrameDrivenBehaviourCount() const;
 
     using HookId = int;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -67,6 +75,19 @@ public:
     // The device key-value store: in memory until the program gives the engine one on disk.
     KeyValueStore& GetKeyValueStore();
     void SetKeyValueStore(std::unique_ptr<KeyValueStore> store);
+
+    // The frame services, made with the engine and run by every frame in this order.
+    AnimationClock& GetAnimationClock() { return *_animation_clock; }
+    TweenRunner& GetTweenRunner() { return *_tween_runner; }
+    LayoutRunner& GetLayoutRunner() { return *_layout_runner; }
+
+    // The engine's one source of random draws, for every draw of the engine and the layers above
+    // that has no source of its own. Seeded with kDefaultRandomSeed until the program (or a test)
+    // gives a seed, so the same seed replays the same draws.
+    static constexpr std::uint64_t kDefaultRandomSeed = 0x5eed;
+    engine::Random& Random() { return *_random; }
+    void SetRandomSeed(std::uint64_t seed);
+    std::uint64_t RandomSeed() const { return _random_seed; }
 
     Device& GetDevice() { return _device; }
     Screen& GetScreen() { return _screen; }
@@ -83,6 +104,7 @@ private:
         std::shared_ptr<std::function<void()>> run;
     };
     void run_hooks(FramePhase phase);
+    void run_frame_services();
     void run_updates(bool late);
     void sweep();
     void destroy_now(Object& object);
@@ -102,8 +124,16 @@ private:
     Application _application;
     std::unique_ptr<TaskScheduler> _tasks;
     std::unique_ptr<KeyValueStore> _key_value_store;
+    // Before the roots: components leave them as they are destroyed.
+    std::unique_ptr<AnimationClock> _animation_clock;
+    std::unique_ptr<TweenRunner> _tween_runner;
+    std::unique_ptr<LayoutRunner> _layout_runner;
+    std::unique_ptr<engine::Random> _random;
+    std::uint64_t _random_seed = kDefaultRandomSeed;
     std::vector<std::unique_ptr<Object>> _roots;
-    std::vector<Behaviour*> _behaviours;  // in creation order; null where one was destroyed
+    // The behaviours whose type defines Start, Update or LateUpdate, in creation order; null where one
+    // was destroyed.
+    std::vector<Behaviour*> _behaviours;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

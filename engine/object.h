@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -48,8 +49,14 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static_assert(HasFieldList<T> || !InheritsFieldList<T>,
+                      "a component deriving from one that lists its fields lists its own "
+                      "(InheritFields<Base> and its own fields; see component_fields.h)");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (HasFieldList<T>) static_cast<Component&>(ref)._type = fields_detail::type_of<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            static_cast<Behaviour&>(ref)._frame_hooks = Behaviour::FrameHooksOf<T>();
         attach(std::move(component));
         return ref;
     }

@@ -22,8 +22,8 @@ struct TypeEntry {
     std::string name;
     std::type_index type;
     bool is_behaviour;
-    std::function<Component&(Object&)> create;
-    std::function<void(Component&, const TemplateProperties&)> apply;
+    Component& (*create)(Object&);
+    void (*apply)(Component&, const TemplateProperties&);
 };
 
 struct ComponentSpec {
@@ -302,8 +302,7 @@ Component* CopyMap::Map(Component* source) const {
 // --- ComponentFactory
 
 bool ComponentFactory::add(std::string type_name, std::type_index type, bool is_behaviour,
-                           std::function<Component&(Object&)> create,
-                           std::function<void(Component&, const TemplateProperties&)> apply) {
+                           Component& (*create)(Object&), Read apply) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.types.find(type_name);
@@ -312,8 +311,7 @@ bool ComponentFactory::add(std::string type_name, std::type_index type, bool is_
                                               TypeName(it->second->type) + ", not of " + TypeName(type));
         return false;
     }
-    auto entry = std::make_shared<const TypeEntry>(
-        TypeEntry{type_name, type, is_behaviour, std::move(create), std::move(apply)});
+    auto entry = std::make_shared<const TypeEntry>(TypeEntry{type_name, type, is_behaviour, create, apply});
     r.types.insert_or_assign(std::move(type_name), std::move(entry));
     return true;
 }
@@ -341,23 +339,19 @@ void TemplateProperties::report(std::string_view key, std::string_view expected)
 
 bool TemplateProperties::Has(std::string_view key) const { return find_value(_spec.properties, key); }
 
-std::string TemplateProperties::GetString(std::string_view key, std::string_view fallback) const {
+template <>
+std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (v && v->is_string()) return v->get<std::string>();
-    if (v) report(key, "a text");
-    return std::string(fallback);
+    if (!v) return std::nullopt;
+    if (v->is_boolean()) return v->get<bool>();
+    report(key, "true or false");
+    return std::nullopt;
 }
 
-bool TemplateProperties::GetBool(std::string_view key, bool fallback) const {
+template <>
+std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (v && v->is_boolean()) return v->get<bool>();
-    if (v) report(key, "true or false");
-    return fallback;
-}
-
-int TemplateProperties::GetInt(std::string_view key, int fallback) const {
-    const Json* v = find_value(_spec.properties, key);
-    if (!v) return fallback;
+    if (!v) return std::nullopt;
     if (v->is_number_unsigned()) {
         const auto n = v->get<std::uint64_t>();
         if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(n);
@@ -367,53 +361,62 @@ int TemplateProperties::GetInt(std::string_view key, int fallback) const {
             return static_cast<int>(n);
     }
     report(key, "a 32-bit whole number");
-    return fallback;
+    return std::nullopt;
 }
 
-float TemplateProperties::GetFloat(std::string_view key, float fallback) const {
+template <>
+std::optional<float> TemplateProperties::Find<float>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (v && v->is_number()) return v->get<float>();
-    if (v) report(key, "a number");
-    return fallback;
+    if (!v) return std::nullopt;
+    if (v->is_number()) return v->get<float>();
+    report(key, "a number");
+    return std::nullopt;
 }
 
-Vector2 TemplateProperties::GetVector2(std::string_view key, Vector2 fallback) const {
+template <>
+std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
+    if (!v) return std::nullopt;
+    if (v->is_string()) return v->get<std::string>();
+    report(key, "a text");
+    return std::nullopt;
+}
+
+template <>
+std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const {
+    const Json* v = find_value(_spec.properties, key);
+    if (!v) return std::nullopt;
     float n[2] = {};
-    if (v && read_numbers(*v, 2, n)) return {n[0], n[1]};
-    if (v) report(key, "a list of 2 numbers");
-    return fallback;
+    if (read_numbers(*v, 2, n)) return Vector2{n[0], n[1]};
+    report(key, "a list of 2 numbers");
+    return std::nullopt;
 }
 
-Vector3 TemplateProperties::GetVector3(std::string_view key, Vector3 fallback) const {
+template <>
+std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
+    if (!v) return std::nullopt;
     float n[3] = {};
-    if (v && read_numbers(*v, 3, n)) return {n[0], n[1], n[2]};
-    if (v) report(key, "a list of 3 numbers");
-    return fallback;
+    if (read_numbers(*v, 3, n)) return Vector3{n[0], n[1], n[2]};
+    report(key, "a list of 3 numbers");
+    return std::nullopt;
 }
 
-std::vector<std::string> TemplateProperties::GetStringList(std::string_view key) const {
+template <>
+std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
+    std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (!v) return {};
+    if (!v) return std::nullopt;
     std::vector<std::string> out;
     if (v->is_array()) {
         for (const Json& element : *v) {
-            if (!element.is_string()) {
-                report(key, "a list of texts");
-                return {};
-            }
+            if (!element.is_string()) break;
             out.push_back(element.get<std::string>());
         }
-        return out;
+        if (out.size() == v->size()) return out;
     }
     report(key, "a list of texts");
-    return {};
-}
-
-std::string TemplateProperties::GetJson(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
-    return v ? v->dump() : std::string();
+    return std::nullopt;
 }
 
 namespace {
@@ -425,44 +428,86 @@ int node_index(const Json& value) {
 }
 }  // namespace
 
-Object* TemplateProperties::GetObject(std::string_view key) const {
+template <>
+std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (!v) return nullptr;
+    if (!v) return std::nullopt;
     const int node = node_index(*v);
     if (node >= 0) return _instance.nodes[static_cast<size_t>(node)];
     report(key, "a node reference");
-    return nullptr;
+    return std::nullopt;
 }
 
-std::vector<Object*> TemplateProperties::GetObjects(std::string_view key) const {
+template <>
+std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
+    std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (!v) return {};
+    if (!v) return std::nullopt;
     std::vector<Object*> out;
     if (v->is_array()) {
         for (const Json& element : *v) {
             const int node = node_index(element);
-            if (node < 0) {
-                report(key, "a list of node references");
-                return {};
-            }
+            if (node < 0) break;
             out.push_back(_instance.nodes[static_cast<size_t>(node)]);
         }
-        return out;
+        if (out.size() == v->size()) return out;
     }
     report(key, "a list of node references");
-    return {};
+    return std::nullopt;
 }
 
-Component* TemplateProperties::component(std::string_view key) const {
+std::optional<Component*> TemplateProperties::find_component(std::string_view key) const {
     const Json* v = find_value(_spec.properties, key);
-    if (!v) return nullptr;
+    if (!v) return std::nullopt;
     const int node = node_index(*v);
     if (node >= 0 && v->contains(kComponent)) {
         const int position = (*v)[kComponent].get<int>();
         return _instance.components[static_cast<size_t>(node)][static_cast<size_t>(position)];
     }
     report(key, "a component reference");
-    return nullptr;
+    return std::nullopt;
+}
+
+std::string TemplateProperties::GetString(std::string_view key, std::string_view fallback) const {
+    if (auto value = Find<std::string>(key)) return std::move(*value);
+    return std::string(fallback);
+}
+
+bool TemplateProperties::GetBool(std::string_view key, bool fallback) const {
+    return Find<bool>(key).value_or(fallback);
+}
+
+int TemplateProperties::GetInt(std::string_view key, int fallback) const {
+    return Find<int>(key).value_or(fallback);
+}
+
+float TemplateProperties::GetFloat(std::string_view key, float fallback) const {
+    return Find<float>(key).value_or(fallback);
+}
+
+Vector2 TemplateProperties::GetVector2(std::string_view key, Vector2 fallback) const {
+    return Find<Vector2>(key).value_or(fallback);
+}
+
+Vector3 TemplateProperties::GetVector3(std::string_view key, Vector3 fallback) const {
+    return Find<Vector3>(key).value_or(fallback);
+}
+
+std::vector<std::string> TemplateProperties::GetStringList(std::string_view key) const {
+    return Find<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+}
+
+std::string TemplateProperties::GetJson(std::string_view key) const {
+    const Json* v = find_value(_spec.properties, key);
+    return v ? v->dump() : std::string();
+}
+
+Object* TemplateProperties::GetObject(std::string_view key) const {
+    return Find<Object*>(key).value_or(nullptr);
+}
+
+std::vector<Object*> TemplateProperties::GetObjects(std::string_view key) const {
+    return Find<std::vector<Object*>>(key).value_or(std::vector<Object*>{});
 }
 
 // --- ObjectTemplate
@@ -600,15 +645,16 @@ Object& Instantiate(const Object& source, Object* parent) {
             auto it = components.find(order[i].source);
             if (it == components.end()) continue;
             for (Component* from : it->second) {
-                const auto* copyable = dynamic_cast<const Copyable*>(from);
-                if (!copyable) {
+                const ComponentType* type = from->TypeFields();
+                if (!type || !type->add_copy) {
                     ReportMessage(LogSeverity::Warning,
                                   "Instantiate: " + TypeName(typeid(*from)) + " on " +
                                       path_of(*order[i].source, source) +
                                       " cannot copy itself and is left out of the copy");
                     continue;
                 }
-                Component& copy = copyable->CopyTo(*made[i]);
+                Component& copy = type->add_copy(*made[i]);
+                type->copy(*from, copy);
                 const auto* from_behaviour = dynamic_cast<const Behaviour*>(from);
                 if (auto* copy_behaviour = dynamic_cast<Behaviour*>(&copy); copy_behaviour && from_behaviour)
                     copy_behaviour->SetEnabled(from_behaviour->Enabled());
@@ -616,14 +662,25 @@ Object& Instantiate(const Object& source, Object* parent) {
                 copies.push_back(&copy);
             }
         }
-        for (Component* copy : copies)
-            if (auto* copyable = dynamic_cast<Copyable*>(copy)) copyable->RemapReferences(map);
+        for (Component* copy : copies) copy->TypeFields()->remap(*copy, map);
     } catch (...) {
         if (root) engine.Destroy(*root);
         throw;
     }
     root->SetActive(source.ActiveSelf());
     return *root;
+}
+
+Component* CopyComponent(const Component& source, Object& target) {
+    const ComponentType* type = source.TypeFields();
+    if (!type || !type->add_copy) {
+        ReportMessage(LogSeverity::Warning,
+                      "CopyComponent: " + TypeName(typeid(source)) + " lists no fields and cannot be copied");
+        return nullptr;
+    }
+    Component& copy = type->add_copy(target);
+    type->copy(source, copy);
+    return &copy;
 }
 
 }  // namespace engine

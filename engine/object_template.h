@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,19 +50,6 @@ private:
     std::unordered_map<const Component*, Component*> _components;
 };
 
-// A component that can put a copy of itself on another object, so that live subtrees (a pooled
-// template copy, a flying reward) can be copied with their components.
-class Copyable {
-public:
-    virtual ~Copyable() = default;
-    // Adds a component with this one's state to `target` and returns it. A behaviour's enabled flag
-    // is carried over by the caller.
-    virtual Component& CopyTo(Object& target) const = 0;
-    // Called on every copy once the whole subtree and all its components exist: references copied
-    // from the source that point into the copied subtree are to be turned to their copies.
-    virtual void RemapReferences(const CopyMap& /*map*/) {}
-};
-
 // The properties one template component is built with. A reference names a node of the same
 // template ({"$ref": "Panel/Close"}, "" for the root) or a component on it ({"$ref": "Panel/Close",
 // "component": "Button"}) and reads as the matching part of the copy being built. A value of the
@@ -72,6 +60,18 @@ public:
                        const detail::TemplateInstance& instance);
 
     bool Has(std::string_view key) const;
+    // The value at `key`: nothing when it is missing, and nothing (reported) when it is of another
+    // kind. For bool, int, float, std::string, Vector2, Vector3, std::vector<std::string>, Object*
+    // (a node reference) and std::vector<Object*>.
+    template <class V>
+    std::optional<V> Find(std::string_view key) const;
+    // A component reference: the component when it is a C, null when it is another type.
+    template <class C>
+    std::optional<C*> FindComponent(std::string_view key) const {
+        if (auto found = find_component(key)) return dynamic_cast<C*>(*found);
+        return std::nullopt;
+    }
+
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     bool GetBool(std::string_view key, bool fallback = false) const;
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -86,11 +86,11 @@ public:
     std::vector<Object*> GetObjects(std::string_view key) const;
     template <class T>
     T* GetComponent(std::string_view key) const {
-        return dynamic_cast<T*>(component(key));
+        return FindComponent<T>(key).value_or(nullptr);
     }
 
 private:
-    Component* component(std::string_view key) const;
+    std::optional<Component*> find_component(std::string_view key) const;
     void report(std::string_view key, std::string_view expected) const;
 
     const ObjectTemplate& _owner;
@@ -99,35 +99,28 @@ private:
 };
 
 // The component types that templates may name: a fixed table filled in code (each layer registers
-// its own types at start-up). Nothing outside it can be made from a template's text. Every type must
-// be Copyable, since objects made from templates are copied again (pools keep one copy and copy it).
+// its own types at start-up). Nothing outside it can be made from a template's text. A type's
+// template properties are its field list's keys (see component_fields.h), the same list its copies
+// are made from.
 class ComponentFactory {
 public:
+    // Registers T under `type_name`. Registering a name again for the same type changes nothing; false
+    // (with an error line) when the name belongs to another type.
     template <class T>
-    using Apply = std::function<void(T&, const TemplateProperties&)>;
-
-    // Registers T under `type_name`; `apply` reads its template properties into a new component.
-    // Registering a name again for the same type replaces its `apply`; false (with an error line)
-    // when the name belongs to another type.
-    template <class T>
-    static bool Register(std::string type_name, Apply<T> apply = {}) {
+    static bool Register(std::string type_name) {
         static_assert(std::is_base_of_v<Component, T>, "a template type must be a component");
-        static_assert(std::is_base_of_v<Copyable, T>, "a template type must be able to copy itself");
-        std::function<void(Component&, const TemplateProperties&)> erased;
-        if (apply)
-            erased = [apply = std::move(apply)](Component& c, const TemplateProperties& p) {
-                apply(static_cast<T&>(c), p);
-            };
+        static_assert(HasFieldList<T>, "a template type lists its fields (see component_fields.h)");
         return add(
             std::move(type_name), typeid(T), std::is_base_of_v<Behaviour, T>,
-            [](Object& object) -> Component& { return object.AddComponent<T>(); }, std::move(erased));
+            [](Object& object) -> Component& { return object.AddComponent<T>(); },
+            fields_detail::type_of<T>()->read);
     }
     static bool IsRegistered(std::string_view type_name);
 
 private:
+    using Read = void (*)(Component&, const TemplateProperties&);
     static bool add(std::string type_name, std::type_index type, bool is_behaviour,
-                    std::function<Component&(Object&)> create,
-                    std::function<void(Component&, const TemplateProperties&)> apply);
+                    Component& (*create)(Object&), Read read);
 };
 
 // A parsed object template: a node tree with names, active flags, transforms, and components with
@@ -174,8 +167,34 @@ private:
 // runs as each is attached, before).
 Object& Instantiate(const ObjectTemplate& source, Object* parent);
 Object& Instantiate(const ObjectTemplate& source, Object* parent, Vector3 local_position);
-// A copy of a live subtree with its components under `parent`; its name gets "(Clone)". Components
-// that are not Copyable are left out of the copy and reported.
+// A copy of a live subtree with its components under `parent`; its name gets "(Clone)". Each component
+// is copied by its type's field list; components of types that list none are left out of the copy
+// and reported.
 Object& Instantiate(const Object& source, Object* parent);
+// A copy of one component's listed fields on `target`, references left as they are; null (and a
+// warning) for a type that lists no fields.
+Component* CopyComponent(const Component& source, Object& target);
+
+// The value kinds TemplateProperties::Find reads.
+template <>
+std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const;
+template <>
+std::optional<int> TemplateProperties::Find<int>(std::string_view key) const;
+template <>
+std::optional<float> TemplateProperties::Find<float>(std::string_view key) const;
+template <>
+std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const;
+template <>
+std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const;
+template <>
+std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const;
+template <>
+std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
+    std::string_view key) const;
+template <>
+std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const;
+template <>
+std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
+    std::string_view key) const;
 
 }  // namespace engine

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 
 namespace engine {
 
-void ParticleEffect::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+void ParticleEffect::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
-void ParticleEffect::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+void ParticleEffect::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
 // Template properties are read before the component is enabled, so "play on awake" is honoured here.
 void ParticleEffect::OnEnable() {
@@ -16,15 +17,6 @@ void ParticleEffect::OnEnable() {
         _awake_played = true;
         Play();
     }
-}
-
-Component& ParticleEffect::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<ParticleEffect>();
-    copy._duration = _duration;
-    copy._loop = _loop;
-    copy._play_on_awake = _play_on_awake;
-    copy._sorting_order = _sorting_order;
-    return copy;
 }
 
 void ParticleEffect::Play() {
@@ -59,14 +51,6 @@ void ParticleEffect::Advance(const TimeState& time) {
     _playing = false;
 }
 
-void RegisterParticleEffectComponent() {
-    ComponentFactory::Register<ParticleEffect>(
-        "ParticleEffect", [](ParticleEffect& effect, const TemplateProperties& p) {
-            effect.SetDuration(p.GetFloat("duration", effect.Duration()));
-            effect.SetLoop(p.GetBool("loop", effect.Loop()));
-            effect.SetPlayOnAwake(p.GetBool("play_on_awake", effect.PlayOnAwake()));
-            effect.SetSortingOrder(p.GetInt("sorting_order", effect.SortingOrder()));
-        });
-}
+void RegisterParticleEffectComponent() { ComponentFactory::Register<ParticleEffect>("ParticleEffect"); }
 
 }  // namespace engine

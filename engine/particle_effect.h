@@ -1,20 +1,27 @@
 #pragma once
-#include "engine/animator.h"
+#include "engine/animation_clock.h"
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 
 namespace engine {
 
 // A particle effect on its object. Headless: no particles exist, but the effect plays for its
 // duration on scaled time (again and again when it loops), so its playing flag and progress are
 // observable. Ordered among renderers by its sorting order.
-class ParticleEffect : public Behaviour, public Animated, public Copyable {
+class ParticleEffect : public Behaviour, public Animated {
 public:
     void Awake() override;
     void OnDestroy() override;
     void OnEnable() override;
-    Component& CopyTo(Object& target) const override;
     void Advance(const TimeState& time) override;
+
+    // A copy is not playing and plays on awake again when it is told to.
+    static void VisitFields(FieldVisitor<ParticleEffect> auto& v) {
+        v.Field("duration", &ParticleEffect::_duration, &ParticleEffect::SetDuration);
+        v.Field("loop", &ParticleEffect::_loop);
+        v.Field("play_on_awake", &ParticleEffect::_play_on_awake);
+        v.Field("sorting_order", &ParticleEffect::_sorting_order);
+    }
 
     float Duration() const { return _duration; }
     void SetDuration(float seconds) { _duration = seconds < 0.f ? 0.f : seconds; }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/engine.h"
+
 namespace engine {
 
 namespace {
@@ -39,7 +41,9 @@ Random Random::FromClock() {
         source = g_seed_source;
     }
     // Called outside the lock, so a source may itself make generators.
-    return Random(source ? source() : clock_seed());
+    if (source) return Random(source());
+    if (Engine* engine = Engine::CurrentOrNull()) return Random(engine->Random().NextUInt64());
+    return Random(clock_seed());
 }
 
 void Random::SetSeedSource(SeedSource source) {

@@ -5,11 +5,15 @@
 
 namespace engine {
 
-// A source of uniform random numbers. Seeded by tests for repeatable draws; FromClock seeds it from
-// the clock unless a test has fixed where clock seeds come from.
+// A source of uniform random numbers; the same seed gives the same draws with every standard library.
+// Each engine owns one (Engine::Random), seeded by the program, which every draw without a source of
+// its own takes from.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : _engine(seed) {}
+    // A generator for code that keeps one of its own: seeded from the seed source when a test has
+    // set one, else from the current engine's source (so a run with a given seed repeats), and from
+    // the clock only where no engine exists.
     static Random FromClock();
 
     // Uniform in [min, max_exclusive); min when the range is empty.
@@ -17,8 +21,9 @@ public:
     // Uniform in [min, max], both ends included (between the two when max is below min).
     float Range(float min, float max);
     std::uint32_t NextUInt32();
+    std::uint64_t NextUInt64() { return _engine(); }
 
-    // Where clock seeds come from; null restores the clock.
+    // Where FromClock seeds come from; null restores the engine's source (or the clock).
     using SeedSource = std::function<std::uint64_t()>;
     static void SetSeedSource(SeedSource source);
 

@@ -125,15 +125,6 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
 
 void RectTransform::RebuildLayoutNow() { engine::RebuildLayoutNow(*this); }
 
-Component& RectTransform::CopyTo(Object& target) const {
-    auto& copy = target.GetOrAddComponent<RectTransform>();
-    copy._anchor_min = _anchor_min;
-    copy._anchor_max = _anchor_max;
-    copy._pivot = _pivot;
-    copy._size_delta = _size_delta;
-    return copy;
-}
-
 std::optional<Vector2> ScreenToLocalInRect(const RectTransform& rect, Vector2 screen_point) {
     const Vector3 scale = rect.GetTransform().LossyScale();
     if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f) return std::nullopt;

@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 
 namespace engine {
 
@@ -20,8 +20,11 @@ struct Rect {
 // the transform (a tween, a drag) moves the rect too; the transform's position is the one stored
 // value, so changing anchors or pivot keeps the local position (set the anchored position after). A root
 // rect, or one whose parent has no rect, is anchored in the screen; UI world units are screen pixels.
-class RectTransform : public Component, public Copyable {
+class RectTransform : public Component {
 public:
+    // An object has one rect: a copy fills in the one already there.
+    static constexpr bool kOnePerObject = true;
+
     Vector2 AnchorMin() const { return _anchor_min; }
     Vector2 AnchorMax() const { return _anchor_max; }
     void SetAnchorMin(Vector2 anchor);
@@ -61,7 +64,15 @@ public:
     // set is applied by this (see ui_layout.h), and by the engine each frame.
     void RebuildLayoutNow();
 
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<RectTransform> auto& v) {
+        v.Field("anchor_min", &RectTransform::_anchor_min, &RectTransform::SetAnchorMin);
+        v.Field("anchor_max", &RectTransform::_anchor_max, &RectTransform::SetAnchorMax);
+        v.Field("pivot", &RectTransform::_pivot, &RectTransform::SetPivot);
+        v.Field("size", &RectTransform::_size_delta);
+        // Last, so the position is placed with the anchors and pivot above; the position itself is
+        // the transform's, which a copy of the object carries.
+        v.Property("anchored_position", &RectTransform::SetAnchoredPosition);
+    }
 
 private:
     Vector2 parent_size() const;

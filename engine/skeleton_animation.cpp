@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -86,9 +87,9 @@ const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name
     return nullptr;
 }
 
-void SkeletonAnimation::Awake() { AnimationClock::Join(GetEngine(), *this, Life()); }
+void SkeletonAnimation::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
 
-void SkeletonAnimation::OnDestroy() { AnimationClock::Leave(GetEngine(), *this); }
+void SkeletonAnimation::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
 void SkeletonAnimation::OnEnable() {
     if (_started_animation || _starting_animation.empty() || !_data) return;
@@ -96,13 +97,14 @@ void SkeletonAnimation::OnEnable() {
     SetAnimation(0, _starting_animation, _starting_loop);
 }
 
-Component& SkeletonAnimation::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<SkeletonAnimation>();
-    copy._data = _data;
-    copy._starting_animation = _starting_animation;
-    copy._starting_loop = _starting_loop;
-    copy._time_scale = _time_scale;
-    return copy;
+void SkeletonAnimation::read_skeleton(SkeletonAnimation& skeleton, const TemplateProperties& p) {
+    if (!p.Has("skeleton")) return;
+    std::string error;
+    auto data = SkeletonData::Parse(p.GetJson("skeleton"), p.GetString("skeleton_name", "skeleton"), &error);
+    if (data)
+        skeleton.SetData(std::move(data));
+    else
+        ReportMessage(LogSeverity::Error, error);
 }
 
 void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
@@ -303,21 +305,7 @@ std::vector<int> SkeletonAnimation::Tracks() const {
 }
 
 void RegisterSkeletonAnimationComponent() {
-    ComponentFactory::Register<SkeletonAnimation>(
-        "SkeletonAnimation", [](SkeletonAnimation& skeleton, const TemplateProperties& p) {
-            if (p.Has("skeleton")) {
-                std::string error;
-                auto data = SkeletonData::Parse(p.GetJson("skeleton"),
-                                                p.GetString("skeleton_name", "skeleton"), &error);
-                if (data)
-                    skeleton.SetData(std::move(data));
-                else
-                    ReportMessage(LogSeverity::Error, error);
-            }
-            skeleton.SetStartingAnimation(p.GetString("animation", skeleton.StartingAnimation()));
-            skeleton.SetStartingLoop(p.GetBool("loop", skeleton.StartingLoop()));
-            skeleton.SetTimeScale(p.GetFloat("time_scale", skeleton.TimeScale()));
-        });
+    ComponentFactory::Register<SkeletonAnimation>("SkeletonAnimation");
 }
 
 }  // namespace engine

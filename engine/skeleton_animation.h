@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/animation_clock.h"
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/signal.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ private:
 // Plays a skeleton's animations on numbered tracks: each track has a current entry and a queue.
 // Headless: the pose is not computed, but track times, completions and events are. Time is scaled
 // by the frame's time scale and the component's own.
-class SkeletonAnimation : public Behaviour, public Animated, public Copyable {
+class SkeletonAnimation : public Behaviour, public Animated {
 public:
     struct TrackState {
         std::string animation;
@@ -57,8 +57,15 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnEnable() override;
-    Component& CopyTo(Object& target) const override;
     void Advance(const TimeState& time) override;
+
+    // A copy has empty tracks and plays its starting animation when it is first enabled.
+    static void VisitFields(FieldVisitor<SkeletonAnimation> auto& v) {
+        v.Field(&SkeletonAnimation::_data, &SkeletonAnimation::read_skeleton);
+        v.Field("animation", &SkeletonAnimation::_starting_animation);
+        v.Field("loop", &SkeletonAnimation::_starting_loop);
+        v.Field("time_scale", &SkeletonAnimation::_time_scale, &SkeletonAnimation::SetTimeScale);
+    }
 
     const std::shared_ptr<const SkeletonData>& Data() const { return _data; }
     void SetData(std::shared_ptr<const SkeletonData> data);
@@ -102,6 +109,9 @@ public:
     Signal<int, const std::string&, const std::string&>& EventFired() { return _event; }
 
 private:
+    // "skeleton": the skeleton's description (see SkeletonData::Parse), named by "skeleton_name".
+    static void read_skeleton(SkeletonAnimation& skeleton, const TemplateProperties& p);
+
     struct Entry {
         const SkeletonData::Animation* animation = nullptr;
         bool loop = false;

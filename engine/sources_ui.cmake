@@ -2,8 +2,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rect_transform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ui_event_trigger.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ui_graphic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp
@@ -11,6 +9,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tween_runner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tweens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_components.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_dropdown.cpp

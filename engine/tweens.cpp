@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <numbers>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/rect_transform.h"
+#include "engine/tween_runner.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
 
@@ -26,71 +25,11 @@ Vector3 lerp(Vector3 a, Vector3 b, float t) {
     return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
 }
 
-// The running tweens of one engine, advanced in its animate phase.
-class TweenRunner {
-public:
-    void Add(TweenHandle tween) { (_advancing ? _incoming : _tweens).push_back(std::move(tween)); }
-
-    void Advance(const TimeState& time) {
-        _advancing = true;
-        // Index walk: a completion callback may kill others, which only marks them.
-        for (size_t i = 0; i < _tweens.size(); ++i) {
-            TweenHandle tween = _tweens[i];
-            if (!tween->IsActive() || tween->InSequence()) continue;
-            if (tween->IsPaused()) {
-                if (tween->TargetDestroyed()) tween->Kill();
-                continue;
-            }
-            const float dt = tween->IsUnscaled() ? time.unscaled_delta_time : time.delta_time;
-            tween->Advance(dt * _time_scale);
-        }
-        _advancing = false;
-        std::erase_if(_tweens, [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
-        for (auto& tween : _incoming) _tweens.push_back(std::move(tween));
-        _incoming.clear();
-    }
-
-    template <class Fn>
-    void ForEach(Fn&& fn) const {
-        // Copied: a kill with completion may start new tweens.
-        std::vector<TweenHandle> all = _tweens;
-        all.insert(all.end(), _incoming.begin(), _incoming.end());
-        for (const auto& tween : all)
-            if (tween->IsActive() && !tween->InSequence()) fn(*tween);
-    }
-
-    float TimeScale() const { return _time_scale; }
-    void SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
-
-private:
-    float _time_scale = 1.f;
-    std::vector<TweenHandle> _tweens;
-    std::vector<TweenHandle> _incoming;  // started while advancing: first moved next frame
-    bool _advancing = false;
-};
-
-// The engine's hook owns its runner, so the runner goes with the engine; the table only looks it up.
-std::map<const Engine*, std::weak_ptr<TweenRunner>>& runners() {
-    static std::map<const Engine*, std::weak_ptr<TweenRunner>> table;
-    return table;
-}
-
-TweenRunner& runner() {
-    Engine& engine = Engine::Current();
-    auto& entry = runners()[&engine];
-    if (auto existing = entry.lock()) return *existing;
-    auto made = std::make_shared<TweenRunner>();
-    entry = made;
-    engine.AddFrameHook(FramePhase::Animate, [made, &engine] { made->Advance(engine.Time()); });
-    return *made;
-}
+TweenRunner& runner() { return Engine::Current().GetTweenRunner(); }
 
 TweenRunner* runner_if_any() {
     Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    auto found = runners().find(engine);
-    if (found == runners().end()) return nullptr;
-    return found->second.lock().get();
+    return engine ? &engine->GetTweenRunner() : nullptr;
 }
 
 bool targets(const Tween& tween, const Object& object) { return tween.Targets(object); }
@@ -291,8 +230,7 @@ TweenHandle Tweens::PunchScale(Object& target, Vector3 punch, float duration, in
 
 TweenHandle Tweens::ShakePosition(Object& target, float duration, float strength, int vibrato,
                                   float randomness, bool snapping, bool fade_out, Random* random) {
-    std::optional<Random> own;
-    if (!random) random = &own.emplace(Random::FromClock());
+    if (!random) random = &target.GetEngine().Random();
     auto points = shake_points(duration, strength, vibrato, randomness, fade_out, *random);
     Object* object = &target;
     auto tween = std::make_shared<Tween>(

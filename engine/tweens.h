@@ -14,9 +14,9 @@ class Random;
 class RectTransform;
 struct Color;
 
-// Starts tweens in the current engine and drives them in its animate phase. Each starts with the
-// default ease (punches and shakes: linear, their own curve decays) and no delay; chain SetEase,
-// SetDelay and OnComplete on the result. Every tween's frame time is multiplied by the global time
+// Starts tweens in the current engine, whose frame drives them after its animations. Each starts
+// with the default ease (punches and shakes: linear, their own curve decays) and no delay; chain
+// SetEase, SetDelay and OnComplete on the result. Every tween's frame time is multiplied by the global time
 // scale, those on unscaled time too: unscaled only frees a tween from the engine's time scale.
 class Tweens {
 public:
@@ -55,7 +55,7 @@ public:
     // `strength` from the rest point (falling to nothing by the end with `fade_out`), each turning
     // 180 degrees from the last give or take up to `randomness` degrees (0..180); `snapping` rounds
     // the offsets to whole units. Ends where it started. The points are drawn when the shake is made, from
-    // `random` when given, else from a clock-seeded source (tests fix its seed source).
+    // `random` when given, else from the target's engine's source.
     static TweenHandle ShakePosition(Object& target, float duration, float strength, int vibrato = 10,
                                      float randomness = 90.f, bool snapping = false, bool fade_out = true,
                                      Random* random = nullptr);

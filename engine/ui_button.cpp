@@ -12,11 +12,4 @@ void Button::Press() {
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
-// Listeners are code, wired after the copy is made; only the state is copied.
-Component& Button::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Button>();
-    copy_selectable_to(copy);
-    return copy;
-}
-
 }  // namespace engine

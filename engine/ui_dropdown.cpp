@@ -1,6 +1,7 @@
 #include "engine/ui_dropdown.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
+#include "engine/resources.h"
 #include "engine/ui_button.h"
 #include "engine/ui_toggle.h"
 
@@ -225,40 +227,39 @@ void BasicDropdown<Label>::choose(int index) {
 }
 
 template <class Label>
-void BasicDropdown<Label>::copy_dropdown_to(BasicDropdown& copy) const {
-    copy_selectable_to(copy);
-    copy._options = _options;
-    copy._value = _value;
-    copy._caption_text = _caption_text;
-    copy._caption_image = _caption_image;
-    copy._template = _template;
-    copy._item_text = _item_text;
-    copy._item_image = _item_image;
+void BasicDropdown<Label>::read_options(BasicDropdown& dropdown, const TemplateProperties& p) {
+    if (!p.Has("options")) return;
+    std::vector<DropdownOption> out;
+    const auto json = nlohmann::json::parse(p.GetJson("options"), nullptr, false);
+    if (json.is_array()) {
+        for (const auto& entry : json) {
+            if (entry.is_string()) {
+                out.push_back({entry.get<std::string>(), nullptr});
+                continue;
+            }
+            if (!entry.is_object()) continue;
+            DropdownOption option{entry.value("text", std::string()), nullptr};
+            const std::string atlas = entry.value("atlas", std::string());
+            const std::string sprite = entry.value("sprite", std::string());
+            if (!sprite.empty()) {
+                auto found = Resources::RequestAtlas(atlas);
+                option.image = found ? found->GetSprite(sprite) : nullptr;
+                if (!option.image)
+                    ReportMessage(LogSeverity::Warning, "Dropdown: no sprite '" + sprite + "' in atlas '" +
+                                                            atlas + "' for an option");
+            }
+            out.push_back(std::move(option));
+        }
+    }
+    dropdown.SetOptions(std::move(out));
 }
 
 template <class Label>
-void BasicDropdown<Label>::RemapReferences(const CopyMap& map) {
-    _caption_text = map.Map(_caption_text);
-    _caption_image = map.Map(_caption_image);
-    _template = map.Map(_template);
-    _item_text = map.Map(_item_text);
-    _item_image = map.Map(_item_image);
+void BasicDropdown<Label>::show_value(BasicDropdown& dropdown, const TemplateProperties&) {
+    dropdown.RefreshShownValue();
 }
 
 template class BasicDropdown<Text>;
 template class BasicDropdown<RichTextLabel>;
-
-// Listeners are code, wired after the copy is made; an open list is not carried over.
-Component& Dropdown::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Dropdown>();
-    copy_dropdown_to(copy);
-    return copy;
-}
-
-Component& RichTextDropdown::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<RichTextDropdown>();
-    copy_dropdown_to(copy);
-    return copy;
-}
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/resource.h"
 #include "engine/signal.h"
@@ -35,7 +35,7 @@ struct DropdownOption {
 // ("Item 0", "Item 1", ...), the chosen one switched on. Lay out the template's content anchored at
 // its top, since it grows by one item height per option after the first.
 template <class Label>
-class BasicDropdown : public Selectable, public Copyable, public PointerClickHandler {
+class BasicDropdown : public Selectable, public PointerClickHandler {
 public:
     static constexpr int kListSortingOrder = 30000;
 
@@ -83,12 +83,27 @@ public:
     void OnPointerClick(const PointerEventData& event) override;
     void OnDisable() override { Hide(); }
     void OnDestroy() override { Hide(); }
-    void RemapReferences(const CopyMap& map) override;
 
-protected:
-    void copy_dropdown_to(BasicDropdown& copy) const;
+    // Listeners are code, wired after a copy is made; an open list is not carried over.
+    static void VisitFields(FieldVisitor<BasicDropdown> auto& v) {
+        InheritFields<Selectable>(v);
+        v.Field("caption_text", &BasicDropdown::_caption_text);
+        v.Field("caption_image", &BasicDropdown::_caption_image);
+        v.Field("template", &BasicDropdown::_template);
+        v.Field("item_text", &BasicDropdown::_item_text);
+        v.Field("item_image", &BasicDropdown::_item_image);
+        v.Field(&BasicDropdown::_options, &BasicDropdown::read_options);
+        v.Field("value", &BasicDropdown::_value, &BasicDropdown::SetValueWithoutNotify);
+        v.Property(&BasicDropdown::show_value);
+    }
 
 private:
+    // "options": a list whose entries are texts or {"text": ..., "atlas": ..., "sprite": ...}; a sprite
+    // that cannot be found leaves the option without one (with a warning).
+    static void read_options(BasicDropdown& dropdown, const TemplateProperties& p);
+    // The caption shows what the template chose, options or none.
+    static void show_value(BasicDropdown& dropdown, const TemplateProperties& p);
+
     void choose(int index);
     Object* make_blocker(int order);
 
@@ -108,13 +123,15 @@ private:
 // The dropdown with plain text labels.
 class Dropdown final : public BasicDropdown<Text> {
 public:
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<Dropdown> auto& v) { InheritFields<BasicDropdown<Text>>(v); }
 };
 
 // The dropdown with rich text labels (font assets and materials), as localised windows use.
 class RichTextDropdown final : public BasicDropdown<RichTextLabel> {
 public:
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<RichTextDropdown> auto& v) {
+        InheritFields<BasicDropdown<RichTextLabel>>(v);
+    }
 };
 
 extern template class BasicDropdown<Text>;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/signal.h"
 #include "engine/ui_pointer.h"
 
@@ -8,7 +8,6 @@ namespace engine {
 // Raises a signal per pointer event type on its object, for code that listens to a node without a
 // widget of its own (a touch area, a drag handle).
 class EventTrigger : public Behaviour,
-                     public Copyable,
                      public PointerDownHandler,
                      public PointerUpHandler,
                      public PointerClickHandler {
@@ -20,7 +19,8 @@ public:
     void OnPointerDown(const PointerEventData& event) override { _down.Emit(event); }
     void OnPointerUp(const PointerEventData& event) override { _up.Emit(event); }
     void OnPointerClick(const PointerEventData& event) override { _click.Emit(event); }
-    Component& CopyTo(Object& target) const override;
+    // Listeners are code, wired after a copy is made: nothing to list.
+    static void VisitFields(FieldVisitor<EventTrigger> auto&) {}
 
 private:
     Signal<const PointerEventData&> _down;

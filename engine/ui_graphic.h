@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
+#include "engine/math.h"
 
 namespace engine {
 
@@ -21,18 +22,24 @@ public:
     bool RaycastTarget() const { return _raycast_target; }
     void SetRaycastTarget(bool value) { _raycast_target = value; }
 
-protected:
-    void copy_graphic_to(Graphic& copy) const;
+    static void VisitFields(FieldVisitor<Graphic> auto& v) {
+        v.State(&Graphic::_color);  // templates give it as "color" and "alpha"
+        v.Property("color", &Graphic::set_rgb);
+        v.Property("alpha", &Graphic::SetAlpha);
+        v.Field("raycast_target", &Graphic::_raycast_target);
+    }
 
 private:
+    void set_rgb(Vector3 rgb) { _color = {rgb.x, rgb.y, rgb.z, _color.a}; }
+
     Color _color;
     bool _raycast_target = true;
 };
 
 // A graphic with nothing to draw that still takes touches: a full-panel catcher or a blocker.
-class EmptyGraphic : public Graphic, public Copyable {
+class EmptyGraphic : public Graphic {
 public:
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<EmptyGraphic> auto& v) { InheritFields<Graphic>(v); }
 };
 
 }  // namespace engine

@@ -31,12 +31,8 @@ void Image::SetNativeSize() {
     rect->SetHeight(_sprite->Height);
 }
 
-Component& Image::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Image>();
-    copy_graphic_to(copy);
-    copy._sprite = _sprite;
-    copy._fill_amount = _fill_amount;
-    return copy;
+void Image::read_sprite(Image& image, const TemplateProperties& p) {
+    if (p.Has("sprite")) image.SetSprite(p.GetString("atlas"), p.GetString("sprite"));
 }
 
 }  // namespace engine

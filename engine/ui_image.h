@@ -7,7 +7,7 @@
 namespace engine {
 
 // A sprite drawn in its rect, with a fill amount for bars and radial timers.
-class Image : public Graphic, public Copyable {
+class Image : public Graphic {
 public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
@@ -19,9 +19,16 @@ public:
     // Sizes the rect to the sprite's pixels; nothing without a sprite or a rect.
     void SetNativeSize();
 
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<Image> auto& v) {
+        InheritFields<Graphic>(v);
+        v.Field("fill_amount", &Image::_fill_amount, &Image::SetFillAmount);
+        v.Field(&Image::_sprite, &Image::read_sprite);
+    }
 
 private:
+    // "sprite" names a sprite of the atlas named by "atlas".
+    static void read_sprite(Image& image, const TemplateProperties& p);
+
     std::shared_ptr<const Sprite> _sprite;
     float _fill_amount = 1.f;
 };

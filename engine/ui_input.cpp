@@ -54,8 +54,6 @@ void UiInput::OnDestroy() {
     _hook = 0;
 }
 
-Component& UiInput::CopyTo(Object& target) const { return target.AddComponent<UiInput>(); }
-
 bool UiInput::resolve(const Event& event, Vector2& point) const {
     if (event.path.empty()) {
         point = event.point;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ namespace engine {
 // queued and delivered at the start of the next frame to the top-most raycast target, through the
 // pointer handler interfaces. While it is disabled, queued input is dropped. Tests and the program's
 // touch source feed it the same way.
-class UiInput : public Behaviour, public Copyable {
+class UiInput : public Behaviour {
 public:
     void Tap(Vector2 screen_point);
     void Press(Vector2 screen_point);
@@ -35,7 +35,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    Component& CopyTo(Object& target) const override;
+    // A copy starts with nothing queued and nothing held.
+    static void VisitFields(FieldVisitor<UiInput> auto&) {}
 
 private:
     enum class Kind { Tap, Press, Release, Drag };

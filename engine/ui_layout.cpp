@@ -4,10 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
@@ -17,41 +18,10 @@
 
 namespace engine {
 
-// The layout controllers of one engine, and the inputs each was last laid out with.
-class LayoutRunner {
-public:
-    void Join(LayoutController& controller) { _controllers.push_back(&controller); }
-    void Leave(LayoutController& controller) {
-        std::erase(_controllers, &controller);
-        _inputs.erase(&controller);
-    }
-    void Run();
-
-private:
-    std::vector<LayoutController*> _controllers;  // in creation order
-    std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
-};
-
 namespace {
 
 float& along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
-// The engine's hook owns its runner, so the runner goes with the engine; the table only looks it up.
-std::map<const Engine*, std::weak_ptr<LayoutRunner>>& runners() {
-    static std::map<const Engine*, std::weak_ptr<LayoutRunner>> table;
-    return table;
-}
-
-std::shared_ptr<LayoutRunner> runner_for(Engine& engine) {
-    auto& entry = runners()[&engine];
-    if (auto existing = entry.lock()) return existing;
-    auto made = std::make_shared<LayoutRunner>();
-    entry = made;
-    // After the animations, so this frame's tweens are laid out and end-of-frame waits see the result.
-    engine.AddFrameHook(FramePhase::Animate, [made] { made->Run(); });
-    return made;
-}
 
 bool is_live(const LayoutController& controller) {
     return !controller.IsDestroyed() && controller.IsActiveAndEnabled();
@@ -132,7 +102,13 @@ float anchor_factor(TextAnchor anchor, int axis) {
 
 }  // namespace
 
+void LayoutRunner::Leave(LayoutController& controller) {
+    std::erase(_controllers, &controller);
+    _inputs.erase(&controller);
+}
+
 void LayoutRunner::Run() {
+    if (_controllers.empty()) return;
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
     const std::vector<LayoutController*> controllers = _controllers;
     std::vector<Object*> roots;
@@ -183,6 +159,12 @@ std::optional<GridLayoutGroup::Constraint> GridConstraintFromName(std::string_vi
     return std::nullopt;
 }
 
+std::optional<GridLayoutGroup::Axis> GridAxisFromName(std::string_view name) {
+    if (name == "horizontal") return GridLayoutGroup::Axis::Horizontal;
+    if (name == "vertical") return GridLayoutGroup::Axis::Vertical;
+    return std::nullopt;
+}
+
 std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name) {
     if (name == "unconstrained") return ContentSizeFitter::FitMode::Unconstrained;
     if (name == "min_size") return ContentSizeFitter::FitMode::MinSize;
@@ -190,16 +172,47 @@ std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name)
     return std::nullopt;
 }
 
+namespace {
+// A named choice of a template; a name that is none of them is reported and changes nothing.
+template <class T>
+std::optional<T> read_named(const TemplateProperties& p, std::string_view key,
+                            std::optional<T> (*parse)(std::string_view)) {
+    const auto name = p.Find<std::string>(key);
+    if (!name) return std::nullopt;
+    if (auto value = parse(*name)) return value;
+    ReportMessage(LogSeverity::Warning, "Layout: unknown " + std::string(key) + " '" + *name + "'");
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<TextAnchor> TemplateValue<TextAnchor>::Read(const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, TextAnchorFromName);
+}
+
+std::optional<GridLayoutGroup::Constraint> TemplateValue<GridLayoutGroup::Constraint>::Read(
+    const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, GridConstraintFromName);
+}
+
+std::optional<GridLayoutGroup::Axis> TemplateValue<GridLayoutGroup::Axis>::Read(const TemplateProperties& p,
+                                                                                std::string_view key) {
+    return read_named(p, key, GridAxisFromName);
+}
+
+std::optional<ContentSizeFitter::FitMode> TemplateValue<ContentSizeFitter::FitMode>::Read(
+    const TemplateProperties& p, std::string_view key) {
+    return read_named(p, key, FitModeFromName);
+}
+
 // LayoutController ---------------------------------------------------------------------------------
 
 LayoutController::~LayoutController() {
-    if (auto runner = _runner.lock()) runner->Leave(*this);
+    if (_runner) _runner->Leave(*this);
 }
 
 void LayoutController::Awake() {
-    auto runner = runner_for(GetEngine());
-    runner->Join(*this);
-    _runner = runner;
+    _runner = &GetEngine().GetLayoutRunner();
+    _runner->Join(*this);
 }
 
 RectTransform* LayoutController::rect() const { return GetObject().GetComponent<RectTransform>(); }
@@ -245,9 +258,16 @@ float LayoutGroup::start_offset(int axis, float content_size) const {
     return padding_start(axis) + surplus * alignment_along(axis);
 }
 
-void LayoutGroup::copy_group_to(LayoutGroup& copy) const {
-    copy._padding = _padding;
-    copy._child_alignment = _child_alignment;
+void LayoutGroup::read_padding(LayoutGroup& group, const TemplateProperties& p) {
+    if (!p.Has("padding")) return;
+    const auto json = nlohmann::json::parse(p.GetJson("padding"), nullptr, false);
+    if (!json.is_array() || json.size() != 4 ||
+        !std::all_of(json.begin(), json.end(), [](const auto& v) { return v.is_number(); })) {
+        ReportMessage(LogSeverity::Warning, "Layout: padding must be [left, right, top, bottom]");
+        return;
+    }
+    group.SetPadding(
+        {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(), json[3].get<float>()});
 }
 
 // HorizontalOrVerticalLayoutGroup ------------------------------------------------------------------
@@ -344,27 +364,6 @@ void HorizontalOrVerticalLayoutGroup::AppendInputs(std::vector<double>& out) con
     LayoutGroup::AppendInputs(out);
     out.insert(out.end(), {_spacing, static_cast<double>(_control[0]), static_cast<double>(_control[1]),
                            static_cast<double>(_expand[0]), static_cast<double>(_expand[1])});
-}
-
-void HorizontalOrVerticalLayoutGroup::copy_row_to(HorizontalOrVerticalLayoutGroup& copy) const {
-    copy_group_to(copy);
-    copy._spacing = _spacing;
-    copy._control[0] = _control[0];
-    copy._control[1] = _control[1];
-    copy._expand[0] = _expand[0];
-    copy._expand[1] = _expand[1];
-}
-
-Component& HorizontalLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<HorizontalLayoutGroup>();
-    copy_row_to(copy);
-    return copy;
-}
-
-Component& VerticalLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<VerticalLayoutGroup>();
-    copy_row_to(copy);
-    return copy;
 }
 
 // GridLayoutGroup ----------------------------------------------------------------------------------
@@ -480,18 +479,6 @@ void GridLayoutGroup::AppendInputs(std::vector<double>& out) const {
                            static_cast<double>(_start_corner), static_cast<double>(_start_axis)});
 }
 
-Component& GridLayoutGroup::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<GridLayoutGroup>();
-    copy_group_to(copy);
-    copy._cell_size = _cell_size;
-    copy._spacing = _spacing;
-    copy._constraint = _constraint;
-    copy._constraint_count = _constraint_count;
-    copy._start_corner = _start_corner;
-    copy._start_axis = _start_axis;
-    return copy;
-}
-
 // ContentSizeFitter --------------------------------------------------------------------------------
 
 void ContentSizeFitter::SetLayout(int axis) {
@@ -510,13 +497,6 @@ void ContentSizeFitter::AppendInputs(std::vector<double>& out) const {
     out.insert(out.end(), {static_cast<double>(_fit[0]), static_cast<double>(_fit[1]),
                            LayoutMinSize(GetObject(), 0), LayoutMinSize(GetObject(), 1),
                            LayoutPreferredSize(GetObject(), 0), LayoutPreferredSize(GetObject(), 1)});
-}
-
-Component& ContentSizeFitter::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<ContentSizeFitter>();
-    copy._fit[0] = _fit[0];
-    copy._fit[1] = _fit[1];
-    return copy;
 }
 
 // Sizes of a node ----------------------------------------------------------------------------------
@@ -563,10 +543,6 @@ void RebuildLayoutNow(RectTransform& rect) {
     for (int axis = 0; axis < 2; ++axis) control(root, axis);
 }
 
-void ForceUpdateCanvases(Engine& engine) {
-    auto found = runners().find(&engine);
-    if (found == runners().end()) return;
-    if (auto runner = found->second.lock()) runner->Run();
-}
+void ForceUpdateCanvases(Engine& engine) { engine.GetLayoutRunner().Run(); }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #pragma once
-#include <memory>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 
 namespace engine {
 
@@ -27,6 +27,11 @@ enum class TextAnchor {
 };
 // Parses "upper_left" … "lower_right"; empty for anything else.
 std::optional<TextAnchor> TextAnchorFromName(std::string_view name);
+// Templates name it; a name that is none of them is reported and changes nothing.
+template <>
+struct TemplateValue<TextAnchor> {
+    static std::optional<TextAnchor> Read(const TemplateProperties& p, std::string_view key);
+};
 
 // Space kept free inside a layout group's rect, in pixels.
 struct Padding {
@@ -37,7 +42,7 @@ struct Padding {
 // A component that sizes its own rect or places its children's during a layout pass. Axis 0 is the
 // width, axis 1 the height; a pass sets every width of the tree before any height, since heights
 // (wrapped text, flexible grids) may depend on widths.
-class LayoutController : public Behaviour, public Copyable {
+class LayoutController : public Behaviour {
 public:
     ~LayoutController() override;
     void Awake() override;
@@ -57,7 +62,7 @@ protected:
     RectTransform* rect() const;
 
 private:
-    std::weak_ptr<LayoutRunner> _runner;
+    LayoutRunner* _runner = nullptr;  // the engine's, which outlives every component
 };
 
 // Places the active children that have a rect; the common part of the grid and the rows.
@@ -72,16 +77,24 @@ public:
     std::vector<RectTransform*> LayoutChildren() const;
     void AppendInputs(std::vector<double>& out) const override;
 
+    static void VisitFields(FieldVisitor<LayoutGroup> auto& v) {
+        v.Field(&LayoutGroup::_padding, &LayoutGroup::read_padding);
+        v.Field("child_alignment", &LayoutGroup::_child_alignment);
+    }
+
 protected:
     float padding_along(int axis) const;  // both sides together
     float padding_start(int axis) const;  // left, or top
     float alignment_along(int axis) const;
     // Where content of that size (padding left out) starts, measured from the left or top edge.
     float start_offset(int axis, float content_size) const;
-    void copy_group_to(LayoutGroup& copy) const;
 
     Padding _padding;
     TextAnchor _child_alignment = TextAnchor::UpperLeft;
+
+private:
+    // "padding": [left, right, top, bottom].
+    static void read_padding(LayoutGroup& group, const TemplateProperties& p);
 };
 
 // Children in one row (horizontal) or one column (vertical), in sibling order, with spacing between.
@@ -107,9 +120,20 @@ public:
     void SetLayout(int axis) override;
     void AppendInputs(std::vector<double>& out) const override;
 
+    static void VisitFields(FieldVisitor<HorizontalOrVerticalLayoutGroup> auto& v) {
+        using Row = HorizontalOrVerticalLayoutGroup;
+        InheritFields<LayoutGroup>(v);
+        v.Field("spacing", &Row::_spacing);
+        v.State(&Row::_control);
+        v.State(&Row::_expand);
+        v.Property("child_control_width", &Row::SetChildControlWidth);
+        v.Property("child_control_height", &Row::SetChildControlHeight);
+        v.Property("child_force_expand_width", &Row::SetChildForceExpandWidth);
+        v.Property("child_force_expand_height", &Row::SetChildForceExpandHeight);
+    }
+
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
-    void copy_row_to(HorizontalOrVerticalLayoutGroup& copy) const;
 
 private:
     struct Sizes {
@@ -119,24 +143,28 @@ private:
     Sizes totals(int axis) const;
     bool across(int axis) const { return _vertical != (axis == 1); }
 
-    bool _vertical;
+    bool _vertical;  // made so: not copied
     float _spacing = 0.f;
-    bool _control[2] = {false, false};
-    bool _expand[2] = {false, false};
+    std::array<bool, 2> _control = {false, false};
+    std::array<bool, 2> _expand = {false, false};
 };
 
 // Children side by side from the left.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<HorizontalLayoutGroup> auto& v) {
+        InheritFields<HorizontalOrVerticalLayoutGroup>(v);
+    }
 };
 
 // Children one below the other from the top.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<VerticalLayoutGroup> auto& v) {
+        InheritFields<HorizontalOrVerticalLayoutGroup>(v);
+    }
 };
 
 // Children in cells of one size, filled row by row (or column by column) from a start corner.
@@ -163,7 +191,17 @@ public:
     float PreferredSize(int axis) const override;
     void SetLayout(int axis) override;
     void AppendInputs(std::vector<double>& out) const override;
-    Component& CopyTo(Object& target) const override;
+
+    static void VisitFields(FieldVisitor<GridLayoutGroup> auto& v) {
+        InheritFields<LayoutGroup>(v);
+        v.Field("cell_size", &GridLayoutGroup::_cell_size);
+        v.Field("spacing", &GridLayoutGroup::_spacing);
+        v.Field("constraint", &GridLayoutGroup::_constraint);
+        v.Field("constraint_count", &GridLayoutGroup::_constraint_count,
+                &GridLayoutGroup::SetConstraintCount);
+        v.Field("start_corner", &GridLayoutGroup::_start_corner, &GridLayoutGroup::SetStartCorner);
+        v.Field("start_axis", &GridLayoutGroup::_start_axis);
+    }
 
 private:
     // Columns and rows the cells are laid out in for `count` children.
@@ -191,16 +229,37 @@ public:
     void SetLayout(int axis) override;
     bool IsSelfController() const override { return true; }
     void AppendInputs(std::vector<double>& out) const override;
-    Component& CopyTo(Object& target) const override;
+
+    static void VisitFields(FieldVisitor<ContentSizeFitter> auto& v) {
+        v.State(&ContentSizeFitter::_fit);
+        v.Property("horizontal_fit", &ContentSizeFitter::SetHorizontalFit);
+        v.Property("vertical_fit", &ContentSizeFitter::SetVerticalFit);
+    }
 
 private:
-    FitMode _fit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+    std::array<FitMode, 2> _fit = {FitMode::Unconstrained, FitMode::Unconstrained};
 };
 
 // Parses "flexible", "fixed_column_count", "fixed_row_count".
 std::optional<GridLayoutGroup::Constraint> GridConstraintFromName(std::string_view name);
+// Parses "horizontal", "vertical".
+std::optional<GridLayoutGroup::Axis> GridAxisFromName(std::string_view name);
 // Parses "unconstrained", "min_size", "preferred_size".
 std::optional<ContentSizeFitter::FitMode> FitModeFromName(std::string_view name);
+
+// Templates name them; a name that is none of them is reported and changes nothing.
+template <>
+struct TemplateValue<GridLayoutGroup::Constraint> {
+    static std::optional<GridLayoutGroup::Constraint> Read(const TemplateProperties& p, std::string_view key);
+};
+template <>
+struct TemplateValue<GridLayoutGroup::Axis> {
+    static std::optional<GridLayoutGroup::Axis> Read(const TemplateProperties& p, std::string_view key);
+};
+template <>
+struct TemplateValue<ContentSizeFitter::FitMode> {
+    static std::optional<ContentSizeFitter::FitMode> Read(const TemplateProperties& p, std::string_view key);
+};
 
 // What a node asks of its rect along an axis, from the layout group, text and image on it (the
 // largest of their answers); 0 when nothing on it has a say. The preferred size is never below the
@@ -213,7 +272,7 @@ float LayoutFlexibleSize(const Object& node, int axis);
 // active node below, parents before children, all widths before heights.
 void RebuildLayoutNow(RectTransform& rect);
 // Lays out everything of the engine whose layout inputs changed since it was last laid out (the
-// engine does this every frame after the animations, before the end-of-frame waits).
+// engine does this every frame after the animations and the tweens, before the end-of-frame waits).
 void ForceUpdateCanvases(Engine& engine);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui_scroll_rect.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -50,23 +51,21 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
 
-void ScrollRect::copy_scroll_rect_to(ScrollRect& copy) const {
-    copy_selectable_to(copy);
-    copy._content = _content;
-    copy._viewport = _viewport;
-    copy._horizontal = _horizontal;
-    copy._vertical = _vertical;
+namespace {
+// A reference to a rect, given as the node or as its RectTransform.
+RectTransform* rect_of(const TemplateProperties& p, std::string_view key) {
+    if (auto* rect = p.GetComponent<RectTransform>(key)) return rect;
+    Object* node = p.GetObject(key);
+    return node ? node->GetComponent<RectTransform>() : nullptr;
+}
+}  // namespace
+
+void ScrollRect::read_content(ScrollRect& scroll, const TemplateProperties& p) {
+    if (p.Has("content")) scroll.SetContent(rect_of(p, "content"));
 }
 
-Component& ScrollRect::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<ScrollRect>();
-    copy_scroll_rect_to(copy);
-    return copy;
-}
-
-void ScrollRect::RemapReferences(const CopyMap& map) {
-    _content = map.Map(_content);
-    _viewport = map.Map(_viewport);
+void ScrollRect::read_viewport(ScrollRect& scroll, const TemplateProperties& p) {
+    if (p.Has("viewport")) scroll.SetViewport(rect_of(p, "viewport"));
 }
 
 }  // namespace engine

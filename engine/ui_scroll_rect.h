@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/rect_transform.h"
 #include "engine/ref.h"
 #include "engine/signal.h"
@@ -11,7 +11,6 @@ namespace engine {
 // A scrollable view: dragging moves its content inside the viewport on the allowed axes. Derived
 // views override the press, release and click hooks (calling these to keep the scrolling).
 class ScrollRect : public Selectable,
-                   public Copyable,
                    public PointerDownHandler,
                    public PointerUpHandler,
                    public PointerClickHandler,
@@ -40,13 +39,19 @@ public:
     void OnDrag(const PointerEventData& event) override;
     void OnEndDrag(const PointerEventData& event) override;
 
-    Component& CopyTo(Object& target) const override;
-    void RemapReferences(const CopyMap& map) override;
-
-protected:
-    void copy_scroll_rect_to(ScrollRect& copy) const;
+    static void VisitFields(FieldVisitor<ScrollRect> auto& v) {
+        InheritFields<Selectable>(v);
+        v.Field("horizontal", &ScrollRect::_horizontal);
+        v.Field("vertical", &ScrollRect::_vertical);
+        v.Field(&ScrollRect::_content, &ScrollRect::read_content);
+        v.Field(&ScrollRect::_viewport, &ScrollRect::read_viewport);
+    }
 
 private:
+    // "content" and "viewport" refer to a rect, as the node or as its RectTransform.
+    static void read_content(ScrollRect& scroll, const TemplateProperties& p);
+    static void read_viewport(ScrollRect& scroll, const TemplateProperties& p);
+
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;
     bool _horizontal = true;

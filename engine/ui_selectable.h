@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/component.h"
+#include "engine/component_fields.h"
 
 namespace engine {
 
@@ -12,8 +13,9 @@ public:
     // Active, enabled, interactable itself and allowed by every canvas group above.
     bool IsInteractable() const;
 
-protected:
-    void copy_selectable_to(Selectable& copy) const { copy._interactable = _interactable; }
+    static void VisitFields(FieldVisitor<Selectable> auto& v) {
+        v.Field("interactable", &Selectable::_interactable);
+    }
 
 private:
     bool _interactable = true;

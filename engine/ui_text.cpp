@@ -1,6 +1,8 @@
 #include "engine/ui_text.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "engine/object.h"
 
@@ -16,24 +18,15 @@ float text_height(const std::string& text, float size) {
 
 float Text::PreferredHeight() const { return text_height(_text, static_cast<float>(_font_size)); }
 
-Component& Text::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Text>();
-    copy_graphic_to(copy);
-    copy._text = _text;
-    copy._font_size = _font_size;
-    return copy;
-}
-
 float RichTextLabel::PreferredHeight() const { return text_height(_text, _font_size); }
 
-Component& RichTextLabel::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<RichTextLabel>();
-    copy_graphic_to(copy);
-    copy._text = _text;
-    copy._font_size = _font_size;
-    copy._font = _font;
-    copy._material = _material;
-    return copy;
+void RichTextLabel::read_font(RichTextLabel& label, const TemplateProperties& p) {
+    if (auto name = p.Find<std::string>("font")) label.SetFont(std::make_shared<const Font>(*name));
+}
+
+void RichTextLabel::read_material(RichTextLabel& label, const TemplateProperties& p) {
+    if (auto name = p.Find<std::string>("material"))
+        label.SetSharedMaterial(std::make_shared<const Material>(*name));
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A plain text label.
-class Text : public Graphic, public Copyable {
+class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
@@ -17,7 +17,11 @@ public:
     // Headless estimate: one line of the font size per line of text, at 1.2 line spacing.
     float PreferredHeight() const;
 
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<Text> auto& v) {
+        InheritFields<Graphic>(v);
+        v.Field("text", &Text::_text);
+        v.Field("font_size", &Text::_font_size);
+    }
 
 private:
     std::string _text;
@@ -26,7 +30,7 @@ private:
 
 // A label with markup, drawn with a font asset and a material paired with it; the localisation
 // switches both by language.
-class RichTextLabel : public Graphic, public Copyable {
+class RichTextLabel : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
@@ -41,9 +45,20 @@ public:
     int FontUpdateCount() const { return _font_updates; }
     float PreferredHeight() const;
 
-    Component& CopyTo(Object& target) const override;
+    static void VisitFields(FieldVisitor<RichTextLabel> auto& v) {
+        InheritFields<Graphic>(v);
+        v.Field("text", &RichTextLabel::_text);
+        v.Field("font_size", &RichTextLabel::_font_size);
+        v.Field(&RichTextLabel::_font, &RichTextLabel::read_font);
+        v.Field(&RichTextLabel::_material, &RichTextLabel::read_material);
+    }
 
 private:
+    // Fonts and materials are known by name ("font", "material"); the localisation swaps them by
+    // language later.
+    static void read_font(RichTextLabel& label, const TemplateProperties& p);
+    static void read_material(RichTextLabel& label, const TemplateProperties& p);
+
     std::string _text;
     float _font_size = 36.f;
     std::shared_ptr<const Font> _font;

@@ -17,13 +17,6 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!_is_on);
 }
 
-Component& Toggle::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Toggle>();
-    copy_selectable_to(copy);
-    copy._is_on = _is_on;
-    return copy;
-}
-
 void Slider::SetValue(float value) {
     value = std::clamp(value, 0.f, 1.f);
     if (value == _value) return;
@@ -46,12 +39,5 @@ void Slider::set_from_point(Vector2 screen_point) {
 void Slider::OnPointerDown(const PointerEventData& event) { set_from_point(event.position); }
 void Slider::OnBeginDrag(const PointerEventData& event) { set_from_point(event.position); }
 void Slider::OnDrag(const PointerEventData& event) { set_from_point(event.position); }
-
-Component& Slider::CopyTo(Object& target) const {
-    auto& copy = target.AddComponent<Slider>();
-    copy_selectable_to(copy);
-    copy._value = _value;
-    return copy;
-}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/signal.h"
 #include "engine/ui_pointer.h"
 #include "engine/ui_selectable.h"
@@ -7,7 +7,7 @@
 namespace engine {
 
 // An on/off switch: a click flips it and raises OnValueChanged with the new state.
-class Toggle : public Selectable, public Copyable, public PointerClickHandler {
+class Toggle : public Selectable, public PointerClickHandler {
 public:
     bool IsOn() const { return _is_on; }
     void SetIsOn(bool value);  // raises OnValueChanged only when the value changes
@@ -15,7 +15,11 @@ public:
     Signal<bool>& OnValueChanged() { return _on_value_changed; }
 
     void OnPointerClick(const PointerEventData& event) override;
-    Component& CopyTo(Object& target) const override;
+
+    static void VisitFields(FieldVisitor<Toggle> auto& v) {
+        InheritFields<Selectable>(v);
+        v.Field("is_on", &Toggle::_is_on);
+    }
 
 private:
     bool _is_on = false;
@@ -23,7 +27,7 @@ private:
 };
 
 // A value in 0..1 set by dragging across its rect; raises OnValueChanged with the new value.
-class Slider : public Selectable, public Copyable, public PointerDownHandler, public DragHandler {
+class Slider : public Selectable, public PointerDownHandler, public DragHandler {
 public:
     float Value() const { return _value; }
     void SetValue(float value);  // clamped; raises OnValueChanged only when the value changes
@@ -34,7 +38,11 @@ public:
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
     void OnEndDrag(const PointerEventData&) override {}
-    Component& CopyTo(Object& target) const override;
+
+    static void VisitFields(FieldVisitor<Slider> auto& v) {
+        InheritFields<Selectable>(v);
+        v.Field("value", &Slider::_value, &Slider::SetValueWithoutNotify);
+    }
 
 private:
     void set_from_point(Vector2 screen_point);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "app/tests/program_run_test.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 
 namespace {
@@ -46,6 +51,42 @@ TEST_F(RunnerTest, TheSummaryNamesTheFirstSceneAndTheWallet) {
         return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
     };
     EXPECT_EQ(wallet_line(second.str()), wallet_line(first.str()));
+}
+
+// The device id the start-up draws for an install whose device gives none, as the run left it.
+std::string KeptDeviceId(const std::string& data_dir) {
+    engine::KeyValueStore store((fs::path(data_dir) / "prefs.sqlite").string());
+    return store.GetString("Quillbrook1_DeviceID");
+}
+
+// The seed the summary names.
+std::string SeedLine(const std::string& summary) {
+    const size_t at = summary.find("seed: ");
+    return at == std::string::npos ? std::string() : summary.substr(at, summary.find('\n', at) - at);
+}
+
+TEST_F(RunnerTest, AGivenSeedReplaysTheRunsDrawsAndAChosenOneIsNamedForTheReplay) {
+    options.frames = 60;
+    auto run = [&](const std::string& folder, std::optional<std::uint64_t> seed) {
+        options.data_dir = (dir.Path() / folder).string();
+        options.seed = seed;
+        std::ostringstream out;
+        EXPECT_EQ(game::Run(options, out), 0) << out.str();
+        return std::make_pair(out.str(), KeptDeviceId(options.data_dir));
+    };
+    const auto [first, first_id] = run("first", 12345);
+    EXPECT_EQ(SeedLine(first), "seed: 12345");
+    EXPECT_EQ(first_id.size(), 32u);
+    EXPECT_EQ(run("again", 12345).second, first_id) << "the same seed draws the same device id";
+    EXPECT_NE(run("other", 12346).second, first_id);
+
+    const auto [chosen, chosen_id] = run("chosen", std::nullopt);
+    const std::string line = SeedLine(chosen);
+    ASSERT_NE(line.find("(chosen; --seed "), std::string::npos) << chosen;
+    const std::uint64_t named = std::stoull(line.substr(std::string("seed: ").size()));
+    EXPECT_EQ(line, "seed: " + std::to_string(named) + " (chosen; --seed " + std::to_string(named) +
+                        " replays the run)");
+    EXPECT_EQ(run("replayed", named).second, chosen_id) << "the named seed replays the chosen run";
 }
 
 TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {

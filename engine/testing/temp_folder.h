@@ -1,6 +1,8 @@
 #pragma once
+#include <stdlib.h>
+
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace engine::testing {
@@ -8,12 +10,12 @@ namespace engine::testing {
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:
+    // The system picks a name no other folder has, whichever tests run beside this one. Throws when
+    // the temporary folder is unusable: the test then fails with the reason.
     TempFolder() {
-        std::random_device entropy;
-        // Throws when the temporary folder is unusable: the test then fails with the reason.
-        do {
-            _path = std::filesystem::temp_directory_path() / ("engine-test-" + std::to_string(entropy()));
-        } while (!std::filesystem::create_directory(_path));
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("TempFolder: cannot make " + pattern);
+        _path = pattern;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/particle_effect.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using engine::Animator;
 using engine::Object;
 
 // Receives the operations the test clips call.
-class Receiver : public engine::Component, public engine::Copyable {
+class Receiver : public engine::Component {
 public:
     void OnKeyCollected() { calls.push_back("key"); }
     void OnOpenEnd() { calls.push_back("open-end"); }
@@ -30,7 +31,7 @@ public:
         calls.push_back("chain");
         if (auto* animator = GetObject().GetComponent<Animator>()) animator->Play("Idle");
     }
-    Component& CopyTo(Object& target) const override { return target.AddComponent<Receiver>(); }
+    static void VisitFields(engine::FieldVisitor<Receiver> auto&) {}
     std::vector<std::string> calls;
 };
 
@@ -44,8 +45,9 @@ constexpr const char* kStates = R"([
   {"name": "Idle", "length": 1.0, "loop": true}
 ])";
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public engine::testing::FrameLoopTest {
 protected:
+    AnimatorTest() : FrameLoopTest("Window") {}
     static void SetUpTestSuite() {
         engine::RegisterAnimationComponents();
         engine::AnimationEvents::Register<Receiver>("OnKeyCollected", &Receiver::OnKeyCollected);
@@ -54,17 +56,10 @@ protected:
         engine::AnimationEvents::Register<Receiver>("OnSpawn", &Receiver::OnSpawn);
     }
     void SetUp() override {
-        engine::SetLogSink(&log);
         std::string error;
         ASSERT_TRUE(animator.LoadStates(kStates, &error)) << error;
     }
-    void TearDown() override { engine::SetLogSink(nullptr); }
-    void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
-    engine::MemoryLogSink log;
-    engine::Engine engine;
-    Object& node = engine.CreateObject("Window");
+    Object& node = root;
     Receiver& receiver = node.AddComponent<Receiver>();
     Animator& animator = node.AddComponent<Animator>();
 };
@@ -78,17 +73,17 @@ TEST_F(AnimatorTest, ClipEventsAndTheEndEventFireAtTheirTimesFrameByFrame) {
         EXPECT_EQ(layer, 0);
         ++ended;
     });
-    frames(2);
+    RunFrames(2);
     EXPECT_TRUE(receiver.calls.empty()) << "0.2 s is before the event at 0.25 s";
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"key"}));
     EXPECT_TRUE(animator.IsPlaying());
-    frames(2);
+    RunFrames(2);
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"key", "open-end"}));
     EXPECT_FALSE(animator.IsPlaying());
     EXPECT_EQ(animator.CurrentState(), "Open");
     EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.f);
-    frames(5);
+    RunFrames(5);
     EXPECT_EQ(receiver.calls.size(), 2u) << "a finished state fires nothing more";
     EXPECT_EQ(ended, 1);
     ASSERT_EQ(animator.FiredEvents().size(), 2u);
@@ -97,9 +92,9 @@ TEST_F(AnimatorTest, ClipEventsAndTheEndEventFireAtTheirTimesFrameByFrame) {
 
 TEST_F(AnimatorTest, LoopingClipFiresItsEventsEveryCycleAndNeverEnds) {
     animator.Play("Spin");
-    frames(1, 0.f);
+    RunFrames(1, 0.f);
     EXPECT_EQ(receiver.calls.size(), 1u) << "an event at 0 fires with the first advance";
-    frames(1, 1.0f);  // crosses three more cycle starts: 0.3, 0.6, 0.9
+    RunFrames(1, 1.0f);  // crosses three more cycle starts: 0.3, 0.6, 0.9
     EXPECT_EQ(receiver.calls, (std::vector<std::string>(4, "key")));
     EXPECT_TRUE(animator.IsPlaying());
     EXPECT_NEAR(animator.StateTime(), 0.1f, 1e-4f);
@@ -110,15 +105,15 @@ TEST_F(AnimatorTest, StateWithoutClipDataEndsAfterTheDefaultLength) {
     EXPECT_FLOAT_EQ(animator.StateLength("Appear"), 0.4f);
     EXPECT_TRUE(animator.Clips().size() == 4u) << "Appear has no clip";
     animator.Play("Appear");
-    frames(3);
+    RunFrames(3);
     EXPECT_TRUE(receiver.calls.empty());
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"open-end"}));
 }
 
 TEST_F(AnimatorTest, PlayContinuesTheSameStateUnlessAStartIsGivenAndRejectsUnknownStates) {
     animator.Play("Idle");
-    frames(3);
+    RunFrames(3);
     animator.Play("Idle");
     EXPECT_NEAR(animator.StateTime(), 0.3f, 1e-4f) << "already playing: continues";
     animator.Play("Idle", 0, 0.f);
@@ -137,7 +132,7 @@ TEST_F(AnimatorTest, PlayContinuesTheSameStateUnlessAStartIsGivenAndRejectsUnkno
 
 TEST_F(AnimatorTest, EndEventMayPlayTheNextStateAndAnUnregisteredOperationIsOnlyReported) {
     animator.Play("Chain");
-    frames(2);
+    RunFrames(2);
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"chain"}));
     EXPECT_EQ(animator.CurrentState(), "Idle");
     EXPECT_TRUE(animator.IsPlaying());
@@ -149,7 +144,7 @@ TEST_F(AnimatorTest, EndEventMayPlayTheNextStateAndAnUnregisteredOperationIsOnly
     animator.AddState(
         {"Label", engine::AnimationClipData{"Label", 0.1f, false, {{0.05f, "", "OnLabel", "gold"}}}, ""});
     animator.Play("Label");
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"chain", "gold"}))
         << "the parameter reaches the operation";
 
@@ -162,25 +157,25 @@ TEST_F(AnimatorTest, EndEventMayPlayTheNextStateAndAnUnregisteredOperationIsOnly
 TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
     animator.Play("Open");
     animator.SetEnabled(false);
-    frames(10);
+    RunFrames(10);
     EXPECT_FLOAT_EQ(animator.StateTime(), 0.f);
     EXPECT_TRUE(receiver.calls.empty());
 }
 
 TEST_F(AnimatorTest, ComponentMadeByAnEventIsAdvancedFromTheNextFrameAndLeavesTheClockWhenDestroyed) {
     animator.AddState({"Spawn", engine::AnimationClipData{"Spawn", 0.1f, false, {}}, "OnSpawn"});
-    const int before = engine::AnimationClock::Count(engine);
+    const int before = engine.GetAnimationClock().Count();
     animator.Play("Spawn");
-    frames(1);
+    RunFrames(1);
     auto* effect = node.Find("Burst")->GetComponent<engine::ParticleEffect>();
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(engine::AnimationClock::Count(engine), before + 1);
+    EXPECT_EQ(engine.GetAnimationClock().Count(), before + 1);
     EXPECT_FLOAT_EQ(effect->Time(), 0.f) << "not advanced in the frame that made it";
-    frames(1);
+    RunFrames(1);
     EXPECT_NEAR(effect->Time(), 0.1f, 1e-5f);
     engine::Destroy(*node.Find("Burst"));
-    frames(1);
-    EXPECT_EQ(engine::AnimationClock::Count(engine), before);
+    RunFrames(1);
+    EXPECT_EQ(engine.GetAnimationClock().Count(), before);
 }
 
 TEST(AnimatorStatesTest, MalformedStatesAreRejectedWhole) {

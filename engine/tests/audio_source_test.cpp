@@ -7,27 +7,21 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
 using engine::AudioClip;
 using engine::AudioSource;
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public engine::testing::FrameLoopTest {
 protected:
-    void SetUp() override { engine::SetLogSink(&log); }
-    void TearDown() override { engine::SetLogSink(nullptr); }
-    void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
     AudioSource& source(const char* name, float length, bool loop = false) {
         auto& s = engine.CreateObject(name).AddComponent<AudioSource>();
         s.SetClip(std::make_shared<AudioClip>(name, length));
         s.SetLoop(loop);
         return s;
     }
-    engine::MemoryLogSink log;
-    engine::Engine engine;
 };
 
 TEST_F(AudioSourceTest, OneShotStopsWhenItsLengthHasPassedOnUnscaledTime) {
@@ -35,10 +29,10 @@ TEST_F(AudioSourceTest, OneShotStopsWhenItsLengthHasPassedOnUnscaledTime) {
     engine.SetTimeScale(0.f);  // a paused game still plays its sounds to their end
     click.Play();
     EXPECT_TRUE(click.IsPlaying());
-    frames(3);
+    RunFrames(3);
     EXPECT_TRUE(click.IsPlaying());
     EXPECT_NEAR(click.Time(), 0.3f, 1e-4f);
-    frames(1);
+    RunFrames(1);
     EXPECT_FALSE(click.IsPlaying());
     EXPECT_TRUE(AudioSource::Playing(engine).empty());
 }
@@ -46,16 +40,16 @@ TEST_F(AudioSourceTest, OneShotStopsWhenItsLengthHasPassedOnUnscaledTime) {
 TEST_F(AudioSourceTest, LoopWrapsPauseKeepsThePositionAndStopRewinds) {
     AudioSource& music = source("bgm", 1.0f, true);
     music.Play();
-    frames(12);
+    RunFrames(12);
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_NEAR(music.Time(), 0.2f, 1e-3f);
     music.Pause();
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_TRUE(music.IsPaused());
-    frames(5);
+    RunFrames(5);
     EXPECT_NEAR(music.Time(), 0.2f, 1e-3f);
     music.Resume();
-    frames(1);
+    RunFrames(1);
     EXPECT_NEAR(music.Time(), 0.3f, 1e-3f);
     music.Stop();
     EXPECT_FALSE(music.IsPlaying());
@@ -80,7 +74,7 @@ TEST_F(AudioSourceTest, PlayingListShowsClipsAndVolumesAndLeavesOutStoppedAndDes
     EXPECT_FLOAT_EQ(playing[0]->Volume(), 0.25f);
     EXPECT_FLOAT_EQ(playing[1]->Volume(), 1.f) << "volume is clamped";
     engine::Destroy(a.GetObject());
-    frames(1);
+    RunFrames(1);
     playing = AudioSource::Playing(engine);
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_EQ(playing[0]->Clip()->Name(), "b");
@@ -104,7 +98,7 @@ TEST_F(AudioSourceTest, NoClipOrInactiveObjectPlaysNothingAndDisablingStops) {
 
     AudioSource& zero = source("zero", 0.f);
     zero.Play();
-    frames(1);
+    RunFrames(1);
     EXPECT_FALSE(zero.IsPlaying()) << "a clip of no length ends at once";
     EXPECT_EQ(zero.PlayCount(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
@@ -21,10 +22,10 @@ public:
 };
 
 // One bare object to put components on.
-class ComponentLookupTest : public ::testing::Test {
+class ComponentLookupTest : public engine::testing::FrameLoopTest {
 protected:
-    engine::Engine engine;
-    Object& node = engine.CreateObject("Node");
+    ComponentLookupTest() : FrameLoopTest("Node") {}
+    Object& node = root;
 };
 
 // Each step asks again after the list changed, so a remembered answer that went stale shows.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using engine::Component;
 using engine::ComponentFactory;
-using engine::CopyMap;
 using engine::Object;
 using engine::ObjectTemplate;
 using engine::TemplateProperties;
@@ -20,53 +20,49 @@ using engine::Vector3;
 
 std::vector<std::string>* g_journal = nullptr;
 
-// A behaviour with plain properties that notes what it knew at each hook.
-struct Label : engine::Behaviour, engine::Copyable {
-    std::string text;
-    int size = 0;
+// A behaviour with plain properties that notes what it knew at each hook; what a template leaves out
+// keeps these values.
+struct Label : engine::Behaviour {
+    std::string text = "none";
+    int size = -1;
     float alpha = 1.f;
     bool bold = false;
-    Vector3 offset{};
+    Vector3 offset{9, 9, 9};
     engine::Vector2 pivot{};
     std::vector<std::string> tags;
-    std::string extra;
+    std::string extra;  // the JSON text of a structured value
+
+    static void VisitFields(engine::FieldVisitor<Label> auto& v) {
+        v.Field("text", &Label::text);
+        v.Field("size", &Label::size);
+        v.Field("alpha", &Label::alpha);
+        v.Field("bold", &Label::bold);
+        v.Field("offset", &Label::offset);
+        v.Field("pivot", &Label::pivot);
+        v.Field("tags", &Label::tags);
+        v.Field(&Label::extra, &Label::read_extra);
+    }
+    static void read_extra(Label& label, const TemplateProperties& p) { label.extra = p.GetJson("extra"); }
 
     void Awake() override { note("awake"); }
     void OnEnable() override { note("enable"); }
     void note(const char* hook) {
         if (g_journal) g_journal->push_back(std::string(hook) + " " + GetObject().Name() + " '" + text + "'");
     }
-    Component& CopyTo(Object& target) const override {
-        auto& copy = target.AddComponent<Label>();
-        copy.text = text;
-        copy.size = size;
-        copy.alpha = alpha;
-        copy.bold = bold;
-        copy.offset = offset;
-        return copy;
-    }
 };
 
 // Holds references to nodes and components, to see where they point in a copy.
-struct Link : engine::Component, engine::Copyable {
+struct Link : engine::Component {
     Object* target = nullptr;
     Label* label = nullptr;
     std::vector<Object*> targets;
     engine::Ref<Object> weak;
 
-    Component& CopyTo(Object& destination) const override {
-        auto& copy = destination.AddComponent<Link>();
-        copy.target = target;
-        copy.label = label;
-        copy.targets = targets;
-        copy.weak = weak;
-        return copy;
-    }
-    void RemapReferences(const CopyMap& map) override {
-        target = map.Map(target);
-        label = map.Map(label);
-        for (Object*& t : targets) t = map.Map(t);
-        weak = map.Map(weak);
+    static void VisitFields(engine::FieldVisitor<Link> auto& v) {
+        v.Field("target", &Link::target);
+        v.Field("label", &Link::label);
+        v.Field("targets", &Link::targets);
+        v.State(&Link::weak);
     }
 };
 
@@ -78,21 +74,8 @@ protected:
     ObjectTemplateTest() {
         engine::SetLogSink(&log);
         g_journal = &journal;
-        ComponentFactory::Register<Label>("Label", [](Label& label, const TemplateProperties& p) {
-            label.text = p.GetString("text", "none");
-            label.size = p.GetInt("size", -1);
-            label.alpha = p.GetFloat("alpha", 1.f);
-            label.bold = p.GetBool("bold");
-            label.offset = p.GetVector3("offset", {9, 9, 9});
-            label.pivot = p.GetVector2("pivot");
-            label.tags = p.GetStringList("tags");
-            label.extra = p.GetJson("extra");
-        });
-        ComponentFactory::Register<Link>("Link", [](Link& link, const TemplateProperties& p) {
-            link.target = p.GetObject("target");
-            link.label = p.GetComponent<Label>("label");
-            link.targets = p.GetObjects("targets");
-        });
+        ComponentFactory::Register<Label>("Label");
+        ComponentFactory::Register<Link>("Link");
     }
     ~ObjectTemplateTest() override {
         g_journal = nullptr;
@@ -164,7 +147,7 @@ TEST_F(ObjectTemplateTest, CopiesTheTreeWithNamesFlagsTransformsAndProperties) {
     const Label* close_label = close->GetComponent<Label>();
     ASSERT_NE(close_label, nullptr);
     EXPECT_FALSE(close_label->Enabled());
-    EXPECT_EQ(close_label->text, "none");  // no properties: every value is the fallback
+    EXPECT_EQ(close_label->text, "none");  // no properties: every value is the component's own
     EXPECT_EQ(close_label->size, -1);
     EXPECT_EQ(close_label->offset, (Vector3{9, 9, 9}));
 
@@ -194,7 +177,7 @@ TEST_F(ObjectTemplateTest, ComponentsAreEnabledOnlyOnceTheirPropertiesAreSet) {
     engine::Instantiate(*shop, nullptr);
     // Awake comes as each is attached; OnEnable after every property is in; the disabled label on the
     // inactive node is never enabled.
-    EXPECT_EQ(journal, (std::vector<std::string>{"awake Shop(Clone) ''", "awake Close (1) ''",
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake Shop(Clone) 'none'", "awake Close (1) 'none'",
                                                  "enable Shop(Clone) 'shop'"}));
 
     journal.clear();
@@ -203,7 +186,7 @@ TEST_F(ObjectTemplateTest, ComponentsAreEnabledOnlyOnceTheirPropertiesAreSet) {
     ASSERT_TRUE(hidden);
     Object& copy = engine::Instantiate(*hidden, nullptr);
     EXPECT_FALSE(copy.ActiveSelf());
-    EXPECT_EQ(journal, (std::vector<std::string>{"awake Hidden(Clone) ''"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake Hidden(Clone) 'none'"}));
     copy.SetActive(true);
     EXPECT_EQ(journal.back(), "enable Hidden(Clone) 'x'");
 }
@@ -358,13 +341,13 @@ TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences
 }
 
 // A type whose properties fail, to see that no half-built copy stays behind.
-struct Faulty : engine::Component, engine::Copyable {
-    Component& CopyTo(Object& target) const override { return target.AddComponent<Faulty>(); }
+struct Faulty : engine::Component {
+    static void VisitFields(engine::FieldVisitor<Faulty> auto& v) { v.Property(&Faulty::fail); }
+    static void fail(Faulty&, const TemplateProperties&) { throw std::runtime_error("no"); }
 };
 
 TEST_F(ObjectTemplateTest, AFailingBuildLeavesNoCopyBehind) {
-    ComponentFactory::Register<Faulty>(
-        "Faulty", [](Faulty&, const TemplateProperties&) { throw std::runtime_error("no"); });
+    ComponentFactory::Register<Faulty>("Faulty");
     auto faulty = parse(R"({"name": "F", "components": [{"type": "Faulty"}]})");
     ASSERT_TRUE(faulty);
     Object& parent = engine.CreateObject("Parent");

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/animation_clock.h"
 #include "engine/engine.h"
+#include "engine/rect_transform.h"
+#include "engine/testing/frame_loop.h"
+#include "engine/tweens.h"
+#include "engine/ui_layout.h"
 
 namespace {
 
@@ -140,6 +146,155 @@ TEST(Behaviour, AThrowingUpdateDoesNotStopTheOthers) {
     AddRecorder(o, log, "r");
     engine.RunFrame(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late"}));
+}
+
+TEST(Behaviour, OnlyTypesThatDefineAFrameHookAreWalkedByTheFrame) {
+    struct Bare : engine::Behaviour {
+        void OnEnable() override {}  // not a frame hook
+    };
+    struct LateOnly : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void LateUpdate() override { log->push_back("late-only.late"); }
+    };
+    struct StartOnly : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { log->push_back("start-only.start"); }
+    };
+    struct Inherited : Recorder {  // the hooks come from the class in between
+        using Recorder::Recorder;
+    };
+    struct Overloaded : engine::Behaviour {  // an Update of another shape is not the frame's
+        void Update(float) {}
+        using Behaviour::Update;
+    };
+    class Hidden : public engine::Behaviour {  // cannot be seen from outside: taken as defined
+    public:
+        std::vector<std::string>* log = nullptr;
+
+    private:
+        void Update() override { log->push_back("hidden.update"); }
+    };
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<Bare>();
+    o.AddComponent<Overloaded>();
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 0);
+    o.AddComponent<LateOnly>().log = &log;
+    o.AddComponent<StartOnly>().log = &log;
+    o.AddComponent<Inherited>(log, "inherited");
+    o.AddComponent<Hidden>().log = &log;
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 4);
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inherited.enable", "start-only.start", "inherited.start",
+                                             "inherited.update", "hidden.update", "late-only.late",
+                                             "inherited.late"}));
+    engine::Destroy(*o.GetComponent<StartOnly>());
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(engine.FrameDrivenBehaviourCount(), 3);
+}
+
+// Calls out from each per-frame hook it is given.
+struct Caller : engine::Behaviour {
+    std::function<void()> start, update, late;
+    void Start() override {
+        if (start) start();
+    }
+    void Update() override {
+        if (update) update();
+    }
+    void LateUpdate() override {
+        if (late) late();
+    }
+};
+
+// Calls out when the animation clock advances it.
+struct AnimatedCaller : engine::Behaviour, engine::Animated {
+    std::function<void()> call;
+    void Awake() override { GetEngine().GetAnimationClock().Join(*this, Life()); }
+    void OnDestroy() override { GetEngine().GetAnimationClock().Leave(*this); }
+    void Advance(const engine::TimeState&) override { call(); }
+};
+
+// Calls out when it is laid out.
+struct LayoutCaller : engine::HorizontalLayoutGroup {
+    static void VisitFields(engine::FieldVisitor<LayoutCaller> auto& v) {
+        engine::InheritFields<HorizontalLayoutGroup>(v);
+    }
+    std::function<void()> call;
+    void SetLayout(int axis) override {
+        if (axis == 0) call();
+    }
+};
+
+// Calls out as it is destroyed.
+struct DestroyCaller : engine::Component {
+    std::function<void()> call;
+    void OnDestroy() override { call(); }
+};
+
+engine::Task CallNextFrame(std::function<void()> call) {
+    co_await engine::NextFrame{};
+    call();
+}
+
+TEST(DestroyImmediate, IsRefusedFromEveryWalkOfAFrameAndWorksOutsideOne) {
+    struct Case {
+        const char* name;
+        const char* phase;  // as the error line names it
+        std::function<void(engine::testing::FrameLoop&, std::function<void()>)> arrange;
+    };
+    const Case cases[] = {
+        {"Start", "update",
+         [](auto& loop, auto call) { loop.root.template AddComponent<Caller>().start = call; }},
+        {"Update", "update",
+         [](auto& loop, auto call) { loop.root.template AddComponent<Caller>().update = call; }},
+        {"LateUpdate", "late update",
+         [](auto& loop, auto call) { loop.root.template AddComponent<Caller>().late = call; }},
+        {"a task", "task",
+         [](auto& loop, auto call) {
+             auto& owner = loop.root.template AddComponent<Caller>();
+             loop.engine.StartTask(owner, CallNextFrame(call));
+         }},
+        {"an animated component", "animation and tween",
+         [](auto& loop, auto call) { loop.root.template AddComponent<AnimatedCaller>().call = call; }},
+        {"a tween's completion", "animation and tween",
+         [](auto&, auto call) { engine::Tweens::DelayedCall(0.f, call); }},
+        {"a layout pass", "layout",
+         [](auto& loop, auto call) {
+             loop.root.template AddComponent<engine::RectTransform>();
+             loop.root.template AddComponent<LayoutCaller>().call = call;
+         }},
+        {"an input hook", "input",
+         [](auto& loop, auto call) { loop.engine.AddFrameHook(engine::FramePhase::Input, call); }},
+        {"a destroy hook in the sweep", "destroy sweep",
+         [](auto& loop, auto call) {
+             auto& doomed = loop.root.template AddComponent<DestroyCaller>();
+             doomed.call = call;
+             engine::Destroy(doomed);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::FrameLoop loop;
+        Object& victim = loop.root.CreateChild("Victim");
+        const engine::Ref<Object> ref = &victim;
+        int calls = 0;
+        c.arrange(loop, [&] {
+            ++calls;
+            loop.engine.DestroyImmediate(victim);
+        });
+        loop.RunFrames(1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(ref) << "nothing is freed under the walk";
+        EXPECT_FALSE(victim.IsDestroyed());
+        EXPECT_TRUE(
+            loop.log.Contains(std::string("Engine.DestroyImmediate: \"Victim\" is not destroyed during the "
+                                          "frame's ") +
+                              c.phase + " walk"));
+        loop.engine.DestroyImmediate(victim);  // outside the frame: at once
+        EXPECT_FALSE(ref);
+    }
 }
 
 TEST(Transform, WorldPositionFollowsParentScaleAndRotation) {

@@ -2,38 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
 using engine::ParticleEffect;
 
-class ParticleEffectTest : public ::testing::Test {
+class ParticleEffectTest : public engine::testing::FrameLoopTest {
 protected:
-    void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
-    engine::Engine engine;
-    ParticleEffect& effect = engine.CreateObject("Sparks").AddComponent<ParticleEffect>();
+    ParticleEffectTest() : FrameLoopTest("Sparks") {}
+    ParticleEffect& effect = root.AddComponent<ParticleEffect>();
 };
 
 TEST_F(ParticleEffectTest, PlaysForItsDurationOnScaledTime) {
     effect.SetDuration(0.5f);
     effect.Play();
     engine.SetTimeScale(0.5f);
-    frames(9);
+    RunFrames(9);
     EXPECT_TRUE(effect.IsPlaying());
     EXPECT_NEAR(effect.Time(), 0.45f, 1e-4f);
-    frames(1);
+    RunFrames(1);
     EXPECT_FALSE(effect.IsPlaying());
 }
 
 TEST_F(ParticleEffectTest, PlayGoesOnWhilePlayingAndReplayStartsOver) {
     effect.SetDuration(1.f);
     effect.Play();
-    frames(4);
+    RunFrames(4);
     effect.Play();
     EXPECT_NEAR(effect.Time(), 0.4f, 1e-4f);
     effect.Replay();
@@ -41,14 +40,14 @@ TEST_F(ParticleEffectTest, PlayGoesOnWhilePlayingAndReplayStartsOver) {
     EXPECT_FLOAT_EQ(effect.Time(), 0.f);
     EXPECT_EQ(effect.PlayCount(), 2);
     effect.Stop();
-    frames(2);
+    RunFrames(2);
     EXPECT_FALSE(effect.IsPlaying());
     effect.Replay();
     EXPECT_TRUE(effect.IsPlaying());
     EXPECT_EQ(effect.PlayCount(), 3);
 
     effect.SetLoop(true);
-    frames(25);
+    RunFrames(25);
     EXPECT_TRUE(effect.IsPlaying()) << "a looping effect does not end";
     EXPECT_NEAR(effect.Time(), 0.5f, 1e-3f);
 }
@@ -65,7 +64,7 @@ TEST_F(ParticleEffectTest, TemplateGivesDurationAndPlaysOnAwake) {
     ASSERT_NE(fx, nullptr);
     EXPECT_TRUE(fx->IsPlaying());
     EXPECT_EQ(fx->SortingOrder(), 120);
-    frames(3);
+    RunFrames(3);
     EXPECT_FALSE(fx->IsPlaying());
 }
 

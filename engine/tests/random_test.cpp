@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/engine.h"
+
 namespace {
 
 using engine::Random;
@@ -179,6 +181,39 @@ TEST_F(SeedSourceTest, ClearingTheSourceReturnsToTheClock) {
     EXPECT_NE(from_a, Draws(fixed, 50));
     // Made back to back, within one clock tick or not, two generators still differ.
     EXPECT_NE(from_a, Draws(b, 50));
+}
+
+// The source every engine owns: a fixed default seed, a seed the program gives, and the generators
+// of code with a source of its own seeded from it.
+TEST(EngineRandom, TheEnginesSourceReplaysItsSeed) {
+    const auto draws_of = [](std::uint64_t seed, bool set) {
+        engine::Engine engine;
+        if (set) engine.SetRandomSeed(seed);
+        EXPECT_EQ(engine.RandomSeed(), set ? seed : engine::Engine::kDefaultRandomSeed);
+        std::vector<double> out = Draws(engine.Random(), 50);
+        Random own = Random::FromClock();  // seeded from the engine's source, not the clock
+        const auto more = Draws(own, 50);
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    };
+    EXPECT_EQ(draws_of(0, false), draws_of(0, false)) << "the default seed is fixed";
+    EXPECT_EQ(draws_of(7, true), draws_of(7, true));
+    EXPECT_NE(draws_of(7, true), draws_of(8, true));
+    EXPECT_EQ(draws_of(engine::Engine::kDefaultRandomSeed, true), draws_of(0, false));
+
+    engine::Engine engine;
+    engine.SetRandomSeed(7);
+    const auto first = Draws(engine.Random(), 20);
+    engine.SetRandomSeed(7);
+    EXPECT_EQ(Draws(engine.Random(), 20), first) << "seeding again starts the draws over";
+}
+
+TEST_F(SeedSourceTest, ASeedSourceWinsOverTheEnginesSource) {
+    engine::Engine engine;
+    Random::SetSeedSource([] { return std::uint64_t{5}; });
+    Random from_source = Random::FromClock();
+    Random fixed(5);
+    EXPECT_EQ(Draws(from_source, 50), Draws(fixed, 50));
 }
 
 }  // namespace

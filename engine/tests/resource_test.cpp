@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/resources.h"
+#include "engine/testing/frame_loop.h"
 #include "engine/testing/temp_folder.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ TEST(AudioClipParse, NeedsALengthOfZeroOrMore) {
     }
 }
 
-class BuiltInResourcesTest : public ::testing::Test {
+class BuiltInResourcesTest : public engine::testing::FrameLoopTest {
 protected:
     BuiltInResourcesTest() {
         engine.GetApplication().streaming_assets_path = folder.Path().string();
@@ -92,7 +93,6 @@ protected:
         ASSERT_TRUE(files::WriteAllText(folder / ("Resources/" + relative), text));
     }
     testing::TempFolder folder;
-    Engine engine;
 };
 
 TEST_F(BuiltInResourcesTest, FoundBelowThePackagedFolderByTheKindsEndings) {

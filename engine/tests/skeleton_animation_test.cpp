@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
@@ -23,10 +25,10 @@ constexpr const char* kSkeleton = R"({"animations": [
   {"name": "wave", "duration": 0.6}
 ], "skins": ["default", "gold"]})";
 
-class SkeletonAnimationTest : public ::testing::Test {
+class SkeletonAnimationTest : public engine::testing::FrameLoopTest {
 protected:
+    SkeletonAnimationTest() : FrameLoopTest("Chef") {}
     void SetUp() override {
-        engine::SetLogSink(&log);
         std::string error;
         auto data = SkeletonData::Parse(kSkeleton, "chef", &error);
         ASSERT_TRUE(data) << error;
@@ -38,21 +40,15 @@ protected:
             seen.push_back(name + "/" + event);
         });
     }
-    void TearDown() override { engine::SetLogSink(nullptr); }
-    void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
-    engine::MemoryLogSink log;
-    engine::Engine engine;
-    SkeletonAnimation& skeleton = engine.CreateObject("Chef").AddComponent<SkeletonAnimation>();
+    SkeletonAnimation& skeleton = root.AddComponent<SkeletonAnimation>();
     std::vector<std::string> seen;
 };
 
 TEST_F(SkeletonAnimationTest, LoopingTrackFiresEventsAndACompletionEveryLoop) {
     ASSERT_TRUE(skeleton.SetAnimation(0, "idle", true));
-    frames(5);
+    RunFrames(5);
     EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink"}));
-    frames(1, 1.0f);
+    RunFrames(1, 1.0f);
     EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink", "0:idle", "idle/blink"}));
     ASSERT_NE(skeleton.Track(0), nullptr);
     EXPECT_EQ(skeleton.Track(0)->animation, "idle");
@@ -64,10 +60,10 @@ TEST_F(SkeletonAnimationTest, QueuedEntriesFollowAfterTheEndOrAfterADelayFromThe
     skeleton.AddAnimation(1, "wave", false, 0.f);  // at jump's end
     skeleton.AddAnimation(1, "idle", true, 0.2f);  // 0.2 s after wave starts, cutting it short
     EXPECT_EQ(skeleton.Track(1)->queued, 2);
-    frames(4);
+    RunFrames(4);
     EXPECT_EQ(seen, (std::vector<std::string>{"jump/lift", "jump/land", "1:jump"}));
     EXPECT_EQ(skeleton.Track(1)->animation, "wave");
-    frames(2);
+    RunFrames(2);
     EXPECT_EQ(skeleton.Track(1)->animation, "idle");
     EXPECT_EQ(skeleton.Track(1)->queued, 0);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "1:wave"), 0) << "wave was cut before its end";
@@ -75,16 +71,16 @@ TEST_F(SkeletonAnimationTest, QueuedEntriesFollowAfterTheEndOrAfterADelayFromThe
 
 TEST_F(SkeletonAnimationTest, AddOnAnEmptyTrackWaitsItsDelayAndSetAnimationDropsTheQueue) {
     skeleton.AddAnimation(0, "jump", false, 0.3f);
-    frames(3);
+    RunFrames(3);
     EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
     EXPECT_TRUE(seen.empty());
-    frames(2);
+    RunFrames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"jump/lift"}));
 
     skeleton.AddAnimation(0, "wave", false, 0.f);
     skeleton.SetAnimation(0, "idle", false);
     EXPECT_EQ(skeleton.Track(0)->queued, 0);
-    frames(12);
+    RunFrames(12);
     EXPECT_EQ(skeleton.Track(0)->animation, "idle") << "a finished entry stays on its track";
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "0:idle"), 1) << "once: it does not loop";
 }
@@ -94,7 +90,7 @@ TEST_F(SkeletonAnimationTest, CallbacksMayChangeTheTracksAndUnknownNamesLeaveThe
         if (name == "jump") skeleton.SetAnimation(track, "wave", true);
     });
     skeleton.SetAnimation(0, "jump", false);
-    frames(5);
+    RunFrames(5);
     EXPECT_EQ(skeleton.Track(0)->animation, "wave");
 
     EXPECT_FALSE(skeleton.SetAnimation(0, "fly", true));
@@ -114,21 +110,21 @@ TEST_F(SkeletonAnimationTest, UpdateAppliesAtOnceAndADisabledComponentStandsStil
     EXPECT_EQ(skeleton.ApplyCount(), applied + 1);
     EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
     skeleton.SetEnabled(false);
-    frames(3);
+    RunFrames(3);
     EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
     skeleton.SetEnabled(true);
     skeleton.SetTimeScale(2.f);
-    frames(1);
+    RunFrames(1);
     EXPECT_NEAR(skeleton.Track(0)->time, 0.2f, 1e-4f);
 }
 
 TEST_F(SkeletonAnimationTest, TrackTimeRewindsTheCurrentEntryAndSkinsMustBeListed) {
     skeleton.SetAnimation(0, "idle", true);
-    frames(7);
+    RunFrames(7);
     ASSERT_EQ(seen.size(), 1u);
     ASSERT_TRUE(skeleton.SetTrackTime(0, 0.f));
     EXPECT_FLOAT_EQ(skeleton.Track(0)->time, 0.f);
-    frames(5);
+    RunFrames(5);
     EXPECT_EQ(seen, (std::vector<std::string>{"idle/blink", "idle/blink"})) << "the event fires again";
     EXPECT_FALSE(skeleton.SetTrackTime(3, 0.f));
 

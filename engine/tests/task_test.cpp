@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
@@ -17,16 +18,10 @@ using engine::Task;
 
 struct Owner : engine::Behaviour {};
 
-class TaskTest : public ::testing::Test {
+class TaskTest : public engine::testing::FrameLoopTest {
 protected:
-    TaskTest() { engine::SetLogSink(&sink); }
-    ~TaskTest() override { engine::SetLogSink(nullptr); }
-    void RunFrames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
-    engine::MemoryLogSink sink;
-    Engine engine;
-    engine::Object& object = engine.CreateObject("owner");
+    TaskTest() : FrameLoopTest("owner") {}
+    engine::Object& object = root;
     Owner& owner = object.AddComponent<Owner>();
     std::vector<std::string> steps;
 };
@@ -85,7 +80,7 @@ TEST_F(TaskTest, AnExceptionEndsTheChainAndIsLogged) {
     RunFrames(3);
     EXPECT_EQ(steps, (std::vector<std::string>{"inner threw"}));
     EXPECT_FALSE(engine.IsTaskRunning(id));
-    EXPECT_TRUE(sink.Contains("broken step"));
+    EXPECT_TRUE(log.Contains("broken step"));
 }
 
 Task Forever(std::vector<std::string>& steps) {

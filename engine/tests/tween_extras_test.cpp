@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/frame_loop.h"
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
 
@@ -56,19 +58,17 @@ TEST(EaseExtrasTest, EndsAndInnerPoints) {
         }
 }
 
-class TweenExtrasTest : public ::testing::Test {
+class TweenExtrasTest : public engine::testing::FrameLoopTest {
 protected:
-    void frames(int n, float dt = 0.25f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
+    static constexpr float kStep = 0.25f;  // a quarter of the unit tween
+    TweenExtrasTest() : FrameLoopTest("Node") {}
     // A linear 0 -> 1 value tween over one second.
     engine::TweenHandle unit(float& out) {
         auto tween = Tweens::Value(0.f, 1.f, 1.f, [&out](float v) { out = v; });
         tween->SetEase(Ease::Linear);
         return tween;
     }
-    engine::Engine engine;
-    Object& node = engine.CreateObject("Node");
+    Object& node = root;
 };
 
 TEST_F(TweenExtrasTest, GlobalTimeScaleMultipliesScaledAndUnscaledTweens) {
@@ -90,7 +90,7 @@ TEST_F(TweenExtrasTest, GlobalTimeScaleMultipliesScaledAndUnscaledTweens) {
         float value = -1.f;
         auto tween = unit(value);
         tween->SetUnscaled(c.unscaled);
-        frames(1);
+        RunFrames(1, kStep);
         EXPECT_NEAR(tween->Elapsed(), c.after_one_frame, 1e-6f);
         EXPECT_NEAR(value, c.after_one_frame, 1e-6f);
         tween->Kill();
@@ -100,7 +100,7 @@ TEST_F(TweenExtrasTest, GlobalTimeScaleMultipliesScaledAndUnscaledTweens) {
     engine.SetTimeScale(1.f);
     float value = 0.f;
     unit(value);
-    frames(1);
+    RunFrames(1, kStep);
     EXPECT_FLOAT_EQ(value, 0.25f) << "back to 1, tweens run at frame speed again";
 }
 
@@ -130,9 +130,9 @@ TEST_F(TweenExtrasTest, RelativeMoveWidthColourRotationReachTheirEnds) {
     Tweens::ColorTo(image, {0.f, 0.5f, 1.f, 0.f}, 1.f)->SetEase(Ease::Linear);
     Tweens::RotateZBy(light, 360.f, 1.f)->SetEase(Ease::Linear);
 
-    frames(1);
+    RunFrames(1, kStep);
     node.GetTransform().SetLocalPosition({10.f, 2.f, 1.f});  // relative to where it is when the delay ends
-    frames(1);
+    RunFrames(1, kStep);
     EXPECT_NEAR(node.GetTransform().LocalPosition().x, 10.6f, 1e-5f);
     EXPECT_NEAR(rect.Width(), 200.f, 1e-3f);
     const engine::Color half = image.GetColor();
@@ -144,7 +144,7 @@ TEST_F(TweenExtrasTest, RelativeMoveWidthColourRotationReachTheirEnds) {
     EXPECT_NEAR(turned.x, -1.f, 1e-5f) << "half of a full turn, not of none";
     EXPECT_NEAR(turned.y, 0.f, 1e-5f);
 
-    frames(4);
+    RunFrames(4, kStep);
     EXPECT_EQ(node.GetTransform().LocalPosition(), (Vector3{13.f, 2.f, 1.f}));
     EXPECT_NEAR(rect.Width(), 300.f, 1e-3f);
     EXPECT_EQ(image.GetColor(), (engine::Color{0.f, 0.5f, 1.f, 0.f}));
@@ -170,7 +170,7 @@ TEST_F(TweenExtrasTest, IntValueCountsUpInRoundedSteps) {
         int updates = 0;
         auto tween = Tweens::ValueInt(c.from, c.to, 1.f, [&](int v) { written.push_back(v); });
         tween->SetEase(Ease::Linear).OnUpdate([&] { ++updates; });
-        frames(6);
+        RunFrames(6, kStep);
         EXPECT_EQ(written, c.steps);
         EXPECT_EQ(updates, 4) << "the per-step callback follows every step";
     }
@@ -187,7 +187,7 @@ TEST_F(TweenExtrasTest, PunchScaleSwingsOutAndSettlesWhereItWas) {
         auto punch = Tweens::PunchScale(node, {1.f, 0.f, 0.f}, 1.f, 6, c.elasticity);
         float highest = 2.f, lowest = 2.f;
         while (punch->IsActive()) {
-            frames(1, 0.01f);
+            RunFrames(1, 0.01f);
             const Vector3 s = node.GetTransform().LocalScale();
             highest = std::max(highest, s.x);
             lowest = std::min(lowest, s.x);
@@ -215,7 +215,7 @@ TEST_F(TweenExtrasTest, ShakeFromTheSameSeedRepeatsAndReturnsToRest) {
     bool differs = false;
     float late_largest = 0.f;
     for (int i = 1; i <= 220; ++i) {  // past the end whatever the rounding of the sum of frames
-        frames(1, 0.01f);
+        RunFrames(1, 0.01f);
         const Vector3 p = node.GetTransform().LocalPosition();
         EXPECT_EQ(p, twin.GetTransform().LocalPosition());
         differs = differs || p != other.GetTransform().LocalPosition();
@@ -248,7 +248,7 @@ TEST_F(TweenExtrasTest, ShakePointsFollowRandomnessFadeAndSnapping) {
         auto shake = Tweens::ShakePosition(node, 1.f, 10.f, 4, 0.f, c.snapping, c.fade_out, &random);
         std::vector<Vector3> points;
         for (int i = 0; i < 4; ++i) {
-            frames(1, 0.2f);
+            RunFrames(1, 0.2f);
             points.push_back(node.GetTransform().LocalPosition() - Vector3{0.5f, 0.25f, 0.f});
         }
         for (size_t i = 0; i < c.sizes.size(); ++i) {
@@ -265,21 +265,27 @@ TEST_F(TweenExtrasTest, ShakePointsFollowRandomnessFadeAndSnapping) {
                 EXPECT_FLOAT_EQ(p.x, std::round(p.x));
                 EXPECT_FLOAT_EQ(p.y, std::round(p.y));
             }
-        frames(2, 0.2f);
+        RunFrames(2, 0.2f);
         EXPECT_FALSE(shake->IsActive());
         EXPECT_EQ(node.GetTransform().LocalPosition(), (Vector3{0.5f, 0.25f, 0.f}));
     }
 }
 
-TEST_F(TweenExtrasTest, ShakeWithoutAGivenSourceUsesTheFixedSeedSource) {
-    engine::Random::SetSeedSource([] { return 99u; });
-    Object& twin = engine.CreateObject("Twin");
-    Tweens::ShakePosition(node, 1.f, 5.f);
-    Tweens::ShakePosition(twin, 1.f, 5.f);
-    engine::Random::SetSeedSource(nullptr);
-    frames(1, 0.13f);
-    EXPECT_NE(node.GetTransform().LocalPosition(), Vector3{});
-    EXPECT_EQ(node.GetTransform().LocalPosition(), twin.GetTransform().LocalPosition());
+TEST(TweenShakeTest, WithoutAGivenSourceTheShakeDrawsFromItsEnginesSource) {
+    // Where the node is after the first step of a shake made in a fresh engine with that seed.
+    auto shaken = [](std::uint64_t seed, int shakes) {
+        engine::testing::FrameLoop loop("Node");
+        loop.engine.SetRandomSeed(seed);
+        for (int i = 0; i < shakes; ++i) Tweens::ShakePosition(loop.root, 1.f, 5.f);
+        loop.RunFrames(1, 0.13f);
+        return loop.root.GetTransform().LocalPosition();
+    };
+    EXPECT_NE(shaken(99, 1), Vector3{});
+    EXPECT_EQ(shaken(99, 1), shaken(99, 1)) << "the same seed replays the shake";
+    EXPECT_NE(shaken(99, 1), shaken(100, 1));
+    // A second shake goes on drawing from the same source: not a copy of the first.
+    const Vector3 one = shaken(99, 1), two = shaken(99, 2);
+    EXPECT_NE(two - one, one) << "the second shake's offset is its own";
 }
 
 TEST_F(TweenExtrasTest, LoopsRestartOrYoyoAndCompleteOnceAfterTheLast) {
@@ -319,11 +325,11 @@ TEST_F(TweenExtrasTest, LoopsRestartOrYoyoAndCompleteOnceAfterTheLast) {
         auto tween = unit(value);
         tween->SetLoops(c.loops, c.type).SetDelay(c.delay).OnComplete([&] { ++completed; });
         for (size_t i = 0; i < c.values.size(); ++i) {
-            frames(1);
+            RunFrames(1, kStep);
             EXPECT_NEAR(value, c.values[i], 1e-5f) << "frame " << i + 1;
             if (completed && !completed_at) completed_at = static_cast<int>(i) + 1;
         }
-        frames(8);
+        RunFrames(8, kStep);
         EXPECT_EQ(completed_at, c.complete_at);
         if (c.complete_at) {
             EXPECT_EQ(completed, 1);
@@ -341,7 +347,7 @@ TEST_F(TweenExtrasTest, YoyoRunsTheEaseBackwardsAndAnEndlessLoopCompletesWithIts
     int completed = 0;
     auto tween = unit(value);
     tween->SetEase(Ease::InQuad).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
-    frames(5);  // into the second, backward pass
+    RunFrames(5, kStep);  // into the second, backward pass
     EXPECT_NEAR(value, 0.5625f, 1e-5f);
     EXPECT_EQ(tween->CompletedLoops(), 1);
     EXPECT_TRUE(Tweens::Kill(tween, true));
@@ -359,7 +365,7 @@ TEST_F(TweenExtrasTest, LoopingSequenceReplaysItsPartsAndCallbacks) {
     seq->SetLoops(2).OnComplete([&] { ++completed; });
     const float expected[] = {1.5f, 1.f, 1.5f, 2.f};
     for (float scale : expected) {
-        frames(1);
+        RunFrames(1, kStep);
         EXPECT_NEAR(node.GetTransform().LocalScale().x, scale, 1e-5f);
     }
     EXPECT_EQ(callbacks, 2);
@@ -371,7 +377,7 @@ TEST_F(TweenExtrasTest, LoopingSequenceReplaysItsPartsAndCallbacks) {
     auto outer = Tweens::NewSequence();
     outer->Append(endless);
     EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
-    frames(3);
+    RunFrames(3, kStep);
     EXPECT_TRUE(outer->IsComplete());
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 3.f);
 }
@@ -383,19 +389,19 @@ TEST_F(TweenExtrasTest, SequenceBuiltPausedStartsWhenPlayed) {
     seq->Append(Tweens::ScaleTo(node, 2.f, 0.5f)->SetEase(Ease::Linear).shared_from_this());
     seq->AppendCallback([&] { journal.push_back("callback"); });
     seq->OnComplete([&] { journal.push_back("done"); });
-    frames(4);
+    RunFrames(4, kStep);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 1.f);
     EXPECT_FLOAT_EQ(seq->Elapsed(), 0.f);
     EXPECT_TRUE(Tweens::IsTweening(node)) << "paused is still running";
     seq->Play();
-    frames(1);
+    RunFrames(1, kStep);
     EXPECT_NEAR(node.GetTransform().LocalScale().x, 1.5f, 1e-5f);
     seq->Pause();
-    frames(3);
+    RunFrames(3, kStep);
     EXPECT_NEAR(node.GetTransform().LocalScale().x, 1.5f, 1e-5f) << "keeps its place";
     EXPECT_TRUE(journal.empty());
     seq->Play();
-    frames(1);
+    RunFrames(1, kStep);
     EXPECT_EQ(journal, (std::vector<std::string>{"callback", "done"}));
 }
 
@@ -409,7 +415,7 @@ TEST_F(TweenExtrasTest, PausedTweenIsStillKilledWithItsTargetAndByNode) {
     looping->SetLoops(-1, LoopType::Yoyo);
     auto elsewhere = Tweens::DelayedCall(5.f, [] {});
     engine::Destroy(other);
-    frames(2);  // swept at the end of the first
+    RunFrames(2, kStep);  // swept at the end of the first
     EXPECT_TRUE(doomed->IsKilled());
     EXPECT_EQ(Tweens::Kill(node), 2);
     EXPECT_TRUE(paused->IsKilled());
@@ -438,10 +444,10 @@ TEST_F(TweenExtrasTest, KillByHandle) {
     auto seq = Tweens::NewSequence();
     seq->Append(Tweens::ScaleTo(node, 1.f, 0.5f)).Join(part);
     seq->OnComplete([&] { ++completed; });
-    frames(1);
+    RunFrames(1, kStep);
     const float x = other.GetTransform().Position().x;
     EXPECT_TRUE(Tweens::Kill(part));
-    frames(2);
+    RunFrames(2, kStep);
     EXPECT_FLOAT_EQ(other.GetTransform().Position().x, x);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 1.f);
     EXPECT_EQ(completed, 2);
@@ -452,7 +458,7 @@ TEST_F(TweenExtrasTest, KillByHandle) {
     self->OnComplete([&] { ++completed; }).OnUpdate([&] {
         if (++steps == 2) Tweens::Kill(self);
     });
-    frames(6);
+    RunFrames(6, kStep);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(completed, 2);
 }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/frame_loop.h"
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
 
@@ -37,13 +38,10 @@ TEST(EaseTest, EndsAndMidpoints) {
     EXPECT_NEAR(engine::Evaluate(Ease::InOutCubic, 0.25f), 0.0625f, 1e-6f);
 }
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public engine::testing::FrameLoopTest {
 protected:
-    void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-    }
-    engine::Engine engine;
-    Object& node = engine.CreateObject("Node");
+    TweenTest() : FrameLoopTest("Node") {}
+    Object& node = root;
 };
 
 TEST_F(TweenTest, ScaleAdvancesByFrameDtFromTheValueAtStartAndCompletesOnce) {
@@ -51,19 +49,19 @@ TEST_F(TweenTest, ScaleAdvancesByFrameDtFromTheValueAtStartAndCompletesOnce) {
     int completed = 0;
     auto tween = Tweens::ScaleTo(node, 0.f, 0.4f);
     tween->SetEase(Ease::Linear).SetDelay(0.15f).OnComplete([&] { ++completed; });
-    frames(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f) << "still in its delay";
     node.GetTransform().SetLocalScale({4.f, 4.f, 4.f});  // read when the delay ends
-    frames(1);
+    RunFrames(1);
     EXPECT_NEAR(node.GetTransform().LocalScale().x, 3.5f, 1e-4f);
     EXPECT_NEAR(tween->Remaining(), 0.35f, 1e-4f);
-    frames(3);
+    RunFrames(3);
     EXPECT_EQ(completed, 0);
-    frames(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 0.f);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(tween->IsComplete());
-    frames(2);
+    RunFrames(2);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
@@ -86,9 +84,9 @@ TEST_F(TweenTest, MoveFadeFillAndValueReachTheirEnds) {
     Tweens::Fade(image, 0.5f, 0.2f);
     Tweens::Fill(image, 1.f, 0.2f);
     Tweens::Value(0.f, 10.f, 0.2f, [&](float v) { value = v; });
-    frames(1);
+    RunFrames(1);
     EXPECT_NEAR(node.GetTransform().Position().x, 60.f, 1e-4f);
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(node.GetTransform().Position(), (Vector3{110.f, 0.f, 5.f}));
     EXPECT_FLOAT_EQ(group.Alpha(), 0.f);
     EXPECT_FLOAT_EQ(image.Alpha(), 0.5f);
@@ -103,7 +101,7 @@ TEST_F(TweenTest, UnscaledTweenRunsWhileTimeIsStopped) {
     float scaled = 0.f, unscaled = 0.f;
     Tweens::Value(0.f, 1.f, 0.2f, [&](float v) { scaled = v; })->SetEase(Ease::Linear);
     Tweens::Value(0.f, 1.f, 0.2f, [&](float v) { unscaled = v; })->SetEase(Ease::Linear).SetUnscaled(true);
-    frames(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(scaled, 0.f);
     EXPECT_FLOAT_EQ(unscaled, 0.5f);
 }
@@ -119,15 +117,15 @@ TEST_F(TweenTest, SequenceAppendsJoinsIntervalsAndCallbacksInTimelineOrder) {
     seq->OnComplete([&] { journal.push_back("done"); });
     EXPECT_FLOAT_EQ(seq->Duration(), 0.7f);
     EXPECT_EQ(Tweens::ActiveCount(), 1) << "parts run inside their sequence";
-    frames(2);
+    RunFrames(2);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
     EXPECT_TRUE(journal.empty());
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"after first"}));
     EXPECT_FLOAT_EQ(node.GetTransform().Position().x, 50.f);
-    frames(3);
+    RunFrames(3);
     EXPECT_NEAR(node.GetTransform().LocalScale().x, 1.5f, 1e-4f);
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"after first", "done"}));
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 1.f);
 }
@@ -141,9 +139,9 @@ TEST_F(TweenTest, DestroyingTheTargetKillsItsTweensAndTheirSequencesWithoutCallb
     seq->Append(Tweens::MoveX(other, 1.f, 0.1f)).Append(Tweens::ScaleTo(node, 3.f, 0.5f));
     seq->AppendCallback([&] { ++callbacks; }).OnComplete([&] { ++callbacks; });
     auto survivor = Tweens::DelayedCall(0.3f, [&] { callbacks += 100; });
-    frames(1);
+    RunFrames(1);
     engine::Destroy(node);
-    frames(10);
+    RunFrames(10);
     EXPECT_TRUE(alone->IsKilled());
     EXPECT_TRUE(seq->IsKilled());
     EXPECT_EQ(callbacks, 100);
@@ -153,7 +151,7 @@ TEST_F(TweenTest, DestroyingTheTargetKillsItsTweensAndTheirSequencesWithoutCallb
 TEST_F(TweenTest, KillByTargetWithAndWithoutCompletion) {
     int completed = 0;
     Tweens::ScaleTo(node, 2.f, 1.f)->OnComplete([&] { ++completed; });
-    frames(1);
+    RunFrames(1);
     EXPECT_TRUE(Tweens::IsTweening(node));
     EXPECT_EQ(Tweens::Kill(node, true), 1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
@@ -161,7 +159,7 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompletion) {
 
     Tweens::ScaleTo(node, 5.f, 1.f)->OnComplete([&] { ++completed; });
     EXPECT_EQ(Tweens::Kill(node), 1);
-    frames(20);
+    RunFrames(20);
     EXPECT_EQ(completed, 1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
     EXPECT_FALSE(Tweens::IsTweening(node));
@@ -176,7 +174,7 @@ TEST_F(TweenTest, KillingASequenceWithCompletionRunsItsRemainingPartsInOrder) {
     inner->Append(Tweens::ScaleTo(node, 3.f, 1.f));
     seq->Append(inner);  // found through the nesting
     seq->OnComplete([&] { journal.push_back("done"); });
-    frames(1);
+    RunFrames(1);
     EXPECT_EQ(Tweens::Kill(node, true), 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"callback", "done"}));
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 3.f);
@@ -188,10 +186,10 @@ TEST_F(TweenTest, CompletionCallbackMayStartTheNextTween) {
     Tweens::ScaleTo(node, 2.f, 0.1f)->OnComplete([&] {
         Tweens::ScaleTo(node, 4.f, 0.1f)->SetEase(Ease::Linear);
     });
-    frames(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 2.f);
     EXPECT_EQ(Tweens::ActiveCount(), 1);
-    frames(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 4.f);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/ui_dropdown.h"
+#include "engine/testing/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ struct Kind<engine::RichTextDropdown> {
 // The window above made from its template, an atlas for the option sprites and the input dispatcher;
 // every change of the value is recorded.
 template <class T>
-class DropdownTest : public ::testing::Test {
+class DropdownTest : public engine::testing::FrameLoopTest {
 protected:
     using Label = std::remove_pointer_t<decltype(std::declval<T>().CaptionText())>;
 
@@ -108,14 +109,13 @@ protected:
 
     void Tap(engine::Vector2 at) {
         input->Tap(at);
-        engine.RunFrame(0.01f);
+        this->RunFrames(1, 0.01f);
     }
     void TapItem(int index) { Tap({500.f, 440.f - 60.f * static_cast<float>(index)}); }
     void TapDropdown() { Tap({500.f, 500.f}); }
     std::string Caption() const { return dropdown->CaptionText()->GetText(); }
     static std::string TextOf(Object& item) { return item.Find("Label")->GetComponent<Label>()->GetText(); }
 
-    engine::Engine engine;
     std::shared_ptr<const engine::SpriteAtlas> atlas;
     std::uint64_t atlas_handler = 0;
     Object* window = nullptr;
@@ -221,11 +221,11 @@ TYPED_TEST(DropdownTest, ChoosingTheChosenItemClosesWithoutAChange) {
 
 TYPED_TEST(DropdownTest, WhatKeepsTheListShut) {
     auto* d = this->dropdown;
-    engine::MemoryLogSink sink;
-    engine::SetLogSink(&sink);
+    auto& log = this->log;
+    log.Clear();
     auto warnings = [&] {
         int n = 0;
-        for (const auto& line : sink.Lines()) n += line.severity == engine::LogSeverity::Warning;
+        for (const auto& line : log.Lines()) n += line.severity == engine::LogSeverity::Warning;
         return n;
     };
 
@@ -239,15 +239,14 @@ TYPED_TEST(DropdownTest, WhatKeepsTheListShut) {
     this->TapDropdown();
     EXPECT_FALSE(d->IsExpanded()) << "no template";
     EXPECT_EQ(warnings(), 1);
-    EXPECT_TRUE(sink.Contains("no list template on Choice"));
+    EXPECT_TRUE(log.Contains("no list template on Choice"));
 
     d->SetTemplate(source->Find("Content/Item/Label"));
     this->TapDropdown();
     EXPECT_FALSE(d->IsExpanded()) << "a template without an item toggle";
     EXPECT_EQ(warnings(), 2);
-    EXPECT_TRUE(sink.Contains("has no item with a toggle"));
+    EXPECT_TRUE(log.Contains("has no item with a toggle"));
     EXPECT_EQ(this->window->Find("Blocker"), nullptr);
-    engine::SetLogSink(nullptr);
 }
 
 TYPED_TEST(DropdownTest, DisablingOrDestroyingItWhileOpenRemovesTheListAndTheBlocker) {
@@ -256,7 +255,7 @@ TYPED_TEST(DropdownTest, DisablingOrDestroyingItWhileOpenRemovesTheListAndTheBlo
     ASSERT_TRUE(d->IsExpanded());
     d->GetObject().SetActive(false);
     EXPECT_FALSE(d->IsExpanded());
-    this->engine.RunFrame(0.01f);
+    this->RunFrames(1, 0.01f);
     EXPECT_EQ(this->window->Find("Blocker"), nullptr);
     EXPECT_EQ(this->window->Find("Choice/Dropdown List"), nullptr);
 
@@ -264,7 +263,7 @@ TYPED_TEST(DropdownTest, DisablingOrDestroyingItWhileOpenRemovesTheListAndTheBlo
     this->TapDropdown();
     ASSERT_TRUE(d->IsExpanded());
     engine::Destroy(d->GetObject());
-    this->engine.RunFrame(0.01f);
+    this->RunFrames(1, 0.01f);
     EXPECT_EQ(this->window->Find("Blocker"), nullptr) << "the blocker outside its subtree goes too";
 }
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
 #include "engine/ui_event_trigger.h"
 #include "engine/ui_graphic.h"
@@ -26,9 +27,9 @@ using engine::RectTransform;
 using engine::Vector2;
 
 // Two canvases over the same screen area, each with a full-size button, and the input dispatcher.
-class UiInputTest : public ::testing::Test {
+class UiInputTest : public engine::testing::FrameLoopTest {
 protected:
-    UiInputTest() {
+    UiInputTest() : FrameLoopTest("UI") {
         engine.GetScreen().width = 1000;
         engine.GetScreen().height = 1000;
         input = &engine.CreateObject("EventSystem").AddComponent<engine::UiInput>();
@@ -60,10 +61,9 @@ protected:
         button.OnClick().Connect([this, name] { clicks.push_back(name); });
         return button;
     }
-    void frame() { engine.RunFrame(1.f / 60.f); }
+    void frame() { RunFrames(1, 1.f / 60.f); }
 
-    engine::Engine engine;
-    Object& ui = engine.CreateObject("UI");
+    Object& ui = root;
     engine::UiInput* input = nullptr;
     std::vector<std::string> clicks;
 };
@@ -194,8 +194,6 @@ TEST_F(UiInputTest, PressAndReleaseAcrossFramesClickOnlyOverTheSameButton) {
 }
 
 TEST_F(UiInputTest, MissingNodeIsReportedAndInputQueuedByAHandlerWaits) {
-    engine::MemoryLogSink sink;
-    engine::SetLogSink(&sink);
     Object& canvas = make_canvas("Main", 0).GetObject();
     Button& button = make_button(canvas, "A", {500.f, 500.f});
     button.OnClick().Connect([this] { input->TapNode("UI/Main/A"); });
@@ -205,8 +203,7 @@ TEST_F(UiInputTest, MissingNodeIsReportedAndInputQueuedByAHandlerWaits) {
     EXPECT_EQ(clicks.size(), 1u);
     frame();
     EXPECT_EQ(clicks.size(), 2u);
-    engine::SetLogSink(nullptr);
-    EXPECT_TRUE(sink.Contains("UI/Main/Nope"));
+    EXPECT_TRUE(log.Contains("UI/Main/Nope"));
 }
 
 TEST_F(UiInputTest, DragMovesScrollContentAndSetsSliderButNeverClicks) {

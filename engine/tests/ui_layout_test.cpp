@@ -1,4 +1,5 @@
 #include "engine/ui_layout.h"
+#include "engine/testing/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,9 @@ void expect_rect(const Rect& actual, const Rect& expected) {
 
 // A 300x400 panel whose lower-left corner is the screen's; children keep the default centred anchors
 // until a layout moves them.
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public engine::testing::FrameLoopTest {
 protected:
-    LayoutTest() {
+    LayoutTest() : FrameLoopTest("Panel") {
         engine.GetScreen().width = 1000;
         engine.GetScreen().height = 2000;
         panel_rect.SetAnchorMin({0.f, 0.f});
@@ -56,8 +57,7 @@ protected:
         child.SetActive(active);
         return rect;
     }
-    engine::Engine engine;
-    Object& panel = engine.CreateObject("Panel");
+    Object& panel = root;
     RectTransform& panel_rect = panel.AddComponent<RectTransform>();
 };
 
@@ -284,19 +284,19 @@ TEST_F(FittedListTest, ContentHeightFollowsActiveItemsAtTheEndOfEachFrame) {
     add_child(content, "B", {60.f, 30.f});
     EXPECT_FLOAT_EQ(content_rect.Height(), 10.f);  // nothing is laid out before a frame or a rebuild
 
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(content_rect.Height(), 100.f);  // 5 + 50 + 10 + 30 + 5
     expect_rect(content_rect.WorldRect(), {0.f, 300.f, 300.f, 100.f});
     expect_rect(a.WorldRect(), {0.f, 345.f, 100.f, 50.f});
 
     later.GetObject().SetActive(true);
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(content_rect.Height(), 130.f);
     expect_rect(later.WorldRect(), {0.f, 315.f, 80.f, 20.f});
 
     fitter.SetVerticalFit(ContentSizeFitter::FitMode::MinSize);  // a group's minimum is its preferred
     fitter.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(content_rect.Height(), 130.f);
     EXPECT_FLOAT_EQ(content_rect.Width(), 100.f);  // the widest item
 }
@@ -310,18 +310,18 @@ TEST_F(FittedListTest, EndOfFrameWaitsSeeThisFramesLayout) {
     add_child(content, "A", {100.f, 50.f});
     float height = -1.f;
     engine.StartTask(read_at_end_of_frame(&content_rect, &height));
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(height, 60.f);
 }
 
 TEST_F(FittedListTest, AMovedItemStaysUntilALayoutInputChanges) {
     RectTransform& a = add_child(content, "A", {100.f, 50.f});
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     const Rect placed = a.WorldRect();
 
     // As a tween would: only the position changes, which is no input of the layout.
     a.SetAnchoredPosition(a.AnchoredPosition() + Vector2{0.f, 40.f});
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     engine::ForceUpdateCanvases(engine);
     expect_rect(a.WorldRect(), {placed.x, placed.y + 40.f, placed.width, placed.height});
 
@@ -330,7 +330,7 @@ TEST_F(FittedListTest, AMovedItemStaysUntilALayoutInputChanges) {
     expect_rect(a.WorldRect(), placed);
 
     a.SetSizeDelta({100.f, 70.f});
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(content_rect.Height(), 80.f);
 }
 
@@ -358,24 +358,24 @@ TEST_F(FittedListTest, ControlledHeightsComeFromTextAndNestedGroups) {
 TEST_F(LayoutTest, DestroyedOrDisabledGroupsNoLongerPlaceChildren) {
     RectTransform& a = add_child(panel, "A", {100.f, 50.f});
     auto& group = panel.AddComponent<VerticalLayoutGroup>();
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     const Vector2 placed = a.AnchoredPosition();
     a.SetSizeDelta({100.f, 80.f});  // a placed child's position follows its height
     group.SetEnabled(false);
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_EQ(a.AnchoredPosition(), placed);
     group.SetEnabled(true);
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_NE(a.AnchoredPosition(), placed);
 
     engine.Destroy(group);
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     a.SetSizeDelta({100.f, 20.f});
     const Vector2 kept = a.AnchoredPosition();
-    engine.RunFrame(0.1f);
+    RunFrames(1);
     EXPECT_EQ(a.AnchoredPosition(), kept);
     engine.DestroyImmediate(panel);
-    engine.RunFrame(0.1f);  // nothing freed is visited (the sanitizers watch)
+    RunFrames(1);  // nothing freed is visited (the sanitizers watch)
 }
 
 constexpr const char* kList = R"({
@@ -394,17 +394,15 @@ constexpr const char* kList = R"({
        "start_corner": "lower_left", "start_axis": "vertical", "child_alignment": "sideways"}}]}]
 })";
 
-TEST(LayoutTemplateTest, TemplatesAndCopiesCarryTheLayoutProperties) {
+using LayoutTemplateTest = engine::testing::FrameLoopTest;
+
+TEST_F(LayoutTemplateTest, TemplatesAndCopiesCarryTheLayoutProperties) {
     engine::RegisterUiComponents();
-    engine::MemoryLogSink log;
-    engine::SetLogSink(&log);
     std::string error;
     auto list = engine::ObjectTemplate::Parse(kList, "UI/List", &error);
     ASSERT_TRUE(list) << error;
-    engine::Engine engine;
     Object& built = engine::Instantiate(*list, nullptr);
     Object& copied = engine::Instantiate(built, nullptr);
-    engine::SetLogSink(nullptr);
     EXPECT_TRUE(log.Contains("child_alignment 'sideways'"));
 
     for (Object* root : {&built, &copied}) {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/frame_loop.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;
 
-class RectTransformTest : public ::testing::Test {
+class RectTransformTest : public engine::testing::FrameLoopTest {
 protected:
-    RectTransformTest() {
+    RectTransformTest() : FrameLoopTest("Panel") {
         engine.GetScreen().width = 1000;
         engine.GetScreen().height = 2000;
         parent_rect.SetAnchorMin({0.f, 0.f});
@@ -25,8 +26,7 @@ protected:
         parent_rect.SetSizeDelta({400.f, 200.f});
         parent_rect.SetAnchoredPosition({100.f, 50.f});
     }
-    engine::Engine engine;
-    Object& parent = engine.CreateObject("Panel");
+    Object& parent = root;
     RectTransform& parent_rect = parent.AddComponent<RectTransform>();
     Object& child = parent.CreateChild("Child");
     RectTransform& rect = child.AddComponent<RectTransform>();

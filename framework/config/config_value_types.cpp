@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "framework/config/config.h"
+#include "framework/core/logger.h"
 #include "platform/format.h"
 
 namespace vexa {
@@ -117,8 +119,12 @@ FixedPoint RandomValueExtension::RandomValue(const vexa::RandomValue* value, eng
     const std::int64_t low = value->Min.ToInt();
     const std::int64_t high = value->Max.ToInt();
     if (low >= high) return FixedPoint::FromInt(low);
-    engine::Random own = engine::Random::FromClock();
-    engine::Random& source = random ? *random : own;
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    if (!random && !engine) {
+        Logger::Warning("RandomValueExtension.RandomValue: no source to draw from, the minimum is used");
+        return FixedPoint::FromInt(low);
+    }
+    engine::Random& source = random ? *random : engine->Random();
     // The range of a table cell fits an int; clamp so a wild cell cannot overflow the draw.
     const auto clamp = [](std::int64_t v) {
         return static_cast<int>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, v)));

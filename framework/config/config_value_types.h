@@ -103,8 +103,8 @@ struct GrowableValueExtension {
 };
 
 struct RandomValueExtension {
-    // An integer drawn from [floor(Min), floor(Max)) as fixed point; a clock-seeded generator when
-    // none is given; 0 for none.
+    // An integer drawn from [floor(Min), floor(Max)) as fixed point, from `random`, or from the current
+    // engine's source when none is given; 0 for none.
     static FixedPoint RandomValue(const vexa::RandomValue* value, engine::Random* random = nullptr);
 };
 

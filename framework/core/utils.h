@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "framework/core/logger.h"
 
 namespace vexa {
 
@@ -57,11 +59,20 @@ public:
         return component.GetObject().GetOrAddComponent<T>();
     }
 
-    // Shuffles in place, drawing from a generator seeded from the clock at each call.
+    // Shuffles in place, drawing from the current engine's source (the order is kept, with a warning,
+    // when there is no engine).
     template <class T>
     static void Shuffle(std::vector<T>& list) {
         if (list.size() < 2) return;
-        engine::Random random = engine::Random::FromClock();
+        engine::Engine* current = engine::Engine::CurrentOrNull();
+        if (!current) {
+            Logger::Warning("Utils.Shuffle: no engine to draw from");
+            return;
+        }
+        Shuffle(list, current->Random());
+    }
+    template <class T>
+    static void Shuffle(std::vector<T>& list, engine::Random& random) {
         for (int n = static_cast<int>(list.size()); n > 1;) {
             const int k = random.Range(0, n);
             --n;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <random>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
+#include "engine/random.h"
 #include "framework/core/logger.h"
 #include "framework/device/native_bridge.h"
 #include "platform/android_host.h"
@@ -16,12 +16,12 @@ namespace vexa {
 
 namespace {
 
-// A random identifier for an engine that gives none, so the install still gets one id for life.
-std::string make_device_identifier() {
-    std::random_device random;
+// A random identifier for an engine that gives none, so the install still gets one id for life. Drawn
+// from the engine's source, so a run with a given seed makes the same one.
+std::string make_device_identifier(engine::Random& random) {
     std::string id;
     static constexpr char digits[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) id += digits[random() % 16];
+    for (int i = 0; i < 32; ++i) id += digits[random.Range(0, 16)];
     return id;
 }
 
@@ -114,7 +114,7 @@ std::string NativeManager::GetDeviceID(std::string_view project_name) {
     if (!id.empty()) return id;
     id = engine.GetDevice().unique_identifier;
     if (id.empty()) {
-        id = make_device_identifier();
+        id = make_device_identifier(engine.Random());
         Logger::Warning("NativeManager.GetDeviceID: the device gives no identifier, a random one is kept");
     }
     store.SetString(key, id);

@@ -7,20 +7,8 @@
 
 namespace vexa {
 
-engine::Component& LocalizeTextLabel::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<LocalizeTextLabel>();
-    copy.m_Matrial = m_Matrial;
-    copy.Term = Term;
-    copy.UseFormat = UseFormat;
-    return copy;
-}
-
 void RegisterLocalizeTextLabelComponent() {
-    engine::ComponentFactory::Register<LocalizeTextLabel>(
-        "LocalizeTextLabel", [](LocalizeTextLabel& label, const engine::TemplateProperties& p) {
-            label.m_Matrial = p.GetString("m_Matrial", label.m_Matrial);
-            label.Term = p.GetString("Term", label.Term);
-        });
+    engine::ComponentFactory::Register<LocalizeTextLabel>("LocalizeTextLabel");
 }
 
 engine::RichTextLabel* LocalizeTextLabel::Text() const {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/resource.h"
 #include "platform/format.h"
 
@@ -19,13 +19,17 @@ class LocalizeManager;
 
 // A text bound to a localisation key: shows the key's text in the current language and the font
 // and material that go with it.
-class LocalizeTextLabel : public engine::Behaviour, public engine::Copyable {
+class LocalizeTextLabel : public engine::Behaviour {
 public:
-    engine::Component& CopyTo(engine::Object& target) const override;
-
     std::string m_Matrial;  // empty: the label keeps its font
     std::string Term;
     bool UseFormat = false;  // filled with values: language changes leave it alone
+
+    static void VisitFields(engine::FieldVisitor<LocalizeTextLabel> auto& v) {
+        v.Field("m_Matrial", &LocalizeTextLabel::m_Matrial);
+        v.Field("Term", &LocalizeTextLabel::Term);
+        v.State(&LocalizeTextLabel::UseFormat);
+    }
 
     const std::string& MaterialName() const { return m_Matrial; }
     // The rich-text component on the same object, or null.

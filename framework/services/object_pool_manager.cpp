@@ -9,12 +9,6 @@
 
 namespace vexa {
 
-engine::Component& PoolObjectInfo::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<PoolObjectInfo>();
-    copy.TemplatePath = TemplatePath;
-    return copy;
-}
-
 void ObjectPool::Init(std::string template_path, const engine::ObjectTemplate& source) {
     _template_path = std::move(template_path);
     _template = engine::Instantiate(source, &GetObject());

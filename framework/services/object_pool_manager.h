@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/component_fields.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/ref.h"
@@ -23,11 +24,13 @@ public:
 };
 
 // Put on every object the pool manager makes: the template path it was made from.
-class PoolObjectInfo : public VexaBehaviour, public engine::Copyable {
+class PoolObjectInfo : public VexaBehaviour {
 public:
     std::string TemplatePath;
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<PoolObjectInfo> auto& v) {
+        v.State(&PoolObjectInfo::TemplatePath);
+    }
 };
 
 // One template's pool: the kept copy of the template, from which every object of that path is made.

@@ -11,43 +11,9 @@
 
 namespace vexa {
 
-engine::Component& CommonWindowView::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<CommonWindowView>();
-    copy.Content = Content;
-    copy.CloseButton = CloseButton;
-    copy.ConfirmButton = ConfirmButton;
-    copy.CancelButton = CancelButton;
-    copy.ConfirmText = ConfirmText;
-    copy.CancelText = CancelText;
-    copy.TitleText = TitleText;
-    copy.ContentText = ContentText;
-    return copy;
-}
-
-void CommonWindowView::RemapReferences(const engine::CopyMap& map) {
-    Content = map.Map(Content);
-    CloseButton = map.Map(CloseButton);
-    ConfirmButton = map.Map(ConfirmButton);
-    CancelButton = map.Map(CancelButton);
-    ConfirmText = map.Map(ConfirmText);
-    CancelText = map.Map(CancelText);
-    TitleText = map.Map(TitleText);
-    ContentText = map.Map(ContentText);
-}
-
 void RegisterCommonWindowViewComponent() {
     RegisterLocalizeTextLabelComponent();
-    engine::ComponentFactory::Register<CommonWindowView>(
-        "CommonWindowView", [](CommonWindowView& view, const engine::TemplateProperties& p) {
-            view.Content = p.GetComponent<engine::RectTransform>("Content");
-            view.CloseButton = p.GetComponent<engine::Button>("CloseButton");
-            view.ConfirmButton = p.GetComponent<engine::Button>("ConfirmButton");
-            view.CancelButton = p.GetComponent<engine::Button>("CancelButton");
-            view.ConfirmText = p.GetComponent<LocalizeTextLabel>("ConfirmText");
-            view.CancelText = p.GetComponent<LocalizeTextLabel>("CancelText");
-            view.TitleText = p.GetComponent<LocalizeTextLabel>("TitleText");
-            view.ContentText = p.GetComponent<LocalizeTextLabel>("ContentText");
-        });
+    engine::ComponentFactory::Register<CommonWindowView>("CommonWindowView");
 }
 
 void CommonWindow::on_create() {

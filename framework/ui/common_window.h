@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/core/vexa_behaviour.h"
 #include "framework/ui/window_ui.h"
@@ -17,7 +17,7 @@ namespace vexa {
 class LocalizeTextLabel;
 
 // The parts of the notice template, set in the template so the window need not find them by path.
-class CommonWindowView : public VexaBehaviour, public engine::Copyable {
+class CommonWindowView : public VexaBehaviour {
 public:
     engine::Ref<engine::RectTransform> Content;
     engine::Ref<engine::Button> CloseButton;
@@ -28,8 +28,16 @@ public:
     engine::Ref<LocalizeTextLabel> TitleText;
     engine::Ref<LocalizeTextLabel> ContentText;
 
-    engine::Component& CopyTo(engine::Object& target) const override;
-    void RemapReferences(const engine::CopyMap& map) override;
+    static void VisitFields(engine::FieldVisitor<CommonWindowView> auto& v) {
+        v.Field("Content", &CommonWindowView::Content);
+        v.Field("CloseButton", &CommonWindowView::CloseButton);
+        v.Field("ConfirmButton", &CommonWindowView::ConfirmButton);
+        v.Field("CancelButton", &CommonWindowView::CancelButton);
+        v.Field("ConfirmText", &CommonWindowView::ConfirmText);
+        v.Field("CancelText", &CommonWindowView::CancelText);
+        v.Field("TitleText", &CommonWindowView::TitleText);
+        v.Field("ContentText", &CommonWindowView::ContentText);
+    }
 };
 
 // The shared confirm notice: a title, a text and confirm, cancel and close buttons.

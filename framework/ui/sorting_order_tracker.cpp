@@ -22,10 +22,4 @@ void SortingOrderTracker::BindSortingOrder(int order) {
     LastBindingSortingOrder = order;
 }
 
-engine::Component& SortingOrderTracker::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<SortingOrderTracker>();
-    copy.LastBindingSortingOrder = LastBindingSortingOrder;
-    return copy;
-}
-
 }  // namespace vexa

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/core/vexa_behaviour.h"
 
@@ -12,7 +12,7 @@ namespace vexa {
 
 // Moves the one renderer or canvas on its object to a window's order: a renderer keeps its offset
 // from the order it was last bound to, a canvas takes the order exactly.
-class SortingOrderTracker : public VexaBehaviour, public engine::Copyable {
+class SortingOrderTracker : public VexaBehaviour {
 public:
     void BindSortingOrder(int order);
 
@@ -20,7 +20,10 @@ public:
     engine::ParticleEffect* Renderer() const { return _renderer.Get(); }
     engine::Canvas* Canvas() const { return _canvas.Get(); }
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy looks its renderer or canvas up again, on its own object.
+    static void VisitFields(engine::FieldVisitor<SortingOrderTracker> auto& v) {
+        v.State(&SortingOrderTracker::LastBindingSortingOrder);
+    }
 
 private:
     void look_up();

@@ -6,24 +6,8 @@
 
 namespace vexa {
 
-engine::Component& WaitingWindowView::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<WaitingWindowView>();
-    copy.Background = Background;
-    copy.WaitingRT = WaitingRT;
-    return copy;
-}
-
-void WaitingWindowView::RemapReferences(const engine::CopyMap& map) {
-    Background = map.Map(Background);
-    WaitingRT = map.Map(WaitingRT);
-}
-
 void RegisterWaitingWindowViewComponent() {
-    engine::ComponentFactory::Register<WaitingWindowView>(
-        "WaitingWindowView", [](WaitingWindowView& view, const engine::TemplateProperties& p) {
-            view.Background = p.GetComponent<engine::Image>("Background");
-            view.WaitingRT = p.GetComponent<engine::RectTransform>("WaitingRT");
-        });
+    engine::ComponentFactory::Register<WaitingWindowView>("WaitingWindowView");
 }
 
 void WaitingWindow::on_create() {

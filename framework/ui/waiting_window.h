@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/core/scheduler_float.h"
 #include "framework/core/vexa_behaviour.h"
@@ -16,13 +16,15 @@ class RectTransform;
 namespace vexa {
 
 // The parts of the busy window's template.
-class WaitingWindowView : public VexaBehaviour, public engine::Copyable {
+class WaitingWindowView : public VexaBehaviour {
 public:
     engine::Ref<engine::Image> Background;
     engine::Ref<engine::RectTransform> WaitingRT;
 
-    engine::Component& CopyTo(engine::Object& target) const override;
-    void RemapReferences(const engine::CopyMap& map) override;
+    static void VisitFields(engine::FieldVisitor<WaitingWindowView> auto& v) {
+        v.Field("Background", &WaitingWindowView::Background);
+        v.Field("WaitingRT", &WaitingWindowView::WaitingRT);
+    }
 };
 
 // The shared busy window: a spinner that blocks the screen while the game waits, shared by every

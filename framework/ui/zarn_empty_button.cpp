@@ -37,10 +37,4 @@ void ZarnEmptyButton::OnClick() {
         if (entry.callback && *entry.callback) (*entry.callback)();
 }
 
-engine::Component& ZarnEmptyButton::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<ZarnEmptyButton>();
-    copy_graphic_to(copy);
-    return copy;
-}
-
 }  // namespace vexa

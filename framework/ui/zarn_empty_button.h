@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ui_graphic.h"
 
 namespace vexa {
 
 // An invisible touch area with a click callback (bound to a click event by its template); a scroll
 // view above it can click it from a tap that the list took for scrolling.
-class ZarnEmptyButton : public engine::Graphic, public engine::Copyable {
+class ZarnEmptyButton : public engine::Graphic {
 public:
     using Callback = std::function<void()>;
     using Id = std::uint64_t;
@@ -24,7 +24,10 @@ public:
     // Raises the click callbacks when there are any.
     void OnClick();
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // Subscribers are code, wired after a copy is made.
+    static void VisitFields(engine::FieldVisitor<ZarnEmptyButton> auto& v) {
+        engine::InheritFields<engine::Graphic>(v);
+    }
 
 private:
     struct Entry {

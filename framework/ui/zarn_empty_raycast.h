@@ -1,13 +1,15 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ui_graphic.h"
 
 namespace vexa {
 
 // An invisible touch area: draws nothing but takes part in hit-testing like any graphic.
-class ZarnEmptyRaycast : public engine::Graphic, public engine::Copyable {
+class ZarnEmptyRaycast : public engine::Graphic {
 public:
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<ZarnEmptyRaycast> auto& v) {
+        engine::InheritFields<engine::Graphic>(v);
+    }
 };
 
 }  // namespace vexa

@@ -39,26 +39,10 @@ void ZarnScrollView::OnTapClick(const engine::PointerEventData& release) {
     }
 }
 
-engine::Component& ZarnScrollView::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<ZarnScrollView>();
-    copy_scroll_rect_to(copy);
-    return copy;
-}
-
 void RegisterTouchAreaComponents() {
-    auto apply_graphic = [](engine::Graphic& graphic, const engine::TemplateProperties& p) {
-        graphic.SetRaycastTarget(p.GetBool("raycast_target", graphic.RaycastTarget()));
-    };
-    engine::ComponentFactory::Register<ZarnEmptyRaycast>("ZarnEmptyRaycast", apply_graphic);
-    engine::ComponentFactory::Register<ZarnEmptyButton>("ZarnEmptyButton", apply_graphic);
-    engine::ComponentFactory::Register<ZarnScrollView>(
-        "ZarnScrollView", [](ZarnScrollView& scroll, const engine::TemplateProperties& p) {
-            scroll.SetHorizontal(p.GetBool("horizontal", scroll.Horizontal()));
-            scroll.SetVertical(p.GetBool("vertical", scroll.Vertical()));
-            if (auto* content = p.GetComponent<engine::RectTransform>("content")) scroll.SetContent(content);
-            if (auto* viewport = p.GetComponent<engine::RectTransform>("viewport"))
-                scroll.SetViewport(viewport);
-        });
+    engine::ComponentFactory::Register<ZarnEmptyRaycast>("ZarnEmptyRaycast");
+    engine::ComponentFactory::Register<ZarnEmptyButton>("ZarnEmptyButton");
+    engine::ComponentFactory::Register<ZarnScrollView>("ZarnScrollView");
 }
 
 }  // namespace vexa

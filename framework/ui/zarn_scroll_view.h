@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/component_fields.h"
 #include "engine/math.h"
 #include "engine/ui_scroll_rect.h"
 
@@ -29,7 +30,10 @@ public:
     // Counts the empty buttons it clicked, for tests and diagnostics.
     int DispatchedTapCount() const { return _dispatched; }
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy starts untouched, with no tap listener.
+    static void VisitFields(engine::FieldVisitor<ZarnScrollView> auto& v) {
+        engine::InheritFields<engine::ScrollRect>(v);
+    }
 
 private:
     int _dispatched = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/ui/window_ui.h"
 
@@ -18,13 +18,12 @@ class ZarnCurrencyManager;
 // refill; it closes itself once the energy is full. The membership, the ads and the store it reaches
 // through the service registry: until those features are installed, the membership button and the
 // video button stay hidden and a short purchase only logs.
-class BuyEnergyWindow : public vexa::WindowUI, public engine::Copyable {
+class BuyEnergyWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Base/BuyEnergy";
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<BuyEnergyWindow>();
-    }
+    // The window finds its parts when it is created: nothing to list.
+    static void VisitFields(engine::FieldVisitor<BuyEnergyWindow> auto&) {}
 
 protected:
     void on_create() override;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/resource.h"
 #include "framework/ui/window_ui.h"
@@ -21,7 +21,7 @@ class CommonRewardItemUI;
 
 // The shared window that shows rewards a feature has already granted, and on claim flies each to
 // its counter. It grants nothing itself.
-class ClaimRewardWindow : public vexa::WindowUI, public engine::Copyable {
+class ClaimRewardWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Base/ClaimRewardWindow";
     static constexpr std::string_view ItemPrefabPath = "Common/Base/ClaimRewardItem";
@@ -34,9 +34,8 @@ public:
 
     const std::vector<engine::Ref<CommonRewardItemUI>>& Items() const { return _item_ui_list; }
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<ClaimRewardWindow>();
-    }
+    // The window finds its parts when it is created: nothing to list.
+    static void VisitFields(engine::FieldVisitor<ClaimRewardWindow> auto&) {}
 
 protected:
     void on_create() override;

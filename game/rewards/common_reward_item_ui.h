@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/resource.h"
 #include "framework/gamedata/game_config_group.h"
@@ -20,7 +20,7 @@ class RichTextLabel;
 namespace game {
 
 // One reward cell: the reward's icon and its amount text.
-class CommonRewardItemUI : public vexa::BaseUI, public engine::Copyable {
+class CommonRewardItemUI : public vexa::BaseUI {
 public:
     std::optional<vexa::RewardsConfig> Config;
     std::int32_t Count = 0;
@@ -35,9 +35,8 @@ public:
     void RefreshImage(std::shared_ptr<const engine::Sprite> sprite);
     void RefreshCount(std::int32_t count, std::string_view prefix = "");
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<CommonRewardItemUI>();
-    }
+    // A copy is filled by its window: nothing to list.
+    static void VisitFields(engine::FieldVisitor<CommonRewardItemUI> auto&) {}
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/ui/window_ui.h"
 #include "game/model/reward_data.h"
@@ -13,7 +13,7 @@ namespace game {
 class CommonRewardItemUI;
 
 // A bubble listing rewards next to what was tapped; a tap outside it closes it.
-class CommonRewardTipsWindow : public vexa::WindowUI, public engine::Copyable {
+class CommonRewardTipsWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/Base/CommonRewardTips";
 
@@ -22,9 +22,8 @@ public:
 
     const std::vector<engine::Ref<CommonRewardItemUI>>& Items() const { return _reward_item_list; }
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<CommonRewardTipsWindow>();
-    }
+    // The window finds its parts when it is created: nothing to list.
+    static void VisitFields(engine::FieldVisitor<CommonRewardTipsWindow> auto&) {}
 
 protected:
     void on_create() override;

@@ -153,10 +153,4 @@ bool EarnCurrencyUI::LabelShown() const {
     return label && label->ActiveSelf();
 }
 
-engine::Component& EarnCurrencyUI::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<EarnCurrencyUI>();
-    copy._tuning = _tuning;
-    return copy;
-}
-
 }  // namespace game

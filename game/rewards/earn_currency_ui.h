@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "engine/resource.h"
 #include "framework/ui/base_effect_ui.h"
@@ -22,7 +22,7 @@ class FlyEffectUIExtension;
 // The burst-and-fly effect of a reward: a number of icons burst around the start, then fly to the
 // destination one after another, with an amount label rising over the start. It removes itself when
 // the last icon has arrived.
-class EarnCurrencyUI : public vexa::BaseEffectUI, public engine::Copyable {
+class EarnCurrencyUI : public vexa::BaseEffectUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Common/EarnCurrency/EarnCurrencyViewController";
     static constexpr std::string_view SpritePrefabPath = "Common/EarnCurrency/EarnCurrencySprite";
@@ -62,7 +62,17 @@ public:
     std::string LabelText() const;
     bool LabelShown() const;
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<EarnCurrencyUI> auto& v) {
+        using E = EarnCurrencyUI;
+        v.Field("count_multiple", &E::_tuning, &Tuning::CountMultiple);
+        v.Field("max_count", &E::_tuning, &Tuning::MaxCount);
+        v.Field("speed_factor", &E::_tuning, &Tuning::SpeedFactor);
+        v.Field("first_animation_delay", &E::_tuning, &Tuning::FirstAnimationDelay);
+        v.Field("first_animation_duration", &E::_tuning, &Tuning::FirstAnimationDuration);
+        v.Field("second_animation_delay", &E::_tuning, &Tuning::SecondAnimationDelay);
+        v.Field("second_animation_duration", &E::_tuning, &Tuning::SecondAnimationDuration);
+        v.Field("partial_destination_offset", &E::_tuning, &Tuning::PartialDestinationOffset);
+    }
 
 protected:
     void on_create() override;

@@ -72,10 +72,6 @@ void FlyEffectUI::Update() {
     if (auto callback = std::exchange(_callback, nullptr)) callback();
 }
 
-engine::Component& FlyEffectUI::CopyTo(engine::Object& target) const {
-    return target.AddComponent<FlyEffectUI>();
-}
-
 void FlyTargetUI::Init(engine::Vector2 start, engine::Vector2 target, float duration, float delay,
                        std::function<void()> callback) {
     _image = GetObject().GetComponent<engine::Image>();
@@ -86,10 +82,6 @@ void FlyTargetUI::SetFlyEffectImage(const std::string& image_name) {
     engine::Image* image = _image.Get();
     if (!image || image_name.empty()) return;
     if (auto sprite = find_sprite("CommonAtlas", image_name)) image->SetSprite(sprite);
-}
-
-engine::Component& FlyTargetUI::CopyTo(engine::Object& target) const {
-    return target.AddComponent<FlyTargetUI>();
 }
 
 }  // namespace game

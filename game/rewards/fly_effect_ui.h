@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "engine/ui_image.h"
 #include "framework/ui/base_effect_ui.h"
@@ -11,7 +11,7 @@ namespace game {
 
 // One sprite flying from a start to a target on a random cubic curve, after a delay; its user is
 // called back once it has landed.
-class FlyEffectUI : public vexa::BaseEffectUI, public engine::Copyable {
+class FlyEffectUI : public vexa::BaseEffectUI {
 public:
     virtual void Init(engine::Vector2 start, engine::Vector2 target, float duration, float delay,
                       std::function<void()> callback);
@@ -24,7 +24,8 @@ public:
     engine::Vector2 ControlPosition2() const { return _control_position_2; }
 
     void Update() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy flies once its caller starts it: nothing to list.
+    static void VisitFields(engine::FieldVisitor<FlyEffectUI> auto&) {}
 
 protected:
     // The curve's bend, drawn from the game's random source.
@@ -49,18 +50,18 @@ public:
     void Init(engine::Vector2 start, engine::Vector2 target, float duration, float delay,
               std::function<void()> callback) override;
     void SetFlyEffectImage(const std::string& image_name);
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<FlyTargetUI> auto& v) {
+        engine::InheritFields<FlyEffectUI>(v);
+    }
 
 private:
     engine::Ref<engine::Image> _image;
 };
 
 // A plain effect template spawned by a scene (a burst over a dish, a happy customer).
-class CommonEffectUI : public vexa::BaseEffectUI, public engine::Copyable {
+class CommonEffectUI : public vexa::BaseEffectUI {
 public:
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<CommonEffectUI>();
-    }
+    static void VisitFields(engine::FieldVisitor<CommonEffectUI> auto&) {}
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 #include "framework/ui/base_effect_ui.h"
@@ -11,7 +11,7 @@ namespace game {
 // The key (or activity token) collection effect: plays its collect animation, starts the caller's
 // scroll, flies to the target and removes itself. Its animation calls OnKeyCollected at the collect
 // moment.
-class KeyCollectUI : public vexa::BaseEffectUI, public engine::Copyable {
+class KeyCollectUI : public vexa::BaseEffectUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Effect/Key";
     static constexpr float StepSeconds = 0.41666666f;
@@ -24,9 +24,8 @@ public:
                               std::function<void()> collected);
     void OnKeyCollected();
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        return target.AddComponent<KeyCollectUI>();
-    }
+    // A copy is started by its caller: nothing to list.
+    static void VisitFields(engine::FieldVisitor<KeyCollectUI> auto&) {}
 
 private:
     std::function<void()> _collected_callback;

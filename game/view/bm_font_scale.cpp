@@ -47,11 +47,4 @@ void BMFontScale::Fit() {
     if (text->PreferredHeight() > height) text->SetFontSize(--size);
 }
 
-engine::Component& BMFontScale::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<BMFontScale>();
-    copy.min_size = min_size;
-    copy.max_size = max_size;
-    return copy;
-}
-
 }  // namespace game

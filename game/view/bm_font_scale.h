@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/ui/base_ui.h"
 
@@ -12,7 +12,7 @@ namespace game {
 
 // Fits a plain label's font size to its box for the first seconds after the panel is set up, and
 // translates the label's text as a localisation key once.
-class BMFontScale : public vexa::BaseUI, public engine::Copyable {
+class BMFontScale : public vexa::BaseUI {
 public:
     static constexpr float FitSeconds = 3.f;
 
@@ -27,7 +27,11 @@ public:
 
     // Stands for the engine's fixed step, which the headless engine does not have.
     void Update() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy fits itself again from its first enable.
+    static void VisitFields(engine::FieldVisitor<BMFontScale> auto& v) {
+        v.Field("min_size", &BMFontScale::min_size);
+        v.Field("max_size", &BMFontScale::max_size);
+    }
 
 protected:
     void on_create() override;

@@ -34,10 +34,4 @@ void FollowUI::refresh() {
 
 void FollowUI::LateUpdate() { refresh(); }
 
-engine::Component& FollowUI::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<FollowUI>();
-    copy._follow_diff = _follow_diff;
-    return copy;
-}
-
 }  // namespace game

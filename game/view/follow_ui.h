@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/camera.h"
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/ui/base_ui.h"
 
@@ -9,7 +9,7 @@ namespace game {
 
 // Keeps a panel over a scene object: the object's place as one camera sees it, drawn through the
 // panel's camera, plus an offset; renewed after every frame's updates.
-class FollowUI : public vexa::BaseUI, public engine::Copyable {
+class FollowUI : public vexa::BaseUI {
 public:
     void init(engine::Object* target, engine::Camera* target_camera, engine::Camera* self_camera);
     // Follows with the engine's main camera for the target and its UI camera for the panel: the
@@ -19,7 +19,10 @@ public:
     void refresh();
 
     void LateUpdate() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy follows nothing until told what.
+    static void VisitFields(engine::FieldVisitor<FollowUI> auto& v) {
+        v.Field("follow_diff", &FollowUI::_follow_diff);
+    }
 
     // World point seen by `from`, as the same screen point seen by `to`; a missing camera counts as
     // the screen itself (UI world units are screen pixels).

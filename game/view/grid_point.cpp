@@ -53,17 +53,4 @@ bool GridPoint::PositionToPoint(engine::Vector2 position, Vector2Int& point) con
     return true;
 }
 
-engine::Component& GridPoint::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<GridPoint>();
-    copy.Size = Size;
-    copy.LeftDown = LeftDown;
-    copy.RightUp = RightUp;
-    return copy;
-}
-
-void GridPoint::RemapReferences(const engine::CopyMap& map) {
-    LeftDown = map.Map(LeftDown.Get());
-    RightUp = map.Map(RightUp.Get());
-}
-
 }  // namespace game

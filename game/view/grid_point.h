@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/component_fields.h"
 #include "engine/math.h"
-#include "engine/object_template.h"
 #include "engine/ref.h"
 #include "framework/core/vexa_behaviour.h"
 #include "game/view/vector2_int.h"
@@ -9,7 +9,7 @@ namespace game {
 
 // Maps the cells of a rectangular grid, laid between two corner nodes of a scene, to world positions
 // and back.
-class GridPoint : public vexa::VexaBehaviour, public engine::Copyable {
+class GridPoint : public vexa::VexaBehaviour {
 public:
     engine::Vector2 Size{1.f, 1.f};        // cells along x and y
     engine::Ref<engine::Object> LeftDown;  // lower-left corner of the grid
@@ -23,8 +23,11 @@ public:
     bool PositionToPoint(engine::Vector2 position, Vector2Int& point) const;
 
     void OnEnable() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
-    void RemapReferences(const engine::CopyMap& map) override;
+    static void VisitFields(engine::FieldVisitor<GridPoint> auto& v) {
+        v.Field("size", &GridPoint::Size);
+        v.Field("left_down", &GridPoint::LeftDown);
+        v.Field("right_up", &GridPoint::RightUp);
+    }
 
 private:
     void on_create();

@@ -14,6 +14,4 @@ void LinkPath::OnEnable() {
 }
 
 // The copy takes its own children's points when it is first enabled.
-engine::Component& LinkPath::CopyTo(engine::Object& target) const { return target.AddComponent<LinkPath>(); }
-
 }  // namespace game

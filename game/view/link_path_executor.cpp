@@ -69,8 +69,4 @@ float LinkPathExecutor::move_step(float t) {
     return (step - distance) / speed;
 }
 
-engine::Component& LinkPathExecutor::CopyTo(engine::Object& target) const {
-    return target.AddComponent<LinkPathExecutor>();
-}
-
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/core/vexa_behaviour.h"
 #include "game/view/link_path.h"
@@ -10,7 +10,7 @@ namespace game {
 
 // Moves its object along a LinkPath at a speed asked each step, and reports the arrival once.
 // Its owner drives it with Tick.
-class LinkPathExecutor : public vexa::VexaBehaviour, public engine::Copyable {
+class LinkPathExecutor : public vexa::VexaBehaviour {
 public:
     // World units per second.
     using SpeedValueDelegate = std::function<float()>;
@@ -25,7 +25,8 @@ public:
     bool IsPaused() const { return _is_pause; }
     int NextPathPointIndex() const { return _next_path_point_index; }
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    // A copy walks nothing until its owner starts it.
+    static void VisitFields(engine::FieldVisitor<LinkPathExecutor> auto&) {}
 
 private:
     // Moves for up to `t` seconds; answers the seconds left over for the next segment.

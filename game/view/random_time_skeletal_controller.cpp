@@ -78,13 +78,4 @@ void RandomTimeSkeletalController::OnDestroy() {
     _complete_id = 0;
 }
 
-engine::Component& RandomTimeSkeletalController::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<RandomTimeSkeletalController>();
-    copy.MinGapTime = MinGapTime;
-    copy.MaxGapTime = MaxGapTime;
-    copy.RandomAnimationNameList = RandomAnimationNameList;
-    copy.randomPos = randomPos;
-    return copy;
-}
-
 }  // namespace game

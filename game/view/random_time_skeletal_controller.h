@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/signal.h"
@@ -21,7 +21,7 @@ struct RandomSkeletalAnimation {
 
 // Hides a skeletal animation for a random gap, then shows it playing one random animation once
 // (optionally at a random place), and starts over when it has played.
-class RandomTimeSkeletalController : public vexa::VexaBehaviour, public engine::Copyable {
+class RandomTimeSkeletalController : public vexa::VexaBehaviour {
 public:
     float MinGapTime = 6.f;  // seconds
     float MaxGapTime = 12.f;
@@ -39,7 +39,13 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<RandomTimeSkeletalController> auto& v) {
+        using C = RandomTimeSkeletalController;
+        v.Field("min_gap_time", &C::MinGapTime);
+        v.Field("max_gap_time", &C::MaxGapTime);
+        v.Field("animations", &C::RandomAnimationNameList);
+        v.Field("random_pos", &C::randomPos);
+    }
 
 private:
     void on_create();

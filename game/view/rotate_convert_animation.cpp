@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/transform.h"
 
@@ -25,11 +28,21 @@ void RotateConvertAnimation::Update() {
     GetTransform().SetLocalRotation(Nlerp({}, RotateQuaternionDirection, RotateProgress));
 }
 
-engine::Component& RotateConvertAnimation::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<RotateConvertAnimation>();
-    copy.RotateQuaternionDirection = RotateQuaternionDirection;
-    copy.RotateProgress = RotateProgress;
-    return copy;
+void RotateConvertAnimation::read_direction(RotateConvertAnimation& rotate,
+                                            const engine::TemplateProperties& p) {
+    const std::string text = p.GetJson("direction");
+    if (text.empty()) return;
+    try {
+        const auto json = nlohmann::json::parse(text);
+        if (json.is_array() && json.size() == 4) {
+            rotate.RotateQuaternionDirection = {json[0].get<float>(), json[1].get<float>(),
+                                                json[2].get<float>(), json[3].get<float>()};
+            return;
+        }
+    } catch (const nlohmann::json::exception&) {
+    }
+    engine::ReportMessage(engine::LogSeverity::Error,
+                          "RotateConvertAnimation: \"direction\" is not [x, y, z, w]");
 }
 
 }  // namespace game

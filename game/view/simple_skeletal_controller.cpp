@@ -1,5 +1,11 @@
 #include "game/view/simple_skeletal_controller.h"
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
 #include "engine/object.h"
 
 namespace game {
@@ -18,10 +24,28 @@ void SimpleSkeletalController::OnEnable() {
     view->Update(0.f);  // the first pose shows at once, not a frame later
 }
 
-engine::Component& SimpleSkeletalController::CopyTo(engine::Object& target) const {
-    auto& copy = target.AddComponent<SimpleSkeletalController>();
-    copy.AnimationSequence = AnimationSequence;
-    return copy;
+void SimpleSkeletalController::read_sequence(SimpleSkeletalController& controller,
+                                             const engine::TemplateProperties& p) {
+    std::vector<SimpleSkeletalAnimation> out;
+    const std::string text = p.GetJson("sequence");
+    if (!text.empty()) {
+        try {
+            const auto json = nlohmann::json::parse(text);
+            if (json.is_array()) {
+                for (const auto& entry : json)
+                    out.push_back({entry.at("name").get<std::string>(), entry.value("loop", false),
+                                   entry.value("delay", 0.f)});
+            } else {
+                engine::ReportMessage(engine::LogSeverity::Error,
+                                      "SimpleSkeletalController: \"sequence\" is not an array");
+            }
+        } catch (const nlohmann::json::exception& e) {
+            engine::ReportMessage(engine::LogSeverity::Error,
+                                  std::string("SimpleSkeletalController: bad \"sequence\": ") + e.what());
+            out.clear();
+        }
+    }
+    controller.AnimationSequence = std::move(out);
 }
 
 }  // namespace game

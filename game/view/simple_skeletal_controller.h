@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/skeleton_animation.h"
 #include "framework/core/vexa_behaviour.h"
@@ -18,14 +18,19 @@ struct SimpleSkeletalAnimation {
 
 // Replays a skeletal animation's starting animation followed by a fixed sequence each time its
 // object is enabled.
-class SimpleSkeletalController : public vexa::VexaBehaviour, public engine::Copyable {
+class SimpleSkeletalController : public vexa::VexaBehaviour {
 public:
     std::vector<SimpleSkeletalAnimation> AnimationSequence;
 
     void OnEnable() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<SimpleSkeletalController> auto& v) {
+        v.Field(&SimpleSkeletalController::AnimationSequence, &SimpleSkeletalController::read_sequence);
+    }
 
 private:
+    // "sequence": [{"name": "idle", "loop": true, "delay": 0.5}, ...].
+    static void read_sequence(SimpleSkeletalController& controller, const engine::TemplateProperties& p);
+
     bool _created = false;
     engine::Ref<engine::SkeletonAnimation> _skeletal_view;
 };

@@ -30,8 +30,4 @@ void SyncImagePivot::on_create() {
     t.SetLocalPosition(local);
 }
 
-engine::Component& SyncImagePivot::CopyTo(engine::Object& target) const {
-    return target.AddComponent<SyncImagePivot>();
-}
-
 }  // namespace game

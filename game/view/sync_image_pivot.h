@@ -1,14 +1,14 @@
 #pragma once
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 
 namespace game {
 
 // Moves a picture's pivot to its sprite's own pivot without moving the picture.
-class SyncImagePivot : public engine::Behaviour, public engine::Copyable {
+class SyncImagePivot : public engine::Behaviour {
 public:
     void OnEnable() override;
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<SyncImagePivot> auto&) {}
 
 private:
     void on_create();

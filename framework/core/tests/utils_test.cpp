@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -124,19 +126,22 @@ TEST(Utils, IsDiskFull) {
     EXPECT_TRUE(Utils::IsDiskFull(std::error_code(static_cast<int>(0x80070070u), std::system_category())));
 }
 
-TEST_F(HeadlessTest, ShuffleDrawsFromTheClockSeededSource) {
+TEST_F(HeadlessTest, ShuffleDrawsFromTheEnginesSource) {
     std::vector<int> empty, one{7};
     Utils::Shuffle(empty);
     Utils::Shuffle(one);
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(one, std::vector<int>{7});
 
-    engine::Random::SetSeedSource([] { return 42ull; });
-    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
-    Utils::Shuffle(a);
-    Utils::Shuffle(b);
-    engine::Random::SetSeedSource(nullptr);
-    EXPECT_EQ(a, b);  // the same seed gives the same order
+    auto shuffled = [this](std::uint64_t seed) {
+        engine.SetRandomSeed(seed);
+        std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
+        Utils::Shuffle(list);
+        return list;
+    };
+    const std::vector<int> a = shuffled(42);
+    EXPECT_EQ(a, shuffled(42));  // the same seed gives the same order
+    EXPECT_NE(a, shuffled(43));
     std::vector<int> sorted = a;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/object_template.h"
 #include "engine/ui_text.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/testing/storage_test_fixture.h"
@@ -276,10 +277,13 @@ TEST_F(LocalizeManagerTest, LabelsComeFromTemplates) {
     auto& label = node.AddComponent<LocalizeTextLabel>();
     label.m_Matrial = "Outline";
     label.Term = "title";
+    label.UseFormat = true;
     engine::Object& copy_node = root.CreateChild("copy");
-    auto& copy = dynamic_cast<LocalizeTextLabel&>(label.CopyTo(copy_node));
-    EXPECT_EQ(copy.m_Matrial, "Outline");
-    EXPECT_EQ(copy.Term, "title");
+    auto* copy = dynamic_cast<LocalizeTextLabel*>(engine::CopyComponent(label, copy_node));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_Matrial, "Outline");
+    EXPECT_EQ(copy->Term, "title");
+    EXPECT_TRUE(copy->UseFormat);
 }
 
 TEST(LocalizeCurrency, SplitsPrices) {

@@ -17,14 +17,10 @@ namespace vexa::testing {
 namespace {
 
 // A template component that counts how often it is told it was made.
-struct Counter : engine::Behaviour, engine::Copyable, IPoolableComponent {
+struct Counter : engine::Behaviour, IPoolableComponent {
     std::string label;
     int spawned = 0;
-    engine::Component& CopyTo(engine::Object& target) const override {
-        auto& copy = target.AddComponent<Counter>();
-        copy.label = label;
-        return copy;
-    }
+    static void VisitFields(engine::FieldVisitor<Counter> auto& v) { v.Field("label", &Counter::label); }
     void OnSpawn() override { ++spawned; }
     void OnRecycle() override {}
 };
@@ -32,9 +28,7 @@ struct Counter : engine::Behaviour, engine::Copyable, IPoolableComponent {
 class ObjectPoolManagerTest : public HeadlessTest {
 protected:
     ObjectPoolManagerTest() {
-        engine::ComponentFactory::Register<Counter>(
-            "Counter",
-            [](Counter& c, const engine::TemplateProperties& p) { c.label = p.GetString("label"); });
+        engine::ComponentFactory::Register<Counter>("Counter");
         templates["Prefab/UI/Shop"] = R"({"name": "Shop", "components": [{"type": "Counter",
             "properties": {"label": "shop"}}], "children": [{"name": "Panel"}]})";
     }

@@ -1,0 +1,83 @@
+// One engine frame over a level-sized scene: 2,000 nodes, each with one behaviour that either defines
+// Update or defines no frame hook at all, and the bare frame of an empty engine. Beside them, measured
+// in the same run, the floors: an empty loop over 2,000 steps and 2,000 virtual calls to an empty
+// Update. Times are per frame (or per loop), in nanoseconds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace {
+
+constexpr int kNodes = 2000;
+
+// A behaviour with state and enable hooks but no per-frame work: most of a level's nodes.
+class Still : public engine::Behaviour {
+public:
+    void OnEnable() override { ++enabled; }
+    int enabled = 0;
+};
+
+// A behaviour with per-frame work.
+class Ticking : public engine::Behaviour {
+public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+template <class B>
+void FrameOverNodes(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Object& level = engine.CreateObject("Level");
+    for (int i = 0; i < kNodes; ++i) level.CreateChild("Node " + std::to_string(i)).AddComponent<B>();
+    engine.RunFrame(1.f / 60.f);  // first frame: starts
+    for (auto _ : state) engine.RunFrame(1.f / 60.f);
+    state.counters["nodes"] = kNodes;
+    state.counters["frame_driven"] = engine.FrameDrivenBehaviourCount();
+}
+
+void BM_FrameOf2000NodesWithoutFrameHooks(benchmark::State& state) { FrameOverNodes<Still>(state); }
+BENCHMARK(BM_FrameOf2000NodesWithoutFrameHooks);
+
+void BM_FrameOf2000NodesWithUpdate(benchmark::State& state) { FrameOverNodes<Ticking>(state); }
+BENCHMARK(BM_FrameOf2000NodesWithUpdate);
+
+void BM_FrameOfAnEmptyEngine(benchmark::State& state) {
+    engine::Engine engine;
+    engine.RunFrame(1.f / 60.f);
+    for (auto _ : state) engine.RunFrame(1.f / 60.f);
+}
+BENCHMARK(BM_FrameOfAnEmptyEngine);
+
+// The floor of any walk over the nodes: the loop itself.
+void BM_FloorEmptyLoopOver2000(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i < kNodes; ++i) benchmark::DoNotOptimize(i);
+}
+BENCHMARK(BM_FloorEmptyLoopOver2000);
+
+// The floor of calling every node's Update: one virtual call each through a list of pointers.
+void BM_FloorVirtualUpdateOver2000(benchmark::State& state) {
+    std::vector<std::unique_ptr<engine::Behaviour>> behaviours;
+    std::vector<engine::Behaviour*> list;
+    for (int i = 0; i < kNodes; ++i) {
+        behaviours.push_back(i % 2 ? std::unique_ptr<engine::Behaviour>(std::make_unique<Ticking>())
+                                   : std::make_unique<Still>());
+        list.push_back(behaviours.back().get());
+    }
+    for (auto _ : state)
+        for (engine::Behaviour* b : list) {
+            b->Update();
+            benchmark::ClobberMemory();
+        }
+}
+BENCHMARK(BM_FloorVirtualUpdateOver2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class LayoutController;
+
+// The layout controllers of one engine, and the inputs each was last laid out with. The engine runs
+// it last of its frame services, after the animations and the tweens, so what they changed this frame
+// is laid out before the end-of-frame waits see it; only what changed is laid out again.
+class LayoutRunner {
+public:
+    LayoutRunner() = default;
+    LayoutRunner(const LayoutRunner&) = delete;
+    LayoutRunner& operator=(const LayoutRunner&) = delete;
+
+    void Join(LayoutController& controller) { _controllers.push_back(&controller); }
+    void Leave(LayoutController& controller);
+    bool Empty() const { return _controllers.empty(); }
+    void Run();
+
+private:
+    std::vector<LayoutController*> _controllers;  // in creation order
+    std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
+};
+
+}  // namespace engine

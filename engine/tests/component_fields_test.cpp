@@ -1,0 +1,162 @@
+#include "engine/component_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/object_template.h"
+#include "engine/testing/frame_loop.h"
+
+namespace {
+
+using engine::FieldVisitor;
+using engine::Object;
+using engine::TemplateProperties;
+using engine::Vector2;
+
+std::vector<std::string>* g_read_order = nullptr;
+
+// A base with a field of its own, listed by the types below it.
+struct Base : engine::Behaviour {
+    int level = 1;
+    static void VisitFields(FieldVisitor<Base> auto& v) { v.Field("level", &Base::level); }
+};
+
+// One of every kind of entry.
+struct Gadget : Base {
+    struct Limits {
+        float low = 0.f, high = 1.f;
+    };
+    struct Step {
+        std::string name;
+    };
+
+    std::string name;
+    float volume = 1.f;  // 0..1: the template's value passes through the setter
+    Limits limits;
+    std::vector<std::unique_ptr<Step>> steps;  // owned records: a copy gets its own
+    bool learned = false;                      // what it came to know: copied, not in templates
+    Vector2 offset;                            // set by "offset_x" only
+    Object* target = nullptr;
+    engine::Ref<Gadget> partner;
+    std::vector<Object*> marks;
+    int frames_seen = 0;  // running state: not listed, so neither read nor copied
+
+    void SetVolume(float value) { volume = std::clamp(value, 0.f, 1.f); }
+    void SetOffsetX(float x) { offset.x = x; }
+
+    static void VisitFields(FieldVisitor<Gadget> auto& v) {
+        engine::InheritFields<Base>(v);
+        v.Field("name", &Gadget::name);
+        v.Field("volume", &Gadget::volume, &Gadget::SetVolume);
+        v.Field("low", &Gadget::limits, &Limits::low);
+        v.Field("high", &Gadget::limits, &Limits::high);
+        v.Field(&Gadget::steps, &Gadget::read_steps);
+        v.State(&Gadget::learned);
+        v.State(&Gadget::offset);
+        v.Property("offset_x", &Gadget::SetOffsetX);
+        v.Field("target", &Gadget::target);
+        v.Field("partner", &Gadget::partner);
+        v.Field("marks", &Gadget::marks);
+        v.Property(&Gadget::note_read);
+    }
+    static void read_steps(Gadget& gadget, const TemplateProperties& p) {
+        for (const std::string& step : p.GetStringList("steps"))
+            gadget.steps.push_back(std::make_unique<Step>(Step{step}));
+        if (g_read_order) g_read_order->push_back("steps at level " + std::to_string(gadget.level));
+    }
+    static void note_read(Gadget& gadget, const TemplateProperties&) {
+        if (g_read_order) g_read_order->push_back("last, with name " + gadget.name);
+    }
+};
+
+// Derives from a listed type without listing its own: the engine refuses to add it.
+struct Unlisted : Gadget {};
+static_assert(engine::InheritsFieldList<Unlisted> && !engine::HasFieldList<Unlisted>);
+static_assert(engine::HasFieldList<Gadget> && engine::HasFieldList<Base>);
+
+constexpr const char* kPanel = R"({"name": "Panel", "children": [
+  {"name": "Left", "components": [{"type": "FieldsGadget", "properties": {
+     "level": 3, "name": "left", "volume": 4, "low": 0.25, "high": "much", "steps": ["open", "close"],
+     "offset_x": 7, "target": {"$ref": "Right"}, "partner": {"$ref": "Right", "component": "FieldsGadget"},
+     "marks": [{"$ref": ""}, {"$ref": "Left"}], "learned": true, "frames_seen": 9}}]},
+  {"name": "Right", "components": [{"type": "FieldsGadget", "properties": {"name": "right"}}]}]})";
+
+class ComponentFieldsTest : public engine::testing::FrameLoopTest {
+protected:
+    ComponentFieldsTest() {
+        engine::ComponentFactory::Register<Gadget>("FieldsGadget");
+        g_read_order = &read_order;
+        std::string error;
+        panel = engine::ObjectTemplate::Parse(kPanel, "Prefab/Panel", &error);
+        EXPECT_TRUE(panel) << error;
+    }
+    ~ComponentFieldsTest() override { g_read_order = nullptr; }
+
+    std::vector<std::string> read_order;
+    std::shared_ptr<const engine::ObjectTemplate> panel;
+};
+
+TEST_F(ComponentFieldsTest, TemplatesReadEveryEntryInListOrder) {
+    Object& made = engine::Instantiate(*panel, &root);
+    const auto* left = made.Find("Left")->GetComponent<Gadget>();
+    const auto* right = made.Find("Right")->GetComponent<Gadget>();
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->level, 3) << "the base's entries";
+    EXPECT_EQ(left->name, "left");
+    EXPECT_FLOAT_EQ(left->volume, 1.f) << "through the setter, which clamps";
+    EXPECT_FLOAT_EQ(left->limits.low, 0.25f);
+    EXPECT_FLOAT_EQ(left->limits.high, 1.f) << "a value of the wrong kind keeps the field";
+    ASSERT_EQ(left->steps.size(), 2u);
+    EXPECT_EQ(left->steps[1]->name, "close");
+    EXPECT_FLOAT_EQ(left->offset.x, 7.f);
+    EXPECT_FALSE(left->learned) << "state is not read from templates";
+    EXPECT_EQ(left->frames_seen, 0) << "nor is what is not listed";
+    EXPECT_EQ(left->target, made.Find("Right"));
+    EXPECT_EQ(left->partner.Get(), right);
+    EXPECT_EQ(left->marks, (std::vector<Object*>{&made, made.Find("Left")}));
+    EXPECT_EQ(read_order, (std::vector<std::string>{"steps at level 3", "last, with name left",
+                                                    "steps at level 1", "last, with name right"}));
+    EXPECT_TRUE(log.Contains("FieldsGadget.high is not a number"));
+}
+
+TEST_F(ComponentFieldsTest, CopiesCarryEveryListedFieldAndTurnInnerReferencesToTheCopy) {
+    Object& made = engine::Instantiate(*panel, &root);
+    auto* left = made.Find("Left")->GetComponent<Gadget>();
+    left->learned = true;
+    left->frames_seen = 5;
+    Object& outside = engine.CreateObject("Outside");
+    left->marks.push_back(&outside);
+
+    Object& copy = engine::Instantiate(made, &root);
+    const auto* copied = copy.Find("Left")->GetComponent<Gadget>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->level, 3);
+    EXPECT_EQ(copied->name, "left");
+    EXPECT_FLOAT_EQ(copied->volume, 1.f);
+    EXPECT_FLOAT_EQ(copied->limits.low, 0.25f);
+    ASSERT_EQ(copied->steps.size(), 2u);
+    EXPECT_EQ(copied->steps[0]->name, "open");
+    EXPECT_NE(copied->steps[0].get(), left->steps[0].get()) << "owned records are copied, not shared";
+    EXPECT_TRUE(copied->learned);
+    EXPECT_FLOAT_EQ(copied->offset.x, 7.f);
+    EXPECT_EQ(copied->frames_seen, 0);
+    EXPECT_EQ(copied->target, copy.Find("Right"));
+    EXPECT_EQ(copied->partner.Get(), copy.Find("Right")->GetComponent<Gadget>());
+    EXPECT_EQ(copied->marks, (std::vector<Object*>{&copy, copy.Find("Left"), &outside}))
+        << "inside the copy: turned to the copy; outside: kept";
+
+    // One component on its own: its fields, its references left as they are.
+    Object& spare = engine.CreateObject("Spare");
+    auto* single = dynamic_cast<Gadget*>(engine::CopyComponent(*left, spare));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->name, "left");
+    EXPECT_EQ(single->target, made.Find("Right"));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "engine/tween_runner.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+void TweenRunner::Add(TweenHandle tween) { (_advancing ? _incoming : _tweens).push_back(std::move(tween)); }
+
+void TweenRunner::SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
+
+void TweenRunner::Advance(const TimeState& time) {
+    if (_tweens.empty() && _incoming.empty()) return;
+    struct Walk {
+        TweenRunner& runner;
+        explicit Walk(TweenRunner& r) : runner(r) { runner._advancing = true; }
+        ~Walk() {
+            runner._advancing = false;
+            std::erase_if(runner._tweens,
+                          [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
+            for (auto& tween : runner._incoming) runner._tweens.push_back(std::move(tween));
+            runner._incoming.clear();
+        }
+    } walk(*this);
+    // Index walk: a completion callback may kill others, which only marks them.
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        TweenHandle tween = _tweens[i];
+        if (!tween->IsActive() || tween->InSequence()) continue;
+        if (tween->IsPaused()) {
+            if (tween->TargetDestroyed()) tween->Kill();
+            continue;
+        }
+        const float dt = tween->IsUnscaled() ? time.unscaled_delta_time : time.delta_time;
+        tween->Advance(dt * _time_scale);
+    }
+}
+
+}  // namespace engine

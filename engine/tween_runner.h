@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "engine/time.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+// The running tweens and sequences of one engine, advanced once per frame after the animation
+// clock. A tween added while the runner advances is first moved in the next frame; one added at any
+// other time is moved in the coming frame's walk.
+class TweenRunner {
+public:
+    TweenRunner() = default;
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
+    void Add(TweenHandle tween);
+    bool Empty() const { return _tweens.empty() && _incoming.empty(); }
+    void Advance(const TimeState& time);
+
+    // Calls `fn` on every running tween outside sequences, over a copy: a kill with completion may
+    // start new tweens.
+    template <class Fn>
+    void ForEach(Fn&& fn) const {
+        std::vector<TweenHandle> all = _tweens;
+        all.insert(all.end(), _incoming.begin(), _incoming.end());
+        for (const auto& tween : all)
+            if (tween->IsActive() && !tween->InSequence()) fn(*tween);
+    }
+
+    // Multiplies every tween's frame time, 1 until set; below 0 counts as 0.
+    float TimeScale() const { return _time_scale; }
+    void SetTimeScale(float scale);
+
+private:
+    float _time_scale = 1.f;
+    std::vector<TweenHandle> _tweens;
+    std::vector<TweenHandle> _incoming;  // started while advancing: first moved next frame
+    bool _advancing = false;
+};
+
+}  // namespace engine
