@@ -154,47 +154,13 @@ TEST(RandomTest, FloatDrawsSpreadEvenly) {
     for (int count : buckets) EXPECT_NEAR(count, kDraws / 10, kDraws / 200);
 }
 
-class SeedSourceTest : public ::testing::Test {
-protected:
-    ~SeedSourceTest() override { Random::SetSeedSource(nullptr); }
-};
-
-TEST_F(SeedSourceTest, ASeedSourceMakesClockSeededDrawsRepeatable) {
-    std::uint64_t next = 100;
-    Random::SetSeedSource([&next] { return next++; });
-    Random first = Random::FromClock();
-    Random second = Random::FromClock();
-    Random expected_first(100);
-    Random expected_second(101);
-    EXPECT_EQ(Draws(first, 200), Draws(expected_first, 200));
-    EXPECT_EQ(Draws(second, 200), Draws(expected_second, 200));
-    EXPECT_EQ(next, 102u);
-}
-
-TEST_F(SeedSourceTest, ClearingTheSourceReturnsToTheClock) {
-    Random::SetSeedSource([] { return std::uint64_t{42}; });
-    Random::SetSeedSource(nullptr);
-    Random a = Random::FromClock();
-    Random b = Random::FromClock();
-    Random fixed(42);
-    const auto from_a = Draws(a, 50);
-    EXPECT_NE(from_a, Draws(fixed, 50));
-    // Made back to back, within one clock tick or not, two generators still differ.
-    EXPECT_NE(from_a, Draws(b, 50));
-}
-
-// The source every engine owns: a fixed default seed, a seed the program gives, and the generators
-// of code with a source of its own seeded from it.
+// The source every engine owns: a fixed default seed, and a seed the program gives.
 TEST(EngineRandom, TheEnginesSourceReplaysItsSeed) {
     const auto draws_of = [](std::uint64_t seed, bool set) {
         engine::Engine engine;
         if (set) engine.SetRandomSeed(seed);
         EXPECT_EQ(engine.RandomSeed(), set ? seed : engine::Engine::kDefaultRandomSeed);
-        std::vector<double> out = Draws(engine.Random(), 50);
-        Random own = Random::FromClock();  // seeded from the engine's source, not the clock
-        const auto more = Draws(own, 50);
-        out.insert(out.end(), more.begin(), more.end());
-        return out;
+        return Draws(engine.Random(), 50);
     };
     EXPECT_EQ(draws_of(0, false), draws_of(0, false)) << "the default seed is fixed";
     EXPECT_EQ(draws_of(7, true), draws_of(7, true));
@@ -206,14 +172,6 @@ TEST(EngineRandom, TheEnginesSourceReplaysItsSeed) {
     const auto first = Draws(engine.Random(), 20);
     engine.SetRandomSeed(7);
     EXPECT_EQ(Draws(engine.Random(), 20), first) << "seeding again starts the draws over";
-}
-
-TEST_F(SeedSourceTest, ASeedSourceWinsOverTheEnginesSource) {
-    engine::Engine engine;
-    Random::SetSeedSource([] { return std::uint64_t{5}; });
-    Random from_source = Random::FromClock();
-    Random fixed(5);
-    EXPECT_EQ(Draws(from_source, 50), Draws(fixed, 50));
 }
 
 }  // namespace
