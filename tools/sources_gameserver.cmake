@@ -8,6 +8,7 @@ add_library(gameserver STATIC
 )
 target_link_libraries(gameserver
   PUBLIC api platform
+  PRIVATE platform_local_certificates
   PRIVATE game_server_settings PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto SQLite::SQLite3 Threads::Threads)
 
 add_executable(quillbrook-gameserver ${CMAKE_CURRENT_LIST_DIR}/gameserver/main.cpp)

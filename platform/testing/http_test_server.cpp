@@ -1,12 +1,13 @@
 #include "platform/testing/http_test_server.h"
 
+#include "platform/testing/local_certificates.h"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,82 +19,27 @@
 
 namespace platform::testing {
 
-namespace {
-
-bool add_extension(X509* cert, X509* issuer, int nid, const char* value) {
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-    if (!ext) return false;
-    const bool ok = X509_add_ext(cert, ext, -1) == 1;
-    X509_EXTENSION_free(ext);
-    return ok;
-}
-
-X509* make_certificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key,
-                       long serial, bool is_ca) {
-    X509* cert = X509_new();
-    if (!cert) return nullptr;
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(common_name),
-                               -1, -1, 0);
-    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
-    X509* signer = issuer ? issuer : cert;
-    bool ok = add_extension(cert, signer, NID_subject_key_identifier, "hash");
-    if (is_ca) {
-        ok = ok && add_extension(cert, signer, NID_basic_constraints, "critical,CA:TRUE") &&
-             add_extension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
-    } else {
-        ok = ok && add_extension(cert, signer, NID_basic_constraints, "critical,CA:FALSE") &&
-             add_extension(cert, signer, NID_key_usage, "critical,digitalSignature") &&
-             add_extension(cert, signer, NID_ext_key_usage, "serverAuth") &&
-             add_extension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1") &&
-             add_extension(cert, signer, NID_authority_key_identifier, "keyid:always");
-    }
-    if (!ok || X509_sign(cert, issuer_key ? issuer_key : key, EVP_sha256()) <= 0) {
-        X509_free(cert);
-        return nullptr;
-    }
-    return cert;
-}
-
-std::string to_pem(X509* cert) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, cert);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    std::string pem(data, static_cast<size_t>(size));
-    BIO_free(bio);
-    return pem;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TestCertificates::TestCertificates() {
-    static std::atomic<long> serial{1};
-    _ca_key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
-    _server_key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    constexpr long kLifetime = 24 * 3600;  // a test run is far shorter
+    _ca_key = MakeLocalKey();
+    _server_key = MakeLocalKey();
     if (!_ca_key || !_server_key) {
         _error = "cannot make keys";
         return;
     }
-    _ca_cert = make_certificate(_ca_key, "Quillbrook Test Authority", nullptr, nullptr, serial++, true);
+    _ca_cert = MakeLocalCertificate(_ca_key, "Quillbrook Test Authority", nullptr, nullptr, kLifetime, true);
     if (!_ca_cert) {
         _error = "cannot make the authority's certificate";
         return;
     }
-    _server_cert = make_certificate(_server_key, "127.0.0.1", _ca_cert, _ca_key, serial++, false);
+    _server_cert = MakeLocalCertificate(_server_key, "127.0.0.1", _ca_cert, _ca_key, kLifetime, false);
     if (!_server_cert) {
         _error = "cannot make the server's certificate";
         return;
     }
-    _ca_pem = to_pem(_ca_cert);
+    _ca_pem = CertificatePem(_ca_cert);
 }
 
 TestCertificates::~TestCertificates() {
