@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/restaurant/restaurant_enum_extension.h"
 #include "game/restaurant/tests/level_fixture.h"
 
 namespace game::testing {
@@ -319,6 +320,17 @@ TEST_F(LevelTest, ASecondChanceDoesNothingOnALevelThatDidNotFail) {
     EXPECT_FALSE(scene->TryUseBoost(BoostType::AddTime, false, false));
     EXPECT_EQ(Data().State(), State::Completed);
     EXPECT_EQ(Wallet().GetBoostCount(BoostType::AddTime), 1);
+}
+
+TEST(RestaurantEnumExtensionTest, OnlyThePreLevelBoostsHaveAnUnlimitedKind) {
+    using E = RestaurantEnumExtension;
+    EXPECT_EQ(E::ToUnlimitedBoostType(BoostType::SupperCook), UnlimitedBoostType::UnlimitedSupperCook);
+    EXPECT_EQ(E::ToUnlimitedBoostType(BoostType::DoubleProfit), UnlimitedBoostType::UnlimitedDoubleProfit);
+    EXPECT_EQ(E::ToUnlimitedBoostType(BoostType::InstantCook), UnlimitedBoostType::UnlimitedInstantCook);
+    EXPECT_EQ(E::ToUnlimitedBoostType(BoostType::AddComboTime), UnlimitedBoostType::UnlimitedAddComboTime);
+    EXPECT_EQ(E::ToUnlimitedBoostType(BoostType::AddTime), UnlimitedBoostType::None);
+    EXPECT_TRUE(E::EqualValue(LevelPassType::Happy, 2));
+    EXPECT_FALSE(E::EqualValue(LevelPassType::None, 0));
 }
 
 }  // namespace
