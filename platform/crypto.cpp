@@ -1,6 +1,7 @@
 #include "platform/crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -144,6 +145,15 @@ std::string Sha1Hex(std::string_view bytes) {
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr);
     return HexLower(digest);
+}
+
+bool CryptoRandomBytes(std::span<std::uint8_t> out) {
+    for (std::size_t done = 0; done < out.size();) {
+        const std::size_t n = std::min(out.size() - done, static_cast<std::size_t>(INT_MAX));
+        if (RAND_bytes(out.data() + done, static_cast<int>(n)) != 1) return false;
+        done += n;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -30,6 +30,9 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes);
 // blanks. False (with `error`, `out` empty) on anything else.
 bool Base64Decode(std::string_view text, std::vector<std::uint8_t>& out, std::string* error = nullptr);
 
+// Fills `out` with bytes from the system's cryptographic random source; false when the source fails.
+bool CryptoRandomBytes(std::span<std::uint8_t> out);
+
 // SHA-1 of the bytes (a UTF-8 text as it is) as 40 lower-case hexadecimal digits.
 std::string Sha1Hex(std::string_view bytes);
 

@@ -43,14 +43,22 @@ TEST_F(RunnerTest, TheSummaryNamesTheFirstSceneAndTheWallet) {
     EXPECT_NE(first.str().find("scene: the level scene, level 1011"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("wallet: "), std::string::npos) << first.str();
     EXPECT_EQ(first.str().find("wallet: 0 coins"), std::string::npos) << first.str();
-    // The second run reads the save the first one left: the same wallet, nothing granted twice.
+    // The second run reads the save the first one left: nothing is granted twice, and entering the
+    // level again charges one more energy.
     std::ostringstream second;
     ASSERT_EQ(game::Run(options, second), 0);
     auto wallet_line = [](const std::string& text) {
         const size_t at = text.find("wallet: ");
         return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
     };
-    EXPECT_EQ(wallet_line(second.str()), wallet_line(first.str()));
+    auto energy = [](const std::string& line) {
+        const size_t slash = line.find('/');
+        const size_t start = line.rfind(' ', slash);
+        return slash == std::string::npos ? -1 : std::stoi(line.substr(start + 1, slash - start - 1));
+    };
+    auto without_energy = [](const std::string& line) { return line.substr(0, line.find(" diamonds")); };
+    EXPECT_EQ(without_energy(wallet_line(second.str())), without_energy(wallet_line(first.str())));
+    EXPECT_EQ(energy(wallet_line(second.str())), energy(wallet_line(first.str())) - 1) << second.str();
 }
 
 // The device id the start-up draws for an install whose device gives none, as the run left it.

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,50 @@ struct ConfigExtension {
     // The foods that hang somewhere on the tray, in table order.
     static std::vector<const FoodConfig*> CreateChildrenConfigList(const MapconfigConfigGroup& group);
     static const std::string& GetProductID(const ShopConfig& shop) { return shop.Product_id; }
+
+    // ---- the restaurant tables as level play reads them ----
+
+    // Where a look-up found the tables short or circular; the caller logs it (once) and goes on with
+    // the safe value the look-up answered.
+    using Report = std::function<void(const std::string& problem)>;
+    // A food's upgrade level in the level being played; -1 for a locked food.
+    using FoodLevelOf = std::function<int(int food_id)>;
+
+    // Merges the cook-area rows of one station (the same AreaId) into its first row: the supply foods
+    // and the three phase formulas of each become parallel lists, and IngredientsList holds every
+    // food the station takes. Run once on a freshly loaded map.
+    static void ConvertCookAreaConfig(MapconfigConfigGroup& group);
+    // The price of a food at its level: a plain food's own price, a recipe's ingredients weighted by
+    // its formula, or the first ingredient of the formula that makes it. A locked food is priced 0. A
+    // missing row prices 0; a price list shorter than the level gives its last price; a recipe that
+    // leads back to a food being priced counts that branch 0. Each is reported.
+    static int CalculateFoodPrice(const MapconfigConfigGroup& group, int food_id,
+                                  const FoodLevelOf& food_level, const Report& report = {});
+    // PhaseTime[phase][level] in whole seconds; none when the row has no such phase. A time list
+    // shorter than the level gives its last time. Both are reported.
+    static std::optional<int> GetPhaseTime(const CookareaconfigsConfig& row, int phase, int level,
+                                           const Report& report = {});
+};
+
+// The kinds of a food, by the letters of its Type column; false for a missing row.
+struct FoodConfigExtension {
+    // "f" and servable: a food guests order.
+    static bool IsOrderFood(const FoodConfig* food);
+    // "e" or "f", and servable: a tray may hand it to a guest.
+    static bool EnableProvide(const FoodConfig* food);
+    // "b": a station may process it further.
+    static bool EnableProcess(const FoodConfig* food);
+    // "c": a tray may combine child foods into it.
+    static bool EnableMerge(const FoodConfig* food);
+    // "d": it can burn.
+    static bool EnableScorched(const FoodConfig* food);
+};
+
+struct FormulaConfigExtension {
+    // Whether `child_food_id` may go on a dish of this formula now: it is an ingredient, and every
+    // ingredient of a higher priority is among `current_children` already.
+    static bool EnableInsertChildFood(const FormulaConfig& formula, const std::vector<int>& current_children,
+                                      int child_food_id);
 };
 
 }  // namespace vexa

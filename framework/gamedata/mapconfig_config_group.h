@@ -11,11 +11,20 @@
 
 namespace vexa {
 
-// One entry of a guest timeline: when the guest comes, its kind and the foods it orders.
+// One entry of a guest timeline: when the guest comes, its kind and the foods it orders. A table
+// cell holds it as an object {"Time", "Type", "Foods"} or as the text "2.5#0#1001,1002" (seconds after
+// the previous guest, kind, the ordered food ids); both read, the object form is written.
 struct TimelineItem {
     float Time = 0.f;
     int Type = 0;
     std::vector<int> Foods;
+
+    // The text form; nothing for empty text, a time that is no number, a kind that is no integer or a
+    // food id that is no integer. One or two parts leave the foods empty; parts after the third are
+    // ignored.
+    static std::optional<TimelineItem> TryParse(std::string_view text);
+    static std::string ToStr(const TimelineItem& item);
+    friend bool operator==(const TimelineItem&, const TimelineItem&) = default;
 
     template <class Self, class Visitor>
     static void VisitFields(Self& self, Visitor& visit) {
@@ -407,3 +416,10 @@ struct MapconfigConfigGroup : ConfigGroup {
 };
 
 }  // namespace vexa
+
+// A timeline cell in either form: the object by its fields, the text through TimelineItem::TryParse.
+template <>
+struct engine::JsonAdapter<vexa::TimelineItem> {
+    static void Write(JsonWriter& writer, const vexa::TimelineItem& item);
+    static bool Read(JsonValue json, vexa::TimelineItem& item, JsonReadContext& context);
+};

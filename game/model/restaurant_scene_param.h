@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/model/currency_types.h"
+
 namespace game {
 
 class ZarnSublevel;
@@ -17,9 +19,12 @@ class ZarnWeeklyRankLevel;
 struct RestaurantSceneParam {
     ZarnSublevel* Sublevel = nullptr;  // owned by the progression tree, which lives with the manager
 
-    std::vector<int> ActivedBoostList;
-    std::vector<int> FreeBoostList;
+    // The pre-level boosts switched on in the picker, and the part of them whose unlimited time runs
+    // (not charged).
+    std::vector<BoostType> ActivedBoostList;
+    std::vector<BoostType> FreeBoostList;
     std::vector<int> ActivityBoostList;
+    // Reward rows of the magic boosts granted for this level.
     std::vector<int> MagicBoostList;
 
     bool IsChallengeMode = false;

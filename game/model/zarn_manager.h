@@ -86,6 +86,8 @@ public:
     void FinishLevel(ZarnLevel& level);
     void RetryLevel(ZarnLevel& level);
     void ExitLevel(ZarnLevel& level);
+    // Clears the one-time (trial) upgrades of the level's restaurant.
+    void CleanUpOneTimeUpgrade(ZarnLevel& level) { clean_up_one_time_upgrade(level); }
     bool UnlockRestaurant(ZarnRestaurant& restaurant);
     bool UnlockRound(ZarnRound& round, bool force);
     bool UnlockWorld(ZarnWorld& world);

@@ -14,6 +14,7 @@
 #include "framework/core/logger.h"
 #include "framework/core/utils.h"
 #include "framework/framework.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/restaurant_data_storage.h"
 #include "game/model/services/progression_services.h"
@@ -170,7 +171,7 @@ void ZarnRestaurant::on_resource_downloaded(bool is_init) {
     const bool loaded = load_map_config();
     if (loaded) {
         _resource_state = RestaurantResourceState::Downloaded;
-        services().Get<CookAreaConverter>().ConvertCookAreaConfig(*_map_config);
+        vexa::ConfigExtension::ConvertCookAreaConfig(*_map_config);
         for (ZarnRound* round : _round_list) {
             round->LoadMapConfig(*_map_config);
             for (ZarnLevel* level : round->LevelList()) _level_list.push_back(level);

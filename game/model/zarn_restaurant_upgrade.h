@@ -6,17 +6,13 @@
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/cook_upgrade_storage.h"
 #include "framework/gamedata/mapconfig_config_group.h"
+#include "game/model/level_types.h"
 #include "game/model/zarn_restaurant_upgrade_item.h"
 
 namespace game {
 
 class ZarnRestaurant;
 class ZarnSublevel;
-
-// Limits shared by the restaurant's model and its level play.
-struct RestaurantConst {
-    static constexpr int MaxUpgradeLevel = 2;
-};
 
 // One restaurant's upgrade items (foods and cookers): experience from completed sublevels, level-ups
 // by experience or diamonds, and the one-time trial upgrades.

@@ -4,6 +4,7 @@
 
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/currency_types.h"
+#include "game/model/level_types.h"
 
 namespace game {
 
@@ -12,11 +13,6 @@ class ZarnRestaurant;
 class ZarnManager;
 
 enum class SublevelState { Locked = 0, Current = 1, Completed = 2 };
-
-// The `LevelPassType` column of a level row: what the player must reach to win.
-enum class LevelPassType { None = -1, Coin = 0, Dish = 1, Happy = 2, ComboCoin = 3 };
-// The `LevelFailType` column of a level row: what loses the level.
-enum class LevelFailType { None = 0, Drop = 1, Burnt = 2, Leave = 3, All = 4 };
 
 // Level ids: restaurant id × 1000 + level number (from 1) × 10 + sublevel number (1 to 3).
 struct ZarnLevelId {

@@ -139,3 +139,13 @@ TEST(Sha1, KnownVectorsOfUtf8Text) {
 }
 
 }  // namespace
+
+TEST(CryptoRandomBytes, FillsTheWholeBufferWithBytesThatVary) {
+    std::vector<std::uint8_t> first(64, 0), second(64, 0);
+    ASSERT_TRUE(platform::CryptoRandomBytes(first));
+    ASSERT_TRUE(platform::CryptoRandomBytes(second));
+    // 64 random bytes equal to another 64, or all zero, would take far more luck than a test run has.
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, std::vector<std::uint8_t>(64, 0));
+    EXPECT_TRUE(platform::CryptoRandomBytes({}));
+}

@@ -19,6 +19,7 @@
 
 #include "engine/file_system.h"
 #include "framework/config/config_manager.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/config_group_table.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/game_data_layout.h"
@@ -32,6 +33,9 @@ namespace vexa::testing {
 namespace {
 
 constexpr std::string_view kKeyPrefix = "&key.";
+// The magic boosts of the win-streak event: reward rows of type Boost whose BoostId is 101 to 106.
+constexpr int kFirstMagicBoost = 101;
+constexpr int kLastMagicBoost = 106;
 const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
 // Keys that the program itself asks for (windows and loading screens), beside those the tables name.
 const std::vector<std::string> kKeysOfTheProgram = {
@@ -232,7 +236,20 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         EXPECT_TRUE(seen.insert(r.Id).second) << where << ", Id: used twice";
         EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9}).count(r.Type)) << where << ", Type: " << r.Type;
         EXPECT_FALSE(r.Image.empty()) << where << ", Image";
-        if (r.Type == 5) {
+        if (r.Type == 5 && r.BoostId >= kFirstMagicBoost) {
+            // A magic boost acts in one level by its strength; it is never a Boosts row.
+            EXPECT_LE(r.BoostId, kLastMagicBoost) << where << ", BoostId: no magic boost " << r.BoostId;
+            EXPECT_NE(r.BoostParam, 0)
+                << where << ", BoostParam: a magic boost without a strength does nothing";
+            if (r.BoostParam == -1) {
+                EXPECT_TRUE(r.BoostId == 104 || r.BoostId == 105)
+                    << where << ", BoostParam: only the cooking boosts have a full form (-1)";
+            } else {
+                EXPECT_GT(r.BoostParam, 0) << where << ", BoostParam";
+            }
+            EXPECT_FALSE(r.MaxImage.empty()) << where << ", MaxImage: the card's icon";
+            EXPECT_TRUE(r.LocalizeKey.starts_with(kKeyPrefix)) << where << ", LocalizeKey: the card's text";
+        } else if (r.Type == 5) {
             EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
         }
         if (r.Type == 9) {
@@ -270,6 +287,87 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
             << RowName("Dailybonus", i, d) << ", Reward: no Rewards row " << d.Reward;
         EXPECT_GT(d.Arg1, 0) << RowName("Dailybonus", i, d) << ", Arg1";
     }
+}
+
+TEST_F(ShippedDataRulesTest, WhatALevelReadsIsThere) {
+    // Every boost a level applies, charges or offers has its row; the time second chance gives time.
+    for (int id = 1; id <= 9; ++id) {
+        const int rows =
+            static_cast<int>(std::count_if(game->BoostsConfigList->begin(), game->BoostsConfigList->end(),
+                                           [&](const BoostsConfig& b) { return b.Id == id; }));
+        EXPECT_EQ(rows, 1) << "Boosts: " << rows << " rows with Id " << id << ", one expected";
+    }
+    for (size_t i = 0; i < game->BoostsConfigList->size(); ++i) {
+        const BoostsConfig& b = (*game->BoostsConfigList)[i];
+        if (b.Id == 5)
+            EXPECT_GT(b.Duration, 0) << RowName("Boosts", i, b) << ", Duration: the seconds given back";
+    }
+    // The automatic small food has a threshold for every kind of target, with and without a clock.
+    for (int pass = 0; pass <= 3; ++pass)
+        for (int timeout = 0; timeout <= 1; ++timeout) {
+            const auto row =
+                std::find_if(game->AutocandyconfigConfigList->begin(), game->AutocandyconfigConfigList->end(),
+                             [&](const AutocandyconfigConfig& a) {
+                                 return a.LevelPassType == pass && a.IsTimeout == timeout;
+                             });
+            ASSERT_NE(row, game->AutocandyconfigConfigList->end())
+                << "Autocandyconfig: no row for LevelPassType " << pass << ", IsTimeout " << timeout;
+            EXPECT_GT(row->AutoCandyPercent, 0) << "Autocandyconfig Id " << row->Id << ", AutoCandyPercent";
+            EXPECT_LT(row->AutoCandyPercent, 100) << "Autocandyconfig Id " << row->Id << ", AutoCandyPercent";
+        }
+    for (size_t i = 0; i < world->MapInWorldConfigList->size(); ++i) {
+        const MapInWorldConfig& m = (*world->MapInWorldConfigList)[i];
+        EXPECT_GT(m.ComboMultiplier, 0) << "MapInWorld row " << i << " (MapId " << m.MapId
+                                        << "), ComboMultiplier: combos would pay nothing";
+    }
+    // Every level has a target to reach, and every food a guest orders has a price at every upgrade
+    // level, reached without a gap or a recipe that leads back to itself.
+    for (const auto& [map_id, tables] : maps) {
+        const std::string file = "map " + std::to_string(map_id) + ": ";
+        for (size_t i = 0; i < tables->LevelConfigList->size(); ++i) {
+            const LevelConfig& l = (*tables->LevelConfigList)[i];
+            if (l.LevelPassType != -1) {
+                EXPECT_GT(l.LevelPassValue, 0) << file << RowName("Level", i, l) << ", LevelPassValue";
+            }
+        }
+        std::set<int> ordered;
+        for (const TimelineConfig& t : *tables->TimelineConfigList)
+            for (const TimelineItem& item : t.Items) ordered.insert(item.Foods.begin(), item.Foods.end());
+        for (int food : ordered)
+            for (int level = 0; level <= 2; ++level) {
+                std::vector<std::string> problems;
+                const int price = ConfigExtension::CalculateFoodPrice(
+                    *tables, food, [level](int) { return level; },
+                    [&](const std::string& problem) { problems.push_back(problem); });
+                EXPECT_TRUE(problems.empty()) << file << "food " << food << " at level " << level << ": "
+                                              << (problems.empty() ? "" : problems.front());
+                EXPECT_GT(price, 0) << file << "food " << food << " at level " << level << " is priced 0";
+            }
+    }
+    // A mode level plays in a shipped restaurant, on a timeline of its own map, at a speed.
+    auto check_mode_rows = [&](const char* table, const auto& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            const std::string where = RowName(table, i, r);
+            EXPECT_GT(r.Accerlation, 0) << where << ", Accerlation: the kitchen would stand still";
+            EXPECT_GE(r.LevelPassType, -1) << where << ", LevelPassType";
+            EXPECT_LE(r.LevelPassType, 3) << where << ", LevelPassType";
+            EXPECT_GE(r.LevelFailType, 0) << where << ", LevelFailType";
+            EXPECT_LE(r.LevelFailType, 4) << where << ", LevelFailType";
+            ExpectSublevel(where + ", UnlockLevel", r.UnlockLevel);
+            const auto map = maps.find(r.MapId);
+            ASSERT_NE(map, maps.end()) << where << ", MapId: no shipped map " << r.MapId;
+            const auto& timelines = *map->second->TimelineConfigList;
+            EXPECT_TRUE(std::any_of(timelines.begin(), timelines.end(),
+                                    [&](const TimelineConfig& t) { return t.LevelId == r.TimelineLevelId; }))
+                << where << ", TimelineLevelId: map " << r.MapId << " has no Timeline row "
+                << r.TimelineLevelId;
+        }
+    };
+    check_mode_rows("Challengelevel", *game->ChallengelevelConfigList);
+    check_mode_rows("Weeklyranklevel", *game->WeeklyranklevelConfigList);
+    check_mode_rows("Specialrestaurantlevel", *game->SpecialrestaurantlevelConfigList);
+    check_mode_rows("Festivalrestaurantlevel", *game->FestivalrestaurantlevelConfigList);
 }
 
 TEST_F(ShippedDataRulesTest, LookupTablesAreOrderedAndComplete) {

@@ -15,9 +15,6 @@ void ResourceUpdater::UpdateRestaurantResource(ZarnRestaurant& restaurant) {
 }
 void ResourceUpdater::CheckUpdateWorldResource(ZarnWorld&) {}
 
-CookAreaConverter::~CookAreaConverter() = default;
-void CookAreaConverter::ConvertCookAreaConfig(vexa::MapconfigConfigGroup&) {}
-
 WeeklyRankReporter::~WeeklyRankReporter() = default;
 void WeeklyRankReporter::SendWeeklyRankPlayerInfo() {}
 

@@ -1,10 +1,6 @@
 #pragma once
 #include <string>
 
-namespace vexa {
-class MapconfigConfigGroup;
-}
-
 namespace game {
 
 class ZarnRestaurant;
@@ -27,13 +23,6 @@ public:
     virtual void UpdateRestaurantResource(ZarnRestaurant& restaurant);
     // Fetches a world's own bundles when they are missing.
     virtual void CheckUpdateWorldResource(ZarnWorld& world);
-};
-
-// Level play's rework of a freshly loaded map table (its cooking areas). Default: left as loaded.
-class CookAreaConverter {
-public:
-    virtual ~CookAreaConverter();
-    virtual void ConvertCookAreaConfig(vexa::MapconfigConfigGroup& map_config);
 };
 
 // The weekly-rank activity's server report. Default: nothing is sent.

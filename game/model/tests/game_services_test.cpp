@@ -76,16 +76,6 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          "[]",
          nullptr,
          {}},
-        {"CookAreaConverter",
-         [](ServiceRegistry& r) {
-             vexa::MapconfigConfigGroup table;
-             table.LevelConfigList = std::vector<vexa::LevelConfig>(2);
-             r.Get<CookAreaConverter>().ConvertCookAreaConfig(table);
-             return std::to_string(table.LevelConfigList->size());
-         },
-         "2",
-         nullptr,
-         {}},
         {"SceneRouter",
          [](ServiceRegistry& r) {
              r.Get<SceneRouter>().EnterLobby(true);

@@ -1,0 +1,65 @@
+#include "game/restaurant/level_services.h"
+
+#include "framework/core/logger.h"
+
+namespace game {
+
+RestaurantLevelParts::~RestaurantLevelParts() = default;
+
+engine::Task RestaurantLevelParts::RegisterCustomerManager(RestaurantScene&) {
+    vexa::Logger::Warning("RestaurantScene: no customer manager to register; the level has no guests");
+    co_return;
+}
+
+engine::Task RestaurantLevelParts::RegisterRobot(RestaurantScene&) { co_return; }
+
+RestaurantCustomers::~RestaurantCustomers() = default;
+int RestaurantCustomers::GetLeftCustomerCount() { return 0; }
+void RestaurantCustomers::AddCustomer(int) {}
+void RestaurantCustomers::PauseAll() {}
+void RestaurantCustomers::ResumeAll() {}
+void RestaurantCustomers::Restart() {}
+bool RestaurantCustomers::TryUseSmallFood() { return false; }
+bool RestaurantCustomers::TryUseBigFood() { return false; }
+void RestaurantCustomers::ResetCustomerPatience() {}
+
+RestaurantPlayfield::~RestaurantPlayfield() = default;
+void RestaurantPlayfield::RealTimeTick(float) {}
+void RestaurantPlayfield::Pause() {}
+void RestaurantPlayfield::Resume() {}
+void RestaurantPlayfield::Restart() {}
+void RestaurantPlayfield::ActivateSuperCook() {}
+void RestaurantPlayfield::ActivateInstantCook() {}
+void RestaurantPlayfield::ResetBurnCookComponent() {}
+
+RestaurantHud::~RestaurantHud() = default;
+void RestaurantHud::RealTimeTick(float) {}
+void RestaurantHud::ShowBoostBuffs(bool) {}
+void RestaurantHud::RefreshBuffs() {}
+void RestaurantHud::RefreshBoostButtons() {}
+void RestaurantHud::Restart() {}
+
+RestaurantRobotControl::~RestaurantRobotControl() = default;
+void RestaurantRobotControl::Pause() {}
+void RestaurantRobotControl::Resume() {}
+
+LevelWindows::~LevelWindows() = default;
+bool LevelWindows::OpenPlayfield(RestaurantScene&) { return false; }
+bool LevelWindows::OpenHud(RestaurantScene&) { return false; }
+bool LevelWindows::OpenTargetWindow(RestaurantScene&, std::function<void()>) { return false; }
+void LevelWindows::FlyTarget() {}
+bool LevelWindows::OpenCompletedWindow(RestaurantScene&) { return false; }
+bool LevelWindows::OpenFailedWindow(RestaurantScene&) { return false; }
+bool LevelWindows::OpenSecondChanceWindow(RestaurantScene&, BoostType) { return false; }
+bool LevelWindows::OpenPauseWindow(RestaurantScene&) { return false; }
+
+LevelTutorial::~LevelTutorial() = default;
+void LevelTutorial::OnEnterRestaurantScene(RestaurantScene&) {}
+void LevelTutorial::OnExitRestaurantScene(RestaurantScene&) {}
+void LevelTutorial::OnGameEvent(GameGuideEvent event) {
+    if (event.EndAction) event.EndAction();
+}
+void LevelTutorial::ResetSpecialGuide(int) {}
+bool LevelTutorial::IsRunning() { return false; }
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#pragma once
+#include <functional>
+
+#include "engine/task.h"
+#include "game/model/currency_types.h"
+#include "game/restaurant/game_guide_event.h"
+
+namespace game {
+
+class RestaurantScene;
+
+// The parts of a level that are built beside the level controller reach it through the game's
+// service registry: the playfield and the HUD install themselves while their windows are open, the
+// customer manager and the auto-player while they are the scene's sub-modules, and the level's
+// windows, the tutorial and the part registration are installed by whoever provides them. The level
+// asks each time it needs one; every default below answers as a level without that part.
+
+// Registers the level's sub-modules that other parts provide, each through
+// RestaurantScene::RegisterPart so that it ticks after the scene in registration order. Default: none
+// is registered (logged): a level without guests and without the auto-player.
+class RestaurantLevelParts {
+public:
+    virtual ~RestaurantLevelParts();
+    // The customer manager; it installs RestaurantCustomers while it runs.
+    virtual engine::Task RegisterCustomerManager(RestaurantScene& scene);
+    // The auto-player, registered disabled; it installs RestaurantRobotControl while it runs.
+    virtual engine::Task RegisterRobot(RestaurantScene& scene);
+};
+
+// The guests of the level as the controller drives them (the customer manager). Default: none.
+class RestaurantCustomers {
+public:
+    virtual ~RestaurantCustomers();
+    // Guests still to come plus guests in the shop (those walking out do not count).
+    virtual int GetLeftCustomerCount();
+    // Queues `count` more guests from the level's timeline.
+    virtual void AddCustomer(int count);
+    virtual void PauseAll();
+    virtual void ResumeAll();
+    // A new queue from the timeline for a new attempt.
+    virtual void Restart();
+    // A small food for the waiting guest with the least patience; false when none can take it.
+    virtual bool TryUseSmallFood();
+    // A big food for every guest waiting for food; false when none can take it.
+    virtual bool TryUseBigFood();
+    // Every seated guest's patience back to full.
+    virtual void ResetCustomerPatience();
+};
+
+// The kitchen (the playfield view) as the controller drives it. Default: no kitchen.
+class RestaurantPlayfield {
+public:
+    virtual ~RestaurantPlayfield();
+    // The stations' step with the kitchen's (scaled) frame time.
+    virtual void RealTimeTick(float dt);
+    virtual void Pause();
+    virtual void Resume();
+    virtual void Restart();
+    virtual void ActivateSuperCook();
+    virtual void ActivateInstantCook();
+    // The burnt cookers start over (a second chance after burnt food).
+    virtual void ResetBurnCookComponent();
+};
+
+// The in-level HUD as the controller drives it. Default: no HUD.
+class RestaurantHud {
+public:
+    virtual ~RestaurantHud();
+    virtual void RealTimeTick(float dt);
+    virtual void ShowBoostBuffs(bool show);
+    // The buffs of the pre-level boosts, after one was switched on in play.
+    virtual void RefreshBuffs();
+    // The in-play boost buttons' counts, after one was used.
+    virtual void RefreshBoostButtons();
+    virtual void Restart();
+};
+
+// The auto-player as the controller pauses it. Default: none.
+class RestaurantRobotControl {
+public:
+    virtual ~RestaurantRobotControl();
+    virtual void Pause();
+    virtual void Resume();
+};
+
+// The level's windows, each opened on the Common layer and initialised with the scene. An opener
+// answers false when its window could not open; the controller then goes on without it. Default:
+// none opens.
+class LevelWindows {
+public:
+    virtual ~LevelWindows();
+    // The playfield host window; its view installs RestaurantPlayfield.
+    virtual bool OpenPlayfield(RestaurantScene& scene);
+    // The HUD; it installs RestaurantHud.
+    virtual bool OpenHud(RestaurantScene& scene);
+    // The level-start targets; `on_closed` runs once when the window closes.
+    virtual bool OpenTargetWindow(RestaurantScene& scene, std::function<void()> on_closed);
+    // The open target window flies its targets to the HUD.
+    virtual void FlyTarget();
+    // Pays the result, saves it, raises the level events and sends the level's analytics record.
+    virtual bool OpenCompletedWindow(RestaurantScene& scene);
+    // Counts the failure, sends the level's analytics record and offers the retry.
+    virtual bool OpenFailedWindow(RestaurantScene& scene);
+    // Offers the second chance `boost`.
+    virtual bool OpenSecondChanceWindow(RestaurantScene& scene, BoostType boost);
+    virtual bool OpenPauseWindow(RestaurantScene& scene);
+};
+
+// The in-level tutorial as the level reports to it. Default: no tutorial; the work an event leaves
+// for after a guide is done at once.
+class LevelTutorial {
+public:
+    virtual ~LevelTutorial();
+    virtual void OnEnterRestaurantScene(RestaurantScene& scene);
+    virtual void OnExitRestaurantScene(RestaurantScene& scene);
+    virtual void OnGameEvent(GameGuideEvent event);
+    // Re-arms the guides that may run again in every level.
+    virtual void ResetSpecialGuide(int level_id);
+    // A guide runs now.
+    virtual bool IsRunning();
+};
+
+}  // namespace game
