@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/component_fields.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/skeleton_animation.h"
@@ -24,15 +25,14 @@ constexpr float kPulseSeconds = 0.08f;
 
 // The resting scale of a pulsed node and its running pulse, kept on the node itself: a node's own
 // record cannot be mistaken for another node's of the same names, nor outlive the node.
-class ScalePulseState : public engine::Component, public engine::Copyable {
+class ScalePulseState : public engine::Component {
 public:
     engine::Vector3 Resting = engine::Vector3::One();
     engine::SequenceHandle Pulse;
 
-    engine::Component& CopyTo(engine::Object& target) const override {
-        auto& copy = target.AddComponent<ScalePulseState>();
-        copy.Resting = Resting;
-        return copy;
+    // A copied node keeps its resting scale; the running pulse stays with the original.
+    static void VisitFields(engine::FieldVisitor<ScalePulseState> auto& v) {
+        v.State(&ScalePulseState::Resting);
     }
 };
 

@@ -2,16 +2,18 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/object_template.h"
+#include "engine/component_fields.h"
 
 namespace game {
 
 // A scene tag on a node of a restaurant template (CRestaurant names the ones looked for).
-class RestaurantTag : public engine::Component, public engine::Copyable {
+class RestaurantTag : public engine::Component {
 public:
     std::string Tag;
 
-    engine::Component& CopyTo(engine::Object& target) const override;
+    static void VisitFields(engine::FieldVisitor<RestaurantTag> auto& v) {
+        v.Field("tag", &RestaurantTag::Tag);
+    }
     // Whether `node` carries `tag`.
     static bool CompareTag(const engine::Object& node, const char* tag);
 };
