@@ -51,6 +51,7 @@ void Game::Awake() {
     _scene_router.emplace(*_framework);
     _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
     _api_settings_installation = Services().Install<APISettings>(_api_settings);
+    _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
     GetEngine().StartTask(*this, init_game());
 }
 

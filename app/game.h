@@ -17,6 +17,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "game/restaurant/restaurant_level_windows.h"
 
 namespace engine {
 class Camera;
@@ -29,7 +30,7 @@ namespace game {
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
 // another, enters the first scene and drives the framework with the frame time on every frame. It
 // owns the game's service registry, hosted for everything under its object, and provides in it the
-// scene router and the game's random source.
+// scene router, the game's random source and the level's windows.
 class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
@@ -158,6 +159,8 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
+    RestaurantLevelWindows _level_windows;
+    vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

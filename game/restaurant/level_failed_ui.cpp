@@ -1,6 +1,8 @@
 #include "game/restaurant/level_failed_ui.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/ui_button.h"
@@ -132,10 +134,14 @@ engine::Task LevelFailedUI::opening() {
                                      : nullptr;
     engine::Button* retry = _retry_button.Get();
     const engine::Ref<LevelFailedUI> self(this);
-    co_await Services().Get<LevelFailGuides>().StartGuiderOnLevelFailedUI(
-        restaurant, retry ? &retry->GetObject() : nullptr, [self] {
-            if (LevelFailedUI* me = self.Get()) me->on_retry();
-        });
+    std::function<void()> retry_action = [self] {
+        if (LevelFailedUI* me = self.Get()) me->on_retry();
+    };
+    // Made before it is awaited: a temporary inside the co_await expression would be destroyed twice
+    // by this compiler.
+    engine::Task guide = Services().Get<LevelFailGuides>().StartGuiderOnLevelFailedUI(
+        restaurant, retry ? &retry->GetObject() : nullptr, std::move(retry_action));
+    co_await std::move(guide);
 }
 
 void LevelFailedUI::on_close() {

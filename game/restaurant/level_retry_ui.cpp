@@ -1,5 +1,6 @@
 #include "game/restaurant/level_retry_ui.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -196,11 +197,8 @@ void LevelRetryUI::on_open() {
         scene && scene->IsStarted() ? scene->GetRestaurantShareData().Sublevel() : nullptr;
     const engine::Ref<LevelRetryUI> self(this);
     engine::Button* upgrade = _upgrade_button.Get();
-    auto follow_up = [self]() -> engine::Task {
-        LevelRetryUI* me = self.Get();
-        return me ? me->activity_strip() : engine::Task{};
-    };
-    auto guide_action = [self] {
+    std::function<engine::Task()> follow_up = [self] { return activity_strip(self); };
+    std::function<void()> guide_action = [self] {
         LevelRetryUI* me = self.Get();
         if (!me) return;
         vexa::ServiceRegistry* services = &me->Services();
@@ -216,10 +214,11 @@ void LevelRetryUI::on_open() {
                    upgrade ? &upgrade->GetObject() : nullptr, guide_action, sublevel ? sublevel->ID() : 0));
 }
 
-engine::Task LevelRetryUI::activity_strip() {
-    engine::Object* strip = _activity_rt.Get();
-    if (!strip || !_ui_manager) co_return;
-    if (Services().Get<LevelActivities>().ShowActivityScheduler(*_ui_manager, *strip))
+engine::Task LevelRetryUI::activity_strip(engine::Ref<LevelRetryUI> self) {
+    LevelRetryUI* me = self.Get();
+    engine::Object* strip = me ? me->_activity_rt.Get() : nullptr;
+    if (!strip || !me->_ui_manager) co_return;
+    if (me->Services().Get<LevelActivities>().ShowActivityScheduler(*me->_ui_manager, *strip))
         co_await engine::EndOfFrame{};
 }
 

@@ -69,7 +69,8 @@ private:
     void on_drawn(int index);
     void on_upgrade();
     void on_close_clicked();
-    engine::Task activity_strip();
+    // The activity strip, for the retry walkthrough to run after its own steps.
+    static engine::Task activity_strip(engine::Ref<LevelRetryUI> self);
     ZarnSublevel* played_sublevel() const;
 
     engine::Ref<RestaurantScene> _scene;

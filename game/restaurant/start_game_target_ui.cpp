@@ -182,6 +182,18 @@ void StartGameTargetUI::on_create() {
     _enable_close = false;
 }
 
+void StartGameTargetUI::on_open() {
+    // The appear clip's end allows the close. A window whose template has no such clip would never
+    // close and never start play: it allows its close at once and counts the default length.
+    auto* animator = GetObject().GetComponent<engine::Animator>();
+    if (animator && animator->FindState("UITarget_appear")) {
+        animator->Play("UITarget_appear");
+    } else {
+        warning("no \"UITarget_appear\" clip; the window closes after {0} s", _close_time);
+        close();
+    }
+}
+
 void StartGameTargetUI::Init(RestaurantScene& scene) {
     _scene = &scene;
     const vexa::LevelConfig& level = scene.LevelConfig();

@@ -58,6 +58,7 @@ public:
 
 protected:
     void on_create() override;
+    void on_open() override;
 
 private:
     void on_clicked();

@@ -1,5 +1,7 @@
 #include "game/model/services/guide_services.h"
 
+#include <utility>
+
 namespace game {
 
 LevelFailGuides::~LevelFailGuides() = default;
@@ -12,7 +14,11 @@ engine::Task LevelFailGuides::StartGuiderOnLevelFailedUI(ZarnRestaurant*, engine
 engine::Task LevelFailGuides::StartGuiderOnLevelRetryUI(ZarnRestaurant*,
                                                         std::function<engine::Task()> follow_up,
                                                         engine::Object*, std::function<void()>, int) {
-    if (follow_up) co_await follow_up();
+    if (!follow_up) co_return;
+    // Made before it is awaited: a temporary inside the co_await expression would be destroyed twice
+    // by this compiler.
+    engine::Task task = follow_up();
+    co_await std::move(task);
 }
 
 void LevelFailGuides::SetWorldGuideStep(int) {}
