@@ -22,6 +22,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class UiInput;
 }  // namespace engine
 
 namespace game {
@@ -100,6 +101,7 @@ public:
     engine::Object* DefaultAudioNode = nullptr;
     engine::Object* GameEventSystem = nullptr;
     engine::Canvas* UIRoot = nullptr;
+    engine::UiInput* UIInput = nullptr;                            // on the UI root
     std::array<engine::Object*, vexa::UILayerCount> LayerRoots{};  // in UILayer order
     // The canvas order of a layer's root: 1000 apart, room for many stacked windows in steps of 100.
     static constexpr int LayerSortingOrder(vexa::UILayer layer) {

@@ -32,6 +32,8 @@
 #include "game/model/services/activity_services.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/monetisation_services.h"
+#include "game/model/services/progression_windows.h"
+#include "game/model/services/win_streak_services.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/restaurant_level_windows.h"
@@ -158,6 +160,39 @@ private:
     }
 };
 
+// The locked-feature notices asked for, by level.
+class ScriptedLevelNotice : public LevelNoticeWindow {
+public:
+    std::vector<int> opened;
+    bool Open(int level_id) override {
+        opened.push_back(level_id);
+        return true;
+    }
+};
+
+// The streak warnings, keeping what each was told to do on either answer.
+class KeptStreaks : public FakeStreaks {
+public:
+    std::function<void()> exit, stay;
+    bool OpenMagicHatWarning(std::function<void()> on_exit, std::function<void()> on_continue) override {
+        exit = std::move(on_exit);
+        stay = std::move(on_continue);
+        return FakeStreaks::OpenMagicHatWarning(nullptr, nullptr);
+    }
+    bool OpenPuppyHouseWarning(std::function<void()> on_exit, std::function<void()> on_continue) override {
+        exit = std::move(on_exit);
+        stay = std::move(on_continue);
+        return FakeStreaks::OpenPuppyHouseWarning(nullptr, nullptr);
+    }
+    std::vector<std::vector<BoostType>> magic_asked;
+    std::vector<int> magic;
+    std::vector<int> GetActivateBoostList(const std::vector<BoostType>& activated,
+                                          const ZarnLevel*) override {
+        magic_asked.push_back(activated);
+        return magic;
+    }
+};
+
 class LevelWindowTest : public LevelTest {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
@@ -170,7 +205,11 @@ protected:
         RegisterViewComponents();
         RegisterRewardComponents();
         RegisterLevelWindowComponents();
-        ui_root.AddComponent<engine::RectTransform>().SetSizeDelta({1080.f, 1920.f});
+        auto& root_rect = ui_root.AddComponent<engine::RectTransform>();
+        root_rect.SetAnchorMin({0.f, 0.f});
+        root_rect.SetAnchorMax({1.f, 1.f});
+        root_rect.SetSizeDelta({0.f, 0.f});
+        root_rect.SetAnchoredPosition({0.f, 0.f});  // a root's transform is otherwise at the screen's corner
         ui_root.AddComponent<engine::Canvas>();
         ui_root.AddComponent<engine::GraphicRaycaster>();
         input = &ui_root.AddComponent<engine::UiInput>();
@@ -208,6 +247,7 @@ protected:
         installs.push_back(services.Install<MembershipService>(membership));
         installs.push_back(services.Install<StoreService>(store));
         installs.push_back(services.Install<GameRandom>(random));
+        installs.push_back(services.Install<WinStreakService>(kept_streaks));
     }
 
     void SetUp() override {
@@ -281,6 +321,12 @@ protected:
                             << (hit ? hit->Name() : std::string("nothing"));
     }
 
+    static std::string PathOfNode(const engine::Object& node) {
+        std::string path = node.Name();
+        for (const engine::Object* above = node.Parent(); above; above = above->Parent())
+            path = above->Name() + "/" + path;
+        return path;
+    }
     static std::string Text(const vexa::BaseUI& ui_piece, const std::string& path) {
         engine::Object* node = ui_piece.GetObject().Find(path);
         if (!node) return "<no node " + path + ">";
@@ -293,6 +339,12 @@ protected:
     }
     int Plays(const std::string& sound) const {
         return static_cast<int>(std::count(played.begin(), played.end(), "Audio/Sound/" + sound));
+    }
+
+    // Unlocks a boost for the player (as a purchase of it would) and leaves `count` of it.
+    void UnlockBoost(BoostType boost, int count = 0) {
+        Wallet().AddBoostCount(boost, vexa::ItemChangeParam(vexa::ItemReason::REASON_IAP), 1);
+        Wallet().SetBoostCount(boost, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG), count);
     }
 
     // Starts the level and waits until its target window is up.
@@ -317,6 +369,7 @@ protected:
     vexa::UIManager* ui = nullptr;
     RestaurantLevelWindows level_windows;
     FlightKitchen flight_kitchen;
+    KeptStreaks kept_streaks;
     // Template path ("Prefab/UI/...") -> JSON, read instead of the shipped one.
     std::map<std::string, std::string> template_overrides;
     KeyTranslator translator;
