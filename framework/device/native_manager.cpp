@@ -10,6 +10,7 @@
 #include "framework/core/logger.h"
 #include "framework/device/native_bridge.h"
 #include "platform/android_host.h"
+#include "platform/crypto.h"
 #include "platform/format.h"
 
 namespace vexa {
@@ -123,6 +124,15 @@ std::string NativeManager::GetDeviceID(std::string_view project_name) {
 
 std::string NativeManager::GetDeviceID() const {
     return GetDeviceID(_main_module ? _main_module->Context().ProjectName : std::string());
+}
+
+std::string NativeManager::GetInstallID(std::string_view project_name) {
+    // A label of its own keeps the digest apart from every other use of the device id.
+    return platform::Sha1Hex(platform::Format("{0}.install:", project_name) + GetDeviceID(project_name));
+}
+
+std::string NativeManager::GetInstallID() const {
+    return GetInstallID(_main_module ? _main_module->Context().ProjectName : std::string());
 }
 
 bool NativeManager::IsAppInstalled(const std::string& package_name) const {

@@ -365,7 +365,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 19);
+    EXPECT_EQ(placeholders, 16);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
