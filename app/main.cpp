@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--ca", options.api.CaFile, "a PEM file of authorities to trust for the game server")
         ->check(CLI::ExistingFile);
+    cli.add_option("--facebook-login", options.facebook_login,
+                   "once the game has started, sign in with the desktop social network's user holding this "
+                   "token (a test token of the local game server): binds the account, or adopts the player "
+                   "the social account is bound to");
     CLI11_PARSE(cli, argc, argv);
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {

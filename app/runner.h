@@ -15,8 +15,9 @@ struct RunOptions {
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
     int frames = 300;
     float frame_time = 1.f / 60.f;
-    bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
-    APISettings api;          // the game server's address and authority; empty: the build's
+    bool real_speed = false;     // frames at the target frame rate, timed by the wall clock
+    APISettings api;             // the game server's address and authority; empty: the build's
+    std::string facebook_login;  // a social network token to sign in with once the game has started
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short

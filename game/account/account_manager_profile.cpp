@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/json_fields.h"
 #include "engine/log.h"
 #include "framework/api/enum_extension.h"
 #include "framework/api/proto/api/profile.pb.h"
@@ -32,27 +33,38 @@ constexpr const char* kCommonRecord = "CommonStorage";
 constexpr const char* kSignInMember = "_apiauthdata";
 
 // The save JSON without its sign-in record: the record's tokens and secret belong to this device's
-// session and are never part of a profile, either way. Empty text reads as the empty save; none
-// when the text is not a JSON object.
-std::optional<std::string> without_sign_in(const std::string& json_text) {
-    if (json_text.empty()) return std::string("{}");
+// session and are never part of a profile. Empty text reads as the empty save; none when the text is
+// not a JSON object.
+std::optional<Json> parse_save(const std::string& json_text) {
+    if (json_text.empty()) return Json::object();
     Json json = Json::parse(json_text, nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) return std::nullopt;
     if (auto common = json.find(kCommonRecord); common != json.end() && common->is_object())
         common->erase(kSignInMember);
-    return json.dump();
+    return json;
+}
+
+std::optional<std::string> without_sign_in(const std::string& json_text) {
+    auto json = parse_save(json_text);
+    if (!json) return std::nullopt;
+    return json->dump();
+}
+
+// The server's save with this device's sign-in record in place of whatever it carried, so that the
+// save is written once, as it is to stay.
+std::optional<std::string> with_sign_in(const std::string& json_text,
+                                        const vexa::APIAuthDataStorage& sign_in) {
+    auto json = parse_save(json_text);
+    if (!json) return std::nullopt;
+    Json& common = (*json)[kCommonRecord];
+    if (!common.is_object()) common = Json::object();
+    engine::JsonWriter writer;
+    sign_in.WriteJson(writer);
+    common[kSignInMember] = Json::parse(writer.Text());
+    return json->dump();
 }
 
 void engine_log(const std::string& text) { engine::CurrentLogSink().Write(engine::LogSeverity::Info, text); }
-
-void copy_sign_in(const vexa::APIAuthDataStorage& from, vexa::APIAuthDataStorage& to) {
-    to.SetToken(from.Token());
-    to.SetTokenExpireTime(from.TokenExpireTime());
-    to.SetRefreshToken(from.RefreshToken());
-    to.SetRefreshTokenExpireTime(from.RefreshTokenExpireTime());
-    to.SetPlayerID(from.PlayerID());
-    to.SetPlayerSecret(from.PlayerSecret());
-}
 
 }  // namespace
 
@@ -224,20 +236,19 @@ bool AccountManager::ResolveProfileConflict(const Profile& server_profile, bool 
 bool AccountManager::take_server_profile(const Profile& server_profile,
                                          const vexa::APIAuthDataStorage* new_auth_data) {
     vexa::StorageManager& storage = *storage_manager();
-    const std::optional<std::string> json = without_sign_in(server_profile.json());
-    if (!json) {
-        error(
-            "ResolveProfileConflict: the server's profile (version {0}) is not a save; the device's is kept",
-            server_profile.version());
-        return false;
-    }
     // The sign-in this device holds now is the live one, whatever the profile was saved with.
     vexa::APIAuthDataStorage live;
     if (new_auth_data)
         live = *new_auth_data;
     else if (_storage)
         live = _storage->APIAuthData();
-
+    const std::optional<std::string> json = with_sign_in(server_profile.json(), live);
+    if (!json) {
+        error(
+            "ResolveProfileConflict: the server's profile (version {0}) is not a save; the device's is kept",
+            server_profile.version());
+        return false;
+    }
     const std::uint64_t local = storage.LocalStorageVersion();
     const std::uint64_t sync = storage.SyncStorageVersion();
     const std::uint64_t send_sync = storage.SendSyncStorageVersion();
@@ -255,8 +266,6 @@ bool AccountManager::take_server_profile(const Profile& server_profile,
             server_version);
         return false;
     }
-    if (_storage) copy_sign_in(live, _storage->APIAuthData());
-    storage.Dirty(true);
     return true;
 }
 
