@@ -139,6 +139,7 @@ public:
         EXPECT_TRUE(RunUntil([&] { return Started<APIManager>(); }));
         engine.StartTask(*container, container->RegisterSubsystem<AccountManager>());
         EXPECT_TRUE(RunUntil([&] { return Started<AccountManager>(); }));
+        account_started_at = engine.Time().time;
         engine.StartTask(*container, container->RegisterSubsystem<ABTestManager>());
         EXPECT_TRUE(RunUntil([&] { return Started<ABTestManager>(); }));
         api = container->Subsystem<APIManager>();
@@ -256,6 +257,7 @@ public:
     APIManager* api = nullptr;
     AccountManager* account = nullptr;
     ABTestManager* ab = nullptr;
+    double account_started_at = 0.;  // the engine's time once the account had started
 };
 
 }  // namespace game::testing
