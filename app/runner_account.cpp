@@ -53,9 +53,11 @@ int RunAccount::Settle(engine::Engine& engine, Game& game, float frame_time,
                        std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int frames = 0;
-    while (busy(game) && std::chrono::steady_clock::now() < deadline) {
-        engine.RunFrame(frame_time);
+    for (;;) {
+        // The login may be due now, with nothing else under way.
         OnFrame(game);
+        if (!busy(game) || std::chrono::steady_clock::now() >= deadline) break;
+        engine.RunFrame(frame_time);
         ++frames;
     }
     return frames;

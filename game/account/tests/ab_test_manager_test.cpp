@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "game/account/tests/account_test.h"
@@ -32,6 +33,8 @@ struct SettleCase {
     bool settled;
     const char* group;
 };
+// Cases print as their names in the test output.
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
 class ABTestSettling : public ABTestManagerTest, public ::testing::WithParamInterface<SettleCase> {};
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/ui_text.h"
@@ -78,6 +79,8 @@ struct DecisionCase {
     bool uploads;
     std::uint64_t local_after, sync_after;  // the counters once the dust has settled
 };
+// Cases print as their names in the test output.
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileDecision : public AccountProfileTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -139,6 +142,8 @@ struct ChoiceCase {
     const char* live;
     std::uint64_t local_after_choice, sync_after_choice;
 };
+// Cases print as their names in the test output.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ConflictChoice : public AccountProfileTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct TimerCase {
     bool signed_in;  // a valid token, a known country and a save newer than the server's
     std::map<std::string, std::vector<double>> sends;  // path -> when, over 300 s
 };
+// Cases print as their names in the test output.
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class AccountTimers : public AccountTest, public ::testing::WithParamInterface<TimerCase> {};
 
@@ -277,6 +280,8 @@ struct MigrationCase {
     const char* common;  // the CommonStorage record of the save
     size_t entries;      // purchase-history entries afterwards
 };
+// Cases print as their names in the test output.
+void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
 
 class PurchaseHistoryMigration : public AccountReportsTest,
                                  public ::testing::WithParamInterface<MigrationCase> {};

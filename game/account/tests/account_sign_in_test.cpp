@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ struct RefusedRefreshCase {
     int logins;            // device logins that follow
     bool asks_the_player;  // the sign-in-again notice opens
 };
+// Cases print as their names in the test output.
+void PrintTo(const RefusedRefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedRefresh : public AccountSignInTest, public ::testing::WithParamInterface<RefusedRefreshCase> {};
 
@@ -173,6 +176,8 @@ struct TransientCase {
     int code;
     bool kept;
 };
+// Cases print as their names in the test output.
+void PrintTo(const TransientCase& c, std::ostream* os) { *os << c.name; }
 
 class RefreshFailure : public AccountSignInTest, public ::testing::WithParamInterface<TransientCase> {};
 
@@ -260,6 +265,8 @@ struct AutoAuthCase {
     bool drop_refresh_token;
     const char* sends;  // "login", "refresh" or "nothing"
 };
+// Cases print as their names in the test output.
+void PrintTo(const AutoAuthCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoAuth : public AccountSignInTest, public ::testing::WithParamInterface<AutoAuthCase> {};
 
@@ -315,6 +322,8 @@ struct SocialRefusalCase {
     AccountOperationResult result;
     bool sent;
 };
+// Cases print as their names in the test output.
+void PrintTo(const SocialRefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class SocialLogin : public AccountSignInTest, public ::testing::WithParamInterface<SocialRefusalCase> {};
 

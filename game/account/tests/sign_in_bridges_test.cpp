@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct FacebookLoginCase {
     AccountOperationResult result;
     const char* token;  // the user's token, or "" for none
 };
+// Cases print as their names in the test output.
+void PrintTo(const FacebookLoginCase& c, std::ostream* os) { *os << c.name; }
 
 class FacebookLogin : public FacebookManagerTest, public ::testing::WithParamInterface<FacebookLoginCase> {};
 
@@ -273,6 +276,8 @@ struct AppleCase {
     int quick_logins, full_logins;
     std::function<void(const AppleUserInfo&)> check;  // the info on success
 };
+// Cases print as their names in the test output.
+void PrintTo(const AppleCase& c, std::ostream* os) { *os << c.name; }
 
 DesktopAppleSignIn::Outcome Failing(AppleAuthorizationError code) {
     DesktopAppleSignIn::Outcome outcome;
