@@ -1,6 +1,7 @@
 #include "app/runner_account.h"
 
 #include <ostream>
+#include <thread>
 
 #include "app/game.h"
 #include "engine/engine.h"
@@ -59,6 +60,9 @@ int RunAccount::Settle(engine::Engine& engine, Game& game, float frame_time,
         if (!busy(game) || std::chrono::steady_clock::now() >= deadline) break;
         engine.RunFrame(frame_time);
         ++frames;
+        // The network needs wall-clock time, not frames: a short pause keeps the game's clock and its
+        // timers from racing ahead while the answers travel.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return frames;
 }

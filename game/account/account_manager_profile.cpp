@@ -153,7 +153,9 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
                                                     bool force_use_server_profile,
                                                     const vexa::APIAuthDataStorage* new_auth_data) {
     _last_received_server_profile = std::make_unique<Profile>(profile);
-    vexa::StorageManager& storage = *storage_manager();
+    vexa::StorageManager* versions = storage_manager();
+    if (!versions) return AccountProfileResult::Failed;
+    vexa::StorageManager& storage = *versions;
     const std::uint64_t server_version = profile.version();
     const std::uint64_t sync = storage.SyncStorageVersion();
     if (force_use_server_profile) {
@@ -169,15 +171,20 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
     }
     log("sync: GetProfileFromServer confliting: SyncVersion={0}, ServerVersion={1}", sync, server_version);
     _in_profile_confliting = true;
-    if (profile.force() || sync == 0)
+    if (profile.force())
         return ResolveProfileConflict(profile, true, new_auth_data) ? AccountProfileResult::Success
                                                                     : AccountProfileResult::Failed;
+    // Asked before the unknown server version: an upload whose answer has not come back yet leaves Sync
+    // at 0, and taking the server's copy then would take back this device's own older save.
     if (storage.SendSyncStorageVersion() == server_version) {
         engine_log("sync: storage version equals last receive version, local memory send verison = " +
                    std::to_string(storage.SendSyncStorageVersion()));
         ResolveProfileConflict(profile, false, new_auth_data);
         return AccountProfileResult::Success;
     }
+    if (sync == 0)
+        return ResolveProfileConflict(profile, true, new_auth_data) ? AccountProfileResult::Success
+                                                                    : AccountProfileResult::Failed;
     if (auto_open_conflit_window) {
         engine_log("sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
                    std::to_string(server_version) +
@@ -235,7 +242,9 @@ bool AccountManager::ResolveProfileConflict(const Profile& server_profile, bool 
 
 bool AccountManager::take_server_profile(const Profile& server_profile,
                                          const vexa::APIAuthDataStorage* new_auth_data) {
-    vexa::StorageManager& storage = *storage_manager();
+    vexa::StorageManager* versions = storage_manager();
+    if (!versions) return false;
+    vexa::StorageManager& storage = *versions;
     // The sign-in this device holds now is the live one, whatever the profile was saved with.
     vexa::APIAuthDataStorage live;
     if (new_auth_data)

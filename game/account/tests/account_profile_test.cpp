@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "device", false, false, 6, 5},
         DecisionCase{"server_holds_the_last_upload_not_behind", 7, false, 5, 3, 7,
                      AccountProfileResult::Success, "device", false, false, 8, 7},
+        // An upload of this device whose answer has not come back: Sync is still 0, yet the server
+        // holds this device's own copy, which is older than the live save.
+        DecisionCase{"own_upload_still_unanswered", 5, false, 6, 0, 5, AccountProfileResult::Success,
+                     "device", false, false, 6, 5},
         DecisionCase{"conflict_asks_the_player", 7, false, 5, 3, 4, AccountProfileResult::Confliting,
                      "device", true, false, 5, 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -281,6 +285,26 @@ TEST_F(AccountProfileTest, AdoptingAProfileKeepsTheLiveSignInOverTheProfilesStal
     account->CheckSyncConfig();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(LastStatus("/api/game/config/read"), 200);
+    // The found-profile notice's one button takes the player to the lobby.
+    ASSERT_TRUE(RunUntil([&] { return Notice()->State() == vexa::WindowUI::WindowState::Opened; }));
+    routes.clear();
+    Tap(PathOf(Notice()->GetObject()) + "/Content/Bottom/ConfirmButton");
+    EXPECT_EQ(routes, std::vector<std::string>{"lobby"});
+}
+
+TEST_F(AccountProfileTest, AServerCopyThatCannotBeReadShowsTheDefaultsOfANewSave) {
+    ASSERT_TRUE(server->PutProfile(player, {"{broken", 7, false}));
+    Cook().SetCookingDiamond(12);
+    SetVersions(5, 2, 1);
+    ASSERT_EQ(Download(), AccountProfileResult::Confliting);
+    ChooseProfileWindow* window = ChooseWindow();
+    ASSERT_NE(window, nullptr);
+    const engine::Object* diamonds = window->ServerInfo()->GetObject().Find("Diamonds/Textcontent/Text");
+    ASSERT_NE(diamonds, nullptr);
+    EXPECT_EQ(diamonds->GetComponent<engine::RichTextLabel>()->GetText(),
+              std::to_string(vexa::CookStorage().CookingDiamond()));
+    const engine::Object* level = window->ServerInfo()->GetObject().Find("Level");
+    EXPECT_EQ(level->GetComponent<engine::RichTextLabel>()->GetText(), "Sunny Street Level 1-1");
 }
 
 TEST_F(AccountProfileTest, AServerProfileThatIsNoSaveIsRefusedAndTheDevicesStays) {

@@ -159,6 +159,16 @@ TEST_F(AccountSignInTest, TheSignInAgainNoticeSignsTheBoundPlayerInWithTheSocial
     server->InjectFault("/api/game/config/read", Fault::WithError(400, AUTH_FAIL_ERROR, "unknown token"));
     account->CheckSyncConfig();
     ASSERT_TRUE(Settle([&] { return Notice() && Notice()->State() == vexa::WindowUI::WindowState::Opened; }));
+    // Cancelled, it does nothing more and comes back with the next refusal.
+    server->ClearJournal();
+    Tap(PathOf(Notice()->GetObject()) + "/Content/Bottom/CancelButton");
+    Idle();
+    RunFrames(30);
+    EXPECT_FALSE(NoticeOpen());
+    EXPECT_EQ(Requests("/login"), 0);
+    server->InjectFault("/api/game/config/read", Fault::WithError(400, REFRESH_TOKEN_EXPIRE_ERROR));
+    account->CheckSyncConfig();
+    ASSERT_TRUE(Settle([&] { return Notice() && Notice()->State() == vexa::WindowUI::WindowState::Opened; }));
     server->ClearJournal();
     Tap(PathOf(Notice()->GetObject()) + "/Content/Bottom/ConfirmButton");
     ASSERT_TRUE(Settle([&] { return Requests("/login") == 1 && api->ExchangesInFlight() == 0; }));
