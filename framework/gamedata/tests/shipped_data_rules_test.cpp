@@ -39,9 +39,12 @@ constexpr int kLastMagicBoost = 106;
 const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
 // Keys that the program itself asks for (windows and loading screens), beside those the tables name.
 const std::vector<std::string> kKeysOfTheProgram = {
-    "UI_button_confirm",         "UI_button_cancel",     "UI_loading_progress_text",
-    "UI_common_text_LevelLabel", "UI_settings_language", "UI_check_download_resources_tip",
-    "UI_Weekly_rank_Open",       "UI_Weekly_rank_Go"};
+    "UI_button_confirm",        "UI_button_cancel",
+    "UI_loading_progress_text", "UI_common_text_LevelLabel",
+    "UI_settings_language",     "UI_check_download_resources_tip",
+    "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
+    "UI_Login_expired",         "Login",
+    "UI_Found_profile"};
 
 std::optional<std::string> ReadShipped(const std::string& resource_path) {
     return engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/" + resource_path + ".json");
