@@ -771,6 +771,8 @@ namespace {
 std::unique_ptr<JsonDocument::Data> fresh_data(std::string_view text) {
     auto data = std::make_unique<JsonDocument::Data>();
     data->store_room = text.size();
+    // Tables run to a node every ten to twenty bytes; room for most of them saves the list's growth.
+    data->nodes.reserve(text.size() / 16 + 1);
     return data;
 }
 }  // namespace
