@@ -1,6 +1,7 @@
 #include "engine/json_fields.h"
 
 #include <simdjson.h>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -127,6 +128,40 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at) {
     return length;
 }
 
+// The writer's text: a string whose size is the room made so far, the first `used` bytes of it being
+// the text, so that each piece is stored through a pointer instead of a checked append per byte.
+class TextBuffer {
+public:
+    // Room for at least `bytes` more; the pointer is valid until the next call.
+    char* Room(std::size_t bytes) {
+        if (_used + bytes > _text.size()) _text.resize(std::max(_text.size() * 2, _used + bytes + 256));
+        return _text.data() + _used;
+    }
+    void Commit(char* end) { _used = static_cast<std::size_t>(end - _text.data()); }
+    void Put(char c) {
+        *Room(1) = c;
+        ++_used;
+    }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        _used += text.size();
+    }
+    void Reserve(std::size_t bytes) {
+        if (_text.size() < bytes) _text.resize(bytes);
+    }
+    bool Empty() const { return _used == 0; }
+    std::string Copy() const { return _text.substr(0, _used); }
+    std::string Take() {
+        _text.resize(_used);
+        _used = 0;
+        return std::exchange(_text, {});
+    }
+
+private:
+    std::string _text;
+    std::size_t _used = 0;
+};
+
 // Bytes that cannot be copied into a JSON text as they are: controls, the quote, the backslash and
 // every byte of a multi-byte sequence (checked before it is copied).
 constexpr std::array<bool, 256> make_special_bytes() {
@@ -136,16 +171,19 @@ constexpr std::array<bool, 256> make_special_bytes() {
 }
 constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
 
-void append_string(std::string& out, std::string_view text) {
+void append_string(TextBuffer& buffer, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
     const std::size_t size = text.size();
+    // The longest a byte can become is six ("\u001f"); the replacement of a broken one is three.
+    char* out = buffer.Room(size * 6 + 2);
+    *out++ = '"';
     for (std::size_t at = 0; at < size;) {
         // Most text is plain: copy each run of it in one go.
         std::size_t plain = at;
         while (plain < size && !kSpecialByte[static_cast<unsigned char>(text[plain])]) ++plain;
         if (plain != at) {
-            out.append(text.data() + at, plain - at);
+            std::memcpy(out, text.data() + at, plain - at);
+            out += plain - at;
             at = plain;
             if (at == size) break;
         }
@@ -153,44 +191,50 @@ void append_string(std::string& out, std::string_view text) {
         if (c >= 0x80) {
             const std::size_t length = utf8_sequence(text, at);
             if (length == 0) {
-                out += "\xef\xbf\xbd";  // U+FFFD, so that the text always parses again
+                std::memcpy(out, "\xef\xbf\xbd", 3);  // U+FFFD, so that the text always parses again
+                out += 3;
                 ++at;
             } else {
-                out.append(text, at, length);
+                std::memcpy(out, text.data() + at, length);
+                out += length;
                 at += length;
             }
             continue;
         }
+        *out++ = '\\';
         switch (c) {
             case '"':
-                out += "\\\"";
+                *out++ = '"';
                 break;
             case '\\':
-                out += "\\\\";
+                *out++ = '\\';
                 break;
             case '\b':
-                out += "\\b";
+                *out++ = 'b';
                 break;
             case '\f':
-                out += "\\f";
+                *out++ = 'f';
                 break;
             case '\n':
-                out += "\\n";
+                *out++ = 'n';
                 break;
             case '\r':
-                out += "\\r";
+                *out++ = 'r';
                 break;
             case '\t':
-                out += "\\t";
+                *out++ = 't';
                 break;
-            default: {
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0x0f]};
-                out.append(escaped, sizeof escaped);
-            }
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = kHex[c >> 4];
+                *out++ = kHex[c & 0x0f];
         }
         ++at;
     }
-    out += '"';
+    *out++ = '"';
+    buffer.Commit(out);
 }
 
 // ---- parsing into JsonNode ----
@@ -508,7 +552,7 @@ private:
 // ---- JsonWriter ----
 
 struct JsonWriter::Impl {
-    std::string out;
+    TextBuffer out;
     std::vector<unsigned char> first;  // per open container: nothing written in it yet
     bool after_key = false;
 
@@ -519,8 +563,21 @@ struct JsonWriter::Impl {
             return;
         }
         if (first.empty()) return;
-        if (!first.back()) out += ',';
+        if (!first.back()) out.Put(',');
         first.back() = 0;
+    }
+    template <class Number>
+    void integer(Number value) {
+        before_value();
+        char* room = out.Room(24);
+        out.Commit(std::to_chars(room, room + 24, value).ptr);
+    }
+    template <class Real>
+    void real(Real value) {
+        before_value();
+        std::string text;
+        append_real(text, value);
+        out.Put(text);
     }
 };
 
@@ -529,73 +586,63 @@ JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::BeginObject() {
     _impl->before_value();
-    _impl->out += '{';
+    _impl->out.Put('{');
     _impl->first.push_back(1);
 }
 void JsonWriter::EndObject() {
     if (_impl->first.empty()) return;
     _impl->first.pop_back();
-    _impl->out += '}';
+    _impl->out.Put('}');
 }
 void JsonWriter::BeginArray() {
     _impl->before_value();
-    _impl->out += '[';
+    _impl->out.Put('[');
     _impl->first.push_back(1);
 }
 void JsonWriter::EndArray() {
     if (_impl->first.empty()) return;
     _impl->first.pop_back();
-    _impl->out += ']';
+    _impl->out.Put(']');
 }
 void JsonWriter::Key(std::string_view name) {
     _impl->before_value();
     append_string(_impl->out, name);
-    _impl->out += ':';
+    _impl->out.Put(':');
     _impl->after_key = true;
 }
 void JsonWriter::Null() {
     _impl->before_value();
-    _impl->out += "null";
+    _impl->out.Put("null");
 }
 void JsonWriter::Bool(bool value) {
     _impl->before_value();
-    _impl->out += value ? "true" : "false";
+    _impl->out.Put(value ? std::string_view("true") : std::string_view("false"));
 }
-void JsonWriter::Int(std::int64_t value) {
-    _impl->before_value();
-    char buffer[24];
-    _impl->out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-void JsonWriter::UInt(std::uint64_t value) {
-    _impl->before_value();
-    char buffer[24];
-    _impl->out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
+void JsonWriter::Int(std::int64_t value) { _impl->integer(value); }
+void JsonWriter::UInt(std::uint64_t value) { _impl->integer(value); }
 void JsonWriter::Float(float value) {
     if (!std::isfinite(value)) return Null();
-    _impl->before_value();
-    append_real(_impl->out, value);
+    _impl->real(value);
 }
 void JsonWriter::Double(double value) {
     if (!std::isfinite(value)) return Null();
-    _impl->before_value();
-    append_real(_impl->out, value);
+    _impl->real(value);
 }
 void JsonWriter::String(std::string_view value) {
     _impl->before_value();
     append_string(_impl->out, value);
 }
 
-std::string JsonWriter::Text() const { return _impl->out.empty() ? "null" : _impl->out; }
+std::string JsonWriter::Text() const { return _impl->out.Empty() ? "null" : _impl->out.Copy(); }
 
 std::string JsonWriter::TakeText() {
-    if (_impl->out.empty()) return "null";
+    if (_impl->out.Empty()) return "null";
     _impl->first.clear();
     _impl->after_key = false;
-    return std::exchange(_impl->out, {});
+    return _impl->out.Take();
 }
 
-void JsonWriter::Reserve(std::size_t bytes) { _impl->out.reserve(bytes); }
+void JsonWriter::Reserve(std::size_t bytes) { _impl->out.Reserve(bytes); }
 
 // ---- JsonValue ----
 
