@@ -1,5 +1,7 @@
 // Kills a process that saves in a loop at random moments and checks, after every kill, that the
-// device store holds one whole save whose counter matches it.
+// device store holds one whole save whose counter matches it. The kill times come from a seed that
+// the test prints; QB_SAVE_CRASH_SEED sets it to repeat a failing run, and QB_SAVE_CRASH_KILLS sets how
+// many kills are made (a short run by default; scripts/fuzz makes a few hundred).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -92,17 +96,31 @@ StoredSave ReadStore(const std::string& store_path) {
     return out;
 }
 
+// A number from the environment, or `fallback` when the variable is unset or not a number.
+std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    return *end == '\0' ? value : fallback;
+}
+
 class SaveCrash : public HeadlessTest {};
 
 TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
     engine::testing::TempFolder folder;
     const std::string store_path = folder / "prefs.sqlite";
-    const unsigned seed = std::random_device{}();
+    // A new seed for every run unless one is given; printed either way, so a failure can be repeated.
+    const auto seed =
+        static_cast<std::uint32_t>(FromEnvironment("QB_SAVE_CRASH_SEED", std::random_device{}()));
+    const int kills =
+        static_cast<int>(std::clamp<std::uint64_t>(FromEnvironment("QB_SAVE_CRASH_KILLS", 24), 1, 100000));
+    std::printf("SaveCrash: seed %u (QB_SAVE_CRASH_SEED=%u repeats it), %d kills\n", seed, seed, kills);
+    RecordProperty("seed", std::to_string(seed));
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uint64_t last_version = 0;
-    constexpr int kKills = 24;
-    for (int kill_index = 0; kill_index < kKills; ++kill_index) {
+    for (int kill_index = 0; kill_index < kills; ++kill_index) {
         SCOPED_TRACE("kill " + std::to_string(kill_index));
         int pipe_fds[2];
         ASSERT_EQ(pipe(pipe_fds), 0);
