@@ -205,22 +205,29 @@ std::string LocalizeManager::GetLocalString(std::string_view key, std::string_vi
 std::string LocalizeManager::GetLocalStringWithFormats(std::string_view key, std::string_view local_name,
                                                        std::span<const platform::FormatArg> values) {
     const std::string text = GetLocalString(key, local_name);
-    std::string slotted = text;
-    replace_all(slotted, "%S", "%s");
-    replace_all(slotted, "\xEF\xBC\x85S", "%s");  // full-width percent sign
-    replace_all(slotted, "\xEF\xBC\x85s", "%s");
+    // One pass, so a long text of many slots costs its length: "%s", "%S" and the same with the
+    // full-width percent sign become "{0}", "{1}", ... in order.
+    std::string slotted;
+    slotted.reserve(text.size());
     int index = 0;
-    for (size_t pos = slotted.find("%s"); pos != std::string::npos; pos = slotted.find("%s", pos)) {
-        // Built by appending: GCC 12 warns falsely on a literal concatenated in front of a temporary.
-        std::string slot(1, '{');
-        slot.append(std::to_string(index++)).push_back('}');
-        slotted.replace(pos, 2, slot);
-        pos += slot.size();
+    constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";
+    for (size_t pos = 0; pos < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(pos);
+        const size_t percent = rest.starts_with('%') ? 1 : rest.starts_with(kFullWidthPercent) ? 3 : 0;
+        if (percent > 0 && percent < rest.size() && (rest[percent] == 's' || rest[percent] == 'S')) {
+            slotted += '{';
+            slotted += std::to_string(index++);
+            slotted += '}';
+            pos += percent + 1;
+        } else {
+            slotted += text[pos++];
+        }
     }
     std::string out;
-    if (!platform::TryFormatList(slotted, values, out)) {
+    std::string why;
+    if (!platform::TryFormatList(slotted, values, out, &why)) {
         Logger::Error("LocalizeManager: cannot format [" + std::string(key) + "] with " +
-                      std::to_string(values.size()) + " values");
+                      std::to_string(values.size()) + " values: " + why);
         return text;
     }
     return out;

@@ -71,6 +71,7 @@ protected:
           {"two", "%S of ％s"},
           {"brace", "{oops} %s"},
           {"title", "Title"},
+          {"padded", "[{0,999999}]"},
           {"fan", "%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}"}}},
         {"fr", {{"title", "Titre"}, {"UI_button_confirm", "Valider"}}},
     };
@@ -126,7 +127,11 @@ TEST_F(LocalizeManagerTest, FormatSlots) {
     // Too few values and a stray brace: logged, shown unformatted, nothing thrown.
     EXPECT_EQ(manager.GetLocalStringWithFormats("two", "", 3), "%S of ％s");
     EXPECT_EQ(manager.GetLocalStringWithFormats("brace", "", 1), "{oops} %s");
-    EXPECT_TRUE(log.Contains("cannot format"));
+    EXPECT_TRUE(log.Contains("cannot format [brace] with 1 values: malformed at character 0"));
+    // Padding that would fill a megabyte is refused in the same way, with its reason.
+    log.Clear();
+    EXPECT_EQ(manager.GetLocalStringWithFormats("padded", "", 1), "[{0,999999}]");
+    EXPECT_TRUE(log.Contains("cannot format [padded] with 1 values: the text would fill to more than 65536"));
 }
 
 TEST_F(LocalizeManagerTest, LanguageChoiceIsSavedAndTablesCached) {
