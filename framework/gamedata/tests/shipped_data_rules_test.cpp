@@ -19,6 +19,8 @@
 
 #include "engine/file_system.h"
 #include "framework/config/config_manager.h"
+#include "framework/gamedata/config_extension.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/config_group_table.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/game_data_layout.h"
@@ -225,6 +227,9 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         }
     });
 
+    EXPECT_TRUE(rewards.count(ConfigExtension::SmallFoodRewardId))
+        << "Rewards: no row " << ConfigExtension::SmallFoodRewardId
+        << " for the small food the candy maker gives";
     std::set<int> seen;
     for (size_t i = 0; i < game->RewardsConfigList->size(); ++i) {
         const RewardsConfig& r = (*game->RewardsConfigList)[i];
@@ -232,9 +237,15 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         EXPECT_TRUE(seen.insert(r.Id).second) << where << ", Id: used twice";
         EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9}).count(r.Type)) << where << ", Type: " << r.Type;
         EXPECT_FALSE(r.Image.empty()) << where << ", Image";
-        if (r.Type == 5) {
+        if (r.Type == 5 && r.BoostId != ConfigExtension::SmallFoodBoostId) {
             EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
         }
+        // The flights send one row to the candy counter: it must be the small food, and only it.
+        EXPECT_EQ(r.Id == ConfigExtension::SmallFoodRewardId,
+                  r.Type == 5 && r.BoostId == ConfigExtension::SmallFoodBoostId)
+            << where << ": the row the flying rewards send to the candy counter is row "
+            << ConfigExtension::SmallFoodRewardId << ", the small food (a boost reward of boost "
+            << ConfigExtension::SmallFoodBoostId << "), and no other";
         if (r.Type == 9) {
             // An unlimited boost is named by its unlimited kind, 11 to 14, each standing for one boost.
             const std::map<int, int> boost_of = {{11, 1}, {12, 2}, {13, 3}, {14, 9}};
