@@ -62,6 +62,7 @@ protected:
          {{"UI_button_confirm", "Confirm"},
           {"name", "Chef"},
           {"greet", "Hi %{name}, %{name}!"},
+          {"odd_tokens", "%{}x} %{na\nme} %{name %{name} %{name"},
           {"missing_nested", "Go %{nowhere}"},
           {"prefixed_nested", "[%{&key.name}]"},
           {"self", "loop %{self}"},
@@ -92,6 +93,8 @@ TEST_F(LocalizeManagerTest, KeysPrefixesAndNesting) {
         {"greet", "Hi Chef, Chef!"},
         {"missing_nested", "Go nowhere"},
         {"prefixed_nested", "[Chef]"},
+        // A name runs to the next "}" and holds no line break; "%{name %{name}" names "name %{name".
+        {"odd_tokens", "}x %{na\nme} name %{name %{name"},
         {"&key.absent", "absent"},
         {"", ""},
     };
