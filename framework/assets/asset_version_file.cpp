@@ -19,6 +19,18 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The settings and version files are a few levels deep; a deeper text (one from the resource server
+// included) is refused while it is read, before it is built in memory.
+constexpr int kMaxJsonDepth = 64;
+
+Json parse_bounded(std::string_view text) {
+    return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, const Json&) {
+        if (depth > kMaxJsonDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    });
+}
+
 // True when the value is a whole number in the range of T. The JSON conversion would turn 31e9 or -1
 // into some other number, and a fraction out of range into undefined behaviour.
 template <class T>
@@ -110,7 +122,7 @@ std::string AssetVersionFile::BuildBundleKey() { return build_settings::kAssetBu
 
 std::optional<AssetVersionFile> AssetVersionFile::Parse(std::string_view text, std::string* error) {
     try {
-        const Json j = Json::parse(text);
+        const Json j = parse_bounded(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         AssetVersionFile file;
         read(j, "LoadFromAssetBundle", file.LoadFromAssetBundle);
@@ -165,7 +177,7 @@ void AssetVersionData::PrintDebugVersionInfo() const {
 
 std::optional<AssetVersionData> AssetVersionData::Parse(std::string_view text, std::string* error) {
     try {
-        const Json j = Json::parse(text);
+        const Json j = parse_bounded(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         AssetVersionData data;
         read(j, "Version", data.Version);

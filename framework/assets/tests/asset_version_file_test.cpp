@@ -68,6 +68,16 @@ TEST(AssetVersionFile, AFileThatDoesNotReadIsReported) {
     }
 }
 
+TEST(AssetVersionData, AFileNestedDeeperThanAVersionFileIsRefusedWhileRead) {
+    const std::string deep = R"({"AssetBundleInfoDict": {"a.ab": {"DependencyNameList": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}}}";
+    std::string error;
+    EXPECT_FALSE(AssetVersionData::Parse(deep, &error).has_value());
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+    EXPECT_FALSE(AssetVersionFile::Parse(deep, &error).has_value());
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+}
+
 TEST(AssetVersionData, ReadsWhatItWritesAndFindsBundlesByName) {
     AssetVersionData data("3_2_1", "abc");
     data.AssetBundleInfoDict["config/common.ab"] = {
