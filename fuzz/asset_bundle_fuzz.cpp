@@ -4,9 +4,10 @@
 //
 //     u8 flags, u32 index size, u32 asset count (little-endian), then the plain body (index + assets)
 //
-// It enciphers the body with the keystream of a reference bundle, fixes the index CRC and the header
-// CRC, and writes the header; flags bit 0 keeps the index CRC as given, bit 1 damages the header CRC,
-// bit 2 lets the header claim one more body byte. Every asset listed is then read and parsed.
+// It fixes each listed asset's CRC and the index CRC, enciphers the body with the keystream of a
+// reference bundle and writes the header with its CRC; flags bit 0 keeps the index CRC as given, bit 1
+// damages the header CRC, bit 2 lets the header claim one more body byte, bit 3 keeps the assets' CRCs
+// as given. Every asset listed is then read and parsed, so mutations reach the asset readers too.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -44,9 +45,35 @@ void put_u32(std::string& out, std::uint32_t v) {
 void put_u64(std::string& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
-std::uint32_t get_u32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+std::uint64_t get_le(const std::uint8_t* at, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+    return value;
+}
+std::uint32_t get_u32(const std::uint8_t* at) { return static_cast<std::uint32_t>(get_le(at, 4)); }
+
+// Gives every entry of the plain index whose bytes lie in the body the CRC of those bytes, as the
+// writer would; stops at the first entry that does not fit the index.
+void fix_asset_crcs(std::vector<std::uint8_t>& body, std::size_t index_size, std::uint32_t asset_count) {
+    std::size_t at = 4;
+    auto fits = [&](std::size_t n) { return at + n <= index_size - 4; };
+    if (!fits(2)) return;
+    at += 2 + get_le(body.data() + at, 2);
+    for (std::uint32_t i = 0; i < asset_count; ++i) {
+        if (!fits(3)) return;
+        at += 1;
+        at += 2 + get_le(body.data() + at, 2);
+        if (!fits(20)) return;
+        const std::uint64_t offset = get_le(body.data() + at, 8);
+        const std::uint64_t size = get_le(body.data() + at + 8, 8);
+        const std::uint64_t data_size = body.size() - index_size;
+        if (offset <= data_size && size <= data_size - offset) {
+            const std::uint32_t crc = engine::Crc32(std::span<const std::uint8_t>(
+                body.data() + index_size + offset, static_cast<std::size_t>(size)));
+            for (int b = 0; b < 4; ++b) body[at + 16 + b] = static_cast<std::uint8_t>(crc >> (8 * b));
+        }
+        at += 20;
+    }
 }
 
 // A bundle of one asset of zeros: its enciphered body, less the plain body the format gives it, is
@@ -101,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t asset_count = get_u32(data + 5);
     std::vector<std::uint8_t> body(data + 9, data + size);
     if (body.size() > g_reference->keystream.size()) body.resize(g_reference->keystream.size());
+    if (!(flags & 8) && index_size >= 4 && index_size <= body.size())
+        fix_asset_crcs(body, index_size, asset_count);
     if (!(flags & 1) && index_size >= 4 && index_size <= body.size()) {
         const std::uint32_t crc = engine::Crc32(std::span<const std::uint8_t>(body.data(), index_size - 4));
         for (int i = 0; i < 4; ++i) body[index_size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
