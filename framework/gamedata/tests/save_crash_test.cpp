@@ -29,6 +29,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/save/storage_manager.h"
 #include "framework/testing/headless_test.h"
+#include "platform/testing/poll_until.h"
 
 namespace vexa::testing {
 namespace {
@@ -105,6 +106,9 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
     return *end == '\0' ? value : fallback;
 }
 
+// The saver's start and saves take milliseconds; on a loaded machine far longer, never this long.
+constexpr std::chrono::milliseconds kSaveWait = platform::testing::kRealWaitLimit;
+
 class SaveCrash : public HeadlessTest {};
 
 TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
@@ -138,7 +142,7 @@ TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
         auto last_save = first_save;
         while (saves_seen < saves_first) {
             pollfd ready{pipe_fds[0], POLLIN, 0};
-            if (poll(&ready, 1, 10'000) <= 0) break;
+            if (poll(&ready, 1, static_cast<int>(kSaveWait.count())) <= 0) break;
             char byte = 0;
             if (read(pipe_fds[0], &byte, 1) != 1) break;
             last_save = std::chrono::steady_clock::now();
