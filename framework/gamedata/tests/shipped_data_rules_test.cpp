@@ -20,7 +20,6 @@
 #include "engine/file_system.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/config_extension.h"
-#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/config_group_table.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/game_data_layout.h"
