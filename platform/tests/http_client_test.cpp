@@ -292,6 +292,20 @@ TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
     EXPECT_EQ(server->Count("GET", "/a.txt"), 1) << "the request was received and not answered";
 }
 
+TEST_F(HttpClientTest, ASlowReplyOnAReusedConnectionIsATimeOutToo) {
+    Record first;
+    auto warm = client->Send({.url = Url("/a.txt")}, first.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return first.completions > 0; }));
+    ASSERT_EQ(first.response.result, HttpResult::Finished) << first.response.error;
+    // The next request goes over the connection the first one left open.
+    server->SetStalled(true);
+    Record second;
+    auto request = client->Send({.url = Url("/a.txt"), .timeout_ms = 5000}, second.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return second.completions > 0; }));
+    server->SetStalled(false);
+    EXPECT_EQ(second.response.result, HttpResult::TimedOut) << second.response.error;
+}
+
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {
     HttpClient& desktop = CurrentHttpClient();
     EXPECT_NE(dynamic_cast<CurlHttpClient*>(&desktop), nullptr);
