@@ -12,6 +12,7 @@
 #include "engine/animator.h"
 #include "engine/particle_effect.h"
 #include "framework/gamedata/common_storage.h"
+#include "game/level_start/level_target_ui.h"
 #include "game/model/zarn_level.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/level_failed_ui.h"
@@ -322,6 +323,61 @@ TEST_F(ResultWindowTest, TheFailedWindowHoldsTouchesAMomentThenRetryOpensTheRetr
     EXPECT_EQ(Text(*retry, targets + "Targets/Target1/Text"), "300");
     EXPECT_FALSE(Shown(*retry, targets + "Targets/Target2"));
     EXPECT_TRUE(Shown(*retry, targets + "Mode/Time"));
+}
+
+// The three markers show the level's sublevels: a won one its star, one still to win the key it gives
+// or else a gem; a replayed level shows its replay star on every marker.
+TEST_F(ResultWindowTest, TheRetryWindowsMarkersShowEachSublevelsStateAndTheTargetsItsRows) {
+    SetLevel(1012, LevelPassType::Dish, 12, LevelFailType::Burnt, 0);
+    LevelRow(1013)["UnlockFragment"] = 0;
+    StartGame();
+    zarn->FinishLevel(Sublevel(1011)->Level());
+    ASSERT_EQ(Sublevel(1011)->State(), SublevelState::Completed);
+    StartWithWindows(1012);
+    TapTargetAway();
+    guests()->queue = 0;  // the guests ran out before the dishes were served
+    LevelFailedUI* failed_window = WaitOpen<LevelFailedUI>(60 * 60);
+    ASSERT_NE(failed_window, nullptr);
+    RunFrames(100, kFrame);
+    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
+    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    ASSERT_NE(retry, nullptr);
+    const std::string stars = "ROOT/BgImage/MainGroup/InformationGroup/LevelStarStates/StarBackgroundGroup/Star";
+    struct Marker {
+        const char* node;
+        bool star, replay, key, gem;
+    };
+    auto expect_markers = [&](const Marker (&markers)[3]) {
+        for (const Marker& m : markers) {
+            SCOPED_TRACE(m.node);
+            const std::string at = stars + m.node + "BG/";
+            EXPECT_EQ(Shown(*retry, at + "Star"), m.star);
+            EXPECT_EQ(Shown(*retry, at + "ReunlockStar"), m.replay);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT/Key"), m.key);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT/Gem"), m.gem);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT"), m.key || m.gem);
+        }
+    };
+    expect_markers({{"1", true, false, false, false}, {"2", false, false, true, false}, {"3", false, false, false, true}});
+    const std::string targets = "ROOT/BgImage/MainGroup/GameModeGroup/";
+    EXPECT_TRUE(Shown(*retry, targets + "Targets/Target1/Dish"));
+    EXPECT_FALSE(Shown(*retry, targets + "Targets/Target1/Coin"));
+    EXPECT_EQ(Text(*retry, targets + "Targets/Target1/Text"), "12");
+    EXPECT_TRUE(Shown(*retry, targets + "Targets/Target2/Scorch"));
+    EXPECT_FALSE(Shown(*retry, targets + "Targets/Target2/Angry"));
+    EXPECT_TRUE(Shown(*retry, targets + "Mode/Pepole")) << "a guest level ends when its guests run out";
+    EXPECT_FALSE(Shown(*retry, targets + "Mode/Time"));
+
+    // A replay: each marker shows the replay star, whatever its sublevel's state.
+    const ZarnLevel& level = Sublevel(1011)->Level();
+    for (int i = 0; i < 3; ++i) {
+        engine::Object* node = retry->GetObject().Find(stars + std::to_string(i + 1) + "BG");
+        ASSERT_NE(node, nullptr);
+        auto* marker = node->GetComponent<LevelStarUI>();
+        ASSERT_NE(marker, nullptr);
+        marker->Refresh(*level.SublevelList()[static_cast<size_t>(i)], /*is_reunlock=*/true);
+    }
+    expect_markers({{"1", false, true, false, false}, {"2", false, true, false, false}, {"3", false, true, false, false}});
 }
 
 TEST_F(ResultWindowTest, UpgradeLeavesForTheLobbysUpgradePage) {
