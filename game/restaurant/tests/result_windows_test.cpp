@@ -338,9 +338,7 @@ TEST_F(ResultWindowTest, TheRetryWindowsMarkersShowEachSublevelsStateAndTheTarge
     guests()->queue = 0;  // the guests ran out before the dishes were served
     LevelFailedUI* failed_window = WaitOpen<LevelFailedUI>(60 * 60);
     ASSERT_NE(failed_window, nullptr);
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     ASSERT_NE(retry, nullptr);
     const std::string stars = "ROOT/BgImage/MainGroup/InformationGroup/LevelStarStates/StarBackgroundGroup/Star";
     struct Marker {
@@ -399,9 +397,7 @@ TEST_F(ResultWindowTest, PlayInTheRetryWindowRestartsTheLevelWithThePickedBoosts
     LevelFailedUI* failed_window = Fail();
     std::vector<ZarnSublevel*> failed;
     hub->OnLevelFailed.Connect([&](ZarnSublevel* s) { failed.push_back(s); });
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     TapAt(*retry, "ROOT/BgImage/MainGroup/PropGroup/PropsGroup/Prop1");
     const int energy = Energy();
     TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
@@ -421,9 +417,7 @@ TEST_F(ResultWindowTest, WithoutEnergyPlayOpensTheEnergyWindowAndTheRetryWindowS
     StartGame();
     LevelFailedUI* failed_window = Fail();
     Wallet().SetEnergy(0, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
     EXPECT_NE(WaitOpen<BuyEnergyWindow>(), nullptr);
     EXPECT_TRUE(IsOpen<LevelRetryUI>());
@@ -435,9 +429,7 @@ TEST_F(ResultWindowTest, TheRetryRollShowsEveryImageInTurnTheLastIncluded) {
     StartGame();
     ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
     LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     ASSERT_TRUE(retry->IsRolling());
     ASSERT_EQ(retry->RollImages().size(), 4u);
     std::vector<int> seen;
@@ -475,9 +467,7 @@ TEST_F(ResultWindowTest, ARollOfOneImageKeepsShowingIt) {
     trim(retry_template);
     template_overrides["Prefab/UI/Common/GameUI/LevelRetry"] = retry_template.dump();
     LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     ASSERT_EQ(retry->RollImages().size(), 1u);
     RunFrames(5 * 60, kFrame);
     EXPECT_GT(retry->RollCounter(), 3);
@@ -497,9 +487,7 @@ TEST_P(RewardedRetryTest, TheVideosDrawnBoostRollsIntoViewAndTheRestartGivesItFr
     StartGame();
     ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
     LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     random.next = {c.index};
     random.asked.clear();
     TapAt(*retry, "ROOT/BgImage/__VideoButtonGroup/__RewardedVideoButton");

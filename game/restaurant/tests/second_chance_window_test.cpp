@@ -118,9 +118,7 @@ TEST_F(SecondChanceTest, AfterASecondChanceTheLevelFailsAgainAndDecliningLeadsTo
     EXPECT_EQ(LevelInfoCount(), 1);
     EXPECT_TRUE(RunUntil([&] { return !Window<MoreGuestUI>(); }, 120, kFrame));
     // Retry: the level starts over behind its target window.
-    RunFrames(100, kFrame);
-    TapAt(*failed, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed);
     ASSERT_NE(retry, nullptr);
     TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
     EXPECT_EQ(Data().State(), State::Playing);
