@@ -2,6 +2,7 @@
 // and the boost roll of a rewarded retry.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/animator.h"
 #include "engine/particle_effect.h"
 #include "framework/gamedata/common_storage.h"
+#include "framework/localize/localize_manager.h"
 #include "game/level_start/level_target_ui.h"
 #include "game/model/zarn_level.h"
 #include "game/restaurant/level_completed_ui.h"
@@ -267,7 +269,18 @@ TEST_F(ResultWindowTest, AFailedLevelIsCountedAndReportedAndItsRowsShowWhatWasMi
     EXPECT_EQ(Text(*window, "LevelFailedUI/ui/LevelTitle"),
               "UI_common_text_LevelLabel" + Sublevel(1011)->DisplayID());
     EXPECT_TRUE(Shown(*window, "LevelFailedUI/ui/Title_en"));
+    EXPECT_FALSE(Shown(*window, "LevelFailedUI/ui/Title"));
     EXPECT_EQ(Plays("sfx_lose"), 1);
+}
+
+TEST_F(ResultWindowTest, TheFailedWindowsTitleImageIsTheEnglishOneOnlyInEnglish) {
+    SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
+    StartGame();
+    framework->LocalizeManager()->SetLocalName("de");
+    LevelFailedUI* window = Fail();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Shown(*window, "LevelFailedUI/ui/Title"));
+    EXPECT_FALSE(Shown(*window, "LevelFailedUI/ui/Title_en"));
 }
 
 TEST_F(ResultWindowTest, TheFailureRowMarksWhetherItsTriggerFired) {
@@ -447,32 +460,48 @@ TEST_F(ResultWindowTest, TheRetryRollShowsEveryImageInTurnTheLastIncluded) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
 }
 
-TEST_F(ResultWindowTest, ARollOfOneImageKeepsShowingIt) {
-    SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
-    StartGame();
-    ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
-    // The shipped retry window with one roll image.
-    std::ifstream file(std::string(QB_DATA_DIR) + "/Prefab/UI/Common/GameUI/LevelRetry.prefab");
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json retry_template = nlohmann::json::parse(text.str());
-    std::function<void(nlohmann::json&)> trim = [&](nlohmann::json& node) {
-        if (node.value("name", "") == "RandomProps") {
-            auto& kids = node["children"];
-            kids.erase(kids.begin() + 1, kids.end());
-        }
-        if (node.contains("children"))
-            for (auto& child : node["children"]) trim(child);
-    };
-    trim(retry_template);
-    template_overrides["Prefab/UI/Common/GameUI/LevelRetry"] = retry_template.dump();
-    LevelFailedUI* failed_window = Fail();
-    LevelRetryUI* retry = Retry(*failed_window);
-    ASSERT_EQ(retry->RollImages().size(), 1u);
+// The retry window of a failed level whose video roll keeps only the first `keep` of the shipped
+// template's images.
+class RollImagesTest : public ResultWindowTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    LevelRetryUI* RetryWithRollImages(size_t keep) {
+        SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
+        StartGame();
+        ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
+        std::ifstream file(std::string(QB_DATA_DIR) + "/Prefab/UI/Common/GameUI/LevelRetry.prefab");
+        std::stringstream text;
+        text << file.rdbuf();
+        nlohmann::json retry_template = nlohmann::json::parse(text.str());
+        std::function<void(nlohmann::json&)> trim = [&](nlohmann::json& node) {
+            if (node.value("name", "") == "RandomProps") {
+                auto& kids = node["children"];
+                kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(keep), kids.end());
+            }
+            if (node.contains("children"))
+                for (auto& child : node["children"]) trim(child);
+        };
+        trim(retry_template);
+        template_overrides["Prefab/UI/Common/GameUI/LevelRetry"] = retry_template.dump();
+        return Retry(*Fail());
+    }
+};
+
+// One image keeps showing; with none the roll still runs and shows nothing, and the video is offered.
+TEST_P(RollImagesTest, ARollOfOneImageKeepsShowingItAndOneOfNoneRunsWithoutAny) {
+    const size_t keep = GetParam();
+    LevelRetryUI* retry = RetryWithRollImages(keep);
+    ASSERT_NE(retry, nullptr);
+    ASSERT_EQ(retry->RollImages().size(), keep);
+    EXPECT_TRUE(retry->IsRolling());
     RunFrames(5 * 60, kFrame);
     EXPECT_GT(retry->RollCounter(), 3);
-    EXPECT_TRUE(retry->RollImages()[0]->GetObject().ActiveSelf());
+    if (keep == 1) {
+        EXPECT_TRUE(retry->RollImages()[0]->GetObject().ActiveSelf());
+    }
+    EXPECT_TRUE(Shown(*retry, "ROOT/BgImage/__VideoButtonGroup/__RewardedVideoButton"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, RollImagesTest, ::testing::Values(size_t{1}, size_t{0}));
 
 struct DrawCase {
     int index;
