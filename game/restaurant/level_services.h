@@ -8,7 +8,11 @@
 #include "game/restaurant/game_guide_event.h"
 
 namespace engine {
+class Object;
 class RectTransform;
+}  // namespace engine
+namespace vexa {
+class WindowUI;
 }
 
 namespace game {
@@ -96,6 +100,11 @@ public:
     // The in-play boost buttons' counts, after one was used.
     virtual void RefreshBoostButtons();
     virtual void Restart();
+    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
+    // window, which the flights are drawn above. Null without a HUD.
+    virtual engine::Object* GoalTransform();
+    virtual engine::Object* SmallFoodTransform();
+    virtual const vexa::WindowUI* Window();
 
     // The live small-food and big-food buttons (where their flights start).
     virtual engine::RectTransform* SmallFoodRT();
