@@ -28,6 +28,13 @@ const std::vector<std::string>& CustomerManager::CustomerNames() {
     return names;
 }
 
+// The guests go first: leaving, they hand their characters' names back to the manager.
+CustomerManager::~CustomerManager() {
+    _waste.clear();
+    _born.clear();
+    _queue.clear();
+}
+
 engine::Task CustomerLevelParts::RegisterCustomerManager(RestaurantScene& scene) {
     return scene.RegisterPart<CustomerManager>();
 }

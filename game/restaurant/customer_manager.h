@@ -34,6 +34,8 @@ public:
     // The characters a guest may be drawn as, in this order.
     static const std::vector<std::string>& CustomerNames();
 
+    ~CustomerManager() override;
+
     // Copied from the scene at start-up.
     const vexa::MapconfigConfigGroup* MapConfig = nullptr;
     vexa::MapInWorldConfig WorldMapConfig;
