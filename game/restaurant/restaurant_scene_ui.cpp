@@ -150,9 +150,32 @@ void RestaurantSceneUI::Init(RestaurantScene& scene) {
     _flying_food_count = 0;
     _playfield_installation = Services().Install<RestaurantPlayfield>(*this);
     _view_installation = Services().Install<RestaurantSceneUI>(*this);
+    build_levels();
     build_seats();
     build_stations();
     apply_decorations();
+}
+
+void RestaurantSceneUI::build_levels() {
+    if (!_map_config) return;
+    // An event level plays with its own row's cooker levels instead of the bought ones.
+    std::map<int, int> event_levels;
+    const std::vector<int>* ids = nullptr;
+    const std::vector<int>* levels = nullptr;
+    if (_data->IsSpecialMode && _data->SpecialLevel()) {
+        ids = &_data->SpecialLevel()->GetConfig().CookIdList;
+        levels = &_data->SpecialLevel()->GetConfig().CookLevelList;
+    } else if (_data->IsFestivalMode && _data->FestivalLevel()) {
+        ids = &_data->FestivalLevel()->GetConfig().CookIdList;
+        levels = &_data->FestivalLevel()->GetConfig().CookLevelList;
+    }
+    if (ids)
+        for (size_t i = 0; i < ids->size() && i < levels->size(); ++i)
+            event_levels[(*ids)[i]] = (*levels)[i] - 1;
+    const vexa::CookUpgradeStorage* upgrades = nullptr;
+    if (_storage)
+        if (const auto* found = _storage->UpgradeDict().Find(_level_config.MapId)) upgrades = found->get();
+    _levels.Build(*_map_config, upgrades, ids ? &event_levels : nullptr);
 }
 
 void RestaurantSceneUI::build_seats() {
@@ -323,7 +346,7 @@ bool RestaurantSceneUI::CheckFoodUnlock(int food_id) const {
 
 int RestaurantSceneUI::GetFoodLevel(int food_id) const {
     if (!CheckFoodUnlock(food_id)) return -1;
-    return _scene->UpgradeLevels().FoodLevel(food_id);
+    return _levels.FoodLevel(food_id);
 }
 
 bool RestaurantSceneUI::CheckRegionUnlock(int area_id, int level) const {
@@ -364,12 +387,12 @@ bool RestaurantSceneUI::food_test_fails(int area_id) const {
 
 bool RestaurantSceneUI::CheckAreaUnlockForDecoration(int area_id) const {
     if (food_test_fails(area_id)) return false;
-    return CheckRegionUnlock(area_id, _scene ? _scene->UpgradeLevels().AreaLevel(area_id) : 0);
+    return CheckRegionUnlock(area_id, _levels.AreaLevel(area_id));
 }
 
 int RestaurantSceneUI::CalculateAreaLevel(int area_id, bool) const {
     if (!_scene || food_test_fails(area_id)) return -1;
-    const int level = _scene->UpgradeLevels().AreaLevel(area_id);
+    const int level = _levels.AreaLevel(area_id);
     return CheckRegionUnlock(area_id, level) ? level : -1;
 }
 
@@ -398,7 +421,7 @@ std::vector<int> RestaurantSceneUI::GetLastUpgradedAreaIds() const {
         for (const vexa::UpgradeConfig& row : *_map_config->UpgradeConfigList) {
             if (row.Id != item) continue;
             for (int area : row.AreaIds)
-                if (_scene->UpgradeLevels().AreaLevel(area) == row.Level) out.push_back(area);
+                if (_levels.AreaLevel(area) == row.Level) out.push_back(area);
         }
     return out;
 }

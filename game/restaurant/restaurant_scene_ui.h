@@ -13,6 +13,7 @@
 #include "framework/ui/base_ui.h"
 #include "game/restaurant/customer.h"
 #include "game/restaurant/level_services.h"
+#include "game/restaurant/level_upgrade_levels.h"
 
 namespace vexa {
 class CookStorage;
@@ -177,6 +178,7 @@ protected:
 private:
     void flatten_tap_layer();
     void place_entrances();
+    void build_levels();
     void build_seats();
     void build_stations();
     void register_station(const std::string& node_name, IRestaurantComponent& station, int level);
@@ -210,6 +212,7 @@ private:
     std::vector<RestaurantFoodComponent*> _food_list;
     std::vector<RestaurantTrayComponent*> _tray_list;
     std::vector<RestaurantAnimationComponent*> _animation_list;
+    LevelUpgradeLevels _levels;  // every food's and area's upgrade level in this level
     int _flying_food_count = 0;
     mutable std::set<std::string> _reported_problems;
     vexa::ServiceRegistry::Installation _playfield_installation;

@@ -4,6 +4,7 @@
 #include "engine/component_fields.h"
 #include "engine/device.h"
 #include "framework/ui/window_ui.h"
+#include "game/restaurant/level_services.h"
 
 namespace game {
 
@@ -40,6 +41,13 @@ private:
 
     RestaurantSceneUI* _view = nullptr;
     engine::SafeArea _fitted{-1.f, -1.f, -1.f, -1.f};
+};
+
+// The level's windows as far as the kitchen provides them: the playfield opens, every other window is
+// left to the level's HUD and windows, which answer as a level without them until they are installed.
+class PlayfieldLevelWindows : public LevelWindows {
+public:
+    bool OpenPlayfield(RestaurantScene& scene) override { return RestaurantUI::Open(scene); }
 };
 
 }  // namespace game

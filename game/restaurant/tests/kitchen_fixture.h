@@ -7,14 +7,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/animator.h"
 #include "engine/canvas.h"
+#include "engine/file_system.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/resource.h"
 #include "engine/resources.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/ui_components.h"
 #include "engine/ui_input.h"
 #include "framework/audio/audio_manager.h"
@@ -33,6 +36,56 @@
 #include "game/rewards/reward_components.h"
 
 namespace game::testing {
+
+// A guest of the fake guests that takes food: it records what lands, may refuse it with an exception,
+// and shows its order on a node of its own.
+class ServedCustomer : public FakeCustomer {
+public:
+    std::vector<int> provided;
+    bool throws = false;
+    engine::Object* icon = nullptr;
+    void ProvideFood(FoodData& food, bool) override {
+        if (throws) throw std::runtime_error("the guest is gone");
+        provided.push_back(food.FoodID);
+    }
+    engine::Object* FindFoodNode(const FoodData&) const override { return icon; }
+};
+
+// The fake guests with the look-up the playfield's hand-over asks: the waiting guest with the least
+// patience whose order still wants the food.
+class KitchenGuests : public FakeGuests {
+public:
+    ServedCustomer& Order(std::vector<int> foods, float patience = 20.f, engine::Object* icon = nullptr) {
+        auto guest = std::make_unique<ServedCustomer>();
+        guest->TimelineItem.Foods = foods;
+        for (int food : foods) guest->FoodDataList.push_back({food, false});
+        guest->PatienceScheduler.Init(patience);
+        guest->icon = icon;
+        ServedCustomer& ref = *guest;
+        shop.push_back(std::move(guest));
+        return ref;
+    }
+    bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food) override {
+        customer = nullptr;
+        food = nullptr;
+        for (const auto& guest : shop)
+            for (auto& entry : guest->FoodDataList)
+                if (entry.FoodID == food_id && !entry.IsProvided &&
+                    (!customer || guest->PatienceProcess() < customer->PatienceProcess())) {
+                    customer = guest.get();
+                    food = &entry;
+                    break;
+                }
+        return customer != nullptr;
+    }
+};
+
+class KitchenParts : public RestaurantLevelParts {
+public:
+    engine::Task RegisterCustomerManager(RestaurantScene& scene) override {
+        return scene.RegisterPart<KitchenGuests>();
+    }
+};
 
 // The level's windows as the fake ones record them, but with the real playfield.
 class PlayfieldWindows : public FakeWindows {
@@ -54,6 +107,14 @@ protected:
         RegisterRewardComponents();
         RegisterRestaurantComponents();
         make_ui();
+        // The third restaurant is downloaded: its bundles are in the package, the tables in data/.
+        engine.GetApplication().streaming_assets_path = package.Path().string();
+        for (const char* bundle : {"config/mapconfig/map3config.ab", "audio/music/map3.ab",
+                                   "prefab/ui/map/map3.ab", "spriteatlas/map/map3.ab"}) {
+            const std::filesystem::path file = package.Path() / "Android" / bundle;
+            std::filesystem::create_directories(file.parent_path());
+            engine::files::WriteAllText(file.string(), "");
+        }
         playfield_windows.opened = &opened;
         installs.push_back(services.Install<LevelWindows>(playfield_windows));
         install_data_layout = [this](vexa::FrameworkContext& context) {
@@ -70,7 +131,10 @@ protected:
 
     // The tables, the resources of the UI and the guests: the real customer manager with `real_guests`.
     void StartKitchen(bool real_guests = false) {
-        if (real_guests) installs.push_back(services.Install<RestaurantLevelParts>(customer_parts));
+        if (real_guests)
+            installs.push_back(services.Install<RestaurantLevelParts>(customer_parts));
+        else
+            installs.push_back(services.Install<RestaurantLevelParts>(kitchen_parts));
         StartGame();
         // After the framework's start, which installs the bundles' handler.
         atlas_handler =
@@ -139,6 +203,12 @@ protected:
             RunFrames(1, kFrame);
         }
     }
+    KitchenGuests& Guests() { return *scene->submodule<KitchenGuests>(); }
+    // The tutorial events of that kind heard so far, as "kind param".
+    int EventCount(GameGuideEventType type, int param) const {
+        const std::string line = platform::Format("{0} {1}", static_cast<int>(type), param);
+        return static_cast<int>(std::count(tutorial.events.begin(), tutorial.events.end(), line));
+    }
     int SoundCount(const std::string& name) const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
@@ -171,9 +241,11 @@ protected:
         return found;
     }
 
+    engine::testing::TempFolder package;
     std::map<std::string, std::string> templates;  // resource path -> template JSON
     PlayfieldWindows playfield_windows;
     CustomerLevelParts customer_parts;
+    KitchenParts kitchen_parts;
     RestaurantSceneUI* playfield = nullptr;
     engine::UiInput* input = nullptr;
     std::vector<std::string> sounds;
