@@ -22,6 +22,11 @@ void RestaurantCustomers::Restart() {}
 bool RestaurantCustomers::TryUseSmallFood() { return false; }
 bool RestaurantCustomers::TryUseBigFood() { return false; }
 void RestaurantCustomers::ResetCustomerPatience() {}
+bool RestaurantCustomers::FindMatchOrder(int, Customer*& customer, Customer::FoodData*& food) {
+    customer = nullptr;
+    food = nullptr;
+    return false;
+}
 
 RestaurantPlayfield::~RestaurantPlayfield() = default;
 void RestaurantPlayfield::RealTimeTick(float) {}
@@ -38,6 +43,9 @@ void RestaurantHud::ShowBoostBuffs(bool) {}
 void RestaurantHud::RefreshBuffs() {}
 void RestaurantHud::RefreshBoostButtons() {}
 void RestaurantHud::Restart() {}
+engine::Object* RestaurantHud::GoalTransform() { return nullptr; }
+engine::Object* RestaurantHud::SmallFoodTransform() { return nullptr; }
+const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 
 RestaurantRobotControl::~RestaurantRobotControl() = default;
 void RestaurantRobotControl::Pause() {}

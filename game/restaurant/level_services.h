@@ -3,7 +3,15 @@
 
 #include "engine/task.h"
 #include "game/model/currency_types.h"
+#include "game/restaurant/customer.h"
 #include "game/restaurant/game_guide_event.h"
+
+namespace engine {
+class Object;
+}
+namespace vexa {
+class WindowUI;
+}
 
 namespace game {
 
@@ -45,6 +53,8 @@ public:
     virtual bool TryUseBigFood();
     // Every seated guest's patience back to full.
     virtual void ResetCustomerPatience();
+    // The waiting guest a finished food goes to, and the entry of its order; false when none wants it.
+    virtual bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food);
 };
 
 // The kitchen (the playfield view) as the controller drives it. Default: no kitchen.
@@ -73,6 +83,11 @@ public:
     // The in-play boost buttons' counts, after one was used.
     virtual void RefreshBoostButtons();
     virtual void Restart();
+    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
+    // window, which the flights are drawn above. Null without a HUD.
+    virtual engine::Object* GoalTransform();
+    virtual engine::Object* SmallFoodTransform();
+    virtual const vexa::WindowUI* Window();
 };
 
 // The auto-player as the controller pauses it. Default: none.
