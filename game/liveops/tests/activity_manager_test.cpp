@@ -159,8 +159,10 @@ TEST_F(ActivityManager, TheLobbyChainAsksEveryKindInOrderAndContinuesOnTheWindow
     std::vector<std::string> opened;
     hub->OnActivityOpened.Connect([&](InnerActivity* kind) { opened.push_back(kind->ActivityName()); });
     std::vector<std::string> expected;
+    InnerActivityConfig any_day = Rule(1, 3600);
+    any_day.WeekList = {0, 1, 2, 3, 4, 5, 6};
     for (InnerActivity* kind : manager->ActivityList()) {
-        SetRules(*kind, {Rule(1, 3600)});
+        SetRules(*kind, {any_day});
         expected.push_back(kind->ActivityName());
     }
     services.Get<LobbyActivities>().CheckActivityOpen();
@@ -180,6 +182,7 @@ TEST_F(ActivityManager, TheLobbyChainAsksEveryKindInOrderAndContinuesOnTheWindow
     // left it to play a level.
     auto& windowed = StartWindowed();
     SetRules(windowed, {Rule(1, 3600)});
+    ASSERT_TRUE(windowed.CheckOpen(false));
     std::vector<bool> closes;
     ASSERT_TRUE(LiveOpsServices::PopupMainWindow(&windowed, false, [&](bool played) { closes.push_back(played); }));
     EXPECT_TRUE(closes.empty());

@@ -80,8 +80,11 @@ TEST_F(ActivityRuns, ARunOpensTimesOutCompletesAndReopensOverTheClock) {
     EXPECT_EQ(events[events.size() - 2], "JuniorFundActivity ACTIVITY_EVENT_COMPLETED");
     EXPECT_EQ(events.back(), "JuniorFundActivity ACTIVITY_EVENT_CLOSE Completed");
 
-    // A third run resets the run's fields and keeps the completion history.
-    clock.Advance(kHour);
+    // The interval runs from the run's planned end, not from its completion; a third run resets the
+    // run's fields and keeps the completion history.
+    clock.Advance(kHour - 1000 + 599'999);
+    EXPECT_FALSE(kind.CheckOpen(false));
+    clock.Advance(1);
     ASSERT_TRUE(kind.CheckOpen(false));
     EXPECT_EQ(record->OpenTimes(), 3);
     EXPECT_EQ(record->CompletedTimes(), 1);
@@ -307,6 +310,8 @@ TEST_F(ActivityRuns, MainWindowPopsUpOncePerIntervalAcrossRuns) {
     auto& kind = StartWindowed();
     SetRules(kind, {Rule(1, 2 * 86400, 0, true)});
     ActivityWindow* window = nullptr;
+    EXPECT_FALSE(kind.TryPopupMainWindow(window, false)) << "a pop-up starts no run";
+    ASSERT_TRUE(kind.CheckOpen(false));
     ASSERT_TRUE(kind.TryPopupMainWindow(window, false));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Record(kind, 1)->PopupTimes(), 1);
@@ -338,18 +343,21 @@ TEST_F(ActivityRuns, NotificationShowsOncePerRunAndAKindWithoutAWindowShowsNothi
     auto& kind = StartWindowed();
     SetRules(kind, {Rule(1, 3600, 0, true)});
     ActivityWindow* window = nullptr;
+    ASSERT_TRUE(kind.CheckOpen(false));
     ASSERT_TRUE(kind.TryPopupNotificationWindow(window));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Record(kind, 1)->LastPopupTimestamp(), 0u) << "the notification leaves the pop-up time";
     CloseAndWait(*window);
     EXPECT_FALSE(kind.TryPopupNotificationWindow(window));
     kind.CloseActiviy(Status::TimeEnd);
+    ASSERT_TRUE(kind.CheckOpen(false));
     EXPECT_TRUE(kind.TryPopupNotificationWindow(window)) << "a new run shows it again";
 
     // A kind that opens no window is not shown: no record, no event, nothing for a caller to wait on.
     auto& fund = *manager->GetActivity<JuniorFundActivity>();
     SetRules(fund, {Rule(1, 3600)});
     analytics.ClearEvents();
+    ASSERT_TRUE(fund.CheckOpen(false));
     EXPECT_FALSE(fund.TryPopupMainWindow(window, true));
     EXPECT_FALSE(fund.TryPopupNotificationWindow(window));
     EXPECT_EQ(window, nullptr);

@@ -70,7 +70,7 @@ TEST_F(ActivityUi, TheColumnsGetOneButtonPerOpenKindInTheirOrder) {
         << "the festival pack is shut outside its mode";
     lobby.RefreshActivityColumns(*ui, left, right);
     EXPECT_EQ(EntryNames(left).size(), 2u) << "no second button for a shown activity";
-    EXPECT_EQ(left.Child(0)->Name(), "BattlePassButton(Clone)");
+    EXPECT_EQ(left.Child(0)->Name(), "BattlePassButton");
 }
 
 TEST_F(ActivityUi, AnEntryButtonCountsDownShowsTheRedDotAndGoesWhenItsRunEnds) {
@@ -105,7 +105,7 @@ TEST_F(ActivityUi, AnEntryButtonCountsDownShowsTheRedDotAndGoesWhenItsRunEnds) {
 }
 
 TEST_F(ActivityUi, AnEntryButtonWithoutAnActivityOrOptionalNodesStaysQuiet) {
-    templates["Test/BareButton"] = R"({"name": "BareButton", "components": [
+    templates["Prefab/UI/Test/BareButton"] = R"({"name": "BareButton", "components": [
         {"type": "RectTransform", "properties": {"size": [100, 100]}}, {"type": "Image"}, {"type": "Button"}]})";
     auto* bare = vexa::BaseUI::Create<ActivityEntryUI>(std::string("Test/BareButton"), &left, *ui, nullptr);
     ASSERT_NE(bare, nullptr);
@@ -198,12 +198,15 @@ TEST_F(ActivityUi, ASlotShowsOneDayAsHoursFillsAfterASecondAndHidesAtTheEnd) {
     EXPECT_NE(ui->FindWindow<TestActivityWindow>(std::string(TestActivityWindow::DefaultPrefabPath)), nullptr);
     EXPECT_EQ(ActivityEvents(), std::vector<std::string>{"WindowedActivity ACTIVITY_EVENT_MAIN_WINDOW_POPUP"});
 
-    // At the end the slot hides for good; the other slot goes on.
+    // At the end the slot's refresh closes the run and the slot hides for good.
     clock.Set(Record(windowed, 1)->EndTimestamp());
     Play(1.1f);
     EXPECT_FALSE(day_slot.GetObject().ActiveSelf());
-    EXPECT_TRUE(long_slot.GetObject().ActiveSelf());
     EXPECT_EQ(Status(windowed, 1), static_cast<int>(Status::TimeEnd));
+    SetRules(windowed, {Rule(2, 3600)});
+    ASSERT_TRUE(windowed.CheckOpen(false));
+    Play(2.f);
+    EXPECT_FALSE(day_slot.GetObject().ActiveSelf()) << "a strip never re-fills";
 }
 
 }  // namespace

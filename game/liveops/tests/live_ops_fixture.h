@@ -73,10 +73,10 @@ protected:
 
     LiveOpsTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
         install_data_layout = &vexa::InstallGameDataLayout;
-        templates["Test/ActivityMain"] = R"({"name": "ActivityMain", "components": [
+        templates["Prefab/UI/Test/ActivityMain"] = R"({"name": "ActivityMain", "components": [
             {"type": "RectTransform", "properties": {"size": [600, 800]}}],
             "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]})";
-        templates["Test/SlotContent"] = R"({"name": "SlotContent", "components": [{"type": "RectTransform"}]})";
+        templates["Prefab/UI/Test/SlotContent"] = R"({"name": "SlotContent", "components": [{"type": "RectTransform"}]})";
     }
     void SetUp() override {
         StartFramework();
