@@ -11,6 +11,7 @@
 #include "framework/core/module.h"
 #include "framework/gamedata/activity_group_data_storage.h"
 #include "game/liveops/inner_activity_config.h"
+#include "game/model/services/activity_services.h"
 
 namespace vexa {
 class BaseUI;
@@ -40,7 +41,7 @@ public:
         Completed = 99,
     };
     // The saved state of one step or tier inside a run.
-    enum class ActivitySubStatus : std::int32_t { None = 0, WaitClaim = 1, Claimed = 2 };
+    using ActivitySubStatus = game::ActivitySubStatus;
     // Hands a kind's scheduler-slot template path and a callback that gets the created panel.
     using SchedulerUIInit =
         std::function<void(const std::string& template_path, std::function<void(vexa::BaseUI*)> on_created)>;

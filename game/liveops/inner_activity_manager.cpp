@@ -12,6 +12,7 @@
 #include "framework/save/storage_manager.h"
 #include "game/liveops/activity_kinds.h"
 #include "game/liveops/live_ops_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_manager.h"
 #include "platform/clock.h"
 
@@ -77,6 +78,16 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList) {
         _reset_owner = storage;
         _reset_id = storage->ResetStorageCallback.Connect([this] { on_reset_storage(); });
     }
+    // The store starts before the engine; a purchase is handed to every kind.
+    if (Services().IsInstalled<StoreService>()) {
+        _store = &Services().Get<StoreService>();
+        engine::Ref<InnerActivityManager> self(this);
+        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const vexa::ShopConfig& shop_config) {
+            if (InnerActivityManager* manager = self.Get()) manager->on_purchase_success(shop_config);
+        });
+    } else {
+        warning("no store: no purchase reaches the activities");
+    }
     on_reset_storage();  // the list is still empty: this binds the save records only
 
     // One at a time, each started and listed before the next: a seasonal restaurant closing an
@@ -109,6 +120,11 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList) {
 
 engine::Task InnerActivityManager::on_cleanup() {
     disconnect();
+    // A store that has left took its signal with it; only the one still installed is left. (A
+    // connection left behind is harmless: it holds a handle that reads null once this is gone.)
+    if (_store && Services().IsInstalled<StoreService>() && &Services().Get<StoreService>() == _store)
+        _store->OnPurchaseSuccess().Disconnect(_purchase_id);
+    _store = nullptr;
     _services.reset();
     _installation.Remove();
     co_return;

@@ -26,6 +26,7 @@ namespace game {
 
 class InnerActivity;
 class LiveOpsServices;
+class StoreService;
 
 // The game subsystem that holds every live-ops activity kind: it creates the 22 kinds in their fixed
 // order, hands them the tables and the save, passes every purchase to all of them, re-binds their
@@ -91,6 +92,8 @@ private:
     std::vector<InnerActivity*> _activity_list;  // sub-modules on this object
     engine::Ref<vexa::StorageManager> _reset_owner;
     engine::Signal<>::Id _reset_id = 0;
+    StoreService* _store = nullptr;  // whose purchase signal this listens to; not owned
+    engine::Signal<const vexa::ShopConfig&>::Id _purchase_id = 0;
     vexa::ServiceRegistry::Installation _installation;
     std::unique_ptr<LiveOpsServices> _services;  // what the lobby and the level windows ask
 };

@@ -1,8 +1,12 @@
 #include "game/liveops/live_ops_services.h"
 
 #include "engine/object.h"
+#include "framework/core/logger.h"
 #include "framework/ui/base_ui.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/liveops/activity_entry_ui.h"
+#include "game/liveops/activity_kinds.h"
+#include "game/liveops/activity_scheduler_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
@@ -34,6 +38,7 @@ bool has_entry(const engine::Object& column, const InnerActivity& activity) {
 
 LiveOpsServices::LiveOpsServices(InnerActivityManager& manager) : _manager(manager) {
     _installations.push_back(manager.Services().Install<LobbyActivities>(*this));
+    _installations.push_back(manager.Services().Install<LevelActivities>(*this));
 }
 
 LiveOpsServices::~LiveOpsServices() = default;
@@ -125,6 +130,51 @@ void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object
         else
             _manager.error("no entry button template {0}", row.TemplatePath);
     }
+}
+
+// ---- the level windows ----
+
+bool LiveOpsServices::IsFoodRushOpen() {
+    FoodRushActivity* rush = _manager.GetActivity<FoodRushActivity>();
+    return rush && rush->IsOpen();
+}
+
+bool LiveOpsServices::IsWeeklyRankOpen() {
+    WeeklyRankActivity* rank = _manager.GetActivity<WeeklyRankActivity>();
+    return rank && rank->IsOpen();
+}
+
+bool LiveOpsServices::IsBattlePassOpen() {
+    BattlePassActivity* pass = _manager.GetActivity<BattlePassActivity>();
+    return pass && pass->IsOpen();
+}
+
+int LiveOpsServices::BattlePassLevelExp() {
+    if (!IsBattlePassOpen()) return 0;
+    const vexa::InneractivityConfigGroup* tables = _manager.InneractivityConfigGroup();
+    if (!tables || !tables->BattlePassActivityConfigList || tables->BattlePassActivityConfigList->empty()) return 0;
+    return tables->BattlePassActivityConfigList->front().AddExp;
+}
+
+bool LiveOpsServices::ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) {
+    return ShowScheduler(ui, parent, _manager.ActivityList());
+}
+
+bool LiveOpsServices::ShowScheduler(vexa::UIManager& ui, engine::Object& parent,
+                                    const std::vector<InnerActivity*>& kinds) {
+    std::vector<InnerActivity*> shown;
+    for (InnerActivity* activity : kinds)
+        if (activity->IsOpen() && activity->IsShowScheduler()) shown.push_back(activity);
+    if (shown.empty()) return false;
+    // The strip belongs to the window's node and goes with the window.
+    auto* strip = vexa::BaseUI::Create<ActivitySchedulerUI>(std::string(ActivitySchedulerUI::DefaultPrefabPath),
+                                                            &parent, ui, nullptr);
+    if (!strip) {
+        vexa::Logger::Error("LiveOpsServices: no scheduler strip template {0}", ActivitySchedulerUI::DefaultPrefabPath);
+        return false;
+    }
+    strip->Init(shown);
+    return true;
 }
 
 }  // namespace game

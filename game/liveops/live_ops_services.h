@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/service_registry.h"
+#include "game/model/services/activity_services.h"
 #include "game/model/services/live_ops_services.h"
 
 namespace engine {
@@ -23,9 +24,11 @@ struct ActivityEntryRow {
     std::string_view TemplatePath;
 };
 
-// What the lobby asks of the live-ops engine, answered from the manager's kinds; installed in the
-// service registry while the manager runs.
-class LiveOpsServices : public LobbyActivities {
+// What the lobby and the level windows ask of the live-ops engine, answered from the manager's
+// kinds; installed in the service registry while the manager runs. The answers that belong to single
+// kinds (the piggy bank, the buy-one-get-one offer, the weekly rank's rewards) keep their defaults
+// until those kinds are built.
+class LiveOpsServices : public LobbyActivities, public LevelActivities {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
     ~LiveOpsServices() override;
@@ -39,6 +42,9 @@ public:
     static bool PopupMainWindow(InnerActivity* activity, bool ignore_interval, std::function<void(bool)> on_close);
     static bool PopupNotificationWindow(InnerActivity* activity, std::function<void(bool)> on_close);
     static bool ShowMainWindow(InnerActivity* activity, std::function<void(bool)> on_close);
+    // The scheduler strip of those kinds of the list that are open and want a slot, under `parent`;
+    // false, with nothing made, when there is none.
+    static bool ShowScheduler(vexa::UIManager& ui, engine::Object& parent, const std::vector<InnerActivity*>& kinds);
 
     void CheckActivityOpen() override;
     bool TryPopupMainWindow(const std::string& activity_name, bool ignore_interval,
@@ -48,6 +54,12 @@ public:
     bool OpenMainWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close) override;
     void RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
                                 engine::Object& right_column) override;
+
+    bool IsFoodRushOpen() override;
+    bool IsWeeklyRankOpen() override;
+    bool IsBattlePassOpen() override;
+    int BattlePassLevelExp() override;
+    bool ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) override;
 
 private:
     InnerActivity* find(const std::string& activity_name) const;

@@ -127,7 +127,9 @@ TEST_F(ActivityConditions, EachCodeHoldsOrFailsWithItsLogText) {
             EXPECT_EQ(held, c.holds);
             const bool logged = std::string(c.log_fragment).empty() ? false : log.Contains(c.log_fragment);
             EXPECT_EQ(logged, print_log && *c.log_fragment) << "the rule logs only when the debug tab asks";
-            if (!*c.log_fragment) EXPECT_FALSE(log.Contains(manager->ClassName() + " ")) << "nothing logged";
+            if (!*c.log_fragment) {
+                EXPECT_FALSE(log.Contains(manager->ClassName() + " ")) << "nothing logged";
+            }
         }
     }
 }

@@ -204,3 +204,19 @@ TEST_F(ActivityManager, TheLobbyChainAsksEveryKindInOrderAndContinuesOnTheWindow
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(ActivityManager, ListensToTheStoresPurchasesWhileItRuns) {
+    EXPECT_EQ(store.OnPurchaseSuccess().Count(), 1);
+    vexa::ShopConfig product;
+    product.Id = 7;
+    store.OnPurchaseSuccess().Emit(product);  // reaches every kind; none of the base kinds reacts
+    engine.StartTask(*framework, manager->Cleanup());
+    EXPECT_TRUE(RunUntil([&] { return store.OnPurchaseSuccess().Count() == 0; }, 100, kFrame));
+    EXPECT_EQ(services.Find<InnerActivityManager>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing

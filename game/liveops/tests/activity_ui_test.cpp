@@ -36,11 +36,6 @@ protected:
                 names.push_back(entry->Activity()->ActivityName());
         return names;
     }
-    static std::string Text(const engine::Object& node, const std::string& path) {
-        const engine::Object* found = node.Find(path);
-        const auto* label = found ? found->GetComponent<engine::RichTextLabel>() : nullptr;
-        return label ? label->GetText() : "<none>";
-    }
     ActivitySchedulerUI* MakeStrip(std::vector<InnerActivity*> list) {
         auto* strip = vexa::BaseUI::Create<ActivitySchedulerUI>(std::string(ActivitySchedulerUI::DefaultPrefabPath),
                                                                 &Layer(vexa::UILayer::Common), *ui, nullptr);
@@ -207,6 +202,64 @@ TEST_F(ActivityUi, ASlotShowsOneDayAsHoursFillsAfterASecondAndHidesAtTheEnd) {
     ASSERT_TRUE(windowed.CheckOpen(false));
     Play(2.f);
     EXPECT_FALSE(day_slot.GetObject().ActiveSelf()) << "a strip never re-fills";
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The level windows' questions, with a battle pass table whose first row adds 15 experience.
+class LevelWindowAnswers : public LiveOpsTest {
+protected:
+    void SetUp() override {
+        LiveOpsTest::SetUp();
+        overrides["Config/Common/inneractivity"] =
+            R"({"BattlePassActivity": [{"AddExp": 15, "Id": 1, "Duration": 3600}, {"AddExp": 99, "Id": 2}]})";
+        StartManager();
+    }
+};
+
+TEST_F(LevelWindowAnswers, OpenKindsAndThePassExperienceFollowTheRuns) {
+    LevelActivities& level = services.Get<LevelActivities>();
+    EXPECT_FALSE(level.IsFoodRushOpen());
+    EXPECT_FALSE(level.IsBattlePassOpen());
+    EXPECT_EQ(level.BattlePassLevelExp(), 0) << "only while the pass is open";
+    InnerActivityConfig any_day = Rule(1, 3600);
+    any_day.WeekList = {0, 1, 2, 3, 4, 5, 6};
+    SetRules(*manager->GetActivity<FoodRushActivity>(), {any_day});
+    SetRules(*manager->GetActivity<BattlePassActivity>(), {any_day});
+    services.Get<LobbyActivities>().CheckActivityOpen();
+    EXPECT_TRUE(level.IsFoodRushOpen());
+    EXPECT_TRUE(level.IsBattlePassOpen());
+    EXPECT_EQ(level.BattlePassLevelExp(), 15);
+    EXPECT_FALSE(level.IsWeeklyRankOpen());
+    modes.Festival = true;
+    EXPECT_FALSE(level.IsBattlePassOpen()) << "an ordinary kind is shut in a restaurant mode";
+    EXPECT_EQ(level.BattlePassLevelExp(), 0);
+}
+
+TEST_F(LevelWindowAnswers, TheStripIsMadeOnlyForOpenKindsThatWantASlot) {
+    engine::Object& node = Layer(vexa::UILayer::Common).CreateChild("ActivityGroup");
+    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    SetRules(fund, {Rule(1, 3600)});
+    ASSERT_TRUE(fund.CheckOpen(false));
+    EXPECT_FALSE(services.Get<LevelActivities>().ShowActivityScheduler(*ui, node))
+        << "open, but no kind wants a slot yet";
+    EXPECT_EQ(node.ChildCount(), 0);
+
+    auto& windowed = StartWindowed();
+    SetRules(windowed, {Rule(1, 7200)});
+    EXPECT_FALSE(LiveOpsServices::ShowScheduler(*ui, node, {&windowed, &fund})) << "wants a slot, not open";
+    ASSERT_TRUE(windowed.CheckOpen(false));
+    ASSERT_TRUE(LiveOpsServices::ShowScheduler(*ui, node, {&fund, &windowed}));
+    ASSERT_EQ(node.ChildCount(), 1);
+    auto* strip = node.Child(0)->GetComponent<ActivitySchedulerUI>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->Slots()[0]->Activity(), &windowed);
+    EXPECT_FALSE(strip->Slots()[1]->GetObject().ActiveSelf());
+    EXPECT_EQ(Text(strip->Slots()[0]->GetObject(), "TimerGroup/TimerText"), "02:00:00");
 }
 
 }  // namespace

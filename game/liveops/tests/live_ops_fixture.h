@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/ui_text.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -18,6 +19,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_manager.h"
 #include "platform/analytics.h"
 #include "platform/format.h"
@@ -82,6 +84,7 @@ protected:
         StartFramework();
         StartUI();
         modes_installation = services.Install<RestaurantModes>(modes);
+        store_installation = services.Install<StoreService>(store);
     }
 
     InnerActivityManager& StartManager() {
@@ -141,6 +144,12 @@ protected:
         return record ? record->Status() : -100;
     }
 
+    // The text of the label at `path` under `node`.
+    static std::string Text(const engine::Object& node, const std::string& path) {
+        const engine::Object* found = node.Find(path);
+        const auto* label = found ? found->GetComponent<engine::RichTextLabel>() : nullptr;
+        return label ? label->GetText() : "<none>";
+    }
     // "ActivityName event_name [Reason] [auto]" of every activity event so far.
     std::vector<std::string> ActivityEvents() const {
         std::vector<std::string> out;
@@ -160,6 +169,8 @@ protected:
     platform::ScopedAnalytics analytics_scope;
     ScriptedModes modes;
     vexa::ServiceRegistry::Installation modes_installation;
+    StoreService store;  // its purchase signal is raised by the tests
+    vexa::ServiceRegistry::Installation store_installation;
     std::map<std::string, std::string> overrides;
     vexa::ConfigManager* configs = nullptr;
     GameEventManager* hub = nullptr;
