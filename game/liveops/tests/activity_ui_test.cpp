@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "game/liveops/activity_entry_ui.h"
@@ -260,6 +261,25 @@ TEST_F(LevelWindowAnswers, TheStripIsMadeOnlyForOpenKindsThatWantASlot) {
     EXPECT_EQ(strip->Slots()[0]->Activity(), &windowed);
     EXPECT_FALSE(strip->Slots()[1]->GetObject().ActiveSelf());
     EXPECT_EQ(Text(strip->Slots()[0]->GetObject(), "TimerGroup/TimerText"), "02:00:00");
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(ActivityUi, EveryShippedEntryButtonHoldsTheNodesItsButtonReads) {
+    for (const ActivityEntryRow& row : LiveOpsServices::EntryRows()) {
+        SCOPED_TRACE(std::string(row.TemplatePath));
+        ASSERT_NE(manager->FindActivity(row.ActivityName), nullptr) << "a row names one of the kinds";
+        auto* entry = vexa::BaseUI::Create<ActivityEntryUI>(std::string(row.TemplatePath), &left, *ui, nullptr);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->GetObject().GetComponent<engine::Button>(), nullptr);
+        EXPECT_EQ(Text(entry->GetObject(), "TimeNode/Text"), "");
+        EXPECT_NE(entry->GetObject().Find("ReminderSign"), nullptr);
+    }
+    EXPECT_EQ(LiveOpsServices::EntryRows().size(), 22u);
 }
 
 }  // namespace
