@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "framework/testing/headless_test.h"
 #include "game/liveops/tests/live_ops_fixture.h"
 
 namespace game::testing {
@@ -363,6 +365,25 @@ TEST_F(ActivityRuns, NotificationShowsOncePerRunAndAKindWithoutAWindowShowsNothi
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(Record(fund, 1)->PopupTimes(), 0);
     EXPECT_EQ(ActivityEvents(), std::vector<std::string>{"JuniorFundActivity ACTIVITY_EVENT_OPEN"});
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class InnerActivityDataTest : public vexa::testing::HeadlessTest {};
+
+TEST_F(InnerActivityDataTest, AnswersTheRuleRowAsItsOwnTypeOnly) {
+    vexa::JuniorFundActivityConfig row;
+    row.Id = 3;
+    InnerActivityData data;
+    EXPECT_EQ(data.OriginConfig<vexa::JuniorFundActivityConfig>(), nullptr) << "no row";
+    data.Config.SetOriginConfig(&row);
+    EXPECT_EQ(data.OriginConfig<vexa::JuniorFundActivityConfig>(), &row);
+    EXPECT_EQ(data.OriginConfig<vexa::FoodRushActivityConfig>(), nullptr) << "another row type";
+    EXPECT_TRUE(log.Contains("InnerActivityData: rule 0 holds a row of another type"));
 }
 
 }  // namespace
