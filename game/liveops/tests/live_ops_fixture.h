@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "game/testing/shipped_tables.h"
 #include "engine/ui_text.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
@@ -90,10 +91,7 @@ protected:
     InnerActivityManager& StartManager() {
         configs = &StartModule<vexa::ConfigManager>(
             {},
-            [this](const std::string& path) -> std::optional<std::string> {
-                if (const auto it = overrides.find(path); it != overrides.end()) return it->second;
-                return engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json");
-            },
+            ShippedTables(overrides),
             &vexa::GameConfigGroups());
         vexa::SubsystemContainer* container = framework->SubsystemContainer();
         hub = &root.AddComponent<GameEventManager>();
