@@ -17,6 +17,8 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "game/restaurant/customer_manager.h"
+#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_level_windows.h"
 
 namespace engine {
@@ -161,6 +163,9 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
+    // A level's guests and its playfield.
+    CustomerLevelParts _level_parts;
+    vexa::ServiceRegistry::Installation _level_parts_installation;
     RestaurantLevelWindows _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
