@@ -39,9 +39,12 @@ constexpr int kLastMagicBoost = 106;
 const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
 // Keys that the program itself asks for (windows and loading screens), beside those the tables name.
 const std::vector<std::string> kKeysOfTheProgram = {
-    "UI_button_confirm",         "UI_button_cancel",     "UI_loading_progress_text",
-    "UI_common_text_LevelLabel", "UI_settings_language", "UI_check_download_resources_tip",
-    "UI_Weekly_rank_Open",       "UI_Weekly_rank_Go"};
+    "UI_button_confirm",        "UI_button_cancel",
+    "UI_loading_progress_text", "UI_common_text_LevelLabel",
+    "UI_settings_language",     "UI_check_download_resources_tip",
+    "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
+    "UI_Login_expired",         "Login",
+    "UI_Found_profile"};
 
 std::optional<std::string> ReadShipped(const std::string& resource_path) {
     return engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/" + resource_path + ".json");
@@ -229,6 +232,9 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         }
     });
 
+    EXPECT_TRUE(rewards.count(ConfigExtension::SmallFoodRewardId))
+        << "Rewards: no row " << ConfigExtension::SmallFoodRewardId
+        << " for the small food the candy maker gives";
     std::set<int> seen;
     for (size_t i = 0; i < game->RewardsConfigList->size(); ++i) {
         const RewardsConfig& r = (*game->RewardsConfigList)[i];
@@ -252,6 +258,12 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         } else if (r.Type == 5) {
             EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
         }
+        // The flights send one row to the candy counter: it must be the small food, and only it.
+        EXPECT_EQ(r.Id == ConfigExtension::SmallFoodRewardId,
+                  r.Type == 5 && r.BoostId == ConfigExtension::SmallFoodBoostId)
+            << where << ": the row the flying rewards send to the candy counter is row "
+            << ConfigExtension::SmallFoodRewardId << ", the small food (a boost reward of boost "
+            << ConfigExtension::SmallFoodBoostId << "), and no other";
         if (r.Type == 9) {
             // An unlimited boost is named by its unlimited kind, 11 to 14, each standing for one boost.
             const std::map<int, int> boost_of = {{11, 1}, {12, 2}, {13, 3}, {14, 9}};

@@ -11,6 +11,12 @@ bool MembershipService::IsMembershipUnlocked() { return false; }
 AdsService::~AdsService() = default;
 bool AdsService::IsRewardedVideoReady() { return false; }
 void AdsService::ShowRewardedVideo(std::function<void()>) {}
+void AdsService::UpdateAdsConfig(const std::string& config) {
+    if (config.empty()) return;
+    vexa::Logger::Log("AdsService: no ads rules take the server's ads configuration ({0} characters) yet",
+                      config.size());
+}
+void AdsService::SetUserId(const std::string&) {}
 
 StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -13,13 +14,20 @@ public:
     virtual bool IsMembershipUnlocked();
 };
 
-// Rewarded videos of the energy placement. Default: none is ready and none is shown.
+// The ads: rewarded videos of the energy placement, and the settings the account hands on.
+// Default: no video is ready and none is shown; the server's ads configuration and the player id
+// are not taken (each configuration is logged).
 class AdsService {
 public:
     virtual ~AdsService();
     virtual bool IsRewardedVideoReady();
     // Shows a video; `on_earned` is called once, when the reward has been earned.
     virtual void ShowRewardedVideo(std::function<void()> on_earned);
+    // The ads part of the server's client configuration, in the JSON form of the ads table; empty
+    // when the server has none.
+    virtual void UpdateAdsConfig(const std::string& config);
+    // The signed-in player's id, as the ads service's user id.
+    virtual void SetUserId(const std::string& user_id);
 };
 
 // The store. Default: no store opens; the request is logged.
