@@ -52,6 +52,7 @@ void Game::Awake() {
     _scene_router.emplace(*_framework);
     _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
     _api_settings_installation = Services().Install<APISettings>(_api_settings);
+    _level_parts_installation = Services().Install<RestaurantLevelParts>(_level_parts);
     _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
     GetEngine().StartTask(*this, init_game());
 }
@@ -84,6 +85,8 @@ void Game::build_start_scene() {
     ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
     DefaultAudioNode = &self.CreateChild("DefaultAudioNode");
     GameEventSystem = &self.CreateChild("EventSystem");
+    // The touches of the screen: windows' buttons and the playfield's taps read them.
+    GameEventSystem->AddComponent<engine::UiInput>();
 
     engine::Object& ui_root = self.CreateChild("UIRoot");
     const engine::Screen& screen = GetEngine().GetScreen();

@@ -17,6 +17,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_level_windows.h"
 
 namespace engine {
@@ -162,6 +163,9 @@ private:
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
     RestaurantLevelWindows _level_windows;
+    // A level's guests and its playfield.
+    CustomerLevelParts _level_parts;
+    vexa::ServiceRegistry::Installation _level_parts_installation;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;

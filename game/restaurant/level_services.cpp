@@ -23,6 +23,11 @@ void RestaurantCustomers::Restart() {}
 bool RestaurantCustomers::TryUseSmallFood() { return false; }
 bool RestaurantCustomers::TryUseBigFood() { return false; }
 void RestaurantCustomers::ResetCustomerPatience() {}
+bool RestaurantCustomers::FindMatchOrder(int, Customer*& customer, Customer::FoodData*& food) {
+    customer = nullptr;
+    food = nullptr;
+    return false;
+}
 
 RestaurantPlayfield::~RestaurantPlayfield() = default;
 void RestaurantPlayfield::RealTimeTick(float) {}
@@ -65,6 +70,9 @@ engine::RectTransform* RestaurantHud::TimeIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::CustomerIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::LevelTypeTargetRT() { return nullptr; }
 bool RestaurantHud::CheckClickEvent(engine::Vector2) { return false; }
+engine::Object* RestaurantHud::GoalTransform() { return nullptr; }
+engine::Object* RestaurantHud::SmallFoodTransform() { return nullptr; }
+const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 
 RestaurantRobotControl::~RestaurantRobotControl() = default;
 void RestaurantRobotControl::Pause() {}

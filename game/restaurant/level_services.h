@@ -5,10 +5,15 @@
 #include "engine/math.h"
 #include "engine/task.h"
 #include "game/model/currency_types.h"
+#include "game/restaurant/customer.h"
 #include "game/restaurant/game_guide_event.h"
 
 namespace engine {
 class RectTransform;
+class Object;
+}
+namespace vexa {
+class WindowUI;
 }
 
 namespace game {
@@ -52,6 +57,8 @@ public:
     virtual bool TryUseBigFood();
     // Every seated guest's patience back to full.
     virtual void ResetCustomerPatience();
+    // The waiting guest a finished food goes to, and the entry of its order; false when none wants it.
+    virtual bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food);
 };
 
 // The kitchen (the playfield view) as the controller drives it. Default: no kitchen.
@@ -109,6 +116,11 @@ public:
     // A tap for the tutorial's touch mask at a screen point: acts on the boost button there; false
     // when none is there.
     virtual bool CheckClickEvent(engine::Vector2 screen_point);
+    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
+    // window, which the flights are drawn above. Null without a HUD.
+    virtual engine::Object* GoalTransform();
+    virtual engine::Object* SmallFoodTransform();
+    virtual const vexa::WindowUI* Window();
 };
 
 // The auto-player as the controller pauses it. Default: none.
