@@ -54,6 +54,8 @@ void Game::Awake() {
     _api_settings_installation = Services().Install<APISettings>(_api_settings);
     _level_parts_installation = Services().Install<RestaurantLevelParts>(_level_parts);
     _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
+    _level_choose_window.emplace(*_framework);
+    _level_choose_installation = Services().Install<LevelChooseWindow>(*_level_choose_window);
     GetEngine().StartTask(*this, init_game());
 }
 

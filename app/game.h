@@ -17,6 +17,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "game/lobby/lobby_level_windows.h"
 #include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_level_windows.h"
 
@@ -167,6 +168,9 @@ private:
     CustomerLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
     vexa::ServiceRegistry::Installation _level_windows_installation;
+    // The restaurants' level window, opened by the model; made with the framework in Awake.
+    std::optional<LobbyLevelWindows> _level_choose_window;
+    vexa::ServiceRegistry::Installation _level_choose_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;
