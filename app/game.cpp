@@ -87,8 +87,6 @@ void Game::build_start_scene() {
     ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
     DefaultAudioNode = &self.CreateChild("DefaultAudioNode");
     GameEventSystem = &self.CreateChild("EventSystem");
-    // The touches of the screen: windows' buttons and the playfield's taps read them.
-    GameEventSystem->AddComponent<engine::UiInput>();
 
     engine::Object& ui_root = self.CreateChild("UIRoot");
     const engine::Screen& screen = GetEngine().GetScreen();
@@ -98,7 +96,8 @@ void Game::build_start_scene() {
     // a screen point reaches what is drawn there.
     ui_rect.SetAnchoredPosition({0.f, 0.f});
     UIRoot = &ui_root.AddComponent<engine::Canvas>();
-    // The touches of the screen (and of the auto-player) reach the windows through it.
+    // The one dispatcher of the screen's touches (and the auto-player's): the windows' buttons and the
+    // playfield's taps read them from it.
     UIInput = &ui_root.AddComponent<engine::UiInput>();
     // Each layer's root draws above the layers before it, so windows stack within their layer and a
     // window of a later layer (a notice, the busy blocker) stays above every window of an earlier one.

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
@@ -143,8 +144,10 @@ protected:
     static engine::Vector2 point_of(RestaurantSceneUI& view, const std::string& area) {
         engine::Object* node = view.GetObject().Find("ResponseArea/" + area);
         if (!node) return {};
-        const engine::Vector3 world = node->GetTransform().Position();
-        return {world.x, world.y};
+        // Where the UI camera shows the area on the screen, as the playfield maps touches back.
+        engine::Vector3 at = node->GetTransform().Position();
+        if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
+        return {at.x, at.y};
     }
     // Plays the level on the screen until it settles; a tap at most every other frame.
     RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
@@ -155,6 +158,7 @@ protected:
                 if (auto point = NextTap(*playfield->GetRestaurantSceneUI())) {
                     run->GetGame().UIInput->Tap(*point);
                     ++taps;
+
                 }
             Step();
         }
@@ -230,7 +234,13 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
 
     // Back to the list and play: the next sublevel loads with the upgraded grills.
     TapAt(*window, "ROOT/ToggleGroup/LevelToggle");
-    ASSERT_EQ(list.InfoState1()->Level(), diner.FindLevel());
+    // A new save keeps the first round closed behind a box that costs no key: the player opens it.
+    if (LevelCellUI* box = list.KeyBoxCell(); box && box->NextLockedRound() == diner.RoundList().front()) {
+        TapNode(box->GetObject());
+        ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
+    }
+    // The opened round focuses the level just won, whose next sublevel is up.
+    ASSERT_EQ(list.InfoState1()->Level(), &data.Sublevel()->Level());
     TapAt(*window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
     RestaurantScene* next = nullptr;
     ASSERT_TRUE(StepUntil([&] {
@@ -240,11 +250,13 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     EXPECT_EQ(next->LevelParam().Sublevel->ID(), 1012);
     bool grill_found = false;
     for (RestaurantCookComponent* cooker : Window<RestaurantUI>()->GetRestaurantSceneUI()->CookComponentList())
-        if (cooker->Config.AreaId == 1 || cooker->Config.AreaId == 2) {
+        if (cooker->IsUnlock && (cooker->Config.AreaId == 1 || cooker->Config.AreaId == 2)) {
             grill_found = true;
             EXPECT_EQ(cooker->Level, 1) << "area " << cooker->Config.AreaId;
         }
     EXPECT_TRUE(grill_found);
+    // The level's start runs to its target window, as the player would see it.
+    EXPECT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() != nullptr; }, 600));
 }
 
 }  // namespace
