@@ -3,6 +3,7 @@
 // unlock and the key window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,83 @@ TEST_F(LevelChooseTest, WithoutEnergyPlayRecordsTheFunnelStepAndOpensTheEnergyWi
     Wallet().AddUnlimitedEnergyTime(600'000);
     window->LevelList()->InfoState1()->OnPlayClicked();
     EXPECT_EQ(Routes("level"), 1);
+}
+
+// The info panel's rows and titles by the sublevel's table row.
+struct InfoCase {
+    const char* name;
+    int fail_type, timeout, difficulty;
+    bool fail_row, no_icon, customers, plain, hard, very_hard;
+};
+class InfoPanelTable : public LevelChooseTest, public ::testing::WithParamInterface<InfoCase> {};
+
+TEST_P(InfoPanelTable, ShowsTheTargetsLimitsAndDifficultyOfTheSublevelToPlay) {
+    const InfoCase& c = GetParam();
+    for (auto& row : Table("Config/MapConfig/Map1Config/mapconfig")["Level"])
+        if (row["LevelId"] == 1011) {
+            row["LevelFailType"] = c.fail_type;
+            row["Timeout"] = c.timeout;
+            row["Diffculty"] = c.difficulty;
+        }
+    StartGame();
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(1);
+    const LevelInfoState1UI& info = *window->LevelList()->InfoState1();
+    EXPECT_EQ(Shown(info, "GameModeGroup/Targets/Target2"), c.fail_row);
+    if (c.fail_row)
+        EXPECT_EQ(!Shown(info, "GameModeGroup/Targets/Target2/Angry") &&
+                      !Shown(info, "GameModeGroup/Targets/Target2/Scorch") &&
+                      !Shown(info, "GameModeGroup/Targets/Target2/Throw"),
+                  c.no_icon);
+    EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Pepole"), c.customers);
+    EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Time"), !c.customers);
+    EXPECT_EQ(Shown(info, "Title"), c.plain);
+    EXPECT_EQ(Shown(info, "BgImage/Hard"), c.hard);
+    EXPECT_EQ(Shown(info, "BgImage/VeryHard"), c.very_hard);
+    if (c.hard) EXPECT_EQ(Text(info, "BgImage/Hard/Title"), "UI_Level_state_hard 1 - 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InfoPanelTable,
+    ::testing::Values(InfoCase{"no_failure_trigger_timed", 0, 90, 0, false, false, false, true, false, false},
+                      InfoCase{"every_failure_counts_without_icon", 4, 90, 1, true, true, false, false, true, false},
+                      InfoCase{"guests_limit_very_hard", 3, 0, 2, true, false, true, false, false, true},
+                      InfoCase{"unknown_difficulty_hides_every_title", 3, 90, 3, true, false, false, false, false,
+                               false}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelChooseTest, ABoostOnUnlimitedTimeStartsInBothListsWhetherPickedOrNot) {
+    StartGame();
+    WinUpTo(1011);
+    std::vector<RestaurantSceneParam> started;
+    router.OnEnterLevel = [&](const RestaurantSceneParam& param) { started.push_back(param); };
+    for (BoostType boost : {BoostType::DoubleProfit, BoostType::InstantCook})
+        Wallet().AddBoostCount(boost, vexa::ItemChangeParam(vexa::ItemReason::REASON_IAP), 1);
+    Wallet().AddUnlimitedBoostTime(BoostType::DoubleProfit, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG),
+                                   600'000);
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(30);  // the window's tick reads the unlimited time
+    BoostGroupUI& boosts = *window->LevelList()->InfoState1()->BoostGroup();
+    BoostGroupUI::BoostUI* instant = boosts.FindBoostUI(BoostType::InstantCook);
+    ASSERT_NE(instant, nullptr);
+    if (instant->BoostState != BoostState::Locked) TapNode(instant->GetObject());
+    TapAt(*window, kPlay);
+    ASSERT_EQ(started.size(), 1u);
+    const auto& picked = started[0].ActivedBoostList;
+    const auto& free = started[0].FreeBoostList;
+    EXPECT_NE(std::find(picked.begin(), picked.end(), BoostType::DoubleProfit), picked.end());
+    EXPECT_EQ(free, (std::vector<BoostType>{BoostType::DoubleProfit}));
+}
+
+TEST_F(LevelChooseTest, OnASixteenByTenScreenTheWindowIsAtNinetyPercent) {
+    engine.GetScreen().width = 1600;
+    engine.GetScreen().height = 2560;  // 1.6
+    StartGame();
+    LevelChooseUI* window = OpenLevelWindow();
+    EXPECT_FLOAT_EQ(window->GetObject().Find("ROOT")->GetTransform().LocalScale().x, 0.9f);
+    EXPECT_FALSE(window->Property().UseCommonAnimation) << "still in the first restaurant";
 }
 
 // After a won level the lobby opens the window and hands its chain on through it.

@@ -193,6 +193,13 @@ public:
     }
 };
 
+// The level's windows without the kitchen's playfield: these tests stand in for it with their fake
+// kitchen.
+class WindowsWithoutPlayfield : public RestaurantLevelWindows {
+public:
+    bool OpenPlayfield(RestaurantScene& scene) override { return LevelWindows::OpenPlayfield(scene); }
+};
+
 class LevelWindowTest : public LevelTest {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
@@ -367,7 +374,7 @@ protected:
     std::vector<engine::Object*> layers;
     engine::UiInput* input = nullptr;
     vexa::UIManager* ui = nullptr;
-    RestaurantLevelWindows level_windows;
+    WindowsWithoutPlayfield level_windows;
     FlightKitchen flight_kitchen;
     KeptStreaks kept_streaks;
     // Template path ("Prefab/UI/...") -> JSON, read instead of the shipped one.
