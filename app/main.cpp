@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     CLI::Option* seed_option =
         cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
+    cli.add_option("--facebook-login", options.facebook_login,
+                   "once the game has started, sign in with the desktop social network's user holding this "
+                   "token (a test token of the local game server): binds the account, or adopts the player "
+                   "the social account is bound to");
     CLI11_PARSE(cli, argc, argv);
     if (seed_option->count() > 0) options.seed = seed;
 

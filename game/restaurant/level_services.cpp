@@ -62,6 +62,9 @@ void RestaurantHud::ShowBoostBuffs(bool) {}
 void RestaurantHud::RefreshBuffs() {}
 void RestaurantHud::RefreshBoostButtons() {}
 void RestaurantHud::Restart() {}
+engine::Object* RestaurantHud::GoalTransform() { return nullptr; }
+engine::Object* RestaurantHud::SmallFoodTransform() { return nullptr; }
+const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 engine::RectTransform* RestaurantHud::SmallFoodRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::BigFoodRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::GoalRT() { return nullptr; }

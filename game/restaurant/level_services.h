@@ -5,13 +5,12 @@
 #include "engine/math.h"
 #include "engine/task.h"
 #include "game/model/currency_types.h"
-#include "game/restaurant/customer.h"
 #include "game/restaurant/game_guide_event.h"
 
 namespace engine {
-class RectTransform;
 class Object;
-}
+class RectTransform;
+}  // namespace engine
 namespace vexa {
 class WindowUI;
 }
@@ -57,8 +56,6 @@ public:
     virtual bool TryUseBigFood();
     // Every seated guest's patience back to full.
     virtual void ResetCustomerPatience();
-    // The waiting guest a finished food goes to, and the entry of its order; false when none wants it.
-    virtual bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food);
 };
 
 // The kitchen (the playfield view) as the controller drives it. Default: no kitchen.
@@ -103,6 +100,11 @@ public:
     // The in-play boost buttons' counts, after one was used.
     virtual void RefreshBoostButtons();
     virtual void Restart();
+    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
+    // window, which the flights are drawn above. Null without a HUD.
+    virtual engine::Object* GoalTransform();
+    virtual engine::Object* SmallFoodTransform();
+    virtual const vexa::WindowUI* Window();
 
     // The live small-food and big-food buttons (where their flights start).
     virtual engine::RectTransform* SmallFoodRT();
@@ -116,11 +118,6 @@ public:
     // A tap for the tutorial's touch mask at a screen point: acts on the boost button there; false
     // when none is there.
     virtual bool CheckClickEvent(engine::Vector2 screen_point);
-    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
-    // window, which the flights are drawn above. Null without a HUD.
-    virtual engine::Object* GoalTransform();
-    virtual engine::Object* SmallFoodTransform();
-    virtual const vexa::WindowUI* Window();
 };
 
 // The auto-player as the controller pauses it. Default: none.

@@ -197,7 +197,7 @@ engine::Object* RestaurantControllerUI::GoalTransform() {
     return goal ? &goal->GetObject() : nullptr;
 }
 engine::Object* RestaurantControllerUI::SmallFoodTransform() {
-    engine::RectTransform* button = SmallFoodRT();
+    engine::RectTransform* button = _small_food_rt.Get();
     return button ? &button->GetObject() : nullptr;
 }
 engine::RectTransform* RestaurantControllerUI::TimeIconRT() {
