@@ -72,6 +72,8 @@ public:
         engine::Rect rect;
     };
     std::vector<TapArea> TapAreas() const;
+    // The tap areas under a point of the tap layer, in the order a tap tries them.
+    std::vector<std::string> HitAreaNames(engine::Vector2 point) const;
     // The station a tap area reaches; null when none.
     IRestaurantComponent* RegisteredComponent(const std::string& area_name) const;
     // The name of the tap area a station is reached by; empty when it is not tappable.
@@ -118,6 +120,9 @@ public:
                          const std::function<void(RestaurantFoodComponent*)>& callback = {}) const;
     // Food thrown away: the trash sound.
     void ThrowFood(engine::Object* food_node, int food_id, const std::function<void()>& callback = {});
+    // A double tap threw the station's food away: the tutorial hears it, the station empties, and a
+    // level that forbids throwing food away fails.
+    void ThrowAway(IRestaurantComponent& station, engine::Object* food_node, int food_id);
 
     // ---- hand-over and prices ----
     // Sends a finished food from `component` to the waiting guest that should get it: false (the
