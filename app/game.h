@@ -19,6 +19,7 @@
 #include "game/model/services/game_random.h"
 #include "game/lobby/lobby_level_windows.h"
 #include "game/restaurant/customer_manager.h"
+#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_level_windows.h"
 
 namespace engine {
@@ -163,10 +164,10 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
-    RestaurantLevelWindows _level_windows;
     // A level's guests and its playfield.
     CustomerLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
+    RestaurantLevelWindows _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     // The restaurants' level window, opened by the model; made with the framework in Awake.
     std::optional<LobbyLevelWindows> _level_choose_window;

@@ -62,9 +62,6 @@ void RestaurantHud::ShowBoostBuffs(bool) {}
 void RestaurantHud::RefreshBuffs() {}
 void RestaurantHud::RefreshBoostButtons() {}
 void RestaurantHud::Restart() {}
-engine::Object* RestaurantHud::GoalTransform() { return nullptr; }
-engine::Object* RestaurantHud::SmallFoodTransform() { return nullptr; }
-const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 engine::RectTransform* RestaurantHud::SmallFoodRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::BigFoodRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::GoalRT() { return nullptr; }
@@ -73,8 +70,6 @@ engine::RectTransform* RestaurantHud::TimeIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::CustomerIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::LevelTypeTargetRT() { return nullptr; }
 bool RestaurantHud::CheckClickEvent(engine::Vector2) { return false; }
-engine::Object* RestaurantHud::GoalTransform() { return nullptr; }
-engine::Object* RestaurantHud::SmallFoodTransform() { return nullptr; }
 const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 
 RestaurantRobotControl::~RestaurantRobotControl() = default;

@@ -10,6 +10,7 @@
 #include "game/restaurant/more_guest_ui.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/restaurant_pause_ui.h"
+#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/start_game_target_ui.h"

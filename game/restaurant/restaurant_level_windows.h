@@ -12,8 +12,7 @@ namespace game {
 
 // The level's windows as the level controller opens them: the HUD, the level-start targets, the
 // completed, failed and second-chance windows and the pause window, each on the Common layer of the
-// scene's window manager, and the kitchen's playfield host window. The program installs it for every
-// level.
+// scene's window manager, and the playfield's host window. The program installs it for every level.
 class RestaurantLevelWindows : public LevelWindows {
 public:
     bool OpenPlayfield(RestaurantScene& scene) override;

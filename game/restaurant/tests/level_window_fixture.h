@@ -195,11 +195,11 @@ public:
     }
 };
 
-// The level's windows without the kitchen's playfield: these tests stand in for it with their fake
-// kitchen.
+// The level's windows without the playfield's host window: these tests fly and serve through
+// FlightKitchen, so the kitchen's own view stays out of them.
 class WindowsWithoutPlayfield : public RestaurantLevelWindows {
 public:
-    bool OpenPlayfield(RestaurantScene& scene) override { return LevelWindows::OpenPlayfield(scene); }
+    bool OpenPlayfield(RestaurantScene&) override { return false; }
 };
 
 class LevelWindowTest : public LevelTest {
