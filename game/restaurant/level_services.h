@@ -5,6 +5,7 @@
 #include "engine/math.h"
 #include "engine/task.h"
 #include "game/model/currency_types.h"
+#include "game/restaurant/customer.h"
 #include "game/restaurant/game_guide_event.h"
 
 namespace engine {
@@ -56,6 +57,8 @@ public:
     virtual bool TryUseBigFood();
     // Every seated guest's patience back to full.
     virtual void ResetCustomerPatience();
+    // The waiting guest a finished food goes to, and the entry of its order; false when none wants it.
+    virtual bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food);
 };
 
 // The kitchen (the playfield view) as the controller drives it. Default: no kitchen.

@@ -162,9 +162,6 @@ public:
     engine::RectTransform* CustomerIconRT() override;
     engine::RectTransform* LevelTypeTargetRT() override;
     bool CheckClickEvent(engine::Vector2 screen_point) override;
-    engine::Object* GoalTransform() override;
-    engine::Object* SmallFoodTransform() override;
-    const vexa::WindowUI* Window() override { return this; }
 
     void RefreshBoostUI();
     void ShowBuffUI();

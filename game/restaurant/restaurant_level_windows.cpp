@@ -12,7 +12,6 @@
 #include "game/restaurant/restaurant_pause_ui.h"
 #include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_scene.h"
-#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/start_game_target_ui.h"
 
 namespace game {

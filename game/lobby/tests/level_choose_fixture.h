@@ -41,24 +41,12 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/game_window_ui.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "game/view/view_components.h"
 #include "platform/format.h"
 
 namespace game::testing {
-
-// Texts as "key" or "key(arg,arg)", without the key prefix, so a test reads which key a label took.
-class KeyTranslator : public vexa::Translator {
-public:
-    std::string Translate(std::string_view key, const std::vector<std::string>& args) override {
-        std::string text(key);
-        if (text.starts_with("&key.")) text = text.substr(5);
-        if (args.empty()) return text;
-        text += "(";
-        for (size_t i = 0; i < args.size(); ++i) text += (i ? "," : "") + args[i];
-        return text + ")";
-    }
-};
 
 // Videos that are ready or not by placement, watched to their reward.
 class ReadyAds : public AdsService {
@@ -115,39 +103,9 @@ protected:
         vexa::RegisterWindowComponents();
         RegisterViewComponents();
         RegisterRewardComponents();
-        auto& root_rect = ui_root.AddComponent<engine::RectTransform>();
-        root_rect.SetAnchorMin({0.f, 0.f});
-        root_rect.SetAnchorMax({1.f, 1.f});
-        root_rect.SetSizeDelta({0.f, 0.f});
-        root_rect.SetAnchoredPosition({0.f, 0.f});
-        ui_root.AddComponent<engine::Canvas>();
-        ui_root.AddComponent<engine::GraphicRaycaster>();
-        input = &ui_root.AddComponent<engine::UiInput>();
-        for (int i = 0; i < vexa::UILayerCount; ++i) {
-            engine::Object& node = ui_root.CreateChild(vexa::ToString(static_cast<vexa::UILayer>(i)));
-            auto& rect = node.AddComponent<engine::RectTransform>();
-            rect.SetAnchorMin({0.f, 0.f});
-            rect.SetAnchorMax({1.f, 1.f});
-            rect.SetSizeDelta({0.f, 0.f});
-            auto& canvas = node.AddComponent<engine::Canvas>();
-            canvas.SetOverrideSorting(true);
-            canvas.SetSortingOrder((i + 1) * 1000);
-            layers.push_back(&node);
-        }
+        input = &BuildGameUi(ui_root, layers);
         install_data_layout = [this](vexa::FrameworkContext& context) {
-            vexa::InstallGameDataLayout(context);
-            vexa::UIContext& ui_context = context.UIContext;
-            ui_context.UIRoot = ui_root.GetComponent<engine::Canvas>();
-            for (int i = 0; i < vexa::UILayerCount; ++i)
-                ui_context.WindowUILayerDict[static_cast<vexa::UILayer>(i)] = layers[static_cast<size_t>(i)];
-            ui_context.PrefabRootPath = "Prefab/UI";
-            ui_context.CommonWindowPrefabPath = "Common/Base/Notice";
-            ui_context.CommonMessagePrefabPath = "Common/Base/CommonMessage";
-            ui_context.CommonAnimationTransformName = "Content";
-            context.AudioContext.SoundResourceRootPath = "Audio/Sound";
-            context.AudioContext.MusicResourceRootPath = "Audio/Music";
-            context.AudioContext.DefaultAudioNode = &audio_node;
-            context.AudioContext.SameSoundMaxPlayingCount = 100;
+            InstallGameUiContext(context, ui_root, layers, audio_node);
         };
         installs.push_back(services.Install<AdsService>(ads));
         installs.push_back(services.Install<StoreService>(store));
@@ -159,32 +117,7 @@ protected:
         ZarnManagerTest::SetUp();
         ui = framework->UIManager();
         ASSERT_NE(ui, nullptr);
-        framework->ObjectPoolManager()->SetTemplateLoader(
-            [](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
-                std::ifstream file(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-                if (!file) return nullptr;
-                std::stringstream read;
-                read << file.rdbuf();
-                std::string error;
-                auto parsed = engine::ObjectTemplate::Parse(read.str(), path, &error);
-                EXPECT_TRUE(parsed) << path << ": " << error;
-                return parsed;
-            });
-        vexa::AudioManager* audio = framework->AudioManager();
-        audio->SetClipLoader([](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
-            return std::make_shared<engine::AudioClip>(std::string(path), 0.001f);
-        });
-        audio->AudioPlayCallback.Connect([this](const std::string& path) { played.push_back(path); });
-        ui->SetAtlasLoader([](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
-            for (const std::string folder : {"Common/", "Store/", "Map/Map1/", "Map/Map2/", "Map/Map3/"}) {
-                std::ifstream file(std::string(QB_DATA_DIR) + "/SpriteAtlas/" + folder + name + ".spriteatlas");
-                if (!file) continue;
-                std::stringstream text;
-                text << file.rdbuf();
-                return engine::SpriteAtlas::Parse(text.str(), name);
-            }
-            return nullptr;
-        });
+        ConnectShippedContent(*framework, no_template_overrides, played);
         installs.push_back(services.Install<vexa::Translator>(translator));
         level_windows.emplace(*framework);
         installs.push_back(services.Install<LevelChooseWindow>(*level_windows));
@@ -297,6 +230,7 @@ protected:
     HeldGuides guides;
     std::optional<LobbyLevelWindows> level_windows;
     std::vector<std::string> played;
+    const std::map<std::string, std::string> no_template_overrides;
     std::vector<vexa::ServiceRegistry::Installation> installs;
 };
 
