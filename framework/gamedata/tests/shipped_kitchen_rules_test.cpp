@@ -195,16 +195,18 @@ TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsS
                 found = found || areas.count(name + "Level" + std::to_string(n));
             EXPECT_TRUE(found) << where << ": no tap area " << name;
         };
+        auto station_node = [&](const std::string& hung, const std::string& where) {
+            const json* node = Find(*map, hung);
+            if (!node) ADD_FAILURE() << where << ": no node " << hung;
+            return node;
+        };
 
         std::set<std::string> animations;
         for (size_t i = 0; i < tables.CookareaconfigsConfigList->size(); ++i) {
             const CookareaconfigsConfig& c = (*tables.CookareaconfigsConfigList)[i];
             const std::string where = path + ", " + RowName("Cookareaconfigs", i, c);
-            const json* node = Find(*map, c.HungNode);
-            if (!node) {
-                ADD_FAILURE() << where << ": no node " << c.HungNode;
-                continue;
-            }
+            const json* node = station_node(c.HungNode, where);
+            if (!node) continue;
             std::string name = c.HungNode;
             if (auto at = name.find("Ultra"); at != std::string::npos) name.erase(at, 5);
             expect_tappable(name, where);
@@ -251,11 +253,8 @@ TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsS
         for (size_t i = 0; i < tables.TrayareaconfigsConfigList->size(); ++i) {
             const TrayareaconfigsConfig& t = (*tables.TrayareaconfigsConfigList)[i];
             const std::string where = path + ", " + RowName("Trayareaconfigs", i, t);
-            const json* node = Find(*map, t.HungNode);
-            if (!node) {
-                ADD_FAILURE() << where << ": no node " << t.HungNode;
-                continue;
-            }
+            const json* node = station_node(t.HungNode, where);
+            if (!node) continue;
             expect_tappable(t.HungNode, where);
             for (int n = 0; n < kLevels; ++n) {
                 ExpectNode(*node, "Level" + std::to_string(n) + "/Scale", where);
@@ -265,11 +264,8 @@ TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsS
         for (size_t i = 0; i < tables.DishareaconfigsConfigList->size(); ++i) {
             const DishareaconfigsConfig& d = (*tables.DishareaconfigsConfigList)[i];
             const std::string where = path + ", " + RowName("Dishareaconfigs", i, d);
-            const json* node = Find(*map, d.HungNode);
-            if (!node) {
-                ADD_FAILURE() << where << ": no node " << d.HungNode;
-                continue;
-            }
+            const json* node = station_node(d.HungNode, where);
+            if (!node) continue;
             expect_tappable(d.HungNode, where);
             ExpectLevels(*node, "", where);
         }
