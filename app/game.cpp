@@ -55,6 +55,8 @@ void Game::Awake() {
     _api_settings_installation = Services().Install<APISettings>(_api_settings);
     _level_parts_installation = Services().Install<RestaurantLevelParts>(_level_parts);
     _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
+    _level_choose_window.emplace(*_framework);
+    _level_choose_installation = Services().Install<LevelChooseWindow>(*_level_choose_window);
     GetEngine().StartTask(*this, init_game());
 }
 
@@ -86,8 +88,6 @@ void Game::build_start_scene() {
     ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
     DefaultAudioNode = &self.CreateChild("DefaultAudioNode");
     GameEventSystem = &self.CreateChild("EventSystem");
-    // The touches of the screen: windows' buttons and the playfield's taps read them.
-    GameEventSystem->AddComponent<engine::UiInput>();
 
     engine::Object& ui_root = self.CreateChild("UIRoot");
     const engine::Screen& screen = GetEngine().GetScreen();
@@ -97,7 +97,8 @@ void Game::build_start_scene() {
     // a screen point reaches what is drawn there.
     ui_rect.SetAnchoredPosition({0.f, 0.f});
     UIRoot = &ui_root.AddComponent<engine::Canvas>();
-    // The touches of the screen (and of the auto-player) reach the windows through it.
+    // The one dispatcher of the screen's touches (and the auto-player's): the windows' buttons and the
+    // playfield's taps read them from it.
     UIInput = &ui_root.AddComponent<engine::UiInput>();
     // Each layer's root draws above the layers before it, so windows stack within their layer and a
     // window of a later layer (a notice, the busy blocker) stays above every window of an earlier one.

@@ -16,6 +16,7 @@
 #include "framework/localize/localize_context.h"
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
+#include "game/lobby/lobby_level_windows.h"
 #include "game/model/services/game_random.h"
 #include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_ui.h"
@@ -168,6 +169,9 @@ private:
     vexa::ServiceRegistry::Installation _level_parts_installation;
     RestaurantLevelWindows _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
+    // The restaurants' level window, opened by the model; made with the framework in Awake.
+    std::optional<LobbyLevelWindows> _level_choose_window;
+    vexa::ServiceRegistry::Installation _level_choose_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

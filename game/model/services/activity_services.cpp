@@ -4,6 +4,7 @@ namespace game {
 
 LevelActivities::~LevelActivities() = default;
 bool LevelActivities::IsFoodRushOpen() { return false; }
+bool LevelActivities::IsChristmasRestaurantOpen() { return false; }
 bool LevelActivities::IsWeeklyRankOpen() { return false; }
 bool LevelActivities::IsBattlePassOpen() { return false; }
 int LevelActivities::BattlePassLevelExp() { return 0; }

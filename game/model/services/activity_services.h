@@ -25,6 +25,8 @@ public:
     virtual ~LevelActivities();
 
     virtual bool IsFoodRushOpen();
+    // The Christmas restaurant event exists and is open.
+    virtual bool IsChristmasRestaurantOpen();
     virtual bool IsWeeklyRankOpen();
     virtual bool IsBattlePassOpen();
     // The experience a completed level adds to the battle pass (its first row's AddExp).

@@ -23,4 +23,10 @@ engine::Task LevelFailGuides::StartGuiderOnLevelRetryUI(ZarnRestaurant*,
 
 void LevelFailGuides::SetWorldGuideStep(int) {}
 
+WorldGuides::~WorldGuides() = default;
+bool WorldGuides::IsRunning() { return false; }
+void WorldGuides::OnGuideHideOnce(std::function<void()> callback) {
+    if (callback) callback();
+}
+
 }  // namespace game

@@ -30,4 +30,14 @@ public:
     virtual void SetWorldGuideStep(int step);
 };
 
+// The world-map tutorial as the lobby's windows wait on it. Default: no guide ever runs.
+class WorldGuides {
+public:
+    virtual ~WorldGuides();
+    // A world-map guide is on the screen now.
+    virtual bool IsRunning();
+    // Runs `callback` once when the running guide hides; at once when none runs.
+    virtual void OnGuideHideOnce(std::function<void()> callback);
+};
+
 }  // namespace game

@@ -39,4 +39,10 @@ bool LevelNoticeWindow::Open(int level_id) {
     return false;
 }
 
+FindKeyWindow::~FindKeyWindow() = default;
+bool FindKeyWindow::Open(ZarnRound&) {
+    vexa::Logger::Warning("FindKeyWindow: no key window to open");
+    return false;
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 class LevelChooseUI;
 class ZarnLevel;
 class ZarnRestaurant;
+class ZarnRound;
 class ZarnWorld;
 
 // The level-choose window of a restaurant. Default: it does not open (logged as an error).
@@ -58,6 +59,15 @@ public:
     virtual ~LevelNoticeWindow();
     // Opens the notice for the sublevel `level_id` on the Common layer; false when it could not open.
     virtual bool Open(int level_id);
+};
+
+// The window that tells where the keys for a locked round are earned. Default: it does not open
+// (logged).
+class FindKeyWindow {
+public:
+    virtual ~FindKeyWindow();
+    // Opens for `round` on the Common layer; false when it could not open.
+    virtual bool Open(ZarnRound& round);
 };
 
 }  // namespace game

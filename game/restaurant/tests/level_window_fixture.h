@@ -41,24 +41,12 @@
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "game/restaurant/tests/level_fixture.h"
+#include "game/testing/game_window_ui.h"
 #include "game/rewards/reward_components.h"
 #include "game/view/view_components.h"
 #include "platform/format.h"
 
 namespace game::testing {
-
-// Texts as "key" or "key(arg,arg)", without the key prefix, so a test reads which key a label took.
-class KeyTranslator : public vexa::Translator {
-public:
-    std::string Translate(std::string_view key, const std::vector<std::string>& args) override {
-        std::string text(key);
-        if (text.starts_with("&key.")) text = text.substr(5);
-        if (args.empty()) return text;
-        text += "(";
-        for (size_t i = 0; i < args.size(); ++i) text += (i ? "," : "") + args[i];
-        return text + ")";
-    }
-};
 
 // Videos that are ready or not by placement, and that the test plays to their reward or not.
 class FakeAds : public AdsService {
@@ -214,40 +202,9 @@ protected:
         RegisterViewComponents();
         RegisterRewardComponents();
         RegisterLevelWindowComponents();
-        auto& root_rect = ui_root.AddComponent<engine::RectTransform>();
-        root_rect.SetAnchorMin({0.f, 0.f});
-        root_rect.SetAnchorMax({1.f, 1.f});
-        root_rect.SetSizeDelta({0.f, 0.f});
-        root_rect.SetAnchoredPosition({0.f, 0.f});  // a root's transform is otherwise at the screen's corner
-        ui_root.AddComponent<engine::Canvas>();
-        ui_root.AddComponent<engine::GraphicRaycaster>();
-        input = &ui_root.AddComponent<engine::UiInput>();
-        for (int i = 0; i < vexa::UILayerCount; ++i) {
-            engine::Object& node = ui_root.CreateChild(vexa::ToString(static_cast<vexa::UILayer>(i)));
-            auto& rect = node.AddComponent<engine::RectTransform>();
-            rect.SetAnchorMin({0.f, 0.f});
-            rect.SetAnchorMax({1.f, 1.f});
-            rect.SetSizeDelta({0.f, 0.f});
-            auto& canvas = node.AddComponent<engine::Canvas>();
-            canvas.SetOverrideSorting(true);
-            canvas.SetSortingOrder((i + 1) * 1000);
-            layers.push_back(&node);
-        }
+        input = &BuildGameUi(ui_root, layers);
         install_data_layout = [this](vexa::FrameworkContext& context) {
-            vexa::InstallGameDataLayout(context);
-            vexa::UIContext& ui = context.UIContext;
-            ui.UIRoot = ui_root.GetComponent<engine::Canvas>();
-            for (int i = 0; i < vexa::UILayerCount; ++i)
-                ui.WindowUILayerDict[static_cast<vexa::UILayer>(i)] = layers[static_cast<size_t>(i)];
-            ui.PrefabRootPath = "Prefab/UI";
-            ui.CommonWindowPrefabPath = "Common/Base/Notice";
-            ui.CommonMessagePrefabPath = "Common/Base/CommonMessage";
-            ui.CommonAnimationTransformName = "Content";
-            ui.AudioContext = {"sfx_button_s", "sfx_button_s", "sfx_panel_in", "sfx_panel_out"};
-            context.AudioContext.SoundResourceRootPath = "Audio/Sound";
-            context.AudioContext.MusicResourceRootPath = "Audio/Music";
-            context.AudioContext.DefaultAudioNode = &audio_node;
-            context.AudioContext.SameSoundMaxPlayingCount = 100;
+            InstallGameUiContext(context, ui_root, layers, audio_node);
         };
         installs.push_back(services.Install<LevelWindows>(level_windows));
         flight_kitchen.trail = &trail;
@@ -263,35 +220,7 @@ protected:
         LevelTest::SetUp();
         ui = framework->UIManager();
         ASSERT_NE(ui, nullptr);
-        framework->ObjectPoolManager()->SetTemplateLoader(
-            [this](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
-                std::string text;
-                if (auto it = template_overrides.find(path); it != template_overrides.end()) {
-                    text = it->second;
-                } else {
-                    std::ifstream file(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-                    if (!file) return nullptr;
-                    std::stringstream read;
-                    read << file.rdbuf();
-                    text = read.str();
-                }
-                std::string error;
-                auto parsed = engine::ObjectTemplate::Parse(text, path, &error);
-                EXPECT_TRUE(parsed) << path << ": " << error;
-                return parsed;
-            });
-        vexa::AudioManager* audio = framework->AudioManager();
-        audio->SetClipLoader([](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
-            return std::make_shared<engine::AudioClip>(std::string(path), 0.001f);
-        });
-        audio->AudioPlayCallback.Connect([this](const std::string& path) { played.push_back(path); });
-        ui->SetAtlasLoader([](const std::string& name) {
-            std::ifstream file(std::string(QB_DATA_DIR) + "/SpriteAtlas/" +
-                               (name == "StoreAtlas" ? "Store/" : "Common/") + name + ".spriteatlas");
-            std::stringstream text;
-            text << file.rdbuf();
-            return engine::SpriteAtlas::Parse(text.str(), name);
-        });
+        ConnectShippedContent(*framework, template_overrides, played);
         // After the framework's own translator, so it answers.
         installs.push_back(services.Install<vexa::Translator>(translator));
     }

@@ -1,0 +1,263 @@
+// A player's way through the program by taps at screen points: the first level played to its win,
+// back in the lobby the restaurant's level window opened from the model with the win's flight, a
+// cooker upgraded by diamonds and a food by experience, and the next sublevel started from the play
+// button, whose kitchen shows the upgraded stations.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/testing/game_process.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/ui_input.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/ui/ui_manager.h"
+#include "game/lobby/cooker_food_upgrade_ui.h"
+#include "game/lobby/level_choose_ui.h"
+#include "game/lobby/level_info_ui.h"
+#include "game/lobby/level_list_ui.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/lobby/upgrade_find_exp_window.h"
+#include "game/model/restaurant_share_data.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_level.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_restaurant_upgrade.h"
+#include "game/model/zarn_restaurant_upgrade_item.h"
+#include "game/restaurant/customer_manager.h"
+#include "game/restaurant/level_completed_ui.h"
+#include "game/restaurant/order_ui.h"
+#include "game/restaurant/restaurant_cook_component.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "game/restaurant/restaurant_scene_ui.h"
+#include "game/restaurant/restaurant_tray_component.h"
+#include "game/restaurant/restaurant_ui.h"
+#include "game/restaurant/start_game_target_ui.h"
+#include "platform/clock.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kBurger = 104, kCola = 105, kBunPlate = 111;
+
+class LevelSelectRunTest : public ::testing::Test {
+protected:
+    LevelSelectRunTest() { engine::SetLogSink(&sink); }
+    ~LevelSelectRunTest() override { engine::SetLogSink(nullptr); }
+
+    template <class T>
+    T* Window() {
+        return run->GetGame().Framework().UIManager()->FindWindow<T>(std::string(T::DefaultPrefabPath));
+    }
+    ZarnManager& Zarn() {
+        return *run->GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
+    }
+    vexa::BaseScene* Scene() { return run->GetGame().Framework().SceneManager()->CurrentScene(); }
+    // One frame, the clock the double taps read moving with it.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(static_cast<std::uint64_t>(kFrame * 1000.f));
+            run->RunFrames(1, kFrame);
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, int max_frames) {
+        for (int i = 0; i < max_frames && !done(); ++i) Step();
+        return done();
+    }
+    void TapScreen(engine::Vector2 point) {
+        clock.Advance(300);  // past the buttons' debounce
+        run->GetGame().UIInput->Tap(point);
+        Step();
+    }
+    void TapNode(engine::Object& node) {
+        ASSERT_TRUE(node.ActiveInHierarchy()) << node.Name();
+        TapScreen(node.GetComponent<engine::RectTransform>()->WorldRect().Center());
+    }
+    void TapAt(const vexa::BaseUI& owner, const std::string& path) {
+        engine::Object* node = owner.GetObject().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        TapNode(*node);
+    }
+
+    // The target window's appear clip ends; a tap anywhere starts play.
+    void TapTargetAway() {
+        ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); },
+                              600));
+        const engine::Screen& screen = run->Engine().GetScreen();
+        TapScreen({screen.width * 0.5f, screen.height * 0.5f});
+        ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() == nullptr; }, 120));
+    }
+
+    // A player of the burger diner: serves what is ready, puts patties on buns, keeps the grills and
+    // buns coming and throws burnt patties away, tapping the station's area on the screen.
+    std::optional<engine::Vector2> NextTap(RestaurantSceneUI& view) {
+        std::map<int, int> wanted;  // food -> entries waiting for it
+        auto* guests = view.Services().Find<CustomerManager>();
+        if (!guests) return std::nullopt;
+        for (const auto& guest : guests->CustomerBornList()) {
+            if (guest->State != CustomerState::WaitFinishing || !guest->GetOrderUI() || !guest->GetOrderUI()->InShow())
+                continue;
+            for (const auto& food : guest->FoodDataList)
+                if (!food.IsProvided) ++wanted[food.FoodID];
+        }
+        auto at = [&](IRestaurantComponent& station) { return point_of(view, view.TapAreaOf(station)); };
+        std::vector<RestaurantTrayComponent*> plates, drinks;
+        for (RestaurantTrayComponent* tray : view.TrayComponentList()) {
+            if (!tray->IsUnlock) continue;
+            (tray->TrayComponentType == TrayComponentType::ProcessByCook_ToOrder ? drinks : plates).push_back(tray);
+        }
+        for (RestaurantTrayComponent* tray : drinks)
+            if (wanted[kCola] > 0 && tray->CurrentFoodID == kCola && !tray->IsFlying()) return at(*tray);
+        int burgers_ready = 0, buns = 0, empty_plates = 0;
+        for (RestaurantTrayComponent* tray : plates) {
+            if (tray->CurrentFoodID == kBurger) {
+                if (wanted[kBurger] > 0) return at(*tray);
+                ++burgers_ready;
+            }
+            if (tray->CurrentFoodID == kBunPlate) ++buns;
+            if (tray->CurrentFoodID == 0) ++empty_plates;
+        }
+        int cooking = 0;
+        for (RestaurantCookComponent* grill : view.CookComponentList()) {
+            if (!grill->IsUnlock || grill->CookComponentType != CookComponentType::ProcessRawMachine_TrayArea) continue;
+            if (grill->IsOverCooked) return at(*grill);
+            if (grill->IsIdle()) continue;
+            ++cooking;
+            if (!grill->IsWork() && buns > 0) return at(*grill);
+        }
+        const int missing = wanted[kBurger] - burgers_ready;
+        if (missing > buns && empty_plates > 0) return point_of(view, "dish_bun");
+        if (missing > cooking && cooking < buns + empty_plates &&
+            view.RegisteredComponent("dish_patty")->CheckEnableTriggerClick())
+            return point_of(view, "dish_patty");
+        return std::nullopt;
+    }
+    static engine::Vector2 point_of(RestaurantSceneUI& view, const std::string& area) {
+        engine::Object* node = view.GetObject().Find("ResponseArea/" + area);
+        if (!node) return {};
+        // Where the UI camera shows the area on the screen, as the playfield maps touches back.
+        engine::Vector3 at = node->GetTransform().Position();
+        if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
+        return {at.x, at.y};
+    }
+    // Plays the level on the screen until it settles; a tap at most every other frame.
+    RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
+        const int frames = static_cast<int>(max_seconds / kFrame);
+        for (int i = 0; i < frames && level.GetRestaurantShareData().State() == RestaurantSceneState::Playing; ++i) {
+            RestaurantUI* playfield = Window<RestaurantUI>();
+            if (i % 2 == 0 && playfield && playfield->GetRestaurantSceneUI())
+                if (auto point = NextTap(*playfield->GetRestaurantSceneUI())) {
+                    run->GetGame().UIInput->Tap(*point);
+                    ++taps;
+
+                }
+            Step();
+        }
+        return level.GetRestaurantShareData().State();
+    }
+
+    engine::MemoryLogSink sink;
+    engine::testing::TempFolder dir;
+    platform::ManualClock clock{1'700'000'000'000ull};
+    platform::ScopedClock clock_scope{clock};
+    std::optional<testing::GameProcess> run;
+    int taps = 0;
+};
+
+TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAndStartsTheNextSublevel) {
+    run.emplace(dir.Path().string());
+    ASSERT_TRUE(StepUntil([&] { return run->GetGame().IsGameStarted(); }, 1200));
+    auto* first = dynamic_cast<RestaurantScene*>(Scene());
+    ASSERT_NE(first, nullptr) << "a new player starts in the first level";
+    TapTargetAway();
+    ASSERT_EQ(PlayByTaps(*first, 120.f), RestaurantSceneState::Completed) << "after " << taps << " taps";
+    RestaurantShareData& data = first->GetRestaurantShareData();
+    ASSERT_EQ(data.Sublevel()->ID(), 1011);
+    ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 600));
+    Step(600);  // the window's own flow, until its buttons answer
+    TapAt(*Window<LevelCompletedUI>(), "LevelCompletedUI/Button/NextButton");
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(Scene()) != nullptr; }, 1200));
+
+    // The lobby's follow-up after a win: the level window with the win's flight, and the chain goes on.
+    ZarnRestaurant& diner = *Zarn().GetRestaurant(1);
+    LevelChooseUI* window = nullptr;
+    ASSERT_TRUE(diner.OpenLevelWindow(window));
+    int handed_on = 0;
+    window->CheckLevelCompletedFlow(data, [&] { ++handed_on; });
+    ASSERT_TRUE(StepUntil([&] { return handed_on == 1; }, 1200));
+    LevelListUI& list = *window->LevelList();
+    ASSERT_NE(list.SelectedCell(), nullptr);
+    EXPECT_EQ(list.SelectedCell()->Level(), diner.FindLevel());
+
+    // The grills' cooker, short of experience, bought with diamonds through the help window.
+    TapAt(*window, "ROOT/ToggleGroup/CookerToggle");
+    ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
+    Step(30);
+    CookerFoodUpgradeUI& cookers = *window->CookerPage();
+    UpgradeCellUI* grills = nullptr;
+    for (const auto& cell : cookers.CellList())
+        if (cell.Get()->Item().CurrentConfig().Id == 10050) grills = cell.Get();
+    ASSERT_NE(grills, nullptr);
+    TapAt(*grills, "Cell");
+    ZarnCurrencyManager& wallet = *Zarn().Currency();
+    const int price = grills->Item().GetUpgradeCostDiamondCount();
+    wallet.AddDiamond(price, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+    const int diamonds = wallet.Diamond();
+    TapAt(*window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
+    ASSERT_TRUE(StepUntil([&] { return Window<UpgradeFindExpWindow>() != nullptr; }, 60));
+    Step(30);
+    TapAt(*Window<UpgradeFindExpWindow>(),
+          "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton");
+    EXPECT_EQ(grills->Item().Level(), 1);
+    EXPECT_EQ(wallet.Diamond(), diamonds - price);
+
+    // The burger, with the experience of the win and more, upgraded by experience.
+    TapAt(*window, "ROOT/ToggleGroup/FoodToggle");
+    ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
+    Step(30);
+    UpgradeCellUI& burger = *window->FoodPage()->CellList().front().Get();
+    EXPECT_GT(burger.Item().CurrentExp(), 0) << "the win gave experience";
+    burger.Item().AddExp(burger.Item().CurrentConfig().CookerExp);
+    burger.Item().RefreshStorage();
+    window->FoodPage()->OnCellClicked(burger, true);
+    TapAt(*window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
+    EXPECT_EQ(burger.Item().Level(), 1);
+
+    // Back to the list and play: the next sublevel loads with the upgraded grills.
+    TapAt(*window, "ROOT/ToggleGroup/LevelToggle");
+    // A new save keeps the first round closed behind a box that costs no key: the player opens it.
+    if (LevelCellUI* box = list.KeyBoxCell(); box && box->NextLockedRound() == diner.RoundList().front()) {
+        TapNode(box->GetObject());
+        ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
+    }
+    // The opened round focuses the level just won, whose next sublevel is up.
+    ASSERT_EQ(list.InfoState1()->Level(), &data.Sublevel()->Level());
+    TapAt(*window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
+    RestaurantScene* next = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        next = dynamic_cast<RestaurantScene*>(Scene());
+        return next && Window<RestaurantUI>() && Window<RestaurantUI>()->GetRestaurantSceneUI();
+    }, 1200));
+    EXPECT_EQ(next->LevelParam().Sublevel->ID(), 1012);
+    bool grill_found = false;
+    for (RestaurantCookComponent* cooker : Window<RestaurantUI>()->GetRestaurantSceneUI()->CookComponentList())
+        if (cooker->IsUnlock && (cooker->Config.AreaId == 1 || cooker->Config.AreaId == 2)) {
+            grill_found = true;
+            EXPECT_EQ(cooker->Level, 1) << "area " << cooker->Config.AreaId;
+        }
+    EXPECT_TRUE(grill_found);
+    // The level's start runs to its target window, as the player would see it.
+    EXPECT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() != nullptr; }, 600));
+}
+
+}  // namespace
+}  // namespace game

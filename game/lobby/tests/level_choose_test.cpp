@@ -1,0 +1,324 @@
+// The level window as a player meets it, by taps: opened from the model, its level list with the key
+// box, the selected level's info and play button, the flight after a completed level, the key box's
+// unlock and the key window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui_button.h"
+#include "engine/ui_toggle.h"
+#include "game/level_start/boost_group_ui.h"
+#include "game/lobby/level_info_ui.h"
+#include "game/lobby/level_list_ui.h"
+#include "game/lobby/tests/level_choose_fixture.h"
+#include "game/lobby/upgrade_find_exp_window.h"
+#include "game/model/restaurant_share_data.h"
+#include "game/rewards/buy_energy_window.h"
+
+namespace game {
+namespace {
+
+using testing::LevelChooseTest;
+using Kind = LevelCellUI::Kind;
+
+constexpr const char* kPlay = "ROOT/LevelToggleList/InformationGroup/State1/PlayButton";
+
+std::vector<Kind> Kinds(const LevelListUI& list) {
+    std::vector<Kind> kinds;
+    for (const auto& cell : list.Cells()) kinds.push_back(cell.Get()->CellKind());
+    return kinds;
+}
+
+bool TouchOn(const vexa::WindowUI& window) {
+    const auto* raycaster = window.GetObject().GetComponent<engine::GraphicRaycaster>();
+    return raycaster && raycaster->Enabled();
+}
+
+TEST_F(LevelChooseTest, TheModelOpensTheWindowOnTheRestaurantWithItsOpenRoundAndTheKeyBox) {
+    StartGame();
+    LevelChooseUI* window = OpenLevelWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Restaurant(), &Restaurant());
+    EXPECT_EQ(Text(*window, "ROOT/db/TitleText"), "UI_map_name1");
+    LevelListUI& list = *window->LevelList();
+    // The first round's three levels (the first open, two locked), then the second round's box.
+    EXPECT_EQ(Kinds(list), (std::vector<Kind>{Kind::Normal, Kind::Locked, Kind::Locked, Kind::KeyBox}));
+    LevelCellUI& box = *list.Cells().back().Get();
+    EXPECT_EQ(box.Level(), Level(1041));
+    EXPECT_EQ(box.KeyTarget(), 6);
+    EXPECT_FALSE(box.EnbaleOpenKeyBox());
+    EXPECT_EQ(Text(box, "__ROOT/DisableState/__NeedKey/__NeedKeyNumber"), "0/6");
+    EXPECT_FALSE(list.Cells()[1].Get()->Tappable());
+    // With no guide running, the first level is what the list turns to.
+    window->FocusLevel(nullptr, true);
+    Frames(1);
+    EXPECT_EQ(list.SelectedCell(), list.Cells().front().Get());
+    EXPECT_TRUE(window->LevelToggle()->Toggle()->IsOn());
+
+    // The window keeps its restaurant for life.
+    window->Init(Restaurant(2));
+    EXPECT_EQ(window->Restaurant(), &Restaurant());
+}
+
+TEST_F(LevelChooseTest, TappingALockedCellDoesNothingAndAnOpenOneShowsItsInfo) {
+    StartGame();
+    WinUpTo(1011);
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(1);
+    LevelListUI& list = *window->LevelList();
+    LevelCellUI* first = list.Cells()[0].Get();
+    ASSERT_EQ(list.Cells()[2].Get()->CellKind(), Kind::Locked);
+    TapNode(list.Cells()[2].Get()->GetObject());
+    EXPECT_EQ(list.SelectedCell(), first) << "a locked level is not selected";
+    LevelInfoState1UI& info = *list.InfoState1();
+    EXPECT_TRUE(info.InShow());
+    EXPECT_EQ(Text(info, "Title"), "1 - 2");
+    // Sublevel 1 won shows its star, 2 and 3 give keys.
+    EXPECT_TRUE(Shown(info, "InformationGroup/LevelStarStates/StarBackgroundGroup/Star1BG/Star"));
+    EXPECT_TRUE(Shown(info, "InformationGroup/LevelStarStates/StarBackgroundGroup/Star2BG/KeyGemRT/Key"));
+    EXPECT_TRUE(Shown(*first, "__ROOT/EnableState/__StarsState"));
+    EXPECT_EQ(Text(*first, "__ROOT/EnableState/__StarsState/__StarsText"), "1");
+}
+
+TEST_F(LevelChooseTest, PlayStartsTheFocusedSublevelWithThePickedBoostsAndLoadsTheSceneOnce) {
+    StartGame();
+    WinUpTo(1011);
+    std::vector<RestaurantSceneParam> started;
+    router.OnEnterLevel = [&](const RestaurantSceneParam& param) { started.push_back(param); };
+    Wallet().AddBoostCount(BoostType::DoubleProfit, vexa::ItemChangeParam(vexa::ItemReason::REASON_IAP), 2);
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(1);
+    BoostGroupUI* boosts = window->LevelList()->InfoState1()->BoostGroup();
+    ASSERT_NE(boosts, nullptr);
+    BoostGroupUI::BoostUI* doubled = boosts->FindBoostUI(BoostType::DoubleProfit);
+    ASSERT_NE(doubled, nullptr);
+    if (doubled->BoostState != BoostState::Locked) {
+        TapNode(doubled->GetObject());
+        ASSERT_TRUE(doubled->Selected);
+    }
+    TapAt(*window, kPlay);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].Sublevel, Sublevel(1012));
+    EXPECT_EQ(started[0].ActivedBoostList, boosts->GetActivatedBoostList());
+    EXPECT_TRUE(started[0].FreeBoostList.empty());
+    EXPECT_FALSE(started[0].IsChallengeMode);
+    // The scene is loading: a second tap, or the tutorial pressing play, loads nothing more.
+    TapAt(*window, kPlay);
+    window->LevelList()->InfoState1()->OnPlayClicked();
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(Wallet().Energy(), 5) << "the level charges its energy when it starts, not the button";
+}
+
+TEST_F(LevelChooseTest, WithoutEnergyPlayRecordsTheFunnelStepAndOpensTheEnergyWindowInstead) {
+    StartGame();
+    WinUpTo(1013);
+    Wallet().SetEnergy(0, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1021), false);
+    Frames(1);
+    ASSERT_EQ(window->LevelList()->InfoState1()->Level(), Level(1021));
+    TapAt(*window, kPlay);
+    EXPECT_EQ(Routes("level"), 0);
+    EXPECT_NE(Window<BuyEnergyWindow>(), nullptr);
+    bool funnel = false;
+    for (const std::string& line : Tracked("FTEEvent")) funnel = funnel || line.find("TAP_PLAY_2_1") != std::string::npos;
+    EXPECT_TRUE(funnel);
+    auto* play = window->LevelList()->InfoState1()->PlayButton();
+    EXPECT_TRUE(play->Enabled()) << "the button stays usable";
+
+    // Unlimited energy lets the level start with the meter empty.
+    Wallet().AddUnlimitedEnergyTime(600'000);
+    window->LevelList()->InfoState1()->OnPlayClicked();
+    EXPECT_EQ(Routes("level"), 1);
+}
+
+// The info panel's rows and titles by the sublevel's table row.
+struct InfoCase {
+    const char* name;
+    int fail_type, timeout, difficulty;
+    bool fail_row, no_icon, customers, plain, hard, very_hard;
+};
+class InfoPanelTable : public LevelChooseTest, public ::testing::WithParamInterface<InfoCase> {};
+
+TEST_P(InfoPanelTable, ShowsTheTargetsLimitsAndDifficultyOfTheSublevelToPlay) {
+    const InfoCase& c = GetParam();
+    for (auto& row : Table("Config/MapConfig/Map1Config/mapconfig")["Level"])
+        if (row["LevelId"] == 1011) {
+            row["LevelFailType"] = c.fail_type;
+            row["Timeout"] = c.timeout;
+            row["Diffculty"] = c.difficulty;
+        }
+    StartGame();
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(1);
+    const LevelInfoState1UI& info = *window->LevelList()->InfoState1();
+    EXPECT_EQ(Shown(info, "GameModeGroup/Targets/Target2"), c.fail_row);
+    if (c.fail_row)
+        EXPECT_EQ(!Shown(info, "GameModeGroup/Targets/Target2/Angry") &&
+                      !Shown(info, "GameModeGroup/Targets/Target2/Scorch") &&
+                      !Shown(info, "GameModeGroup/Targets/Target2/Throw"),
+                  c.no_icon);
+    EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Pepole"), c.customers);
+    EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Time"), !c.customers);
+    EXPECT_EQ(Shown(info, "Title"), c.plain);
+    EXPECT_EQ(Shown(info, "BgImage/Hard"), c.hard);
+    EXPECT_EQ(Shown(info, "BgImage/VeryHard"), c.very_hard);
+    if (c.hard) EXPECT_EQ(Text(info, "BgImage/Hard/Title"), "UI_Level_state_hard 1 - 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InfoPanelTable,
+    ::testing::Values(InfoCase{"no_failure_trigger_timed", 0, 90, 0, false, false, false, true, false, false},
+                      InfoCase{"every_failure_counts_without_icon", 4, 90, 1, true, true, false, false, true, false},
+                      InfoCase{"guests_limit_very_hard", 3, 0, 2, true, false, true, false, false, true},
+                      InfoCase{"unknown_difficulty_hides_every_title", 3, 90, 3, true, false, false, false, false,
+                               false}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelChooseTest, ABoostOnUnlimitedTimeStartsInBothListsWhetherPickedOrNot) {
+    StartGame();
+    WinUpTo(1011);
+    std::vector<RestaurantSceneParam> started;
+    router.OnEnterLevel = [&](const RestaurantSceneParam& param) { started.push_back(param); };
+    for (BoostType boost : {BoostType::DoubleProfit, BoostType::InstantCook})
+        Wallet().AddBoostCount(boost, vexa::ItemChangeParam(vexa::ItemReason::REASON_IAP), 1);
+    Wallet().AddUnlimitedBoostTime(BoostType::DoubleProfit, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG),
+                                   600'000);
+    LevelChooseUI* window = OpenLevelWindow();
+    window->FocusLevel(Level(1011), false);
+    Frames(30);  // the window's tick reads the unlimited time
+    BoostGroupUI& boosts = *window->LevelList()->InfoState1()->BoostGroup();
+    BoostGroupUI::BoostUI* instant = boosts.FindBoostUI(BoostType::InstantCook);
+    ASSERT_NE(instant, nullptr);
+    if (instant->BoostState != BoostState::Locked) TapNode(instant->GetObject());
+    TapAt(*window, kPlay);
+    ASSERT_EQ(started.size(), 1u);
+    const auto& picked = started[0].ActivedBoostList;
+    const auto& free = started[0].FreeBoostList;
+    EXPECT_NE(std::find(picked.begin(), picked.end(), BoostType::DoubleProfit), picked.end());
+    EXPECT_EQ(free, (std::vector<BoostType>{BoostType::DoubleProfit}));
+}
+
+TEST_F(LevelChooseTest, OnASixteenByTenScreenTheWindowIsAtNinetyPercent) {
+    engine.GetScreen().width = 1600;
+    engine.GetScreen().height = 2560;  // 1.6
+    StartGame();
+    LevelChooseUI* window = OpenLevelWindow();
+    EXPECT_FLOAT_EQ(window->GetObject().Find("ROOT")->GetTransform().LocalScale().x, 0.9f);
+    EXPECT_FALSE(window->Property().UseCommonAnimation) << "still in the first restaurant";
+}
+
+// After a won level the lobby opens the window and hands its chain on through it.
+class CompletedFlowTest : public LevelChooseTest {
+protected:
+    // Wins 1012 (one key, some experience) and opens the flow on it.
+    LevelChooseUI* OpenAfterWinning() {
+        StartGame();
+        WinUpTo(1012);
+        data.SetSublevel(Sublevel(1012));
+        data.RewardFragment = 1;
+        data.SetRewardExp(3);
+        LevelChooseUI* window = nullptr;
+        EXPECT_TRUE(Restaurant().OpenLevelWindow(window));
+        window->CheckLevelCompletedFlow(data, [this] { ++handed_on; });
+        return window;
+    }
+    RestaurantShareData data;
+    int handed_on = 0;
+};
+
+TEST_F(CompletedFlowTest, TheKeyFliesToTheBoxTheListFocusesTheNextLevelAndTheChainGoesOnOnce) {
+    LevelChooseUI* window = OpenAfterWinning();
+    LevelCellUI* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        box = window->LevelList() ? window->LevelList()->KeyBoxCell() : nullptr;
+        return box && !TouchOn(*window);
+    }, 600, kFrame)) << "the key flight holds the touches";
+    // The box counts the key only once it has landed.
+    EXPECT_EQ(Text(*box, "__ROOT/DisableState/__NeedKey/__NeedKeyNumber"), "0/6");
+    EXPECT_FALSE(Shown(*window, kPlay));
+    ASSERT_TRUE(RunUntil([&] { return handed_on > 0; }, 1200, kFrame));
+    EXPECT_EQ(Text(*box, "__ROOT/DisableState/__NeedKey/__NeedKeyNumber"), "1/6");
+    EXPECT_TRUE(TouchOn(*window));
+    EXPECT_GT(Plays("sfx_add_exp"), 0);
+    EXPECT_EQ(window->LevelList()->SelectedCell()->Level(), Restaurant().FindLevel());
+    EXPECT_TRUE(Shown(*window, kPlay));
+    Frames(120);
+    window->Close();
+    Frames(60);
+    EXPECT_EQ(handed_on, 1);
+}
+
+TEST_F(CompletedFlowTest, ClosingTheWindowDuringTheFlightHandsTheChainOnOnceAndGivesTheTouchesBack) {
+    LevelChooseUI* window = OpenAfterWinning();
+    ASSERT_TRUE(RunUntil([&] { return !TouchOn(*window); }, 600, kFrame));
+    // Another window that stays open under the flight.
+    const engine::Ref<vexa::WindowUI> other(ui->OpenWindow<UpgradeFindExpWindow>(vexa::UILayer::Common));
+    ASSERT_TRUE(other);
+    ui->SetEnableTouch(false);  // as the flight did for every window open
+    window->Close();
+    Frames(120);
+    EXPECT_EQ(handed_on, 1);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(TouchOn(*other.Get())) << "the touches stay off after the window is gone";
+    Frames(600);
+    EXPECT_EQ(handed_on, 1);
+}
+
+TEST_F(CompletedFlowTest, ARunningWorldMapGuideHoldsTheChainUntilItHides) {
+    guides.running = true;
+    OpenAfterWinning();
+    Frames(600);
+    EXPECT_EQ(handed_on, 0);
+    guides.Hide();
+    EXPECT_EQ(handed_on, 1);
+}
+
+TEST_F(LevelChooseTest, ALevelThatEarnedNothingMovesNeitherTheListNorTheFocus) {
+    StartGame();
+    WinUpTo(1011);
+    LevelChooseUI* window = nullptr;
+    ASSERT_TRUE(Restaurant().OpenLevelWindow(window));
+    RestaurantShareData data;
+    data.SetSublevel(Sublevel(1011));
+    int handed_on = 0;
+    window->CheckLevelCompletedFlow(data, [&] { ++handed_on; });
+    ASSERT_TRUE(RunUntil([&] { return handed_on == 1; }, 600, kFrame));
+    EXPECT_EQ(window->LevelList()->SelectedCell()->Level(), Level(1011));
+    EXPECT_EQ(Plays("sfx_add_exp"), 0);
+}
+
+TEST_F(LevelChooseTest, TheKeyBoxOpensTheKeyWindowWhenKeysAreShortAndOpensTheRoundWhenPaid) {
+    StartGame();
+    WinUpTo(1033);
+    ASSERT_EQ(Wallet().KeyCount(), 6) << "the first round's six keys";
+    ASSERT_TRUE(Wallet().CostKey(1));
+    LevelChooseUI* window = OpenLevelWindow();
+    LevelListUI& list = *window->LevelList();
+    // The box counts the keys earned in the world, the payment the keys still in hand.
+    EXPECT_TRUE(list.KeyBoxCell()->EnbaleOpenKeyBox());
+    TapNode(list.KeyBoxCell()->GetObject());
+    EXPECT_EQ(key_window.rounds, (std::vector<int>{2}));
+    EXPECT_EQ(Wallet().KeyCount(), 5);
+    EXPECT_EQ(list.Cells().size(), 4u);
+
+    Wallet().AddKey(1);
+    TapNode(list.KeyBoxCell()->GetObject());
+    EXPECT_TRUE(window->MaskActive());
+    EXPECT_EQ(Wallet().KeyCount(), 0) << "the round is paid at the tap";
+    ASSERT_TRUE(RunUntil([&] { return !window->MaskActive(); }, 600, kFrame));
+    // The second round's three levels take the box's place, and the next restaurant's box follows.
+    EXPECT_EQ(Kinds(list), (std::vector<Kind>{Kind::Normal, Kind::Normal, Kind::Normal, Kind::Normal, Kind::Locked,
+                                              Kind::Locked, Kind::KeyBox}));
+    EXPECT_EQ(list.KeyBoxCell()->NextLockedRestaurant(), &Restaurant(2));
+    EXPECT_EQ(list.SelectedCell()->Level(), Level(1041));
+    EXPECT_TRUE(list.InfoState1()->InShow());
+}
+
+}  // namespace
+}  // namespace game
