@@ -92,7 +92,12 @@ void Game::build_start_scene() {
     const engine::Screen& screen = GetEngine().GetScreen();
     auto& ui_rect = ui_root.AddComponent<engine::RectTransform>();
     ui_rect.SetSizeDelta({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    // A new rect's transform sits at the screen's corner; the UI's centre is the screen's, so a tap at
+    // a screen point reaches what is drawn there.
+    ui_rect.SetAnchoredPosition({0.f, 0.f});
     UIRoot = &ui_root.AddComponent<engine::Canvas>();
+    // The touches of the screen (and of the auto-player) reach the windows through it.
+    UIInput = &ui_root.AddComponent<engine::UiInput>();
     // Each layer's root draws above the layers before it, so windows stack within their layer and a
     // window of a later layer (a notice, the busy blocker) stays above every window of an earlier one.
     for (int layer = 0; layer < vexa::UILayerCount; ++layer) {

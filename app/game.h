@@ -18,11 +18,13 @@
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
 #include "game/restaurant/customer_manager.h"
+#include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/restaurant_ui.h"
 
 namespace engine {
 class Camera;
 class Canvas;
+class UiInput;
 }  // namespace engine
 
 namespace game {
@@ -31,7 +33,7 @@ namespace game {
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
 // another, enters the first scene and drives the framework with the frame time on every frame. It
 // owns the game's service registry, hosted for everything under its object, and provides in it the
-// scene router and the game's random source.
+// scene router, the game's random source and the level's windows.
 class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
@@ -101,6 +103,7 @@ public:
     engine::Object* DefaultAudioNode = nullptr;
     engine::Object* GameEventSystem = nullptr;
     engine::Canvas* UIRoot = nullptr;
+    engine::UiInput* UIInput = nullptr;                            // on the UI root
     std::array<engine::Object*, vexa::UILayerCount> LayerRoots{};  // in UILayer order
     // The canvas order of a layer's root: 1000 apart, room for many stacked windows in steps of 100.
     static constexpr int LayerSortingOrder(vexa::UILayer layer) {
@@ -163,7 +166,12 @@ private:
     // A level's guests and its playfield.
     CustomerLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
-    PlayfieldLevelWindows _level_windows;
+    // The kitchen's playfield host window beside the level's HUD and windows.
+    class LevelWindowsWithPlayfield final : public RestaurantLevelWindows {
+    public:
+        bool OpenPlayfield(RestaurantScene& scene) override { return RestaurantUI::Open(scene); }
+    };
+    LevelWindowsWithPlayfield _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
