@@ -17,7 +17,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
-#include "game/restaurant/customer_manager.h"
+#include "debug/restaurant_robot.h"
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/restaurant_ui.h"
 
@@ -163,8 +163,8 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
-    // A level's guests and its playfield.
-    CustomerLevelParts _level_parts;
+    // A level's guests and its auto-player, which stays disabled until a tool enables it.
+    RobotLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
     // The kitchen's playfield host window beside the level's HUD and windows.
     class LevelWindowsWithPlayfield final : public RestaurantLevelWindows {
