@@ -15,6 +15,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "game/account/account_manager.h"
 #include "game/game_subsystems.h"
 #include "game/model/zarn_manager.h"
 
@@ -207,13 +208,29 @@ engine::Task Game::init_subsystem() {
 }
 
 engine::Task Game::EnterScene() {
-    // No account subsystem yet: every start enters the game as a player without a server.
     ZarnManager* zarn = Services().Find<ZarnManager>();
-    if (!zarn) {
-        error("EnterScene: ZarnManager is not registered, no scene is entered");
+    AccountManager* account = Services().Find<AccountManager>();
+    if (!zarn || !account) {
+        error("EnterScene: {0} is not registered, no scene is entered",
+              !zarn ? "ZarnManager" : "AccountManager");
         co_return;
     }
-    zarn->EnterGame();
+    // By the stored sign-in, first match wins: a usable token plays on with it, a usable refresh token
+    // plays on and refreshes in the background, a bound account signs in on the login scene, and
+    // anyone else plays as a guest whose device login runs in the background.
+    if (account->IsTokenAvailable()) {
+        zarn->EnterGame();
+        account->OnEnterGame();
+    } else if (account->IsRefreshTokenAvailable()) {
+        zarn->EnterGame();
+        account->RefreshToken();
+    } else if (account->IsBindApple() || account->IsBindFacebook()) {
+        warning("EnterScene: the bound account has no usable sign-in; it waits for the login scene");
+        Services().Get<SceneRouter>().EnterLogin();
+    } else {
+        zarn->EnterGame();
+        account->DeviceIdLogin();
+    }
     co_return;
 }
 

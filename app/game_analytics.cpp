@@ -77,10 +77,12 @@ void Game::init_iap() {
 }
 
 void Game::init_data_analytics() {
-    const std::string device_id = vexa::NativeManager::GetDeviceID(ProjectName);
+    // The device id signs the install in to the game server; analytics count the install by its
+    // install id instead.
+    const std::string install_id = vexa::NativeManager::GetInstallID(ProjectName);
     platform::Analytics& analytics = platform::CurrentAnalytics();
     analytics.Start(platform::AnalyticsSettings{});
-    analytics.Identify(device_id);
+    analytics.Identify(install_id);
     analytics.EnableAutoEvents();
 
     const std::string dev_key = QB_ATTRIBUTION_DEV_KEY;

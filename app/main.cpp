@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     CLI::Option* seed_option =
         cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
+    cli.add_option("--facebook-login", options.facebook_login,
+                   "once the game has started, sign in with the desktop social network's user holding this "
+                   "token (a test token of the local game server): binds the account, or adopts the player "
+                   "the social account is bound to");
 
     CLI::App* play = cli.add_subcommand(
         "play", "let the auto-player play levels with a new player and print their results");
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
         play_options.app_dir = options.app_dir;
         play_options.log_level = options.log_level;
         play_options.frame_time = options.frame_time;
+        play_options.api = options.api;
         if (level_option->count() > 0) play_options.level = play_level;
         if (play_seed_option->count() > 0)
             play_options.seed = play_seed;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/logger.h"
+#include "game/account/api_settings.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct PlayOptions {
     std::string data_dir = ".quillbrook-data";
     std::string package_dir;  // the packaged read-only folder; empty: beside the program
     std::string app_dir = ".";
+    APISettings api;  // the game server's address and authority; empty: the build's
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
     std::optional<int> level;  // a sublevel id; none: the first level
     bool all = false;          // every sublevel of world 1 in order

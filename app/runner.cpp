@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/program_host.h"
+#include "app/runner_account.h"
 #include "engine/engine.h"
 #include "engine/type_name.h"
 #include "framework/scenes/scene_manager.h"
@@ -57,6 +58,8 @@ int Run(const RunOptions& options, std::ostream& out) {
     vexa::Logger::RouteEngineMessages();
 
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    // Before the game: the desktop social network it signs in with.
+    RunAccount account(options.facebook_login);
     std::string error;
     std::unique_ptr<ProgramHost> host = ProgramHost::Make(
         {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
@@ -74,14 +77,17 @@ int Run(const RunOptions& options, std::ostream& out) {
     for (int frame = 0; frame < options.frames; ++frame) {
         if (!options.real_speed) {
             engine.RunFrame(options.frame_time);
+            account.OnFrame(game);
             continue;
         }
         const auto now = std::chrono::steady_clock::now();
         engine.RunFrame(std::chrono::duration<float>(now - frame_start).count());
+        account.OnFrame(game);
         frame_start = now;
         const int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
         std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / fps));
     }
+    const int settled = account.Settle(engine, game, options.frame_time, std::chrono::seconds(10));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at).count();
 
     out << platform::Format(
@@ -89,6 +95,8 @@ int Run(const RunOptions& options, std::ostream& out) {
         engine.Time().time, wall);
     out << platform::Format(
         options.seed ? "  seed: {0}\n" : "  seed: {0} (chosen; --seed {0} replays the run)\n", seed);
+    if (settled > 0)
+        out << platform::Format("  then {0} frames more while the game server's exchanges ended\n", settled);
     if (!game.IsStarted()) {
         out << "quillbrook: the framework did not finish starting within " << options.frames << " frames\n";
         return 1;
@@ -101,6 +109,7 @@ int Run(const RunOptions& options, std::ostream& out) {
                             framework.SubmoduleCount(), framework.GetFrame());
     out << "  data folder: " << app.persistent_data_path << "\n";
     write_game_summary(game, out);
+    account.WriteSummary(game, out);
     const std::string analytics_error = analytics.Analytics().FileError();
     out << platform::Format("  analytics: {0} events to {1}{2}\n", analytics.Analytics().TrackedCount(),
                             analytics.Analytics().FilePath(),

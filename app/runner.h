@@ -17,8 +17,9 @@ struct RunOptions {
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
     int frames = 300;
     float frame_time = 1.f / 60.f;
-    bool real_speed = false;  // frames at the target frame rate, timed by the wall clock
-    APISettings api;          // the game server's address and authority; empty: the build's
+    bool real_speed = false;     // frames at the target frame rate, timed by the wall clock
+    APISettings api;             // the game server's address and authority; empty: the build's
+    std::string facebook_login;  // a social network token to sign in with once the game has started
     // The engine's random seed; without one, a seed is chosen at the start and named in the summary,
     // so the run can be replayed with it.
     std::optional<std::uint64_t> seed;

@@ -4,8 +4,15 @@
 set(QB_API_HOST "https://127.0.0.1:8443" CACHE STRING
   "The game server's base address: https:// and the host (and port), no trailing slash")
 set(QB_API_APP_ID "1000000000000001" CACHE STRING "The application id sent as \"appId\" (16 decimal digits)")
-set(QB_LOGIN_CHECKSUM_CONSTANT "quillbrook-development-login-constant-01" CACHE STRING
-  "The 40-character constant of the login checksum, shared by the client and the server")
+# The checksum constant is never written in the sources: set QB_LOGIN_CHECKSUM_CONSTANT for a release.
+# Without it, the first configure of a build folder makes a random development constant, kept in that
+# folder's cache, so the client and the local server of one build always agree.
+if(NOT DEFINED CACHE{QB_LOGIN_CHECKSUM_CONSTANT})
+  string(RANDOM LENGTH 40 _qb_generated_login_constant)
+  set(QB_LOGIN_CHECKSUM_CONSTANT "${_qb_generated_login_constant}" CACHE STRING
+    "The 40-character constant of the login checksum, shared by the client and the server (a generated development value unless set)")
+  mark_as_advanced(QB_LOGIN_CHECKSUM_CONSTANT)
+endif()
 
 if(NOT QB_API_HOST MATCHES "^https://[^/]+$")
   message(FATAL_ERROR "QB_API_HOST must be https:// followed by a host, without a path or trailing slash")

@@ -10,12 +10,12 @@ namespace game {
 namespace {
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
-// links its library to game_subsystems): nothing else in the start-up changes. Rows 3 and 4 (the
-// account with the analytics buffer, the A/B tests) and the rows from 6 on come with
-// their features; the rows keep their numbers so the order is the same whichever exist.
+// links its library to game_subsystems): nothing else in the start-up changes. The rows from 6 on
+// come with their features; the rows keep their numbers so the order is the same whichever exist.
+// The account (row 3) registers the analytics buffer as the first step of its own start.
 constexpr GameSubsystemRow kRows[] = {
-    {1, "GameEventManager", &RegisterGameEventManager},
-    {2, "APIManager", &RegisterAPIManager},
+    {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
+    {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
     {5, "ZarnManager", &RegisterZarnManager},
 };
 

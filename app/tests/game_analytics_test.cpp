@@ -12,10 +12,12 @@
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/tests/program_run_test.h"
+#include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "framework/device/native_bridge.h"
 #include "framework/testing/headless_test.h"
+#include "platform/crypto.h"
 
 namespace {
 
@@ -66,12 +68,16 @@ TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
         }
     }
     ASSERT_EQ(events.size(), 2u);
-    // The analytics count the device under the install's device id, the same in both runs.
+    // The analytics count the device under the install id, the same in both runs, and never under
+    // the device id, which signs the install in.
     engine::KeyValueStore store((fs::path(options.data_dir) / "prefs.sqlite").string());
     const std::string device_id = store.GetString("Quillbrook1_DeviceID");
     EXPECT_FALSE(device_id.empty());
-    EXPECT_EQ(events[0].distinct_id, device_id);
-    EXPECT_EQ(events[1].distinct_id, device_id);
+    const std::string install_id = platform::Sha1Hex("Quillbrook1.install:" + device_id);
+    EXPECT_EQ(events[0].distinct_id, install_id);
+    EXPECT_EQ(events[1].distinct_id, install_id);
+    const std::string text = engine::files::ReadAllText(file.string()).value_or("");
+    EXPECT_EQ(text.find(device_id), std::string::npos) << "the device id reached the analytics file";
 }
 
 // Installs memory services before the engine exists and removes them after it is gone.
@@ -94,16 +100,18 @@ TEST_F(GameAnalyticsTest, TheStartBringsUpTheServicesInOrderBeforeTheFirstUpdate
     EXPECT_EQ(game_services.Environment(), "production");
     EXPECT_TRUE(analytics.IsStarted());
     EXPECT_TRUE(analytics.AutoEventsEnabled());
-    EXPECT_EQ(analytics.GetDistinctId(), "engine-id");
+    // The install id, never the device id, which signs the install in.
+    const std::string install_id = platform::Sha1Hex("Quillbrook1.install:engine-id");
+    EXPECT_EQ(analytics.GetDistinctId(), install_id);
     EXPECT_TRUE(attribution.IsInitialized());
     EXPECT_TRUE(attribution.IsStarted());
     EXPECT_FALSE(attribution.IsDebug());
     EXPECT_EQ(attribution.AppId(), "");
-    EXPECT_EQ(attribution.AdditionalData().at(analytics.DistinctIdKey()), "engine-id");
+    EXPECT_EQ(attribution.AdditionalData().at(analytics.DistinctIdKey()), install_id);
     const auto events = analytics.Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "FTEEvent");
-    EXPECT_EQ(events[0].distinct_id, "engine-id");  // identified before the launch step
+    EXPECT_EQ(events[0].distinct_id, install_id);  // identified before the launch step
     EXPECT_TRUE(log.Contains("[BI] FTEEvent: FTE_EVENT_LAUNCH_APP"));
 
     // The conversion data reaches the entry behaviour's receiver in a later poll.

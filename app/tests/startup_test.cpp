@@ -55,10 +55,13 @@ protected:
         vexa::SceneManager* scenes = game.Framework().SceneManager();
         return scenes ? scenes->CurrentScene() : nullptr;
     }
+    // The error lines, but for the guest's failed device login: no game server runs here.
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
         for (const auto& line : sink.Lines())
-            if (line.severity == engine::LogSeverity::Error) out.push_back(line.text);
+            if (line.severity == engine::LogSeverity::Error &&
+                line.text.find("AccountManager LoginFailed: ") == std::string::npos)
+                out.push_back(line.text);
         return out;
     }
     engine::MemoryLogSink sink;

@@ -39,7 +39,7 @@ void set_if_not_empty(AnalyticsProperties& dict, std::string_view key, const std
 
 CommonEventValues CommonEventValues::DeviceValues(std::string_view project_name) {
     CommonEventValues values;
-    if (engine::Engine::CurrentOrNull()) values.DeviceId = NativeManager::GetDeviceID(project_name);
+    if (engine::Engine::CurrentOrNull()) values.DeviceId = NativeManager::GetInstallID(project_name);
     values.DeviceType = NativeBridge::GetDeviceType();
     values.ClientVersion = NativeBridge::GetVersionName();
     if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {

@@ -38,7 +38,8 @@ struct CommonEventValues {
     std::uint64_t IapTotal = 0;                                            // US cents
     std::optional<std::string> ABTestMap23;  // present once the A/B groups are known
 
-    // The device part: the install's device id (keyed by the project name), the host's device type
+    // The device part: the install id (never the device id, which signs the install in; keyed by the
+    // project name), the host's device type
     // and version name, and the engine's screen, language, memory, system and model.
     static CommonEventValues DeviceValues(std::string_view project_name);
 };

@@ -21,9 +21,12 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
 
-constexpr std::array<std::string_view, 11> kLeftOutNames = {
-    "checksum",  "password",   "secret", "apple_authorization_code", "receipt", "idfa", "idfv", "gps_adid",
-    "adjust_id", "android_id", "mac",
+// "json" carries a whole save (a profile) or configuration: a save holds the player's social names,
+// e-mail and advertising ids, and is never a log line's business.
+constexpr std::array<std::string_view, 12> kLeftOutNames = {
+    "checksum",  "password",   "secret", "apple_authorization_code",
+    "receipt",   "idfa",       "idfv",   "gps_adid",
+    "adjust_id", "android_id", "mac",    "json",
 };
 
 // The length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one (a stray

@@ -1,27 +1,35 @@
 #include "framework/device/native_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
-#include "engine/random.h"
 #include "framework/core/logger.h"
 #include "framework/device/native_bridge.h"
 #include "platform/android_host.h"
+#include "platform/crypto.h"
 #include "platform/format.h"
 
 namespace vexa {
 
 namespace {
 
-// A random identifier for an engine that gives none, so the install still gets one id for life. Drawn
-// from the engine's source, so a run with a given seed makes the same one.
-std::string make_device_identifier(engine::Random& random) {
+// A random identifier for an engine that gives none, so the install still gets one id for life. The
+// id signs the install in to the game server, so it comes from the system's cryptographic source, not
+// from the run's replayable one: two installs replaying one seed must not become one player.
+std::string make_device_identifier() {
+    std::array<std::uint8_t, 16> bytes{};
+    if (!platform::CryptoRandomBytes(bytes)) return {};
     std::string id;
     static constexpr char digits[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) id += digits[random.Range(0, 16)];
+    for (const std::uint8_t byte : bytes) {
+        id += digits[byte >> 4];
+        id += digits[byte & 0x0f];
+    }
     return id;
 }
 
@@ -114,7 +122,11 @@ std::string NativeManager::GetDeviceID(std::string_view project_name) {
     if (!id.empty()) return id;
     id = engine.GetDevice().unique_identifier;
     if (id.empty()) {
-        id = make_device_identifier(engine.Random());
+        id = make_device_identifier();
+        if (id.empty()) {
+            Logger::Error("NativeManager.GetDeviceID: the device gives no identifier and none can be drawn");
+            return id;
+        }
         Logger::Warning("NativeManager.GetDeviceID: the device gives no identifier, a random one is kept");
     }
     store.SetString(key, id);
@@ -123,6 +135,15 @@ std::string NativeManager::GetDeviceID(std::string_view project_name) {
 
 std::string NativeManager::GetDeviceID() const {
     return GetDeviceID(_main_module ? _main_module->Context().ProjectName : std::string());
+}
+
+std::string NativeManager::GetInstallID(std::string_view project_name) {
+    // A label of its own keeps the digest apart from every other use of the device id.
+    return platform::Sha1Hex(platform::Format("{0}.install:", project_name) + GetDeviceID(project_name));
+}
+
+std::string NativeManager::GetInstallID() const {
+    return GetInstallID(_main_module ? _main_module->Context().ProjectName : std::string());
 }
 
 bool NativeManager::IsAppInstalled(const std::string& package_name) const {

@@ -41,6 +41,10 @@ public:
     static std::string GetDeviceID(std::string_view project_name);
     // The same with the framework's project name.
     std::string GetDeviceID() const;
+    // The install as analytics may count it: a one-way digest of the device id, stable for the
+    // install. The device id signs the install in, so it never goes to analytics itself.
+    static std::string GetInstallID(std::string_view project_name);
+    std::string GetInstallID() const;
     static std::string GetADID() { return _adid; }
 
     bool IsAppInstalled(const std::string& package_name) const;

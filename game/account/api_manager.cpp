@@ -212,6 +212,7 @@ void APIManager::send(const Message& request, const Descriptor* reply_type, Resp
         }
     };
     ex.http = client().Send(std::move(options), std::move(handlers));
+    ++_exchanges_in_flight;
     GetEngine().StartTask(*this, run_exchange(std::move(exchange)));
 }
 
@@ -220,6 +221,8 @@ engine::Task APIManager::run_exchange(std::shared_ptr<Exchange> exchange) {
     // The parameter keeps the exchange alive; the condition holds a plain pointer to it.
     Exchange& ex = *exchange;
     co_await engine::WaitUntil{[&ex] { return ex.completed; }};
+    // Counted down before the outcome goes out: a caller that looks sees this one ended.
+    --_exchanges_in_flight;
     const platform::HttpResponse& r = ex.response;
     switch (r.result) {
         case platform::HttpResult::Finished:

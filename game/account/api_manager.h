@@ -61,6 +61,8 @@ public:
     vexa::CommonStorage* Storage() const { return _storage.get(); }
     // The base address this manager sends to.
     const std::string& Host() const { return _host; }
+    // Exchanges sent and not yet ended.
+    int ExchangesInFlight() const { return _exchanges_in_flight; }
 
     // Raised for code 16 (the access token has expired).
     engine::Signal<> OnTokenExpireCallback;
@@ -97,6 +99,7 @@ private:
     platform::HttpClient* _client = nullptr;
     std::unique_ptr<platform::CurlHttpClient> _own_client;
     int _poll_hook = 0;
+    int _exchanges_in_flight = 0;
     std::shared_ptr<vexa::CommonStorage> _storage;
     engine::Ref<vexa::StorageManager> _reset_owner;
     engine::Signal<>::Id _reset_id = 0;

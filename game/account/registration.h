@@ -12,5 +12,8 @@ namespace game {
 // The API client takes the server settings the program installed in the registry (`APISettings`);
 // without them, the build's address and authority.
 engine::Task RegisterAPIManager(vexa::SubsystemContainer& container);
+// The account subsystem, which registers the analytics buffer as the first step of its start.
+engine::Task RegisterAccountManager(vexa::SubsystemContainer& container);
+engine::Task RegisterABTestManager(vexa::SubsystemContainer& container);
 
 }  // namespace game

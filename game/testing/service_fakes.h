@@ -47,11 +47,16 @@ public:
     bool VideoReady = false;
     std::function<void(std::function<void()> on_earned)> OnShowRewardedVideo;
 
+    std::vector<std::string> AdsConfigs;  // every configuration handed over, in order
+    std::vector<std::string> UserIds;
+
     bool IsRewardedVideoReady() override { return VideoReady; }
     void ShowRewardedVideo(std::function<void()> on_earned) override {
         OnShowRewardedVideo ? OnShowRewardedVideo(std::move(on_earned))
                             : AdsService::ShowRewardedVideo(std::move(on_earned));
     }
+    void UpdateAdsConfig(const std::string& config) override { AdsConfigs.push_back(config); }
+    void SetUserId(const std::string& user_id) override { UserIds.push_back(user_id); }
 };
 
 class ScriptedStore : public StoreService {

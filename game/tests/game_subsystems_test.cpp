@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/analytics/bi_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/testing/game_storage_test.h"
 #include "game/model/game_event_manager.h"
@@ -27,13 +28,15 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         EXPECT_TRUE(names.insert(row.Name).second) << "a subsystem has one row";
         previous = row.Row;
     }
-    // The rows of today's subsystems are fixed: the event hub first, the progression fifth.
+    // The rows of today's subsystems are fixed: the event hub first, then the API client, the
+    // account and the A/B tests, the progression fifth.
     struct Fixed {
         int row;
         std::string_view name;
     };
     for (const Fixed& fixed :
-         {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{5, "ZarnManager"}}) {
+         {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
+          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)
@@ -68,7 +71,9 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     }
     ASSERT_TRUE(finished);
     EXPECT_TRUE(hub_started_before_progression);
-    EXPECT_EQ(container->SubmoduleCount(), static_cast<int>(GameSubsystemRows().size()));
+    // One more than the rows: the account registers the analytics buffer itself.
+    EXPECT_EQ(container->SubmoduleCount(), static_cast<int>(GameSubsystemRows().size()) + 1);
+    EXPECT_NE(container->Subsystem<vexa::BIManager>(), nullptr);
     // Each started subsystem is what the registry answers for its class.
     EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
     EXPECT_EQ(services.Find<ZarnManager>(), container->Subsystem<ZarnManager>());

@@ -15,6 +15,8 @@
 #include "framework/api/message_extension.h"
 #include "framework/api/message_text.h"
 #include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/client_config.pb.h"
+#include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
@@ -142,6 +144,9 @@ bool GameServer::Start(std::string* error) {
     if (!_store.Open((std::filesystem::path(_settings.data_dir) / "gameserver.sqlite").string(), &why))
         return fail(why);
     if (!_certificates.LoadOrCreate(_settings.data_dir, &why)) return fail(why);
+    if (_settings.with_test_tokens)
+        for (const TestToken& t : TestTokens())
+            _store.PutSocialToken(t.provider, t.token, {t.account_id, t.name, t.email, t.expired});
 
     _server =
         std::make_unique<httplib::SSLServer>(_certificates.ServerCertificate(), _certificates.ServerKey());
@@ -218,6 +223,29 @@ void GameServer::ClearJournal() {
 void GameServer::record(JournalEntry entry) {
     std::lock_guard lock(_mutex);
     _journal.push_back(std::move(entry));
+}
+
+const std::vector<GameServer::TestToken>& GameServer::TestTokens() {
+    using P = ServerStore::Provider;
+    static const std::vector<TestToken> tokens = {
+        {P::Facebook, "facebook-test-token-1", "fb-100001", "Test Player One", "one@example.com", false},
+        {P::Facebook, "facebook-test-token-2", "fb-100002", "Test Player Two", "two@example.com", false},
+        {P::Facebook, "facebook-expired-token", "fb-100009", "Expired Player", "", true},
+        {P::Apple, "apple-test-token-1", "apple-000001", "", "", false},
+        {P::Apple, "apple-test-token-2", "apple-000002", "", "", false},
+        {P::Apple, "apple-expired-token", "apple-000009", "", "", true},
+    };
+    return tokens;
+}
+
+bool GameServer::PutProfile(std::uint64_t player_id, const ServerStore::Profile& profile) {
+    std::lock_guard lock(_state_mutex);
+    return _store.PutProfile(player_id, profile);
+}
+
+void GameServer::SetAdsConfig(std::string ads_config) {
+    std::lock_guard lock(_mutex);
+    _settings.ads_config = std::move(ads_config);
 }
 
 void GameServer::AddFacebookToken(const std::string& token, const std::string& facebook_id,
@@ -309,6 +337,12 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return read_profile(caller);
         case RouteKind::UpdateProfile:
             return update_profile(req.body, caller);
+        case RouteKind::ClientConfig:
+            return client_config();
+        case RouteKind::UpdatePersona:
+            return update_persona(req.body, caller);
+        case RouteKind::StarRank:
+            return star_rank();
         case RouteKind::Placeholder:
             break;
     }
@@ -443,6 +477,45 @@ GameServer::Answer GameServer::update_profile(const std::string& body, const Cal
     profile.set_json(stored.json);
     profile.set_version(stored.version);
     profile.set_force(stored.force);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::client_config() const {
+    SClientConfig reply;
+    std::lock_guard lock(_mutex);
+    reply.set_ads(_settings.ads_config);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::update_persona(const std::string& body, const Caller& caller) {
+    CUpdatePersona request;
+    request.ParseFromString(body);
+    ServerStore::Persona persona;
+    persona.player_id = caller.player_id;
+    persona.name = request.name();
+    persona.avatar_id = request.avatar_id();
+    persona.avatar_frame_id = request.avatar_frame_id();
+    persona.country = request.country();
+    persona.platform = request.platform();
+    persona.max_level = request.max_level();
+    persona.star_count = request.star_count();
+    persona.iap_count = request.iap_count();
+    persona.iap_total = request.iap_total();
+    if (!_store.PutPersona(persona))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the persona");
+    return Answer::Of(SUpdatePersona());
+}
+
+GameServer::Answer GameServer::star_rank() const {
+    SGetStarRank reply;
+    for (const ServerStore::Persona& p : _store.StarRank(100)) {
+        PlayerStarInfo& info = *reply.add_players();
+        info.set_player_id(p.player_id);
+        info.set_name(p.name);
+        info.set_avatar_id(p.avatar_id);
+        info.set_avatar_frame_id(p.avatar_frame_id);
+        info.set_start_count(p.star_count);
+    }
     return Answer::Of(reply);
 }
 

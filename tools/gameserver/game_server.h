@@ -42,7 +42,11 @@ public:
         std::string login_constant;  // empty: the build's
         std::uint64_t token_lifetime_ms = 2ull * 3600 * 1000;
         std::uint64_t refresh_token_lifetime_ms = 30ull * 24 * 3600 * 1000;
-        std::string country = "US";              // what every login answers
+        std::string country = "US";  // what every login answers
+        // The ads part of the client configuration, in the JSON form of the ads table; empty: none.
+        std::string ads_config;
+        // The social networks' test tokens the server knows from its start (TestTokens()).
+        bool with_test_tokens = true;
         const platform::Clock* clock = nullptr;  // token lifetimes and timestamps; null: the machine's
         // The connection limits; a stalled client cannot hold a worker longer.
         int read_timeout_ms = 5000;
@@ -132,11 +136,28 @@ public:
     std::vector<JournalEntry> Journal() const;
     void ClearJournal();
 
+    // One token of a social network's test table.
+    struct TestToken {
+        ServerStore::Provider provider = ServerStore::Provider::Facebook;
+        std::string token;
+        std::string account_id;
+        std::string name;
+        std::string email;
+        bool expired = false;
+    };
+    // The tokens every server knows unless its settings say otherwise: for each network two valid
+    // accounts and one expired token.
+    static const std::vector<TestToken>& TestTokens();
+
     // The test tables of the social networks: what their sign-in tokens stand for.
     void AddFacebookToken(const std::string& token, const std::string& facebook_id, const std::string& name,
                           const std::string& email, bool expired = false);
     void AddAppleToken(const std::string& identity_token, const std::string& apple_account_id,
                        bool expired = false);
+
+    // Stores a player's profile as it is, for tests (a forced one, a version ahead).
+    bool PutProfile(std::uint64_t player_id, const ServerStore::Profile& profile);
+    void SetAdsConfig(std::string ads_config);
 
     // The state, for tests to read.
     const ServerStore& Store() const { return _store; }
@@ -160,6 +181,9 @@ private:
     Answer refresh(const std::string& body);
     Answer read_profile(const Caller& caller);
     Answer update_profile(const std::string& body, const Caller& caller);
+    Answer client_config() const;
+    Answer update_persona(const std::string& body, const Caller& caller);
+    Answer star_rank() const;
     void record(JournalEntry entry);
 
     Settings _settings;
@@ -172,7 +196,7 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
 
-    mutable std::mutex _mutex;  // the journal and the faults
+    mutable std::mutex _mutex;  // the journal, the faults and the ads configuration
     std::condition_variable _stop_signal;
     std::vector<JournalEntry> _journal;
     std::vector<PendingFault> _faults;

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "tools/gameserver/game_server.h"
@@ -17,7 +19,16 @@ int main(int argc, char** argv) {
     cli.add_option("--data", settings.data_dir, "the folder of the server's state and certificates")
         ->required();
     cli.add_option("--ca-out", ca_out, "where to write the certificate authority clients are to trust");
+    std::string ads_config;
+    cli.add_option(
+           "--ads-config", ads_config,
+           "a file whose text the client configuration answers as its ads part (the ads table's JSON)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
+    if (!ads_config.empty()) {
+        std::ifstream in(ads_config, std::ios::binary);
+        settings.ads_config.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     // Waited for below rather than handled: the server stops on the main thread.
     sigset_t stop_signals;

@@ -40,8 +40,7 @@ std::vector<ServerRoute> build() {
         route<CListMails, SListMails>("/api/game/mail/read"),
         route<CUpdateMail, SUpdateMail>("/api/game/mail/update"),
         route<CClaimMail, SClaimMail>("/api/game/mail/claim"),
-        // The client configuration (the ads settings text) comes with the account reports' issue.
-        route<CClientConfig, SClientConfig>("/api/game/config/read"),
+        route<CClientConfig, SClientConfig>("/api/game/config/read", RouteKind::ClientConfig),
         route<CCreateBI, SCreateBI>("/api/game/bi/create"),
         // The support thread comes with the contact window's issue.
         route<CListComplainMessage, SListComplainMessage>("/api/game/complain/read"),
@@ -53,10 +52,9 @@ std::vector<ServerRoute> build() {
         // The weekly tournament (status, leaderboard with seeded rivals, scores) comes with its issue.
         route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update"),
         route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read"),
-        // Persona and star rank come with the account reports' issue.
-        route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update"),
+        route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update", RouteKind::UpdatePersona),
         route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status"),
-        route<CGetStarRank, SGetStarRank>("/api/game/starrank/read"),
+        route<CGetStarRank, SGetStarRank>("/api/game/starrank/read", RouteKind::StarRank),
     };
 }
 

@@ -15,6 +15,9 @@ enum class RouteKind {
     Refresh,
     ReadProfile,
     UpdateProfile,
+    ClientConfig,
+    UpdatePersona,
+    StarRank,
     Placeholder,  // answers a valid empty reply until its behaviour is built
 };
 

@@ -53,6 +53,21 @@ private:
     int _read = 0;
 };
 
+ServerStore::Persona read_persona(Statement& row) {
+    ServerStore::Persona p;
+    p.player_id = row.Number();
+    p.name = row.Text();
+    p.avatar_id = row.Text();
+    p.avatar_frame_id = row.Text();
+    p.country = row.Text();
+    p.platform = static_cast<int>(row.Number());
+    p.max_level = row.Number();
+    p.star_count = row.Number();
+    p.iap_count = row.Number();
+    p.iap_total = row.Number();
+    return p;
+}
+
 ServerStore::Session read_session(Statement& row) {
     ServerStore::Session s;
     s.player_id = row.Number();
@@ -96,7 +111,22 @@ CREATE TABLE IF NOT EXISTS profiles(
   json TEXT NOT NULL,
   version INTEGER NOT NULL,
   force INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS personas(
+  player_id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  avatar_id TEXT NOT NULL,
+  avatar_frame_id TEXT NOT NULL,
+  country TEXT NOT NULL,
+  platform INTEGER NOT NULL,
+  max_level INTEGER NOT NULL,
+  star_count INTEGER NOT NULL,
+  iap_count INTEGER NOT NULL,
+  iap_total INTEGER NOT NULL);
 )sql";
+
+constexpr const char* kPersonaColumns =
+    "player_id, name, avatar_id, avatar_frame_id, country, platform, max_level, star_count, iap_count, "
+    "iap_total";
 
 constexpr const char* kSessionColumns =
     "player_id, token, secret, token_expire, refresh_token, refresh_expire";
@@ -272,6 +302,43 @@ bool ServerStore::PutProfile(std::uint64_t player_id, const Profile& profile) {
         .Bind(profile.version)
         .Bind(static_cast<std::uint64_t>(profile.force))
         .Done();
+}
+
+bool ServerStore::PutPersona(const Persona& p) {
+    std::lock_guard lock(_mutex);
+    Statement put(_db, (std::string("INSERT OR REPLACE INTO personas(") + kPersonaColumns +
+                        ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                           .c_str());
+    return put.Bind(p.player_id)
+        .Bind(p.name)
+        .Bind(p.avatar_id)
+        .Bind(p.avatar_frame_id)
+        .Bind(p.country)
+        .Bind(static_cast<std::uint64_t>(p.platform))
+        .Bind(p.max_level)
+        .Bind(p.star_count)
+        .Bind(p.iap_count)
+        .Bind(p.iap_total)
+        .Done();
+}
+
+std::optional<ServerStore::Persona> ServerStore::PersonaOf(std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db,
+                   (std::string("SELECT ") + kPersonaColumns + " FROM personas WHERE player_id = ?").c_str());
+    if (!find.Bind(player_id).Row()) return std::nullopt;
+    return read_persona(find);
+}
+
+std::vector<ServerStore::Persona> ServerStore::StarRank(int limit) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, (std::string("SELECT ") + kPersonaColumns +
+                         " FROM personas ORDER BY star_count DESC, player_id ASC LIMIT ?")
+                            .c_str());
+    find.Bind(static_cast<std::uint64_t>(limit > 0 ? limit : 0));
+    std::vector<Persona> rank;
+    while (find.Row()) rank.push_back(read_persona(find));
+    return rank;
 }
 
 }  // namespace tools

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -35,6 +36,19 @@ public:
         std::uint64_t version = 0;  // 0: none stored
         bool force = false;
     };
+    // A player's public profile, as the persona upload last sent it.
+    struct Persona {
+        std::uint64_t player_id = 0;
+        std::string name;
+        std::string avatar_id;
+        std::string avatar_frame_id;
+        std::string country;
+        int platform = 0;
+        std::uint64_t max_level = 0;
+        std::uint64_t star_count = 0;
+        std::uint64_t iap_count = 0;
+        std::uint64_t iap_total = 0;
+    };
     // The social accounts bound to a player.
     struct Bindings {
         SocialAccount facebook;
@@ -66,6 +80,11 @@ public:
 
     Profile ProfileOf(std::uint64_t player_id) const;
     bool PutProfile(std::uint64_t player_id, const Profile& profile);
+
+    bool PutPersona(const Persona& persona);
+    std::optional<Persona> PersonaOf(std::uint64_t player_id) const;
+    // The personas with the most stars first (ties by the earlier player), at most `limit`.
+    std::vector<Persona> StarRank(int limit) const;
 
 private:
     bool exec(const char* sql) const;

@@ -9,6 +9,7 @@
 
 #include "engine/key_value_store.h"
 #include "framework/device/native_bridge.h"
+#include "framework/device/native_manager.h"
 #include "framework/testing/headless_test.h"
 #include "platform/android_host.h"
 
@@ -438,8 +439,11 @@ TEST_F(AnalyticsEventsTest, DeviceValuesComeFromTheEngineAndTheHost) {
     engine.GetScreen().refresh_rate = 90;
     engine.GetDevice().unique_identifier = "engine-id";
     const CommonEventValues values = CommonEventValues::DeviceValues("Quillbrook1");
-    EXPECT_EQ(values.DeviceId, "engine-id");
+    // The device id signs the install in: analytics get the install id, a digest of it, instead.
     EXPECT_EQ(engine.GetKeyValueStore().GetString("Quillbrook1_DeviceID"), "engine-id");
+    EXPECT_EQ(values.DeviceId, vexa::NativeManager::GetInstallID("Quillbrook1"));
+    EXPECT_EQ(values.DeviceId.size(), 40u);
+    EXPECT_EQ(values.DeviceId.find("engine-id"), std::string::npos);
     EXPECT_EQ(values.DeviceType, "tablet");
     EXPECT_EQ(values.ClientVersion, "2.0.1");
     EXPECT_EQ(values.DeviceScreenResolution, "1080 x 2400 @ 90Hz");

@@ -231,6 +231,7 @@ const std::set<std::string> kLeftOutMembers = {
     "gps_adid",
     "idfa",
     "idfv",
+    "json",
     "mac",
     "old_device_id",
     "password",
@@ -286,6 +287,13 @@ TEST(MessageText, NestedCredentialsAndPersonalDataAreLeftOut) {
     verify.set_payment_id("p1");
     verify.set_receipt("{\"Store\":\"GooglePlay\"}");
     EXPECT_EQ(MessageText::ToString(verify), R"({ "paymentId": "p1" })");
+
+    // A profile is a whole save: its JSON never reaches a log line, its version does.
+    CUpdateProfile update;
+    update.mutable_profile()->set_json(R"({"CommonStorage":{"_facebookemail":"me@example.com"}})");
+    update.mutable_profile()->set_version(5);
+    update.set_old_version(4);
+    EXPECT_EQ(MessageText::ToString(update), R"({ "profile": { "version": "5" }, "oldVersion": "4" })");
 
     // A message of nothing but left-out members shows as empty.
     CBindEmail bind;

@@ -41,6 +41,7 @@ const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr",
 const std::vector<std::string> kKeysOfTheProgram = {
     "UI_button_confirm", "UI_button_cancel", "UI_loading_progress_text", "UI_common_text_LevelLabel",
     "UI_settings_language", "UI_check_download_resources_tip", "UI_Weekly_rank_Open", "UI_Weekly_rank_Go",
+    "UI_Login_expired", "Login", "UI_Found_profile",
     // the level's windows
     "UI_cookingtask_time_up", "UI_cookingtask_closed", "UI_no_throw", "UI_no_burn_food",
     "UI_no_customer_unhappy", "UI_time_limit", "UI_winstreak_tip_boost_noneed", "UI_challenge_level",
@@ -235,6 +236,9 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         }
     });
 
+    EXPECT_TRUE(rewards.count(ConfigExtension::SmallFoodRewardId))
+        << "Rewards: no row " << ConfigExtension::SmallFoodRewardId
+        << " for the small food the candy maker gives";
     std::set<int> seen;
     for (size_t i = 0; i < game->RewardsConfigList->size(); ++i) {
         const RewardsConfig& r = (*game->RewardsConfigList)[i];
@@ -258,6 +262,12 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         } else if (r.Type == 5) {
             EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
         }
+        // The flights send one row to the candy counter: it must be the small food, and only it.
+        EXPECT_EQ(r.Id == ConfigExtension::SmallFoodRewardId,
+                  r.Type == 5 && r.BoostId == ConfigExtension::SmallFoodBoostId)
+            << where << ": the row the flying rewards send to the candy counter is row "
+            << ConfigExtension::SmallFoodRewardId << ", the small food (a boost reward of boost "
+            << ConfigExtension::SmallFoodBoostId << "), and no other";
         if (r.Type == 9) {
             // An unlimited boost is named by its unlimited kind, 11 to 14, each standing for one boost.
             const std::map<int, int> boost_of = {{11, 1}, {12, 2}, {13, 3}, {14, 9}};

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/signal.h"
 
@@ -67,7 +68,9 @@ public:
     virtual bool FreeRevive();
 };
 
-// Rewarded videos. Default: none is ready and none is shown.
+// The ads: rewarded videos, by placement, and the settings the account hands on. Default: no
+// video is ready and none is shown; the server's ads configuration and the player id are not taken
+// (each configuration is logged).
 class AdsService {
 public:
     virtual ~AdsService();
@@ -81,6 +84,11 @@ public:
     // the reward has been earned, and never for a video closed early or not shown.
     virtual void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
                                         std::function<void()> on_reward);
+    // The ads part of the server's client configuration, in the JSON form of the ads table; empty
+    // when the server has none.
+    virtual void UpdateAdsConfig(const std::string& config);
+    // The signed-in player's id, as the ads service's user id.
+    virtual void SetUserId(const std::string& user_id);
 };
 
 // The store. Default: no store opens (the request is logged) and nothing is ever bought.

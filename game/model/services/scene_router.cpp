@@ -17,4 +17,6 @@ void SceneRouter::EnterLogin() {
     vexa::Logger::Error("ZarnManager: no scene router to enter the login scene");
 }
 
+bool SceneRouter::InLoginScene() { return false; }
+
 }  // namespace game

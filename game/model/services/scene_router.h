@@ -15,6 +15,8 @@ public:
     virtual void EnterLobby(bool at_start);
     virtual void EnterLevel(const RestaurantSceneParam& param);
     virtual void EnterLogin();
+    // Whether the current scene is the login scene. Default: it is not.
+    virtual bool InLoginScene();
 };
 
 }  // namespace game

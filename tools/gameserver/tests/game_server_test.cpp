@@ -11,6 +11,8 @@
 
 #include "build_settings/game_server.h"
 #include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/client_config.pb.h"
+#include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
@@ -365,7 +367,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 19);
+    EXPECT_EQ(placeholders, 16);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -469,6 +471,106 @@ TEST_F(GameServerTest, ItsAuthorityIsKeptAndItsCertificateNamesLocalhost) {
     ASSERT_TRUE(server->Start());
     EXPECT_EQ(server->CaPem(), authority);
     EXPECT_EQ(fs::status(folder / "data" / "ca.key").permissions() & fs::perms::others_all, fs::perms::none);
+}
+
+TEST_F(GameServerTest, EveryServerKnowsTheTestTokensOfBothNetworks) {
+    struct Case {
+        const char* name;
+        std::function<void(CLogin&)> token;
+        int code;           // -1: signed in
+        const char* bound;  // the account id the reply names
+    };
+    for (const Case& c :
+         {Case{"facebook 1", [](CLogin& l) { l.set_facebook_token("facebook-test-token-1"); }, -1,
+               "fb-100001"},
+          Case{"facebook 2", [](CLogin& l) { l.set_facebook_token("facebook-test-token-2"); }, -1,
+               "fb-100002"},
+          Case{"facebook expired", [](CLogin& l) { l.set_facebook_token("facebook-expired-token"); },
+               FACEBOOK_AUTH_EXPIRE_ERROR, ""},
+          Case{"apple 1", [](CLogin& l) { l.set_apple_identity_token("apple-test-token-1"); }, -1,
+               "apple-000001"},
+          Case{"apple expired", [](CLogin& l) { l.set_apple_identity_token("apple-expired-token"); },
+               APPLE_ID_AUTH_EXPIRE_ERROR, ""}}) {
+        SCOPED_TRACE(c.name);
+        CLogin login = LoginRequest(std::string("device-") + c.name);
+        c.token(login);
+        const HttpResponse response = Post("/login", login);
+        EXPECT_EQ(ErrorCodeOf(response), c.code);
+        if (c.code != -1) continue;
+        SLogin reply;
+        ASSERT_TRUE(reply.ParseFromString(response.body));
+        EXPECT_EQ(reply.facebook_id().empty() ? reply.apple_account_id() : reply.facebook_id(), c.bound);
+    }
+    // A server told to go without them refuses them like any unknown token.
+    GameServer::Settings bare;
+    bare.data_dir = (folder / "bare").string();
+    bare.clock = &clock;
+    bare.with_test_tokens = false;
+    GameServer other(bare);
+    ASSERT_TRUE(other.Start());
+    ASSERT_TRUE(other.WriteCaFile((folder / "bare-ca.pem").string()));
+    client = std::make_unique<platform::CurlHttpClient>(
+        platform::CurlHttpClient::Settings{(folder / "bare-ca.pem").string()});
+    CLogin login = LoginRequest("device-bare");
+    login.set_facebook_token("facebook-test-token-1");
+    EXPECT_EQ(
+        ErrorCodeOf(Exchange(HttpMethod::Post, "/login", {}, login.SerializeAsString(), other.BaseUrl())),
+        FACEBOOK_AUTH_EXPIRE_ERROR);
+    client.reset();
+    other.Stop();
+}
+
+TEST_F(GameServerTest, TheClientConfigurationAnswersTheAdsText) {
+    const auto headers = SignIn(Login("device-a"));
+    SClientConfig reply;
+    ASSERT_TRUE(reply.ParseFromString(Post("/api/game/config/read", CClientConfig(), headers).body));
+    EXPECT_EQ(reply.ads(), "");
+    server->SetAdsConfig(R"({"AdsConfigList": []})");
+    ASSERT_TRUE(reply.ParseFromString(Post("/api/game/config/read", CClientConfig(), headers).body));
+    EXPECT_EQ(reply.ads(), R"({"AdsConfigList": []})");
+}
+
+TEST_F(GameServerTest, PersonasAreKeptAndRankedByStars) {
+    struct Player {
+        const char* device;
+        const char* name;
+        std::uint64_t stars;
+    };
+    std::vector<std::uint64_t> ids;
+    std::vector<platform::HttpHeader> last;
+    for (const Player& p :
+         {Player{"device-a", "Ann", 5}, Player{"device-b", "Bo", 12}, Player{"device-c", "Cy", 5}}) {
+        const SLogin login = Login(p.device);
+        ids.push_back(login.player_id());
+        last = SignIn(login);
+        CUpdatePersona persona;
+        persona.set_name(p.name);
+        persona.set_star_count(p.stars);
+        persona.set_avatar_id("portrait_2");
+        persona.set_country("US");
+        EXPECT_EQ(Post("/api/game/persona/update", persona, last).status, 200);
+    }
+    const auto kept = server->Store().PersonaOf(ids[1]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->name, "Bo");
+    EXPECT_EQ(kept->avatar_id, "portrait_2");
+    SGetStarRank rank;
+    ASSERT_TRUE(rank.ParseFromString(Post("/api/game/starrank/read", CGetStarRank(), last).body));
+    ASSERT_EQ(rank.players_size(), 3);
+    // Most stars first; a tie goes to the earlier player.
+    EXPECT_EQ(rank.players(0).name(), "Bo");
+    EXPECT_EQ(rank.players(1).player_id(), ids[0]);
+    EXPECT_EQ(rank.players(2).player_id(), ids[2]);
+    EXPECT_EQ(rank.players(0).start_count(), 12u);
+}
+
+TEST_F(GameServerTest, ATestMayPutUpAForcedProfile) {
+    const SLogin login = Login("device-a");
+    ASSERT_TRUE(server->PutProfile(login.player_id(), {"{}", 9, true}));
+    SGetProfile reply;
+    ASSERT_TRUE(reply.ParseFromString(Post("/api/game/profile/read", CGetProfile(), SignIn(login)).body));
+    EXPECT_EQ(reply.profile().version(), 9u);
+    EXPECT_TRUE(reply.profile().force());
 }
 
 }  // namespace

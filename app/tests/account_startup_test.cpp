@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/game.h"
+#include "app/runner.h"
+#include "app/testing/game_process.h"
+#include "app/tests/program_run_test.h"
+#include "engine/log.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/gamedata/common_storage.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/ui/common_window.h"
+#include "framework/ui/ui_manager.h"
+#include "game/account/account_manager.h"
+#include "game/account/api_manager.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/model/zarn_level.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_sublevel.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "platform/clock.h"
+#include "platform/social_sign_in.h"
+#include "tools/gameserver/game_server.h"
+
+namespace game {
+namespace {
+
+constexpr std::uint64_t kTokenLife = 2ull * 3600 * 1000;  // the local server's defaults
+constexpr std::uint64_t kRefreshLife = 30ull * 24 * 3600 * 1000;
+
+// Whole runs of the game against the local game server, which reads the same settable clock.
+class AccountStartUpTest : public ::testing::Test {
+protected:
+    AccountStartUpTest() {
+        engine::SetLogSink(&sink);
+        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
+        tools::GameServer::Settings settings;
+        settings.data_dir = (dir.Path() / "server").string();
+        settings.clock = &clock;
+        server = std::make_unique<tools::GameServer>(settings);
+        std::string error;
+        EXPECT_TRUE(server->Start(&error)) << error;
+        ca = (dir.Path() / "ca.pem").string();
+        EXPECT_TRUE(server->WriteCaFile(ca));
+    }
+    ~AccountStartUpTest() override {
+        server->Stop();
+        engine::SetLogSink(nullptr);
+        engine::SetMessageReporter(nullptr);
+        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
+    }
+
+    // One run of the program on `folder`, pointed at the local server.
+    std::unique_ptr<testing::GameProcess> Start(const std::string& folder) {
+        std::filesystem::create_directories(dir.Path() / folder);
+        auto run = std::make_unique<testing::GameProcess>((dir.Path() / folder).string());
+        APISettings settings;
+        settings.Host = server->BaseUrl();
+        settings.CaFile = ca;
+        run->GetGame().SetServerSettings(settings);
+        return run;
+    }
+    // Frames until `done`, the network moving meanwhile; at most twenty seconds on the wall clock.
+    static bool Until(testing::GameProcess& run, const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            run.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static AccountManager* Account(testing::GameProcess& run) {
+        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
+        return container ? container->Subsystem<AccountManager>() : nullptr;
+    }
+    static APIManager* Api(testing::GameProcess& run) {
+        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
+        return container ? container->Subsystem<APIManager>() : nullptr;
+    }
+    static ZarnManager* Zarn(testing::GameProcess& run) {
+        return run.GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
+    }
+    static vexa::BaseScene* Scene(testing::GameProcess& run) {
+        return run.GetGame().Framework().SceneManager()->CurrentScene();
+    }
+    // Started, with nothing under way.
+    static bool Started(testing::GameProcess& run) {
+        if (!Until(run, [&] { return run.GetGame().IsGameStarted(); })) return false;
+        for (int round = 0; round < 3; ++round) {
+            if (!Until(run, [&] { return Api(run)->ExchangesInFlight() == 0; })) return false;
+            run.RunFrames(3);
+        }
+        return true;
+    }
+    static std::optional<AccountOperationResult> Login(
+        testing::GameProcess& run, const std::function<void(AccountOperationCallback)>& start) {
+        std::optional<AccountOperationResult> result;
+        start([&](AccountOperationResult r) { result = r; });
+        Until(run, [&] { return result.has_value() && Api(run)->ExchangesInFlight() == 0; });
+        return result;
+    }
+    int Requests(const std::string& path) const {
+        int count = 0;
+        for (const auto& entry : server->Journal())
+            if (entry.path == path) ++count;
+        return count;
+    }
+
+    engine::MemoryLogSink sink;
+    engine::testing::TempFolder dir;
+    platform::ManualClock clock{1'700'000'000'000ull};
+    platform::ScopedClock clock_scope{clock};
+    platform::DesktopFacebookSdk facebook;
+    platform::ScopedFacebookSdk facebook_scope{facebook};
+    std::unique_ptr<tools::GameServer> server;
+    std::string ca;
+};
+
+struct FirstSceneCase {
+    const char* name;
+    bool played_before;  // an earlier run signed in
+    bool bound;          // and bound the social account
+    std::uint64_t later_ms;
+    std::map<std::string, int> requests;  // by path, in the run under test
+    bool enters_the_game;
+};
+// Cases print as their names in the test output.
+void PrintTo(const FirstSceneCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstScene : public AccountStartUpTest, public ::testing::WithParamInterface<FirstSceneCase> {};
+
+TEST_P(FirstScene, TheStoredSignInChoosesTheWay) {
+    const FirstSceneCase& c = GetParam();
+    if (c.played_before) {
+        auto first = Start("device");
+        ASSERT_TRUE(Started(*first));
+        ASSERT_TRUE(Account(*first)->IsLogin());
+        if (c.bound) {
+            facebook.GetSettings().login_token = "facebook-test-token-1";
+            ASSERT_EQ(
+                Login(*first, [&](AccountOperationCallback done) { Account(*first)->BindFacebook(done); }),
+                AccountOperationResult::Success);
+        }
+        first->RunFrames(120);  // the sign-in is saved
+    }
+    clock.Advance(c.later_ms);
+    server->ClearJournal();
+    sink.Clear();
+    auto run = Start("device");
+    ASSERT_TRUE(Started(*run));
+    for (const char* path : {"/login", "/refresh"}) {
+        const auto it = c.requests.find(path);
+        EXPECT_EQ(Requests(path), it == c.requests.end() ? 0 : it->second) << path;
+    }
+    EXPECT_EQ(Scene(*run) != nullptr, c.enters_the_game);
+    if (c.enters_the_game) {
+        EXPECT_TRUE(Account(*run)->IsTokenAvailable()) << "signed in, by whichever way";
+        EXPECT_GE(Requests("/api/game/config/read"), 1);
+    } else {
+        EXPECT_TRUE(sink.Contains(
+            "EnterScene: the bound account has no usable sign-in; it waits for the login scene"));
+        EXPECT_EQ(server->Journal().size(), 0u) << "a bound player waits for the login scene";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstScene,
+    ::testing::Values(
+        FirstSceneCase{"a_new_guest_logs_in_by_device", false, false, 0, {{"/login", 1}}, true},
+        FirstSceneCase{"a_valid_token_plays_on", true, false, 60'000, {}, true},
+        FirstSceneCase{"a_valid_token_comes_before_the_binding", true, true, 60'000, {}, true},
+        FirstSceneCase{
+            "only_the_refresh_token_refreshes", true, false, kTokenLife + 1, {{"/refresh", 1}}, true},
+        FirstSceneCase{
+            "a_guest_without_tokens_logs_in_again", true, false, kRefreshLife + 1, {{"/login", 1}}, true},
+        FirstSceneCase{"a_bound_player_without_tokens_waits", true, true, kRefreshLife + 1, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountStartUpTest, ASecondInstallSignedInWithTheSameSocialAccountAdoptsTheProgress) {
+    std::uint64_t player = 0;
+    {
+        auto phone = Start("phone");
+        ASSERT_TRUE(Started(*phone));
+        player = Account(*phone)->Storage()->PlayerID();
+        // The first level, won.
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(*phone));
+        ASSERT_NE(level, nullptr);
+        Zarn(*phone)->FinishLevel(level->LevelParam().Sublevel->Level());
+        facebook.GetSettings().login_token = "facebook-test-token-1";
+        ASSERT_EQ(Login(*phone, [&](AccountOperationCallback done) { Account(*phone)->BindFacebook(done); }),
+                  AccountOperationResult::Success);
+        // The save goes up, the level with it.
+        ASSERT_TRUE(Until(*phone, [&] {
+            return server->Store().ProfileOf(player).json.find("\"_realMaxlevel\":1011") != std::string::npos;
+        }));
+    }
+    {
+        auto tablet = Start("tablet");
+        ASSERT_TRUE(Started(*tablet));
+        AccountManager* account = Account(*tablet);
+        ASSERT_NE(account->Storage()->PlayerID(), player) << "a guest of its own first";
+        ASSERT_EQ(Login(*tablet, [&](AccountOperationCallback done) { account->LoginWithFacebook(done); }),
+                  AccountOperationResult::Success);
+        EXPECT_EQ(account->Storage()->PlayerID(), player);
+        EXPECT_TRUE(Zarn(*tablet)->IsSublevelCompleted(ZarnManager::FirstSublevelID));
+        auto* notice =
+            tablet->GetGame().Framework().UIManager()->FindWindow<vexa::CommonWindow>(std::string());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetData().Content, "&key.UI_Found_profile");
+        tablet->RunFrames(120);
+    }
+    // The tablet now opens as that player, in the lobby: the first level is won.
+    auto again = Start("tablet");
+    ASSERT_TRUE(Started(*again));
+    EXPECT_EQ(Account(*again)->Storage()->PlayerID(), player);
+    EXPECT_NE(dynamic_cast<LobbyScene*>(Scene(*again)), nullptr);
+}
+
+class AccountProgramRunTest : public testing::ProgramRunTest {
+protected:
+    AccountProgramRunTest() {
+        tools::GameServer::Settings settings;
+        settings.data_dir = (dir.Path() / "server").string();
+        server = std::make_unique<tools::GameServer>(settings);
+        std::string error;
+        EXPECT_TRUE(server->Start(&error)) << error;
+        EXPECT_TRUE(server->WriteCaFile((dir.Path() / "ca.pem").string()));
+        options.api.Host = server->BaseUrl();
+        options.api.CaFile = (dir.Path() / "ca.pem").string();
+        options.frames = 120;
+    }
+    ~AccountProgramRunTest() override { server->Stop(); }
+    std::unique_ptr<tools::GameServer> server;
+};
+
+TEST_F(AccountProgramRunTest, TheProgramSignsInWithTheSocialAccountAndASecondFolderAdoptsIt) {
+    options.facebook_login = "facebook-test-token-1";
+    std::ostringstream first;
+    ASSERT_EQ(game::Run(options, first), 0) << first.str();
+    EXPECT_NE(first.str().find("social login: Success"), std::string::npos) << first.str();
+    EXPECT_NE(first.str().find("signed in, bound to the social account fb-100001"), std::string::npos)
+        << first.str();
+    const std::uint64_t player =
+        server->Store().BoundPlayer(tools::ServerStore::Provider::Facebook, "fb-100001");
+    ASSERT_NE(player, 0u);
+    EXPECT_NE(first.str().find("account: player " + std::to_string(player) + ","), std::string::npos)
+        << first.str();
+    EXPECT_NE(server->Store().ProfileOf(player).version, 0u) << "the save went up";
+
+    options.data_dir = (dir.Path() / "second").string();
+    std::ostringstream second;
+    ASSERT_EQ(game::Run(options, second), 0) << second.str();
+    EXPECT_NE(second.str().find("account: player " + std::to_string(player) + ", signed in"),
+              std::string::npos)
+        << second.str();
+    EXPECT_NE(second.str().find("social login: Success"), std::string::npos) << second.str();
+}
+
+}  // namespace
+}  // namespace game
