@@ -159,7 +159,7 @@ public:
 
     // Waits for the lobby the last button leads to, so the run ends on a saved result.
     void FinishInLobby() {
-        run_until([&] { return dynamic_cast<LobbyScene*>(current_scene()) != nullptr; }, kSceneChangeSeconds);
+        run_until([&] { return in_lobby(); }, kSceneChangeSeconds);
     }
 
 private:
@@ -188,6 +188,11 @@ private:
         return scenes ? scenes->CurrentScene() : nullptr;
     }
     RestaurantScene* level_scene() const { return dynamic_cast<RestaurantScene*>(current_scene()); }
+    // The lobby is the current scene and its change has ended.
+    bool in_lobby() const {
+        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        return scenes && !scenes->IsChangingScene() && dynamic_cast<LobbyScene*>(scenes->CurrentScene());
+    }
     // The open window of that class; null when it is not open.
     template <class T>
     T* window() const {
@@ -226,8 +231,7 @@ private:
             return scene && scene->IsStarted() && scene->HasParam() && scene->LevelParam().Sublevel == &sublevel;
         };
         if (!is_this_level()) {
-            if (!run_until([&] { return dynamic_cast<LobbyScene*>(current_scene()) != nullptr; },
-                           kSceneChangeSeconds)) {
+            if (!run_until([&] { return in_lobby(); }, kSceneChangeSeconds)) {
                 problem = "the game did not come back to the lobby";
                 return nullptr;
             }

@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/type_name.h"
+#include "framework/core/logger.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "game/model/game_event_manager.h"
@@ -218,6 +219,7 @@ bool RestaurantRobot::ExecuteNextAction() {
     std::unique_ptr<RobotAction> action = std::move(_action_queue.front());
     _action_queue.pop_front();
     ++_actions_done;
+    if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log)) log("tap: {0}", action->ToString());
     action->Execute();
     return true;
 }
