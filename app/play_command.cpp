@@ -392,15 +392,15 @@ double speed_of(double level_seconds, double cpu_seconds) {
 void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
                  const ZarnCurrencyManager* wallet, std::ostream& out) {
     out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(), levels.size() == 1 ? "" : "s");
-    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>6} {:>5} {:>6} {:>4} {:>5} {:>8} {:>7}\n", "level",
-                       "result", "target", "reached", "coins", "tips", "combo", "stars", "served", "lost", "chain",
-                       "time", "frames");
+    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
+                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars", "served",
+                       "lost", "longest combo", "time", "frames");
     for (const PlayedLevel& level : levels) {
         if (!level.problem.empty()) {
             out << fmt::format("{:<6} {:<10} {}\n", level.level_id, "not played", level.problem);
             continue;
         }
-        out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>6} {:>5} {:>6} {:>4} {:>5} {:>7.2f}s {:>7}\n",
+        out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
                            level.level_id, level.passed ? "passed" : "failed",
                            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins,
                            level.tips, level.combo_coins, level.stars, level.served, level.lost, level.longest_combo,

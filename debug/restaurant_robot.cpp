@@ -80,13 +80,14 @@ engine::Task RestaurantRobot::on_cleanup() {
 void RestaurantRobot::subscribe(GameEventManager& hub) {
     unsubscribe();
     _hub = &hub;
+    _hub_life = hub.Life();
     _event_ids = {hub.RobotEvent_CustomerOrder.Connect([this](Customer* c) { OnCustomerOrder(c); }),
                   hub.RobotEvent_CustomerLeave.Connect([this](Customer* c) { OnCustomerLeave(c); }),
                   hub.RobotEvent_ProvideFood.Connect([this](Customer* c, int food) { OnProvideFood(c, food); })};
 }
 
 void RestaurantRobot::unsubscribe() {
-    if (_hub && _event_ids.size() == 3) {
+    if (_hub && !_hub_life.expired() && _event_ids.size() == 3) {
         _hub->RobotEvent_CustomerOrder.Disconnect(_event_ids[0]);
         _hub->RobotEvent_CustomerLeave.Disconnect(_event_ids[1]);
         _hub->RobotEvent_ProvideFood.Disconnect(_event_ids[2]);

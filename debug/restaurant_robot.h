@@ -167,6 +167,7 @@ private:
     int _decisions_made = 0;
 
     GameEventManager* _hub = nullptr;
+    std::weak_ptr<const bool> _hub_life;  // the hub may go first when the whole game is torn down
     std::vector<engine::Signal<>::Id> _event_ids;
     vexa::ServiceRegistry::Installation _control_installation;
 };

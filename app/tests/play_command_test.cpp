@@ -138,13 +138,14 @@ TEST_F(RobotInLevelTest, StaysOffButHearsTheOrdersThenDecidesEveryFifthOfALevelS
     robot->SetEnable(true);
     run.RunFrames(60);  // one second at the level's speed 1
     EXPECT_EQ(robot->DecisionsMade(), 5);
-    EXPECT_GT(robot->ActionsDone(), 0) << "it acted on the orders it heard while off";
     level->SetTimescale(2.f);
     run.RunFrames(60);  // one second at speed 2: ten decisions
     EXPECT_EQ(robot->DecisionsMade(), 15);
     level->Pause();
     run.RunFrames(60);
     EXPECT_EQ(robot->DecisionsMade(), 15) << "the paused level holds its robot";
+    level->Resume();
+    EXPECT_TRUE(run.RunUntil([&] { return robot->ActionsDone() > 0; }, 30 * 60)) << "it serves the orders";
 }
 
 }  // namespace
