@@ -68,9 +68,9 @@ public:
     virtual bool FreeRevive();
 };
 
-// The ads: rewarded videos, by placement, and the settings the account hands on. Default: no
-// video is ready and none is shown; the server's ads configuration and the player id are not taken
-// (each configuration is logged).
+// Rewarded videos, and the settings the account hands on. Default: no video is ready and none is
+// shown; the server's ads configuration and the player id are not taken (each configuration is
+// logged).
 class AdsService {
 public:
     virtual ~AdsService();
