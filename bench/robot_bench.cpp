@@ -12,6 +12,7 @@
 #include "debug/restaurant_robot.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/restaurant/restaurant_scene.h"
