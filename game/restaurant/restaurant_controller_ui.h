@@ -153,6 +153,9 @@ public:
     void RefreshBuffs() override { RefreshBuffUI(); }
     void RefreshBoostButtons() override { RefreshBoostUI(); }
     void Restart() override;
+    engine::Object* GoalTransform() override;
+    engine::Object* SmallFoodTransform() override;
+    const vexa::WindowUI* Window() override { return this; }
     engine::RectTransform* SmallFoodRT() override { return _small_food_rt.Get(); }
     engine::RectTransform* BigFoodRT() override { return _big_food_rt.Get(); }
     engine::RectTransform* GoalRT() override;
@@ -161,8 +164,6 @@ public:
     engine::RectTransform* CustomerIconRT() override;
     engine::RectTransform* LevelTypeTargetRT() override;
     bool CheckClickEvent(engine::Vector2 screen_point) override;
-    // The playfield's flights are drawn above this window.
-    const vexa::WindowUI* Window() override { return this; }
 
     void RefreshBoostUI();
     void ShowBuffUI();
