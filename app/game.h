@@ -18,6 +18,7 @@
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
 #include "debug/restaurant_robot.h"
+#include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/restaurant_ui.h"
 
@@ -166,12 +167,8 @@ private:
     // A level's guests and its auto-player, which stays disabled until a tool enables it.
     RobotLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
-    // The kitchen's playfield host window beside the level's HUD and windows.
-    class LevelWindowsWithPlayfield final : public RestaurantLevelWindows {
-    public:
-        bool OpenPlayfield(RestaurantScene& scene) override { return RestaurantUI::Open(scene); }
-    };
-    LevelWindowsWithPlayfield _level_windows;
+    // The level's playfield, HUD and windows.
+    RestaurantLevelWindows _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;

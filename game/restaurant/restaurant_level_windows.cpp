@@ -10,6 +10,7 @@
 #include "game/restaurant/more_guest_ui.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/restaurant_pause_ui.h"
+#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 
@@ -21,6 +22,8 @@ vexa::UIManager* RestaurantLevelWindows::ui_of(RestaurantScene& scene) {
     if (!ui) vexa::Logger::Error("RestaurantLevelWindows: the level has no window manager");
     return ui;
 }
+
+bool RestaurantLevelWindows::OpenPlayfield(RestaurantScene& scene) { return RestaurantUI::Open(scene); }
 
 bool RestaurantLevelWindows::OpenHud(RestaurantScene& scene) {
     vexa::UIManager* ui = ui_of(scene);

@@ -12,10 +12,10 @@ namespace game {
 
 // The level's windows as the level controller opens them: the HUD, the level-start targets, the
 // completed, failed and second-chance windows and the pause window, each on the Common layer of the
-// scene's window manager. The program installs it for every level; the playfield host window comes
-// with the kitchen.
+// scene's window manager, and the playfield's host window. The program installs it for every level.
 class RestaurantLevelWindows : public LevelWindows {
 public:
+    bool OpenPlayfield(RestaurantScene& scene) override;
     bool OpenHud(RestaurantScene& scene) override;
     bool OpenTargetWindow(RestaurantScene& scene, std::function<void()> on_closed) override;
     void FlyTarget() override;

@@ -834,6 +834,9 @@ namespace {
 engine::Vector3 position_of(const engine::Object* node) {
     return node ? node->GetTransform().Position() : engine::Vector3{};
 }
+engine::Vector3 position_of(const engine::RectTransform* rect) {
+    return rect ? position_of(&rect->GetObject()) : engine::Vector3{};
+}
 engine::Vector3 last_served(Customer& customer) {
     OrderUI* order = customer.GetOrderUI();
     if (order && order->LastProvidedFood()) return position_of(&order->LastProvidedFood()->GetObject());
@@ -842,19 +845,19 @@ engine::Vector3 last_served(Customer& customer) {
 }  // namespace
 
 void RestaurantSceneUI::FlySmallFood(Customer& customer, std::function<void()> callback) {
-    engine::Object* button = Services().Get<RestaurantHud>().SmallFoodTransform();
+    engine::RectTransform* button = Services().Get<RestaurantHud>().SmallFoodRT();
     engine::Object* seat = customer.GetSeatUI() ? &customer.GetSeatUI()->GetObject() : nullptr;
     fly_sprite("Effect/SmallFood", position_of(button), position_of(seat), std::move(callback));
 }
 
 void RestaurantSceneUI::FlyDish(Customer& customer, std::function<void()> callback) {
     fly_sprite("Effect/FlyDish", last_served(customer),
-               position_of(Services().Get<RestaurantHud>().GoalTransform()), std::move(callback));
+               position_of(Services().Get<RestaurantHud>().GoalRT()), std::move(callback));
 }
 
 void RestaurantSceneUI::FlyLike(Customer& customer, std::function<void()> callback) {
     fly_sprite("Effect/FlyPraise", last_served(customer),
-               position_of(Services().Get<RestaurantHud>().GoalTransform()), std::move(callback));
+               position_of(Services().Get<RestaurantHud>().GoalRT()), std::move(callback));
 }
 
 void RestaurantSceneUI::FlyActivity(Customer& customer, const std::string& template_path,
@@ -900,7 +903,7 @@ void RestaurantSceneUI::FlyCoin(Customer& customer, std::function<void()> callba
         if (!view) return;
         const int coins = view->Services().Get<GameRandom>().Range(2, 4);
         auto landed = std::make_shared<int>(0);
-        engine::Object* goal = view->Services().Get<RestaurantHud>().GoalTransform();
+        engine::RectTransform* goal = view->Services().Get<RestaurantHud>().GoalRT();
         for (int i = 0; i < coins; ++i) {
             FlyEffectUI* coin = view->create_effect<FlyEffectUI>("Effect/FlyCoin");
             auto land = [self, landed, coins, callback](FlyEffectUI* flown) {

@@ -43,11 +43,4 @@ private:
     engine::SafeArea _fitted{-1.f, -1.f, -1.f, -1.f};
 };
 
-// The level's windows as far as the kitchen provides them: the playfield opens, every other window is
-// left to the level's HUD and windows, which answer as a level without them until they are installed.
-class PlayfieldLevelWindows : public LevelWindows {
-public:
-    bool OpenPlayfield(RestaurantScene& scene) override { return RestaurantUI::Open(scene); }
-};
-
 }  // namespace game

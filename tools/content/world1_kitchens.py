@@ -784,7 +784,12 @@ def main():
         common.update(w[c] for c in ("ComboCoinIconImage", "LevelTopCoinImage", "UpgradeCoinIconImage") if w[c])
     for m in world["MapInWorld"]:
         common.add(m["MapUnlockImage"])
-    write_json(os.path.join(DATA, "SpriteAtlas", "Common", "CommonAtlas.spriteatlas"), atlas(common))
+    # Other features' windows name sprites of the common atlas too: keep what is there.
+    common_path = os.path.join(DATA, "SpriteAtlas", "Common", "CommonAtlas.spriteatlas")
+    if os.path.exists(common_path):
+        with open(common_path, encoding="utf-8") as f:
+            common.update(s["Name"] for s in json.load(f)["Sprites"])
+    write_json(common_path, atlas(common))
     for sound in sorted(sounds):
         path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
         if not os.path.exists(path):

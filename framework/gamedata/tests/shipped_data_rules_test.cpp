@@ -40,9 +40,12 @@ constexpr int kLastMagicBoost = 106;
 const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
 // Keys that the program itself asks for (windows and loading screens), beside those the tables name.
 const std::vector<std::string> kKeysOfTheProgram = {
-    "UI_button_confirm", "UI_button_cancel", "UI_loading_progress_text", "UI_common_text_LevelLabel",
-    "UI_settings_language", "UI_check_download_resources_tip", "UI_Weekly_rank_Open", "UI_Weekly_rank_Go",
-    "UI_Login_expired", "Login", "UI_Found_profile",
+    "UI_button_confirm",        "UI_button_cancel",
+    "UI_loading_progress_text", "UI_common_text_LevelLabel",
+    "UI_settings_language",     "UI_check_download_resources_tip",
+    "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
+    "UI_Login_expired",         "Login",
+    "UI_Found_profile",
     // the level's windows
     "UI_cookingtask_time_up", "UI_cookingtask_closed", "UI_no_throw", "UI_no_burn_food",
     "UI_no_customer_unhappy", "UI_time_limit", "UI_winstreak_tip_boost_noneed", "UI_challenge_level",

@@ -13,16 +13,16 @@ bool MembershipService::FreeRevive() { return false; }
 AdsService::~AdsService() = default;
 bool AdsService::IsRewardedVideoReady() { return false; }
 void AdsService::ShowRewardedVideo(std::function<void()>) {}
-bool AdsService::IsPlacementReady(LogicRewardedVideoPlacement) { return false; }
-void AdsService::QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, std::function<void()>) {
-    vexa::Logger::Warning("AdsService: no video to show for placement {0}", static_cast<int>(placement));
-}
 void AdsService::UpdateAdsConfig(const std::string& config) {
     if (config.empty()) return;
     vexa::Logger::Log("AdsService: no ads rules take the server's ads configuration ({0} characters) yet",
                       config.size());
 }
 void AdsService::SetUserId(const std::string&) {}
+bool AdsService::IsPlacementReady(LogicRewardedVideoPlacement) { return false; }
+void AdsService::QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, std::function<void()>) {
+    vexa::Logger::Warning("AdsService: no video to show for placement {0}", static_cast<int>(placement));
+}
 
 StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {

@@ -68,9 +68,9 @@ public:
     virtual bool FreeRevive();
 };
 
-// Rewarded videos, and the settings the account hands on. Default: no video is ready and none is
-// shown; the server's ads configuration and the player id are not taken (each configuration is
-// logged).
+// The ads: rewarded videos by placement, and the settings the account hands on. Default: no video is
+// ready and none is shown; the server's ads configuration and the player id are not taken (each
+// configuration is logged).
 class AdsService {
 public:
     virtual ~AdsService();
@@ -78,17 +78,17 @@ public:
     virtual bool IsRewardedVideoReady();
     // Shows a video; `on_earned` is called once, when the reward has been earned.
     virtual void ShowRewardedVideo(std::function<void()> on_earned);
+    // The ads part of the server's client configuration, in the JSON form of the ads table; empty
+    // when the server has none.
+    virtual void UpdateAdsConfig(const std::string& config);
+    // The signed-in player's id, as the ads service's user id.
+    virtual void SetUserId(const std::string& user_id);
     // The placement's rules allow a video now and one is loaded.
     virtual bool IsPlacementReady(LogicRewardedVideoPlacement placement);
     // Shows a video of the placement with the scene music paused; `on_reward` is called once, when
     // the reward has been earned, and never for a video closed early or not shown.
     virtual void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
                                         std::function<void()> on_reward);
-    // The ads part of the server's client configuration, in the JSON form of the ads table; empty
-    // when the server has none.
-    virtual void UpdateAdsConfig(const std::string& config);
-    // The signed-in player's id, as the ads service's user id.
-    virtual void SetUserId(const std::string& user_id);
 };
 
 // The store. Default: no store opens (the request is logged) and nothing is ever bought.
