@@ -240,8 +240,10 @@ TEST_F(LevelWindowTest, TheInPlayBoostButtonsUseTheirBoostAndShowTheWalletsCount
     // The HUD the playfield's flights find: where they land and start, and the window they fly over.
     RestaurantHud& installed = services.Get<RestaurantHud>();
     EXPECT_EQ(installed.Window(), hud);
-    EXPECT_EQ(installed.GoalTransform(), hud->GetObject().Find("TopGameUI/Image/Slider/target"));
-    EXPECT_EQ(installed.SmallFoodTransform(), hud->GetObject().Find("CakeButton"));
+    ASSERT_NE(installed.GoalRT(), nullptr);
+    EXPECT_EQ(&installed.GoalRT()->GetObject(), hud->GetObject().Find("TopGameUI/Image/Slider/target"));
+    ASSERT_NE(installed.SmallFoodRT(), nullptr);
+    EXPECT_EQ(&installed.SmallFoodRT()->GetObject(), hud->GetObject().Find("CakeButton"));
     EXPECT_EQ(Text(*hud, "CakeButton/Text"), "3");
     EXPECT_EQ(Text(*hud, "CakeButton2/Text"), "1");
     guests()->Arrive({104});

@@ -51,17 +51,24 @@ protected:
     }
     ModeLevelTest() { installs.push_back(services.Install<LevelActivities>(activities)); }
 
-    // A weekly-rank level on the first restaurant's map: a Dish target, with a reward row.
-    RestaurantSceneParam WeeklyRank(int pass_type, int pass_value, int timeout, int best_score = 0) {
-        vexa::WeeklyranklevelConfig row;
-        row.id = 7;
-        row.DisplayName = "W7";
+    // The row of an event level on the first restaurant's map, played on the timeline of 1012.
+    template <class Row>
+    static Row ModeRow(int id, const char* name, int pass_type, int pass_value, int timeout) {
+        Row row;
+        row.id = id;
+        row.DisplayName = name;
         row.MapId = 1;
         row.LevelPassType = pass_type;
         row.LevelPassValue = pass_value;
         row.Timeout = timeout;
         row.TimelineLevelId = 1012;
         row.Accerlation = 100;
+        return row;
+    }
+
+    // A weekly-rank level on the first restaurant's map: a Dish target, with a reward row.
+    RestaurantSceneParam WeeklyRank(int pass_type, int pass_value, int timeout, int best_score = 0) {
+        const auto row = ModeRow<vexa::WeeklyranklevelConfig>(7, "W7", pass_type, pass_value, timeout);
         vexa::WeeklyRankActivityConfig activity;
         activity.Id = 7;
         activity.RewardList = {1, 2};
@@ -77,15 +84,7 @@ protected:
     // A festival level played on the first restaurant's map (neither the festival's 201 nor the
     // Christmas 202), with a reward row.
     RestaurantSceneParam Festival(int pass_type, int pass_value, int timeout) {
-        vexa::FestivalrestaurantlevelConfig row;
-        row.id = 3;
-        row.DisplayName = "F3";
-        row.MapId = 1;
-        row.LevelPassType = pass_type;
-        row.LevelPassValue = pass_value;
-        row.Timeout = timeout;
-        row.TimelineLevelId = 1012;
-        row.Accerlation = 100;
+        auto row = ModeRow<vexa::FestivalrestaurantlevelConfig>(3, "F3", pass_type, pass_value, timeout);
         row.RewardList = {1, 2};
         row.RewardCountList = {5, 300};
         RestaurantSceneParam param = Param(1011);
@@ -94,6 +93,15 @@ protected:
             std::make_shared<ZarnFestivalLevel>(*zarn, false, FestivalLevelPassState::NotPassed, row);
         param.Acceleration = 1.f;
         return param;
+    }
+
+    // Starts the level and wins it with one burger served; the completed window that opens.
+    LevelCompletedUI* WinWithOneBurger(const RestaurantSceneParam& param) {
+        StartLevel(param);
+        TapTargetAway();
+        FakeCustomer& guest = guests()->Arrive({104});
+        guests()->Serve(guest, {104});
+        return WaitOpen<LevelCompletedUI>(30 * 60);
     }
 
     CountingActivities activities;
@@ -162,11 +170,7 @@ TEST_F(ModeLevelTest, AWeeklyRankWinMarksTheRewardWaitingShowsTheNewBestAndItsRe
     activities.reward_waits = true;
     RestaurantSceneParam param = WeeklyRank(/*Dish*/ 1, 1, 10, /*best_score=*/3);
     auto weekly = param.WeeklyRankLevel;
-    StartLevel(param);
-    TapTargetAway();
-    FakeCustomer& guest = guests()->Arrive({104});
-    guests()->Serve(guest, {104});
-    LevelCompletedUI* window = WaitOpen<LevelCompletedUI>(30 * 60);
+    LevelCompletedUI* window = WinWithOneBurger(param);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(*window, "LevelCompletedUI/UI/Title"), "UI_weekly_rank_level : W7");
     EXPECT_TRUE(weekly->IsPassed());
@@ -190,11 +194,7 @@ TEST_F(ModeLevelTest, AWeeklyRankLevelWonAgainNeitherMarksNorGrantsItsRewardAgai
     StartGame();
     activities.weekly = true;
     activities.claim = ActivitySubStatus::Claimed;
-    StartLevel(WeeklyRank(1, 1, 10, /*best_score=*/40));
-    TapTargetAway();
-    FakeCustomer& guest = guests()->Arrive({104});
-    guests()->Serve(guest, {104});
-    LevelCompletedUI* window = WaitOpen<LevelCompletedUI>(30 * 60);
+    LevelCompletedUI* window = WinWithOneBurger(WeeklyRank(1, 1, 10, /*best_score=*/40));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(activities.claim_updates.empty());
     EXPECT_EQ(LogCount("Claimed"), 1);
@@ -234,11 +234,7 @@ TEST_F(ModeLevelTest, AFestivalWinOutsideTheFestivalMapsIsPassedAndShowsItsRewar
     });
     hub->OnCompletedLevel.Connect([&](ZarnSublevel*) { raised.push_back("level"); });
     const int coins = Wallet().Coin();
-    StartLevel(param);
-    TapTargetAway();
-    FakeCustomer& guest = guests()->Arrive({104});
-    guests()->Serve(guest, {104});
-    LevelCompletedUI* window = WaitOpen<LevelCompletedUI>(30 * 60);
+    LevelCompletedUI* window = WinWithOneBurger(param);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(*window, "LevelCompletedUI/UI/Title"), Sublevel(1011)->DisplayID())
         << "only the festival maps name the festival";

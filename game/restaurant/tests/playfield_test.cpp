@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/rect_transform.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/game_random.h"
 #include "game/model/zarn_challenge_level.h"
@@ -389,6 +390,29 @@ TEST_F(KitchenTest, PauseHoldsEveryCookerAndRestartResetsEveryStation) {
     EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 0);
     for (RestaurantAnimationComponent* animation : view.AnimationComponentList())
         EXPECT_TRUE(animation->CookComponentList.empty()) << "bound again as their cookers next start";
+}
+
+// The HUD's and the target window's flights, asked through the playfield service, fly on the
+// playfield: the target is hidden while its icon flies and shown as it lands; with no guest to fly
+// from, a flight lands at once.
+TEST_F(KitchenTest, FlightsAskedThroughThePlayfieldServiceFlyOnThePlayfield) {
+    StartKitchen();
+    RestaurantSceneUI& view = PlayKitchen(1011);
+    RestaurantPlayfield& service = services.Get<RestaurantPlayfield>();
+    ASSERT_EQ(&service, static_cast<RestaurantPlayfield*>(&view));
+    engine::Object& goal = root.CreateChild("Goal");
+    auto& goal_rect = goal.AddComponent<engine::RectTransform>();
+    int landed = 0;
+    service.FlyTarget("levelstart_icon_goal_time_2", &goal_rect, [&] { ++landed; });
+    EXPECT_FALSE(goal.ActiveSelf()) << "hidden while its icon flies";
+    EXPECT_EQ(landed, 0);
+    for (int i = 0; i < 200 && landed == 0; ++i) Step();
+    EXPECT_EQ(landed, 1);
+    EXPECT_TRUE(goal.ActiveSelf());
+    int at_once = 0;
+    service.FlyDish(nullptr, [&] { ++at_once; });
+    service.FlyCoin(nullptr, [&] { ++at_once; });
+    EXPECT_EQ(at_once, 2);
 }
 
 }  // namespace
