@@ -4,7 +4,7 @@
 # includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other.
 # The local game server is a peer of the client, not a part of it: it stands on the platform and the
-# message schema only, and only the client's tests reach it.
+# message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
@@ -32,6 +32,7 @@ set(_allowed
   "framework/core/tests/|framework/testing/"
   "tools/gameserver/|framework/api/"
   "game/account/tests/|tools/gameserver/"
+  "game/testing/|tools/gameserver/"
 )
 
 file(GLOB_RECURSE _sources RELATIVE ${ROOT}

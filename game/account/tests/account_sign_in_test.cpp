@@ -9,7 +9,7 @@
 #include "framework/api/enum_extension.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/error_code.pb.h"
-#include "game/account/tests/account_test.h"
+#include "game/testing/account_fixture.h"
 
 namespace game {
 namespace {
