@@ -10,7 +10,9 @@
 #include "framework/analytics/bi_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/testing/game_storage_test.h"
+#include "game/agreement/agreement_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/agreement_services.h"
 #include "game/model/zarn_manager.h"
 
 namespace game {
@@ -29,14 +31,14 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         previous = row.Row;
     }
     // The rows of today's subsystems are fixed: the event hub first, then the API client, the
-    // account and the A/B tests, the progression fifth.
+    // account and the A/B tests, the progression fifth, the consent and pop-ups ninth.
     struct Fixed {
         int row;
         std::string_view name;
     };
     for (const Fixed& fixed :
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
-          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}}) {
+          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{9, "AgreementManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)
@@ -78,6 +80,11 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
     EXPECT_EQ(services.Find<ZarnManager>(), container->Subsystem<ZarnManager>());
     EXPECT_NE(services.Find<ZarnManager>(), nullptr);
+    // The pop-up checks and the settings window answer through their interfaces.
+    AgreementManager* agreement = container->Subsystem<AgreementManager>();
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_EQ(services.Find<AgreementService>(), agreement);
+    EXPECT_EQ(services.Find<SettingsWindowService>(), agreement);
 
     // Cleaned up, they leave the registry.
     engine.StartTask(*container, container->DeregisterSubsystem<ZarnManager>());

@@ -44,7 +44,10 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_settings_language",     "UI_check_download_resources_tip",
     "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
     "UI_Login_expired",         "Login",
-    "UI_Found_profile"};
+    "UI_Found_profile",         "UI_Login_fail",
+    "UI_bind_fb_fail_authen_error_text", "UI_bind_Apple_fail_authen_error_text",
+    "UI_delete_account_tip",    "UI_social_invite_reward_msg",
+    "UI_social_invite_howto_msg"};
 
 std::optional<std::string> ReadShipped(const std::string& resource_path) {
     return engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/" + resource_path + ".json");

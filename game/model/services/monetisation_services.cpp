@@ -22,5 +22,6 @@ StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
     vexa::Logger::Warning("StoreService: no store to buy diamonds in");
 }
+void StoreService::RestorePurchase() { vexa::Logger::Warning("StoreService: no store to restore purchases from"); }
 
 }  // namespace game

@@ -30,12 +30,15 @@ public:
     virtual void SetUserId(const std::string& user_id);
 };
 
-// The store. Default: no store opens; the request is logged.
+// The store. Default: no store opens and nothing is restored; each request is logged.
 class StoreService {
 public:
     virtual ~StoreService();
     // Opens the store on its diamond page, above whatever window asked.
     virtual void OpenStoreForDiamonds();
+    // Asks the platform store for the earlier purchases again; they come back through the store's
+    // purchase processing, and the store tells the player how it went.
+    virtual void RestorePurchase();
 };
 
 }  // namespace game

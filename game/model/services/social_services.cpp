@@ -1,0 +1,13 @@
+#include "game/model/services/social_services.h"
+
+#include "framework/core/logger.h"
+
+namespace game {
+
+ShareService::~ShareService() = default;
+void ShareService::SendSystemInvite() { vexa::Logger::Warning("ShareService: no share sheet to invite with"); }
+
+DebugWindowService::~DebugWindowService() = default;
+void DebugWindowService::OpenAccountTab() { vexa::Logger::Warning("DebugWindowService: no debug window to open"); }
+
+}  // namespace game
