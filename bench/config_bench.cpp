@@ -1,9 +1,11 @@
 // Building the configuration tables at start-up: the registry, every file it loads at start, the
 // map files of the first world and the language tables, from their texts (the bundle reads that
 // precede this are measured by assets_bench). The same work on a generated set whose every table
-// has ten times the rows shows what one row costs ("per_row", seconds per row read).
+// has ten times the rows shows what one row costs ("per_row", seconds per row read). Beside each, its
+// floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -93,6 +95,13 @@ ConfigSet make_set(int times) {
     return set;
 }
 
+std::size_t total_bytes(const ConfigSet& set) {
+    std::size_t bytes = set.registry.size();
+    for (const ConfigFile& file : set.files) bytes += file.text.size();
+    for (const std::string& text : set.languages) bytes += text.size();
+    return bytes;
+}
+
 void load(benchmark::State& state, const ConfigSet& set) {
     for (auto _ : state) {
         auto registry = vexa::ConfigRegistry::Parse(set.registry);
@@ -110,14 +119,28 @@ void load(benchmark::State& state, const ConfigSet& set) {
             benchmark::DoNotOptimize(table);
         }
     }
-    size_t bytes = set.registry.size();
-    for (const ConfigFile& file : set.files) bytes += file.text.size();
-    for (const std::string& text : set.languages) bytes += text.size();
+    const std::size_t bytes = total_bytes(set);
     state.counters["rows"] = static_cast<double>(set.rows);
     state.counters["per_row"] =
         benchmark::Counter(static_cast<double>(set.rows),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// Parsing the same texts with simdjson alone, each copied once into a padded buffer as a loader must.
+void parse_only(benchmark::State& state, const ConfigSet& set) {
+    simdjson::dom::parser parser;
+    std::vector<const std::string*> texts{&set.registry};
+    for (const ConfigFile& file : set.files) texts.push_back(&file.text);
+    for (const std::string& text : set.languages) texts.push_back(&text);
+    for (auto _ : state) {
+        for (const std::string* text : texts) {
+            simdjson::dom::element root;
+            if (parser.parse(*text).get(root)) state.SkipWithError("simdjson refused a shipped text");
+            benchmark::DoNotOptimize(root);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(set)));
 }
 
 void BM_LoadShippedTables(benchmark::State& state) {
@@ -126,11 +149,23 @@ void BM_LoadShippedTables(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadShippedTables)->Unit(benchmark::kMillisecond);
 
+void BM_LoadShippedTables_Floor(benchmark::State& state) {
+    static const ConfigSet set = make_set(1);
+    parse_only(state, set);
+}
+BENCHMARK(BM_LoadShippedTables_Floor)->Unit(benchmark::kMillisecond);
+
 void BM_LoadTablesTenTimesLarger(benchmark::State& state) {
     static const ConfigSet set = make_set(10);
     load(state, set);
 }
 BENCHMARK(BM_LoadTablesTenTimesLarger)->Unit(benchmark::kMillisecond);
+
+void BM_LoadTablesTenTimesLarger_Floor(benchmark::State& state) {
+    static const ConfigSet set = make_set(10);
+    parse_only(state, set);
+}
+BENCHMARK(BM_LoadTablesTenTimesLarger_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

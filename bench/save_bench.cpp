@@ -1,12 +1,19 @@
 // The cost of one save and one load of a save of realistic size: a CookStorage with 20 restaurants of
 // upgrades and sublevel results, about 100 KB of JSON, written to an SQLite store on disk (every
-// commit synced) and to one in memory.
+// commit synced) and to one in memory. Each save changes one number near the start, so the whole
+// cipher text differs from the last one, as it does in play. Beside each figure its floor, measured
+// in the same run: one write and one fdatasync of the same stored bytes in the same folder for the
+// save to disk, and AES-256-CBC alone for the save's CPU part (serialise, encrypt, Base64).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/json_fields.h"
@@ -20,6 +27,7 @@
 #include "framework/gamedata/cook_upgrade_storage.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/save/storage_manager.h"
+#include "platform/crypto.h"
 
 namespace {
 
@@ -78,6 +86,8 @@ public:
         _storage->ReplaceStorage(json);
     }
     StorageManager& Storage() { return *_storage; }
+    // A new player id of the same length each time: the text keeps its length, its bytes change.
+    void Change() { _storage->Storage<CommonStorage>()->SetPlayerID(1000000 + (++_changes % 9000000)); }
     engine::KeyValueStore& Store() { return _engine.GetKeyValueStore(); }
     std::string json;
 
@@ -86,6 +96,7 @@ private:
     engine::Engine _engine;
     Framework* _framework = nullptr;
     StorageManager* _storage = nullptr;
+    std::uint64_t _changes = 0;
 };
 
 // A folder of its own under the temporary folder, removed when the program ends.
@@ -106,10 +117,14 @@ private:
     std::filesystem::path _path;
 };
 
-World& DiskWorld() {
-    // Made before the world, so it goes after it.
+const BenchFolder& DiskFolder() {
     static const BenchFolder folder;
-    static World world(folder.File("prefs.sqlite"));
+    return folder;
+}
+
+World& DiskWorld() {
+    // The folder is made before the world, so it goes after it.
+    static World world(DiskFolder().File("prefs.sqlite"));
     return world;
 }
 
@@ -129,16 +144,71 @@ void BM_Encrypt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.json));
 }
 
+// Serialise, encrypt and Base64 the save: everything but the store.
+void BM_SaveCpu(benchmark::State& state) {
+    World& world = MemoryWorld();
+    for (auto _ : state) {
+        world.Change();
+        benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.Storage().SerializeStorage()));
+    }
+}
+
+// The cipher alone over the same text, the part no serialiser can save.
+void BM_SaveCpu_Floor(benchmark::State& state) {
+    World& world = MemoryWorld();
+    const auto bytes = platform::AsBytes(world.Storage().SerializeStorage());
+    // The cipher's speed does not depend on its key.
+    platform::AesKey256 key{};
+    platform::AesIv iv{};
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    std::vector<std::uint8_t> cipher;
+    for (auto _ : state) {
+        platform::AesCbcEncrypt(bytes, key, iv, cipher);
+        benchmark::DoNotOptimize(cipher.data());
+    }
+}
+
 // Serialise, encrypt and write the save with its three counters in one transaction.
 void BM_SaveToDisk(benchmark::State& state) {
     World& world = DiskWorld();
-    for (auto _ : state) world.Storage().ForceSave();
+    for (auto _ : state) {
+        world.Change();
+        world.Storage().ForceSave();
+    }
     state.counters["json_bytes"] = static_cast<double>(world.json.size());
+    state.counters["stored_bytes"] =
+        static_cast<double>(world.Store().GetString(StorageManager::LocalStorageKey).size());
+}
+
+// One write and one fdatasync of the save's stored bytes, over the same file each time, in the folder
+// of the store.
+void BM_SaveToDisk_Floor(benchmark::State& state) {
+    World& world = DiskWorld();
+    const std::string stored = world.Store().GetString(StorageManager::LocalStorageKey);
+    const std::string path = DiskFolder().File("floor.bin");
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot open the floor's file");
+        return;
+    }
+    for (auto _ : state) {
+        if (::pwrite(fd, stored.data(), stored.size(), 0) != static_cast<ssize_t>(stored.size()) ||
+            ::fdatasync(fd) != 0) {
+            state.SkipWithError("the floor's write failed");
+            break;
+        }
+    }
+    ::close(fd);
+    state.counters["stored_bytes"] = static_cast<double>(stored.size());
 }
 
 void BM_SaveToMemoryStore(benchmark::State& state) {
     World& world = MemoryWorld();
-    for (auto _ : state) world.Storage().ForceSave();
+    for (auto _ : state) {
+        world.Change();
+        world.Storage().ForceSave();
+    }
 }
 
 // Read the stored text, decrypt it, parse it and fill fresh root records, as the start-up does.
@@ -159,7 +229,10 @@ void BM_LoadFromMemoryStore(benchmark::State& state) { Load(state, MemoryWorld()
 
 BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encrypt)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCpu_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveToDisk_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveToMemoryStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromMemoryStore)->Unit(benchmark::kMicrosecond);

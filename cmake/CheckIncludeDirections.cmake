@@ -5,23 +5,29 @@
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other.
 # The local game server is a peer of the client, not a part of it: it stands on the platform and the
 # message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
+# The fuzz targets stand beside the program: they may include the layers the game is made of, and
+# nothing includes them.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
 
 # Folders (prefixes of the included path) that files under a prefix must not include.
 set(_rules
-  "engine/|platform/ framework/ game/ debug/ app/ tools/"
-  "platform/|engine/ framework/ game/ debug/ app/ tools/"
-  "framework/core/|framework/ game/ debug/ app/ tools/"
-  "framework/api/|engine/ platform/ framework/ game/ debug/ app/ tools/"
-  "framework/|framework/gamedata/ game/ debug/ app/ tools/"
-  "framework/gamedata/|game/ debug/ app/ tools/"
-  "game/|debug/ app/ tools/"
+  "engine/|platform/ framework/ game/ debug/ app/ tools/ fuzz/"
+  "platform/|engine/ framework/ game/ debug/ app/ tools/ fuzz/"
+  "framework/core/|framework/ game/ debug/ app/ tools/ fuzz/"
+  "framework/api/|engine/ platform/ framework/ game/ debug/ app/ tools/ fuzz/"
+  "framework/|framework/gamedata/ game/ debug/ app/ tools/ fuzz/"
+  "framework/gamedata/|game/ debug/ app/ tools/ fuzz/"
+  "game/|debug/ app/ tools/ fuzz/"
   "game/lobby/|game/restaurant/"
   "game/restaurant/|game/lobby/"
-  "debug/|app/"
-  "tools/gameserver/|engine/ framework/ game/ debug/ app/ tools/bundler/"
+  "debug/|app/ fuzz/"
+  "app/|fuzz/"
+  "app/tests/|tools/"
+  "tools/|fuzz/"
+  "fuzz/|debug/ app/ tools/"
+  "tools/gameserver/|engine/ framework/ game/ debug/ app/ tools/bundler/ fuzz/"
 )
 # What a folder may include although a rule above forbids the folder it lies in.
 set(_allowed
@@ -33,13 +39,15 @@ set(_allowed
   "tools/gameserver/|framework/api/"
   "game/account/tests/|tools/gameserver/"
   "game/testing/|tools/gameserver/"
+  "app/tests/|tools/gameserver/"
 )
 
 file(GLOB_RECURSE _sources RELATIVE ${ROOT}
   ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
   ${ROOT}/framework/*.h ${ROOT}/framework/*.cpp ${ROOT}/game/*.h ${ROOT}/game/*.cpp
   ${ROOT}/debug/*.h ${ROOT}/debug/*.cpp ${ROOT}/app/*.h ${ROOT}/app/*.cpp
-  ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp)
+  ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp
+  ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
 
 set(_faults "")
 foreach(_file IN LISTS _sources)

@@ -1,27 +1,56 @@
 #include "engine/json_fields.h"
 
+#include <simdjson.h>
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
-// One parsed value. Members and elements sit in vectors of their own, so growing one moves its
-// entries rather than copying them.
-struct JsonMember;
+// One parsed value. A container's elements or members sit side by side in the document's node list;
+// names, texts and the digits of fractions are views into the document's own text store.
 struct JsonNode {
     JsonValue::Kind kind = JsonValue::Kind::Null;
     bool flag = false;
-    std::int64_t integer = 0;
-    std::uint64_t unsigned_integer = 0;
-    double real = 0.0;
-    std::string text;  // a string's content, or a fraction's own digits as written
-    std::vector<JsonNode> elements;
-    std::vector<JsonMember> members;
+    std::size_t count = 0;               // elements or members
+    std::size_t first = 0;               // index of the first of them while the document is built
+    const JsonNode* children = nullptr;  // the first of them once it is built
+    std::string_view name;               // a member's name
+    std::string_view text;               // a string's content, or a fraction's own digits as written
+    union {
+        std::int64_t integer;
+        std::uint64_t unsigned_integer;
+        double real = 0.0;
+    };
 };
-struct JsonMember {
-    std::string name;
-    JsonNode value;
+
+struct JsonDocument::Data {
+    std::vector<JsonNode> nodes;  // every container's children in one run; the root last
+    // Every name and text, each a copy of (or shorter than) its own stretch of the source text, so
+    // reserving the source's length up front keeps the views into it stable.
+    std::string store;
+    std::deque<std::string> spill;  // only should the store ever run out of room
+    // The text with simdjson's padding after it, for the fast reader: names and texts without
+    // escapes are views into it.
+    std::string source;
+    const JsonNode* root = nullptr;
+
+    std::size_t store_room = 0;  // what the store reserves at its first use
+
+    std::string_view keep(std::string_view text) {
+        if (text.empty()) return {};
+        if (store.capacity() == 0) store.reserve(store_room);
+        if (store.size() + text.size() > store.capacity()) return spill.emplace_back(text);
+        const std::size_t at = store.size();
+        store.append(text);
+        return std::string_view(store.data() + at, text.size());
+    }
 };
 
 namespace {
@@ -99,106 +128,213 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at) {
     return length;
 }
 
-void append_string(std::string& out, std::string_view text) {
+// The writer's text: a string whose size is the room made so far, the first `used` bytes of it being
+// the text, so that each piece is stored through a pointer instead of a checked append per byte.
+class TextBuffer {
+public:
+    // Room for at least `bytes` more; the pointer is valid until the next call.
+    char* Room(std::size_t bytes) {
+        if (_used + bytes > _text.size()) _text.resize(std::max(_text.size() * 2, _used + bytes + 256));
+        return _text.data() + _used;
+    }
+    void Commit(char* end) { _used = static_cast<std::size_t>(end - _text.data()); }
+    void Put(char c) {
+        *Room(1) = c;
+        ++_used;
+    }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        _used += text.size();
+    }
+    void Reserve(std::size_t bytes) {
+        if (_text.size() < bytes) _text.resize(bytes);
+    }
+    bool Empty() const { return _used == 0; }
+    std::string Copy() const { return _text.substr(0, _used); }
+    std::string Take() {
+        _text.resize(_used);
+        _used = 0;
+        return std::exchange(_text, {});
+    }
+
+private:
+    std::string _text;
+    std::size_t _used = 0;
+};
+
+// Bytes that cannot be copied into a JSON text as they are: controls, the quote, the backslash and
+// every byte of a multi-byte sequence (checked before it is copied).
+constexpr std::array<bool, 256> make_special_bytes() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return table;
+}
+constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
+
+void append_string(TextBuffer& buffer, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (std::size_t at = 0; at < text.size();) {
+    const std::size_t size = text.size();
+    // The longest a byte can become is six ("\u001f"); the replacement of a broken one is three.
+    char* out = buffer.Room(size * 6 + 2);
+    *out++ = '"';
+    for (std::size_t at = 0; at < size;) {
+        // Most text is plain: copy each run of it in one go.
+        std::size_t plain = at;
+        while (plain < size && !kSpecialByte[static_cast<unsigned char>(text[plain])]) ++plain;
+        if (plain != at) {
+            std::memcpy(out, text.data() + at, plain - at);
+            out += plain - at;
+            at = plain;
+            if (at == size) break;
+        }
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x80) {
             const std::size_t length = utf8_sequence(text, at);
             if (length == 0) {
-                out += "\xef\xbf\xbd";  // U+FFFD, so that the text always parses again
+                std::memcpy(out, "\xef\xbf\xbd", 3);  // U+FFFD, so that the text always parses again
+                out += 3;
                 ++at;
             } else {
-                out.append(text, at, length);
+                std::memcpy(out, text.data() + at, length);
+                out += length;
                 at += length;
             }
             continue;
         }
+        *out++ = '\\';
         switch (c) {
             case '"':
-                out += "\\\"";
+                *out++ = '"';
                 break;
             case '\\':
-                out += "\\\\";
+                *out++ = '\\';
                 break;
             case '\b':
-                out += "\\b";
+                *out++ = 'b';
                 break;
             case '\f':
-                out += "\\f";
+                *out++ = 'f';
                 break;
             case '\n':
-                out += "\\n";
+                *out++ = 'n';
                 break;
             case '\r':
-                out += "\\r";
+                *out++ = 'r';
                 break;
             case '\t':
-                out += "\\t";
+                *out++ = 't';
                 break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0x0f];
-                } else {
-                    out += static_cast<char>(c);
-                }
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = kHex[c >> 4];
+                *out++ = kHex[c & 0x0f];
         }
         ++at;
     }
-    out += '"';
+    *out++ = '"';
+    buffer.Commit(out);
 }
 
 // ---- parsing into JsonNode ----
 
-// Receives nlohmann's parse events and builds the document; the open containers are on a stack.
+// Lays the nodes out as the parse reports them: open containers' children wait on a stack and move
+// into the document, side by side, when their container closes.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(JsonDocument::Data& data) : _data(data) {}
+
+    JsonNode& Add(JsonValue::Kind kind, std::string_view name) {
+        JsonNode& node = _pending.emplace_back();
+        node.kind = kind;
+        node.name = name;
+        return node;
+    }
+    // False when the container would nest deeper than the document allows.
+    bool Open(JsonValue::Kind kind, std::string_view name) {
+        if (_open.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth)) return false;
+        Add(kind, name);
+        _open.push_back(_pending.size());
+        return true;
+    }
+    void Close() {
+        const std::size_t start = _open.back();
+        _open.pop_back();
+        const std::size_t first = _data.nodes.size();
+        _data.nodes.insert(_data.nodes.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start),
+                           _pending.end());
+        _pending.resize(start);
+        JsonNode& container = _pending.back();
+        container.first = first;
+        container.count = _data.nodes.size() - first;
+    }
+    bool InObject() const {
+        return !_open.empty() && _pending[_open.back() - 1].kind == JsonValue::Kind::Object;
+    }
+    std::size_t Depth() const { return _open.size(); }
+    // Moves the root into place and turns child indices into pointers; false unless exactly one
+    // value was read.
+    bool Finish() {
+        if (!_open.empty() || _pending.size() != 1) return false;
+        _data.nodes.push_back(_pending.back());
+        _pending.clear();
+        for (JsonNode& node : _data.nodes)
+            if (node.count > 0) node.children = _data.nodes.data() + node.first;
+        _data.root = &_data.nodes.back();
+        return true;
+    }
+
+private:
+    JsonDocument::Data& _data;
+    std::vector<JsonNode> _pending;
+    std::vector<std::size_t> _open;  // per open container: where its children start in _pending
+};
+
+// Receives nlohmann's parse events and builds the document.
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(JsonNode& root) : _root(root) {}
+    explicit DocumentBuilder(JsonDocument::Data& data) : _data(data), _tree(data) {}
 
-    bool null() { return add(JsonValue::Kind::Null) != nullptr; }
+    bool null() {
+        add(JsonValue::Kind::Null);
+        return true;
+    }
     bool boolean(bool value) {
-        JsonNode* node = add(JsonValue::Kind::Bool);
-        if (node) node->flag = value;
-        return node != nullptr;
+        add(JsonValue::Kind::Bool).flag = value;
+        return true;
     }
     bool number_integer(std::int64_t value) {
-        JsonNode* node = add(JsonValue::Kind::Integer);
-        if (node) node->integer = value;
-        return node != nullptr;
+        add(JsonValue::Kind::Integer).integer = value;
+        return true;
     }
     bool number_unsigned(std::uint64_t value) {
-        JsonNode* node = add(JsonValue::Kind::Unsigned);
-        if (node) node->unsigned_integer = value;
-        return node != nullptr;
+        add(JsonValue::Kind::Unsigned).unsigned_integer = value;
+        return true;
     }
     bool number_float(double value, const std::string& digits) {
-        JsonNode* node = add(JsonValue::Kind::Float);
-        if (!node) return false;
-        node->real = value;
-        node->text = digits;
+        JsonNode& node = add(JsonValue::Kind::Float);
+        node.real = value;
+        node.text = _data.keep(digits);
         return true;
     }
     bool string(std::string& value) {
-        JsonNode* node = add(JsonValue::Kind::String);
-        if (node) node->text = std::move(value);
-        return node != nullptr;
+        add(JsonValue::Kind::String).text = _data.keep(value);
+        return true;
     }
     bool binary(nlohmann::json::binary_t&) { return false; }  // not produced by the JSON format
     bool start_object(std::size_t) { return open(JsonValue::Kind::Object); }
     bool key(std::string& name) {
-        _key = std::move(name);
+        _key = _data.keep(name);
         return true;
     }
     bool end_object() {
-        _open.pop_back();
+        _tree.Close();
         return true;
     }
     bool start_array(std::size_t) { return open(JsonValue::Kind::Array); }
     bool end_array() {
-        _open.pop_back();
+        _tree.Close();
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) {
@@ -208,35 +344,207 @@ public:
     }
 
     const std::string& Error() const { return _error; }
+    bool Finish() { return _tree.Finish(); }
 
 private:
-    JsonNode* add(JsonValue::Kind kind) {
-        JsonNode* node = nullptr;
-        if (_open.empty()) {
-            node = &_root;
-        } else if (JsonNode& parent = *_open.back(); parent.kind == JsonValue::Kind::Array) {
-            node = &parent.elements.emplace_back();
-        } else {
-            node = &parent.members.emplace_back(JsonMember{std::move(_key), {}}).value;
-        }
-        node->kind = kind;
-        return node;
-    }
-    // While a container is open only it grows, so the pointers on the stack stay valid.
+    JsonNode& add(JsonValue::Kind kind) { return _tree.Add(kind, name_for_next()); }
     bool open(JsonValue::Kind kind) {
-        if (_open.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth)) {
-            _error = "not JSON (nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + ")";
+        if (_tree.Open(kind, name_for_next())) return true;
+        _error = "not JSON (nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + ")";
+        return false;
+    }
+    std::string_view name_for_next() {
+        return _tree.InObject() ? std::exchange(_key, {}) : std::string_view();
+    }
+
+    JsonDocument::Data& _data;
+    TreeBuilder _tree;
+    std::string_view _key;
+    std::string _error;
+};
+
+// Reads well-formed text with simdjson's on-demand parser into the same nodes the general parser
+// makes. Anything it does not take exactly as nlohmann-json would (malformed text, numbers beyond the
+// 64-bit or double range, escapes that make no character, very deep nesting, a value other than an
+// object or array at the top) it refuses, and the general parser decides with its own error text.
+class FastReader {
+public:
+    explicit FastReader(JsonDocument::Data& data) : _data(data), _tree(data) {}
+
+    bool Read(std::string_view text) {
+        simdjson::ondemand::parser& parser = shared_parser();
+        std::string& padded = _data.source;
+        padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        padded.assign(text);
+        padded.append(simdjson::SIMDJSON_PADDING, '\0');
+        _end = padded.data() + padded.size();
+        simdjson::ondemand::document document;
+        if (parser.iterate(padded.data(), text.size(), padded.size()).get(document)) return false;
+        simdjson::ondemand::json_type type;
+        if (document.type().get(type)) return false;
+        if (type != simdjson::ondemand::json_type::object && type != simdjson::ondemand::json_type::array)
+            return false;
+        simdjson::ondemand::value root;
+        if (document.get_value().get(root) || !value(root, {})) return false;
+        // Nothing may follow the value: the iterator stands at the end of the text.
+        return document.current_location().error() == simdjson::OUT_OF_BOUNDS && _tree.Finish();
+    }
+
+private:
+    // One parser per thread, kept between documents so that its buffers are made once rather than
+    // for every text.
+    static simdjson::ondemand::parser& shared_parser() {
+        thread_local simdjson::ondemand::parser parser;
+        return parser;
+    }
+
+    // The content of a string that starts at `raw` (after its opening quote) when it holds no escape:
+    // then it is its own stretch of the source. Null when it holds one.
+    std::optional<std::string_view> plain_string(const char* raw) const {
+        const auto size = static_cast<std::size_t>(_end - raw);
+        const void* quote = std::memchr(raw, '"', size);
+        if (!quote) return std::nullopt;
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(quote) - raw);
+        if (std::memchr(raw, '\\', length)) return std::nullopt;
+        return std::string_view(raw, length);
+    }
+
+    bool value(simdjson::ondemand::value& json, std::string_view name) {
+        simdjson::ondemand::json_type type;
+        if (json.type().get(type)) return false;
+        switch (type) {
+            case simdjson::ondemand::json_type::object: {
+                simdjson::ondemand::object object;
+                if (json.get_object().get(object) || !_tree.Open(JsonValue::Kind::Object, name)) return false;
+                for (auto field : object) {
+                    if (field.error()) return false;
+                    std::string_view key;
+                    if (auto plain = plain_string(field.key().raw())) {
+                        key = *plain;
+                    } else {
+                        if (field.unescaped_key().get(key) || !makes_characters(key)) return false;
+                        key = _data.keep(key);
+                    }
+                    simdjson::ondemand::value member = field.value();
+                    if (!value(member, key)) return false;
+                }
+                _tree.Close();
+                return true;
+            }
+            case simdjson::ondemand::json_type::array: {
+                simdjson::ondemand::array array;
+                if (json.get_array().get(array) || !_tree.Open(JsonValue::Kind::Array, name)) return false;
+                for (auto element : array) {
+                    simdjson::ondemand::value item;
+                    if (element.get(item) || !value(item, {})) return false;
+                }
+                _tree.Close();
+                return true;
+            }
+            case simdjson::ondemand::json_type::string: {
+                const std::string_view raw = json.raw_json_token();
+                if (raw.empty() || raw.front() != '"') return false;
+                if (auto plain = plain_string(raw.data() + 1)) {
+                    _tree.Add(JsonValue::Kind::String, name).text = *plain;
+                    return true;
+                }
+                std::string_view content;
+                if (json.get_string().get(content) || !makes_characters(content)) return false;
+                _tree.Add(JsonValue::Kind::String, name).text = _data.keep(content);
+                return true;
+            }
+            case simdjson::ondemand::json_type::number:
+                return number(token(json), name);
+            case simdjson::ondemand::json_type::boolean: {
+                const std::string_view atom = token(json);
+                if (atom != "true" && atom != "false") return false;
+                _tree.Add(JsonValue::Kind::Bool, name).flag = atom == "true";
+                return true;
+            }
+            case simdjson::ondemand::json_type::null:
+                if (token(json) != "null") return false;
+                _tree.Add(JsonValue::Kind::Null, name);
+                return true;
+        }
+        return false;
+    }
+
+    // A scalar's own characters, without the blanks that may follow it.
+    static std::string_view token(simdjson::ondemand::value& json) {
+        std::string_view raw = json.raw_json_token();
+        while (!raw.empty() &&
+               (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
+            raw.remove_suffix(1);
+        return raw;
+    }
+
+    // An escape of half a surrogate pair comes out as bytes that are no character; the general parser
+    // refuses those, so only text that is valid UTF-8 is taken here. Anything else in the text was
+    // checked as UTF-8 before it was parsed, so only texts holding the byte such halves begin with
+    // are looked at again.
+    static bool makes_characters(std::string_view text) {
+        if (text.find('\xed') == std::string_view::npos) return true;
+        return simdjson::validate_utf8(text.data(), text.size());
+    }
+
+    // The JSON number grammar, then the kinds nlohmann-json gives: a fraction or exponent makes a
+    // fraction, a minus sign an integer, anything else an unsigned integer.
+    bool number(std::string_view digits, std::string_view name) {
+        const std::size_t size = digits.size();
+        std::size_t at = 0;
+        const auto digit = [&](std::size_t i) { return i < size && digits[i] >= '0' && digits[i] <= '9'; };
+        const bool negative = at < size && digits[at] == '-';
+        if (negative) ++at;
+        if (at < size && digits[at] == '0') {
+            ++at;
+        } else if (digit(at) && digits[at] != '0') {
+            while (digit(at)) ++at;
+        } else {
             return false;
         }
-        JsonNode* node = add(kind);
-        _open.push_back(node);
+        bool fraction = false;
+        if (at < size && digits[at] == '.') {
+            ++at;
+            if (!digit(at)) return false;
+            while (digit(at)) ++at;
+            fraction = true;
+        }
+        if (at < size && (digits[at] == 'e' || digits[at] == 'E')) {
+            ++at;
+            if (at < size && (digits[at] == '+' || digits[at] == '-')) ++at;
+            if (!digit(at)) return false;
+            while (digit(at)) ++at;
+            fraction = true;
+        }
+        if (at != size) return false;
+        const char* begin = digits.data();
+        const char* end = begin + size;
+        if (fraction) {
+            double real = 0.0;
+            const auto result = std::from_chars(begin, end, real);
+            if (result.ec != std::errc() || result.ptr != end) return false;  // beyond the double range
+            JsonNode& node = _tree.Add(JsonValue::Kind::Float, name);
+            node.real = real;
+            node.text = digits;
+            return true;
+        }
+        if (negative) {
+            std::int64_t integer = 0;
+            const auto result = std::from_chars(begin, end, integer);
+            if (result.ec != std::errc() || result.ptr != end) return false;
+            _tree.Add(JsonValue::Kind::Integer, name).integer = integer;
+            return true;
+        }
+        std::uint64_t unsigned_integer = 0;
+        const auto result = std::from_chars(begin, end, unsigned_integer);
+        if (result.ec != std::errc() || result.ptr != end) return false;
+        _tree.Add(JsonValue::Kind::Unsigned, name).unsigned_integer = unsigned_integer;
         return true;
     }
 
-    JsonNode& _root;
-    std::vector<JsonNode*> _open;
-    std::string _key;
-    std::string _error;
+    JsonDocument::Data& _data;
+    TreeBuilder _tree;
+    const char* _end = nullptr;  // of the padded source
 };
 
 }  // namespace
@@ -244,8 +552,8 @@ private:
 // ---- JsonWriter ----
 
 struct JsonWriter::Impl {
-    std::string out;
-    std::vector<bool> first;  // per open container: nothing written in it yet
+    TextBuffer out;
+    std::vector<unsigned char> first;  // per open container: nothing written in it yet
     bool after_key = false;
 
     // The separator before a value (or a key) in the container being written.
@@ -255,8 +563,21 @@ struct JsonWriter::Impl {
             return;
         }
         if (first.empty()) return;
-        if (!first.back()) out += ',';
-        first.back() = false;
+        if (!first.back()) out.Put(',');
+        first.back() = 0;
+    }
+    template <class Number>
+    void integer(Number value) {
+        before_value();
+        char* room = out.Room(24);
+        out.Commit(std::to_chars(room, room + 24, value).ptr);
+    }
+    template <class Real>
+    void real(Real value) {
+        before_value();
+        std::string text;
+        append_real(text, value);
+        out.Put(text);
     }
 };
 
@@ -265,64 +586,63 @@ JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::BeginObject() {
     _impl->before_value();
-    _impl->out += '{';
-    _impl->first.push_back(true);
+    _impl->out.Put('{');
+    _impl->first.push_back(1);
 }
 void JsonWriter::EndObject() {
     if (_impl->first.empty()) return;
     _impl->first.pop_back();
-    _impl->out += '}';
+    _impl->out.Put('}');
 }
 void JsonWriter::BeginArray() {
     _impl->before_value();
-    _impl->out += '[';
-    _impl->first.push_back(true);
+    _impl->out.Put('[');
+    _impl->first.push_back(1);
 }
 void JsonWriter::EndArray() {
     if (_impl->first.empty()) return;
     _impl->first.pop_back();
-    _impl->out += ']';
+    _impl->out.Put(']');
 }
 void JsonWriter::Key(std::string_view name) {
     _impl->before_value();
     append_string(_impl->out, name);
-    _impl->out += ':';
+    _impl->out.Put(':');
     _impl->after_key = true;
 }
 void JsonWriter::Null() {
     _impl->before_value();
-    _impl->out += "null";
+    _impl->out.Put("null");
 }
 void JsonWriter::Bool(bool value) {
     _impl->before_value();
-    _impl->out += value ? "true" : "false";
+    _impl->out.Put(value ? std::string_view("true") : std::string_view("false"));
 }
-void JsonWriter::Int(std::int64_t value) {
-    _impl->before_value();
-    char buffer[24];
-    _impl->out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-void JsonWriter::UInt(std::uint64_t value) {
-    _impl->before_value();
-    char buffer[24];
-    _impl->out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
+void JsonWriter::Int(std::int64_t value) { _impl->integer(value); }
+void JsonWriter::UInt(std::uint64_t value) { _impl->integer(value); }
 void JsonWriter::Float(float value) {
     if (!std::isfinite(value)) return Null();
-    _impl->before_value();
-    append_real(_impl->out, value);
+    _impl->real(value);
 }
 void JsonWriter::Double(double value) {
     if (!std::isfinite(value)) return Null();
-    _impl->before_value();
-    append_real(_impl->out, value);
+    _impl->real(value);
 }
 void JsonWriter::String(std::string_view value) {
     _impl->before_value();
     append_string(_impl->out, value);
 }
 
-std::string JsonWriter::Text() const { return _impl->out.empty() ? "null" : _impl->out; }
+std::string JsonWriter::Text() const { return _impl->out.Empty() ? "null" : _impl->out.Copy(); }
+
+std::string JsonWriter::TakeText() {
+    if (_impl->out.Empty()) return "null";
+    _impl->first.clear();
+    _impl->after_key = false;
+    return _impl->out.Take();
+}
+
+void JsonWriter::Reserve(std::size_t bytes) { _impl->out.Reserve(bytes); }
 
 // ---- JsonValue ----
 
@@ -419,7 +739,7 @@ bool JsonValue::TryGetFloat(float& out) const {
         case Kind::Float: {
             // Straight from the digits: going through a double first would round twice, and for a few
             // floats that lands one step beside the one written.
-            const std::string& digits = _node->text;
+            const std::string_view digits = _node->text;
             float value = 0.f;
             const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             if (result.ec != std::errc() || !std::isfinite(value)) return false;
@@ -433,7 +753,7 @@ bool JsonValue::TryGetFloat(float& out) const {
 
 bool JsonValue::TryGetString(std::string& out) const {
     if (GetKind() != Kind::String) return false;
-    out = _node->text;
+    out.assign(_node->text);
     return true;
 }
 
@@ -445,27 +765,26 @@ std::string_view JsonValue::StringView() const {
 std::size_t JsonValue::Size() const {
     switch (GetKind()) {
         case Kind::Array:
-            return _node->elements.size();
         case Kind::Object:
-            return _node->members.size();
+            return _node->count;
         default:
             return 0;
     }
 }
 
 JsonValue JsonValue::Element(std::size_t index) const {
-    if (GetKind() != Kind::Array || index >= _node->elements.size()) return {};
-    return JsonValue(&_node->elements[index]);
+    if (GetKind() != Kind::Array || index >= _node->count) return {};
+    return JsonValue(&_node->children[index]);
 }
 
 std::string_view JsonValue::MemberName(std::size_t index) const {
-    if (GetKind() != Kind::Object || index >= _node->members.size()) return {};
-    return _node->members[index].name;
+    if (GetKind() != Kind::Object || index >= _node->count) return {};
+    return _node->children[index].name;
 }
 
 JsonValue JsonValue::MemberValue(std::size_t index) const {
-    if (GetKind() != Kind::Object || index >= _node->members.size()) return {};
-    return JsonValue(&_node->members[index].value);
+    if (GetKind() != Kind::Object || index >= _node->count) return {};
+    return JsonValue(&_node->children[index]);
 }
 
 JsonValue JsonValue::Member(std::string_view name) const {
@@ -475,15 +794,15 @@ JsonValue JsonValue::Member(std::string_view name) const {
 
 JsonValue JsonValue::Member(std::string_view name, std::size_t& cursor) const {
     if (GetKind() != Kind::Object) return {};
-    const std::vector<JsonMember>& members = _node->members;
-    const std::size_t size = members.size();
+    const JsonNode* members = _node->children;
+    const std::size_t size = _node->count;
     if (size == 0) return {};
     if (cursor >= size) cursor = 0;
     // A repeated name is found at its first place from the start; from a cursor, at the next one.
     for (std::size_t step = 0, at = cursor; step < size; ++step, at = at + 1 == size ? 0 : at + 1) {
         if (members[at].name != name) continue;
         cursor = at + 1;
-        return JsonValue(&members[at].value);
+        return JsonValue(&members[at]);
     }
     return {};
 }
@@ -495,14 +814,35 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
+namespace {
+std::unique_ptr<JsonDocument::Data> fresh_data(std::string_view text) {
+    auto data = std::make_unique<JsonDocument::Data>();
+    data->store_room = text.size();
+    // Tables run to a node every ten to twenty bytes; room for most of them saves the list's growth.
+    data->nodes.reserve(text.size() / 16 + 1);
+    return data;
+}
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text, std::string* error) {
     if (error) error->clear();
-    _root.reset();
-    auto root = std::make_unique<JsonNode>();
-    DocumentBuilder builder(*root);
+    _data.reset();
+    auto data = fresh_data(text);
+    if (FastReader(*data).Read(text)) {
+        _data = std::move(data);
+        return true;
+    }
+    return ParseWithGeneralParser(text, error);
+}
+
+bool JsonDocument::ParseWithGeneralParser(std::string_view text, std::string* error) {
+    if (error) error->clear();
+    _data.reset();
+    auto data = fresh_data(text);
+    DocumentBuilder builder(*data);
     bool parsed = false;
     try {
-        parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+        parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder) && builder.Finish();
     } catch (const std::exception&) {
         parsed = false;  // the parser reports through parse_error; this is only a safety net
     }
@@ -510,11 +850,11 @@ bool JsonDocument::Parse(std::string_view text, std::string* error) {
         if (error) *error = builder.Error().empty() ? "not JSON" : builder.Error();
         return false;
     }
-    _root = std::move(root);
+    _data = std::move(data);
     return true;
 }
 
-JsonValue JsonDocument::Root() const { return JsonValue(_root.get()); }
+JsonValue JsonDocument::Root() const { return JsonValue(_data ? _data->root : nullptr); }
 
 // ---- JsonReadContext ----
 

@@ -72,6 +72,10 @@ public:
 
     // The compact text of the value written so far ("null" when nothing was written).
     std::string Text() const;
+    // As Text, handing over the writer's own buffer instead of a copy; the writer is empty afterwards.
+    std::string TakeText();
+    // Room for a text of `bytes` before it grows, for callers that know roughly how long it will be.
+    void Reserve(std::size_t bytes);
 
 private:
     struct Impl;
@@ -133,10 +137,16 @@ public:
     // False when the text is not one JSON value (or nests deeper than kMaxDepth); `error` then tells
     // where, without quoting the text (it may hold secrets).
     bool Parse(std::string_view text, std::string* error = nullptr);
+    // As Parse, through the general parser alone. Parse reads well-formed text with a faster parser
+    // and hands everything that one refuses to the general parser, whose answer and error text stand;
+    // this is the reference the two are compared against.
+    bool ParseWithGeneralParser(std::string_view text, std::string* error = nullptr);
     JsonValue Root() const;
 
+    struct Data;
+
 private:
-    std::unique_ptr<JsonNode> _root;
+    std::unique_ptr<Data> _data;
 };
 
 // Collects the first failure of a read together with the path to it.
@@ -225,6 +235,11 @@ std::string JsonKeyText(const K& key) {
         return std::string(buffer, result.ptr);
     }
 }
+
+// Writes a dictionary key as a member name, without making a text of it first.
+class JsonWriter;
+template <JsonKey K>
+void WriteJsonKey(JsonWriter& writer, const K& key);
 
 // A member name as a dictionary key; integers must be plain decimal digits (with "-" for negatives)
 // that fit the key type.
@@ -377,7 +392,7 @@ void WriteJson(JsonWriter& writer, const T& value) {
     } else if constexpr (JsonMap<T>) {
         writer.BeginObject();
         for (const auto& [key, item] : value) {
-            writer.Key(JsonKeyText(key));
+            WriteJsonKey(writer, key);
             WriteJson(writer, item);
         }
         writer.EndObject();
@@ -459,12 +474,23 @@ bool ReadJson(JsonValue json, T& value, JsonReadContext& context) {
     }
 }
 
+template <JsonKey K>
+void WriteJsonKey(JsonWriter& writer, const K& key) {
+    if constexpr (std::same_as<K, std::string>) {
+        writer.Key(key);
+    } else {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, key);
+        writer.Key(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+}
+
 // The compact JSON text of a value.
 template <class T>
 std::string ToJsonText(const T& value) {
     JsonWriter writer;
     WriteJson(writer, value);
-    return writer.Text();
+    return writer.TakeText();
 }
 
 // Parses `text` and fills `value` from it; false with `error` when the text is not JSON or a member

@@ -140,7 +140,13 @@ struct KeyValueStore::Impl {
             "value);";
         if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
         if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
-            !prepare(upsert, "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES (?1, ?2, ?3)") ||
+            // An update keeps the row and writes its pages over in place; a replace would delete the
+            // row first and free its overflow pages, which a SQLite built with secure delete writes
+            // again as zeros.
+            !prepare(
+                upsert,
+                "INSERT INTO key_values (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+                "SET kind = excluded.kind, value = excluded.value") ||
             !prepare(erase_one, "DELETE FROM key_values WHERE key = ?1") ||
             !prepare(erase_all, "DELETE FROM key_values") || !prepare(begin, "BEGIN IMMEDIATE") ||
             !prepare(commit, "COMMIT") || !prepare(rollback, "ROLLBACK"))
@@ -304,6 +310,11 @@ KeyValueStore::Batch::~Batch() = default;
 
 KeyValueStore::Batch& KeyValueStore::Batch::SetString(std::string_view key, std::string_view value) {
     _writes.push_back({std::string(key), std::string(value)});
+    return *this;
+}
+
+KeyValueStore::Batch& KeyValueStore::Batch::SetString(std::string_view key, std::string&& value) {
+    _writes.push_back({std::string(key), std::move(value)});
     return *this;
 }
 

@@ -39,6 +39,11 @@ public:
         Batch& operator=(const Batch&) = delete;
         ~Batch();  // out of line: Write is complete only in the source
         Batch& SetString(std::string_view key, std::string_view value);
+        // As above, taking the text over rather than copying it (a save is a long text).
+        Batch& SetString(std::string_view key, std::string&& value);
+        Batch& SetString(std::string_view key, const char* value) {
+            return SetString(key, std::string_view(value));
+        }
         Batch& SetInt(std::string_view key, int value);
         Batch& SetFloat(std::string_view key, float value);
         Batch& DeleteKey(std::string_view key);

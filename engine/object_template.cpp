@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/engine.h"
@@ -65,6 +66,10 @@ using detail::NodeSpec;
 using detail::TypeEntry;
 
 constexpr int kMaxDepth = 100;  // deeper trees are refused instead of exhausting the stack
+// A node takes two levels of JSON (its object, its "children") and its properties a few more; a text
+// far deeper than any tree that may be built is refused while it is read, before it is built in memory
+// (copying such a value would exhaust the stack), and a tree just too deep still says so.
+constexpr int kMaxJsonDepth = 4 * kMaxDepth + 32;
 constexpr const char* kRef = "$ref";
 constexpr const char* kNode = "$node";
 constexpr const char* kComponent = "$component";
@@ -527,10 +532,17 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
     };
     Parser parser;
     try {
-        const Json document = Json::parse(json.begin(), json.end());
+        const Json document =
+            Json::parse(json.begin(), json.end(), [](int depth, Json::parse_event_t, const Json&) {
+                if (depth > kMaxJsonDepth)
+                    throw std::length_error("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
+                return true;
+            });
         if (!parser.node(document, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     } catch (const Json::exception& e) {
         return fail(std::string("malformed JSON: ") + e.what());
+    } catch (const std::length_error& e) {
+        return fail(e.what());
     }
     auto result = std::make_shared<ObjectTemplate>(Private{});
     result->_name = std::move(name);

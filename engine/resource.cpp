@@ -32,9 +32,24 @@ std::shared_ptr<const T> fail(std::string* error, std::string message) {
     return nullptr;
 }
 
+// Atlases, clips and data assets are a few levels deep. A deeper text is refused while it is read:
+// built in memory, a value nested thousands deep would exhaust the stack when it is copied.
+constexpr int kMaxJsonDepth = 128;
+
 // The JSON object of an asset's text, or a null value with `error` set.
 std::optional<Json> parse_object(std::string_view text, const std::string& what, std::string* error) {
-    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    bool too_deep = false;
+    Json json = Json::parse(
+        text,
+        [&too_deep](int depth, Json::parse_event_t, const Json&) {
+            if (depth > kMaxJsonDepth) too_deep = true;
+            return !too_deep;
+        },
+        /*allow_exceptions=*/false);
+    if (too_deep) {
+        if (error) *error = what + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     if (json.is_discarded()) {
         if (error) *error = what + ": not JSON";
         return std::nullopt;

@@ -1,5 +1,6 @@
 target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/json_fields.cpp)
-target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json simdjson::simdjson)
 if(TARGET engine_tests)
-  target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/json_fields_test.cpp)
+  target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/json_fields_test.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/tests/json_document_test.cpp)
 endif()

@@ -67,6 +67,15 @@ constexpr std::array<std::uint8_t, 256> make_sextets() {
 }
 constexpr std::array<std::uint8_t, 256> kSextets = make_sextets();
 
+// Two alphabet characters for every 12 bits, so a group of three bytes takes two look-ups.
+struct Base64Pairs {
+    std::array<std::array<char, 2>, 4096> pair{};
+    constexpr Base64Pairs() {
+        for (std::size_t i = 0; i < pair.size(); ++i) pair[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    }
+};
+constexpr Base64Pairs kBase64Pairs;
+
 }  // namespace
 
 bool AesCbcEncrypt(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
@@ -90,10 +99,8 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     for (; at + 3 <= bytes.size(); at += 3, out += 4) {
         const std::uint32_t v =
             (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
-        out[0] = kAlphabet[(v >> 18) & 63];
-        out[1] = kAlphabet[(v >> 12) & 63];
-        out[2] = kAlphabet[(v >> 6) & 63];
-        out[3] = kAlphabet[v & 63];
+        std::memcpy(out, kBase64Pairs.pair[v >> 12].data(), 2);
+        std::memcpy(out + 2, kBase64Pairs.pair[v & 4095].data(), 2);
     }
     const std::size_t rest = bytes.size() - at;
     if (rest > 0) {

@@ -38,10 +38,14 @@ bool read_small_number(std::string_view text, std::size_t& i, int& value) {
     return true;
 }
 
-// One "{index[,alignment][:pattern]}" item starting after its '{'; `i` ends after its '}'.
-bool append_item(std::string& out, std::string_view text, std::size_t& i, std::span<const FormatArg> args) {
+enum class ItemResult { Ok, Malformed, TooLong };
+
+// One "{index[,alignment][:pattern]}" item starting after its '{'; `i` ends after its '}'. The
+// padding is counted against the bound before anything is appended.
+ItemResult append_item(std::string& out, std::string_view text, std::size_t& i,
+                       std::span<const FormatArg> args) {
     int index = 0;
-    if (!read_small_number(text, i, index)) return false;
+    if (!read_small_number(text, i, index)) return ItemResult::Malformed;
     skip_blanks(text, i);
     int alignment = 0;
     if (i < text.size() && text[i] == ',') {
@@ -49,7 +53,7 @@ bool append_item(std::string& out, std::string_view text, std::size_t& i, std::s
         skip_blanks(text, i);
         const bool left = i < text.size() && text[i] == '-';
         if (left) ++i;
-        if (!read_small_number(text, i, alignment)) return false;
+        if (!read_small_number(text, i, alignment)) return ItemResult::Malformed;
         if (left) alignment = -alignment;
         skip_blanks(text, i);
     }
@@ -58,24 +62,26 @@ bool append_item(std::string& out, std::string_view text, std::size_t& i, std::s
         const std::size_t start = ++i;
         // The pattern runs to the first '}'; a brace inside a pattern cannot be told from a mistake.
         while (i < text.size() && text[i] != '}') {
-            if (text[i] == '{') return false;
+            if (text[i] == '{') return ItemResult::Malformed;
             ++i;
         }
         spec = text.substr(start, i - start);
     }
-    if (i >= text.size() || text[i] != '}') return false;
+    if (i >= text.size() || text[i] != '}') return ItemResult::Malformed;
     ++i;
-    if (static_cast<std::size_t>(index) >= args.size()) return false;
+    if (static_cast<std::size_t>(index) >= args.size()) return ItemResult::Malformed;
 
     std::string item;
-    if (!AppendFormattedValue(item, args[static_cast<std::size_t>(index)], spec)) return false;
+    if (!AppendFormattedValue(item, args[static_cast<std::size_t>(index)], spec))
+        return ItemResult::Malformed;
     const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
     const std::size_t shown = display_width(item);
     const std::size_t pad = shown < width ? width - shown : 0;
+    if (out.size() + pad + item.size() > kMaxFormattedLength) return ItemResult::TooLong;
     if (alignment > 0) out.append(pad, ' ');
     out += item;
     if (alignment < 0) out.append(pad, ' ');
-    return true;
+    return ItemResult::Ok;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -112,19 +118,24 @@ void append_fraction(std::string& out, int millisecond, std::size_t run, bool tr
 
 }  // namespace
 
-bool TryFormatList(std::string_view text, std::span<const FormatArg> args, std::string& out) {
+bool TryFormatList(std::string_view text, std::span<const FormatArg> args, std::string& out,
+                   std::string* error) {
     // Built apart and moved in at the end: `text` may view `out` itself.
     std::string result;
-    result.reserve(text.size());
-    auto fail = [&out] {
+    result.reserve(std::min(text.size(), kMaxFormattedLength));
+    auto fail = [&](std::size_t at, ItemResult why) {
         out.clear();
+        if (error)
+            *error = why == ItemResult::TooLong ? "the text would fill to more than " +
+                                                      std::to_string(kMaxFormattedLength) + " characters"
+                                                : "malformed at character " + std::to_string(at);
         return false;
     };
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '}') {
-            if (i + 1 >= text.size() || text[i + 1] != '}') return fail();
+            if (i + 1 >= text.size() || text[i + 1] != '}') return fail(i, ItemResult::Malformed);
             result += '}';
             i += 2;
         } else if (c == '{') {
@@ -133,16 +144,19 @@ bool TryFormatList(std::string_view text, std::span<const FormatArg> args, std::
                 i += 2;
                 continue;
             }
-            ++i;
-            if (!append_item(result, text, i, args)) return fail();
+            const std::size_t start = i++;
+            if (const ItemResult item = append_item(result, text, i, args); item != ItemResult::Ok)
+                return fail(start, item);
         } else {
             const std::size_t next = text.find_first_of("{}", i);
             const std::size_t end = next == std::string_view::npos ? text.size() : next;
             result.append(text.substr(i, end - i));
             i = end;
         }
+        if (result.size() > kMaxFormattedLength) return fail(i, ItemResult::TooLong);
     }
     out = std::move(result);
+    if (error) error->clear();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -56,15 +57,22 @@ private:
     std::string _text;
 };
 
+// The longest text a composite format text may fill to. Game texts are a few hundred characters; the
+// bound keeps an alignment ("{0,999999}") repeated through a long table or localisation text from
+// turning a few kilobytes into a gigabyte.
+inline constexpr std::size_t kMaxFormattedLength = 64 * 1024;
+
 // Fills a composite format text: "{0}", "{1,5}", "{1,-5}", "{0:D2}", "{0:F1}", "{0:N0}", "{0:X}", "{0:E2}",
 // "{0:G3}", custom numeric patterns such as "{0:0.#}", "{0:#,##0,,M}", "{0:0.0%}" or "{0:+0;-0;0}", and
 // "{{" / "}}" for braces. Numbers use the invariant culture and round half away from zero; a float or
 // double without a pattern gets its shortest round-trip text, a flag "True" or "False"; texts and flags
-// ignore the pattern. Returns false and leaves `out` empty when the text is malformed: an index past the
-// arguments, an unclosed or stray brace, an unknown standard pattern, or "D" / "X" applied to a fraction.
-bool TryFormatList(std::string_view text, std::span<const FormatArg> args, std::string& out);
+// ignore the pattern. Returns false, leaves `out` empty and says why in `error` when the text is
+// malformed (an index past the arguments, an unclosed or stray brace, an unknown standard pattern, or
+// "D" / "X" applied to a fraction) or would fill to more than kMaxFormattedLength characters.
+bool TryFormatList(std::string_view text, std::span<const FormatArg> args, std::string& out,
+                   std::string* error = nullptr);
 
-// As TryFormatList; a malformed text comes back unchanged.
+// As TryFormatList; a text that cannot be filled comes back unchanged.
 std::string FormatList(std::string_view text, std::span<const FormatArg> args);
 
 template <class... Args>

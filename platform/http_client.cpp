@@ -201,7 +201,10 @@ HttpResponse outcome_of(Transfer& t, CURLcode code) {
         curl_off_t connected = 0;
         const bool tls = t.options.url.starts_with("https:");
         curl_easy_getinfo(t.easy, tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
-        r.result = connected > 0 ? HttpResult::TimedOut : HttpResult::ConnectTimedOut;
+        // A reused connection was up before the transfer began, and curl gives it no connect time.
+        long new_connections = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
+        r.result = connected > 0 || new_connections == 0 ? HttpResult::TimedOut : HttpResult::ConnectTimedOut;
     } else {
         r.result = HttpResult::Error;
     }

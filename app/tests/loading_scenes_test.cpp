@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/game_process.h"
+#include "app/testing/packaged_data.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_image.h"
@@ -26,7 +28,9 @@
 #include "game/model/zarn_world.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/template_components.h"
-#include "tools/bundler/bundler.h"
+#include "platform/http_client.h"
+#include "platform/testing/http_test_server.h"
+#include "platform/testing/poll_until.h"
 
 namespace game {
 namespace {
@@ -52,11 +56,14 @@ struct ChangeRecord {
     bool window_open = false;
 };
 
+// With `network`, frames run until `done` however long the network takes, waiting on it in between;
+// without, for at most the process's frame count.
 template <class L>
-ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& done) {
+ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& done,
+                     platform::CurlHttpClient* network = nullptr) {
     ChangeRecord record;
     vexa::Framework& fw = run.GetGame().Framework();
-    run.RunUntil([&] {
+    auto sample = [&] {
         vexa::SceneManager* scenes = fw.SceneManager();
         auto* loading = scenes ? dynamic_cast<L*>(scenes->CurrentLoadingScene()) : nullptr;
         if (loading) {
@@ -72,7 +79,15 @@ ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& don
             }
         }
         return done();
-    });
+    };
+    if (!network) {
+        run.RunUntil(sample);
+        return record;
+    }
+    EXPECT_TRUE(platform::testing::PollUntil(sample, [&] {
+        run.RunFrames(1);
+        network->Wait(2);
+    })) << "the scene change did not end";
     return record;
 }
 
@@ -149,39 +164,28 @@ TEST_F(LoadingScenesTest, TheStartLoadingSceneWithEveryBundlePresentDownloadsNot
     EXPECT_EQ(record.icon_sprite, "") << "a lobby load leaves the icon as it is";
 }
 
-// A second world whose music bundle the version data lists but the device lacks, and a resource
-// server that cannot be reached: the start loading scene's download fails and the lobby still starts.
-TEST_F(LoadingScenesTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
-    namespace fs = std::filesystem;
-    engine::testing::TempFolder build;
-    const fs::path data = build.Path() / "data";
-    fs::copy(QB_TEST_DATA_DIR, data, fs::copy_options::recursive);
-    {
-        const fs::path world_file = data / "Config/WorldConfig/world.json";
-        nlohmann::json world = nlohmann::json::parse(std::ifstream(world_file));
-        nlohmann::json second = world["AllWorld"][0];
-        second["WorldId"] = 2;
-        world["AllWorld"].push_back(second);
-        std::ofstream(world_file) << world.dump(2);
-        fs::create_directories(data / "Audio/Music/world2");
-        fs::copy_file(data / "Audio/Music/world1/m_world1.audioclip",
-                      data / "Audio/Music/world2/m_world2.audioclip");
-    }
-    RegisterTemplateComponents();
-    tools::BundlerOptions options;
-    options.data_dir = data.string();
-    options.package_dir = (build.Path() / "package").string();
-    options.key = vexa::AssetVersionFile::BuildBundleKey();
-    const tools::BundlerReport report = tools::RunBundler(options);
-    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    ASSERT_TRUE(fs::remove(build.Path() / "package/Android/audio/music/world2.ab"));
-    auto on_package = [&](engine::Engine& engine) {
-        engine.GetApplication().streaming_assets_path = options.package_dir;
-    };
+// A second world opened by the first run, whose music bundle the version data lists but the package
+// lacks: the second start's loading scene fetches it before it lets the lobby start.
+class WorldDownloadTest : public LoadingScenesTest {
+protected:
+    WorldDownloadTest() : packaged(build.Path()) { packaged.AddSecondWorld(); }
 
-    {
-        // The first run wins the first level and opens the second world.
-        testing::GameProcess run(dir.Path().string(), on_package);
+    // Packs the data for the resource server at `resource_url` and takes the world's bundles out of
+    // the package, as for a world that was not shipped with the app.
+    void Pack(const std::string& resource_url) {
+        const std::vector<std::string> errors = packaged.Pack(resource_url);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        for (const char* bundle : kWorldBundles)
+            ASSERT_TRUE(std::filesystem::remove(packaged.PackageDir() + "/Android/" + bundle)) << bundle;
+    }
+    std::function<void(engine::Engine&)> OnPackage() {
+        return [this](engine::Engine& engine) {
+            engine.GetApplication().streaming_assets_path = packaged.PackageDir();
+        };
+    }
+    // The first run wins the first level and opens the second world.
+    void OpenTheSecondWorld() {
+        testing::GameProcess run(dir.Path().string(), OnPackage());
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
         auto* level = dynamic_cast<RestaurantScene*>(Scene(game));
@@ -194,11 +198,21 @@ TEST_F(LoadingScenesTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
         vexa::Framework::SetStorageDirty(true);
         run.RunFrames(60);
     }
+
+    static constexpr const char* kWorldBundles[] = {"audio/music/world2.ab", "prefab/ui/world2.ab"};
+    engine::testing::TempFolder build;
+    testing::PackagedData packaged;
+};
+
+// No resource server can be reached: the download fails and the lobby still starts.
+TEST_F(WorldDownloadTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
+    Pack("");
+    OpenTheSecondWorld();
     sink.Clear();
-    testing::GameProcess run(dir.Path().string(), on_package);
+    testing::GameProcess run(dir.Path().string(), OnPackage());
     Game& game = run.GetGame();
     bool download_started = false;
-    Observe<InitLoadingScene>(run, [&] {
+    const ChangeRecord record = Observe<InitLoadingScene>(run, [&] {
         vexa::SceneManager* scenes = game.Framework().SceneManager();
         if (auto* init = scenes ? dynamic_cast<InitLoadingScene*>(scenes->CurrentLoadingScene()) : nullptr)
             download_started = download_started || init->IsDownloading();
@@ -209,6 +223,66 @@ TEST_F(LoadingScenesTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
         << "the lobby starts without the world's bundles";
     EXPECT_TRUE(sink.Contains("world bundles could not be downloaded"));
     EXPECT_EQ(Zarn(game)->GetWorld(2)->ResourceState(), WorldResourceState::NotReady);
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_FLOAT_EQ(record.progress.back(), 1.f) << "the timed fill still ends the bar";
+}
+
+// The resource server holds the bundle: the bar follows the download to 1, the world re-checks its
+// resources and is ready once the lobby starts.
+TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby) {
+    platform::testing::TestCertificates certificates;
+    ASSERT_TRUE(certificates.Ok()) << certificates.Error();
+    const std::string ca_file = (build.Path() / "ca.pem").string();
+    ASSERT_TRUE(certificates.WriteCaFile(ca_file));
+    std::filesystem::create_directories(packaged.ServerDir());
+    platform::testing::TestResourceServer server(packaged.ServerDir(), certificates);
+    ASSERT_TRUE(server.Ok());
+    platform::CurlHttpClient client(platform::CurlHttpClient::Settings{ca_file});
+    platform::ScopedHttpClient use_client(client);
+    Pack(server.BaseUrl());
+    OpenTheSecondWorld();
+    sink.Clear();
+
+    testing::GameProcess run(dir.Path().string(), OnPackage());
+    Game& game = run.GetGame();
+    bool download_started = false;
+    WorldResourceState state_at_lobby = WorldResourceState::NotReady;
+    std::vector<float> download_progress;
+    const ChangeRecord record = Observe<InitLoadingScene>(
+        run,
+        [&] {
+            vexa::SceneManager* scenes = game.Framework().SceneManager();
+            if (auto* init =
+                    scenes ? dynamic_cast<InitLoadingScene*>(scenes->CurrentLoadingScene()) : nullptr) {
+                if (init->IsDownloading()) {
+                    download_started = true;
+                    download_progress.push_back(init->LoadingProgress());
+                }
+            }
+            if (!game.IsGameStarted()) return false;
+            state_at_lobby = Zarn(game)->GetWorld(2)->ResourceState();
+            return true;
+        },
+        &client);
+    EXPECT_TRUE(download_started);
+    ASSERT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr);
+    EXPECT_EQ(state_at_lobby, WorldResourceState::Downloaded) << "the world re-checked its resources";
+    EXPECT_FALSE(sink.Contains("world bundles could not be downloaded"));
+    const auto requests = server.Requests();
+    for (const char* bundle : kWorldBundles) {
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [&](const auto& r) { return r.method == "GET" && r.path.ends_with(bundle); }),
+                  1)
+            << bundle << " fetched once";
+    }
+    for (float p : download_progress) {
+        EXPECT_GE(p, 0.f);
+        EXPECT_LE(p, 1.f);
+    }
+    for (size_t i = 1; i < record.progress.size(); ++i) EXPECT_GE(record.progress[i], record.progress[i - 1]);
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_FLOAT_EQ(record.progress.back(), 1.f);
+    EXPECT_NE(record.last_text.find("100"), std::string::npos) << record.last_text;
 }
 
 }  // namespace

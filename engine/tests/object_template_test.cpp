@@ -253,6 +253,10 @@ TEST_F(ObjectTemplateTest, RefusesBrokenTemplatesWithAClearReason) {
          R"({"name": "A", "components": [{"type": "Link", "properties": {"target": {"$node": 7}}}]})",
          "are reserved"},
         {"too deep", deep, "nested deeper than 100"},
+        {"a property nested too deep",
+         R"({"name": "A", "components": [{"type": "Link", "properties": {"x": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}]}",
+         "JSON nested deeper than 432"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);

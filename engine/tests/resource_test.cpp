@@ -39,6 +39,8 @@ TEST(AssetKinds, EndingsNameTheirKind) {
 }
 
 TEST(SpriteAtlasParse, RefusesMalformedLists) {
+    const std::string deep =
+        R"({"Sprites": [{"Name": "a", "Rect": )" + std::string(20000, '[') + std::string(20000, ']') + "}]}";
     struct Case {
         const char* name;
         const char* json;
@@ -54,6 +56,7 @@ TEST(SpriteAtlasParse, RefusesMalformedLists) {
         {"twice",
          R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}, {"Name": "a", "Rect": [0, 0, 1, 1]}]})",
          "listed twice"},
+        {"nested too deep", deep.c_str(), "nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

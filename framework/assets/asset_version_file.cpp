@@ -1,6 +1,12 @@
 #include "framework/assets/asset_version_file.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/log.h"
 #include "framework/asset_version_build_settings.h"
@@ -13,12 +19,42 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads a member when present and not null; a present member of the wrong type throws, and the
-// caller reports the whole file as unreadable.
+// The settings and version files are a few levels deep; a deeper text (one from the resource server
+// included) is refused while it is read, before it is built in memory.
+constexpr int kMaxJsonDepth = 64;
+
+Json parse_bounded(std::string_view text) {
+    return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, const Json&) {
+        if (depth > kMaxJsonDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    });
+}
+
+// True when the value is a whole number in the range of T. The JSON conversion would turn 31e9 or -1
+// into some other number, and a fraction out of range into undefined behaviour.
+template <class T>
+bool holds_integer_of(const Json& value) {
+    if (value.is_number_unsigned())
+        return std::cmp_less_equal(value.get<std::uint64_t>(), std::numeric_limits<T>::max());
+    if (!value.is_number_integer()) return false;
+    const std::int64_t number = value.get<std::int64_t>();
+    return std::cmp_greater_equal(number, std::numeric_limits<T>::min()) &&
+           std::cmp_less_equal(number, std::numeric_limits<T>::max());
+}
+
+// Reads a member when present and not null; a present member of the wrong type, or an integer member
+// that does not hold an integer of its range, throws, and the caller reports the whole file as
+// unreadable.
 template <class T>
 void read(const Json& json, const char* key, T& out) {
     const auto it = json.find(key);
-    if (it != json.end() && !it->is_null()) out = it->get<T>();
+    if (it == json.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (!holds_integer_of<T>(*it))
+            throw std::runtime_error(std::string(key) + ": not an integer in its range");
+    }
+    out = it->get<T>();
 }
 
 }  // namespace
@@ -86,7 +122,7 @@ std::string AssetVersionFile::BuildBundleKey() { return build_settings::kAssetBu
 
 std::optional<AssetVersionFile> AssetVersionFile::Parse(std::string_view text, std::string* error) {
     try {
-        const Json j = Json::parse(text);
+        const Json j = parse_bounded(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         AssetVersionFile file;
         read(j, "LoadFromAssetBundle", file.LoadFromAssetBundle);
@@ -141,7 +177,7 @@ void AssetVersionData::PrintDebugVersionInfo() const {
 
 std::optional<AssetVersionData> AssetVersionData::Parse(std::string_view text, std::string* error) {
     try {
-        const Json j = Json::parse(text);
+        const Json j = parse_bounded(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         AssetVersionData data;
         read(j, "Version", data.Version);

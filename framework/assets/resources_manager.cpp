@@ -55,10 +55,13 @@ std::optional<SpriteAtlasConfig> SpriteAtlasConfig::Parse(std::string_view text,
         const Json j = Json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         SpriteAtlasConfig config;
-        if (const auto list = j.find("ItemList"); list != j.end() && !list->is_null())
-            for (const Json& item : list->get<std::vector<Json>>())
+        // Read in place: a copy of an item nested thousands deep would exhaust the stack.
+        if (const auto list = j.find("ItemList"); list != j.end() && !list->is_null()) {
+            if (!list->is_array()) throw std::runtime_error("ItemList is not a list");
+            for (const Json& item : *list)
                 config.ItemList.push_back(
                     {item.value("AtlasName", std::string()), item.value("DirectoryPath", std::string())});
+        }
         return config;
     } catch (const std::exception& e) {
         if (error) *error = e.what();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/resource.h"
 #include "engine/task.h"
 #include "framework/assets/resources_manager.h"
@@ -126,7 +127,8 @@ std::shared_ptr<vexa::ConfigGroup> ConfigManager::DeserializeConfigGroup(const I
     if (!root.IsObject()) return fail(std::string("expected an object, got ") + root.KindName());
     for (const auto& [table, property] : item.TableToPropertyDict) {
         if (std::find(ClassIgnored.begin(), ClassIgnored.end(), table) != ClassIgnored.end()) continue;
-        if (Logger::IsEnabled(Logger::LogLevel::Log)) Logger::Log("DeserializeConfigGroup: {0}", table);
+        // A debug line of the engine's log, written whatever the logger's threshold.
+        engine::CurrentLogSink().Write(engine::LogSeverity::Info, "DeserializeConfigGroup: " + table);
         std::string table_error;
         if (!group->ReadTable(property.PropertyName, property.PropertyType, root.Member(table), table_error))
             return fail(table + ": " + table_error);

@@ -63,21 +63,29 @@ bool ModuleCore::CancelDelayCall(int id) {
 }
 
 void ModuleCore::Tick(float dt) {
-    if (!_enable) return;
-    guarded("on_tick", [&] { on_tick(dt); });
-    for (size_t i = 0; i < _submodule_dict.size(); ++i) {
-        BaseModule* child = _submodule_dict[i].module;
-        if (child->IsEnabled()) child->Tick(dt);
-    }
+    if (_enable) tick_walk(dt);
 }
 
 void ModuleCore::SecondsTick(float seconds_dt) {
-    if (!_enable) return;
-    if (!_delay_call_data_dict.empty()) run_delay_calls(seconds_dt);
-    guarded("on_seconds_tick", [&] { on_seconds_tick(seconds_dt); });
+    if (_enable) seconds_tick_walk(seconds_dt);
+}
+
+// By index and with the flag read at each step: a hook may register children (visited in this walk)
+// or disable a module that comes later.
+void ModuleCore::tick_walk(float dt) {
+    if (_tick_hooks & kOnTick) guarded("on_tick", [&] { on_tick(dt); });
     for (size_t i = 0; i < _submodule_dict.size(); ++i) {
-        BaseModule* child = _submodule_dict[i].module;
-        if (child->IsEnabled()) child->SecondsTick(seconds_dt);
+        ModuleCore* child = _submodule_dict[i].module;
+        if (child->_enable) child->tick_walk(dt);
+    }
+}
+
+void ModuleCore::seconds_tick_walk(float seconds_dt) {
+    if (!_delay_call_data_dict.empty()) run_delay_calls(seconds_dt);
+    if (_tick_hooks & kOnSecondsTick) guarded("on_seconds_tick", [&] { on_seconds_tick(seconds_dt); });
+    for (size_t i = 0; i < _submodule_dict.size(); ++i) {
+        ModuleCore* child = _submodule_dict[i].module;
+        if (child->_enable) child->seconds_tick_walk(seconds_dt);
     }
 }
 
@@ -106,13 +114,13 @@ void ModuleCore::on_tick_drive(float seconds_dt) {
 engine::Task ModuleCore::on_init(ParamList) { return {}; }
 engine::Task ModuleCore::on_cleanup() { return {}; }
 
-engine::Task ModuleCore::register_child(std::type_index type, std::function<BaseModule&()> make,
+engine::Task ModuleCore::register_child(std::type_index type, std::function<ModuleCore&()> make,
                                         ParamList param_list, bool silence) {
     if (find_child(type)) {
         error("register_submodule: {0} is already registered", engine::TypeName(type));
         co_return;
     }
-    BaseModule& child = make();
+    ModuleCore& child = make();
     _submodule_dict.push_back({type, &child});
     co_await child.Init(this, std::move(param_list));
     if (silence) child.SetEnable(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -22,12 +23,12 @@ public:
     engine::Task Init(VexaBehaviour* main_module, ParamList param_list) override;
     engine::Task Cleanup() override;
     void Reset() override;
-    void SetEnable(bool enable) override { _enable = enable; }
-    bool IsEnabled() const override { return _enable; }
+    void SetEnable(bool enable) final { _enable = enable; }
+    bool IsEnabled() const final { return _enable; }
     int DelayCall(std::function<void()> callback, float escape_second) override;
     bool CancelDelayCall(int id) override;
-    void Tick(float dt) override;
-    void SecondsTick(float seconds_dt) override;
+    void Tick(float dt) final;
+    void SecondsTick(float seconds_dt) final;
     void TickDrive(float seconds_dt) { on_tick_drive(seconds_dt); }
 
     int PendingDelayCallCount() const { return static_cast<int>(_delay_call_data_dict.size()); }
@@ -44,16 +45,12 @@ protected:
     // Adds a child of class ST on this module's object and waits for its start.
     template <class ST>
     engine::Task register_submodule(ParamList param_list = {}) {
-        return register_child(
-            typeid(ST), [this]() -> BaseModule& { return Create<ST>(); }, std::move(param_list),
-            /*silence=*/false);
+        return register_child(typeid(ST), make_child<ST>(), std::move(param_list), /*silence=*/false);
     }
     // As register_submodule, then disables the child: started, but not ticked until enabled.
     template <class ST>
     engine::Task silence_register_submodule(ParamList param_list = {}) {
-        return register_child(
-            typeid(ST), [this]() -> BaseModule& { return Create<ST>(); }, std::move(param_list),
-            /*silence=*/true);
+        return register_child(typeid(ST), make_child<ST>(), std::move(param_list), /*silence=*/true);
     }
     // Waits for the child's clean-up, then forgets it; the component stays on the object.
     template <class ST>
@@ -71,19 +68,54 @@ public:
 private:
     struct Child {
         std::type_index type;
-        BaseModule* module;
+        ModuleCore* module;
     };
+    // The frame hooks a module's class overrides; the walks call only those. A module made another
+    // way than as a submodule (the root) keeps every bit.
+    enum TickHook : unsigned char { kOnTick = 1, kOnSecondsTick = 2 };
+    template <class C>
+    static C* hook_owner(void (C::*)(float));
+    // Seen from a class derived from ST, whose protected hooks it may name: the class that declared
+    // each hook last. A final class cannot be looked into and keeps both.
+    template <class ST>
+    struct HookProbe : ST {
+        static constexpr unsigned char kHooks = static_cast<unsigned char>(
+            (std::is_same_v<decltype(hook_owner(&HookProbe::on_tick)), ModuleCore*> ? 0 : kOnTick) |
+            (std::is_same_v<decltype(hook_owner(&HookProbe::on_seconds_tick)), ModuleCore*>
+                 ? 0
+                 : kOnSecondsTick));
+    };
+    template <class ST>
+    static constexpr unsigned char tick_hooks_of() {
+        if constexpr (std::is_final_v<ST>)
+            return kOnTick | kOnSecondsTick;
+        else
+            return HookProbe<ST>::kHooks;
+    }
+    template <class ST>
+    std::function<ModuleCore&()> make_child() {
+        static_assert(std::is_base_of_v<ModuleCore, ST>, "a submodule is a Module<T>");
+        return [this]() -> ModuleCore& {
+            ModuleCore& child = Create<ST>();
+            child._tick_hooks = tick_hooks_of<ST>();
+            return child;
+        };
+    }
     virtual void bind_main_module(VexaBehaviour* main_module) = 0;
-    engine::Task register_child(std::type_index type, std::function<BaseModule&()> make, ParamList param_list,
+    engine::Task register_child(std::type_index type, std::function<ModuleCore&()> make, ParamList param_list,
                                 bool silence);
     engine::Task deregister_child(std::type_index type);
     BaseModule* find_child(std::type_index type) const;
     void run_delay_calls(float seconds_dt);
     template <class F>
     void guarded(const char* what, F&& call);
+    // The walks below an enabled module; a child is entered only while it is enabled.
+    void tick_walk(float dt);
+    void seconds_tick_walk(float seconds_dt);
 
     std::vector<Child> _submodule_dict;  // registration order; the children live on this object
     bool _enable = false;
+    unsigned char _tick_hooks = kOnTick | kOnSecondsTick;
     std::vector<DelayCallData> _delay_call_data_dict;  // insertion order
     std::vector<DelayCallData> _delay_call_spare;      // keeps its capacity between walks
     int _newest_delay_call_id = 0;

@@ -1,12 +1,16 @@
 #include "framework/core/utils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <exception>
 
+#include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/key_value_store.h"
+#include "engine/tweens.h"
 #include "framework/core/environment.h"
 #include "framework/core/logger.h"
 #include "framework/core/rijndael_utils.h"
@@ -132,6 +136,41 @@ void Utils::SetPosition(engine::Object& node, float x, float y) {
     engine::Transform& transform = node.GetTransform();
     const engine::Vector3 at = transform.Position();
     transform.SetPosition({x, y, at.z});
+}
+
+engine::Vector3 Utils::ConvertPosition(engine::Vector3 position, const engine::Camera* source_camera,
+                                       const engine::Camera* target_camera) {
+    const engine::Vector3 screen = source_camera ? source_camera->WorldToScreen(position) : position;
+    return target_camera ? target_camera->ScreenToWorld(screen) : screen;
+}
+
+bool Utils::AnimationExist(const engine::Animator* animation, std::string_view animation_name) {
+    if (!animation) return false;
+    const std::vector<engine::AnimationClipData> clips = animation->Clips();
+    return std::any_of(clips.begin(), clips.end(),
+                       [&](const engine::AnimationClipData& clip) { return clip.name == animation_name; });
+}
+
+bool Utils::PlayAnimation(engine::Animator* animation, std::string_view animation_name) {
+    // A clip is played by its name, which is the name of the state that holds it.
+    return AnimationExist(animation, animation_name) && animation->Play(animation_name);
+}
+
+engine::TweenHandle Utils::DelayedCall(float delay_time, std::function<void()> callback,
+                                       bool ignore_time_scale) {
+    auto guarded = [callback = std::move(callback)] {
+        if (!callback) return;
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Logger::Error("DelayedCall exception: {0}", e.what());
+        } catch (...) {
+            Logger::Error("DelayedCall exception: {0}", "unknown");
+        }
+    };
+    engine::TweenHandle timer = engine::Tweens::DelayedCall(delay_time, std::move(guarded));
+    if (timer) timer->SetUnscaled(ignore_time_scale);
+    return timer;
 }
 
 std::string Utils::NormalizePath(std::string path) {

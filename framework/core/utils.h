@@ -12,9 +12,16 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/tween.h"
 #include "framework/core/logger.h"
+
+namespace engine {
+class Animator;
+class Camera;
+}  // namespace engine
 
 namespace vexa {
 
@@ -82,6 +89,22 @@ public:
 
     // Sets the world x and y of the node, keeping its z.
     static void SetPosition(engine::Object& node, float x, float y);
+    // The world point seen at the same screen point through `target_camera` as `position` is through
+    // `source_camera`; a missing camera counts as the screen itself (UI world units are screen pixels).
+    static engine::Vector3 ConvertPosition(engine::Vector3 position, const engine::Camera* source_camera,
+                                           const engine::Camera* target_camera);
+
+    // True when there is an animator, it has a controller (states were given) and the controller holds
+    // a clip named exactly `animation_name`.
+    static bool AnimationExist(const engine::Animator* animation, std::string_view animation_name);
+    // Plays the clip when AnimationExist (by its name, the name of the state that holds it); answers
+    // whether it did.
+    static bool PlayAnimation(engine::Animator* animation, std::string_view animation_name);
+    // A one-shot timer of the tweens that runs `callback` after `delay_time` seconds, of unscaled time
+    // with `ignore_time_scale`. An exception from the callback is logged as "DelayedCall exception: {0}"
+    // and goes no further. The handle kills the timer.
+    static engine::TweenHandle DelayedCall(float delay_time, std::function<void()> callback,
+                                           bool ignore_time_scale);
 
     // Files and folders (the editor and build side of the framework uses most of these).
     static std::string NormalizePath(std::string path);

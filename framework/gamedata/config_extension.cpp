@@ -71,7 +71,9 @@ const ComboconfigConfig* ConfigExtension::GetLastComboConfig(const GameConfigGro
 int ConfigExtension::SinglePrice(const BoostsConfig& boost) {
     // A row without a piece count has no price per piece; it is not divided by zero.
     if (boost.BuyCount == 0) return boost.CostDiamond;
-    return static_cast<int>(std::ceil(static_cast<double>(boost.CostDiamond) / boost.BuyCount));
+    // Only the most negative cost over -1 pieces leaves the int range; it stays at the largest price.
+    const double each = std::ceil(static_cast<double>(boost.CostDiamond) / boost.BuyCount);
+    return static_cast<int>(std::min(each, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 int ConfigExtension::Order(const BoostsConfig& boost) {
@@ -115,8 +117,13 @@ bool ConfigExtension::GetPrice(const HourlybonuspriceConfig& row, std::int64_t s
     float per_minute = 0.f, base = 0.f;
     if (!SecondsMin(row, low) || !PricePerMinute(row, per_minute) || !PriceAccumulate(row, base))
         return false;
-    const float minutes = static_cast<float>(seconds - low) / 60.f;
-    price = static_cast<int>(std::ceil(minutes * per_minute + base));
+    std::int64_t elapsed = 0;
+    if (__builtin_sub_overflow(seconds, low, &elapsed)) return false;
+    const float minutes = static_cast<float>(elapsed) / 60.f;
+    const float rounded = std::ceil(minutes * per_minute + base);
+    // A price that is not a number an int holds ("3e9", "inf") is as unusable as one that is no number.
+    if (!(rounded >= -2147483648.f && rounded < 2147483648.f)) return false;
+    price = static_cast<int>(rounded);
     return true;
 }
 

@@ -325,6 +325,26 @@ struct DecorationbindconfigsConfig : Config {
     }
 };
 
+// An earlier form of a decoration's binding row, kept as a row type; no group has a table of it.
+struct Decorationbindconfigs_bakConfig : Config {
+    int BindType = 0;
+    int BindValue = 0;
+    int DecorationId = 0;
+    std::string HungNode;
+    int LimitType = 0;
+    int LimitValue = 0;
+
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("BindType", self.BindType);
+        visit("BindValue", self.BindValue);
+        visit("DecorationId", self.DecorationId);
+        visit("HungNode", self.HungNode);
+        visit("LimitType", self.LimitType);
+        visit("LimitValue", self.LimitValue);
+    }
+};
+
 // One row of the "Foodgroup" table.
 struct FoodgroupConfig : Config {
     std::string Description;

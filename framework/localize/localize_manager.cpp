@@ -68,29 +68,17 @@ constexpr LanguagePair language_table[] = {
 
 bool is_reverse_excluded(std::string_view language) { return language == "Chinese" || language == "Unknown"; }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
-// The names of the "%{name}" tokens of `value` in order: the shortest text of one or more
-// characters (no line break) up to the next "}".
-std::vector<std::string> nested_names(std::string_view value) {
-    std::vector<std::string> names;
-    size_t pos = 0;
-    while ((pos = value.find("%{", pos)) != std::string_view::npos) {
-        size_t close = value.find('}', pos + 3);
-        size_t newline = value.find('\n', pos + 2);
-        if (close == std::string_view::npos) break;
-        if (newline != std::string_view::npos && newline < close) {
-            ++pos;
-            continue;
-        }
-        names.emplace_back(value.substr(pos + 2, close - pos - 2));
-        pos = close + 1;
-    }
-    return names;
+// The end of the "%{name}" token at `at` (the position after its "}"), or npos when none starts
+// there: a name is the shortest text of one or more characters, without a line break, up to the next
+// "}". `close` and `newline` remember the next "}" and line break found so far; the scan only moves
+// forward, so a text is searched once however many tokens it holds.
+size_t token_end(std::string_view value, size_t at, size_t& close, size_t& newline) {
+    if (value.compare(at, 2, "%{") != 0) return std::string_view::npos;
+    if (close != std::string_view::npos && close < at + 3) close = value.find('}', at + 3);
+    if (close == std::string_view::npos) return std::string_view::npos;
+    if (newline != std::string_view::npos && newline < at + 2) newline = value.find('\n', at + 2);
+    if (newline != std::string_view::npos && newline < close) return std::string_view::npos;
+    return close + 1;
 }
 
 // Reads the framework's localisation settings once the framework carries them.
@@ -175,21 +163,33 @@ std::string LocalizeManager::lookup(const LocalizeData& table, std::string_view 
         engine::ReportMessage(engine::LogSeverity::Error, "key:" + std::string(key) + "  vale is null");
         return std::string(key);
     }
-    std::string text = *it->second;
-    if (depth >= MaxNestingDepth || --budget < 0) return text;
-    for (const std::string& name : nested_names(*it->second)) {
-        std::string token = "%{" + name + "}";
-        if (text.find(token) == std::string::npos) continue;
-        std::string nested = lookup(table, name, depth + 1, budget);
-        size_t count = 0;
-        for (size_t pos = text.find(token); pos != std::string::npos;
-             pos = text.find(token, pos + token.size()))
-            ++count;
-        // Past the size bound the token stays unresolved.
-        if (nested.size() > token.size() &&
-            text.size() + count * (nested.size() - token.size()) > MaxExpandedLength)
+    const std::string_view value = *it->second;
+    if (depth >= MaxNestingDepth || --budget < 0) return std::string(value);
+    // One pass over the value: each token is replaced by its key's text, looked up once per name
+    // however often it occurs, so the work stays in proportion to the text and the lookups are bounded
+    // by the budget. Past the size bound a token stays unresolved.
+    std::string text;
+    std::map<std::string, std::string, std::less<>> expanded;
+    size_t close = 0, newline = 0;
+    for (size_t at = 0; at < value.size();) {
+        const size_t end = token_end(value, at, close, newline);
+        if (end == std::string_view::npos) {
+            const size_t next = value.find("%{", at + 1);
+            const size_t stop = next == std::string_view::npos ? value.size() : next;
+            text.append(value.substr(at, stop - at));
+            at = stop;
             continue;
-        replace_all(text, token, nested);
+        }
+        const std::string_view token = value.substr(at, end - at);
+        const std::string_view name = token.substr(2, token.size() - 3);
+        auto found = expanded.find(name);
+        if (found == expanded.end() && budget > 0)
+            found = expanded.emplace(std::string(name), lookup(table, name, depth + 1, budget)).first;
+        if (found != expanded.end() && text.size() + found->second.size() <= MaxExpandedLength)
+            text += found->second;
+        else
+            text += token;
+        at = end;
     }
     return text;
 }
@@ -205,22 +205,29 @@ std::string LocalizeManager::GetLocalString(std::string_view key, std::string_vi
 std::string LocalizeManager::GetLocalStringWithFormats(std::string_view key, std::string_view local_name,
                                                        std::span<const platform::FormatArg> values) {
     const std::string text = GetLocalString(key, local_name);
-    std::string slotted = text;
-    replace_all(slotted, "%S", "%s");
-    replace_all(slotted, "\xEF\xBC\x85S", "%s");  // full-width percent sign
-    replace_all(slotted, "\xEF\xBC\x85s", "%s");
+    // One pass, so a long text of many slots costs its length: "%s", "%S" and the same with the
+    // full-width percent sign become "{0}", "{1}", ... in order.
+    std::string slotted;
+    slotted.reserve(text.size());
     int index = 0;
-    for (size_t pos = slotted.find("%s"); pos != std::string::npos; pos = slotted.find("%s", pos)) {
-        // Built by appending: GCC 12 warns falsely on a literal concatenated in front of a temporary.
-        std::string slot(1, '{');
-        slot.append(std::to_string(index++)).push_back('}');
-        slotted.replace(pos, 2, slot);
-        pos += slot.size();
+    constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";
+    for (size_t pos = 0; pos < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(pos);
+        const size_t percent = rest.starts_with('%') ? 1 : rest.starts_with(kFullWidthPercent) ? 3 : 0;
+        if (percent > 0 && percent < rest.size() && (rest[percent] == 's' || rest[percent] == 'S')) {
+            slotted += '{';
+            slotted += std::to_string(index++);
+            slotted += '}';
+            pos += percent + 1;
+        } else {
+            slotted += text[pos++];
+        }
     }
     std::string out;
-    if (!platform::TryFormatList(slotted, values, out)) {
+    std::string why;
+    if (!platform::TryFormatList(slotted, values, out, &why)) {
         Logger::Error("LocalizeManager: cannot format [" + std::string(key) + "] with " +
-                      std::to_string(values.size()) + " values");
+                      std::to_string(values.size()) + " values: " + why);
         return text;
     }
     return out;

@@ -141,7 +141,7 @@ struct engine::JsonAdapter<vexa::StorageDictionary<K, V>> {
     static void Write(JsonWriter& writer, const vexa::StorageDictionary<K, V>& dictionary) {
         writer.BeginObject();
         for (const auto& [key, value] : dictionary) {
-            writer.Key(JsonKeyText(key));
+            WriteJsonKey(writer, key);
             WriteJson(writer, value);
         }
         writer.EndObject();

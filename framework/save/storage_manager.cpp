@@ -32,7 +32,7 @@ bool add_protected(engine::KeyValueStore::Batch& batch, std::string_view key, st
         Logger::Error("StorageManager: cannot encrypt {0}: {1}", key, cipher.error);
         return false;
     }
-    batch.SetString(key, cipher.value);
+    batch.SetString(key, std::move(cipher.value));
     return true;
 }
 
@@ -72,13 +72,17 @@ void StorageManager::ForceSave() {
 
 std::string StorageManager::SerializeStorage() const {
     engine::JsonWriter writer;
+    // A little over the last length: a save mostly grows by a few fields at a time.
+    if (_serialised_size > 0) writer.Reserve(_serialised_size + _serialised_size / 8);
     writer.BeginObject();
     for (const auto& [name, record] : _storage_dict) {
         writer.Key(name);
         record->WriteJson(writer);
     }
     writer.EndObject();
-    return writer.Text();
+    std::string text = writer.TakeText();
+    _serialised_size = text.size();
+    return text;
 }
 
 bool StorageManager::ReplaceStorage(std::string_view str_json) {

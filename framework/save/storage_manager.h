@@ -128,6 +128,8 @@ private:
     std::uint64_t _send_sync_storage_version = 0;
     // The stored text of a save that could not be read, until a save has kept it aside.
     std::optional<std::string> _unreadable_storage;
+    // The length of the last text written, so the next one is built without growing its buffer.
+    mutable std::size_t _serialised_size = 0;
 };
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/rect_transform.h"
+#include "engine/time.h"
 #include "engine/ui_button.h"
 #include "framework/localize/localize_manager.h"
 #include "framework/localize/localize_text_label.h"
@@ -17,10 +18,10 @@ void RegisterCommonWindowViewComponent() {
 }
 
 void CommonWindow::on_create() {
-    auto cancel = [this] { on_cancel(); };
+    auto cancel = [this] { answer(false); };
     if (auto* view = GetObject().GetComponent<CommonWindowView>()) {
         _close_button = register_button(view->CloseButton.Get(), cancel);
-        _confirm_button = register_button(view->ConfirmButton.Get(), [this] { on_confirm(); });
+        _confirm_button = register_button(view->ConfirmButton.Get(), [this] { answer(true); });
         _cancel_button = register_button(view->CancelButton.Get(), cancel);
         _confirm_text = view->ConfirmText.Get();
         _cancel_text = view->CancelText.Get();
@@ -29,7 +30,7 @@ void CommonWindow::on_create() {
         Property().CloseWhenClickOutsideWindowRect = view->Content.Get();
     } else {
         _close_button = register_button("Content/CloseButton", cancel);
-        _confirm_button = register_button("Content/Bottom/ConfirmButton", [this] { on_confirm(); });
+        _confirm_button = register_button("Content/Bottom/ConfirmButton", [this] { answer(true); });
         _cancel_button = register_button("Content/Bottom/CancelButton", cancel);
         _confirm_text = find_component<LocalizeTextLabel>("Content/Bottom/ConfirmButton/Text");
         _cancel_text = find_component<LocalizeTextLabel>("Content/Bottom/CancelButton/Text");
@@ -38,17 +39,26 @@ void CommonWindow::on_create() {
         Property().CloseWhenClickOutsideWindowRect = find_component<engine::RectTransform>("Content");
     }
     Property().ClickOutsideWindowRectCallback = [this] {
-        on_cancel();
+        answer(false);
         return false;  // the cancel action has closed the window already
     };
 }
 
 void CommonWindow::Refresh(Data data) {
+    if (_has_data && engine::Time::FrameCount() == _drawn_frame) {
+        _waiting.push_back(std::move(data));
+        return;
+    }
+    show(std::move(data));
+}
+
+void CommonWindow::show(Data data) {
     // The notice being replaced never got its answer: its caller hears a cancel rather than nothing.
     std::function<void()> replaced_cancel;
     if (_has_data) replaced_cancel = std::exchange(_data.OnCancel, {});
     _data = std::move(data);
     _has_data = true;
+    _drawn_frame = engine::Time::FrameCount();
     redraw();
     if (replaced_cancel) {
         try {
@@ -80,19 +90,19 @@ void CommonWindow::redraw() {
     if (!_data.CloseWhenClickOutside) Property().CloseWhenClickOutsideWindowRect.Reset();
 }
 
-void CommonWindow::on_confirm() {
-    std::function<void()> callback = std::exchange(_data.OnConfirm, {});
+void CommonWindow::answer(bool confirmed) {
+    std::function<void()> callback = std::exchange(confirmed ? _data.OnConfirm : _data.OnCancel, {});
+    _data.OnConfirm = nullptr;
     _data.OnCancel = nullptr;
     _has_data = false;
-    Close();
-    if (callback) callback();
-}
-
-void CommonWindow::on_cancel() {
-    std::function<void()> callback = std::exchange(_data.OnCancel, {});
-    _data.OnConfirm = nullptr;
-    _has_data = false;
-    Close();
+    // The window is settled before the callback runs, which may open another notice.
+    if (_waiting.empty()) {
+        Close();
+    } else {
+        Data next = std::move(_waiting.front());
+        _waiting.pop_front();
+        show(std::move(next));
+    }
     if (callback) callback();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -58,17 +60,21 @@ public:
     };
 
     // Takes the data and redraws. Replacing a notice whose callbacks never ran calls the replaced
-    // one's OnCancel first, so that its caller is not left waiting for an answer.
+    // one's OnCancel, so that its caller is not left waiting for an answer. A notice drawn in this
+    // frame has not been seen yet and is never replaced: one asked for meanwhile (from the OnCancel
+    // of the notice it replaced, say) waits, and takes the window once the shown one is answered.
     void Refresh(Data data);
+    // Notices asked for that wait for the shown one's answer, in the order they were asked for.
+    int WaitingCount() const { return static_cast<int>(_waiting.size()); }
     const Data& GetData() const { return _data; }
 
 protected:
     void on_create() override;
 
 private:
+    void show(Data data);
     void redraw();
-    void on_confirm();
-    void on_cancel();
+    void answer(bool confirmed);
 
     engine::Button* _close_button = nullptr;
     engine::Button* _confirm_button = nullptr;
@@ -78,7 +84,9 @@ private:
     LocalizeTextLabel* _title_text = nullptr;
     LocalizeTextLabel* _content_text = nullptr;
     Data _data;
-    bool _has_data = false;  // a notice was shown whose callbacks have not been taken yet
+    bool _has_data = false;          // a notice was shown whose callbacks have not been taken yet
+    std::uint64_t _drawn_frame = 0;  // the engine frame in which the shown notice was drawn
+    std::deque<Data> _waiting;
 };
 
 // Lets window templates carry "CommonWindowView" with references to their parts.

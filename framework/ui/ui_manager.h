@@ -1,10 +1,12 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -19,6 +21,7 @@
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_context.h"
 #include "framework/ui/window_ui.h"
+#include "platform/format.h"
 
 namespace vexa {
 
@@ -135,6 +138,12 @@ public:
     void SetAtlasLoader(AtlasLoader loader) { _atlas_loader = std::move(loader); }
 
     CommonMessageUI* AddCommonMessage(const std::string& msg);
+    // The object form: a number, a flag, an enumeration or an exception shown in its text form.
+    template <class T>
+    requires(!std::convertible_to<const T&, std::string_view>)
+        CommonMessageUI* AddCommonMessage(const T& msg_obj) {
+        return AddCommonMessage(platform::ToText(platform::FormatArg(msg_obj)));
+    }
     CommonWindow* OpenCommonWindow();
     CommonWindow* OpenCommonWindow(CommonWindow::Data data);
     WaitingWindow* OpenWaitingWindow(float delay_time = 0.f);

@@ -129,6 +129,10 @@ void ZarnWeeklyRankLevel::SetPassed() {
         MarkEventLevelFlag(storage->PassedWeeklyRankLevels(), _activityConfig.Id);
 }
 
+void ZarnWeeklyRankLevel::ClaimReward() {
+    claim_rewards(zarn(), _levelConfig, vexa::ItemReason::REASON_CHALLENGE_LEVEL);
+}
+
 void ZarnWeeklyRankLevel::ClaimScore(const WeeklyRankLevelResult& result) {
     vexa::Logger::Log("ClaimScore");
     const std::int32_t score = GetNewScore(result);

@@ -358,7 +358,7 @@ void ZarnManager::EnterLevel(const RestaurantSceneParam& param) {
 
 // ---- level results ----
 
-void ZarnManager::clean_up_one_time_upgrade(ZarnLevel& level) {
+void ZarnManager::CleanUpOneTimeUpgrade(ZarnLevel& level) {
     const vexa::LevelConfig* first = level.FirstConfig();
     int map_id = 0;
     if (first) {
@@ -381,7 +381,7 @@ void ZarnManager::add_mystery_box_counter() {
 }
 
 void ZarnManager::FinishLevel(ZarnLevel& level) {
-    clean_up_one_time_upgrade(level);
+    CleanUpOneTimeUpgrade(level);
     // A sublevel already won (a key-box level's first, a completed level played again) pays once only.
     const bool already_won =
         level.CurrentSublevel() && level.CurrentSublevel()->State() == SublevelState::Completed;
@@ -413,7 +413,7 @@ void ZarnManager::FinishLevel(ZarnLevel& level) {
 void ZarnManager::RetryLevel(ZarnLevel&) { add_mystery_box_counter(); }
 
 void ZarnManager::ExitLevel(ZarnLevel& level) {
-    clean_up_one_time_upgrade(level);
+    CleanUpOneTimeUpgrade(level);
     add_mystery_box_counter();
 }
 

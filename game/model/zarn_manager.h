@@ -86,8 +86,9 @@ public:
     void FinishLevel(ZarnLevel& level);
     void RetryLevel(ZarnLevel& level);
     void ExitLevel(ZarnLevel& level);
-    // Clears the one-time (trial) upgrades of the level's restaurant.
-    void CleanUpOneTimeUpgrade(ZarnLevel& level) { clean_up_one_time_upgrade(level); }
+    // Ends the trial upgrades of the level's restaurant (the restaurant of its map in the current
+    // world): on a finished or left level, and on the level scene's quit, which records no result.
+    void CleanUpOneTimeUpgrade(ZarnLevel& level);
     bool UnlockRestaurant(ZarnRestaurant& restaurant);
     bool UnlockRound(ZarnRound& round, bool force);
     bool UnlockWorld(ZarnWorld& world);
@@ -135,7 +136,6 @@ private:
     void create_all_world_by_config();
     void build_npc_dictionary();
     void wire_currency();
-    void clean_up_one_time_upgrade(ZarnLevel& level);
     void add_mystery_box_counter();
     void grant_new_player_amounts();
     ZarnSublevel* first_level_sublevel() const;

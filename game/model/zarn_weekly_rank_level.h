@@ -55,6 +55,9 @@ public:
 
     // Passed from now on, stored under the tournament row id with a forced save.
     void SetPassed();
+    // Grants the row's reward list, not doubled, as a challenge level's reward. The tournament pays
+    // through its own claim instead; this is the shape the four kinds share.
+    void ClaimReward();
     // Keeps a better score, stores it and has the tournament record sent; a lower or equal one
     // changes nothing.
     void ClaimScore(const WeeklyRankLevelResult& result);

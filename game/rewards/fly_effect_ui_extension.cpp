@@ -8,6 +8,7 @@
 #include "engine/rect_transform.h"
 #include "framework/core/logger.h"
 #include "framework/core/service_registry.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/ui/ui_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/fly_targets.h"
@@ -178,7 +179,7 @@ void FlyEffectUIExtension::FlyReward(vexa::UIManager& ui, engine::Vector3 start,
             return;
         }
         case 5: {
-            const bool candy = row->Id == 6;
+            const bool candy = row->Id == vexa::ConfigExtension::SmallFoodRewardId;
             engine::RectTransform* target =
                 find_target(ui, candy ? FlyTarget::SmallFood : FlyTarget::LobbyStoreButton);
             if (!target) break;

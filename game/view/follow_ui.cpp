@@ -1,12 +1,8 @@
 #include "game/view/follow_ui.h"
 
-namespace game {
+#include "framework/core/utils.h"
 
-engine::Vector3 FollowUI::ConvertPosition(engine::Vector3 world, const engine::Camera* from,
-                                          const engine::Camera* to) {
-    const engine::Vector3 screen = from ? from->WorldToScreen(world) : world;
-    return to ? to->ScreenToWorld(screen) : screen;
-}
+namespace game {
 
 void FollowUI::init(engine::Object* target, engine::Camera* target_camera, engine::Camera* self_camera) {
     _target = target;
@@ -26,8 +22,8 @@ void FollowUI::refresh() {
     engine::Object* target = _target.Get();
     if (!target) return;
     engine::Transform& self = GetTransform();
-    self.SetPosition(
-        ConvertPosition(target->GetTransform().Position(), _target_camera.Get(), _self_camera.Get()));
+    self.SetPosition(vexa::Utils::ConvertPosition(target->GetTransform().Position(), _target_camera.Get(),
+                                                  _self_camera.Get()));
     const engine::Vector3 local = self.LocalPosition();
     self.SetLocalPosition({local.x + _follow_diff.x, local.y + _follow_diff.y, _follow_diff.z});
 }

@@ -24,11 +24,6 @@ public:
         v.Field("follow_diff", &FollowUI::_follow_diff);
     }
 
-    // World point seen by `from`, as the same screen point seen by `to`; a missing camera counts as
-    // the screen itself (UI world units are screen pixels).
-    static engine::Vector3 ConvertPosition(engine::Vector3 world, const engine::Camera* from,
-                                           const engine::Camera* to);
-
 private:
     engine::Ref<engine::Object> _target;
     engine::Ref<engine::Camera> _target_camera;

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/poll_until.h"
+
 namespace platform::testing {
 
 namespace {}  // namespace
@@ -73,9 +75,9 @@ TestResourceServer::TestResourceServer(std::string folder, const TestCertificate
             std::lock_guard lock(_mutex);
             _requests.push_back({req.method, path, req.get_header_value("Range")});
         }
-        if (const int stall = _stall_ms.load(); stall > 0) {
+        if (_stalled.load()) {
             std::unique_lock lock(_mutex);
-            _released.wait_for(lock, std::chrono::milliseconds(stall), [this] { return _stopping.load(); });
+            _released.wait_for(lock, kRealWaitLimit, [this] { return !_stalled.load() || _stopping.load(); });
         }
         // Only plain relative paths inside the folder.
         const std::filesystem::path relative = std::filesystem::path(path.substr(1)).lexically_normal();
@@ -152,17 +154,16 @@ TestResourceServer::TestResourceServer(std::string folder, const TestCertificate
     if (_port <= 0) return;
     _thread = std::thread([this] { _server->listen_after_bind(); });
     // A stop before the accept loop runs would be lost and the join would never end: wait for it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!_server->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PollUntil([this] { return _server->is_running(); }, PauseBriefly);
 }
 
 TestResourceServer::~TestResourceServer() { Stop(); }
 
 void TestResourceServer::Stop() {
-    _stopping.store(true);
     {
+        // Under the lock, so a waiter between its check and its wait cannot miss the stop.
         std::lock_guard lock(_mutex);
+        _stopping.store(true);
         _held.clear();
     }
     _released.notify_all();
@@ -188,6 +189,14 @@ int TestResourceServer::Count(const std::string& method, const std::string& path
 void TestResourceServer::CutNextAfter(const std::string& path, size_t bytes) {
     std::lock_guard lock(_mutex);
     _cuts[path] = bytes;
+}
+
+void TestResourceServer::SetStalled(bool stalled) {
+    {
+        std::lock_guard lock(_mutex);
+        _stalled.store(stalled);
+    }
+    _released.notify_all();
 }
 
 void TestResourceServer::Hold(const std::string& path) {

@@ -77,8 +77,9 @@ public:
     // GETs whose body is being sent or held right now, and the most there ever were at once.
     int ActiveGets() const { return _active_gets.load(); }
     int MaxActiveGets() const { return _max_active_gets.load(); }
-    // Any request waits this long before it is answered (for the time-out tests).
-    void SetStall(int milliseconds) { _stall_ms.store(milliseconds); }
+    // While set, every request waits before it is answered until the stall is lifted or the server
+    // stops, so in a time-out test the client's time-out decides, never a race with a timer here.
+    void SetStalled(bool stalled);
 
 private:
     void wait_while_held(const std::string& path);
@@ -94,7 +95,7 @@ private:
     std::set<std::string> _held;
     std::atomic<int> _active_gets{0};
     std::atomic<int> _max_active_gets{0};
-    std::atomic<int> _stall_ms{0};
+    std::atomic<bool> _stalled{false};
     std::atomic<bool> _stopping{false};
 };
 

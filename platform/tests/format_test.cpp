@@ -236,6 +236,51 @@ TEST(TryFormatList, MalformedTextsFail) {
     }
 }
 
+TEST(TryFormatList, AFilledTextStaysWithinItsBound) {
+    const std::size_t bound = platform::kMaxFormattedLength;
+    std::string repeated;
+    for (int i = 0; i < 410; ++i) repeated += "{0,999999}";  // 4 KB that once filled to 400 MB
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fits;
+        std::size_t length;  // when it fits
+    };
+    const std::vector<Case> cases = {
+        {"padding up to the bound", "{0," + std::to_string(bound) + "}", true, bound},
+        {"padding one past the bound", "{0," + std::to_string(bound + 1) + "}", false, 0},
+        {"left padding past the bound", "{0,-" + std::to_string(bound + 1) + "}", false, 0},
+        {"many items that together pass it", repeated, false, 0},
+        {"plain text past the bound", std::string(bound + 1, 'a'), false, 0},
+        {"plain text at the bound", std::string(bound, 'a'), true, bound},
+        {"items after text at the bound", std::string(bound, 'a') + "{0}", false, 0},
+    };
+    const std::vector<FormatArg> args = {7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "stale";
+        std::string error;
+        EXPECT_EQ(platform::TryFormatList(c.text, args, out, &error), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(out.size(), c.length);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_NE(error.find("more than 65536 characters"), std::string::npos) << error;
+            EXPECT_EQ(platform::FormatList(c.text, args), c.text) << "shown unformatted, as a malformed text";
+        }
+    }
+}
+
+TEST(TryFormatList, SaysWhereAMalformedTextFails) {
+    std::string out, error;
+    const std::vector<FormatArg> args = {1};
+    EXPECT_FALSE(platform::TryFormatList("ab {1}", args, out, &error));
+    EXPECT_EQ(error, "malformed at character 3");
+    EXPECT_FALSE(platform::TryFormatList("}", args, out, &error));
+    EXPECT_EQ(error, "malformed at character 0");
+}
+
 TEST(TryFormatList, MayWriteOverItsOwnText) {
     std::string text = "{0}+{0}={1}";
     const std::vector<FormatArg> args = {2, 4};

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/poll_until.h"
 
 namespace platform {
 namespace {
@@ -70,16 +71,13 @@ protected:
     }
     std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
 
-    // Polls as a frame loop would, waiting for the network in between, for at most ten seconds.
+    // Polls as a frame loop would, waiting for the network in between.
     bool PollUntil(const std::function<bool()>& done, CurlHttpClient* c = nullptr) {
         CurlHttpClient& polled = c ? *c : *client;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return testing::PollUntil(done, [&] {
             polled.Poll();
-            if (done()) return true;
-            polled.Wait(5);
-        }
-        return done();
+            if (!done()) polled.Wait(5);
+        });
     }
 
     fs::path folder;
@@ -277,18 +275,35 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
     ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
     ::close(fd);
     EXPECT_EQ(record.response.result, HttpResult::ConnectTimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Far below the transport's own connect time-out of minutes, and far above 200 ms on any machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
-    // The limit stays well above a TLS handshake on a loaded machine, and far below the stall.
-    server->SetStall(10000);
+    // The server holds the reply until the test is done, so no timer there races the client's. The
+    // time-out also covers the TLS handshake, which takes milliseconds on loopback: five seconds hold
+    // on a machine loaded by a parallel build under the sanitizers.
+    server->SetStalled(true);
     Record record;
-    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 4000, .timeout_ms = 2000},
-                                record.Handlers());
+    auto request = client->Send({.url = Url("/a.txt"), .timeout_ms = 5000}, record.Handlers());
     ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
-    EXPECT_EQ(record.response.result, HttpResult::TimedOut);
-    server->SetStall(0);
+    server->SetStalled(false);
+    EXPECT_EQ(record.response.result, HttpResult::TimedOut) << record.response.error;
+    EXPECT_EQ(server->Count("GET", "/a.txt"), 1) << "the request was received and not answered";
+}
+
+TEST_F(HttpClientTest, ASlowReplyOnAReusedConnectionIsATimeOutToo) {
+    Record first;
+    auto warm = client->Send({.url = Url("/a.txt")}, first.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return first.completions > 0; }));
+    ASSERT_EQ(first.response.result, HttpResult::Finished) << first.response.error;
+    // The next request goes over the connection the first one left open.
+    server->SetStalled(true);
+    Record second;
+    auto request = client->Send({.url = Url("/a.txt"), .timeout_ms = 5000}, second.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return second.completions > 0; }));
+    server->SetStalled(false);
+    EXPECT_EQ(second.response.result, HttpResult::TimedOut) << second.response.error;
 }
 
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {

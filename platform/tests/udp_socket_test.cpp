@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/poll_until.h"
+
 namespace {
 
 using asio::ip::udp;
@@ -18,15 +20,11 @@ using platform::UdpEndpoint;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-bool PollUntil(platform::UdpService& service, const std::function<bool()>& done,
-               std::chrono::milliseconds limit = 3000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+bool PollUntil(platform::UdpService& service, const std::function<bool()>& done) {
+    return platform::testing::PollUntil(done, [&] {
         service.Poll();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
+        if (!done()) platform::testing::PauseBriefly();
+    });
 }
 
 // A plain blocking socket on 127.0.0.1 that plays the other side.
@@ -37,18 +35,20 @@ struct Peer {
     void SendTo(const UdpEndpoint& to, const std::string& text) {
         socket.send_to(asio::buffer(text), udp::endpoint(asio::ip::make_address(to.address), to.port));
     }
-    // Waits a little for one datagram; empty when none came.
+    // Waits for one datagram; empty when none came.
     std::string Receive(udp::endpoint& from) {
         socket.non_blocking(true);
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
         char buffer[2048];
-        while (std::chrono::steady_clock::now() < deadline) {
-            asio::error_code ec;
-            const size_t n = socket.receive_from(asio::buffer(buffer), from, 0, ec);
-            if (!ec) return std::string(buffer, n);
-            std::this_thread::sleep_for(1ms);
-        }
-        return {};
+        std::string received;
+        platform::testing::PollUntil(
+            [&] {
+                asio::error_code ec;
+                const size_t n = socket.receive_from(asio::buffer(buffer), from, 0, ec);
+                if (!ec) received.assign(buffer, n);
+                return !ec;
+            },
+            platform::testing::PauseBriefly);
+        return received;
     }
 };
 

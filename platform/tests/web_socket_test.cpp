@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/poll_until.h"
 #include "platform/testing/web_socket_test_server.h"
 
 namespace {
@@ -27,26 +28,16 @@ using platform::testing::LoopbackWebSocketServer;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-// Polls the service until `done` holds or the time is up; a short pause between polls lets the
-// network threads work.
-bool PollUntil(platform::WebSocketService& service, const std::function<bool()>& done,
-               std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+// Polls the service until `done` holds; a short pause between polls lets the network threads work.
+bool PollUntil(platform::WebSocketService& service, const std::function<bool()>& done) {
+    return platform::testing::PollUntil(done, [&] {
         service.Poll();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
+        if (!done()) platform::testing::PauseBriefly();
+    });
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+bool WaitFor(const std::function<bool()>& done) {
+    return platform::testing::PollUntil(done, platform::testing::PauseBriefly);
 }
 
 // What a client's callbacks saw, in order.

@@ -57,13 +57,25 @@ TEST(AssetVersionFile, TheBundleKeyIsTheBuildsAndIsNeverWritten) {
 }
 
 TEST(AssetVersionFile, AFileThatDoesNotReadIsReported) {
+    // An index out of the integer's range, or a fraction, is as unreadable as a text in its place.
     for (const char* text :
-         {"", "[1]", R"({"PlatformIndex": "first"})", R"({"PlatformConfigList": [{"Version": 1}]})"}) {
+         {"", "[1]", R"({"PlatformIndex": "first"})", R"({"PlatformConfigList": [{"Version": 1}]})",
+          R"({"PlatformIndex": 1e39})", R"({"PlatformIndex": 2147483648})", R"({"PlatformIndex": 0.5})"}) {
         SCOPED_TRACE(text);
         std::string error;
         EXPECT_FALSE(AssetVersionFile::Parse(text, &error).has_value());
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(AssetVersionData, AFileNestedDeeperThanAVersionFileIsRefusedWhileRead) {
+    const std::string deep = R"({"AssetBundleInfoDict": {"a.ab": {"DependencyNameList": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}}}";
+    std::string error;
+    EXPECT_FALSE(AssetVersionData::Parse(deep, &error).has_value());
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+    EXPECT_FALSE(AssetVersionFile::Parse(deep, &error).has_value());
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
 }
 
 TEST(AssetVersionData, ReadsWhatItWritesAndFindsBundlesByName) {
@@ -84,10 +96,18 @@ TEST(AssetVersionData, ReadsWhatItWritesAndFindsBundlesByName) {
     const auto empty = AssetVersionData::Parse("{}");
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->AssetBundleInfoDict.empty());
-    std::string error;
-    EXPECT_FALSE(
-        AssetVersionData::Parse(R"({"AssetBundleInfoDict": {"a.ab": {"Crc": "x"}}})", &error).has_value());
-    EXPECT_FALSE(error.empty());
+    // A CRC is an unsigned 32-bit number: anything else makes the file unreadable rather than a
+    // bundle checked against some other number.
+    for (const char* crc : {"\"x\"", "31e9", "4294967296", "-1", "1.5"}) {
+        SCOPED_TRACE(crc);
+        std::string error;
+        const std::string text = std::string(R"({"AssetBundleInfoDict": {"a.ab": {"Crc": )") + crc + "}}}";
+        EXPECT_FALSE(AssetVersionData::Parse(text, &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+    const auto largest = AssetVersionData::Parse(R"({"AssetBundleInfoDict": {"a.ab": {"Crc": 4294967295}}})");
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_EQ(largest->AssetBundleInfoDict.at("a.ab").Crc, 4294967295u);
 }
 
 TEST(AssetVersionFileTemporary, MirrorsTheFolderTreeKeepingKnownItems) {

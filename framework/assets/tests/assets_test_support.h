@@ -17,6 +17,7 @@
 #include "platform/hash.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/poll_until.h"
 
 namespace vexa::testing {
 
@@ -154,15 +155,12 @@ protected:
     std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
     void Serve(const std::string& path, const std::string& bytes) { Write(temp / ("server" + path), bytes); }
 
-    // Runs frames until `done`, letting the network work between them; at most ten seconds.
-    bool RunUntilReal(const std::function<bool()>& done, int seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
+    // Runs frames until `done`, letting the network work between them.
+    bool RunUntilReal(const std::function<bool()>& done) {
+        return platform::testing::PollUntil(done, [&] {
             engine.RunFrame(1.f / 60.f);
             client->Wait(2);
-        }
-        return done();
+        });
     }
 
     platform::testing::TestCertificates certificates;

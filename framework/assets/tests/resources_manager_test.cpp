@@ -302,5 +302,16 @@ TEST(SpriteAtlasConfigFile, TheListFollowsTheAtlasFilesFound) {
     EXPECT_TRUE(again->ItemList[1].Equal(config.ItemList[1]));
 }
 
+TEST(SpriteAtlasConfigFile, AListThatIsNoListOfItemsDoesNotRead) {
+    for (const std::string& text :
+         {std::string(R"({"ItemList": {"AtlasName": "A"}})"),
+          std::string(R"({"ItemList": [)") + std::string(100000, '[') + std::string(100000, ']') + "]}"}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        std::string error;
+        EXPECT_FALSE(SpriteAtlasConfig::Parse(text, &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace vexa::testing

@@ -139,7 +139,9 @@ TEST_F(VersionManagerTest, AFailedFetchKeepsWhatWasThere) {
         const char* name;
         std::string body;  // empty: no file on the server (404)
     };
-    for (const Case& c : {Case{"missing", ""}, Case{"not a version file", "not json"}}) {
+    for (const Case& c :
+         {Case{"missing", ""}, Case{"not a version file", "not json"},
+          Case{"a CRC out of range", R"({"AssetBundleInfoDict": {"a.ab": {"Crc": 31e9}}})"}}) {
         SCOPED_TRACE(c.name);
         if (!c.body.empty()) Serve("/Android/remote_version.1.0.0.txt", c.body);
         std::vector<bool> results;

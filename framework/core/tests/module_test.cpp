@@ -208,6 +208,46 @@ TEST_F(ModuleTest, TickWalkRunsOwnHookBeforeChildrenAndAllTicksBeforeSeconds) {
                                        "P<2>.seconds"}));
 }
 
+// Hooks declared by a class between Module and the registered one, a module with no hooks of its own
+// above children that have them, and one with only the seconds hook.
+class CountingBase : public Module<BaseModule> {
+public:
+    int ticks = 0, seconds = 0;
+
+protected:
+    void on_tick(float) override { ++ticks; }
+    void on_seconds_tick(float) override { ++seconds; }
+};
+class InheritsHooks : public CountingBase {};
+class SecondsOnly : public Module<BaseModule> {
+public:
+    int seconds = 0;
+
+protected:
+    void on_seconds_tick(float) override { ++seconds; }
+};
+class NoHooks : public Module<BaseModule> {
+protected:
+    engine::Task on_init(ParamList) override {
+        co_await register_submodule<InheritsHooks>();
+        co_await register_submodule<SecondsOnly>();
+    }
+};
+
+TEST_F(ModuleTest, EveryHookAClassHasRunsWhereverItWasDeclared) {
+    auto& parent = StartModule<NoHooks>();
+    InheritsHooks* inherits = parent.submodule<InheritsHooks>();
+    SecondsOnly* seconds_only = parent.submodule<SecondsOnly>();
+    ASSERT_NE(inherits, nullptr);
+    ASSERT_NE(seconds_only, nullptr);
+    const int ticks_before = inherits->ticks, seconds_before = inherits->seconds;
+    const int only_before = seconds_only->seconds;
+    RunFrames(3);
+    EXPECT_EQ(inherits->ticks - ticks_before, 3);
+    EXPECT_EQ(inherits->seconds - seconds_before, 3);
+    EXPECT_EQ(seconds_only->seconds - only_before, 3);
+}
+
 TEST_F(ModuleTest, DisablingDuringTheWalk) {
     script.init["P<0>"] = [](Probe& p) -> engine::Task {
         co_await p.Register<P<1>>();

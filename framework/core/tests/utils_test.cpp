@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
 
 #include "framework/core/environment.h"
 #include "framework/core/list_extension.h"
@@ -157,6 +161,92 @@ TEST_F(HeadlessTest, SetPositionKeepsWorldZ) {
     EXPECT_FLOAT_EQ(world.x, 10.f);
     EXPECT_FLOAT_EQ(world.y, -4.f);
     EXPECT_FLOAT_EQ(world.z, 5.f);
+}
+
+TEST_F(HeadlessTest, ConvertPositionGoesThroughTheScreenPoint) {
+    // The screen is 1080 × 1920: the world camera sees 10 units of height (192 pixels a unit) around
+    // the origin, the UI camera one unit a pixel around the screen's middle.
+    auto& world_camera = root.CreateChild("world").AddComponent<engine::Camera>();
+    world_camera.SetOrthographicSize(5.f);
+    engine::Object& ui_object = root.CreateChild("ui");
+    ui_object.GetTransform().SetPosition({540.f, 960.f, 0.f});
+    auto& ui_camera = ui_object.AddComponent<engine::Camera>();
+    ui_camera.SetOrthographicSize(960.f);
+
+    const engine::Vector3 on_ui = Utils::ConvertPosition({1.f, 2.f, 0.f}, &world_camera, &ui_camera);
+    EXPECT_FLOAT_EQ(on_ui.x, 540.f + 192.f);
+    EXPECT_FLOAT_EQ(on_ui.y, 960.f + 2.f * 192.f);
+    const engine::Vector3 back = Utils::ConvertPosition(on_ui, &ui_camera, &world_camera);
+    EXPECT_NEAR(back.x, 1.f, 1e-4f);
+    EXPECT_NEAR(back.y, 2.f, 1e-4f);
+    // Without a camera the screen stands in: UI world units are screen pixels.
+    const engine::Vector3 screen = Utils::ConvertPosition({1.f, 2.f, 0.f}, &world_camera, nullptr);
+    EXPECT_FLOAT_EQ(screen.x, 732.f);
+    const engine::Vector3 same = Utils::ConvertPosition({3.f, 4.f, 5.f}, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(same.x, 3.f);
+    EXPECT_FLOAT_EQ(same.y, 4.f);
+}
+
+TEST_F(HeadlessTest, AnimationExistAndPlayAnimationGoByTheClipName) {
+    auto& animator = root.CreateChild("key").AddComponent<engine::Animator>();
+    auto& bare = root.CreateChild("bare").AddComponent<engine::Animator>();  // no controller
+    ASSERT_TRUE(animator.LoadStates(
+        R"([{"name": "Key_collect", "clip": "Key_collect", "length": 1.0},
+            {"name": "Open", "clip": "WindowOpen", "length": 0.3}, {"name": "NoClip"}])"));
+    struct Case {
+        const char* name;
+        engine::Animator* animator;
+        const char* clip;
+        bool exists;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"a clip of a state of the same name", &animator, "Key_collect", true, true},
+        {"names are exact", &animator, "key_collect", false, false},
+        {"a clip of a state named otherwise", &animator, "WindowOpen", true, false},
+        {"a state without a clip is no clip", &animator, "NoClip", false, false},
+        {"no controller", &bare, "Key_collect", false, false},
+        {"no animator", nullptr, "Key_collect", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utils::AnimationExist(c.animator, c.clip), c.exists);
+        EXPECT_EQ(Utils::PlayAnimation(c.animator, c.clip), c.plays);
+    }
+    EXPECT_EQ(animator.CurrentState(), "Key_collect");
+}
+
+TEST_F(HeadlessTest, DelayedCallRunsOnceAfterItsDelayInScaledOrUnscaledTime) {
+    struct Case {
+        const char* name;
+        bool ignore_time_scale;
+        float time_scale;
+        int calls;
+    };
+    for (const Case& c : {Case{"scaled time", false, 1.f, 1}, Case{"scaled time stands still", false, 0.f, 0},
+                          Case{"unscaled time goes on", true, 0.f, 1}}) {
+        SCOPED_TRACE(c.name);
+        engine.SetTimeScale(c.time_scale);
+        int calls = 0;
+        Utils::DelayedCall(
+            0.5f, [&] { ++calls; }, c.ignore_time_scale);
+        RunFrames(4, 0.1f);
+        EXPECT_EQ(calls, 0) << "not before its delay";
+        RunFrames(10, 0.1f);
+        EXPECT_EQ(calls, c.calls);
+    }
+    engine.SetTimeScale(1.f);
+}
+
+TEST_F(HeadlessTest, DelayedCallLogsAnExceptionOfItsCallback) {
+    int later = 0;
+    Utils::DelayedCall(
+        0.1f, [] { throw std::runtime_error("boom"); }, false);
+    Utils::DelayedCall(
+        0.2f, [&] { ++later; }, false);
+    RunFrames(5, 0.1f);
+    EXPECT_TRUE(log.Contains("DelayedCall exception: boom"));
+    EXPECT_EQ(later, 1) << "the failure goes no further";
 }
 
 class UtilsFiles : public HeadlessTest {

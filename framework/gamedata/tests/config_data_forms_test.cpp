@@ -7,6 +7,7 @@
 
 #include "framework/config/config_conversions.h"
 #include "framework/config/config_value_types.h"
+#include "framework/gamedata/mapconfig_config_group.h"
 #include "framework/localize/localize_config.h"
 
 namespace vexa {
@@ -71,6 +72,20 @@ TEST(ConfigConversionsTest, OneEntryOfALooseTableReadsAsTypedRows) {
     const std::map<std::string, std::vector<std::map<std::string, std::string>>> texts = {
         {"pairs", {{{"V1", "one"}}}}};
     EXPECT_FALSE(create_config_list<IntV2>(texts, std::string("pairs"))) << "a text cell is no int";
+}
+
+TEST(ConfigRowTest, TheTablelessDecorationBindingRowReadsAndWritesItsColumnsInOrder) {
+    Decorationbindconfigs_bakConfig row;
+    ASSERT_TRUE(engine::FromJsonText(R"({"LimitValue": 6, "HungNode": "wall/left", "BindType": 1,
+        "LimitType": 5, "DecorationId": 3, "BindValue": 2, "Unknown": 9})",
+                                     row));
+    EXPECT_EQ(
+        engine::ToJsonText(row),
+        R"({"BindType":1,"BindValue":2,"DecorationId":3,"HungNode":"wall/left","LimitType":5,"LimitValue":6})");
+    Decorationbindconfigs_bakConfig defaults;
+    ASSERT_TRUE(engine::FromJsonText("{}", defaults));
+    EXPECT_EQ(engine::ToJsonText(defaults),
+              R"({"BindType":0,"BindValue":0,"DecorationId":0,"HungNode":"","LimitType":0,"LimitValue":0})");
 }
 
 TEST(ConfigConversionsTest, AWholeLooseTableReadsAsATypedMap) {

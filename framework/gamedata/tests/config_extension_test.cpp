@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <string>
 
 namespace vexa::testing {
 namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
 
 GameConfigGroup ComboGroup(std::vector<int> counts) {
     GameConfigGroup group;
@@ -37,12 +41,24 @@ TEST(ConfigExtensionTest, ComboRowForACount) {
 }
 
 TEST(ConfigExtensionTest, BoostPriceAndOrder) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int cost;
+        int count;
+        int price;
+    };
+    // The most negative cost over -1 pieces does not fit an int: it stays at the largest price.
+    for (const Case& c :
+         {Case{10, 3, 4}, Case{10, 5, 2}, Case{7, 0, 7}, Case{-7, 2, -3}, Case{kMin, -1, kMax},
+          Case{kMin, 1, kMin}, Case{kMax, 1, kMax}, Case{kMax, -1, -kMax}}) {
+        SCOPED_TRACE(std::to_string(c.cost) + " / " + std::to_string(c.count));
+        BoostsConfig boost;
+        boost.CostDiamond = c.cost;
+        boost.BuyCount = c.count;
+        EXPECT_EQ(ConfigExtension::SinglePrice(boost), c.price);
+    }
     BoostsConfig boost;
-    boost.CostDiamond = 10;
-    boost.BuyCount = 3;
-    EXPECT_EQ(ConfigExtension::SinglePrice(boost), 4);
-    boost.BuyCount = 5;
-    EXPECT_EQ(ConfigExtension::SinglePrice(boost), 2);
     boost.Index = -1;
     EXPECT_EQ(ConfigExtension::Order(boost), std::numeric_limits<int>::max());
     boost.Index = 0;
@@ -91,6 +107,38 @@ TEST(ConfigExtensionTest, HourlyBonusPriceCurve) {
     EXPECT_FALSE(ConfigExtension::GetPrice(row, 90, price));
     row.TimeMax = "";
     EXPECT_FALSE(ConfigExtension::IsInterval(row, 3600));
+}
+
+TEST(ConfigExtensionTest, AnHourlyBonusPriceAnIntCannotHoldIsNoPrice) {
+    struct Case {
+        const char* price;
+        const char* per_minute;
+        const char* time_min;
+        std::int64_t seconds;
+        bool ok;
+        int expected;
+    };
+    const Case cases[] = {
+        {"3e9", "0", "0", 0, false, 0},
+        {"-3e9", "0", "0", 0, false, 0},
+        {"inf", "0", "0", 0, false, 0},
+        {"nan", "0", "0", 0, false, 0},
+        {"0", "1e30", "0", 60, false, 0},
+        {"2147483520", "0", "0", 0, true, 2147483520},
+        {"-2147483648", "0", "0", 0, true, kIntMin},
+        // The minutes before the band begins cannot be counted from the most negative second.
+        {"1", "1", "1e20", std::numeric_limits<std::int64_t>::min(), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " + " + c.per_minute + " a minute from " + c.time_min);
+        HourlybonuspriceConfig row;
+        row.Price = c.price;
+        row.PriceArgu = c.per_minute;
+        row.TimeMin = c.time_min;
+        int price = -7;
+        EXPECT_EQ(ConfigExtension::GetPrice(row, c.seconds, price), c.ok);
+        EXPECT_EQ(price, c.ok ? c.expected : -7) << "a refused price leaves the answer as it was";
+    }
 }
 
 TEST(ConfigExtensionTest, PriceBandMinutesBecomeExactSeconds) {

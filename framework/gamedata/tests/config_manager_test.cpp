@@ -285,6 +285,18 @@ TEST_F(ConfigManagerTest, AGroupFromElsewhereIsBuiltWithoutBeingKept) {
     EXPECT_NE(manager.SingleConfigGroup<AdsConfigGroup>(), built);
 }
 
+TEST_F(ConfigManagerTest, EachTableReadIsAnEngineLogLineWhateverTheLoggersThreshold) {
+    ConfigManager& manager = Start();
+    const ConfigRegistryItem ads = Item(manager, "Common/ads.json");
+    Logger::SetLevel(Logger::LogLevel::Error);  // the program's threshold, which hides Log lines
+    log.Clear();
+    ASSERT_TRUE(ConfigManager::DeserializeConfigGroup(GameConfigGroups(), ads, R"({"RewardVideo": []})"));
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines()) lines.push_back(line.text);
+    // The engine's own line, as it stands: no logger prefix or time of day.
+    EXPECT_EQ(lines, std::vector<std::string>{"DeserializeConfigGroup: RewardVideo"});
+}
+
 TEST_F(ConfigManagerTest, CleanUpForgetsTheGroupsButKeepsTheRegistry) {
     ConfigManager& manager = Start();
     bool done = false;

@@ -1,5 +1,7 @@
 // Kills a process that saves in a loop at random moments and checks, after every kill, that the
-// device store holds one whole save whose counter matches it.
+// device store holds one whole save whose counter matches it. The kill times come from a seed that
+// the test prints; QB_SAVE_CRASH_SEED sets it to repeat a failing run, and QB_SAVE_CRASH_KILLS sets how
+// many kills are made (a short run by default; scripts/fuzz makes a few hundred).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -25,6 +29,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/save/storage_manager.h"
 #include "framework/testing/headless_test.h"
+#include "platform/testing/poll_until.h"
 
 namespace vexa::testing {
 namespace {
@@ -92,17 +97,34 @@ StoredSave ReadStore(const std::string& store_path) {
     return out;
 }
 
+// A number from the environment, or `fallback` when the variable is unset or not a number.
+std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    return *end == '\0' ? value : fallback;
+}
+
+// The saver's start and saves take milliseconds; on a loaded machine far longer, never this long.
+constexpr std::chrono::milliseconds kSaveWait = platform::testing::kRealWaitLimit;
+
 class SaveCrash : public HeadlessTest {};
 
 TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
     engine::testing::TempFolder folder;
     const std::string store_path = folder / "prefs.sqlite";
-    const unsigned seed = std::random_device{}();
+    // A new seed for every run unless one is given; printed either way, so a failure can be repeated.
+    const auto seed =
+        static_cast<std::uint32_t>(FromEnvironment("QB_SAVE_CRASH_SEED", std::random_device{}()));
+    const int kills =
+        static_cast<int>(std::clamp<std::uint64_t>(FromEnvironment("QB_SAVE_CRASH_KILLS", 24), 1, 100000));
+    std::printf("SaveCrash: seed %u (QB_SAVE_CRASH_SEED=%u repeats it), %d kills\n", seed, seed, kills);
+    RecordProperty("seed", std::to_string(seed));
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uint64_t last_version = 0;
-    constexpr int kKills = 24;
-    for (int kill_index = 0; kill_index < kKills; ++kill_index) {
+    for (int kill_index = 0; kill_index < kills; ++kill_index) {
         SCOPED_TRACE("kill " + std::to_string(kill_index));
         int pipe_fds[2];
         ASSERT_EQ(pipe(pipe_fds), 0);
@@ -120,7 +142,7 @@ TEST_F(SaveCrash, AKillAtAnyMomentLeavesAWholeSave) {
         auto last_save = first_save;
         while (saves_seen < saves_first) {
             pollfd ready{pipe_fds[0], POLLIN, 0};
-            if (poll(&ready, 1, 10'000) <= 0) break;
+            if (poll(&ready, 1, static_cast<int>(kSaveWait.count())) <= 0) break;
             char byte = 0;
             if (read(pipe_fds[0], &byte, 1) != 1) break;
             last_save = std::chrono::steady_clock::now();

@@ -235,6 +235,9 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         }
     });
 
+    EXPECT_TRUE(rewards.count(ConfigExtension::SmallFoodRewardId))
+        << "Rewards: no row " << ConfigExtension::SmallFoodRewardId
+        << " for the small food the candy maker gives";
     std::set<int> seen;
     for (size_t i = 0; i < game->RewardsConfigList->size(); ++i) {
         const RewardsConfig& r = (*game->RewardsConfigList)[i];
@@ -258,6 +261,12 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         } else if (r.Type == 5) {
             EXPECT_TRUE(boosts.count(r.BoostId)) << where << ", BoostId: no Boosts row " << r.BoostId;
         }
+        // The flights send one row to the candy counter: it must be the small food, and only it.
+        EXPECT_EQ(r.Id == ConfigExtension::SmallFoodRewardId,
+                  r.Type == 5 && r.BoostId == ConfigExtension::SmallFoodBoostId)
+            << where << ": the row the flying rewards send to the candy counter is row "
+            << ConfigExtension::SmallFoodRewardId << ", the small food (a boost reward of boost "
+            << ConfigExtension::SmallFoodBoostId << "), and no other";
         if (r.Type == 9) {
             // An unlimited boost is named by its unlimited kind, 11 to 14, each standing for one boost.
             const std::map<int, int> boost_of = {{11, 1}, {12, 2}, {13, 3}, {14, 9}};

@@ -63,6 +63,7 @@ protected:
          {{"UI_button_confirm", "Confirm"},
           {"name", "Chef"},
           {"greet", "Hi %{name}, %{name}!"},
+          {"odd_tokens", "%{}x} %{na\nme} %{name %{name} %{name"},
           {"missing_nested", "Go %{nowhere}"},
           {"prefixed_nested", "[%{&key.name}]"},
           {"self", "loop %{self}"},
@@ -72,6 +73,7 @@ protected:
           {"two", "%S of ％s"},
           {"brace", "{oops} %s"},
           {"title", "Title"},
+          {"padded", "[{0,999999}]"},
           {"fan", "%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}%{fan}"}}},
         {"fr", {{"title", "Titre"}, {"UI_button_confirm", "Valider"}}},
     };
@@ -92,6 +94,8 @@ TEST_F(LocalizeManagerTest, KeysPrefixesAndNesting) {
         {"greet", "Hi Chef, Chef!"},
         {"missing_nested", "Go nowhere"},
         {"prefixed_nested", "[Chef]"},
+        // A name runs to the next "}" and holds no line break; "%{name %{name}" names "name %{name".
+        {"odd_tokens", "}x %{na\nme} name %{name %{name"},
         {"&key.absent", "absent"},
         {"", ""},
     };
@@ -127,7 +131,11 @@ TEST_F(LocalizeManagerTest, FormatSlots) {
     // Too few values and a stray brace: logged, shown unformatted, nothing thrown.
     EXPECT_EQ(manager.GetLocalStringWithFormats("two", "", 3), "%S of ％s");
     EXPECT_EQ(manager.GetLocalStringWithFormats("brace", "", 1), "{oops} %s");
-    EXPECT_TRUE(log.Contains("cannot format"));
+    EXPECT_TRUE(log.Contains("cannot format [brace] with 1 values: malformed at character 0"));
+    // Padding that would fill a megabyte is refused in the same way, with its reason.
+    log.Clear();
+    EXPECT_EQ(manager.GetLocalStringWithFormats("padded", "", 1), "[{0,999999}]");
+    EXPECT_TRUE(log.Contains("cannot format [padded] with 1 values: the text would fill to more than 65536"));
 }
 
 TEST_F(LocalizeManagerTest, LanguageChoiceIsSavedAndTablesCached) {

@@ -178,16 +178,18 @@ struct UdpPeer {
     }
     Bytes Receive() {
         socket.non_blocking(true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         std::vector<std::uint8_t> buffer(2048);
-        while (std::chrono::steady_clock::now() < deadline) {
-            asio::error_code ec;
-            asio::ip::udp::endpoint from;
-            const size_t n = socket.receive_from(asio::buffer(buffer), from, 0, ec);
-            if (!ec) return Bytes(buffer.begin(), buffer.begin() + n);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return {};
+        Bytes received;
+        platform::testing::PollUntil(
+            [&] {
+                asio::error_code ec;
+                asio::ip::udp::endpoint from;
+                const size_t n = socket.receive_from(asio::buffer(buffer), from, 0, ec);
+                if (!ec) received.assign(buffer.begin(), buffer.begin() + n);
+                return !ec;
+            },
+            platform::testing::PauseBriefly);
+        return received;
     }
 };
 

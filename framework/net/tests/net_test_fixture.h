@@ -13,6 +13,7 @@
 #include "framework/net/protocol_manager.h"
 #include "framework/net/tests/proto/net_test.pb.h"
 #include "framework/testing/headless_test.h"
+#include "platform/testing/poll_until.h"
 
 namespace vexa::testing {
 
@@ -61,17 +62,17 @@ protected:
         return net;
     }
 
-    // Runs short frames until `done` holds or the real time is up, for work that crosses threads
-    // and sockets; the pause between frames lets them work.
+    // Runs short frames until `done` holds, for work that crosses threads and sockets; the pause
+    // between frames lets them work.
     bool RunUntilReal(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            RunFrames(1, 0.001f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+                      std::chrono::milliseconds limit = platform::testing::kRealWaitLimit) {
+        return platform::testing::PollUntil(
+            done,
+            [&] {
+                RunFrames(1, 0.001f);
+                platform::testing::PauseBriefly();
+            },
+            limit);
     }
 
     // A frame as the wire carries it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,48 @@ TEST_F(CommonWindowsTest, ASecondNoticeReplacesTheFirstAndCancelsIt) {
     EXPECT_EQ(first_confirms, 0);
     EXPECT_EQ(first_cancels, 1);
     EXPECT_EQ(second_cancels, 0);
+}
+
+TEST_F(CommonWindowsTest, NoNoticeAskedForIsCancelledUnseen) {
+    // First is shown; Second replaces it, and First's cancel asks for Third; Second's confirm asks for
+    // Fourth. Every notice asked for is shown, in the order asked for, and only First (replaced once
+    // the player had seen it) is cancelled.
+    StartUI();
+    std::vector<std::string> heard;
+    auto notice_of = [&](const std::string& name) {
+        CommonWindow::Data data;
+        data.Content = name;
+        data.OnConfirm = [&heard, name] { heard.push_back(name + " confirmed"); };
+        data.OnCancel = [&heard, name] { heard.push_back(name + " cancelled"); };
+        return data;
+    };
+    CommonWindow::Data first = notice_of("first");
+    first.OnCancel = [&] {
+        heard.push_back("first cancelled");
+        ui->OpenCommonWindow(notice_of("third"));
+    };
+    CommonWindow::Data second = notice_of("second");
+    second.OnConfirm = [&] {
+        heard.push_back("second confirmed");
+        ui->OpenCommonWindow(notice_of("fourth"));
+    };
+    CommonWindow* notice = ui->OpenCommonWindow(first);
+    Settle(notice);
+    ui->OpenCommonWindow(second);
+    EXPECT_EQ(Label(*notice, "Content/Content"), "second");
+    EXPECT_EQ(notice->WaitingCount(), 1);
+
+    for (const char* shown : {"second", "third", "fourth"}) {
+        SCOPED_TRACE(shown);
+        RunFrames(2, kFrame);
+        ASSERT_EQ(notice->State(), State::Opened);
+        EXPECT_EQ(Label(*notice, "Content/Content"), shown);
+        TapIn(*notice, "Content/Bottom/ConfirmButton");
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"first cancelled", "second confirmed", "third confirmed",
+                                               "fourth confirmed"}));
+    EXPECT_EQ(notice->WaitingCount(), 0);
+    EXPECT_EQ(notice->State(), State::CloseAnimation) << "the last answer closes the window";
 }
 
 TEST_F(CommonWindowsTest, CloseButtonAndOutsideClickCancel) {
@@ -196,6 +240,32 @@ TEST_F(CommonWindowsTest, ToastsRiseFadeAndGo) {
     EXPECT_EQ(messages->ChildCount(), 1);
     EXPECT_EQ(toasts->State(), State::Opened) << "the toast window stays open, empty";
     EXPECT_EQ(ui->AddCommonMessage("again"), toasts) << "one toast window serves all messages";
+}
+
+TEST_F(CommonWindowsTest, AToastOfAnObjectShowsItsTextForm) {
+    StartUI();
+    struct Case {
+        const char* name;
+        std::function<CommonMessageUI*()> add;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a number", [&] { return ui->AddCommonMessage(42); }, "42"},
+        {"a fraction", [&] { return ui->AddCommonMessage(1.5); }, "1.5"},
+        {"a flag", [&] { return ui->AddCommonMessage(true); }, "True"},
+        {"an exception", [&] { return ui->AddCommonMessage(std::runtime_error("no network")); },
+         "no network"},
+        {"a layer", [&] { return ui->AddCommonMessage(UILayer::Notice); }, "Notice"},
+        {"a text as it stands", [&] { return ui->AddCommonMessage(std::string("{0} stays")); }, "{0} stays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonMessageUI* toasts = c.add();
+        ASSERT_NE(toasts, nullptr);
+        engine::Object* group = toasts->GetObject().Find("MessageGroup");
+        engine::Object* toast = group->Child(group->ChildCount() - 1);
+        EXPECT_EQ(toast->Find("Text")->GetComponent<engine::Text>()->GetText(), c.text);
+    }
 }
 
 TEST_F(CommonWindowsTest, WaitingWindowIsSharedThroughAHoldCount) {

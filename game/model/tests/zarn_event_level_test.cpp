@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_festival_level.h"
@@ -108,16 +109,39 @@ TEST_F(EventLevelTest, FestivalLevelShownStateGoesToItsOwnDictionary) {
     EXPECT_FALSE(Cook().PassedShowFestivalLevels().ContainsKey(22));
 }
 
-TEST_F(EventLevelTest, ClaimRewardGrantsTheRowsRewardsOnceEachCall) {
+TEST_F(EventLevelTest, ClaimRewardGrantsTheRowsRewardsOnceEachCallWithItsKindsReason) {
+    vexa::WeeklyRankActivityConfig activity;
+    activity.Id = 78;
     ZarnChallengeLevel challenge(*zarn, false, MakeRow<vexa::ChallengelevelConfig>(31, 1));
+    ZarnSpecialLevel special(*zarn, false, MakeRow<vexa::SpecialrestaurantlevelConfig>(33, 101));
     ZarnFestivalLevel festival(*zarn, false, FestivalLevelPassState::NotPassed,
                                MakeRow<vexa::FestivalrestaurantlevelConfig>(32, 201));
-    challenge.ClaimReward();
-    EXPECT_EQ(Wallet().Coin(), 50);
-    EXPECT_EQ(Wallet().Diamond(), 3);
-    festival.ClaimReward();
-    EXPECT_EQ(Wallet().Coin(), 100);
-    EXPECT_EQ(Wallet().Diamond(), 6);
+    ZarnWeeklyRankLevel weekly(*zarn, 0, false, 0, MakeRow<vexa::WeeklyranklevelConfig>(34, 1), activity);
+    struct Case {
+        const char* name;
+        std::function<void()> claim;
+        const char* reason;
+    };
+    // Festival levels pay as special levels; the weekly-rank level as a challenge level.
+    const Case cases[] = {
+        {"challenge", [&] { challenge.ClaimReward(); }, "REASON_CHALLENGE_LEVEL"},
+        {"special", [&] { special.ClaimReward(); }, "REASON_SPECIAL_LEVEL"},
+        {"festival", [&] { festival.ClaimReward(); }, "REASON_SPECIAL_LEVEL"},
+        {"weekly rank", [&] { weekly.ClaimReward(); }, "REASON_CHALLENGE_LEVEL"},
+    };
+    int claims = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analytics.ClearEvents();
+        c.claim();
+        ++claims;
+        EXPECT_EQ(Wallet().Coin(), 50 * claims);
+        EXPECT_EQ(Wallet().Diamond(), 3 * claims);
+        std::vector<std::string> reasons;
+        for (const auto& event : analytics.Events())
+            if (event.name == "ItemChange") reasons.push_back(*event.properties.Get<std::string>("reason"));
+        EXPECT_EQ(reasons, (std::vector<std::string>{c.reason, c.reason})) << "one record per reward";
+    }
     EXPECT_EQ(challenge.GetDisplayName(), "level 31");
     EXPECT_EQ(challenge.GetConfig().id, 31);
 }

@@ -12,6 +12,8 @@
 #include "game/model/currency_types.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_restaurant_upgrade.h"
+#include "game/model/zarn_restaurant_upgrade_item.h"
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
@@ -447,6 +449,24 @@ TEST_F(ZarnManagerTest, RetryAndExitCountTowardsTheRewardBoxAndExitEndsTrials) {
     zarn->ExitLevel(level);
     EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 2);
     EXPECT_TRUE(first->Storage()->CookerOneTimeUpgrade().Empty());
+}
+
+TEST_F(ZarnManagerTest, TheQuitPathEndsTrialsAndRecordsNothingElse) {
+    StartZarn();
+    LoadSave(R"({"_maxunlockroundid": 1})");
+    ZarnLevel& level = LevelOf(*zarn, 1011);
+    ZarnRestaurant* first = zarn->GetRestaurant(1);
+    ASSERT_TRUE(first && first->Upgrade());
+    ZarnRestaurantUpgradeItem& item = *first->Upgrade()->ItemList().front();
+    item.SetOneTimeUpgrade();
+    ASSERT_TRUE(item.IsOneTimeUpgraded());
+    zarn->CleanUpOneTimeUpgrade(level);
+    EXPECT_FALSE(item.IsOneTimeUpgraded());
+    EXPECT_TRUE(first->Storage()->CookerOneTimeUpgrade().Empty());
+    // Unlike leaving, retrying or winning, a quit counts nothing and completes nothing.
+    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 0);
+    EXPECT_EQ(zarn->MaxLevel(), 0);
+    EXPECT_FALSE(zarn->IsSublevelCompleted(1011));
 }
 
 TEST_F(ZarnManagerTest, WalletAsksTheManagerForMembershipAndUnlockedSublevels) {
