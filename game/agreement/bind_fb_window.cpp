@@ -6,9 +6,9 @@
 #include "engine/rect_transform.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/core/service_registry.h"
-#include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/account_manager.h"
+#include "game/account/sign_in_notice.h"
 #include "game/agreement/agreement_manager.h"
 
 namespace game {
@@ -64,11 +64,7 @@ void BindFBWindow::on_bind_result(AccountOperationResult result) {
     }
     vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_FAILED, false, ToString(result));
     if (!ui) return;
-    vexa::CommonWindow::Data notice;
-    notice.Content = "&key.UI_bind_fb_fail_authen_error_text";
-    notice.ShowClose = false;
-    notice.ShowCancel = false;
-    ui->OpenCommonWindow(std::move(notice));
+    ShowSignInFailure(*ui, "&key.UI_bind_fb_fail_authen_error_text");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 namespace game {
 
 void PrivacyWindow::on_create() {
+    // No click-outside area: agreeing is the only way on.
     if (engine::Object* node = GetObject().Find("PrivacyPolicy")) Property().CommonAnimationTransform = node;
     register_button("PrivacyPolicy/UI/AgreeButton", [this] { on_agree_clicked(); });
     register_button("PrivacyPolicy/UI/BtnPrivacyPolicy", [this] { on_privacy_clicked(); });

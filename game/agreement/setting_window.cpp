@@ -23,6 +23,7 @@
 #include "framework/ui/language_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/account_manager.h"
+#include "game/account/sign_in_notice.h"
 #include "game/account/api_manager.h"
 #include "game/agreement/bind_fb_window.h"
 #include "game/agreement/contact_us_window.h"
@@ -232,20 +233,21 @@ void SettingWindow::refresh_binding() {
     if (engine::Button* remove = _delete_account_button.Get()) show(&remove->GetObject(), supported && CanDeleteAccount);
 }
 
-void SettingWindow::on_music_clicked() {
-    vexa::Framework* framework = GetUIManager() ? GetUIManager()->Framework() : nullptr;
-    vexa::AudioManager* audio = framework ? framework->AudioManager() : nullptr;
-    if (!audio) return;
-    audio->SetMusicOpen(!audio->IsMusicOpen());
-    refresh_audio_button(_music_button.Get(), audio->IsMusicOpen());
-}
+void SettingWindow::on_music_clicked() { switch_audio(/*music=*/true); }
 
-void SettingWindow::on_sound_clicked() {
+void SettingWindow::on_sound_clicked() { switch_audio(/*music=*/false); }
+
+void SettingWindow::switch_audio(bool music) {
     vexa::Framework* framework = GetUIManager() ? GetUIManager()->Framework() : nullptr;
     vexa::AudioManager* audio = framework ? framework->AudioManager() : nullptr;
     if (!audio) return;
-    audio->SetSoundOpen(!audio->IsSoundOpen());
-    refresh_audio_button(_sound_button.Get(), audio->IsSoundOpen());
+    if (music) {
+        audio->SetMusicOpen(!audio->IsMusicOpen());
+        refresh_audio_button(_music_button.Get(), audio->IsMusicOpen());
+    } else {
+        audio->SetSoundOpen(!audio->IsSoundOpen());
+        refresh_audio_button(_sound_button.Get(), audio->IsSoundOpen());
+    }
 }
 
 void SettingWindow::on_apple_clicked() {
@@ -265,11 +267,7 @@ void SettingWindow::on_apple_clicked() {
             return;
         }
         if (!manager_ui) return;
-        vexa::CommonWindow::Data notice;
-        notice.Content = "&key.UI_bind_Apple_fail_authen_error_text";
-        notice.ShowClose = false;
-        notice.ShowCancel = false;
-        manager_ui->OpenCommonWindow(std::move(notice));
+        ShowSignInFailure(*manager_ui, "&key.UI_bind_Apple_fail_authen_error_text");
     });
 }
 

@@ -45,6 +45,7 @@ private:
     void refresh_language();
     void on_music_clicked();
     void on_sound_clicked();
+    void switch_audio(bool music);
     void on_apple_clicked();
     void on_facebook_clicked();
     void on_choose_lanaguage();

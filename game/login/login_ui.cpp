@@ -9,6 +9,7 @@
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/account_manager.h"
+#include "game/account/sign_in_notice.h"
 #include "game/login/save_progress_window.h"
 #include "game/model/services/agreement_services.h"
 #include "game/model/services/social_services.h"
@@ -121,11 +122,7 @@ void LoginUI::on_facebook_result(AccountOperationResult result) {
     vexa::UIManager* ui = GetUIManager();
     if (!ui) return;
     ui->CloseWaitingWindow();
-    vexa::CommonWindow::Data notice;
-    notice.Content = "&key.UI_bind_fb_fail_authen_error_text";
-    notice.ShowClose = false;
-    notice.ShowCancel = false;
-    ui->OpenCommonWindow(std::move(notice));
+    ShowSignInFailure(*ui, "&key.UI_bind_fb_fail_authen_error_text");
 }
 
 void LoginUI::on_save_progress_clicked() {

@@ -4,9 +4,9 @@
 
 #include "engine/rect_transform.h"
 #include "framework/analytics/analytics_events.h"
-#include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/account_manager.h"
+#include "game/account/sign_in_notice.h"
 
 namespace game {
 
@@ -46,12 +46,8 @@ void SaveProgressWindow::sign_in(bool apple) {
         vexa::UIManager* manager = windows.Get();
         if (!manager) return;
         manager->CloseWaitingWindow();
-        vexa::CommonWindow::Data notice;
-        notice.Content =
-            apple ? "&key.UI_bind_Apple_fail_authen_error_text" : "&key.UI_bind_fb_fail_authen_error_text";
-        notice.ShowClose = false;
-        notice.ShowCancel = false;
-        manager->OpenCommonWindow(std::move(notice));
+        ShowSignInFailure(*manager, apple ? "&key.UI_bind_Apple_fail_authen_error_text"
+                                          : "&key.UI_bind_fb_fail_authen_error_text");
     };
     if (apple)
         account->LoginWithApple(std::move(on_result));

@@ -11,7 +11,7 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/agreement/tests/agreement_test.h"
+#include "game/testing/agreement_fixture.h"
 #include "game/model/services/agreement_services.h"
 #include "game/model/zarn_sublevel.h"
 
@@ -173,11 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AgreementTest, ALaterLobbyVisitWithoutANewLevelStillCountsTheLastWonLevel) {
     StartAgreement();
-    WinFirstSublevel();
-    SetLastLevel(RestaurantSceneState::Completed);
-    vexa::WindowUI* window = nullptr;
-    ASSERT_TRUE(agreement->TryPopupRateUs(window));
-    ASSERT_TRUE(Opened(window));
+    vexa::WindowUI* window = RateUsAfterAWonLevel();
+    ASSERT_NE(window, nullptr);
     TapIn(*window, "RateUs/close");
     ASSERT_TRUE(RunUntil([&] { return Window<RateUsWindow>() == nullptr; }, 200));
     EXPECT_FALSE(agreement->TryPopupRateUs(window)) << "not twice a day";
@@ -198,11 +195,8 @@ class RateUsAnswers : public AgreementTest, public ::testing::WithParamInterface
 TEST_P(RateUsAnswers, EitherAnswerEndsTheQuestionAndClosingKeepsIt) {
     const RateUsAnswer& c = GetParam();
     StartAgreement();
-    WinFirstSublevel();
-    SetLastLevel(RestaurantSceneState::Completed);
-    vexa::WindowUI* window = nullptr;
-    ASSERT_TRUE(agreement->TryPopupRateUs(window));
-    ASSERT_TRUE(Opened(window));
+    vexa::WindowUI* window = RateUsAfterAWonLevel();
+    ASSERT_NE(window, nullptr);
     if (c.node) {
         TapIn(*window, c.node);
     } else {

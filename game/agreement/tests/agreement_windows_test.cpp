@@ -17,7 +17,7 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/agreement/tests/agreement_test.h"
+#include "game/testing/agreement_fixture.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/social_services.h"
 #include "game/model/zarn_sublevel.h"

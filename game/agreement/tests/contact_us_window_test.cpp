@@ -11,7 +11,7 @@
 #include "framework/core/utils.h"
 #include "game/agreement/contact_us_cell.h"
 #include "game/agreement/contact_us_window.h"
-#include "game/agreement/tests/agreement_test.h"
+#include "game/testing/agreement_fixture.h"
 
 namespace game {
 namespace {

@@ -18,7 +18,7 @@
 #include "game/agreement/bind_fb_window.h"
 #include "game/agreement/contact_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/agreement/tests/agreement_test.h"
+#include "game/testing/agreement_fixture.h"
 #include "game/model/zarn_utils.h"
 
 namespace game {

@@ -62,6 +62,17 @@ protected:
         return Common().CommonPopupDataDict().EnsureGetValue(std::string(key));
     }
 
+    // The rate-us window as the lobby gets it after a won level, open and taking taps; null (reported)
+    // when the rule did not let it open.
+    vexa::WindowUI* RateUsAfterAWonLevel() {
+        WinFirstSublevel();
+        SetLastLevel(RestaurantSceneState::Completed);
+        vexa::WindowUI* window = nullptr;
+        EXPECT_TRUE(agreement->TryPopupRateUs(window));
+        EXPECT_TRUE(Opened(window));
+        return window;
+    }
+
     template <class W>
     W* Window() const {
         return framework->UIManager()->FindWindow<W>(std::string(W::DefaultPrefabPath));
