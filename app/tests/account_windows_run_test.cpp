@@ -8,13 +8,13 @@
 #include "engine/canvas.h"
 #include "engine/ui_components.h"
 #include "engine/ui_input.h"
+#include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/save/storage_manager.h"
 #include "framework/services/share_data_manager.h"
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
-#include "framework/core/utils.h"
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
@@ -48,13 +48,16 @@ protected:
         input = &ui_root.AddComponent<engine::UiInput>();
         return run;
     }
-    static vexa::UIManager& Windows(testing::GameProcess& run) { return *run.GetGame().Framework().UIManager(); }
+    static vexa::UIManager& Windows(testing::GameProcess& run) {
+        return *run.GetGame().Framework().UIManager();
+    }
     template <class W>
     static W* Window(testing::GameProcess& run) {
         return Windows(run).FindWindow<W>(std::string(W::DefaultPrefabPath));
     }
     static bool Opened(testing::GameProcess& run, const vexa::WindowUI* window) {
-        return window && run.RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 300);
+        return window &&
+               run.RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 300);
     }
     // Taps the node at `path` below the window, on the next frame.
     void TapIn(testing::GameProcess& run, const vexa::WindowUI& window, const std::string& path) {
@@ -186,14 +189,16 @@ TEST_F(AccountWindowsRunTest, RateUsIsAskedAfterAWonLevelOnlyWhenItsRuleAllows) 
 TEST_F(AccountWindowsRunTest, DeletingTheAccountFromTheSettingsLeadsToTheLoginSceneWithANewSave) {
     if (!SettingWindow::CanDeleteAccount) GTEST_SKIP() << "the deletion is in debug builds only";
     // The deletion is offered where Sign in with Apple is.
-    platform::DesktopAppleSignIn apple(platform::DesktopAppleSignIn::Settings{.supported = true});
+    platform::DesktopAppleSignIn apple;
+    apple.GetSettings().supported = true;
     platform::ScopedAppleSignIn apple_scope{apple};
     auto run = Play("device");
     ASSERT_TRUE(Started(*run));
     const std::uint64_t player = Account(*run)->Storage()->PlayerID();
     ASSERT_TRUE(server->Store().HasPlayer(player));
     vexa::ShareDataManager& shared = *run->GetGame().Framework().ShareDataManager();
-    ASSERT_EQ(shared.Data<RestaurantShareData>()->State(), RestaurantSceneState::Playing) << "in the first level";
+    ASSERT_EQ(shared.Data<RestaurantShareData>()->State(), RestaurantSceneState::Playing)
+        << "in the first level";
     vexa::WindowUI* settings = run->GetGame().HostedServices().Get<SettingsWindowService>().Open();
     ASSERT_TRUE(Opened(*run, settings));
     TapIn(*run, *settings, "Set/DeleteButton");

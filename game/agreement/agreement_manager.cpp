@@ -62,7 +62,8 @@ engine::Task AgreementManager::on_cleanup() {
 }
 
 void AgreementManager::disconnect_reset() {
-    if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
 }
 
@@ -70,7 +71,9 @@ vexa::StorageManager* AgreementManager::storage_manager() const {
     return Framework() ? Framework()->StorageManager() : nullptr;
 }
 
-vexa::UIManager* AgreementManager::ui_manager() const { return Framework() ? Framework()->UIManager() : nullptr; }
+vexa::UIManager* AgreementManager::ui_manager() const {
+    return Framework() ? Framework()->UIManager() : nullptr;
+}
 
 void AgreementManager::on_reset_storage() {
     vexa::StorageManager* storage = storage_manager();
@@ -131,7 +134,8 @@ void AgreementManager::enter_first_level() {
     ZarnWorld* world = zarn->GetWorld(1);
     ZarnRound* round = world ? world->FirstRound() : nullptr;
     RestaurantSceneParam param;
-    param.Sublevel = round && !round->LevelList().empty() ? round->LevelList().front()->CurrentSublevel() : nullptr;
+    param.Sublevel =
+        round && !round->LevelList().empty() ? round->LevelList().front()->CurrentSublevel() : nullptr;
     if (!param.Sublevel) {
         error("enter_first_level: world 1 has no first level to play");
         return;
@@ -143,7 +147,8 @@ void AgreementManager::enter_first_level() {
 
 bool AgreementManager::after_won_level(int unlock_level, std::string_view key) const {
     vexa::ShareDataManager* shared = Framework() ? Framework()->ShareDataManager() : nullptr;
-    if (!shared || shared->Data<RestaurantShareData>()->State() != RestaurantSceneState::Completed) return false;
+    if (!shared || shared->Data<RestaurantShareData>()->State() != RestaurantSceneState::Completed)
+        return false;
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     if (!zarn || !zarn->IsSublevelUnlocked(unlock_level)) return false;
     const auto record = popup(key);
@@ -177,7 +182,8 @@ bool AgreementManager::TryPopupBindFacebook(vexa::WindowUI*& window) {
     vexa::UIManager* ui = ui_manager();
     BindFBWindow* opened = ui ? ui->OpenWindow<BindFBWindow>(vexa::UILayer::Common) : nullptr;
     if (!opened) return false;
-    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_POPUP, /*is_auto=*/true, "lobby");
+    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_POPUP, /*is_auto=*/true,
+                                        "lobby");
     if (const auto record = popup(key_BindFacebook)) mark_shown(*record);
     window = opened;
     return true;
@@ -203,7 +209,8 @@ void AgreementManager::SetLikeUsFinished() {
 ZarnSublevel* AgreementManager::InviteRewardLevel() const {
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     ZarnSublevel* sublevel = nullptr;
-    if (!zarn || !_global_config || !zarn->TryGetSublevel(_global_config->InviteRewardLevel, sublevel)) return nullptr;
+    if (!zarn || !_global_config || !zarn->TryGetSublevel(_global_config->InviteRewardLevel, sublevel))
+        return nullptr;
     return sublevel;
 }
 

@@ -48,7 +48,8 @@ void BindFBWindow::on_first_clicked() {
             return;
         }
         if (vexa::UIManager* windows = ui.Get()) windows->CloseWaitingWindow();
-        if (AgreementManager* manager = services->Find<AgreementManager>()) manager->SetBindFacebookFinished();
+        if (AgreementManager* manager = services->Find<AgreementManager>())
+            manager->SetBindFacebookFinished();
     });
 }
 
@@ -62,7 +63,8 @@ void BindFBWindow::on_bind_result(AccountOperationResult result) {
         Close();
         return;
     }
-    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_FAILED, false, ToString(result));
+    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_FAILED, false,
+                                        ToString(result));
     if (!ui) return;
     ShowSignInFailure(*ui, "&key.UI_bind_fb_fail_authen_error_text");
 }

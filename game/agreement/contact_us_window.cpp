@@ -74,9 +74,13 @@ void ContactUsWindow::on_create() {
 
 void ContactUsWindow::on_close() { _closed = true; }
 
-void ContactUsWindow::OnChangeInputField(const std::string& text) { show(_inputPlaceHolder.Get(), text.empty()); }
+void ContactUsWindow::OnChangeInputField(const std::string& text) {
+    show(_inputPlaceHolder.Get(), text.empty());
+}
 
-void ContactUsWindow::OnEmailInputField(const std::string& text) { show(_emailPlaceHolder.Get(), text.empty()); }
+void ContactUsWindow::OnEmailInputField(const std::string& text) {
+    show(_emailPlaceHolder.Get(), text.empty());
+}
 
 void ContactUsWindow::setupDefaultEmail() {
     const auto common = common_storage(GetUIManager());
@@ -100,7 +104,8 @@ void ContactUsWindow::loadMsgFromServer() {
             if (!window || window->_closed) return;
             for (const ComplainMessage& message : reply.messages()) {
                 const bool mine = message.message_type() == ComplainMessage::COMPLAIN;
-                window->AddContent(mine, message.message(), UnixTimeStampToDateTime(message.created_at() / 1000));
+                window->AddContent(mine, message.message(),
+                                   UnixTimeStampToDateTime(message.created_at() / 1000));
             }
         },
         nullptr);

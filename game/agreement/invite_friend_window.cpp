@@ -28,7 +28,8 @@ void InviteFriendWindow::refresh_reward() {
     const int diamonds = config ? config->InviteRewardDiamond : 0;
     if (auto* count = find_component<engine::RichTextLabel>("Root/MidImage/DiamondCount"))
         count->SetText(std::to_string(diamonds));
-    if (auto* plus = find_component<engine::RichTextLabel>("Root/BottomGroup/InviteButtonDiamond/DiamondCount"))
+    if (auto* plus =
+            find_component<engine::RichTextLabel>("Root/BottomGroup/InviteButtonDiamond/DiamondCount"))
         plus->SetText("+" + std::to_string(diamonds));
     vexa::LocalizeManager* localize = _localize_manager();
     if (!localize) return;
@@ -38,13 +39,16 @@ void InviteFriendWindow::refresh_reward() {
     }
     if (auto* howto = find_component<vexa::LocalizeTextLabel>("Root/DescText")) {
         const ZarnSublevel* level = manager ? manager->InviteRewardLevel() : nullptr;
-        const platform::FormatArg values[] = {platform::FormatArg(level ? level->DisplayID() : std::string())};
+        const platform::FormatArg values[] = {
+            platform::FormatArg(level ? level->DisplayID() : std::string())};
         howto->SetLocalizeTextWithFormats("&key.UI_social_invite_howto_msg", *localize, {}, values);
     }
 }
 
 void InviteFriendWindow::on_invite_clicked() { Services().Get<ShareService>().SendSystemInvite(); }
 
-void InviteFriendWindow::on_invite_with_diamond_clicked() { Services().Get<ShareService>().SendSystemInvite(); }
+void InviteFriendWindow::on_invite_with_diamond_clicked() {
+    Services().Get<ShareService>().SendSystemInvite();
+}
 
 }  // namespace game

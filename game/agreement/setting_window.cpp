@@ -23,8 +23,8 @@
 #include "framework/ui/language_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/account_manager.h"
-#include "game/account/sign_in_notice.h"
 #include "game/account/api_manager.h"
+#include "game/account/sign_in_notice.h"
 #include "game/agreement/bind_fb_window.h"
 #include "game/agreement/contact_us_window.h"
 #include "game/model/services/monetisation_services.h"
@@ -67,7 +67,8 @@ struct AccountDeletion {
         release_waiting();
         if (on_failed) on_failed();
         if (vexa::UIManager* windows = ui.Get())
-            windows->AddCommonMessage(platform::Format("delete account failed: code={0}, msg={1}", code, text));
+            windows->AddCommonMessage(
+                platform::Format("delete account failed: code={0}, msg={1}", code, text));
     }
     // Signs in again first, so that the deletion goes with a fresh sign-in of this very player.
     void start() const {
@@ -107,12 +108,14 @@ struct AccountDeletion {
             fail(code_text(UNKNOWN_ERROR), "no API client");
             return;
         }
-        engine::Engine::Current().StartTask(*client, [](AccountDeletion self, engine::Ref<APIManager> owner) -> engine::Task {
-            // A named waiter: a temporary one with a capture is destroyed twice by this compiler.
-            engine::WaitUntil settled{[owner] { return !owner.Get() || owner->ExchangesInFlight() == 0; }};
-            co_await settled;
-            self.send();
-        }(*this, engine::Ref<APIManager>(client)));
+        engine::Engine::Current().StartTask(
+            *client, [](AccountDeletion self, engine::Ref<APIManager> owner) -> engine::Task {
+                // A named waiter: a temporary one with a capture is destroyed twice by this compiler.
+                engine::WaitUntil settled{
+                    [owner] { return !owner.Get() || owner->ExchangesInFlight() == 0; }};
+                co_await settled;
+                self.send();
+            }(*this, engine::Ref<APIManager>(client)));
     }
     void send() const {
         APIManager* client = api();
@@ -181,7 +184,8 @@ void SettingWindow::on_create() {
     _apple_button = register_button("Set/Buttons/AppleButton", [this] { on_apple_clicked(); });
     _facebook_button = register_button("Set/Buttons/FBButton", [this] { on_facebook_clicked(); });
     _delete_account_button = register_button("Set/DeleteButton", [this] { on_delete_account_clicked(); });
-    _restore_purchase_button = register_button("Set/RestorePurchaseaseButton", [this] { on_restore_purchase(); });
+    _restore_purchase_button =
+        register_button("Set/RestorePurchaseaseButton", [this] { on_restore_purchase(); });
     _language_button = register_button("Set/ChooseLanaguage", [this] { on_choose_lanaguage(); });
     _choose_language_text = find_component<engine::RichTextLabel>("Set/ChooseLanaguage/Text");
     _contact_us_button = register_button("Set/ContactUSButton", [this] { on_click_contact_us(); });
@@ -228,9 +232,11 @@ void SettingWindow::refresh_binding() {
     show_connected(_apple_button.Get(), bound);
     show_connected(_facebook_button.Get(), bound);
     if (engine::Button* apple = _apple_button.Get()) show(&apple->GetObject(), supported);
-    if (engine::Button* facebook = _facebook_button.Get()) show(&facebook->GetObject(), !(supported && bound_apple));
+    if (engine::Button* facebook = _facebook_button.Get())
+        show(&facebook->GetObject(), !(supported && bound_apple));
     // The deletion goes by a debug route of the server, which only debug builds carry.
-    if (engine::Button* remove = _delete_account_button.Get()) show(&remove->GetObject(), supported && CanDeleteAccount);
+    if (engine::Button* remove = _delete_account_button.Get())
+        show(&remove->GetObject(), supported && CanDeleteAccount);
 }
 
 void SettingWindow::on_music_clicked() { switch_audio(/*music=*/true); }
@@ -274,7 +280,8 @@ void SettingWindow::on_apple_clicked() {
 void SettingWindow::on_facebook_clicked() {
     const AccountManager* manager = account();
     if (!manager || manager->IsBindFacebook()) return;
-    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_POPUP, /*is_auto=*/false, "setting");
+    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_BINDFACEBOOK_POPUP, /*is_auto=*/false,
+                                        "setting");
     if (vexa::UIManager* ui = GetUIManager()) ui->OpenWindow<BindFBWindow>(vexa::UILayer::Common);
     Close();
 }

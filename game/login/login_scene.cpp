@@ -20,8 +20,6 @@ engine::Task LoginScene::on_init(vexa::ParamList /*param_list*/) {
     co_await engine::NextFrame{};  // one frame, so the window has opened before the start ends
 }
 
-engine::Task LoginScene::on_cleanup() {
-    co_await engine::NextFrame{};
-}
+engine::Task LoginScene::on_cleanup() { co_await engine::NextFrame{}; }
 
 }  // namespace game

@@ -132,7 +132,8 @@ void LoginUI::on_save_progress_clicked() {
     if (!window) return;
     engine::Ref<AccountManager> account = _account_manager;
     window->Init([account] {
-        if (AccountManager* manager = account.Get()) manager->OnLoginResult(AccountOperationResult::Success, nullptr);
+        if (AccountManager* manager = account.Get())
+            manager->OnLoginResult(AccountOperationResult::Success, nullptr);
     });
 }
 

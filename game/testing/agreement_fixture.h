@@ -83,7 +83,8 @@ protected:
     }
     // Frames until the window is open and takes taps.
     bool Opened(const vexa::WindowUI* window) {
-        return window && RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 200);
+        return window &&
+               RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 200);
     }
     // A player's taps are apart: more than the buttons' guard against a double click.
     static constexpr std::uint64_t kTapGapMs = 1000;

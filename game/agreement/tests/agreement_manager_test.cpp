@@ -11,9 +11,9 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/testing/agreement_fixture.h"
 #include "game/model/services/agreement_services.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/testing/agreement_fixture.h"
 
 namespace game {
 namespace {
@@ -111,8 +111,8 @@ TEST_F(AgreementTest, AgreeingLeavesABoundAccountWithoutSignInToSignInFirst) {
 struct RateUsCase {
     const char* name;
     RestaurantSceneState last_level;
-    bool reached;                // the pop-up's level is unlocked
-    int state;                   // of the "RateUs" record
+    bool reached;               // the pop-up's level is unlocked
+    int state;                  // of the "RateUs" record
     std::int64_t shown_ago_ms;  // before now; negative: after now (a clock set back); 0 with `never`
     bool never;
     bool opens;
@@ -128,7 +128,8 @@ TEST_P(RateUsRule, OpensOnlyWhenEveryTestPasses) {
     const std::uint64_t now = clock.UtcNowMs();
     const auto record = Popup(AgreementManager::key_RateUs);
     record->SetState(c.state);
-    record->SetLastPopupTimestamp(c.never ? 0 : static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - c.shown_ago_ms));
+    record->SetLastPopupTimestamp(
+        c.never ? 0 : static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - c.shown_ago_ms));
     record->SetPopupTimes(3);
     const std::uint64_t last_before = record->LastPopupTimestamp();
 
@@ -156,7 +157,8 @@ TEST_P(RateUsRule, OpensOnlyWhenEveryTestPasses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RateUsRule,
     ::testing::Values(
-        RateUsCase{"after_a_won_level_the_first_time", RestaurantSceneState::Completed, true, 0, 0, true, true},
+        RateUsCase{"after_a_won_level_the_first_time", RestaurantSceneState::Completed, true, 0, 0, true,
+                   true},
         RateUsCase{"after_a_failed_level", RestaurantSceneState::Failed, true, 0, 0, true, false},
         RateUsCase{"after_a_broken_off_level", RestaurantSceneState::Breaked, true, 0, 0, true, false},
         RateUsCase{"before_any_level_this_run", RestaurantSceneState::None, true, 0, 0, true, false},
@@ -206,7 +208,8 @@ TEST_P(RateUsAnswers, EitherAnswerEndsTheQuestionAndClosingKeepsIt) {
         RunFrames(1);
     }
     EXPECT_TRUE(RunUntil([&] { return Window<RateUsWindow>() == nullptr; }, 200)) << "the window closes";
-    EXPECT_EQ(Popup(AgreementManager::key_RateUs)->State() == AgreementManager::PopupStateFinished, c.finished);
+    EXPECT_EQ(Popup(AgreementManager::key_RateUs)->State() == AgreementManager::PopupStateFinished,
+              c.finished);
     if (c.step) {
         EXPECT_TRUE(HasStep("FTEEvent", c.step));
     }
@@ -216,14 +219,14 @@ TEST_P(RateUsAnswers, EitherAnswerEndsTheQuestionAndClosingKeepsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RateUsAnswers,
-    ::testing::Values(
-        RateUsAnswer{"five_stars", "RateUs/FirstButton", true, "FTE_EVENT_RATE_US_TAP_5_STAR", true},
-        RateUsAnswer{"later", "RateUs/LaterButton", true, "FTE_EVENT_RATE_US_TAP_CLOSE 1011", false},
-        RateUsAnswer{"close", "RateUs/close", false, nullptr, false},
-        RateUsAnswer{"a_tap_outside", nullptr, false, nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RateUsAnswers,
+                         ::testing::Values(RateUsAnswer{"five_stars", "RateUs/FirstButton", true,
+                                                        "FTE_EVENT_RATE_US_TAP_5_STAR", true},
+                                           RateUsAnswer{"later", "RateUs/LaterButton", true,
+                                                        "FTE_EVENT_RATE_US_TAP_CLOSE 1011", false},
+                                           RateUsAnswer{"close", "RateUs/close", false, nullptr, false},
+                                           RateUsAnswer{"a_tap_outside", nullptr, false, nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgreementTest, TheSocialBindingOfferHasTheSameRuleAndNeverComesToABoundAccount) {
     StartAgreement();
@@ -273,7 +276,8 @@ TEST_F(AgreementTest, AClearedSaveAsksForTheTermsAndThePopUpsAfresh) {
     EXPECT_EQ(Popup(AgreementManager::key_LikeUs)->State(), AgreementManager::PopupStateFinished);
     storage->ClearStorage();
     RunFrames(1);
-    EXPECT_EQ(agreement->Storage(), storage->Storage<vexa::CookStorage>().get()) << "the new records are read";
+    EXPECT_EQ(agreement->Storage(), storage->Storage<vexa::CookStorage>().get())
+        << "the new records are read";
     EXPECT_NE(Popup(AgreementManager::key_RateUs)->State(), AgreementManager::PopupStateFinished);
     EXPECT_TRUE(agreement->TryPopupPrivacy());
 }

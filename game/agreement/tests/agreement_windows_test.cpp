@@ -17,10 +17,10 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/testing/agreement_fixture.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/social_services.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/testing/agreement_fixture.h"
 #include "platform/android_host.h"
 
 namespace game {
@@ -97,7 +97,8 @@ TEST_F(BindFBWindowTest, AFailedOrCancelledBindingShowsTheNoticeAndEndsTheOfferA
         const char* token;  // "" cancels
         const char* result;
     };
-    const Case cases[] = {{"cancelled", "", "Cancelled"}, {"refused by the server", "facebook-expired-token", "Failed"}};
+    const Case cases[] = {{"cancelled", "", "Cancelled"},
+                          {"refused by the server", "facebook-expired-token", "Failed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         facebook.GetSettings().login_token = c.token;
@@ -271,8 +272,9 @@ TEST_F(AgreementTest, TheInviteWindowNamesTheConfiguredRewardAndBothButtonsInvit
     vexa::LocalizeManager& localize = *framework->LocalizeManager();
     EXPECT_EQ(text("Root/MidImage/Text1"),
               localize.GetLocalStringWithFormats("UI_social_invite_reward_msg", {}, diamonds));
-    EXPECT_EQ(text("Root/DescText"), localize.GetLocalStringWithFormats("UI_social_invite_howto_msg", {},
-                                                                         agreement->InviteRewardLevel()->DisplayID()));
+    EXPECT_EQ(text("Root/DescText"),
+              localize.GetLocalStringWithFormats("UI_social_invite_howto_msg", {},
+                                                 agreement->InviteRewardLevel()->DisplayID()));
     EXPECT_NE(text("Root/DescText").find(agreement->InviteRewardLevel()->DisplayID()), std::string::npos);
     TapIn(*window, "Root/BottomGroup/InviteButton");
     RunFrames(30);

@@ -6,8 +6,8 @@
 #include "engine/ui_input_field.h"
 #include "engine/ui_scroll_rect.h"
 #include "engine/ui_text.h"
-#include "framework/api/proto/error_code.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/error_code.pb.h"
 #include "framework/core/utils.h"
 #include "game/agreement/contact_us_cell.h"
 #include "game/agreement/contact_us_window.h"
@@ -87,7 +87,8 @@ TEST_F(ContactUsTest, AMessageIsSentAndTheThreadShowsTheRepliesAsPlainText) {
     EXPECT_EQ(Stored()[0].platform, PLATFORM_GOOGLE);
     EXPECT_EQ(Common().Email(), "ann@example.test");
 
-    const std::string reply = "<color=red>Thanks!</color> <link=\"https://evil.example\">tap here</link><sprite name=x>";
+    const std::string reply =
+        "<color=red>Thanks!</color> <link=\"https://evil.example\">tap here</link><sprite name=x>";
     clock.Advance(60'000);
     ASSERT_TRUE(server->AddSupportReply(player, reply));
     Reopen();
@@ -102,7 +103,8 @@ TEST_F(ContactUsTest, ANewBubbleIsScrolledToAMomentLater) {
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(server->AddSupportReply(player, "reply " + std::to_string(i)));
     Reopen();
     ASSERT_EQ(Thread().size(), 8u);
-    auto* scroll = window->GetObject().Find("Root/Content/Panel/ScrollView")->GetComponent<engine::ScrollRect>();
+    auto* scroll =
+        window->GetObject().Find("Root/Content/Panel/ScrollView")->GetComponent<engine::ScrollRect>();
     scroll->SetVerticalNormalizedPosition(1.f);  // the player scrolled up
     ASSERT_GT(scroll->VerticalNormalizedPosition(), 0.5f) << "the thread overflows its view";
     window->AddContent(false, "one more", "01-01 00:00:00");
@@ -150,7 +152,8 @@ TEST_F(ContactUsTest, TheEmailIsSentAndKeptOnlyWhenItHasAnAt) {
 TEST_F(ContactUsTest, AStoredAddressFillsTheFieldOnlyWhenItHasAnAt) {
     StartAgreement();
     player = SignIn();
-    for (const auto& [stored, shown] : {std::pair{"dee@example.test", "dee@example.test"}, {"not-an-address", ""}}) {
+    for (const auto& [stored, shown] :
+         {std::pair{"dee@example.test", "dee@example.test"}, {"not-an-address", ""}}) {
         SCOPED_TRACE(stored);
         Common().SetEmail(std::string(stored));
         Open();
@@ -203,7 +206,8 @@ TEST_F(ContactUsTest, AnyKindButThePlayersShowsAsTheSupportTeams) {
     }
     server->InjectFault("/api/game/complain/read", Fault::WithStatus(200, thread.SerializeAsString()));
     Open();
-    EXPECT_EQ(Thread(), (std::vector<std::string>{"me: mine", "support: theirs", "support: a kind of later"}));
+    EXPECT_EQ(Thread(),
+              (std::vector<std::string>{"me: mine", "support: theirs", "support: a kind of later"}));
 }
 
 TEST_F(ContactUsTest, FailuresShowNothingAndRepliesToAClosedWindowAreDropped) {

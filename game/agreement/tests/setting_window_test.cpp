@@ -18,8 +18,8 @@
 #include "game/agreement/bind_fb_window.h"
 #include "game/agreement/contact_us_window.h"
 #include "game/agreement/setting_window.h"
-#include "game/testing/agreement_fixture.h"
 #include "game/model/zarn_utils.h"
+#include "game/testing/agreement_fixture.h"
 
 namespace game {
 namespace {
@@ -81,8 +81,10 @@ TEST_F(SettingWindowTest, MusicAndSoundSwitchAndTheirButtonsShowIt) {
         std::function<bool()> saved;
     };
     const Case cases[] = {
-        {"Set/ButtonObject/ButtonMusic", [&] { return audio.IsMusicOpen(); }, [&] { return Common().MusicOpen(); }},
-        {"Set/ButtonObject/ButtonSound", [&] { return audio.IsSoundOpen(); }, [&] { return Common().SoundOpen(); }},
+        {"Set/ButtonObject/ButtonMusic", [&] { return audio.IsMusicOpen(); },
+         [&] { return Common().MusicOpen(); }},
+        {"Set/ButtonObject/ButtonSound", [&] { return audio.IsSoundOpen(); },
+         [&] { return Common().SoundOpen(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -172,12 +174,13 @@ TEST_P(SettingBindings, TheButtonsFollowTheBindingsAndTheSupport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingBindings,
-    ::testing::Values(BindingCase{"android_unbound", false, false, false, false, true, false, false},
-                      BindingCase{"android_with_a_stored_apple_id", false, false, true, false, true, false, false},
-                      BindingCase{"android_bound_to_the_network", false, true, false, false, true, true, false},
-                      BindingCase{"apple_offered_unbound", true, false, false, true, true, false, true},
-                      BindingCase{"apple_offered_bound_to_apple", true, false, true, true, false, true, true},
-                      BindingCase{"apple_offered_bound_to_the_network", true, true, false, true, true, true, true}),
+    ::testing::Values(
+        BindingCase{"android_unbound", false, false, false, false, true, false, false},
+        BindingCase{"android_with_a_stored_apple_id", false, false, true, false, true, false, false},
+        BindingCase{"android_bound_to_the_network", false, true, false, false, true, true, false},
+        BindingCase{"apple_offered_unbound", true, false, false, true, true, false, true},
+        BindingCase{"apple_offered_bound_to_apple", true, false, true, true, false, true, true},
+        BindingCase{"apple_offered_bound_to_the_network", true, true, false, true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingWindowTest, TheNetworkButtonHandsOverToTheBindingWindowWhichBinds) {
@@ -217,12 +220,7 @@ TEST_F(SettingWindowTest, TheAppleButtonBindsOrShowsTheAppleNotice) {
     Notice()->Close();
     RunFrames(30);
 
-    platform::AppleCredential credential;
-    credential.user = "u-1";
-    credential.identity_token = "apple-test-token-1";
-    credential.authorization_code = "code-1";
-    apple.GetSettings().quick_login.error = platform::AppleAuthorizationError::NotHandled;
-    apple.GetSettings().full_login.credential = credential;
+    ScriptAppleSignIn("apple-test-token-1");
     TapIn(*window, "Set/Buttons/AppleButton");
     ASSERT_TRUE(Settle([&] { return Window<SettingWindow>() == nullptr; })) << "bound: the settings close";
     Idle();
@@ -308,7 +306,8 @@ TEST_F(AccountDeletionTest, ARefusedDeletionChangesNothingAndSaysWhy) {
         ASSERT_TRUE(Settle([&] { return !window->IsDeletingAccount(); }));
         Idle();
         const auto toasts = Toasts();
-        EXPECT_NE(std::find(toasts.begin(), toasts.end(), c.toast), toasts.end()) << ::testing::PrintToString(toasts);
+        EXPECT_NE(std::find(toasts.begin(), toasts.end(), c.toast), toasts.end())
+            << ::testing::PrintToString(toasts);
         EXPECT_EQ(Requests("/api/debug/account"), c.deletion_sent ? 1 : 0);
         EXPECT_TRUE(server->Store().HasPlayer(player));
         EXPECT_EQ(Common().PlayerID(), player) << "nothing on the device changes";

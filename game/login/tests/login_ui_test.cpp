@@ -214,7 +214,8 @@ TEST_P(NetworkButton, SignsInOrShowsItsNoticeAndStays) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetworkButton,
                          ::testing::Values(NetworkCase{"cancelled", "", "Cancelled"},
-                                           NetworkCase{"refused_by_the_server", "facebook-expired-token", "Failed"},
+                                           NetworkCase{"refused_by_the_server", "facebook-expired-token",
+                                                       "Failed"},
                                            NetworkCase{"signed_in", "facebook-test-token-2", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -253,14 +254,24 @@ TEST_F(SaveProgressWindowTest, EachSignInCallsTheCallbackOrShowsItsOwnNotice) {
         const char* notice;  // null: success
     };
     const Case cases[] = {
-        {"Apple on a device without it", "Root/ButtonGroup/AppleButton", false, "",
+        {"Apple on a device without it",
+         "Root/ButtonGroup/AppleButton",
+         false,
+         "",
          {"FTE_EVENT_LOGIN_TAP_APPLE", "FTE_EVENT_LOGIN_APPLE_FAILED Cancelled"},
          "&key.UI_bind_Apple_fail_authen_error_text"},
-        {"the network, cancelled", "Root/ButtonGroup/FBButton", false, "",
+        {"the network, cancelled",
+         "Root/ButtonGroup/FBButton",
+         false,
+         "",
          {"FTE_EVENT_LOGIN_TAP_FACEBOOK", "FTE_EVENT_LOGIN_FACEBOOK_FAILED Cancelled"},
          "&key.UI_bind_fb_fail_authen_error_text"},
-        {"the network, signed in", "Root/ButtonGroup/FBButton", false, "facebook-test-token-1",
-         {"FTE_EVENT_LOGIN_TAP_FACEBOOK"}, nullptr},
+        {"the network, signed in",
+         "Root/ButtonGroup/FBButton",
+         false,
+         "facebook-test-token-1",
+         {"FTE_EVENT_LOGIN_TAP_FACEBOOK"},
+         nullptr},
     };
     Open();
     for (const Case& c : cases) {

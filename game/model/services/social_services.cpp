@@ -5,9 +5,13 @@
 namespace game {
 
 ShareService::~ShareService() = default;
-void ShareService::SendSystemInvite() { vexa::Logger::Warning("ShareService: no share sheet to invite with"); }
+void ShareService::SendSystemInvite() {
+    vexa::Logger::Warning("ShareService: no share sheet to invite with");
+}
 
 DebugWindowService::~DebugWindowService() = default;
-void DebugWindowService::OpenAccountTab() { vexa::Logger::Warning("DebugWindowService: no debug window to open"); }
+void DebugWindowService::OpenAccountTab() {
+    vexa::Logger::Warning("DebugWindowService: no debug window to open");
+}
 
 }  // namespace game
