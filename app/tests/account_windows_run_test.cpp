@@ -23,6 +23,7 @@
 #include "game/login/login_ui.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/agreement_services.h"
+#include "game/model/services/scene_router.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
@@ -127,6 +128,8 @@ TEST_F(AccountWindowsRunTest, ABoundPlayerWithoutAUsableSignInSignsInAgainOnTheL
     LoginUI* login = Window<LoginUI>(*run);
     ASSERT_TRUE(Opened(*run, login));
     EXPECT_EQ(server->Journal().size(), 0u) << "nothing is sent before the player taps";
+    SceneRouter& router = run->GetGame().HostedServices().Get<SceneRouter>();
+    EXPECT_TRUE(router.InLoginScene()) << "the account keeps a server profile quietly here";
     EXPECT_FALSE(login->GetObject().Find("ButtonGroup/FacebookButton")->ActiveSelf()) << "already bound";
 
     // This save never accepted the terms (its region does not ask at the start): the login window asks.
@@ -141,6 +144,7 @@ TEST_F(AccountWindowsRunTest, ABoundPlayerWithoutAUsableSignInSignsInAgainOnTheL
     EXPECT_TRUE(Account(*run)->IsTokenAvailable());
     EXPECT_EQ(Account(*run)->Storage()->PlayerID(), player) << "the same player, through the social account";
     EXPECT_EQ(Requests("/login"), 1);
+    EXPECT_FALSE(router.InLoginScene());
 }
 
 // The level scene marks a won level; after it the rate-us question is asked through the registry,
