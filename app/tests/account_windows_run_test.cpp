@@ -5,8 +5,6 @@
 #include <string>
 
 #include "app/tests/account_startup_test.h"
-#include "engine/canvas.h"
-#include "engine/ui_components.h"
 #include "engine/ui_input.h"
 #include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
@@ -40,13 +38,11 @@ constexpr std::uint64_t kRefreshLife = 30ull * 24 * 3600 * 1000;  // the local s
 // Whole runs of the game on the local game server in which the player taps the account windows.
 class AccountWindowsRunTest : public testing::AccountStartUpTest {
 protected:
-    // The run of the program, with a touch dispatcher on its window root so that taps reach the
-    // windows as a player's would.
+    // The run of the program on a device of `region`; taps reach its windows through the program's
+    // own touch dispatcher, as a player's would.
     std::unique_ptr<testing::GameProcess> Play(const std::string& folder, const std::string& region = "US") {
         auto run = Start(folder, [region](engine::Engine& engine) { engine.GetDevice().region = region; });
-        engine::Object& ui_root = run->GetGame().UIRoot->GetObject();
-        ui_root.AddComponent<engine::GraphicRaycaster>();
-        input = &ui_root.AddComponent<engine::UiInput>();
+        input = run->GetGame().UIInput;
         return run;
     }
     static vexa::UIManager& Windows(testing::GameProcess& run) {

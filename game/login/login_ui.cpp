@@ -12,7 +12,7 @@
 #include "game/account/sign_in_notice.h"
 #include "game/login/save_progress_window.h"
 #include "game/model/services/agreement_services.h"
-#include "game/model/services/social_services.h"
+#include "game/model/services/debug_services.h"
 #include "game/model/zarn_manager.h"
 
 namespace game {

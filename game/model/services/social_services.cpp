@@ -9,9 +9,4 @@ void ShareService::SendSystemInvite() {
     vexa::Logger::Warning("ShareService: no share sheet to invite with");
 }
 
-DebugWindowService::~DebugWindowService() = default;
-void DebugWindowService::OpenAccountTab() {
-    vexa::Logger::Warning("DebugWindowService: no debug window to open");
-}
-
 }  // namespace game

@@ -10,12 +10,4 @@ public:
     virtual void SendSystemInvite();
 };
 
-// The hidden debug window. Default: it does not open (logged).
-class DebugWindowService {
-public:
-    virtual ~DebugWindowService();
-    // Opens the debug window on its account tab.
-    virtual void OpenAccountTab();
-};
-
 }  // namespace game
