@@ -189,9 +189,7 @@ TEST_F(ModeLevelTest, TheRetryWindowOfAWeeklyRankLevelShowsItsRewardsInsteadOfSt
     EXPECT_EQ(Text(*failed, "LevelFailedUI/ui/LevelTitle"), "UI_weekly_rank_level : W7");
     EXPECT_FALSE(Shown(*failed, "LevelFailedUI/Button/RetryButton/__RedPoint"));
     EXPECT_FALSE(Shown(*failed, "LevelFailedUI/Button/RetryButton/__UpgradeNotice"));
-    RunFrames(100, kFrame);
-    TapAt(*failed, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed);
     ASSERT_NE(retry, nullptr);
     const std::string info = "ROOT/BgImage/MainGroup/InformationGroup/";
     EXPECT_FALSE(Shown(*retry, info + "LevelStarStates"));
