@@ -127,6 +127,18 @@ TEST_F(ResultWindowTest, ACompletedLevelIsPaidSavedAndReportedOnceThenNextLeadsT
     EXPECT_EQ(Wallet().Coin(), coins + data.RewardCoins()) << "paid once";
 }
 
+TEST_F(ResultWindowTest, NextOnASublevelOutsideTheFunnelRecordsNoFunnelStep) {
+    SetLevel(1012, LevelPassType::Coin, 10, LevelFailType::None, 20);
+    StartGame();
+    LevelCompletedUI* window = Complete(1012);
+    ASSERT_NE(window, nullptr);
+    RunFrames(90, kFrame);
+    TapAt(*window, "LevelCompletedUI/Button/NextButton");
+    EXPECT_EQ(routes, (std::vector<std::string>{"lobby"}));
+    for (const std::string& step : Tracked("FTEEvent"))
+        EXPECT_EQ(step.find("TAP_NEXT"), std::string::npos) << step;
+}
+
 TEST_F(ResultWindowTest, TheDoubleVideoPaysTheCoinsLessTheUndoubledComboCoinsOnceMore) {
     SetLevel(1011, LevelPassType::Coin, 10, LevelFailType::None, 20);
     StartGame();
