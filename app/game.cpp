@@ -226,7 +226,7 @@ engine::Task Game::EnterScene() {
         zarn->EnterGame();
         account->RefreshToken();
     } else if (account->IsBindApple() || account->IsBindFacebook()) {
-        warning("EnterScene: the bound account has no usable sign-in; it waits for the login scene");
+        log("EnterScene: the bound account has no usable sign-in; it signs in on the login scene");
         Services().Get<SceneRouter>().EnterLogin();
     } else {
         zarn->EnterGame();

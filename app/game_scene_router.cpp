@@ -4,6 +4,7 @@
 #include "framework/scenes/scene_manager.h"
 #include "game/loading/loading_scenes.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/login/login_scene.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/restaurant/restaurant_scene.h"
 
@@ -23,6 +24,20 @@ void GameSceneRouter::EnterLevel(const RestaurantSceneParam& param) {
     vexa::SceneManager* scenes = _framework.SceneManager();
     if (!scenes) return;
     scenes->StartLoadScene<RestaurantScene, LoadingScene>(vexa::ParamList{param});
+}
+
+void GameSceneRouter::EnterLogin() {
+    // Behind the plain loading scene, which shows nothing: the login window is the first thing seen.
+    if (vexa::SceneManager* scenes = _framework.SceneManager()) scenes->StartLoadScene<LoginScene>();
+}
+
+void GameSceneRouter::EnterLoginBehindLoading() {
+    if (vexa::SceneManager* scenes = _framework.SceneManager()) scenes->StartLoadScene<LoginScene, LoadingScene>();
+}
+
+bool GameSceneRouter::InLoginScene() {
+    vexa::SceneManager* scenes = _framework.SceneManager();
+    return scenes && dynamic_cast<LoginScene*>(scenes->CurrentScene()) != nullptr;
 }
 
 }  // namespace game

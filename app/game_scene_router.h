@@ -16,6 +16,9 @@ public:
 
     void EnterLobby(bool at_start) override;
     void EnterLevel(const RestaurantSceneParam& param) override;
+    void EnterLogin() override;
+    void EnterLoginBehindLoading() override;
+    bool InLoginScene() override;
 
 private:
     vexa::Framework& _framework;

@@ -13,7 +13,10 @@
 #include "engine/type_name.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/ui/ui_manager.h"
+#include "game/agreement/privacy_window.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/login/login_scene.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_sublevel.h"
@@ -36,6 +39,11 @@ void write_game_summary(Game& game, std::ostream& out) {
                     : "the level scene, without a level";
     else if (const auto* lobby = dynamic_cast<const LobbyScene*>(scene))
         where = platform::Format("the lobby, world {0}", lobby->EnteredWorldId());
+    else if (dynamic_cast<const LoginScene*>(scene))
+        where = framework.UIManager() && framework.UIManager()->FindWindow<PrivacyWindow>(
+                                             std::string(PrivacyWindow::DefaultPrefabPath))
+                    ? "the login scene, asking for the privacy terms"
+                    : "the login scene, waiting for the player to sign in";
     else if (scene)
         where = engine::TypeName(typeid(*scene));
     out << "  scene: " << where << (game.IsGameStarted() ? "" : " (the start-up has not entered a scene yet)")

@@ -4,7 +4,7 @@
 # includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other.
 # The local game server is a peer of the client, not a part of it: it stands on the platform and the
-# message schema only, and only the client's tests reach it.
+# message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
 # The fuzz targets stand beside the program: they may include the layers the game is made of, and
 # nothing includes them.
 if(NOT ROOT)
@@ -39,6 +39,7 @@ set(_allowed
   "framework/core/tests/|framework/testing/"
   "tools/gameserver/|framework/api/"
   "game/account/tests/|tools/gameserver/"
+  "game/testing/|tools/gameserver/"
   "app/tests/|tools/gameserver/"
 )
 

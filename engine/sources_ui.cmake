@@ -4,6 +4,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_input_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_raycast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
@@ -25,7 +26,9 @@ if(TARGET engine_tests)
     ${CMAKE_CURRENT_LIST_DIR}/tests/tween_extras_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_components_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dropdown_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_input_field_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_rect_test.cpp
   )

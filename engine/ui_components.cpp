@@ -9,6 +9,7 @@
 #include "engine/ui_graphic.h"
 #include "engine/ui_image.h"
 #include "engine/ui_input.h"
+#include "engine/ui_input_field.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_scroll_rect.h"
 #include "engine/ui_text.h"
@@ -34,6 +35,7 @@ void RegisterUiComponents() {
     ComponentFactory::Register<Dropdown>("Dropdown");
     ComponentFactory::Register<RichTextDropdown>("RichTextDropdown");
     ComponentFactory::Register<ScrollRect>("ScrollRect");
+    ComponentFactory::Register<InputField>("InputField");
     ComponentFactory::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     ComponentFactory::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     ComponentFactory::Register<GridLayoutGroup>("GridLayoutGroup");

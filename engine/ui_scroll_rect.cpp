@@ -29,6 +29,19 @@ float ScrollRect::VerticalNormalizedPosition() const {
     return normalized(c.y, c.height, v.y, v.height);
 }
 
+void ScrollRect::SetVerticalNormalizedPosition(float position) {
+    auto* content = Content();
+    auto* viewport = Viewport();
+    if (!content || !viewport) return;
+    const Rect c = content->WorldRect(), v = viewport->WorldRect();
+    const float overflow = c.height - v.height;
+    if (overflow <= 0.f) return;
+    const float wanted_min = v.y - std::clamp(position, 0.f, 1.f) * overflow;
+    Vector2 anchored = content->AnchoredPosition();
+    anchored.y += wanted_min - c.y;
+    content->SetAnchoredPosition(anchored);
+}
+
 float ScrollRect::HorizontalNormalizedPosition() const {
     auto* content = Content();
     auto* viewport = Viewport();

@@ -29,6 +29,8 @@ public:
     // 0 at the bottom (left), 1 at the top (right); 0 when the content fits.
     float VerticalNormalizedPosition() const;
     float HorizontalNormalizedPosition() const;
+    // Moves the content to that position (clamped to 0..1); nothing when the content fits.
+    void SetVerticalNormalizedPosition(float position);
     // Raised with the content's anchored position whenever a drag moves it.
     Signal<Vector2>& OnValueChanged() { return _on_value_changed; }
 

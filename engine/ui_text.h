@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/resource.h"
 #include "engine/ui_graphic.h"
@@ -28,12 +29,26 @@ private:
     int _font_size = 14;
 };
 
+// Rich text markup: a tag in angle brackets ("<b>", "<color=#f00>", "<link=...>", "<sprite name=...>")
+// styles what follows it and is not shown itself; a "<noparse>" section shows everything up to
+// "</noparse>" as it stands.
+namespace rich_text {
+// Markup that shows `text` exactly as it stands: no tag in it acts, every character is shown.
+std::string Escape(std::string_view text);
+// What a label shows of `markup`: the text without its tags (headless, in place of drawing).
+std::string Shown(std::string_view markup);
+}  // namespace rich_text
+
 // A label with markup, drawn with a font asset and a material paired with it; the localisation
 // switches both by language.
 class RichTextLabel : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    // Shows text from outside the game (a player's, a server's) as it stands, its markup escaped.
+    void SetPlainText(std::string_view text) { _text = rich_text::Escape(text); }
+    // What the label shows: its text without the tags.
+    std::string ShownText() const { return rich_text::Shown(_text); }
     float FontSize() const { return _font_size; }
     void SetFontSize(float size) { _font_size = size; }
     const std::shared_ptr<const Font>& GetFont() const { return _font; }

@@ -3,6 +3,7 @@
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
+#include "game/agreement/registration.h"
 #include "game/liveops/registration.h"
 #include "game/model/registration.h"
 
@@ -11,13 +12,13 @@ namespace game {
 namespace {
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
-// links its library to game_subsystems): nothing else in the start-up changes. The rows from 6 on
-// come with their features; the rows keep their numbers so the order is the same whichever exist.
+// links its library to game_subsystems): nothing else in the start-up changes. The missing rows come
+// with their features; the rows keep their numbers so the order is the same whichever exist.
 // The account (row 3) registers the analytics buffer as the first step of its own start.
 constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
-    {5, "ZarnManager", &RegisterZarnManager},
+    {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
     {22, "InnerActivityManager", &RegisterInnerActivityManager},
 };
 

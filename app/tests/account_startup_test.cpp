@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/testing/game_process.h"
+#include "app/tests/account_startup_test.h"
 #include "app/tests/program_run_test.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
@@ -24,6 +25,7 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/login/login_scene.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_sublevel.h"
@@ -35,96 +37,10 @@
 namespace game {
 namespace {
 
+using testing::AccountStartUpTest;
+
 constexpr std::uint64_t kTokenLife = 2ull * 3600 * 1000;  // the local server's defaults
 constexpr std::uint64_t kRefreshLife = 30ull * 24 * 3600 * 1000;
-
-// Whole runs of the game against the local game server, which reads the same settable clock.
-class AccountStartUpTest : public ::testing::Test {
-protected:
-    AccountStartUpTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-        tools::GameServer::Settings settings;
-        settings.data_dir = (dir.Path() / "server").string();
-        settings.clock = &clock;
-        server = std::make_unique<tools::GameServer>(settings);
-        std::string error;
-        EXPECT_TRUE(server->Start(&error)) << error;
-        ca = (dir.Path() / "ca.pem").string();
-        EXPECT_TRUE(server->WriteCaFile(ca));
-    }
-    ~AccountStartUpTest() override {
-        server->Stop();
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
-
-    // One run of the program on `folder`, pointed at the local server.
-    std::unique_ptr<testing::GameProcess> Start(const std::string& folder) {
-        std::filesystem::create_directories(dir.Path() / folder);
-        auto run = std::make_unique<testing::GameProcess>((dir.Path() / folder).string());
-        APISettings settings;
-        settings.Host = server->BaseUrl();
-        settings.CaFile = ca;
-        run->GetGame().SetServerSettings(settings);
-        return run;
-    }
-    // Frames until `done`, the network moving meanwhile; at most twenty seconds on the wall clock.
-    static bool Until(testing::GameProcess& run, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            run.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    static AccountManager* Account(testing::GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<AccountManager>() : nullptr;
-    }
-    static APIManager* Api(testing::GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<APIManager>() : nullptr;
-    }
-    static ZarnManager* Zarn(testing::GameProcess& run) {
-        return run.GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
-    }
-    static vexa::BaseScene* Scene(testing::GameProcess& run) {
-        return run.GetGame().Framework().SceneManager()->CurrentScene();
-    }
-    // Started, with nothing under way.
-    static bool Started(testing::GameProcess& run) {
-        if (!Until(run, [&] { return run.GetGame().IsGameStarted(); })) return false;
-        for (int round = 0; round < 3; ++round) {
-            if (!Until(run, [&] { return Api(run)->ExchangesInFlight() == 0; })) return false;
-            run.RunFrames(3);
-        }
-        return true;
-    }
-    static std::optional<AccountOperationResult> Login(
-        testing::GameProcess& run, const std::function<void(AccountOperationCallback)>& start) {
-        std::optional<AccountOperationResult> result;
-        start([&](AccountOperationResult r) { result = r; });
-        Until(run, [&] { return result.has_value() && Api(run)->ExchangesInFlight() == 0; });
-        return result;
-    }
-    int Requests(const std::string& path) const {
-        int count = 0;
-        for (const auto& entry : server->Journal())
-            if (entry.path == path) ++count;
-        return count;
-    }
-
-    engine::MemoryLogSink sink;
-    engine::testing::TempFolder dir;
-    platform::ManualClock clock{1'700'000'000'000ull};
-    platform::ScopedClock clock_scope{clock};
-    platform::DesktopFacebookSdk facebook;
-    platform::ScopedFacebookSdk facebook_scope{facebook};
-    std::unique_ptr<tools::GameServer> server;
-    std::string ca;
-};
 
 struct FirstSceneCase {
     const char* name;
@@ -162,14 +78,15 @@ TEST_P(FirstScene, TheStoredSignInChoosesTheWay) {
         const auto it = c.requests.find(path);
         EXPECT_EQ(Requests(path), it == c.requests.end() ? 0 : it->second) << path;
     }
-    EXPECT_EQ(Scene(*run) != nullptr, c.enters_the_game);
+    ASSERT_NE(Scene(*run), nullptr);
+    EXPECT_EQ(dynamic_cast<LoginScene*>(Scene(*run)) == nullptr, c.enters_the_game);
     if (c.enters_the_game) {
         EXPECT_TRUE(Account(*run)->IsTokenAvailable()) << "signed in, by whichever way";
         EXPECT_GE(Requests("/api/game/config/read"), 1);
     } else {
         EXPECT_TRUE(sink.Contains(
-            "EnterScene: the bound account has no usable sign-in; it waits for the login scene"));
-        EXPECT_EQ(server->Journal().size(), 0u) << "a bound player waits for the login scene";
+            "EnterScene: the bound account has no usable sign-in; it signs in on the login scene"));
+        EXPECT_EQ(server->Journal().size(), 0u) << "a bound player signs in on the login scene";
     }
 }
 
@@ -183,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
             "only_the_refresh_token_refreshes", true, false, kTokenLife + 1, {{"/refresh", 1}}, true},
         FirstSceneCase{
             "a_guest_without_tokens_logs_in_again", true, false, kRefreshLife + 1, {{"/login", 1}}, true},
-        FirstSceneCase{"a_bound_player_without_tokens_waits", true, true, kRefreshLife + 1, {}, false}),
+        FirstSceneCase{"a_bound_player_without_tokens_goes_to_the_login_scene", true, true, kRefreshLife + 1, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountStartUpTest, ASecondInstallSignedInWithTheSameSocialAccountAdoptsTheProgress) {
@@ -191,14 +108,8 @@ TEST_F(AccountStartUpTest, ASecondInstallSignedInWithTheSameSocialAccountAdoptsT
     {
         auto phone = Start("phone");
         ASSERT_TRUE(Started(*phone));
-        player = Account(*phone)->Storage()->PlayerID();
-        // The first level, won.
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(*phone));
-        ASSERT_NE(level, nullptr);
-        Zarn(*phone)->FinishLevel(level->LevelParam().Sublevel->Level());
-        facebook.GetSettings().login_token = "facebook-test-token-1";
-        ASSERT_EQ(Login(*phone, [&](AccountOperationCallback done) { Account(*phone)->BindFacebook(done); }),
-                  AccountOperationResult::Success);
+        player = WinFirstLevelAndBind(*phone, "facebook-test-token-1");
+        ASSERT_NE(player, 0u);
         // The save goes up, the level with it.
         ASSERT_TRUE(Until(*phone, [&] {
             return server->Store().ProfileOf(player).json.find("\"_realMaxlevel\":1011") != std::string::npos;

@@ -30,6 +30,7 @@
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/login/login_scene.h"
 #include "game/restaurant/restaurant_scene.h"
 
 namespace game {
@@ -195,7 +196,7 @@ TEST_F(StartUpTest, TheFirstSceneByRegionForANewPlayer) {
     const Case cases[] = {
         {"US", true, "gdpr: entergame 6"},
         {"JP", true, "gdpr: entergame 6"},
-        // A consent region without accepted terms goes to the login scene, which the program lacks yet.
+        // A consent region without accepted terms goes to the login scene, which asks for them.
         {"DE", false, "gdpr: entergame 5"},
     };
     for (const Case& c : cases) {
@@ -209,7 +210,7 @@ TEST_F(StartUpTest, TheFirstSceneByRegionForANewPlayer) {
         EXPECT_TRUE(sink.Contains(c.log_line));
         EXPECT_EQ(dynamic_cast<RestaurantScene*>(Scene(game)) != nullptr, c.level_entered);
         if (!c.level_entered) {
-            EXPECT_EQ(Scene(game), nullptr);
+            EXPECT_TRUE(run.RunUntil([&] { return dynamic_cast<LoginScene*>(Scene(game)) != nullptr; }));
         }
     }
 }

@@ -232,6 +232,15 @@ TEST_F(UiInputTest, DragMovesScrollContentAndSetsSliderButNeverClicks) {
     EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0.25f);
     EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0.f) << "the content fits across";
     EXPECT_TRUE(clicks.empty());
+    // Set from code: the bottom, the top, and past either end clamped.
+    for (const auto& [asked, got] :
+         {std::pair{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-3.f, 0.f}, {7.f, 1.f}}) {
+        SCOPED_TRACE(asked);
+        scroll.SetVerticalNormalizedPosition(asked);
+        EXPECT_NEAR(scroll.VerticalNormalizedPosition(), got, 1e-5f);
+    }
+    scroll.SetVerticalNormalizedPosition(0.f);
+    EXPECT_EQ(content_rect.AnchoredPosition(), (Vector2{0.f, 200.f})) << "its bottom on the view's bottom";
 
     Object& slider_node = canvas.CreateChild("Slider");
     auto& slider_rect = slider_node.AddComponent<RectTransform>();

@@ -29,7 +29,9 @@ APIMap::Route route(std::string uri, HttpMethod method, bool ignore_auth = false
     return {Request::descriptor(), std::move(config)};
 }
 
-std::vector<APIMap::Route> build_routes() {
+}  // namespace
+
+std::vector<APIMap::Route> APIMap::BuildRoutes(bool with_debug_routes) {
     constexpr HttpMethod Post = HttpMethod::Post;
     std::vector<APIMap::Route> routes;
     routes.push_back(
@@ -44,7 +46,8 @@ std::vector<APIMap::Route> build_routes() {
         route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify", Post, false, {"payment"}));
     routes.push_back(
         route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill", Post, false, {"payment"}));
-    routes.push_back(route<CDeleteAccount, SDeleteAccount>("/api/debug/account", HttpMethod::Delete));
+    if (with_debug_routes)
+        routes.push_back(route<CDeleteAccount, SDeleteAccount>("/api/debug/account", HttpMethod::Delete));
     routes.push_back(route<CListMails, SListMails>("/api/game/mail/read", Post));
     routes.push_back(route<CUpdateMail, SUpdateMail>("/api/game/mail/update", Post));
     routes.push_back(route<CClaimMail, SClaimMail>("/api/game/mail/claim", Post));
@@ -55,8 +58,9 @@ std::vector<APIMap::Route> build_routes() {
     routes.push_back(route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read", Post));
     routes.push_back(
         route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim", Post));
-    routes.push_back(
-        route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete", Post));
+    if (with_debug_routes)
+        routes.push_back(
+            route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete", Post));
     routes.push_back(route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update", Post));
     routes.push_back(route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read", Post));
     routes.push_back(route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update", Post));
@@ -65,10 +69,8 @@ std::vector<APIMap::Route> build_routes() {
     return routes;
 }
 
-}  // namespace
-
 const std::vector<APIMap::Route>& APIMap::APIConfigDict() {
-    static const std::vector<Route> routes = build_routes();
+    static const std::vector<Route> routes = BuildRoutes(HasDebugRoutes);
     return routes;
 }
 

@@ -28,8 +28,14 @@ public:
     };
     using Route = std::pair<const google::protobuf::Descriptor*, APIConfig>;
 
+    // The debug routes of the server (the account deletion, the membership-claim deletion) go only
+    // into debug builds: a shipped client cannot reach them.
+    static constexpr bool HasDebugRoutes = QB_DEBUG_TOOLS != 0;
+
     // Every route in table order; built once, on first use, and never changed afterwards.
     static const std::vector<Route>& APIConfigDict();
+    // The table as a build with or without the debug routes has it.
+    static std::vector<Route> BuildRoutes(bool with_debug_routes);
     // The route of exactly this request type (no fall-back to a related type), or null.
     static const APIConfig* Find(const google::protobuf::Descriptor& request_type);
 };

@@ -23,6 +23,8 @@ public:
     std::function<void(bool at_start)> OnEnterLobby;
     std::function<void(const RestaurantSceneParam& param)> OnEnterLevel;
     std::function<void()> OnEnterLogin;
+    std::function<void()> OnEnterLoginBehindLoading;
+    bool InLogin = false;
 
     void EnterLobby(bool at_start) override {
         OnEnterLobby ? OnEnterLobby(at_start) : SceneRouter::EnterLobby(at_start);
@@ -31,6 +33,10 @@ public:
         OnEnterLevel ? OnEnterLevel(param) : SceneRouter::EnterLevel(param);
     }
     void EnterLogin() override { OnEnterLogin ? OnEnterLogin() : SceneRouter::EnterLogin(); }
+    void EnterLoginBehindLoading() override {
+        OnEnterLoginBehindLoading ? OnEnterLoginBehindLoading() : SceneRouter::EnterLoginBehindLoading();
+    }
+    bool InLoginScene() override { return InLogin; }
 };
 
 class ScriptedMembership : public MembershipService {
@@ -62,10 +68,12 @@ public:
 class ScriptedStore : public StoreService {
 public:
     std::function<void()> OnOpenStoreForDiamonds;
+    int Restores = 0;
 
     void OpenStoreForDiamonds() override {
         OnOpenStoreForDiamonds ? OnOpenStoreForDiamonds() : StoreService::OpenStoreForDiamonds();
     }
+    void RestorePurchase() override { ++Restores; }
 };
 
 class ScriptedLevelChooseWindow : public LevelChooseWindow {

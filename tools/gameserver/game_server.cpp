@@ -16,6 +16,7 @@
 #include "framework/api/message_text.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
+#include "framework/api/proto/api/complain.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
@@ -243,6 +244,18 @@ bool GameServer::PutProfile(std::uint64_t player_id, const ServerStore::Profile&
     return _store.PutProfile(player_id, profile);
 }
 
+bool GameServer::AddSupportReply(std::uint64_t player_id, const std::string& message) {
+    if (message.empty()) return false;
+    std::lock_guard lock(_state_mutex);
+    if (!_store.HasPlayer(player_id)) return false;
+    ServerStore::Complaint reply;
+    reply.player_id = player_id;
+    reply.message = message;
+    reply.message_type = ComplainMessage::REPLY;
+    reply.created_at = Now();
+    return _store.AddComplaint(reply);
+}
+
 void GameServer::SetAdsConfig(std::string ads_config) {
     std::lock_guard lock(_mutex);
     _settings.ads_config = std::move(ads_config);
@@ -343,6 +356,12 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return update_persona(req.body, caller);
         case RouteKind::StarRank:
             return star_rank();
+        case RouteKind::ReadComplaints:
+            return read_complaints(caller);
+        case RouteKind::SendComplaint:
+            return send_complaint(req.body, caller);
+        case RouteKind::DeleteAccount:
+            return delete_account(caller);
         case RouteKind::Placeholder:
             break;
     }
@@ -517,6 +536,55 @@ GameServer::Answer GameServer::star_rank() const {
         info.set_start_count(p.star_count);
     }
     return Answer::Of(reply);
+}
+
+}  // namespace tools
+
+namespace tools {
+
+GameServer::Answer GameServer::read_complaints(const Caller& caller) const {
+    SListComplainMessage reply;
+    for (const ServerStore::Complaint& c : _store.ComplaintsOf(caller.player_id)) {
+        ComplainMessage& message = *reply.add_messages();
+        message.set_player_id(c.player_id);
+        message.set_message(c.message);
+        message.set_message_type(static_cast<ComplainMessage::MessageType>(c.message_type));
+        message.set_created_at(c.created_at);
+        message.set_email(c.email);
+        message.set_platform(static_cast<Platform>(c.platform));
+    }
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::send_complaint(const std::string& body, const Caller& caller) {
+    CSendComplainMessage request;
+    request.ParseFromString(body);
+    if (!request.has_message()) return Answer::Failed(PARAMETER_ERROR, "no message");
+    const ComplainMessage& message = request.message();
+    if (message.message().empty()) return Answer::Failed(PARAMETER_ERROR, "an empty message");
+    if (message.message().size() > MaxComplaintBytes)
+        return Answer::Failed(PARAMETER_ERROR, "the message is too long");
+    // A player writes only into its own thread, and only as the player.
+    if (message.player_id() != caller.player_id)
+        return Answer::Failed(PARAMETER_ERROR, "the message names another player");
+    if (message.message_type() != ComplainMessage::COMPLAIN)
+        return Answer::Failed(PARAMETER_ERROR, "a player's message must be a complaint");
+    ServerStore::Complaint stored;
+    stored.player_id = caller.player_id;
+    stored.message = message.message();
+    stored.message_type = ComplainMessage::COMPLAIN;
+    stored.created_at = Now();  // the server's time, whatever the client wrote
+    stored.email = message.email();
+    stored.platform = message.platform();
+    if (!_store.AddComplaint(stored))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the message");
+    return Answer::Of(SSendComplainMessage());
+}
+
+GameServer::Answer GameServer::delete_account(const Caller& caller) {
+    if (!_store.DeletePlayer(caller.player_id))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot delete the account");
+    return Answer::Of(SDeleteAccount());
 }
 
 }  // namespace tools

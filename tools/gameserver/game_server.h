@@ -155,6 +155,12 @@ public:
     void AddAppleToken(const std::string& identity_token, const std::string& apple_account_id,
                        bool expired = false);
 
+    // The longest support message the server takes, in bytes.
+    static constexpr size_t MaxComplaintBytes = 4000;
+    // A reply of the support team, appended to the player's thread with the server's time; false
+    // when the player does not exist or the text is empty.
+    bool AddSupportReply(std::uint64_t player_id, const std::string& message);
+
     // Stores a player's profile as it is, for tests (a forced one, a version ahead).
     bool PutProfile(std::uint64_t player_id, const ServerStore::Profile& profile);
     void SetAdsConfig(std::string ads_config);
@@ -184,6 +190,9 @@ private:
     Answer client_config() const;
     Answer update_persona(const std::string& body, const Caller& caller);
     Answer star_rank() const;
+    Answer read_complaints(const Caller& caller) const;
+    Answer send_complaint(const std::string& body, const Caller& caller);
+    Answer delete_account(const Caller& caller);
     void record(JournalEntry entry);
 
     Settings _settings;

@@ -34,17 +34,17 @@ std::vector<ServerRoute> build() {
         route<CPreparePayment, SPreparePayment>("/api/game/payment/prepare"),
         route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify"),
         route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill"),
-        // The debug account deletion comes with the settings window's issue.
-        route<CDeleteAccount, SDeleteAccount>("/api/debug/account", RouteKind::Placeholder, "DELETE"),
+        route<CDeleteAccount, SDeleteAccount>("/api/debug/account", RouteKind::DeleteAccount, "DELETE"),
         // Mail lists and claims come with the mail issue.
         route<CListMails, SListMails>("/api/game/mail/read"),
         route<CUpdateMail, SUpdateMail>("/api/game/mail/update"),
         route<CClaimMail, SClaimMail>("/api/game/mail/claim"),
         route<CClientConfig, SClientConfig>("/api/game/config/read", RouteKind::ClientConfig),
         route<CCreateBI, SCreateBI>("/api/game/bi/create"),
-        // The support thread comes with the contact window's issue.
-        route<CListComplainMessage, SListComplainMessage>("/api/game/complain/read"),
-        route<CSendComplainMessage, SSendComplainMessage>("/api/game/complain/update"),
+        route<CListComplainMessage, SListComplainMessage>("/api/game/complain/read",
+                                                          RouteKind::ReadComplaints),
+        route<CSendComplainMessage, SSendComplainMessage>("/api/game/complain/update",
+                                                          RouteKind::SendComplaint),
         // Membership claims per local day come with the membership's issue.
         route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read"),
         route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim"),

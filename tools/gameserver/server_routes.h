@@ -18,6 +18,9 @@ enum class RouteKind {
     ClientConfig,
     UpdatePersona,
     StarRank,
+    ReadComplaints,
+    SendComplaint,
+    DeleteAccount,
     Placeholder,  // answers a valid empty reply until its behaviour is built
 };
 

@@ -122,6 +122,15 @@ CREATE TABLE IF NOT EXISTS personas(
   star_count INTEGER NOT NULL,
   iap_count INTEGER NOT NULL,
   iap_total INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS complaints(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL,
+  message TEXT NOT NULL,
+  message_type INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  email TEXT NOT NULL,
+  platform INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS complaints_of_player ON complaints(player_id, id);
 )sql";
 
 constexpr const char* kPersonaColumns =
@@ -302,6 +311,64 @@ bool ServerStore::PutProfile(std::uint64_t player_id, const Profile& profile) {
         .Bind(profile.version)
         .Bind(static_cast<std::uint64_t>(profile.force))
         .Done();
+}
+
+bool ServerStore::AddComplaint(const Complaint& c) {
+    std::lock_guard lock(_mutex);
+    Statement insert(_db,
+                     "INSERT INTO complaints(player_id, message, message_type, created_at, email, platform) "
+                     "VALUES(?, ?, ?, ?, ?, ?)");
+    return insert.Bind(c.player_id)
+        .Bind(c.message)
+        .Bind(static_cast<std::uint64_t>(c.message_type))
+        .Bind(c.created_at)
+        .Bind(c.email)
+        .Bind(static_cast<std::uint64_t>(c.platform))
+        .Done();
+}
+
+std::vector<ServerStore::Complaint> ServerStore::ComplaintsOf(std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db,
+                   "SELECT player_id, message, message_type, created_at, email, platform FROM complaints "
+                   "WHERE player_id = ? ORDER BY id");
+    find.Bind(player_id);
+    std::vector<Complaint> thread;
+    while (find.Row()) {
+        Complaint c;
+        c.player_id = find.Number();
+        c.message = find.Text();
+        c.message_type = static_cast<int>(find.Number());
+        c.created_at = find.Number();
+        c.email = find.Text();
+        c.platform = static_cast<int>(find.Number());
+        thread.push_back(std::move(c));
+    }
+    return thread;
+}
+
+bool ServerStore::DeletePlayer(std::uint64_t player_id) {
+    std::lock_guard lock(_mutex);
+    if (!exec("BEGIN IMMEDIATE;")) return false;
+    bool ok = true;
+    for (const char* sql :
+         {"DELETE FROM sessions WHERE player_id = ?", "DELETE FROM social_bindings WHERE player_id = ?",
+          "DELETE FROM profiles WHERE player_id = ?", "DELETE FROM personas WHERE player_id = ?",
+          "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
+        Statement remove(_db, sql);
+        ok = ok && remove.Bind(player_id).Done();
+    }
+    if (!ok) {
+        exec("ROLLBACK;");
+        return false;
+    }
+    return exec("COMMIT;");
+}
+
+bool ServerStore::HasPlayer(std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, "SELECT 1 FROM players WHERE player_id = ?");
+    return find.Bind(player_id).Row();
 }
 
 bool ServerStore::PutPersona(const Persona& p) {

@@ -49,6 +49,15 @@ public:
         std::uint64_t iap_count = 0;
         std::uint64_t iap_total = 0;
     };
+    // One message of a player's support thread.
+    struct Complaint {
+        std::uint64_t player_id = 0;
+        std::string message;
+        int message_type = 0;  // 0 written by the player, 1 by the support team
+        std::uint64_t created_at = 0;
+        std::string email;
+        int platform = 0;
+    };
     // The social accounts bound to a player.
     struct Bindings {
         SocialAccount facebook;
@@ -80,6 +89,17 @@ public:
 
     Profile ProfileOf(std::uint64_t player_id) const;
     bool PutProfile(std::uint64_t player_id, const Profile& profile);
+
+    // Appends to the player's support thread.
+    bool AddComplaint(const Complaint& complaint);
+    // The player's support thread, oldest first.
+    std::vector<Complaint> ComplaintsOf(std::uint64_t player_id) const;
+
+    // Removes the player and everything kept of it (its device, sessions, bindings, profile, persona
+    // and support thread), in one transaction: a later sign-in of the same device makes a new player.
+    bool DeletePlayer(std::uint64_t player_id);
+    // Whether the player still exists.
+    bool HasPlayer(std::uint64_t player_id) const;
 
     bool PutPersona(const Persona& persona);
     std::optional<Persona> PersonaOf(std::uint64_t player_id) const;

@@ -46,6 +46,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
     "UI_Login_expired",         "Login",
     "UI_Found_profile",
+    // the account windows
+    "UI_Login_fail", "UI_bind_fb_fail_authen_error_text", "UI_bind_Apple_fail_authen_error_text",
+    "UI_delete_account_tip", "UI_social_invite_reward_msg", "UI_social_invite_howto_msg",
     // the level's windows
     "UI_cookingtask_time_up", "UI_cookingtask_closed", "UI_no_throw", "UI_no_burn_food",
     "UI_no_customer_unhappy", "UI_time_limit", "UI_winstreak_tip_boost_noneed", "UI_challenge_level",

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/account/tests/account_test.h"
+#include "game/testing/account_fixture.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui_text.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "game/account/choose_profile_window.h"
-#include "game/account/tests/account_test.h"
+#include "game/testing/account_fixture.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_sublevel.h"
 

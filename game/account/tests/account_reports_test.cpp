@@ -16,7 +16,7 @@
 #include "framework/audio/audio_manager.h"
 #include "framework/core/environment.h"
 #include "framework/device/native_manager.h"
-#include "game/account/tests/account_test.h"
+#include "game/testing/account_fixture.h"
 #include "game/testing/service_fakes.h"
 
 namespace game {

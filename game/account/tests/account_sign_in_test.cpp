@@ -9,7 +9,7 @@
 #include "framework/api/enum_extension.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/error_code.pb.h"
-#include "game/account/tests/account_test.h"
+#include "game/testing/account_fixture.h"
 
 namespace game {
 namespace {
@@ -437,12 +437,7 @@ TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
 
 TEST_F(AccountSignInTest, AppleLoginsWhereTheyAreOfferedBindByTheIdentityTokenAndAskAfreshEachTime) {
     apple.GetSettings().supported = true;
-    platform::AppleCredential credential;
-    credential.user = "u-1";
-    credential.identity_token = "apple-test-token-1";
-    credential.authorization_code = "code-1";
-    apple.GetSettings().quick_login.error = platform::AppleAuthorizationError::NotHandled;
-    apple.GetSettings().full_login.credential = credential;
+    ScriptAppleSignIn("apple-test-token-1");
     StartAccount();
     const std::uint64_t player = SignIn();
     EXPECT_TRUE(account->IsSupportAppleLogin());
@@ -458,6 +453,7 @@ TEST_F(AccountSignInTest, AppleLoginsWhereTheyAreOfferedBindByTheIdentityTokenAn
     EXPECT_EQ(apple.FullLogins(), 1);
     EXPECT_EQ(apple.LastFullLoginOptions(), 3);
     // A second login asks the plug-in again and sends its new code, never the used one.
+    platform::AppleCredential credential = *apple.GetSettings().full_login.credential;
     credential.authorization_code = "code-2";
     apple.GetSettings().quick_login.credential = credential;
     EXPECT_EQ(Login([&](AccountOperationCallback done) { account->LoginWithApple(std::move(done)); }),

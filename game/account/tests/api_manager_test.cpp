@@ -300,15 +300,17 @@ TEST_F(APIManagerTest, SignInHeadersGoOnEveryRouteButLoginAndRefresh) {
     const std::string player = std::to_string(login.player_id());
 
     EXPECT_EQ((Exchange<CGetProfile, SGetProfile>(CGetProfile()).replies), 1);
-    EXPECT_EQ((Exchange<CDeleteAccount, SDeleteAccount>(CDeleteAccount()).replies), 1);
-    EXPECT_EQ((Exchange<CLogin, SLogin>(LoginRequest("device-1")).replies),
-              1);  // a token is stored meanwhile
+    // Another device's session, refreshed: the stored sign-in stays for the deletion, which comes last
+    // because it ends the player's sessions.
+    const auto other = Exchange<CLogin, SLogin>(LoginRequest("device-2"));  // a token is stored meanwhile
+    EXPECT_EQ(other.replies, 1);
     CRefreshToken refresh;
-    refresh.set_player_id(login.player_id());
-    refresh.set_secret(login.secret());
+    refresh.set_player_id(other.reply.player_id());
+    refresh.set_secret(other.reply.secret());
     refresh.set_app_id(APIManager::AppID);
-    refresh.set_refresh_token(login.refresh_token());
+    refresh.set_refresh_token(other.reply.refresh_token());
     EXPECT_EQ((Exchange<CRefreshToken, SRefreshToken>(refresh).replies), 1);
+    EXPECT_EQ((Exchange<CDeleteAccount, SDeleteAccount>(CDeleteAccount()).replies), 1);
 
     const auto journal = server->Journal();
     ASSERT_EQ(journal.size(), 4u);
@@ -318,9 +320,9 @@ TEST_F(APIManagerTest, SignInHeadersGoOnEveryRouteButLoginAndRefresh) {
         bool signed_in;
     };
     const Seen expected[] = {{"POST", "/api/game/profile/read", true},
-                             {"DELETE", "/api/debug/account", true},
                              {"POST", "/login", false},
-                             {"POST", "/refresh", false}};
+                             {"POST", "/refresh", false},
+                             {"DELETE", "/api/debug/account", true}};
     for (size_t i = 0; i < journal.size(); ++i) {
         const auto& entry = journal[i];
         SCOPED_TRACE(entry.path);
@@ -348,9 +350,10 @@ TEST_F(APIManagerTest, SignInHeadersGoOnEveryRouteButLoginAndRefresh) {
     }
     // The empty requests go without a body; the DELETE has none at all.
     EXPECT_TRUE(journal[0].body.empty());
-    EXPECT_TRUE(journal[1].body.empty());
-    EXPECT_EQ(journal[1].Header("Content-Length").value_or("0"), "0");
-    EXPECT_EQ(journal[2].body, LoginRequest("device-1").SerializeAsString());
+    EXPECT_TRUE(journal[3].body.empty());
+    EXPECT_EQ(journal[3].Header("Content-Length").value_or("0"), "0");
+    EXPECT_EQ(journal[1].body, LoginRequest("device-2").SerializeAsString());
+    EXPECT_EQ(journal[2].body, refresh.SerializeAsString());
 }
 
 TEST_F(APIManagerTest, TheHeadersGoInOrderWithTheRoutesMethodAndTimeOut) {

@@ -5,6 +5,7 @@
 #include <google/protobuf/descriptor.h>
 
 #include <set>
+#include <vector>
 
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/api/activity.pb.h"
@@ -21,6 +22,7 @@ TEST(APIMap, HoldsTheRoutesInTableOrder) {
         const char* request;
         const char* reply;
         const char* uri;
+        bool debug = false;
     };
     const Row rows[] = {
         {"CLogin", "SLogin", "/login"},
@@ -30,7 +32,7 @@ TEST(APIMap, HoldsTheRoutesInTableOrder) {
         {"CPreparePayment", "SPreparePayment", "/api/game/payment/prepare"},
         {"CVerifyPayment", "SVerifyPayment", "/api/game/payment/verify"},
         {"CFulfillPayment", "SFulfillPayment", "/api/game/payment/fullfill"},
-        {"CDeleteAccount", "SDeleteAccount", "/api/debug/account"},
+        {"CDeleteAccount", "SDeleteAccount", "/api/debug/account", true},
         {"CListMails", "SListMails", "/api/game/mail/read"},
         {"CUpdateMail", "SUpdateMail", "/api/game/mail/update"},
         {"CClaimMail", "SClaimMail", "/api/game/mail/claim"},
@@ -40,22 +42,25 @@ TEST(APIMap, HoldsTheRoutesInTableOrder) {
         {"CSendComplainMessage", "SSendComplainMessage", "/api/game/complain/update"},
         {"ReqQuerySubstitution", "RespQuerySubstitution", "/api/game/subscription/read"},
         {"ReqClaimSubstitution", "RespClaimSubstitution", "/api/game/subscription/claim"},
-        {"ReqDeleteSubstitution", "RespDeleteSubstitution", "/api/debug/subscription/delete"},
+        {"ReqDeleteSubstitution", "RespDeleteSubstitution", "/api/debug/subscription/delete", true},
         {"CUpdateRankActivity", "SUpdateRankActivity", "/api/game/activity/rank/update"},
         {"CListRankActivity", "SListRankActivity", "/api/game/activity/rank/read"},
         {"CUpdatePersona", "SUpdatePersona", "/api/game/persona/update"},
         {"CGetActivityStatus", "SGetActivityStatus", "/api/game/activity/rank/status"},
         {"CGetStarRank", "SGetStarRank", "/api/game/starrank/read"},
     };
+    std::vector<Row> built;
+    for (const Row& row : rows)
+        if (!row.debug || APIMap::HasDebugRoutes) built.push_back(row);
     const auto& table = APIMap::APIConfigDict();
-    ASSERT_EQ(table.size(), std::size(rows));
+    ASSERT_EQ(table.size(), built.size());
     for (size_t i = 0; i < table.size(); ++i) {
         const auto& [request, config] = table[i];
-        SCOPED_TRACE(rows[i].request);
-        EXPECT_EQ(request->full_name(), rows[i].request);
+        SCOPED_TRACE(built[i].request);
+        EXPECT_EQ(request->full_name(), built[i].request);
         ASSERT_NE(config.ResponseType, nullptr);
-        EXPECT_EQ(config.ResponseType->full_name(), rows[i].reply);
-        EXPECT_EQ(config.Uri, rows[i].uri);
+        EXPECT_EQ(config.ResponseType->full_name(), built[i].reply);
+        EXPECT_EQ(config.Uri, built[i].uri);
         const bool is_delete = request->name() == "CDeleteAccount";
         EXPECT_EQ(config.MethodType, is_delete ? HttpMethod::Delete : HttpMethod::Post);
         EXPECT_EQ(config.IgnoreAuth, i < 2) << "only the login and the refresh go without sign-in";
@@ -65,6 +70,19 @@ TEST(APIMap, HoldsTheRoutesInTableOrder) {
         EXPECT_EQ(APIMap::Find(*request), &config);
         for (const std::string& member : config.RequiredReplyMembers)
             EXPECT_NE(config.ResponseType->FindFieldByName(member), nullptr) << member;
+    }
+}
+
+TEST(APIMap, TheDebugRoutesAreInDebugBuildsOnly) {
+    EXPECT_EQ(APIMap::HasDebugRoutes, QB_DEBUG_TOOLS != 0);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "a debug build" : "a shipped build");
+        const auto table = APIMap::BuildRoutes(debug);
+        EXPECT_EQ(table.size(), debug ? 23u : 21u);
+        int debug_paths = 0;
+        for (const auto& [request, config] : table)
+            debug_paths += config.Uri.starts_with("/api/debug/") ? 1 : 0;
+        EXPECT_EQ(debug_paths, debug ? 2 : 0);
     }
 }
 
@@ -95,7 +113,6 @@ TEST(APIMap, RepliesThatMustCarryDataNameTheirMembers) {
         // A claim count of 0 and a closed tournament encode as nothing: an empty reply is a real answer.
         {ReqQuerySubstitution::descriptor(), {}},
         {CGetActivityStatus::descriptor(), {}},
-        {CDeleteAccount::descriptor(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request->name());

@@ -6,5 +6,6 @@ namespace game {
 
 DebugWindowService::~DebugWindowService() = default;
 void DebugWindowService::OpenGameTab() { vexa::Logger::Warning("DebugWindowService: no debug window"); }
+void DebugWindowService::OpenAccountTab() { vexa::Logger::Warning("DebugWindowService: no debug window"); }
 
 }  // namespace game

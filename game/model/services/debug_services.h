@@ -8,6 +8,8 @@ public:
     virtual ~DebugWindowService();
     // Opens the debug window on its in-level tab.
     virtual void OpenGameTab();
+    // Opens the debug window on its account tab.
+    virtual void OpenAccountTab();
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
     vexa::Logger::Warning("StoreService: no store to buy diamonds in");
 }
+void StoreService::RestorePurchase() { vexa::Logger::Warning("StoreService: no store to restore purchases from"); }
 void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) {
     vexa::Logger::Warning("StoreService: no store to open (placement {0}, page {1}, focus {2})",
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));

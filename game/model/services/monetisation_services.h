@@ -91,12 +91,16 @@ public:
                                         std::function<void()> on_reward);
 };
 
-// The store. Default: no store opens (the request is logged) and nothing is ever bought.
+// The store. Default: no store opens and nothing is restored (each request is logged), and nothing
+// is ever bought.
 class StoreService {
 public:
     virtual ~StoreService();
     // Opens the store on its diamond page, above whatever window asked.
     virtual void OpenStoreForDiamonds();
+    // Asks the platform store for the earlier purchases again; they come back through the store's
+    // purchase processing, and the store tells the player how it went.
+    virtual void RestorePurchase();
     // Opens the store window on the page and focus, tagged with the placement.
     virtual void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus);
     // Raised with the shop row of every purchase that succeeded; the signal lives as long as the

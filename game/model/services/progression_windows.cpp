@@ -26,6 +26,12 @@ bool WorldUnlockWindow::Open(ZarnWorld&, ZarnWorld&, std::function<void()>) {
     return false;
 }
 
+InfinityEnergyRewardWindow::~InfinityEnergyRewardWindow() = default;
+bool InfinityEnergyRewardWindow::Open() {
+    vexa::Logger::Warning("InfinityEnergyRewardWindow: no window to grant the hour of unlimited energy");
+    return false;
+}
+
 ConfirmWindow::~ConfirmWindow() = default;
 bool ConfirmWindow::Open(const std::string& content, const std::string&, std::function<void()>,
                          std::function<void()>) {

@@ -42,6 +42,15 @@ public:
     virtual bool Open(ZarnWorld& world, ZarnWorld& next, std::function<void()> on_close);
 };
 
+// The reward window of an hour of unlimited energy; its OK button grants the hour. Default: it does
+// not open (logged), and nothing is granted.
+class InfinityEnergyRewardWindow {
+public:
+    virtual ~InfinityEnergyRewardWindow();
+    // Opens on the Common layer; false when it could not open.
+    virtual bool Open();
+};
+
 // The common confirm window. Default: it does not open (logged), so the chain goes on.
 class ConfirmWindow {
 public:

@@ -17,6 +17,10 @@ void SceneRouter::EnterLogin() {
     vexa::Logger::Error("ZarnManager: no scene router to enter the login scene");
 }
 
+void SceneRouter::EnterLoginBehindLoading() {
+    vexa::Logger::Error("ZarnManager: no scene router to enter the login scene");
+}
+
 bool SceneRouter::InLoginScene() { return false; }
 
 }  // namespace game

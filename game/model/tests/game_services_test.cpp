@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/model/services/activity_services.h"
+#include "game/model/services/agreement_services.h"
 #include "game/model/services/debug_services.h"
 #include "game/model/services/fly_targets.h"
 #include "game/model/services/game_random.h"
@@ -20,6 +22,7 @@
 #include "game/model/services/progression_services.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/scene_router.h"
+#include "game/model/services/social_services.h"
 #include "game/model/services/win_streak_services.h"
 
 namespace game {
@@ -72,9 +75,10 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
         {"StoreService",
          [](ServiceRegistry& r) {
              r.Get<StoreService>().OpenStoreForDiamonds();
+             r.Get<StoreService>().RestorePurchase();
              return std::string("asked");
          },
-         "asked", "no store to buy diamonds in", engine::LogSeverity::Warning},
+         "asked", "StoreService: no store to ", engine::LogSeverity::Warning},
         {"ABTestService",
          [](ServiceRegistry& r) { return "[" + r.Get<ABTestService>().Map23ABTestGroup() + "]"; },
          "[]",
@@ -85,9 +89,36 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
              r.Get<SceneRouter>().EnterLobby(true);
              r.Get<SceneRouter>().EnterLevel(RestaurantSceneParam{});
              r.Get<SceneRouter>().EnterLogin();
-             return std::string("nowhere");
+             r.Get<SceneRouter>().EnterLoginBehindLoading();
+             return std::string("nowhere") + (r.Get<SceneRouter>().InLoginScene() ? " in login" : "");
          },
          "nowhere", "ZarnManager: no scene router to enter the", engine::LogSeverity::Error},
+        {"AgreementService",
+         [&](ServiceRegistry& r) {
+             AgreementService& popups = r.Get<AgreementService>();
+             // A stale value in each, which a check that opens nothing clears.
+             vexa::WindowUI* rate = reinterpret_cast<vexa::WindowUI*>(std::uintptr_t{0x40});
+             vexa::WindowUI* bind = rate;
+             vexa::WindowUI* like = rate;
+             const bool any = popups.TryPopupPrivacy() || popups.TryPopupRateUs(rate) ||
+                              popups.TryPopupBindFacebook(bind) || popups.TryPopupLikeUs(like);
+             return yes_no(any) + " " + yes_no(rate || bind || like);
+         },
+         "no no",
+         nullptr,
+         {}},
+        {"SettingsWindowService",
+         [&](ServiceRegistry& r) { return yes_no(r.Get<SettingsWindowService>().Open() != nullptr); },
+         "no", "SettingsWindowService: no settings window to open", engine::LogSeverity::Warning},
+        {"ShareService",
+         [](ServiceRegistry& r) {
+             r.Get<ShareService>().SendSystemInvite();
+             return std::string("nothing shared");
+         },
+         "nothing shared", "ShareService: no share sheet to invite with", engine::LogSeverity::Warning},
+        {"InfinityEnergyRewardWindow",
+         [&](ServiceRegistry& r) { return yes_no(r.Get<InfinityEnergyRewardWindow>().Open()); },
+         "no", "no window to grant the hour of unlimited energy", engine::LogSeverity::Warning},
         {"ConfirmWindow",
          [&](ServiceRegistry& r) {
              bool called = false;
@@ -178,6 +209,7 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
         {"DebugWindowService",
          [](ServiceRegistry& r) {
              r.Get<DebugWindowService>().OpenGameTab();
+             r.Get<DebugWindowService>().OpenAccountTab();
              return std::string("asked");
          },
          "asked", "DebugWindowService: no debug window", engine::LogSeverity::Warning},

@@ -12,6 +12,7 @@
 #include "build_settings/game_server.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
+#include "framework/api/proto/api/complain.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
@@ -367,7 +368,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 16);
+    EXPECT_EQ(placeholders, 13);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -571,6 +572,125 @@ TEST_F(GameServerTest, ATestMayPutUpAForcedProfile) {
     ASSERT_TRUE(reply.ParseFromString(Post("/api/game/profile/read", CGetProfile(), SignIn(login)).body));
     EXPECT_EQ(reply.profile().version(), 9u);
     EXPECT_TRUE(reply.profile().force());
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+CSendComplainMessage Complaint(std::uint64_t player_id, const std::string& text,
+                               const std::string& email = "empty-email") {
+    CSendComplainMessage request;
+    ComplainMessage& message = *request.mutable_message();
+    message.set_player_id(player_id);
+    message.set_message(text);
+    message.set_email(email);
+    message.set_platform(PLATFORM_GOOGLE);
+    return request;
+}
+
+TEST_F(GameServerTest, TheSupportThreadKeepsAPlayersMessagesAndRepliesInOrder) {
+    const SLogin ann = Login("device-a");
+    const SLogin bo = Login("device-b");
+    CSendComplainMessage first = Complaint(ann.player_id(), "my coins are gone", "ann@example.test");
+    first.mutable_message()->set_created_at(5);  // the client's own time is not taken
+    ASSERT_EQ(Post("/api/game/complain/update", first, SignIn(ann)).status, 200);
+    clock.Advance(1000);
+    ASSERT_TRUE(server->AddSupportReply(ann.player_id(), "<b>We are on it</b>"));
+    clock.Advance(1000);
+    ASSERT_EQ(Post("/api/game/complain/update", Complaint(ann.player_id(), "thanks"), SignIn(ann)).status,
+              200);
+    EXPECT_FALSE(server->AddSupportReply(ann.player_id(), "")) << "an empty reply is no reply";
+    EXPECT_FALSE(server->AddSupportReply(987654321, "hello?")) << "nobody to reply to";
+
+    SListComplainMessage thread;
+    const HttpResponse read = Post("/api/game/complain/read", CListComplainMessage(), SignIn(ann));
+    ASSERT_EQ(read.status, 200);
+    ASSERT_TRUE(thread.ParseFromString(read.body));
+    ASSERT_EQ(thread.messages_size(), 3);
+    struct Expected {
+        const char* text;
+        ComplainMessage::MessageType type;
+        std::uint64_t at;
+    };
+    const Expected expected[] = {{"my coins are gone", ComplainMessage::COMPLAIN, kStart},
+                                 {"<b>We are on it</b>", ComplainMessage::REPLY, kStart + 1000},
+                                 {"thanks", ComplainMessage::COMPLAIN, kStart + 2000}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(thread.messages(i).message(), expected[i].text);
+        EXPECT_EQ(thread.messages(i).message_type(), expected[i].type);
+        EXPECT_EQ(thread.messages(i).created_at(), expected[i].at);
+        EXPECT_EQ(thread.messages(i).player_id(), ann.player_id());
+    }
+    EXPECT_EQ(thread.messages(0).email(), "ann@example.test");
+    EXPECT_EQ(thread.messages(0).platform(), PLATFORM_GOOGLE);
+
+    SListComplainMessage other;
+    ASSERT_TRUE(
+        other.ParseFromString(Post("/api/game/complain/read", CListComplainMessage(), SignIn(bo)).body));
+    EXPECT_EQ(other.messages_size(), 0) << "a player sees only its own thread";
+}
+
+TEST_F(GameServerTest, ASupportMessageThatIsNotThePlayersOwnIsRefused) {
+    const SLogin ann = Login("device-a");
+    const SLogin bo = Login("device-b");
+    struct Case {
+        const char* name;
+        CSendComplainMessage request;
+    };
+    CSendComplainMessage as_support = Complaint(ann.player_id(), "free diamonds for all");
+    as_support.mutable_message()->set_message_type(ComplainMessage::REPLY);
+    const Case cases[] = {
+        {"no message at all", CSendComplainMessage()},
+        {"an empty text", Complaint(ann.player_id(), "")},
+        {"too long", Complaint(ann.player_id(), std::string(GameServer::MaxComplaintBytes + 1, 'x'))},
+        {"in another player's name", Complaint(bo.player_id(), "it was me")},
+        {"written as the support team", as_support},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorCodeOf(Post("/api/game/complain/update", c.request, SignIn(ann))), PARAMETER_ERROR);
+    }
+    EXPECT_EQ(Post("/api/game/complain/update",
+                   Complaint(ann.player_id(), std::string(GameServer::MaxComplaintBytes, 'x')), SignIn(ann))
+                  .status,
+              200)
+        << "the longest message is taken";
+    EXPECT_EQ(server->Store().ComplaintsOf(ann.player_id()).size(), 1u);
+    EXPECT_TRUE(server->Store().ComplaintsOf(bo.player_id()).empty());
+}
+
+TEST_F(GameServerTest, DeletingTheAccountRemovesThePlayerAndEverySignInOfIt) {
+    CLogin social = LoginRequest("device-a");
+    social.set_facebook_token("facebook-test-token-1");
+    SLogin ann;
+    ASSERT_TRUE(ann.ParseFromString(Post("/login", social).body));
+    const SLogin second_session = Login("device-a");
+    ASSERT_EQ(second_session.player_id(), ann.player_id());
+    ASSERT_TRUE(server->PutProfile(ann.player_id(), {"{}", 4, false}));
+    ASSERT_EQ(Post("/api/game/complain/update", Complaint(ann.player_id(), "bye"), SignIn(ann)).status, 200);
+    const SLogin bo = Login("device-b");
+
+    EXPECT_EQ(Exchange(HttpMethod::Delete, "/api/debug/account", SignIn(ann)).status, 200);
+    EXPECT_FALSE(server->Store().HasPlayer(ann.player_id()));
+    EXPECT_EQ(server->Store().BoundPlayer(ServerStore::Provider::Facebook, "fb-100001"), 0u);
+    EXPECT_EQ(server->Store().ProfileOf(ann.player_id()).version, 0u);
+    EXPECT_TRUE(server->Store().ComplaintsOf(ann.player_id()).empty());
+    for (const SLogin* session : std::initializer_list<const SLogin*>{&ann, &second_session}) {
+        EXPECT_EQ(ErrorCodeOf(Post("/api/game/profile/read", CGetProfile(), SignIn(*session))),
+                  AUTH_FAIL_ERROR)
+            << "no session of the deleted player is left";
+    }
+    EXPECT_EQ(ErrorCodeOf(Exchange(HttpMethod::Delete, "/api/debug/account", SignIn(ann))), AUTH_FAIL_ERROR);
+    // The other player is untouched; the device starts over as a new player, free to bind again.
+    EXPECT_EQ(Post("/api/game/profile/read", CGetProfile(), SignIn(bo)).status, 200);
+    SLogin again;
+    ASSERT_TRUE(again.ParseFromString(Post("/login", social).body));
+    EXPECT_NE(again.player_id(), ann.player_id());
+    EXPECT_EQ(again.facebook_id(), "fb-100001");
 }
 
 }  // namespace

@@ -194,6 +194,16 @@ public:
         Idle();
         return result;
     }
+    // Sign in with Apple as a player of this device answers it: the quick sign-in has nothing, the
+    // full one hands over the local server's test token `identity_token`.
+    void ScriptAppleSignIn(const std::string& identity_token) {
+        platform::AppleCredential credential;
+        credential.user = "u-1";
+        credential.identity_token = identity_token;
+        credential.authorization_code = "code-1";
+        apple.GetSettings().quick_login.error = platform::AppleAuthorizationError::NotHandled;
+        apple.GetSettings().full_login.credential = credential;
+    }
     // Lets the save be written, so that its counters stand still.
     void FlushSave() {
         storage->ForceSave();

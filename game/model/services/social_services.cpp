@@ -1,0 +1,12 @@
+#include "game/model/services/social_services.h"
+
+#include "framework/core/logger.h"
+
+namespace game {
+
+ShareService::~ShareService() = default;
+void ShareService::SendSystemInvite() {
+    vexa::Logger::Warning("ShareService: no share sheet to invite with");
+}
+
+}  // namespace game
