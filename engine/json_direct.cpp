@@ -54,6 +54,19 @@ private:
     int& _depth;
 };
 
+// Names are short: compared eight bytes at a time in place, rather than through a call.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    for (; size >= 8; a += 8, b += 8, size -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; size > 0; ++a, ++b, --size)
+        if (*a != *b) return false;
+    return true;
+}
+
 }  // namespace
 
 // The storage holds a ParsedValue until a walk begins, then the walk's iterator.
@@ -217,7 +230,7 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     const char* end = _state->scan.End();
     // The same bytes up to a closing quote: a name without escapes, and the one expected.
     if (!expected.empty() && static_cast<std::size_t>(end - key) > expected.size() &&
-        key[expected.size()] == '"' && std::memcmp(key, expected.data(), expected.size()) == 0) {
+        key[expected.size()] == '"' && same_bytes(key, expected.data(), expected.size())) {
         name = expected;
     } else {
         bool escaped = false;

@@ -250,11 +250,12 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
     } else if constexpr (JsonRecord<T>) {
         return ReadJsonRecordDirect(json, value);
     } else if constexpr (json_detail::IsVector<T>::value) {
+        using Item = typename T::value_type;
         if (!json.BeginArray()) return false;
         value.clear();
         JsonDirectValue element;
         while (json.NextElement(element)) {
-            value.push_back(JsonNewValue<typename T::value_type>());
+            value.push_back(JsonNewValue<Item>());
             if (!ReadJsonDirect(element, value.back())) return false;
         }
         return !json.Failed();
