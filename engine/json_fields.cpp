@@ -172,6 +172,19 @@ constexpr std::array<bool, 256> make_special_bytes() {
 }
 constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
 
+// True when none of the eight bytes at `at` is special: no control, quote, backslash or byte of a
+// multi-byte sequence. (Each test below is exact for "is there such a byte", which is all it is asked.)
+inline bool plain_word(const char* at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+    const std::uint64_t quote = has_zero(word ^ (kOnes * '"'));
+    const std::uint64_t backslash = has_zero(word ^ (kOnes * '\\'));
+    return ((word & kHighs) | control | quote | backslash) == 0;
+}
+
 void append_string(TextBuffer& buffer, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     const std::size_t size = text.size();
@@ -179,8 +192,9 @@ void append_string(TextBuffer& buffer, std::string_view text) {
     char* out = buffer.Room(size * 6 + 2);
     *out++ = '"';
     for (std::size_t at = 0; at < size;) {
-        // Most text is plain: copy each run of it in one go.
+        // Most text is plain: find the end of each run eight bytes at a time, then copy it in one go.
         std::size_t plain = at;
+        while (plain + 8 <= size && plain_word(text.data() + plain)) plain += 8;
         while (plain < size && !kSpecialByte[static_cast<unsigned char>(text[plain])]) ++plain;
         if (plain != at) {
             std::memcpy(out, text.data() + at, plain - at);
