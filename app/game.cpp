@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
+#include "engine/ui_input.h"
 #include "framework/assets/resources_manager.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/scenes/scene_manager.h"
@@ -52,6 +53,8 @@ void Game::Awake() {
     _scene_router.emplace(*_framework);
     _scene_router_installation = Services().Install<SceneRouter>(*_scene_router);
     _api_settings_installation = Services().Install<APISettings>(_api_settings);
+    _level_parts_installation = Services().Install<RestaurantLevelParts>(_level_parts);
+    _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
     GetEngine().StartTask(*this, init_game());
 }
 
@@ -83,12 +86,19 @@ void Game::build_start_scene() {
     ObjectPoolRoot = &self.CreateChild("ObjectPoolRoot");
     DefaultAudioNode = &self.CreateChild("DefaultAudioNode");
     GameEventSystem = &self.CreateChild("EventSystem");
+    // The touches of the screen: windows' buttons and the playfield's taps read them.
+    GameEventSystem->AddComponent<engine::UiInput>();
 
     engine::Object& ui_root = self.CreateChild("UIRoot");
     const engine::Screen& screen = GetEngine().GetScreen();
     auto& ui_rect = ui_root.AddComponent<engine::RectTransform>();
     ui_rect.SetSizeDelta({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    // A new rect's transform sits at the screen's corner; the UI's centre is the screen's, so a tap at
+    // a screen point reaches what is drawn there.
+    ui_rect.SetAnchoredPosition({0.f, 0.f});
     UIRoot = &ui_root.AddComponent<engine::Canvas>();
+    // The touches of the screen (and of the auto-player) reach the windows through it.
+    UIInput = &ui_root.AddComponent<engine::UiInput>();
     // Each layer's root draws above the layers before it, so windows stack within their layer and a
     // window of a later layer (a notice, the busy blocker) stays above every window of an earlier one.
     for (int layer = 0; layer < vexa::UILayerCount; ++layer) {

@@ -17,10 +17,14 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "game/restaurant/customer_manager.h"
+#include "game/restaurant/restaurant_ui.h"
+#include "game/restaurant/restaurant_level_windows.h"
 
 namespace engine {
 class Camera;
 class Canvas;
+class UiInput;
 }  // namespace engine
 
 namespace game {
@@ -29,7 +33,7 @@ namespace game {
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
 // another, enters the first scene and drives the framework with the frame time on every frame. It
 // owns the game's service registry, hosted for everything under its object, and provides in it the
-// scene router and the game's random source.
+// scene router, the game's random source and the level's windows.
 class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
@@ -99,6 +103,7 @@ public:
     engine::Object* DefaultAudioNode = nullptr;
     engine::Object* GameEventSystem = nullptr;
     engine::Canvas* UIRoot = nullptr;
+    engine::UiInput* UIInput = nullptr;                            // on the UI root
     std::array<engine::Object*, vexa::UILayerCount> LayerRoots{};  // in UILayer order
     // The canvas order of a layer's root: 1000 apart, room for many stacked windows in steps of 100.
     static constexpr int LayerSortingOrder(vexa::UILayer layer) {
@@ -158,6 +163,11 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
+    // A level's guests and its playfield.
+    CustomerLevelParts _level_parts;
+    vexa::ServiceRegistry::Installation _level_parts_installation;
+    RestaurantLevelWindows _level_windows;
+    vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

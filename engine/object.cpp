@@ -55,6 +55,22 @@ int Object::SiblingIndex() const {
     return 0;
 }
 
+void Object::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    if (at == siblings.end()) return;
+    std::unique_ptr<Object> self = std::move(*at);
+    siblings.erase(at);
+    const size_t place = index < 0 ? 0 : std::min(static_cast<size_t>(index), siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), std::move(self));
+}
+
+void Object::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(_parent->ChildCount());
+}
+
 Object* Object::FindChild(std::string_view name) const {
     for (const auto& child : _children)
         if (child->_name == name) return child.get();

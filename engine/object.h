@@ -41,6 +41,11 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Object* Child(int index) const;
     int SiblingIndex() const;
+    // Moves the object to that place among its siblings (clamped to their range; a negative index is
+    // the first place), so it is drawn before the ones after it. Nothing for a root object.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
     // The descendant at a relative path of names ("A/B/C"); names may hold blanks and brackets.
     Object* Find(std::string_view path) const;
     Object* FindChild(std::string_view name) const;

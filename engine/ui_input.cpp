@@ -33,7 +33,22 @@ Handler* as(const Ref<Component>& target) {
     return dynamic_cast<Handler*>(target.Get());
 }
 
+// Every live input of the process in creation order; inputs leave it as they are freed.
+std::vector<UiInput*>& inputs() {
+    static std::vector<UiInput*> list;
+    return list;
+}
+
 }  // namespace
+
+UiInput::~UiInput() { std::erase(inputs(), this); }
+
+UiInput* UiInput::Current(const Engine& engine) {
+    for (UiInput* input : inputs())
+        if (&input->GetEngine() == &engine && !input->IsDestroyed() && input->IsActiveAndEnabled())
+            return input;
+    return nullptr;
+}
 
 void UiInput::Tap(Vector2 p) { _queue.push_back({Kind::Tap, p, {}, {}, 1}); }
 void UiInput::Press(Vector2 p) { _queue.push_back({Kind::Press, p, {}, {}, 1}); }
@@ -46,6 +61,7 @@ void UiInput::PressNode(std::string path) { _queue.push_back({Kind::Press, {}, s
 void UiInput::ReleaseNode(std::string path) { _queue.push_back({Kind::Release, {}, std::move(path), {}, 1}); }
 
 void UiInput::Awake() {
+    inputs().push_back(this);
     _hook = GetEngine().AddFrameHook(FramePhase::Input, [this] { deliver(); });
 }
 
@@ -74,6 +90,7 @@ bool UiInput::resolve(const Event& event, Vector2& point) const {
 void UiInput::deliver() {
     // Input queued by a handler during delivery waits for the next frame.
     std::vector<Event> events = std::exchange(_queue, {});
+    _began.clear();
     if (!IsActiveAndEnabled()) return;
     for (const Event& event : events) {
         Vector2 point;
@@ -97,6 +114,7 @@ void UiInput::deliver() {
 }
 
 void UiInput::press(Vector2 point) {
+    _began.push_back(point);
     Graphic* hit = RaycastTop(GetEngine(), point);
     Object* object = hit ? &hit->GetObject() : nullptr;
     _last_hit = object;

@@ -28,6 +28,11 @@ public:
     void ReleaseNode(std::string path);
 
     int QueuedCount() const { return static_cast<int>(_queue.size()); }
+    // The screen points of the touches that began in this frame's delivery (presses, taps and the
+    // starts of drags), in the order they were delivered; empty in a frame without any.
+    const std::vector<Vector2>& TouchesBeganThisFrame() const { return _began; }
+    // The first enabled input on an active object of the engine, in creation order; null when none.
+    static UiInput* Current(const Engine& engine);
     // The object the pointer went down on, while it is held.
     Object* PressedObject() const { return _pressed.Get(); }
     // The object the last delivered press or tap hit; null when it hit nothing.
@@ -35,6 +40,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    ~UiInput() override;
     // A copy starts with nothing queued and nothing held.
     static void VisitFields(FieldVisitor<UiInput> auto&) {}
 
@@ -54,6 +60,7 @@ private:
     void drag(Vector2 from, Vector2 to, int steps);
 
     std::vector<Event> _queue;
+    std::vector<Vector2> _began;
     Engine::HookId _hook = 0;
     Ref<Object> _pressed;
     Ref<Object> _last_hit;

@@ -46,6 +46,35 @@ TEST(Object, FindsDescendantsByPathWithBlanksAndBrackets) {
     EXPECT_EQ(engine.Find("Root/Root (3)/Pumpkin (3)"), &b);
 }
 
+TEST(Object, SiblingIndexMovesAChildAmongItsSiblings) {
+    Engine engine;
+    Object& parent = engine.CreateObject("Parent");
+    for (const char* name : {"A", "B", "C", "D"}) parent.CreateChild(name);
+    auto order = [&parent] {
+        std::string names;
+        for (int i = 0; i < parent.ChildCount(); ++i) names += parent.Child(i)->Name();
+        return names;
+    };
+    struct Case {
+        const char* child;
+        int index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C", 0, "CABD"}, {"C", 3, "ABDC"}, {"A", 2, "BCAD"}, {"D", 99, "ABCD"}, {"B", -4, "BACD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.child) + " to " + std::to_string(c.index));
+        // Back to the first order: A B C D.
+        for (const char* name : {"A", "B", "C", "D"}) parent.FindChild(name)->SetAsLastSibling();
+        parent.FindChild(c.child)->SetSiblingIndex(c.index);
+        EXPECT_EQ(order(), c.expected);
+    }
+    parent.FindChild("D")->SetAsFirstSibling();
+    EXPECT_EQ(parent.FindChild("D")->SiblingIndex(), 0);
+    parent.SetSiblingIndex(3);  // a root has no siblings to move among
+    EXPECT_EQ(engine.Root(0), &parent);
+}
+
 TEST(Object, ActiveInHierarchyFollowsAncestors) {
     Engine engine;
     Object& root = engine.CreateObject("root");

@@ -314,3 +314,43 @@ TEST(UiImageTest, NativeSizeFollowsTheSpriteAndFillIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiInputTest, TouchesThatBeganAreKeptForTheFrameOfTheirDelivery) {
+    Canvas& canvas = make_canvas("Canvas", 0);
+    make_button(canvas.GetObject(), "Button", {100.f, 50.f});
+    input->Tap({100.f, 50.f});
+    input->Press({700.f, 700.f});  // over nothing: still a touch
+    input->Release({700.f, 700.f});
+    input->Drag({10.f, 10.f}, {50.f, 50.f});
+    EXPECT_TRUE(input->TouchesBeganThisFrame().empty()) << "nothing is delivered before the frame";
+    frame();
+    const std::vector<Vector2> began = input->TouchesBeganThisFrame();
+    ASSERT_EQ(began.size(), 3u) << "the tap, the press and the drag's start; a release begins nothing";
+    EXPECT_EQ(began[0], (Vector2{100.f, 50.f}));
+    EXPECT_EQ(began[1], (Vector2{700.f, 700.f}));
+    EXPECT_EQ(began[2], (Vector2{10.f, 10.f}));
+    frame();
+    EXPECT_TRUE(input->TouchesBeganThisFrame().empty()) << "the next frame has touches of its own";
+    input->SetEnabled(false);
+    input->Tap({100.f, 50.f});
+    frame();
+    EXPECT_TRUE(input->TouchesBeganThisFrame().empty()) << "a disabled input delivers nothing";
+}
+
+TEST_F(UiInputTest, TheCurrentInputIsTheFirstEnabledOneOfItsEngine) {
+    EXPECT_EQ(engine::UiInput::Current(engine), input);
+    auto& second = engine.CreateObject("Second").AddComponent<engine::UiInput>();
+    EXPECT_EQ(engine::UiInput::Current(engine), input);
+    input->SetEnabled(false);
+    EXPECT_EQ(engine::UiInput::Current(engine), &second);
+    second.GetObject().SetActive(false);
+    EXPECT_EQ(engine::UiInput::Current(engine), nullptr);
+    {
+        engine::Engine other;
+        EXPECT_EQ(engine::UiInput::Current(other), nullptr) << "another engine's inputs are not this one's";
+    }
+}
+
+}  // namespace

@@ -248,7 +248,7 @@ void NativeManager::on_tick(float) {
     const DeviceOrientation orientation = CurrentDeviceOrientation(screen);
     if (orientation == _device_orientation) return;
     _device_orientation = orientation;  // first: the listener may read it
-    if (OnScreenChanged) OnScreenChanged(orientation, screen.safe_area);
+    OnScreenChanged.Emit(orientation, screen.safe_area);
 }
 
 void NativeManager::on_deep_link(const std::string& url) {

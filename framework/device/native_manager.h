@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/device.h"
+#include "engine/signal.h"
 #include "framework/core/module.h"
 #include "framework/framework.h"
 
@@ -28,8 +29,9 @@ class NativeManager : public Module<Framework> {
 public:
     static constexpr const char* advertiser_tracking_enabled_key = "AdvertiserTrackingEnabled";
 
-    // Called on the frame after the device orientation changed, with the new one and the safe area.
-    std::function<void(DeviceOrientation, const engine::SafeArea&)> OnScreenChanged;
+    // Raised on the frame after the device orientation changed, with the new one and the safe area;
+    // the in-level and lobby HUDs both lay themselves out again on it.
+    engine::Signal<DeviceOrientation, const engine::SafeArea&> OnScreenChanged;
 
     // The program's runtime has loaded, before the first scene: asks for the advertising id.
     static void on_runtime_loaded();

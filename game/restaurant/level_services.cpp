@@ -1,5 +1,6 @@
 #include "game/restaurant/level_services.h"
 
+#include "engine/rect_transform.h"
 #include "framework/core/logger.h"
 
 namespace game {
@@ -22,6 +23,11 @@ void RestaurantCustomers::Restart() {}
 bool RestaurantCustomers::TryUseSmallFood() { return false; }
 bool RestaurantCustomers::TryUseBigFood() { return false; }
 void RestaurantCustomers::ResetCustomerPatience() {}
+bool RestaurantCustomers::FindMatchOrder(int, Customer*& customer, Customer::FoodData*& food) {
+    customer = nullptr;
+    food = nullptr;
+    return false;
+}
 
 RestaurantPlayfield::~RestaurantPlayfield() = default;
 void RestaurantPlayfield::RealTimeTick(float) {}
@@ -31,6 +37,24 @@ void RestaurantPlayfield::Restart() {}
 void RestaurantPlayfield::ActivateSuperCook() {}
 void RestaurantPlayfield::ActivateInstantCook() {}
 void RestaurantPlayfield::ResetBurnCookComponent() {}
+void RestaurantPlayfield::FlyCoin(Customer*, std::function<void()> on_arrived) {
+    if (on_arrived) on_arrived();
+}
+void RestaurantPlayfield::FlyDish(Customer*, std::function<void()> on_arrived) {
+    if (on_arrived) on_arrived();
+}
+void RestaurantPlayfield::FlyLike(Customer*, std::function<void()> on_arrived) {
+    if (on_arrived) on_arrived();
+}
+void RestaurantPlayfield::FlyActivity(Customer*, const std::string&, engine::Vector3,
+                                      std::function<void()> on_arrived) {
+    if (on_arrived) on_arrived();
+}
+void RestaurantPlayfield::FlyTarget(const std::string&, engine::RectTransform* target,
+                                    std::function<void()> on_arrived) {
+    if (target) target->GetObject().SetActive(true);
+    if (on_arrived) on_arrived();
+}
 
 RestaurantHud::~RestaurantHud() = default;
 void RestaurantHud::RealTimeTick(float) {}
@@ -38,6 +62,15 @@ void RestaurantHud::ShowBoostBuffs(bool) {}
 void RestaurantHud::RefreshBuffs() {}
 void RestaurantHud::RefreshBoostButtons() {}
 void RestaurantHud::Restart() {}
+engine::RectTransform* RestaurantHud::SmallFoodRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::BigFoodRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::GoalRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::SecondGoalRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::TimeIconRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::CustomerIconRT() { return nullptr; }
+engine::RectTransform* RestaurantHud::LevelTypeTargetRT() { return nullptr; }
+bool RestaurantHud::CheckClickEvent(engine::Vector2) { return false; }
+const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 
 RestaurantRobotControl::~RestaurantRobotControl() = default;
 void RestaurantRobotControl::Pause() {}

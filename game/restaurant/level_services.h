@@ -1,12 +1,24 @@
 #pragma once
 #include <functional>
+#include <string>
 
+#include "engine/math.h"
 #include "engine/task.h"
 #include "game/model/currency_types.h"
+#include "game/restaurant/customer.h"
 #include "game/restaurant/game_guide_event.h"
+
+namespace engine {
+class Object;
+class RectTransform;
+}
+namespace vexa {
+class WindowUI;
+}
 
 namespace game {
 
+class Customer;
 class RestaurantScene;
 
 // The parts of a level that are built beside the level controller reach it through the game's
@@ -45,6 +57,8 @@ public:
     virtual bool TryUseBigFood();
     // Every seated guest's patience back to full.
     virtual void ResetCustomerPatience();
+    // The waiting guest a finished food goes to, and the entry of its order; false when none wants it.
+    virtual bool FindMatchOrder(int food_id, Customer*& customer, Customer::FoodData*& food);
 };
 
 // The kitchen (the playfield view) as the controller drives it. Default: no kitchen.
@@ -60,9 +74,25 @@ public:
     virtual void ActivateInstantCook();
     // The burnt cookers start over (a second chance after burnt food).
     virtual void ResetBurnCookComponent();
+
+    // The playfield's flights to the HUD. Each calls `on_arrived` as it lands (the coin flight once
+    // per coin); without a kitchen there is nothing to fly, so each calls back at once.
+    // The coins of the guest's order, to the HUD's goal icon.
+    virtual void FlyCoin(Customer* guest, std::function<void()> on_arrived);
+    // A dish, or a praise, from the guest's last served food to the goal icon.
+    virtual void FlyDish(Customer* guest, std::function<void()> on_arrived);
+    virtual void FlyLike(Customer* guest, std::function<void()> on_arrived);
+    // The effect template `template_path` from the guest's last served food to a world point.
+    virtual void FlyActivity(Customer* guest, const std::string& template_path, engine::Vector3 target,
+                             std::function<void()> on_arrived);
+    // A target icon (a sprite of the common atlas) from the world origin to `target`, which is hidden
+    // meanwhile and shown again on arrival; the default just shows it.
+    virtual void FlyTarget(const std::string& image_name, engine::RectTransform* target,
+                           std::function<void()> on_arrived);
 };
 
-// The in-level HUD as the controller drives it. Default: no HUD.
+// The in-level HUD as the controller drives it and as the playfield's flights and the tutorial
+// find its parts. Default: no HUD, so no landing node.
 class RestaurantHud {
 public:
     virtual ~RestaurantHud();
@@ -73,6 +103,21 @@ public:
     // The in-play boost buttons' counts, after one was used.
     virtual void RefreshBoostButtons();
     virtual void Restart();
+
+    // The live small-food and big-food buttons (where their flights start).
+    virtual engine::RectTransform* SmallFoodRT();
+    virtual engine::RectTransform* BigFoodRT();
+    // The goal icon, where coin, dish and praise flights land; the second goal (no level has one).
+    virtual engine::RectTransform* GoalRT();
+    virtual engine::RectTransform* SecondGoalRT();
+    virtual engine::RectTransform* TimeIconRT();
+    virtual engine::RectTransform* CustomerIconRT();
+    virtual engine::RectTransform* LevelTypeTargetRT();
+    // A tap for the tutorial's touch mask at a screen point: acts on the boost button there; false
+    // when none is there.
+    virtual bool CheckClickEvent(engine::Vector2 screen_point);
+    // The HUD's window, which the level's flights are drawn above. Null without a HUD.
+    virtual const vexa::WindowUI* Window();
 };
 
 // The auto-player as the controller pauses it. Default: none.

@@ -1,6 +1,9 @@
 #include "game/restaurant/restaurant_tag.h"
 
 #include "engine/object.h"
+#include "engine/object_template.h"
+#include "game/restaurant/combo_effect_ui.h"
+#include "game/restaurant/restaurant_cook_component.h"
 
 namespace game {
 
@@ -9,6 +12,11 @@ bool RestaurantTag::CompareTag(const engine::Object& node, const char* tag) {
     return found && found->Tag == tag;
 }
 
-void RegisterRestaurantComponents() { engine::ComponentFactory::Register<RestaurantTag>("RestaurantTag"); }
+void RegisterRestaurantComponents() {
+    using engine::ComponentFactory;
+    ComponentFactory::Register<RestaurantTag>("RestaurantTag");
+    ComponentFactory::Register<RestaurantCookComponent>("RestaurantCookComponent");
+    ComponentFactory::Register<ComboEffectUI>("ComboEffectUI");
+}
 
 }  // namespace game

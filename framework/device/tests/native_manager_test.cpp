@@ -118,9 +118,11 @@ TEST_F(NativeManagerTest, ScreenRatioIsTheWholeQuotientOfTheSides) {
 TEST_F(NativeManagerTest, RotatingCallsOnScreenChangedOnceOnTheNextFrame) {
     auto& manager = StartModule<NativeManager>();
     std::vector<std::pair<DeviceOrientation, engine::SafeArea>> calls;
-    manager.OnScreenChanged = [&](DeviceOrientation o, const engine::SafeArea& area) {
-        calls.emplace_back(o, area);
-    };
+    manager.OnScreenChanged.Connect(
+        [&](DeviceOrientation o, const engine::SafeArea& area) { calls.emplace_back(o, area); });
+    // Both HUDs listen: every listener hears each change.
+    int second_listener = 0;
+    manager.OnScreenChanged.Connect([&](DeviceOrientation, const engine::SafeArea&) { ++second_listener; });
     RunFrames(2);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(manager.GetScreenOrientation(), static_cast<int>(DeviceOrientation::Portrait));
@@ -137,6 +139,7 @@ TEST_F(NativeManagerTest, RotatingCallsOnScreenChangedOnceOnTheNextFrame) {
     EXPECT_FLOAT_EQ(calls[0].second.width, 1760.f);
     RunFrames(3);
     EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(second_listener, 1);
 }
 
 TEST_F(NativeManagerTest, TheAdvertisingIdIsStoredButNeverLogged) {

@@ -44,7 +44,14 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_settings_language",     "UI_check_download_resources_tip",
     "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
     "UI_Login_expired",         "Login",
-    "UI_Found_profile"};
+    "UI_Found_profile",
+    // the level's windows
+    "UI_cookingtask_time_up", "UI_cookingtask_closed", "UI_no_throw", "UI_no_burn_food",
+    "UI_no_customer_unhappy", "UI_time_limit", "UI_winstreak_tip_boost_noneed", "UI_challenge_level",
+    "UI_weekly_rank_level", "UI_special_level", "UI_festival_halloween_level", "UI_festival_christmas_level",
+    "Game_more_secondchance_title", "Game_more_secondchance_tips", "Game_more_time_title",
+    "Game_more_time_tips", "Game_more_customer_title", "Game_more_customer_tips", "UI_desc_total_free",
+    "UI_desc_your_have"};
 
 std::optional<std::string> ReadShipped(const std::string& resource_path) {
     return engine::files::ReadAllText(std::string(QB_CONFIG_DATA_DIR) + "/" + resource_path + ".json");

@@ -2,9 +2,59 @@
 #include <functional>
 #include <string>
 
+#include "engine/signal.h"
+
+namespace vexa {
+struct ShopConfig;
+}
+
 namespace game {
 
-// The membership subscription. Default: not subscribed, and the offer is not unlocked.
+// The places a rewarded video is shown from; the ads table has a row per place.
+enum class LogicRewardedVideoPlacement {
+    None = 0,
+    GameBoost = 1,
+    RefreshDailyTask = 2,
+    GameWin = 3,
+    AskForEnergy = 4,
+    DailyBonus = 5,
+    CloseStore = 6,
+    LevelStart = 7,
+    RewardBoxFromLevel = 8,
+    SpinInsteadCoin = 9,
+    MoreChance = 10,
+    MainScene = 11,
+    LevelRetry = 12,
+    DoubleAchievement = 13,
+    BeginnerAid = 14,
+    CookerTrial = 15,
+    DailySpin = 16,
+};
+
+// Where a purchase was started, for the revenue records.
+enum class RevenuePlacement {
+    None = 0,
+    Debug = 1,
+    TopUI = 2,
+    Lobby = 3,
+    Level = 4,
+    Upgrade = 5,
+    BuyEnergy = 6,
+    BuyBoost = 7,
+    CandyMaker = 8,
+    StarterPack = 9,
+    Activity = 10,
+    Subscription = 11,
+    CoinGame = 12,
+    BattlePass = 13,
+};
+
+// The store window's page and the group it scrolls to.
+enum class StorePageType { None = 0, Breviary = 1, Whole = 2, Boost = 3 };
+enum class StoreFocusType { None = 0, Diamond = 1, Boost = 2, GiftBag = 3 };
+
+// The membership subscription. Default: not subscribed, the offer is not unlocked and no free
+// second chance is left.
 class MembershipService {
 public:
     virtual ~MembershipService();
@@ -12,14 +62,19 @@ public:
     virtual bool IsSubscribed();
     // Whether the player may be offered the membership yet.
     virtual bool IsMembershipUnlocked();
+    // The subscriber's free second chances left today.
+    virtual int GetFreeReviveCountToday();
+    // Uses one of today's free second chances; false when none is left.
+    virtual bool FreeRevive();
 };
 
-// The ads: rewarded videos of the energy placement, and the settings the account hands on.
-// Default: no video is ready and none is shown; the server's ads configuration and the player id
-// are not taken (each configuration is logged).
+// The ads: rewarded videos by placement, and the settings the account hands on. Default: no video is
+// ready and none is shown; the server's ads configuration and the player id are not taken (each
+// configuration is logged).
 class AdsService {
 public:
     virtual ~AdsService();
+    // The energy placement.
     virtual bool IsRewardedVideoReady();
     // Shows a video; `on_earned` is called once, when the reward has been earned.
     virtual void ShowRewardedVideo(std::function<void()> on_earned);
@@ -28,14 +83,28 @@ public:
     virtual void UpdateAdsConfig(const std::string& config);
     // The signed-in player's id, as the ads service's user id.
     virtual void SetUserId(const std::string& user_id);
+    // The placement's rules allow a video now and one is loaded.
+    virtual bool IsPlacementReady(LogicRewardedVideoPlacement placement);
+    // Shows a video of the placement with the scene music paused; `on_reward` is called once, when
+    // the reward has been earned, and never for a video closed early or not shown.
+    virtual void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
+                                        std::function<void()> on_reward);
 };
 
-// The store. Default: no store opens; the request is logged.
+// The store. Default: no store opens (the request is logged) and nothing is ever bought.
 class StoreService {
 public:
     virtual ~StoreService();
     // Opens the store on its diamond page, above whatever window asked.
     virtual void OpenStoreForDiamonds();
+    // Opens the store window on the page and focus, tagged with the placement.
+    virtual void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus);
+    // Raised with the shop row of every purchase that succeeded; the signal lives as long as the
+    // service.
+    virtual engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess();
+
+private:
+    engine::Signal<const vexa::ShopConfig&> _never_bought;
 };
 
 }  // namespace game

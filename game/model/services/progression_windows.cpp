@@ -33,4 +33,10 @@ bool ConfirmWindow::Open(const std::string& content, const std::string&, std::fu
     return false;
 }
 
+LevelNoticeWindow::~LevelNoticeWindow() = default;
+bool LevelNoticeWindow::Open(int level_id) {
+    vexa::Logger::Warning("LevelNoticeWindow: no notice to open for level {0}", level_id);
+    return false;
+}
+
 }  // namespace game

@@ -51,4 +51,13 @@ public:
                       std::function<void()> on_confirm, std::function<void()> on_close);
 };
 
+// The notice that a feature opens at a later level (a locked boost). Default: it does not open
+// (logged).
+class LevelNoticeWindow {
+public:
+    virtual ~LevelNoticeWindow();
+    // Opens the notice for the sublevel `level_id` on the Common layer; false when it could not open.
+    virtual bool Open(int level_id);
+};
+
 }  // namespace game

@@ -13,4 +13,8 @@ bool WinStreakService::OpenMagicHatCard(const std::vector<BoostType>&, int, std:
     return false;
 }
 
+std::vector<int> WinStreakService::GetActivateBoostList(const std::vector<BoostType>&, const ZarnLevel*) {
+    return {};
+}
+
 }  // namespace game

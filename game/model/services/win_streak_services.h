@@ -6,6 +6,8 @@
 
 namespace game {
 
+class ZarnLevel;
+
 // The two win-streak events that a level start and a give-up touch: the magic hat (its free magic
 // boost is revealed by a card when play starts; its streak is warned about before a give-up) and the
 // puppy house (warned about likewise). Default: neither is open and nothing opens.
@@ -25,6 +27,10 @@ public:
     // dismissed. False when it could not open.
     virtual bool OpenMagicHatCard(const std::vector<BoostType>& activated_boosts, int reward_id,
                                   std::function<void()> on_close);
+    // The magic hat's free magic boost for a start of `level` (none known: null) with those boosts,
+    // as reward row ids; empty while the event is not open or the streak earns none.
+    virtual std::vector<int> GetActivateBoostList(const std::vector<BoostType>& activated_boosts,
+                                                  const ZarnLevel* level);
 };
 
 }  // namespace game

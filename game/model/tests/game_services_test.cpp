@@ -6,17 +6,21 @@
 
 #include "engine/log.h"
 #include "framework/core/service_registry.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "framework/localize/translator.h"
 #include "framework/testing/headless_test.h"
 #include "framework/ui/ui_manager.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/model/services/activity_services.h"
+#include "game/model/services/debug_services.h"
 #include "game/model/services/fly_targets.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/services/progression_services.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/scene_router.h"
+#include "game/model/services/win_streak_services.h"
 
 namespace game {
 namespace {
@@ -117,6 +121,66 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          "&key.UI_button_confirm",
          nullptr,
          {}},
+        {"MembershipService",
+         [&](ServiceRegistry& r) {
+             MembershipService& membership = r.Get<MembershipService>();
+             return std::to_string(membership.GetFreeReviveCountToday()) + " " +
+                    yes_no(membership.FreeRevive());
+         },
+         "0 no",
+         nullptr,
+         {}},
+        {"AdsService",
+         [&](ServiceRegistry& r) {
+             bool rewarded = false;
+             r.Get<AdsService>().QuickShowRewardedVideo(LogicRewardedVideoPlacement::GameWin,
+                                                        [&] { rewarded = true; });
+             return yes_no(r.Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::LevelRetry)) +
+                    " " + yes_no(rewarded);
+         },
+         "no no", "AdsService: no video to show for placement 3", engine::LogSeverity::Warning},
+        {"StoreService",
+         [](ServiceRegistry& r) {
+             r.Get<StoreService>().OpenStoreWindow(RevenuePlacement::BuyBoost, StorePageType::Boost,
+                                                   StoreFocusType::Boost);
+             return std::to_string(r.Get<StoreService>().OnPurchaseSuccess().Count()) + " listeners";
+         },
+         "0 listeners", "StoreService: no store to open (placement 7, page 3, focus 2)",
+         engine::LogSeverity::Warning},
+        {"LevelActivities",
+         [&](ServiceRegistry& r) {
+             LevelActivities& a = r.Get<LevelActivities>();
+             std::vector<RewardData> granted;
+             const bool any =
+                 a.IsFoodRushOpen() || a.IsWeeklyRankOpen() || a.IsBattlePassOpen() ||
+                 a.AddPiggyBankReward() > 0 || a.OpenPiggyBankCollect(3) || a.HasOfferOnePlusOne() ||
+                 a.IsOfferOnePlusOneOpen() || a.CanOpenOfferOnePlusOne() ||
+                 a.ShowActivityScheduler(ui, root) ||
+                 a.GetWeeklyRankClaimState(vexa::WeeklyRankActivityConfig{}) != ActivitySubStatus::None ||
+                 a.TryClaimWeeklyRankReward(vexa::WeeklyRankActivityConfig{}, granted) || !granted.empty() ||
+                 a.BattlePassLevelExp() != 0;
+             return yes_no(any);
+         },
+         "no",
+         nullptr,
+         {}},
+        {"WinStreakService",
+         [](ServiceRegistry& r) {
+             return std::to_string(
+                 r.Get<WinStreakService>().GetActivateBoostList({BoostType::SupperCook}, nullptr).size());
+         },
+         "0",
+         nullptr,
+         {}},
+        {"LevelNoticeWindow",
+         [&](ServiceRegistry& r) { return yes_no(r.Get<LevelNoticeWindow>().Open(1051)); }, "no",
+         "LevelNoticeWindow: no notice to open for level 1051", engine::LogSeverity::Warning},
+        {"DebugWindowService",
+         [](ServiceRegistry& r) {
+             r.Get<DebugWindowService>().OpenGameTab();
+             return std::string("asked");
+         },
+         "asked", "DebugWindowService: no debug window", engine::LogSeverity::Warning},
         {"LobbyFlyTargets",
          [&](ServiceRegistry& r) {
              LobbyFlyTargets& lobby = r.Get<LobbyFlyTargets>();

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/component_fields.h"
+#include "framework/core/vexa_behaviour.h"
+#include "framework/gamedata/mapconfig_config_group.h"
+#include "game/restaurant/i_restaurant_component.h"
+#include "game/restaurant/kitchen_types.h"
+
+namespace game {
+
+class RestaurantCookComponent;
+class RestaurantSceneUI;
+
+// A tray of the kitchen, where the player builds a dish: ingredients from food sources and cookers
+// start a dish on it or turn its dish into a bigger one, by the recipes and their priorities. A tap
+// serves the dish (or loads it into a cooker); a double tap throws it away.
+class RestaurantTrayComponent : public vexa::VexaBehaviour, public IRestaurantComponent {
+public:
+    static constexpr float kFlightSeconds = 0.25f;
+    // Two foods landing within this many milliseconds bounce the tray once, uniformly.
+    static constexpr std::uint64_t kTogetherMs = 10;
+
+    void Init(RestaurantSceneUI& restaurant_controller_ui, const vexa::TrayareaconfigsConfig& config);
+
+    int AreaID() const override { return Config.AreaId; }
+    void Reset() override;
+    bool IsWork() override { return false; }
+    void PlayUpgradeAnim() override;
+    engine::Object* Transform() const override { return &GetObject(); }
+    engine::Object* AnchorNode() const override;
+    void RecoverDropFood(int food_id) override;
+    bool CheckEnableTriggerClick() override;
+    bool OnClicked(bool do_scale) override;
+    bool CheckEnableTriggerDoubleClick() override;
+    bool OnDoubleClicked(bool do_scale) override;
+
+    // Whether the tray takes the food now (and, unless only checking, takes it). A food from a
+    // cooker that delivers by itself flies from the cooker when both have landing points.
+    bool TryAddChildFood(int child_food_id, bool only_check, RestaurantCookComponent* cook_component);
+    // A no-input cooker may deliver this food onto the tray.
+    bool EnableProcessByCook(int food_id) const;
+    bool IsFlying() const { return _is_flying; }
+
+    bool IsUnlock = false;
+    int Level = 0;
+    vexa::TrayareaconfigsConfig Config;
+    game::TrayComponentType TrayComponentType = game::TrayComponentType::None;
+    // The dish on the tray; 0 when empty.
+    int CurrentFoodID = 0;
+
+    static void VisitFields(engine::FieldVisitor<RestaurantTrayComponent> auto&) {}
+
+private:
+    void fly_from(RestaurantCookComponent& cook_component, int dish);
+    void refresh_display();
+    void refresh_static_sprite(engine::Object& node);
+    void do_elastic();
+    bool click(bool act);
+
+    RestaurantSceneUI* _view = nullptr;
+    std::vector<const vexa::FoodConfig*> _children_food_config_list;
+    engine::Object* _current_level_transform = nullptr;
+    bool _is_flying = false;
+    std::uint64_t _last_elastic_time = 0;
+};
+
+}  // namespace game

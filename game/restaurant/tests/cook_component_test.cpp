@@ -1,0 +1,418 @@
+// The cookers of the shipped kitchens, frame by frame: their phases and times by upgrade level,
+// holding and burning, turning over, the instant-cook and super-cook boosts, machines that start and
+// deliver by themselves, taps that serve, throw away or trigger other cookers, and rows the tables
+// leave incomplete.
+#include <gtest/gtest.h>
+
+#include "game/model/restaurant_share_data.h"
+#include "game/restaurant/tests/kitchen_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using Event = GameGuideEventType;
+constexpr float kQuarter = 0.25f;  // exact in binary, so times add up without noise
+
+class CookerTest : public KitchenTest {
+protected:
+    // The map-1 grill item at `level` in the save.
+    void GrillLevel(int level) {
+        auto upgrade = std::make_shared<vexa::CookUpgradeStorage>();
+        upgrade->UpgradeLevelDict().Set("10050", level);
+        Cook().UpgradeDict().Set("1", upgrade);
+    }
+    // Frames of a quarter second until `done` holds; the frame it first held (1 = the first), or -1.
+    int FramesUntil(const std::function<bool()>& done, int max = 400, float dt = kQuarter) {
+        for (int frame = 1; frame <= max; ++frame) {
+            RunFrames(1, dt);
+            if (done()) return frame;
+        }
+        return -1;
+    }
+    nlohmann::json& CookRow(const std::string& node) {
+        for (auto& row : Map1()["Cookareaconfigs"])
+            if (row["HungNode"] == node) return row;
+        ADD_FAILURE() << node;
+        return Map1()["Cookareaconfigs"][0];
+    }
+};
+
+struct LevelCase {
+    int level;
+    float t0, t1;
+    int done_frame, burn_frames;  // frames to the food done, and from there to burnt
+};
+
+class CookerByLevel : public CookerTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(CookerByLevel, CooksHoldsAndBurnsOnTheTimesOfItsLevel) {
+    const LevelCase& c = GetParam();
+    StartKitchen();
+    GrillLevel(c.level);
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    ASSERT_EQ(grill.Level, c.level);
+    ASSERT_TRUE(grill.StartProcessRawFoodWork(102, /*only_check=*/false));
+    EXPECT_EQ(grill.PhaseTimes()[0], c.t0);
+    EXPECT_EQ(grill.PhaseTimes()[1], c.t1);
+    EXPECT_EQ(grill.PhaseTimes()[2], -1.f) << "no turn-over";
+    EXPECT_TRUE(grill.IsWork());
+    EXPECT_EQ(FramesUntil([&] { return grill.PhaseIndex() == 1; }), c.done_frame);
+    EXPECT_EQ(EventCount(Event::AreaWorkFinished, 1), 1);
+    EXPECT_EQ(EventCount(Event::FoodDone, 102), 1);
+    EXPECT_FALSE(grill.IsWork()) << "done and holding";
+    EXPECT_EQ(FramesUntil([&] { return grill.IsOverCooked; }), c.burn_frames);
+    EXPECT_EQ(EventCount(Event::FoodBurn, 102), 1);
+    EXPECT_EQ(SoundCount("sfx_cook_burnt"), 1);
+}
+
+// T0 / 0.25 frames reach T0 exactly, which is not above it: one frame more.
+INSTANTIATE_TEST_SUITE_P(Levels, CookerByLevel,
+                         ::testing::Values(LevelCase{0, 5.f, 9.f, 21, 37}, LevelCase{1, 4.f, 10.f, 17, 41},
+                                           LevelCase{2, 3.f, 11.f, 13, 45}));
+
+struct FailCase {
+    LevelFailType fail;
+    bool burn_fails, drop_fails;
+};
+
+class BurnAndDrop : public CookerTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(BurnAndDrop, FailTheLevelOnlyWhenItsFailTypeNamesThem) {
+    const FailCase& c = GetParam();
+    SetLevel(1011, LevelPassType::Coin, 110, c.fail, 90);
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    grill.StartProcessRawFoodWork(102, false);
+    ASSERT_GT(FramesUntil([&] { return grill.IsOverCooked; }), 0);
+    const auto burn = std::find(tutorial.events.begin(), tutorial.events.end(),
+                                platform::Format("{0} 102", static_cast<int>(Event::FoodBurn)));
+    const auto failed = std::find(tutorial.events.begin(), tutorial.events.end(),
+                                  platform::Format("{0} 2", static_cast<int>(Event::LevelFailed)));
+    ASSERT_NE(burn, tutorial.events.end());
+    EXPECT_EQ(failed != tutorial.events.end(), c.burn_fails);
+    if (c.burn_fails) EXPECT_LT(failed, burn) << "the failure is told before the burn";
+    EXPECT_EQ(Data().TriggeredFailedType, c.burn_fails ? LevelFailType::Burnt : LevelFailType::None);
+
+    Data().TriggeredFailedType = LevelFailType::None;
+    EXPECT_FALSE(grill.CheckEnableTriggerClick()) << "burnt food takes no single tap";
+    EXPECT_TRUE(grill.CheckEnableTriggerDoubleClick());
+    EXPECT_TRUE(grill.OnDoubleClicked(true));
+    EXPECT_TRUE(grill.IsIdle());
+    EXPECT_FALSE(grill.IsOverCooked);
+    EXPECT_EQ(EventCount(Event::DropFood, 102), 1);
+    EXPECT_EQ(EventCount(Event::LevelFailed, 1), c.drop_fails ? 1 : 0);
+    EXPECT_EQ(Data().TriggeredFailedType, c.drop_fails ? LevelFailType::Drop : LevelFailType::None);
+    EXPECT_EQ(SoundCount("sfx_trash"), 1);
+    EXPECT_EQ(Data().BurntCount, 1);
+    EXPECT_EQ(Data().DropCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailTypes, BurnAndDrop,
+                         ::testing::Values(FailCase{LevelFailType::None, false, false},
+                                           FailCase{LevelFailType::Drop, false, true},
+                                           FailCase{LevelFailType::Burnt, true, false},
+                                           FailCase{LevelFailType::All, true, true}));
+
+class InstantCook : public CookerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(InstantCook, EndsATwelveSecondPhaseInItsSeventhFrameWhateverTheFrameTime) {
+    CookRow("cook_grill_1")["PhaseTime"] = {{12, 12, 12}, {9, 10, 11}};
+    StartKitchen();
+    PlayKitchen(1011);
+    Data().UseInstantBoost = true;
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    grill.StartProcessRawFoodWork(102, false);
+    RunFrames(6, GetParam());
+    EXPECT_EQ(grill.PhaseIndex(), 0) << "six steps of 2 s reach 12, which is not above it";
+    EXPECT_EQ(grill.EscapeTime(), 12.f);
+    RunFrames(1, GetParam());
+    EXPECT_EQ(grill.PhaseIndex(), 1);
+    EXPECT_EQ(SoundCount("sfx_grill_work"), 0) << "instant cooking is silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, InstantCook, ::testing::Values(0.01f, 0.25f, 1.f));
+
+TEST_F(CookerTest, UnderTheSuperCookBoostNothingBurnsAndTheBurnBarsHide) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    engine::Object& node = grill.GetObject();
+    EXPECT_TRUE(node.FindChild("Normal")->ActiveSelf());
+    Data().UseSuperCookBoost = true;
+    playfield->ActivateSuperCook();
+    EXPECT_FALSE(node.FindChild("Normal")->ActiveSelf()) << "the super cooker's look";
+    EXPECT_TRUE(node.FindChild("Ultra")->ActiveSelf());
+    grill.StartProcessRawFoodWork(102, false);
+    ASSERT_GT(FramesUntil([&] { return grill.PhaseIndex() == 1; }), 0);
+    RunFrames(400, kQuarter);
+    EXPECT_FALSE(grill.IsOverCooked);
+    EXPECT_EQ(grill.PhaseIndex(), 1);
+    EXPECT_FALSE(node.Find("Ultra/Level0/CookProgress")->ActiveSelf()) << "no burn countdown to show";
+}
+
+TEST_F(CookerTest, TheSuperCookBoostOnABurntCookerKeepsItBurntWithoutASecondBurn) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    grill.StartProcessRawFoodWork(102, false);
+    ASSERT_GT(FramesUntil([&] { return grill.IsOverCooked; }), 0);
+    Data().UseSuperCookBoost = true;
+    playfield->ActivateSuperCook();
+    EXPECT_TRUE(grill.IsOverCooked);
+    EXPECT_EQ(grill.PhaseIndex(), 1);
+    EXPECT_EQ(EventCount(Event::FoodBurn, 102), 1);
+    EXPECT_TRUE(grill.GetObject().Find("Ultra/Level0/Overcooked")->ActiveSelf());
+}
+
+TEST_F(CookerTest, ATurnOverFoodBurnsUnlessTurnedAndThenCooksItsSecondSide) {
+    StartKitchen();
+    PlayKitchen(2011);
+    RestaurantCookComponent& pan = Cooker("cook_pan_1");
+    ASSERT_TRUE(pan.StartProcessRawFoodWork(202, false));
+    ASSERT_TRUE(pan.IsNeedTurnOver());
+    EXPECT_EQ(FramesUntil([&] { return EventCount(Event::AreaBeginTurnOver, 1) == 1; }), 13);
+    EXPECT_FALSE(pan.IsWork());
+    EXPECT_TRUE(pan.GetObject().Find("Normal/Level0/TurnOver")->ActiveSelf());
+    // Left alone it waits T2 (7 s) beyond T0, a quarter more each frame, and burns.
+    EXPECT_EQ(FramesUntil([&] { return pan.IsOverCooked; }), 27);
+    EXPECT_EQ(EventCount(Event::FoodDone, 202), 0);
+
+    // Turned in time, it cooks its second side.
+    pan.OnDoubleClicked(false);
+    ASSERT_TRUE(pan.StartProcessRawFoodWork(202, false));
+    ASSERT_GT(FramesUntil([&] { return !pan.IsWork() && pan.PhaseIndex() == 0; }), 0);
+    EXPECT_TRUE(pan.CheckEnableTriggerClick());
+    EXPECT_TRUE(pan.OnClicked(false)) << "a tap turns it";
+    EXPECT_TRUE(pan.IsTurnOver());
+    RunFrames(1, kQuarter);
+    EXPECT_EQ(pan.PhaseIndex(), 1);
+    EXPECT_EQ(pan.EscapeTime(), 0.f) << "the second side starts from 0";
+    EXPECT_TRUE(pan.IsWork());
+    EXPECT_EQ(FramesUntil([&] { return pan.PhaseIndex() == 2; }), 13);
+    EXPECT_EQ(EventCount(Event::FoodDone, 202), 1);
+    // Done: a tap moves the sausage to the first board that takes it, one with a base.
+    EXPECT_FALSE(pan.CheckEnableTriggerClick()) << "no board holds a base";
+    ASSERT_TRUE(Source("dish_base").OnClicked(false));
+    EXPECT_EQ(Tray("tray_board_1").CurrentFoodID, 211);
+    EXPECT_TRUE(pan.OnClicked(false));
+    EXPECT_EQ(Tray("tray_board_1").CurrentFoodID, 212);
+    EXPECT_TRUE(pan.IsIdle());
+}
+
+TEST_F(CookerTest, BurntFoodWaitsBurntAndIsNeverDone) {
+    StartKitchen();
+    PlayKitchen(2011);
+    RestaurantCookComponent& pan = Cooker("cook_pan_1");
+    pan.StartProcessRawFoodWork(202, false);
+    ASSERT_GT(FramesUntil([&] { return pan.IsOverCooked; }), 0);
+    const int phase = pan.PhaseIndex();
+    const int sounds_before = SoundCount("sfx_fry_work");
+    RunFrames(80, kQuarter);
+    EXPECT_EQ(pan.PhaseIndex(), phase);
+    EXPECT_EQ(EventCount(Event::AreaWorkFinished, 1), 0) << "a burnt food is not cooked on";
+    EXPECT_EQ(EventCount(Event::FoodDone, 202), 0);
+    EXPECT_EQ(SoundCount("sfx_fry_work"), sounds_before);
+    EXPECT_FALSE(pan.IsWork());
+    EXPECT_TRUE(pan.CheckEnableTriggerDoubleClick()) << "it can be thrown away at once";
+    EXPECT_TRUE(pan.GetObject().Find("Normal/Level0/Overcooked")->ActiveSelf());
+}
+
+TEST_F(CookerTest, AMachineDeliversToAtMostItsGatherCountAndStartsAgainOnlyWhileOneLacks) {
+    StartKitchen();
+    PlayKitchen(2011);
+    RestaurantCookComponent& jug = Cooker("cook_jug");
+    RestaurantFoodComponent& first = Source("dish_juice_1");
+    RestaurantFoodComponent& second = Source("dish_juice_2");
+    ASSERT_EQ(jug.CookComponentType, CookComponentType::NoInputMachine_FoodArea);
+    ASSERT_EQ(first.FoodComponentType, FoodComponentType::ProductionFood);
+    RunFrames(1, kQuarter);
+    EXPECT_EQ(jug.PhaseIndex(), 0) << "both sources lack juice: it starts by itself";
+    // Frames shorter than the refill's flight, to see it on its way.
+    ASSERT_GT(FramesUntil([&] { return jug.IsIdle(); }, 200, 0.05f), 0);
+    EXPECT_TRUE(first.IsFlying() && second.IsFlying()) << "a gather count of 2 fills both";
+    EXPECT_FALSE(first.IsLackLimitFood(214)) << "a refill counts from its start";
+    EXPECT_FALSE(first.OnClicked(false)) << "a source with juice landing takes no tap";
+    RunFrames(2, kQuarter);
+    EXPECT_TRUE(first.HasUnit() && second.HasUnit());
+    EXPECT_TRUE(jug.IsIdle()) << "no source lacks juice";
+    EXPECT_EQ(SoundCount("sfx_food_done"), 0) << "juice has no sound of its own";
+
+    ASSERT_TRUE(first.OnClicked(true)) << "the juice goes onto a glass";
+    EXPECT_EQ(Tray("tray_glass_1").CurrentFoodID, 205);
+    EXPECT_FALSE(first.HasUnit());
+    RunFrames(1, kQuarter);
+    EXPECT_EQ(jug.PhaseIndex(), 0) << "a source lacks juice again";
+}
+
+TEST_F(CookerTest, AMachineThatFeedsTraysDeliversOnceAndWaitsForAFreeTray) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& machine = Cooker("cook_drink");
+    RestaurantTrayComponent& tray = Tray("tray_drink_1");
+    ASSERT_EQ(machine.CookComponentType, CookComponentType::NoInputMachine_TrayArea);
+    RunFrames(1, kQuarter);
+    ASSERT_EQ(machine.PhaseIndex(), 0);
+    ASSERT_GT(FramesUntil([&] { return machine.IsIdle(); }, 200, 0.05f), 0);
+    EXPECT_TRUE(tray.IsFlying()) << "the cola flies from the machine to the tray";
+    EXPECT_FALSE(tray.OnClicked(false)) << "a tray with food landing takes no tap";
+    RunFrames(2, kQuarter);
+    EXPECT_FALSE(tray.IsFlying());
+    EXPECT_EQ(tray.CurrentFoodID, 105);
+    EXPECT_EQ(SoundCount("sfx_food_done"), 1) << "the cola's sound when it lands";
+    RunFrames(40, kQuarter);
+    EXPECT_TRUE(machine.IsIdle()) << "no tray can take another cola";
+    tray.Reset();
+    RunFrames(1, kQuarter);
+    EXPECT_EQ(machine.PhaseIndex(), 0);
+}
+
+TEST_F(CookerTest, ASelfServingMachineStartsOnATapAndServesTheGuestWhoWantsItsFood) {
+    StartKitchen();
+    PlayKitchen(2021);
+    RestaurantCookComponent& toaster = Cooker("cook_toaster");
+    ASSERT_EQ(toaster.CookComponentType, CookComponentType::NoInputMachine_SelfArea);
+    RunFrames(4, kQuarter);
+    EXPECT_TRUE(toaster.IsIdle()) << "it does not start by itself";
+    EXPECT_TRUE(toaster.CheckEnableTriggerClick());
+    EXPECT_TRUE(toaster.OnClicked(false));
+    EXPECT_EQ(EventCount(Event::AreaWorkStart, 5), 1);
+    EXPECT_FALSE(toaster.OnClicked(false)) << "working";
+    ASSERT_GT(FramesUntil([&] { return toaster.PhaseIndex() == 1; }), 0);
+    EXPECT_FALSE(toaster.CheckEnableTriggerClick()) << "nobody wants garlic bread";
+    ServedCustomer& guest = Guests().Order({206});
+    EXPECT_TRUE(toaster.OnClicked(false));
+    EXPECT_TRUE(toaster.IsIdle()) << "the bread has left";
+    EXPECT_TRUE(guest.FoodDataList[0].IsProvided);
+    EXPECT_EQ(guest.provided, std::vector<int>{206}) << "no icon to fly to: it arrives at once";
+}
+
+TEST_F(CookerTest, AnOvenServesItsPizzaAndADoubleTapThrowsEvenGoodFood) {
+    StartKitchen();
+    PlayKitchen(2011);
+    Data().FailType = LevelFailType::Drop;
+    RestaurantCookComponent& oven = Cooker("cook_oven");
+    ASSERT_EQ(oven.CookComponentType, CookComponentType::ProcessRawMachine_SelfArea);
+    ASSERT_TRUE(oven.Config.IsCombinedFoodCook);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RestaurantTrayComponent& board = Tray("tray_board_1");
+        board.RecoverDropFood(212);
+        ASSERT_TRUE(board.OnClicked(false)) << "the board loads the raw pizza into the oven";
+        EXPECT_EQ(board.CurrentFoodID, 0);
+        EXPECT_EQ(oven.CurrentFoodConfig->Id, 212);
+        // The oven shows the raw pizza's parts: base and sausage, not mushroom.
+        engine::Object* food = oven.GetObject().Find("Normal/Level0/Work/Phase0/food");
+        EXPECT_TRUE(food->FindChild("base")->FindChild("Level0")->ActiveSelf());
+        EXPECT_TRUE(food->FindChild("sausage")->FindChild("Level0")->ActiveSelf());
+        EXPECT_FALSE(food->FindChild("mushroom")->FindChild("Level0")->ActiveSelf());
+        ASSERT_GT(FramesUntil([&] { return oven.PhaseIndex() == 1; }), 0);
+        if (round == 0) {
+            ServedCustomer& guest = Guests().Order({204});
+            EXPECT_TRUE(oven.OnClicked(false));
+            EXPECT_EQ(guest.provided, std::vector<int>{204});
+            EXPECT_TRUE(oven.IsIdle());
+        } else {
+            EXPECT_TRUE(oven.CheckEnableTriggerDoubleClick()) << "good pizza can be thrown away";
+            EXPECT_TRUE(oven.OnDoubleClicked(false));
+            EXPECT_EQ(EventCount(Event::DropFood, 212), 1);
+            EXPECT_EQ(Data().TriggeredFailedType, LevelFailType::Drop);
+        }
+    }
+}
+
+TEST_F(CookerTest, ATapOnACookerAlsoTapsTheCookersItTriggersFirst) {
+    StartKitchen();
+    PlayKitchen(3031);
+    RestaurantCookComponent& pot = Cooker("cook_pot_1");
+    RestaurantCookComponent& second = Cooker("cook_pot_2");
+    ASSERT_TRUE(second.IsUnlock);
+    ASSERT_EQ(second.Config.TriggerCooker, pot.AreaID());
+    TapArea("cook_pot_1");
+    EXPECT_EQ(pot.PhaseIndex(), 0);
+    EXPECT_EQ(second.PhaseIndex(), 0) << "triggered by the first pot";
+    const auto start_1 = std::find(tutorial.events.begin(), tutorial.events.end(),
+                                   platform::Format("{0} 4", static_cast<int>(Event::AreaWorkStart)));
+    const auto start_2 = std::find(tutorial.events.begin(), tutorial.events.end(),
+                                   platform::Format("{0} 5", static_cast<int>(Event::AreaWorkStart)));
+    EXPECT_LT(start_2, start_1) << "the triggered cooker acts before the tapped one";
+    TapArea("cook_pot_2");
+    EXPECT_EQ(pot.PhaseIndex(), 0) << "the second pot triggers nobody";
+}
+
+TEST_F(CookerTest, ALockedCookerIsHiddenNeverTicksAndRefusesEveryTap) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& fryer = Cooker("cook_fryer");
+    EXPECT_FALSE(fryer.IsUnlock);
+    EXPECT_FALSE(fryer.GetObject().ActiveSelf());
+    RunFrames(20, kQuarter);
+    EXPECT_TRUE(fryer.IsIdle());
+    EXPECT_FALSE(fryer.OnClicked(true));
+    EXPECT_FALSE(fryer.OnDoubleClicked(true));
+    EXPECT_EQ(playfield->RegisteredComponent("cook_fryer"), nullptr) << "a locked station cannot be tapped";
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(vexa::CookareaconfigsConfig&)> spoil;
+    int level;
+    const char* reported;
+};
+
+class IncompleteCooker : public CookerTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(IncompleteCooker, IsReportedOnceAndStaysIdle) {
+    const BrokenCase& c = GetParam();
+    StartKitchen();
+    GrillLevel(c.level);
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    vexa::CookareaconfigsConfig row = grill.Config;
+    engine::Object* node = &grill.GetObject();
+    RestaurantCookComponent* cooker = &grill;
+    if (!c.spoil) {
+        node = &playfield->GetObject().CreateChild("cook_bare");
+        cooker = &node->AddComponent<RestaurantCookComponent>();
+    } else {
+        c.spoil(row);
+    }
+    cooker->Init(*playfield, row, false);
+    cooker->Init(*playfield, row, false);
+    EXPECT_TRUE(cooker->IsBroken());
+    EXPECT_EQ(LogCount(c.reported), 1) << "reported once, however often it is set up";
+    EXPECT_FALSE(cooker->StartProcessRawFoodWork(102, false));
+    EXPECT_FALSE(cooker->OnClicked(true));
+    cooker->StartWork();
+    RunFrames(30, kQuarter);
+    EXPECT_TRUE(cooker->IsIdle());
+    EXPECT_FALSE(cooker->OnDoubleClicked(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IncompleteCooker,
+    ::testing::Values(BrokenCase{"no formula row", [](auto& row) { row.PhaseFormulaId1_List = {999}; }, 0,
+                                 "no Formula row 999"},
+                      BrokenCase{"no food row",
+                                 [](auto& row) {
+                                     row.SupplyMaterial = 998;
+                                     row.SupplyMaterialList = {998};
+                                 },
+                                 0, "no Food row 998"},
+                      BrokenCase{"times short of its level",
+                                 [](auto& row) {
+                                     row.PhaseTime = {{5}, {9}};
+                                 },
+                                 1, "PhaseTime has no time for phase 0 at level 1"},
+                      BrokenCase{"no cooking formula", [](auto& row) { row.PhaseFormulaId1_List = {0}; }, 0,
+                                 "has no cooking formula"},
+                      BrokenCase{"a node without Normal", nullptr, 0, "its node has no \"Normal\""}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,222 @@
+// The food sources and trays of the shipped kitchens: what each kind of source offers, the one-unit
+// sources' refills, dish assembly by recipe and priority, serving, throwing away, flights onto trays
+// and the trays' bounce.
+#include <gtest/gtest.h>
+
+#include "game/model/restaurant_share_data.h"
+#include "game/restaurant/tests/kitchen_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using Event = GameGuideEventType;
+
+class SourceTrayTest : public KitchenTest {
+protected:
+    nlohmann::json& DishRow(const std::string& node) {
+        for (auto& row : Map1()["Dishareaconfigs"])
+            if (row["HungNode"] == node) return row;
+        ADD_FAILURE() << node;
+        return Map1()["Dishareaconfigs"][0];
+    }
+};
+
+struct KindCase {
+    int level;
+    const char* node;
+    FoodComponentType kind;
+    bool unlocked;
+};
+
+class SourceKind : public SourceTrayTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(SourceKind, ComesFromItsFoodsLettersAndALockedSourceIsHidden) {
+    const KindCase& c = GetParam();
+    StartKitchen();
+    PlayKitchen(c.level);
+    RestaurantFoodComponent& source = Source(c.node);
+    EXPECT_EQ(source.FoodComponentType, c.kind);
+    EXPECT_EQ(source.IsUnlock, c.unlocked);
+    EXPECT_EQ(source.GetObject().ActiveSelf(), c.unlocked);
+    EXPECT_EQ(playfield->RegisteredComponent(c.node) != nullptr, c.unlocked);
+    if (!c.unlocked) EXPECT_FALSE(source.OnClicked(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceKind,
+                         ::testing::Values(KindCase{1011, "dish_bun", FoodComponentType::ChildFood, true},
+                                           KindCase{1011, "dish_patty", FoodComponentType::RawFood, true},
+                                           // cheese comes in the fourth level, fries in the second
+                                           KindCase{1011, "dish_cheese", FoodComponentType::ChildFood, false},
+                                           KindCase{1011, "dish_fries", FoodComponentType::OrderFood, false},
+                                           KindCase{1041, "dish_cheese", FoodComponentType::ChildFood, true},
+                                           KindCase{2011, "dish_juice_1", FoodComponentType::ProductionFood, true},
+                                           KindCase{3011, "dish_rice_1", FoodComponentType::ProductionFood, true},
+                                           KindCase{3011, "dish_fish", FoodComponentType::RawFood, true}));
+
+TEST_F(SourceTrayTest, AMergeableFoodWithALimitOffersNothing) {
+    DishRow("dish_bun")["Limit"] = 3;
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantFoodComponent& source = Source("dish_bun");
+    EXPECT_EQ(source.FoodComponentType, FoodComponentType::None);
+    EXPECT_FALSE(source.CheckEnableTriggerClick());
+    EXPECT_FALSE(source.OnClicked(true));
+    EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 0);
+}
+
+TEST_F(SourceTrayTest, AnEmptyOrderFoodSourceRefusesATapWithItsTapSound) {
+    StartKitchen();
+    PlayKitchen(1021);
+    RestaurantFoodComponent& fries = Source("dish_fries");
+    ASSERT_TRUE(fries.IsUnlock);
+    EXPECT_FALSE(fries.HasUnit()) << "a one-unit source starts empty";
+    EXPECT_TRUE(fries.IsLackLimitFood(106));
+    EXPECT_FALSE(fries.OnClicked(true));
+    EXPECT_EQ(SoundCount("sfx_tap_food"), 1);
+    // The fryer fills it; a guest who wants fries then gets them by a tap on the source.
+    ASSERT_TRUE(RunUntil([&] { return fries.HasUnit(); }, 400, kFrame));
+    EXPECT_FALSE(fries.CheckEnableTriggerClick()) << "nobody wants fries yet";
+    ServedCustomer& guest = Guests().Order({106});
+    EXPECT_TRUE(fries.OnClicked(true));
+    EXPECT_FALSE(fries.HasUnit()) << "the unit has left";
+    EXPECT_EQ(guest.provided, std::vector<int>{106});
+}
+
+TEST_F(SourceTrayTest, AnEmptyTrayStartsOnlyTheDishesItSuppliesAndTheNextTrayMayTakeAFood) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    RestaurantTrayComponent& drink = Tray("tray_drink_1");
+    struct Case {
+        RestaurantTrayComponent* tray;
+        int food;
+        bool takes;
+        int dish;
+    };
+    const Case cases[] = {
+        {&plate, 103, false, 0},    // a patty starts no dish: bun first
+        {&plate, 102, false, 0},    // a raw patty has no place on a tray
+        {&drink, 101, false, 0},    // a bun's one-part dish is not the drink tray's
+        {&plate, 101, true, 111},   // the bun plate
+        {&plate, 101, false, 111},  // the dish holds a bun already
+        {&plate, 108, false, 111},  // cheese is locked here, and would need the patty first
+        {&plate, 103, true, 104},   // bun and patty: the burger
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Format("{0} onto {1}", c.food, c.tray->GetObject().Name()));
+        EXPECT_EQ(c.tray->TryAddChildFood(c.food, /*only_check=*/true, nullptr), c.takes);
+        EXPECT_EQ(c.tray->TryAddChildFood(c.food, false, nullptr), c.takes);
+        EXPECT_EQ(c.tray->CurrentFoodID, c.dish);
+    }
+    // Through the playfield the first tray in list order that takes a food keeps it.
+    EXPECT_TRUE(playfield->TryAddChildFood(101));
+    EXPECT_EQ(Tray("tray_plate_2").CurrentFoodID, 111) << "the first plate is full";
+}
+
+TEST_F(SourceTrayTest, APartOfHigherPriorityGoesOnFirst) {
+    StartKitchen();
+    PlayKitchen(1041);
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    ASSERT_TRUE(plate.TryAddChildFood(101, false, nullptr));
+    EXPECT_FALSE(plate.TryAddChildFood(108, false, nullptr)) << "cheese (1) waits for the patty (2)";
+    ASSERT_TRUE(plate.TryAddChildFood(103, false, nullptr));
+    EXPECT_EQ(plate.CurrentFoodID, 104) << "the smaller recipe listed first";
+    EXPECT_FALSE(plate.TryAddChildFood(103, false, nullptr)) << "it has its patty";
+    EXPECT_TRUE(plate.TryAddChildFood(108, false, nullptr));
+    EXPECT_EQ(plate.CurrentFoodID, 109);
+    // The tray draws the parts of its dish at their levels.
+    engine::Object* scale = plate.GetObject().Find("Level0/Scale");
+    for (const char* part : {"bun", "patty", "cheese"}) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(scale->FindChild(part)->ActiveSelf());
+        EXPECT_TRUE(scale->FindChild(part)->FindChild("Level0")->ActiveSelf());
+        EXPECT_FALSE(scale->FindChild(part)->FindChild("Level1")->ActiveSelf());
+    }
+}
+
+TEST_F(SourceTrayTest, ATapServesTheDishToTheGuestWhoWantsItAndOtherwiseKeepsIt) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    EXPECT_FALSE(plate.OnClicked(true)) << "an empty tray";
+    plate.RecoverDropFood(111);
+    EXPECT_FALSE(plate.OnClicked(true)) << "a lone bun is served to nobody";
+    plate.RecoverDropFood(104);
+    EXPECT_FALSE(plate.OnClicked(true)) << "nobody wants a burger";
+    EXPECT_EQ(plate.CurrentFoodID, 104);
+    ServedCustomer& guest = Guests().Order({105, 104});
+    EXPECT_TRUE(plate.CheckEnableTriggerClick());
+    EXPECT_TRUE(plate.OnClicked(true));
+    EXPECT_EQ(plate.CurrentFoodID, 0);
+    EXPECT_EQ(guest.provided, std::vector<int>{104});
+    EXPECT_TRUE(guest.FoodDataList[1].IsProvided);
+    EXPECT_FALSE(guest.FoodDataList[0].IsProvided);
+    EXPECT_EQ(SoundCount("sfx_tap_plate"), 1) << "four taps in one frame: the sound starts once";
+}
+
+class ThrowDish : public SourceTrayTest, public ::testing::WithParamInterface<LevelFailType> {};
+
+TEST_P(ThrowDish, ADoubleTapThrowsTheDishAwayAndFailsOnlyALevelThatForbidsIt) {
+    const LevelFailType fail = GetParam();
+    StartKitchen();
+    PlayKitchen(1011);
+    Data().FailType = fail;
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    EXPECT_FALSE(plate.CheckEnableTriggerDoubleClick()) << "nothing to throw";
+    EXPECT_FALSE(plate.OnDoubleClicked(true));
+    plate.RecoverDropFood(104);
+    EXPECT_TRUE(plate.OnDoubleClicked(true));
+    EXPECT_EQ(plate.CurrentFoodID, 0);
+    EXPECT_EQ(EventCount(Event::DropFood, 104), 1);
+    const bool fails = fail == LevelFailType::Drop || fail == LevelFailType::All;
+    EXPECT_EQ(EventCount(Event::LevelFailed, 1), fails ? 1 : 0);
+    EXPECT_EQ(Data().TriggeredFailedType, fails ? LevelFailType::Drop : LevelFailType::None);
+    EXPECT_EQ(Data().DropCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailTypes, ThrowDish,
+                         ::testing::Values(LevelFailType::None, LevelFailType::Burnt, LevelFailType::Drop,
+                                           LevelFailType::All));
+
+TEST_F(SourceTrayTest, ABoardKeepsItsDishWhenNoOvenIsIdle) {
+    StartKitchen();
+    PlayKitchen(2011);
+    RestaurantTrayComponent& board = Tray("tray_board_1");
+    RestaurantTrayComponent& second = Tray("tray_board_2");
+    ASSERT_EQ(board.TrayComponentType, TrayComponentType::CombinedRawFood_ToMachine);
+    board.RecoverDropFood(212);
+    ASSERT_TRUE(board.OnClicked(false));
+    board.RecoverDropFood(212);
+    EXPECT_FALSE(second.IsUnlock) << "the second board comes later";
+    EXPECT_FALSE(board.CheckEnableTriggerClick()) << "the oven is busy";
+    EXPECT_FALSE(board.OnClicked(false));
+    EXPECT_EQ(board.CurrentFoodID, 212);
+    board.RecoverDropFood(211);
+    EXPECT_FALSE(board.OnClicked(false)) << "a lone base is no raw pizza";
+}
+
+TEST_F(SourceTrayTest, TwoFoodsLandingTogetherBounceTheTrayUniformly) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    engine::Object& scale = *plate.GetObject().Find("Level0/Scale");
+    clock.Advance(1000);
+    ASSERT_TRUE(plate.TryAddChildFood(101, false, nullptr));
+    EXPECT_EQ(scale.GetTransform().LocalScale(), (engine::Vector3{0.9f, 1.1f, 0.f}));
+    RunFrames(1, 0.11f);
+    EXPECT_NEAR(scale.GetTransform().LocalScale().x, 1.1f, 1e-4f) << "a lone food: squash and stretch";
+    EXPECT_NEAR(scale.GetTransform().LocalScale().y, 0.9f, 1e-4f);
+    clock.Advance(1000);
+    ASSERT_TRUE(plate.TryAddChildFood(103, false, nullptr));
+    clock.Advance(RestaurantTrayComponent::kTogetherMs - 1);
+    plate.RecoverDropFood(111);
+    ASSERT_TRUE(plate.TryAddChildFood(103, false, nullptr)) << "a second food lands 9 ms after the first";
+    RunFrames(1, 0.13f);
+    const engine::Vector3 s = scale.GetTransform().LocalScale();
+    EXPECT_NEAR(s.x, 1.1f, 1e-4f) << "two foods together: one uniform bounce";
+    EXPECT_NEAR(s.y, 1.1f, 1e-4f);
+    EXPECT_NEAR(s.z, 1.1f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,295 @@
+// The target window and the HUD over a level, driven frame by frame and by taps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui_toggle.h"
+#include "game/restaurant/restaurant_controller_ui.h"
+#include "game/restaurant/start_game_target_ui.h"
+#include "game/restaurant/tests/level_window_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::FakeCustomer;
+using testing::LevelWindowTest;
+using State = RestaurantSceneState;
+
+// ---- the level-start target window ----
+
+TEST_F(LevelWindowTest, TheTargetCardsShowTheLevelsPassTargetFailureTriggerAndTimeLimit) {
+    SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::Leave, 90);
+    StartGame();
+    StartGameTargetUI* target = StartWithWindows(1011);
+    ASSERT_NE(target, nullptr);
+    const std::string cards = "Root/TargetGroup/TargetLayout/";
+    EXPECT_TRUE(Shown(*target, cards + "Target1"));
+    EXPECT_EQ(Text(*target, cards + "Target1/QuantityText"), "300");
+    auto* coin = target->GetObject().Find(cards + "Target1/Coin")->GetComponent<engine::Image>();
+    ASSERT_TRUE(coin->GetSprite());
+    EXPECT_EQ(coin->GetSprite()->Name, "reward_icon_coin1");
+    EXPECT_TRUE(Shown(*target, cards + "Target2/Angry"));
+    EXPECT_FALSE(Shown(*target, cards + "Target2/Throw"));
+    EXPECT_EQ(Text(*target, cards + "Target2/DescText"), "UI_no_customer_unhappy");
+    EXPECT_TRUE(Shown(*target, cards + "Target3/Time"));
+    EXPECT_FALSE(Shown(*target, cards + "Target3/Pepole"));
+    EXPECT_EQ(Text(*target, cards + "Target3/DescText"), "UI_time_limit 90s");
+}
+
+TEST_F(LevelWindowTest, ALevelWithoutLimitOrTriggerShowsOnlyItsPassCardAndNoTimeFlight) {
+    SetLevel(1011, LevelPassType::Dish, 8, LevelFailType::None, 0);
+    StartGame();
+    StartGameTargetUI* target = StartWithWindows(1011);
+    const std::string cards = "Root/TargetGroup/TargetLayout/";
+    EXPECT_TRUE(Shown(*target, cards + "Target1"));
+    EXPECT_FALSE(Shown(*target, cards + "Target2"));
+    EXPECT_FALSE(Shown(*target, cards + "Target3"));
+    TapTargetAway();
+    // The pass icon flies to the goal; the level-type node is shown as it is, without a flight.
+    EXPECT_EQ(flight_kitchen.flights, (std::vector<std::string>{"target levelstart_icon_goal_dish"}));
+    auto* hud = Window<RestaurantControllerUI>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->LevelTypeTargetRT()->GetObject().ActiveSelf());
+    EXPECT_TRUE(hud->GoalRT()->GetObject().ActiveSelf());
+}
+
+TEST_F(LevelWindowTest, ATapWhileTheTargetsAppearDoesNothingAndOneAfterClosesTheWindowATenthLater) {
+    StartGame();
+    StartGameTargetUI* target = StartWithWindows(1011);
+    ASSERT_FALSE(target->CloseEnabled());
+    TapAt(*target, "");
+    RunFrames(30, kFrame);
+    EXPECT_TRUE(IsOpen<StartGameTargetUI>()) << "a tap before the appear clip ended is ignored";
+    EXPECT_TRUE(scene->InPause());
+    ASSERT_TRUE(RunUntil([&] { return target->CloseEnabled(); }, 600, kFrame));
+    TapAt(*target, "");
+    EXPECT_NEAR(target->CloseTime(), StartGameTargetUI::TapCloseDelay - kFrame, 1e-4);
+    RunFrames(5, kFrame);
+    EXPECT_TRUE(Window<StartGameTargetUI>()) << "still up before the tenth of a second has passed";
+    RunFrames(10, kFrame);
+    EXPECT_FALSE(Window<StartGameTargetUI>());
+    EXPECT_FALSE(scene->InPause());
+}
+
+TEST_F(LevelWindowTest, UntappedTheTargetWindowClosesOneAppearLengthAfterItsClipAllowedIt) {
+    StartGame();
+    StartGameTargetUI* target = StartWithWindows(1011);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return target->CloseEnabled(); }, 600, kFrame));
+    while (Window<StartGameTargetUI>() && frames < 600) {
+        RunFrames(1, kFrame);
+        ++frames;
+    }
+    // The shipped appear clip lasts one second; the window goes a frame or two after that.
+    EXPECT_GE(frames, 59);
+    EXPECT_LE(frames, 64);
+    EXPECT_FALSE(scene->InPause());
+}
+
+TEST_F(LevelWindowTest, TheStartBoostsFlyToTheirBuffsOverABackdropASecondAfterTheTargets) {
+    SetLevel(1011, LevelPassType::Coin, 100, LevelFailType::Drop, 60);
+    StartGame();
+    Give(BoostType::DoubleProfit, 1);
+    Give(BoostType::AddComboTime, 1);
+    RestaurantSceneParam param = Param(1011);
+    param.ActivedBoostList = {BoostType::AddComboTime, BoostType::DoubleProfit};
+    StartLevel(param);
+    TapTargetAway();
+    EXPECT_EQ(flight_kitchen.flights,
+              (std::vector<std::string>{"target levelstart_icon_goal_time_2", "target reward_icon_coin1",
+                                        "target levelstart_icon_limit_throw"}));
+    RunFrames(70, kFrame);
+    EXPECT_EQ(flight_kitchen.flights.size(), 5u);
+    EXPECT_EQ(flight_kitchen.flights[3], "target reward_icon_doublecoin");
+    EXPECT_EQ(flight_kitchen.flights[4], "target reward_icon_addcombotime");
+    std::vector<vexa::BaseUI*> roots = ui->AllRootUI();
+    ASSERT_EQ(std::count_if(roots.begin(), roots.end(),
+                            [](vexa::BaseUI* r) { return dynamic_cast<EmptyBackgroundUI*>(r) != nullptr; }),
+              1);
+    EXPECT_EQ(LogCount("fly double coin"), 1);
+    EXPECT_EQ(LogCount("fly add combo time"), 1);
+    RunFrames(90, kFrame);
+    roots = ui->AllRootUI();
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(),
+                            [](vexa::BaseUI* r) { return dynamic_cast<EmptyBackgroundUI*>(r) != nullptr; }),
+              0)
+        << "the backdrop fades out and goes a second later";
+    auto* hud = Window<RestaurantControllerUI>();
+    EXPECT_TRUE(hud->FindBuffUI(BoostType::DoubleProfit)->InShow());
+    EXPECT_FALSE(hud->FindBuffUI(BoostType::SupperCook)->InShow());
+}
+
+// ---- the HUD ----
+
+TEST_F(LevelWindowTest, TheClockCountsDownFrameByFrameAndWarnsBelowFourSeconds) {
+    SetLevel(1011, LevelPassType::Coin, 1000, LevelFailType::None, 90);
+    StartGame();
+    StartWithWindows(1011);
+    auto* hud = Window<RestaurantControllerUI>();
+    ASSERT_NE(hud, nullptr);
+    RestaurantControllerUI::InGameTopUI& top = *hud->InGameTop();
+    EXPECT_EQ(Text(top, "Image/NumberText"), "90");
+    EXPECT_TRUE(Shown(top, "Image/LevelType/Time"));
+    EXPECT_FALSE(Shown(top, "Image/LevelType/Customer"));
+    TapTargetAway();
+    for (int second = 1; second <= 92; ++second) {
+        Frames(4);
+        const int left = std::max(scene->GetLeftTimeSeconds(), 0);
+        if (Data().State() != State::Playing) break;
+        SCOPED_TRACE(second);
+        ASSERT_EQ(Text(top, "Image/NumberText"), std::to_string(left));
+        ASSERT_EQ(Shown(top, "TimeUp"), left < 4);
+    }
+    EXPECT_EQ(Text(top, "TimeUp/barText"), "UI_cookingtask_time_up");
+    EXPECT_EQ(Plays("sfx_time_is_up"), 1);
+}
+
+TEST_F(LevelWindowTest, AGuestLevelCountsTheGuestsLeftAndWarnsAtTheLastOne) {
+    SetLevel(1012, LevelPassType::Dish, 1000, LevelFailType::None, 0);
+    StartGame();
+    StartWithWindows(1012);
+    auto* hud = Window<RestaurantControllerUI>();
+    RestaurantControllerUI::InGameTopUI& top = *hud->InGameTop();
+    EXPECT_TRUE(Shown(top, "Image/LevelType/Customer"));
+    EXPECT_FALSE(Shown(top, "Image/LevelType/Time"));
+    TapTargetAway();
+    Frames(1);
+    EXPECT_EQ(Text(top, "Image/NumberText"), std::to_string(guests()->GetLeftCustomerCount()));
+    while (guests()->GetLeftCustomerCount() > 1) {
+        guests()->Leave(guests()->Arrive({104}), {}, false);
+        Frames(1);
+        ASSERT_EQ(Text(top, "Image/NumberText"), std::to_string(guests()->GetLeftCustomerCount()));
+        ASSERT_EQ(Shown(top, "TimeUp"), guests()->GetLeftCustomerCount() < 2);
+    }
+    EXPECT_TRUE(Shown(top, "TimeUp"));
+    EXPECT_EQ(Text(top, "TimeUp/barText"), "UI_cookingtask_closed");
+}
+
+TEST_F(LevelWindowTest, TheComboBarShowsTheSliderOfTheComboLength) {
+    StartGame();
+    StartWithWindows(1011);
+    TapTargetAway();
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    struct Case {
+        int count;
+        int slider;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 3}, Case{6, 5},
+                          Case{7, 5}, Case{8, 4}, Case{12, 4}}) {
+        SCOPED_TRACE(c.count);
+        scene->OnCombo.Emit(nullptr, c.count);
+        const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(bars[static_cast<size_t>(i)]->InShow(), i + 1 == c.slider) << "slider " << i + 1;
+            EXPECT_EQ(bars[static_cast<size_t>(i)]->ComboCountText->GetText(), std::to_string(c.count));
+        }
+    }
+    scene->OnComboProgress.Emit(0.25f);
+    for (auto* bar : top.ComboUIList()) EXPECT_FLOAT_EQ(bar->ComboProgressSlider->Value(), 0.25f);
+}
+
+TEST_F(LevelWindowTest, ServedCoinsMoveTheGoalBarWhenTheirFlightLands) {
+    SetLevel(1011, LevelPassType::Coin, 200, LevelFailType::None, 60);
+    StartGame();
+    StartWithWindows(1011);
+    TapTargetAway();
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    EXPECT_EQ(Text(top, "Image/Slider/NumberText"), "0/200");
+    flight_kitchen.hold = true;
+    FakeCustomer& guest = guests()->Arrive({104});
+    guests()->Serve(guest, {104});
+    const int reached = Data().CurrentPassValue();
+    ASSERT_GT(reached, 0);
+    EXPECT_EQ(Text(top, "Image/Slider/NumberText"), "0/200") << "nothing moves before the coins land";
+    flight_kitchen.hold = false;
+    for (auto& land : std::exchange(flight_kitchen.held, {})) land();
+    RunFrames(40, kFrame);
+    EXPECT_EQ(Text(top, "Image/Slider/NumberText"), platform::Format("{0}/200", reached));
+    EXPECT_NEAR(top.Slider()->Slider()->Value(), reached / 200.f, 1e-5);
+    EXPECT_TRUE(Shown(top, "Image/Slider/CoinStar"));
+}
+
+TEST_F(LevelWindowTest, ADishLevelFliesEachServedDishAndCountsItOnTheGoalBar) {
+    SetLevel(1012, LevelPassType::Dish, 5, LevelFailType::None, 0);
+    StartGame();
+    StartWithWindows(1012);
+    TapTargetAway();
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    flight_kitchen.flights.clear();
+    FakeCustomer& first = guests()->Arrive({104});
+    guests()->Serve(first, {104});
+    RunFrames(40, kFrame);
+    FakeCustomer& second = guests()->Arrive({105});
+    guests()->Serve(second, {105});
+    RunFrames(40, kFrame);
+    EXPECT_EQ(flight_kitchen.flights, (std::vector<std::string>{"dish", "dish"}));
+    EXPECT_EQ(Text(top, "Image/Slider/NumberText"), "2/5");
+    EXPECT_EQ(Plays("sfx_get_dish"), 2);
+    EXPECT_EQ(Plays("sfx_collect_2"), 2);
+}
+
+TEST_F(LevelWindowTest, TheInPlayBoostButtonsUseTheirBoostAndShowTheWalletsCounts) {
+    StartGame();
+    zarn->SetMaxLevel(1031);  // both in-play boosts unlocked
+    Give(BoostType::SmallFood, 3);
+    Give(BoostType::BigFood, 1);
+    StartWithWindows(1011);
+    TapTargetAway();
+    auto* hud = Window<RestaurantControllerUI>();
+    EXPECT_EQ(Text(*hud, "CakeButton/Text"), "3");
+    EXPECT_EQ(Text(*hud, "CakeButton2/Text"), "1");
+    guests()->Arrive({104});
+    TapAt(*hud, "CakeButton");
+    EXPECT_EQ(Wallet().GetBoostCount(BoostType::SmallFood), 2);
+    EXPECT_EQ(Text(*hud, "CakeButton/Text"), "2");
+    TapAt(*hud, "CakeButton2");
+    EXPECT_EQ(Wallet().GetBoostCount(BoostType::BigFood), 0);
+    EXPECT_EQ(Text(*hud, "CakeButton2/Text"), "0");
+    // With none left the button changes nothing.
+    TapAt(*hud, "CakeButton2");
+    EXPECT_EQ(Data().BigFoodUseCount, 1);
+    const std::vector<std::string> expected = {"43 0", "44 0", "44 0"};
+    std::vector<std::string> taps;
+    for (const std::string& e : tutorial.events)
+        if (e.rfind("43 ", 0) == 0 || e.rfind("44 ", 0) == 0) taps.push_back(e);
+    EXPECT_EQ(taps, expected);
+}
+
+TEST_F(LevelWindowTest, OnATabletShapedScreenThePadButtonsAreLiveAndALockedSmallFoodStaysHidden) {
+    engine.GetScreen().width = 1536;
+    engine.GetScreen().height = 2048;
+    StartGame();
+    StartWithWindows(1011);  // the small food unlocks after this level
+    auto* hud = Window<RestaurantControllerUI>();
+    EXPECT_FALSE(Shown(*hud, "CakeButton"));
+    EXPECT_FALSE(Shown(*hud, "CakeButton_Pad"));
+    EXPECT_TRUE(Shown(*hud, "PauseButton_Pad"));
+    EXPECT_FALSE(Shown(*hud, "PauseButton"));
+    // The live form of the locked button is the tablet one, kept hidden.
+    ASSERT_NE(hud->SmallFoodRT(), nullptr);
+    EXPECT_EQ(&hud->SmallFoodRT()->GetObject(), hud->GetObject().Find("CakeButton_Pad"));
+    // A turn of the device lays the buttons out again for the new shape, keeping what is hidden.
+    engine.GetScreen().width = 2048;
+    engine.GetScreen().height = 1536;
+    RunFrames(2, kFrame);
+    engine.GetScreen().width = 1080;
+    engine.GetScreen().height = 1920;
+    RunFrames(2, kFrame);
+    EXPECT_TRUE(Shown(*hud, "PauseButton"));
+    EXPECT_FALSE(Shown(*hud, "PauseButton_Pad"));
+    EXPECT_FALSE(Shown(*hud, "CakeButton"));
+    EXPECT_FALSE(Shown(*hud, "CakeButton_Pad"));
+}
+
+TEST_F(LevelWindowTest, TheHudKeepsItsContentInsideTheSafeArea) {
+    engine.GetScreen().safe_area = {0.f, 60.f, 1080.f, 1780.f};
+    StartGame();
+    StartWithWindows(1011);
+    auto* rect = Window<RestaurantControllerUI>()->GetObject().GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->OffsetMin().y, 60.f);
+    EXPECT_EQ(rect->OffsetMax().y, -80.f);
+}
+
+}  // namespace
+}  // namespace game
