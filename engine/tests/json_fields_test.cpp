@@ -240,15 +240,17 @@ TEST(JsonFields, ABytePastPlainTextIsEscapedAtEveryPlace) {
     struct Special {
         std::string byte, json;
     };
-    const Special specials[] = {{"\"", "\\\""},     {"\\", "\\\\"},           {"\n", "\\n"},
-                                {std::string(1, '\0'), "\\u0000"}, {"\x1f", "\\u001f"},
-                                {"\xc3\xa9", "\xc3\xa9"}, {"\xff", "\xef\xbf\xbd"}};
+    const Special specials[] = {{"\"", "\\\""},          {"\\", "\\\\"},
+                                {"\n", "\\n"},           {std::string(1, '\0'), "\\u0000"},
+                                {"\x1f", "\\u001f"},     {"\xc3\xa9", "\xc3\xa9"},
+                                {"\xff", "\xef\xbf\xbd"}};
     const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (const Special& special : specials) {
         for (std::size_t at = 0; at <= plain.size(); ++at) {
             SCOPED_TRACE(special.json + " at " + std::to_string(at));
             const std::string text = plain.substr(0, at) + special.byte + plain.substr(at);
-            EXPECT_EQ(engine::ToJsonText(text), "\"" + plain.substr(0, at) + special.json + plain.substr(at) + "\"");
+            EXPECT_EQ(engine::ToJsonText(text),
+                      "\"" + plain.substr(0, at) + special.json + plain.substr(at) + "\"");
         }
     }
 }
