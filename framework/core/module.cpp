@@ -23,6 +23,25 @@ public:
 private:
     bool& _flag;
 };
+
+// Visits each enabled module of a kept walk in order, passing over a disabled module's subtree; `visit`
+// answers true once it has handed the rest of the walk to the recursion. The list stays as it is for
+// the whole loop: a change of the tree ends the loop, and a nested drive of the module takes the
+// recursion.
+template <class Entry, class Visit>
+void walk_list(const std::vector<Entry>& walk, Visit&& visit) {
+    const Entry* const entries = walk.data();
+    const std::size_t size = walk.size();
+    for (std::size_t at = 0; at < size;) {
+        const Entry& entry = entries[at];
+        if (at > 0 && !entry.module->IsEnabled()) {
+            at = entry.end;
+            continue;
+        }
+        if (visit(at, *entry.module)) return;
+        ++at;
+    }
+}
 }  // namespace
 
 template <class F>
@@ -88,23 +107,13 @@ void ModuleCore::Tick(float dt) {
     const WalkGuard guard(_in_walk);
     refresh_walk();
     const std::uint64_t version = t_tree_version;
-    // The list stays as it is for the whole loop: a change of the tree ends the loop, and a nested
-    // drive of this module takes the recursion.
-    const WalkEntry* const walk = _walk.data();
-    const std::size_t size = _walk.size();
-    for (std::size_t at = 0; at < size;) {
-        const WalkEntry& entry = walk[at];
-        ModuleCore* module = entry.module;
-        if (at > 0 && !module->_enable) {
-            at = entry.end;
-            continue;
-        }
-        if (module->_tick_hooks & kOnTick) {
-            module->guarded("on_tick", [&] { module->on_tick(dt); });
-            if (t_tree_version != version) return tick_rest(at, dt);
-        }
-        ++at;
-    }
+    walk_list(_walk, [&](std::size_t at, ModuleCore& module) {
+        if (!(module._tick_hooks & kOnTick)) return false;
+        module.guarded("on_tick", [&] { module.on_tick(dt); });
+        if (t_tree_version == version) return false;
+        tick_rest(at, dt);
+        return true;
+    });
 }
 
 void ModuleCore::SecondsTick(float seconds_dt) {
@@ -113,27 +122,20 @@ void ModuleCore::SecondsTick(float seconds_dt) {
     const WalkGuard guard(_in_walk);
     refresh_walk();
     const std::uint64_t version = t_tree_version;
-    // The list stays as it is for the whole loop: a change of the tree ends the loop, and a nested
-    // drive of this module takes the recursion.
-    const WalkEntry* const walk = _walk.data();
-    const std::size_t size = _walk.size();
-    for (std::size_t at = 0; at < size;) {
-        const WalkEntry& entry = walk[at];
-        ModuleCore* module = entry.module;
-        if (at > 0 && !module->_enable) {
-            at = entry.end;
-            continue;
+    walk_list(_walk, [&](std::size_t at, ModuleCore& module) {
+        if (!module._delay_call_data_dict.empty()) {
+            module.run_delay_calls(seconds_dt);
+            if (t_tree_version != version) {
+                seconds_tick_rest(at, /*hook_done=*/false, seconds_dt);
+                return true;
+            }
         }
-        if (!module->_delay_call_data_dict.empty()) {
-            module->run_delay_calls(seconds_dt);
-            if (t_tree_version != version) return seconds_tick_rest(at, /*hook_done=*/false, seconds_dt);
-        }
-        if (module->_tick_hooks & kOnSecondsTick) {
-            module->guarded("on_seconds_tick", [&] { module->on_seconds_tick(seconds_dt); });
-            if (t_tree_version != version) return seconds_tick_rest(at, /*hook_done=*/true, seconds_dt);
-        }
-        ++at;
-    }
+        if (!(module._tick_hooks & kOnSecondsTick)) return false;
+        module.guarded("on_seconds_tick", [&] { module.on_seconds_tick(seconds_dt); });
+        if (t_tree_version == version) return false;
+        seconds_tick_rest(at, /*hook_done=*/true, seconds_dt);
+        return true;
+    });
 }
 
 void ModuleCore::refresh_walk() {
