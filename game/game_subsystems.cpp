@@ -3,6 +3,7 @@
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
+#include "game/liveops/registration.h"
 #include "game/model/registration.h"
 
 namespace game {
@@ -17,6 +18,7 @@ constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
     {5, "ZarnManager", &RegisterZarnManager},
+    {22, "InnerActivityManager", &RegisterInnerActivityManager},
 };
 
 }  // namespace

@@ -916,6 +916,43 @@ void RestaurantSceneUI::FlyCoin(Customer& customer, std::function<void()> callba
         seconds);
 }
 
+void RestaurantSceneUI::FlyCoin(Customer* guest, std::function<void()> on_arrived) {
+    if (guest)
+        FlyCoin(*guest, std::move(on_arrived));
+    else
+        RestaurantPlayfield::FlyCoin(guest, std::move(on_arrived));
+}
+
+void RestaurantSceneUI::FlyDish(Customer* guest, std::function<void()> on_arrived) {
+    if (guest)
+        FlyDish(*guest, std::move(on_arrived));
+    else
+        RestaurantPlayfield::FlyDish(guest, std::move(on_arrived));
+}
+
+void RestaurantSceneUI::FlyLike(Customer* guest, std::function<void()> on_arrived) {
+    if (guest)
+        FlyLike(*guest, std::move(on_arrived));
+    else
+        RestaurantPlayfield::FlyLike(guest, std::move(on_arrived));
+}
+
+void RestaurantSceneUI::FlyActivity(Customer* guest, const std::string& template_path, engine::Vector3 target,
+                                    std::function<void()> on_arrived) {
+    if (guest)
+        FlyActivity(*guest, template_path, target, std::move(on_arrived));
+    else
+        RestaurantPlayfield::FlyActivity(guest, template_path, target, std::move(on_arrived));
+}
+
+void RestaurantSceneUI::FlyTarget(const std::string& image_name, engine::RectTransform* target,
+                                  std::function<void()> on_arrived) {
+    if (target)
+        FlyTarget(image_name, target->GetObject(), std::move(on_arrived));
+    else
+        RestaurantPlayfield::FlyTarget(image_name, target, std::move(on_arrived));
+}
+
 void RestaurantSceneUI::FlyTarget(const std::string& target_image_name, engine::Object& target,
                                   std::function<void()> callback) {
     target.SetActive(false);

@@ -138,6 +138,15 @@ public:
                      std::function<void()> callback);
     void FlyTarget(const std::string& target_image_name, engine::Object& target,
                    std::function<void()> callback);
+    // The same flights as the HUD and the target window ask for them through the playfield service;
+    // without a guest or a target there is nothing to fly, and each calls back at once.
+    void FlyCoin(Customer* guest, std::function<void()> on_arrived) override;
+    void FlyDish(Customer* guest, std::function<void()> on_arrived) override;
+    void FlyLike(Customer* guest, std::function<void()> on_arrived) override;
+    void FlyActivity(Customer* guest, const std::string& template_path, engine::Vector3 target,
+                     std::function<void()> on_arrived) override;
+    void FlyTarget(const std::string& image_name, engine::RectTransform* target,
+                   std::function<void()> on_arrived) override;
     // The upgrade effect over a station, gone after 2 s of real time.
     void PlayUpgradeEffect(engine::Object& station);
     int PlaySound(const std::string& sound_name, bool loop);

@@ -237,6 +237,13 @@ TEST_F(LevelWindowTest, TheInPlayBoostButtonsUseTheirBoostAndShowTheWalletsCount
     StartWithWindows(1011);
     TapTargetAway();
     auto* hud = Window<RestaurantControllerUI>();
+    // The HUD the playfield's flights find: where they land and start, and the window they fly over.
+    RestaurantHud& installed = services.Get<RestaurantHud>();
+    EXPECT_EQ(installed.Window(), hud);
+    ASSERT_NE(installed.GoalRT(), nullptr);
+    EXPECT_EQ(&installed.GoalRT()->GetObject(), hud->GetObject().Find("TopGameUI/Image/Slider/target"));
+    ASSERT_NE(installed.SmallFoodRT(), nullptr);
+    EXPECT_EQ(&installed.SmallFoodRT()->GetObject(), hud->GetObject().Find("CakeButton"));
     EXPECT_EQ(Text(*hud, "CakeButton/Text"), "3");
     EXPECT_EQ(Text(*hud, "CakeButton2/Text"), "1");
     guests()->Arrive({104});
