@@ -215,6 +215,10 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
     return Crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), crc);
 }
 
+std::optional<AssetBundle::StretchedKey> AssetBundle::StretchKey(std::string_view key) {
+    return derive_key(key);
+}
+
 void AssetBundle::SetDecryptKey(std::string_view key) {
     DecryptKey& k = decrypt_key();
     if (k.ready && k.text == key) return;
@@ -223,6 +227,13 @@ void AssetBundle::SetDecryptKey(std::string_view key) {
         k.text = std::string(key);
         k.ready = true;
     }
+}
+
+void AssetBundle::SetDecryptKey(std::string_view key, const StretchedKey& stretched) {
+    DecryptKey& k = decrypt_key();
+    k.key = stretched;
+    k.text = std::string(key);
+    k.ready = true;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {

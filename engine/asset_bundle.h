@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,9 +50,16 @@ class AssetBundle {
     struct Private {};
 
 public:
+    // The cipher key a key text stands for. Stretching it is slow on purpose (about 3 ms), so a build
+    // stretches its own key once, when it is built, and hands the result in with the text.
+    using StretchedKey = std::array<std::uint8_t, 32>;
+    static std::optional<StretchedKey> StretchKey(std::string_view key);
+
     // The key every bundle is deciphered with, from the build's settings. The derived cipher key is
     // kept, so setting the same key again costs nothing.
     static void SetDecryptKey(std::string_view key);
+    // As SetDecryptKey, with `stretched` being StretchKey(key), worked out ahead.
+    static void SetDecryptKey(std::string_view key, const StretchedKey& stretched);
 
     // The bundle in the file, or null with the reason in `error`: a missing or unreadable file, a bad
     // header, a truncated or damaged index, or a key that does not decipher it.

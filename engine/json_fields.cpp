@@ -1,6 +1,7 @@
 #include "engine/json_fields.h"
 
-#include <simdjson.h>
+#include "engine/json_scan.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -171,6 +172,19 @@ constexpr std::array<bool, 256> make_special_bytes() {
 }
 constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
 
+// True when none of the eight bytes at `at` is special: no control, quote, backslash or byte of a
+// multi-byte sequence. (Each test below is exact for "is there such a byte", which is all it is asked.)
+inline bool plain_word(const char* at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+    const std::uint64_t quote = has_zero(word ^ (kOnes * '"'));
+    const std::uint64_t backslash = has_zero(word ^ (kOnes * '\\'));
+    return ((word & kHighs) | control | quote | backslash) == 0;
+}
+
 void append_string(TextBuffer& buffer, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     const std::size_t size = text.size();
@@ -178,8 +192,9 @@ void append_string(TextBuffer& buffer, std::string_view text) {
     char* out = buffer.Room(size * 6 + 2);
     *out++ = '"';
     for (std::size_t at = 0; at < size;) {
-        // Most text is plain: copy each run of it in one go.
+        // Most text is plain: find the end of each run eight bytes at a time, then copy it in one go.
         std::size_t plain = at;
+        while (plain + 8 <= size && plain_word(text.data() + plain)) plain += 8;
         while (plain < size && !kSpecialByte[static_cast<unsigned char>(text[plain])]) ++plain;
         if (plain != at) {
             std::memcpy(out, text.data() + at, plain - at);
@@ -364,187 +379,51 @@ private:
 };
 
 // Reads well-formed text with simdjson's on-demand parser into the same nodes the general parser
-// makes. Anything it does not take exactly as nlohmann-json would (malformed text, numbers beyond the
-// 64-bit or double range, escapes that make no character, very deep nesting, a value other than an
-// object or array at the top) it refuses, and the general parser decides with its own error text.
+// makes, refusing whatever it would not read exactly as that one does (see json_scan.h).
 class FastReader {
 public:
     explicit FastReader(JsonDocument::Data& data) : _data(data), _tree(data) {}
 
     bool Read(std::string_view text) {
-        simdjson::ondemand::parser& parser = shared_parser();
-        std::string& padded = _data.source;
-        padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-        padded.assign(text);
-        padded.append(simdjson::SIMDJSON_PADDING, '\0');
-        _end = padded.data() + padded.size();
-        simdjson::ondemand::document document;
-        if (parser.iterate(padded.data(), text.size(), padded.size()).get(document)) return false;
-        simdjson::ondemand::json_type type;
-        if (document.type().get(type)) return false;
-        if (type != simdjson::ondemand::json_type::object && type != simdjson::ondemand::json_type::array)
-            return false;
+        thread_local simdjson::ondemand::parser parser;
+        json_scan::Scan scan;
         simdjson::ondemand::value root;
-        if (document.get_value().get(root) || !value(root, {})) return false;
-        // Nothing may follow the value: the iterator stands at the end of the text.
-        return document.current_location().error() == simdjson::OUT_OF_BOUNDS && _tree.Finish();
+        if (!scan.Begin(parser, _data.source, text, root)) return false;
+        return json_scan::Walk(root, {}, scan.End(), *this) && scan.AtEnd() && _tree.Finish();
     }
+
+    // The walk's sink.
+    bool Open(bool object, std::string_view name) {
+        return _tree.Open(object ? JsonValue::Kind::Object : JsonValue::Kind::Array, name);
+    }
+    void Close() { _tree.Close(); }
+    // Unescaped names and texts lie in the parser's buffer, which the next text reuses.
+    std::string_view Keep(std::string_view text, bool escaped) { return escaped ? _data.keep(text) : text; }
+    void String(std::string_view name, std::string_view text) {
+        _tree.Add(JsonValue::Kind::String, name).text = text;
+    }
+    void Number(std::string_view name, const json_scan::Number& number) {
+        switch (number.kind) {
+            case json_scan::Number::Kind::Float: {
+                JsonNode& node = _tree.Add(JsonValue::Kind::Float, name);
+                node.real = number.real;
+                node.text = number.digits;
+                return;
+            }
+            case json_scan::Number::Kind::Integer:
+                _tree.Add(JsonValue::Kind::Integer, name).integer = number.integer;
+                return;
+            case json_scan::Number::Kind::Unsigned:
+                _tree.Add(JsonValue::Kind::Unsigned, name).unsigned_integer = number.unsigned_integer;
+                return;
+        }
+    }
+    void Bool(std::string_view name, bool value) { _tree.Add(JsonValue::Kind::Bool, name).flag = value; }
+    void Null(std::string_view name) { _tree.Add(JsonValue::Kind::Null, name); }
 
 private:
-    // One parser per thread, kept between documents so that its buffers are made once rather than
-    // for every text.
-    static simdjson::ondemand::parser& shared_parser() {
-        thread_local simdjson::ondemand::parser parser;
-        return parser;
-    }
-
-    // The content of a string that starts at `raw` (after its opening quote) when it holds no escape:
-    // then it is its own stretch of the source. Null when it holds one.
-    std::optional<std::string_view> plain_string(const char* raw) const {
-        const auto size = static_cast<std::size_t>(_end - raw);
-        const void* quote = std::memchr(raw, '"', size);
-        if (!quote) return std::nullopt;
-        const auto length = static_cast<std::size_t>(static_cast<const char*>(quote) - raw);
-        if (std::memchr(raw, '\\', length)) return std::nullopt;
-        return std::string_view(raw, length);
-    }
-
-    bool value(simdjson::ondemand::value& json, std::string_view name) {
-        simdjson::ondemand::json_type type;
-        if (json.type().get(type)) return false;
-        switch (type) {
-            case simdjson::ondemand::json_type::object: {
-                simdjson::ondemand::object object;
-                if (json.get_object().get(object) || !_tree.Open(JsonValue::Kind::Object, name)) return false;
-                for (auto field : object) {
-                    if (field.error()) return false;
-                    std::string_view key;
-                    if (auto plain = plain_string(field.key().raw())) {
-                        key = *plain;
-                    } else {
-                        if (field.unescaped_key().get(key) || !makes_characters(key)) return false;
-                        key = _data.keep(key);
-                    }
-                    simdjson::ondemand::value member = field.value();
-                    if (!value(member, key)) return false;
-                }
-                _tree.Close();
-                return true;
-            }
-            case simdjson::ondemand::json_type::array: {
-                simdjson::ondemand::array array;
-                if (json.get_array().get(array) || !_tree.Open(JsonValue::Kind::Array, name)) return false;
-                for (auto element : array) {
-                    simdjson::ondemand::value item;
-                    if (element.get(item) || !value(item, {})) return false;
-                }
-                _tree.Close();
-                return true;
-            }
-            case simdjson::ondemand::json_type::string: {
-                const std::string_view raw = json.raw_json_token();
-                if (raw.empty() || raw.front() != '"') return false;
-                if (auto plain = plain_string(raw.data() + 1)) {
-                    _tree.Add(JsonValue::Kind::String, name).text = *plain;
-                    return true;
-                }
-                std::string_view content;
-                if (json.get_string().get(content) || !makes_characters(content)) return false;
-                _tree.Add(JsonValue::Kind::String, name).text = _data.keep(content);
-                return true;
-            }
-            case simdjson::ondemand::json_type::number:
-                return number(token(json), name);
-            case simdjson::ondemand::json_type::boolean: {
-                const std::string_view atom = token(json);
-                if (atom != "true" && atom != "false") return false;
-                _tree.Add(JsonValue::Kind::Bool, name).flag = atom == "true";
-                return true;
-            }
-            case simdjson::ondemand::json_type::null:
-                if (token(json) != "null") return false;
-                _tree.Add(JsonValue::Kind::Null, name);
-                return true;
-        }
-        return false;
-    }
-
-    // A scalar's own characters, without the blanks that may follow it.
-    static std::string_view token(simdjson::ondemand::value& json) {
-        std::string_view raw = json.raw_json_token();
-        while (!raw.empty() &&
-               (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
-            raw.remove_suffix(1);
-        return raw;
-    }
-
-    // An escape of half a surrogate pair comes out as bytes that are no character; the general parser
-    // refuses those, so only text that is valid UTF-8 is taken here. Anything else in the text was
-    // checked as UTF-8 before it was parsed, so only texts holding the byte such halves begin with
-    // are looked at again.
-    static bool makes_characters(std::string_view text) {
-        if (text.find('\xed') == std::string_view::npos) return true;
-        return simdjson::validate_utf8(text.data(), text.size());
-    }
-
-    // The JSON number grammar, then the kinds nlohmann-json gives: a fraction or exponent makes a
-    // fraction, a minus sign an integer, anything else an unsigned integer.
-    bool number(std::string_view digits, std::string_view name) {
-        const std::size_t size = digits.size();
-        std::size_t at = 0;
-        const auto digit = [&](std::size_t i) { return i < size && digits[i] >= '0' && digits[i] <= '9'; };
-        const bool negative = at < size && digits[at] == '-';
-        if (negative) ++at;
-        if (at < size && digits[at] == '0') {
-            ++at;
-        } else if (digit(at) && digits[at] != '0') {
-            while (digit(at)) ++at;
-        } else {
-            return false;
-        }
-        bool fraction = false;
-        if (at < size && digits[at] == '.') {
-            ++at;
-            if (!digit(at)) return false;
-            while (digit(at)) ++at;
-            fraction = true;
-        }
-        if (at < size && (digits[at] == 'e' || digits[at] == 'E')) {
-            ++at;
-            if (at < size && (digits[at] == '+' || digits[at] == '-')) ++at;
-            if (!digit(at)) return false;
-            while (digit(at)) ++at;
-            fraction = true;
-        }
-        if (at != size) return false;
-        const char* begin = digits.data();
-        const char* end = begin + size;
-        if (fraction) {
-            double real = 0.0;
-            const auto result = std::from_chars(begin, end, real);
-            if (result.ec != std::errc() || result.ptr != end) return false;  // beyond the double range
-            JsonNode& node = _tree.Add(JsonValue::Kind::Float, name);
-            node.real = real;
-            node.text = digits;
-            return true;
-        }
-        if (negative) {
-            std::int64_t integer = 0;
-            const auto result = std::from_chars(begin, end, integer);
-            if (result.ec != std::errc() || result.ptr != end) return false;
-            _tree.Add(JsonValue::Kind::Integer, name).integer = integer;
-            return true;
-        }
-        std::uint64_t unsigned_integer = 0;
-        const auto result = std::from_chars(begin, end, unsigned_integer);
-        if (result.ec != std::errc() || result.ptr != end) return false;
-        _tree.Add(JsonValue::Kind::Unsigned, name).unsigned_integer = unsigned_integer;
-        return true;
-    }
-
     JsonDocument::Data& _data;
     TreeBuilder _tree;
-    const char* _end = nullptr;  // of the padded source
 };
 
 }  // namespace
@@ -682,73 +561,50 @@ bool JsonValue::TryGetBool(bool& out) const {
     return true;
 }
 
-bool JsonValue::TryGetInt(std::int64_t& out) const {
-    switch (GetKind()) {
-        case Kind::Integer:
-            out = _node->integer;
-            return true;
-        case Kind::Unsigned:
-            if (_node->unsigned_integer >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return false;
-            out = static_cast<std::int64_t>(_node->unsigned_integer);
-            return true;
+namespace {
+// A node's number in the form the typed reads share with the direct reader; nothing for other kinds.
+std::optional<json_scan::Number> number_of(const JsonNode* node) {
+    json_scan::Number number;
+    switch (node ? node->kind : JsonValue::Kind::Missing) {
+        case JsonValue::Kind::Integer:
+            number.kind = json_scan::Number::Kind::Integer;
+            number.integer = node->integer;
+            return number;
+        case JsonValue::Kind::Unsigned:
+            number.kind = json_scan::Number::Kind::Unsigned;
+            number.unsigned_integer = node->unsigned_integer;
+            return number;
+        case JsonValue::Kind::Float:
+            number.kind = json_scan::Number::Kind::Float;
+            number.real = node->real;
+            number.digits = node->text;
+            return number;
         default:
-            return false;
+            return std::nullopt;
     }
+}
+}  // namespace
+
+bool JsonValue::TryGetInt(std::int64_t& out) const {
+    const auto number = number_of(_node);
+    return number && json_scan::NumberAsInt(*number, out);
 }
 
 bool JsonValue::TryGetUInt(std::uint64_t& out) const {
-    switch (GetKind()) {
-        case Kind::Unsigned:
-            out = _node->unsigned_integer;
-            return true;
-        case Kind::Integer:
-            if (_node->integer < 0) return false;
-            out = static_cast<std::uint64_t>(_node->integer);
-            return true;
-        default:
-            return false;
-    }
+    const auto number = number_of(_node);
+    return number && json_scan::NumberAsUInt(*number, out);
 }
 
 bool JsonValue::TryGetDouble(double& out) const {
-    switch (GetKind()) {
-        case Kind::Integer:
-            out = static_cast<double>(_node->integer);
-            return true;
-        case Kind::Unsigned:
-            out = static_cast<double>(_node->unsigned_integer);
-            return true;
-        case Kind::Float:
-            out = _node->real;
-            return true;
-        default:
-            return false;
-    }
+    const auto number = number_of(_node);
+    if (!number) return false;
+    out = json_scan::NumberAsDouble(*number);
+    return true;
 }
 
 bool JsonValue::TryGetFloat(float& out) const {
-    switch (GetKind()) {
-        case Kind::Integer:
-            out = static_cast<float>(_node->integer);
-            return true;
-        case Kind::Unsigned:
-            out = static_cast<float>(_node->unsigned_integer);
-            return true;
-        case Kind::Float: {
-            // Straight from the digits: going through a double first would round twice, and for a few
-            // floats that lands one step beside the one written.
-            const std::string_view digits = _node->text;
-            float value = 0.f;
-            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-            if (result.ec != std::errc() || !std::isfinite(value)) return false;
-            out = value;
-            return true;
-        }
-        default:
-            return false;
-    }
+    const auto number = number_of(_node);
+    return number && json_scan::NumberAsFloat(*number, out);
 }
 
 bool JsonValue::TryGetString(std::string& out) const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -19,9 +20,13 @@ std::atomic<MessageReporter> g_reporter{&write_plain};
 }  // namespace
 
 void StderrLogSink::Write(LogSeverity, std::string_view line) {
+    // One write per line: stderr has no buffer, and the line and its end go out together.
+    std::string text;
+    text.reserve(line.size() + 1);
+    text.append(line);
+    text += '\n';
     std::lock_guard lock(_mutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
 

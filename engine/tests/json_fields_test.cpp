@@ -234,6 +234,27 @@ TEST(JsonFields, ParseErrorsSayWhereWithoutQuotingTheText) {
     EXPECT_EQ(error.find("secret"), std::string::npos);
 }
 
+// Plain text is looked at eight bytes at a time: a byte that needs escaping is found wherever it falls
+// in such a word, and in the bytes after the last whole one.
+TEST(JsonFields, ABytePastPlainTextIsEscapedAtEveryPlace) {
+    struct Special {
+        std::string byte, json;
+    };
+    const Special specials[] = {{"\"", "\\\""},          {"\\", "\\\\"},
+                                {"\n", "\\n"},           {std::string(1, '\0'), "\\u0000"},
+                                {"\x1f", "\\u001f"},     {"\xc3\xa9", "\xc3\xa9"},
+                                {"\xff", "\xef\xbf\xbd"}};
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (const Special& special : specials) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            SCOPED_TRACE(special.json + " at " + std::to_string(at));
+            const std::string text = plain.substr(0, at) + special.byte + plain.substr(at);
+            EXPECT_EQ(engine::ToJsonText(text),
+                      "\"" + plain.substr(0, at) + special.json + plain.substr(at) + "\"");
+        }
+    }
+}
+
 TEST(JsonFields, TextIsEscapedAndInvalidUtf8Replaced) {
     struct Case {
         const char* name;

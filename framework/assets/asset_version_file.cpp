@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "framework/asset_bundle_key_stretched.h"
 #include "framework/asset_version_build_settings.h"
 #include "framework/core/environment.h"
 #include "platform/format.h"
@@ -119,6 +120,10 @@ std::string AssetVersionFile::RemoteVersionFileName() const {
 }
 
 std::string AssetVersionFile::BuildBundleKey() { return build_settings::kAssetBundlePW; }
+
+std::array<std::uint8_t, 32> AssetVersionFile::BuildStretchedBundleKey() {
+    return build_settings::kAssetBundleKeyStretched;
+}
 
 std::optional<AssetVersionFile> AssetVersionFile::Parse(std::string_view text, std::string* error) {
     try {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -59,8 +60,10 @@ public:
     // The settings as the build writes them (without the bundle key).
     std::string ToJson() const;
 
-    // The build's bundle key.
+    // The build's bundle key, and the cipher key it stretches to (engine::AssetBundle::StretchKey),
+    // worked out when the program was built.
     static std::string BuildBundleKey();
+    static std::array<std::uint8_t, 32> BuildStretchedBundleKey();
 };
 
 // One bundle of a version file: its name, the bundles it needs, its MD5 and CRC.

@@ -140,8 +140,13 @@ engine::Task ResourcesManager::on_init(ParamList) {
     _version_manager =
         _main_module ? _main_module->VersionManager() : GetObject().GetComponent<vexa::VersionManager>();
     _load_from_asset_bundle = true;
-    engine::AssetBundle::SetDecryptKey(_version_manager ? _version_manager->LocalVersionFile().AssetBundlePW
-                                                        : AssetVersionFile::BuildBundleKey());
+    const std::string key = _version_manager ? _version_manager->LocalVersionFile().AssetBundlePW
+                                             : AssetVersionFile::BuildBundleKey();
+    // The build's own key comes stretched already.
+    if (key == AssetVersionFile::BuildBundleKey())
+        engine::AssetBundle::SetDecryptKey(key, AssetVersionFile::BuildStretchedBundleKey());
+    else
+        engine::AssetBundle::SetDecryptKey(key);
     _bundle_cache.Clear();
     _sprite_atlas_cache.clear();
     _atlas_list.clear();

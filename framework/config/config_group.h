@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json_direct.h"
 #include "engine/json_fields.h"
 
 namespace vexa {
@@ -18,6 +19,12 @@ public:
     // does not have, or a value that is not a list of such rows.
     virtual bool ReadTable(std::string_view property_name, std::string_view property_type,
                            engine::JsonValue json, std::string& error) = 0;
+    // As ReadTable, from a text read directly (null when the member is missing); false, with no reason,
+    // wherever ReadTable might answer otherwise: the loader then reads the file again through ReadTable.
+    virtual bool ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                 engine::JsonDirectValue* json) = 0;
+    // Every table read so far as one object of row lists, by field name.
+    virtual void WriteTables(engine::JsonWriter& writer) const = 0;
 };
 
 // The one implementation of ReadTable, over a group's table list.
@@ -49,6 +56,36 @@ bool ReadGroupTable(Group& group, std::string_view property_name, std::string_vi
         return false;
     }
     return ok;
+}
+
+// The one implementation of ReadTableDirect: ReadGroupTable's, answering only yes or no.
+template <class Group>
+bool ReadGroupTableDirect(Group& group, std::string_view property_name, std::string_view property_type,
+                          engine::JsonDirectValue* json) {
+    bool found = false;
+    bool ok = false;
+    auto visit = [&](std::string_view name, std::string_view row_type, auto& field) {
+        if (found || name != property_name) return;
+        found = true;
+        if (row_type != property_type) return;
+        field.emplace();
+        ok = !json || engine::ReadJsonDirect(*json, *field);
+    };
+    Group::VisitTables(group, visit);
+    return ok;
+}
+
+// The one implementation of WriteTables.
+template <class Group>
+void WriteGroupTables(const Group& group, engine::JsonWriter& writer) {
+    writer.BeginObject();
+    auto visit = [&](std::string_view name, std::string_view, const auto& field) {
+        if (!field) return;
+        writer.Key(name);
+        engine::WriteJson(writer, *field);
+    };
+    Group::VisitTables(group, visit);
+    writer.EndObject();
 }
 
 }  // namespace vexa

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/json_direct.h"
 #include "engine/log.h"
 #include "engine/resource.h"
 #include "engine/task.h"
@@ -110,6 +111,76 @@ void ConfigManager::ClearItem(const ConfigRegistryItem& item) {
     _groups->erase(std::type_index(typeid(ref)));
 }
 
+namespace {
+
+bool is_ignored(std::string_view table) {
+    const auto& ignored = ConfigManager::ClassIgnored;
+    return std::find(ignored.begin(), ignored.end(), table) != ignored.end();
+}
+
+// A debug line of the engine's log, written whatever the logger's threshold.
+void log_table(const std::string& table) {
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info, "DeserializeConfigGroup: " + table);
+}
+
+}  // namespace
+
+// Tables that share a field, or a table named twice in the text, are left to the general reader: which
+// one wins depends on the order of reading, which differs between the two.
+bool ConfigManager::ReadGroupDirect(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                    std::string_view json) {
+    std::vector<std::string_view> fields;
+    for (const auto& [table, property] : item.TableToPropertyDict) {
+        if (is_ignored(table)) continue;
+        if (std::find(fields.begin(), fields.end(), property.PropertyName) != fields.end()) return false;
+        fields.push_back(property.PropertyName);
+    }
+    engine::JsonDirectText text;
+    engine::JsonDirectValue root;
+    if (!text.Begin(json, root) || !root.BeginObject()) return false;
+    std::vector<std::string_view> tables_read;
+    std::string_view name;
+    engine::JsonDirectValue table;
+    while (root.NextMember(name, table)) {
+        const ConfigRegistryItemProperty* property = item.TableToPropertyDict.Find(name);
+        if (!property || is_ignored(name)) {
+            if (!table.Skip()) return false;
+            continue;
+        }
+        if (std::find(tables_read.begin(), tables_read.end(), name) != tables_read.end()) return false;
+        tables_read.push_back(name);
+        if (!group.ReadTableDirect(property->PropertyName, property->PropertyType, &table)) return false;
+    }
+    if (!text.Finish()) return false;
+    for (const auto& [table_name, property] : item.TableToPropertyDict) {
+        if (is_ignored(table_name)) continue;
+        if (std::find(tables_read.begin(), tables_read.end(), table_name) != tables_read.end()) continue;
+        if (!group.ReadTableDirect(property.PropertyName, property.PropertyType, nullptr)) return false;
+    }
+    return true;
+}
+
+bool ConfigManager::ReadGroupGeneral(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                     std::string_view json, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    engine::JsonDocument document;
+    std::string parse_error;
+    if (!document.Parse(json, &parse_error)) return fail(parse_error);
+    const engine::JsonValue root = document.Root();
+    if (!root.IsObject()) return fail(std::string("expected an object, got ") + root.KindName());
+    for (const auto& [table, property] : item.TableToPropertyDict) {
+        if (is_ignored(table)) continue;
+        log_table(table);
+        std::string table_error;
+        if (!group.ReadTable(property.PropertyName, property.PropertyType, root.Member(table), table_error))
+            return fail(table + ": " + table_error);
+    }
+    return true;
+}
+
 std::shared_ptr<vexa::ConfigGroup> ConfigManager::DeserializeConfigGroup(const IConfigGroupFactory& groups,
                                                                          const ConfigRegistryItem& item,
                                                                          std::string_view json,
@@ -120,19 +191,15 @@ std::shared_ptr<vexa::ConfigGroup> ConfigManager::DeserializeConfigGroup(const I
     };
     std::shared_ptr<vexa::ConfigGroup> group = groups.Make(item.GroupClassName);
     if (!group) return fail("unknown group class " + item.GroupClassName);
-    engine::JsonDocument document;
-    std::string parse_error;
-    if (!document.Parse(json, &parse_error)) return fail(parse_error);
-    const engine::JsonValue root = document.Root();
-    if (!root.IsObject()) return fail(std::string("expected an object, got ") + root.KindName());
-    for (const auto& [table, property] : item.TableToPropertyDict) {
-        if (std::find(ClassIgnored.begin(), ClassIgnored.end(), table) != ClassIgnored.end()) continue;
-        // A debug line of the engine's log, written whatever the logger's threshold.
-        engine::CurrentLogSink().Write(engine::LogSeverity::Info, "DeserializeConfigGroup: " + table);
-        std::string table_error;
-        if (!group->ReadTable(property.PropertyName, property.PropertyType, root.Member(table), table_error))
-            return fail(table + ": " + table_error);
+    if (ReadGroupDirect(*group, item, json)) {
+        for (const auto& [table, property] : item.TableToPropertyDict)
+            if (!is_ignored(table)) log_table(table);
+        return group;
     }
+    // Read again from the start, so that the rows and any error are those of the general reader.
+    group = groups.Make(item.GroupClassName);
+    std::string why;
+    if (!ReadGroupGeneral(*group, item, json, &why)) return fail(std::move(why));
     return group;
 }
 

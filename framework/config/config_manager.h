@@ -42,6 +42,13 @@ public:
                                                                      const ConfigRegistryItem& item,
                                                                      std::string_view json,
                                                                      std::string* error = nullptr);
+    // The two ways DeserializeConfigGroup reads a file into a fresh group: straight from the text
+    // (false, with no reason, wherever it might not give the general reader's rows: the group is then
+    // spoilt), and through a parsed document, with the error text and a log line per table read.
+    static bool ReadGroupDirect(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                std::string_view json);
+    static bool ReadGroupGeneral(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                 std::string_view json, std::string* error);
     // An empty set of loaded groups, nothing read.
     void InitFromEditor() { _groups.emplace(); }
 

@@ -1,11 +1,17 @@
 #include "framework/config/config_registry.h"
 
+#include "engine/json_direct.h"
 #include "engine/json_fields.h"
 
 namespace vexa {
 
 std::optional<ConfigRegistry> ConfigRegistry::Parse(std::string_view json, std::string* error) {
     ConfigRegistry registry;
+    if (engine::ReadJsonTextDirect(json, registry)) {
+        if (error) error->clear();
+        return registry;
+    }
+    registry = ConfigRegistry();
     if (!engine::FromJsonText(json, registry, error)) return std::nullopt;
     return registry;
 }

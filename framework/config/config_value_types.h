@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json_direct.h"
 #include "engine/json_fields.h"
 #include "engine/random.h"
 #include "framework/config/fixed_point.h"
@@ -120,6 +121,12 @@ struct engine::JsonAdapter<vexa::FixedPoint> {
             context.FailKind(json, "a number");
             return false;
         }
+        value = vexa::FixedPoint::FromFloat(number);
+        return true;
+    }
+    static bool ReadDirect(JsonDirectValue& json, vexa::FixedPoint& value) {
+        double number = 0;
+        if (!json.ReadDouble(number)) return false;
         value = vexa::FixedPoint::FromFloat(number);
         return true;
     }

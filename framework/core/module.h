@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -112,8 +113,30 @@ private:
     // The walks below an enabled module; a child is entered only while it is enabled.
     void tick_walk(float dt);
     void seconds_tick_walk(float seconds_dt);
+    void tick_children_from(size_t first, float dt);
+    void seconds_tick_children_from(size_t first, float seconds_dt);
+
+    // The tree below a module that is driven, in walk order, kept from one frame to the next while no
+    // module anywhere gains or loses a child: one pass over a list instead of a recursion per module.
+    // Flags are still read at each step; a hook that changes the tree hands the rest of the walk back
+    // to the recursion, from the place it had reached.
+    struct WalkEntry {
+        ModuleCore* module;
+        std::uint32_t end;     // the entry after this module's subtree
+        std::uint32_t parent;  // the parent's entry (the first entry's own for itself)
+        std::uint32_t slot;    // its place among the parent's children
+    };
+    void refresh_walk();
+    void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
+    void tick_rest(std::size_t at, float dt);
+    void seconds_tick_rest(std::size_t at, bool hook_done, float seconds_dt);
+    void climb_tick(std::size_t at, float dt);
+    void climb_seconds_tick(std::size_t at, float seconds_dt);
 
     std::vector<Child> _submodule_dict;  // registration order; the children live on this object
+    std::vector<WalkEntry> _walk;
+    std::uint64_t _walk_tree_version = 0;  // of the trees when _walk was made; 0 for never
+    bool _in_walk = false;
     bool _enable = false;
     unsigned char _tick_hooks = kOnTick | kOnSecondsTick;
     std::vector<DelayCallData> _delay_call_data_dict;  // insertion order

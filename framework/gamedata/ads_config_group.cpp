@@ -7,4 +7,11 @@ bool AdsConfigGroup::ReadTable(std::string_view property_name, std::string_view 
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool AdsConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                     engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void AdsConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa

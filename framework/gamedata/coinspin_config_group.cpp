@@ -7,4 +7,11 @@ bool CoinspinConfigGroup::ReadTable(std::string_view property_name, std::string_
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool CoinspinConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                          engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void CoinspinConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa

@@ -7,4 +7,13 @@ bool InneractivityConfigGroup::ReadTable(std::string_view property_name, std::st
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool InneractivityConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                               engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void InneractivityConfigGroup::WriteTables(engine::JsonWriter& writer) const {
+    WriteGroupTables(*this, writer);
+}
+
 }  // namespace vexa

@@ -49,6 +49,13 @@ bool MapconfigConfigGroup::ReadTable(std::string_view property_name, std::string
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool MapconfigConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                           engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void MapconfigConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa
 
 void engine::JsonAdapter<vexa::TimelineItem>::Write(JsonWriter& writer, const vexa::TimelineItem& item) {
@@ -76,4 +83,21 @@ bool engine::JsonAdapter<vexa::TimelineItem>::Read(JsonValue json, vexa::Timelin
     }
     context.FailKind(json, "a timeline entry (an object or the text time#kind#food,food)");
     return false;
+}
+
+bool engine::JsonAdapter<vexa::TimelineItem>::ReadDirect(JsonDirectValue& json, vexa::TimelineItem& item) {
+    switch (json.GetKind()) {
+        case JsonDirectValue::Kind::Object:
+            return ReadJsonRecordDirect(json, item);
+        case JsonDirectValue::Kind::String: {
+            std::string_view text;
+            if (!json.ReadString(text)) return false;
+            std::optional<vexa::TimelineItem> parsed = vexa::TimelineItem::TryParse(text);
+            if (!parsed) return false;
+            item = std::move(*parsed);
+            return true;
+        }
+        default:
+            return false;
+    }
 }

@@ -417,6 +417,9 @@ struct MapconfigConfigGroup : ConfigGroup {
     static constexpr std::string_view kClassName = "MapconfigConfigGroup";
     bool ReadTable(std::string_view property_name, std::string_view property_type, engine::JsonValue json,
                    std::string& error) override;
+    bool ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                         engine::JsonDirectValue* json) override;
+    void WriteTables(engine::JsonWriter& writer) const override;
 
     template <class Self, class Visitor>
     static void VisitTables(Self& self, Visitor& visit) {
@@ -442,4 +445,5 @@ template <>
 struct engine::JsonAdapter<vexa::TimelineItem> {
     static void Write(JsonWriter& writer, const vexa::TimelineItem& item);
     static bool Read(JsonValue json, vexa::TimelineItem& item, JsonReadContext& context);
+    static bool ReadDirect(JsonDirectValue& json, vexa::TimelineItem& item);
 };

@@ -7,4 +7,11 @@ bool NpcConfigGroup::ReadTable(std::string_view property_name, std::string_view 
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool NpcConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                     engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void NpcConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa

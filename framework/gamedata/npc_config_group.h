@@ -41,6 +41,9 @@ struct NpcConfigGroup : ConfigGroup {
     static constexpr std::string_view kClassName = "NpcConfigGroup";
     bool ReadTable(std::string_view property_name, std::string_view property_type, engine::JsonValue json,
                    std::string& error) override;
+    bool ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                         engine::JsonDirectValue* json) override;
+    void WriteTables(engine::JsonWriter& writer) const override;
 
     template <class Self, class Visitor>
     static void VisitTables(Self& self, Visitor& visit) {

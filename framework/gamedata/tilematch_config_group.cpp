@@ -7,4 +7,11 @@ bool TilematchConfigGroup::ReadTable(std::string_view property_name, std::string
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool TilematchConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                           engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void TilematchConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa

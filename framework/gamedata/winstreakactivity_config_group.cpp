@@ -7,4 +7,14 @@ bool WinstreakactivityConfigGroup::ReadTable(std::string_view property_name, std
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool WinstreakactivityConfigGroup::ReadTableDirect(std::string_view property_name,
+                                                   std::string_view property_type,
+                                                   engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void WinstreakactivityConfigGroup::WriteTables(engine::JsonWriter& writer) const {
+    WriteGroupTables(*this, writer);
+}
+
 }  // namespace vexa

@@ -7,4 +7,11 @@ bool WorldConfigGroup::ReadTable(std::string_view property_name, std::string_vie
     return ReadGroupTable(*this, property_name, property_type, json, error);
 }
 
+bool WorldConfigGroup::ReadTableDirect(std::string_view property_name, std::string_view property_type,
+                                       engine::JsonDirectValue* json) {
+    return ReadGroupTableDirect(*this, property_name, property_type, json);
+}
+
+void WorldConfigGroup::WriteTables(engine::JsonWriter& writer) const { WriteGroupTables(*this, writer); }
+
 }  // namespace vexa

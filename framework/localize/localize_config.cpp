@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/json_direct.h"
 #include "engine/json_fields.h"
 
 namespace vexa {
@@ -10,7 +11,9 @@ std::string LocalizeConfig::TablePath(std::string_view language) {
     return "Config/LocalizeConfig/localize_" + std::string(language);
 }
 
-std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, std::string* error) {
+namespace {
+// The rows as the general reader gives them, or its error.
+std::optional<std::vector<LocalizeConfig>> read_rows(std::string_view json, std::string* error) {
     engine::JsonDocument document;
     if (!document.Parse(json, error)) return std::nullopt;
     if (!document.Root().IsArray()) {
@@ -22,6 +25,19 @@ std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, st
     if (!engine::ReadJson(document.Root(), rows, context)) {
         if (error) *error = context.Error();
         return std::nullopt;
+    }
+    return rows;
+}
+}  // namespace
+
+std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, std::string* error) {
+    std::vector<LocalizeConfig> rows;
+    if (!engine::ReadJsonTextDirect(json, rows)) {
+        auto general = read_rows(json, error);
+        if (!general) return std::nullopt;
+        rows = std::move(*general);
+    } else if (error) {
+        error->clear();
     }
     LocalizeData table;
     for (LocalizeConfig& row : rows) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/asset_bundle.h"
 #include "engine/file_system.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/assets/asset_version_file_temporary.h"
@@ -44,6 +45,15 @@ TEST(AssetVersionFile, NamesAndAddressesFollowTheAssetVersion) {
     EXPECT_EQ(file->RemoteVersionFileName(), "remote_version.1.0.0");
     EXPECT_EQ(file->AssetBundleDownloadUrl(), "https://res.example/Android");
     EXPECT_EQ(file->SpriteAtlasConfigPath, "SpriteAtlas/SpriteAtlasConfig");
+}
+
+// The program starts with the cipher key the build stretched, which must be the key text's own.
+TEST(AssetVersionFile, TheStretchedKeyOfTheBuildIsItsKeyStretched) {
+    const auto stretched = engine::AssetBundle::StretchKey(AssetVersionFile::BuildBundleKey());
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(*stretched, AssetVersionFile::BuildStretchedBundleKey());
+    EXPECT_NE(*engine::AssetBundle::StretchKey(AssetVersionFile::BuildBundleKey() + "x"),
+              AssetVersionFile::BuildStretchedBundleKey());
 }
 
 TEST(AssetVersionFile, TheBundleKeyIsTheBuildsAndIsNeverWritten) {

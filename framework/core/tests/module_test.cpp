@@ -264,6 +264,94 @@ TEST_F(ModuleTest, DisablingDuringTheWalk) {
     EXPECT_TRUE(only("seconds").empty());
 }
 
+// A child whose start ends at once is enabled while the walk that registered it is still going (by a
+// tick or seconds hook deep in the tree, or by a delayed call). The walks are kept from frame to frame;
+// a change of the tree in the middle of one must still give the order of a walk that looks at each
+// module's children as it reaches them.
+engine::Task starts_at_once(Probe&) { co_return; }
+
+struct AddCase {
+    const char* name;
+    bool in_seconds;  // registered by a seconds hook rather than a tick hook
+    bool by_delay_call;
+    Journal ticks, seconds;
+};
+
+void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+
+class ModuleAddDuringWalk : public ModuleTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(ModuleAddDuringWalk, TheChildIsVisitedInItsPlace) {
+    const AddCase& c = GetParam();
+    script.init["P<0>"] = [](Probe& p) -> engine::Task {
+        co_await p.Register<P<1>>();
+        co_await p.Register<P<2>>();
+    };
+    script.init["P<1>"] = [](Probe& p) -> engine::Task { co_await p.Register<P<11>>(); };
+    script.init["P<3>"] = starts_at_once;
+    auto& top = StartModule<P<0>>();
+    RunFrames(2);  // the walk is kept by now
+    bool added = false;
+    auto add = [&] {
+        if (added) return;
+        added = true;
+        engine.StartTask(top, top.Register<P<3>>());
+    };
+    Probe& deep = *top.submodule<P<1>>()->submodule<P<11>>();
+    if (c.by_delay_call)
+        deep.DelayCall(add, -1.f);
+    else if (c.in_seconds)
+        script.seconds["P<11>"] = [&](Probe&, float) { add(); };
+    else
+        script.tick["P<11>"] = [&](Probe&, float) { add(); };
+    script.journal.clear();
+    RunFrames(1);
+    EXPECT_EQ(only("tick"), c.ticks);
+    EXPECT_EQ(only("seconds"), c.seconds);
+    // The next frame walks the new tree whole.
+    script.journal.clear();
+    RunFrames(1);
+    EXPECT_EQ(only("tick"), (Journal{"P<0>.tick", "P<1>.tick", "P<11>.tick", "P<2>.tick", "P<3>.tick"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModuleAddDuringWalk,
+    ::testing::Values(
+        AddCase{"TickHook",
+                false,
+                false,
+                {"P<0>.tick", "P<1>.tick", "P<11>.tick", "P<2>.tick", "P<3>.tick"},
+                {"P<0>.seconds", "P<1>.seconds", "P<11>.seconds", "P<2>.seconds", "P<3>.seconds"}},
+        AddCase{"SecondsHook",
+                true,
+                false,
+                {"P<0>.tick", "P<1>.tick", "P<11>.tick", "P<2>.tick"},
+                {"P<0>.seconds", "P<1>.seconds", "P<11>.seconds", "P<2>.seconds", "P<3>.seconds"}},
+        AddCase{"DelayedCall",
+                true,
+                true,
+                {"P<0>.tick", "P<1>.tick", "P<11>.tick", "P<2>.tick"},
+                {"P<0>.seconds", "P<1>.seconds", "P<11>.seconds", "P<2>.seconds", "P<3>.seconds"}}),
+    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleTest, DrivingATreeFromInsideItsOwnWalkWalksItWhole) {
+    script.init["P<0>"] = [](Probe& p) -> engine::Task {
+        co_await p.Register<P<1>>();
+        co_await p.Register<P<2>>();
+    };
+    auto& top = StartModule<P<0>>();
+    bool inner = false;
+    script.tick["P<1>"] = [&](Probe&, float dt) {
+        if (inner) return;
+        inner = true;
+        top.Tick(dt);
+    };
+    script.journal.clear();
+    RunFrames(1);
+    EXPECT_EQ(only("tick"),
+              (Journal{"P<0>.tick", "P<1>.tick", "P<0>.tick", "P<1>.tick", "P<2>.tick", "P<2>.tick"}));
+}
+
 TEST_F(ModuleTest, LookupIsByExactClassAndRegisteringTwiceFails) {
     script.init["P<0>"] = [](Probe& p) -> engine::Task {
         co_await p.Register<P1Child>();

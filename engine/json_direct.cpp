@@ -1,0 +1,303 @@
+#include "engine/json_direct.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/json_scan.h"
+
+namespace engine {
+
+// The text being read on this thread, with the parser and buffers kept for the next one.
+struct JsonDirectState {
+    simdjson::ondemand::parser parser;
+    std::string padded;
+    json_scan::Scan scan;
+    bool busy = false;
+    bool failed = false;
+    int depth = 0;  // containers open, as the document counts them against its limit
+};
+
+namespace {
+
+using simdjson::ondemand::array_iterator;
+using simdjson::ondemand::object_iterator;
+using ParsedValue = simdjson::ondemand::value;
+
+JsonDirectState& thread_state() {
+    thread_local JsonDirectState state;
+    return state;
+}
+
+template <class T>
+constexpr bool kFitsStorage =
+    sizeof(T) <= 32 &&
+    alignof(T) <= 8 && std::is_trivially_copyable_v<T>&& std::is_trivially_destructible_v<T>;
+static_assert(kFitsStorage<ParsedValue> && kFitsStorage<object_iterator> && kFitsStorage<array_iterator>);
+
+// Counts the containers a skipped value opens, against the same limit as a document.
+class DepthSink {
+public:
+    explicit DepthSink(int& depth) : _depth(depth) {}
+    bool Open(bool, std::string_view) {
+        if (_depth >= JsonDocument::kMaxDepth) return false;
+        ++_depth;
+        return true;
+    }
+    void Close() { --_depth; }
+    std::string_view Keep(std::string_view text, bool) { return text; }
+    void String(std::string_view, std::string_view) {}
+    void Number(std::string_view, const json_scan::Number&) {}
+    void Bool(std::string_view, bool) {}
+    void Null(std::string_view) {}
+
+private:
+    int& _depth;
+};
+
+// Names are short: compared eight bytes at a time in place, rather than through a call.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    for (; size >= 8; a += 8, b += 8, size -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; size > 0; ++a, ++b, --size)
+        if (*a != *b) return false;
+    return true;
+}
+
+}  // namespace
+
+// The storage holds a ParsedValue until a walk begins, then the walk's iterator.
+#define QB_DIRECT_AS(T) (*std::launder(reinterpret_cast<T*>(_storage)))
+
+bool JsonDirectValue::fail() {
+    if (_state) _state->failed = true;
+    return false;
+}
+
+bool JsonDirectValue::Failed() const { return !_state || _state->failed; }
+
+// A fresh value of the text: its kind told by its first character, as the parser itself tells it.
+void JsonDirectValue::start(JsonDirectState* state) {
+    _state = state;
+    _started = false;
+    const std::string_view token = QB_DIRECT_AS(ParsedValue).raw_json_token();
+    switch (token.empty() ? '\0' : token.front()) {
+        case '{':
+            _kind = Kind::Object;
+            break;
+        case '[':
+            _kind = Kind::Array;
+            break;
+        case '"':
+            _kind = Kind::String;
+            break;
+        case 't':
+        case 'f':
+            _kind = Kind::Bool;
+            break;
+        case 'n':
+            _kind = Kind::Null;
+            break;
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            _kind = Kind::Number;
+            break;
+        default:
+            _kind = Kind::Broken;  // left to find_kind, which reports it
+    }
+}
+
+JsonDirectValue::Kind JsonDirectValue::find_kind() {
+    if (Failed()) return Kind::Broken;
+    simdjson::ondemand::json_type type;
+    if (QB_DIRECT_AS(ParsedValue).type().get(type)) {
+        fail();
+        return Kind::Broken;
+    }
+    switch (type) {
+        case simdjson::ondemand::json_type::object:
+            return _kind = Kind::Object;
+        case simdjson::ondemand::json_type::array:
+            return _kind = Kind::Array;
+        case simdjson::ondemand::json_type::string:
+            return _kind = Kind::String;
+        case simdjson::ondemand::json_type::number:
+            return _kind = Kind::Number;
+        case simdjson::ondemand::json_type::boolean:
+            return _kind = Kind::Bool;
+        case simdjson::ondemand::json_type::null:
+            return _kind = Kind::Null;
+    }
+    fail();
+    return Kind::Broken;
+}
+
+bool JsonDirectValue::ReadNull() {
+    if (GetKind() != Kind::Null) return false;
+    return json_scan::Token(QB_DIRECT_AS(ParsedValue)) == "null" || fail();
+}
+
+bool JsonDirectValue::ReadBool(bool& out) {
+    if (GetKind() != Kind::Bool) return false;
+    const std::string_view atom = json_scan::Token(QB_DIRECT_AS(ParsedValue));
+    if (atom != "true" && atom != "false") return fail();
+    out = atom == "true";
+    return true;
+}
+
+// A value of another kind, or a number that does not fit, is only a "no": the text may still be sound.
+// What breaks the grammar fails the whole read.
+bool JsonDirectValue::read_number(json_scan::Number& number) {
+    if (GetKind() != Kind::Number) return false;
+    return json_scan::ParseNumber(json_scan::Token(QB_DIRECT_AS(ParsedValue)), number) || fail();
+}
+
+bool JsonDirectValue::ReadInt(std::int64_t& out) {
+    json_scan::Number number;
+    return read_number(number) && json_scan::NumberAsInt(number, out);
+}
+
+bool JsonDirectValue::ReadUInt(std::uint64_t& out) {
+    json_scan::Number number;
+    return read_number(number) && json_scan::NumberAsUInt(number, out);
+}
+
+bool JsonDirectValue::ReadDouble(double& out) {
+    json_scan::Number number;
+    if (!read_number(number)) return false;
+    if (number.kind == json_scan::Number::Kind::Float && !json_scan::FractionValue(number)) return fail();
+    out = json_scan::NumberAsDouble(number);
+    return true;
+}
+
+bool JsonDirectValue::ReadFloat(float& out) {
+    json_scan::Number number;
+    return read_number(number) && json_scan::NumberAsFloat(number, out);
+}
+
+bool JsonDirectValue::ReadString(std::string_view& out) {
+    if (GetKind() != Kind::String) return false;
+    bool escaped = false;
+    return json_scan::String(QB_DIRECT_AS(ParsedValue), out, escaped) || fail();
+}
+
+bool JsonDirectValue::Skip() {
+    if (Failed()) return false;
+    DepthSink sink(_state->depth);
+    if (!json_scan::Walk(QB_DIRECT_AS(ParsedValue), {}, _state->scan.End(), sink)) return fail();
+    return true;
+}
+
+bool JsonDirectValue::BeginObject() {
+    if (GetKind() != Kind::Object) return false;
+    if (_state->depth >= JsonDocument::kMaxDepth) return fail();
+    simdjson::ondemand::object object;
+    object_iterator begin;
+    if (QB_DIRECT_AS(ParsedValue).get_object().get(object) || object.begin().get(begin)) return fail();
+    ++_state->depth;
+    new (_storage) object_iterator(begin);
+    _started = false;
+    return true;
+}
+
+bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected) {
+    if (Failed()) return false;
+    object_iterator& it = QB_DIRECT_AS(object_iterator);
+    if (_started)
+        ++it;
+    else
+        _started = true;
+    // An iterator compares unequal to the end while its object is open.
+    if (!(it != it)) {
+        --_state->depth;
+        return false;
+    }
+    auto field = *it;
+    if (field.error()) return fail();
+    const char* key = field.value_unsafe().key().raw();
+    const char* end = _state->scan.End();
+    // The same bytes up to a closing quote: a name without escapes, and the one expected.
+    if (!expected.empty() && static_cast<std::size_t>(end - key) > expected.size() &&
+        key[expected.size()] == '"' && same_bytes(key, expected.data(), expected.size())) {
+        name = expected;
+    } else {
+        bool escaped = false;
+        if (!json_scan::Key(field.value_unsafe(), end, name, escaped)) return fail();
+    }
+    new (value._storage) ParsedValue(field.value_unsafe().value());
+    value.start(_state);
+    return true;
+}
+
+bool JsonDirectValue::BeginArray() {
+    if (GetKind() != Kind::Array) return false;
+    if (_state->depth >= JsonDocument::kMaxDepth) return fail();
+    simdjson::ondemand::array array;
+    array_iterator begin;
+    if (QB_DIRECT_AS(ParsedValue).get_array().get(array) || array.begin().get(begin)) return fail();
+    ++_state->depth;
+    new (_storage) array_iterator(begin);
+    _started = false;
+    return true;
+}
+
+bool JsonDirectValue::NextElement(JsonDirectValue& element) {
+    if (Failed()) return false;
+    array_iterator& it = QB_DIRECT_AS(array_iterator);
+    if (_started)
+        ++it;
+    else
+        _started = true;
+    if (!(it != it)) {
+        --_state->depth;
+        return false;
+    }
+    ParsedValue item;
+    if ((*it).get(item)) return fail();
+    new (element._storage) ParsedValue(item);
+    element.start(_state);
+    return true;
+}
+
+#undef QB_DIRECT_AS
+
+JsonDirectText::JsonDirectText() = default;
+
+JsonDirectText::~JsonDirectText() {
+    if (_state) _state->busy = false;
+}
+
+bool JsonDirectText::Begin(std::string_view text, JsonDirectValue& root) {
+    JsonDirectState& state = thread_state();
+    if (_state || state.busy) return false;
+    _state = &state;
+    state.busy = true;
+    state.failed = false;
+    state.depth = 0;
+    ParsedValue value;
+    if (!state.scan.Begin(state.parser, state.padded, text, value)) {
+        state.failed = true;
+        return false;
+    }
+    new (root._storage) ParsedValue(value);
+    root.start(&state);
+    return true;
+}
+
+bool JsonDirectText::Finish() {
+    return _state && !_state->failed && _state->depth == 0 && _state->scan.AtEnd();
+}
+
+}  // namespace engine

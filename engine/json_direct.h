@@ -1,0 +1,289 @@
+#pragma once
+// Reading records straight from a JSON text in one forward pass of the fast parser, with no document
+// in between: for large texts read into fresh records (the configuration tables), where building a
+// JsonDocument first costs more than the records themselves.
+//
+// The direct reader answers only "read, exactly as ReadJson over a JsonDocument would have read it"
+// or "not read": it gives no error text. Anything it cannot vouch for (malformed text, a value of the
+// wrong kind, a name a record would meet twice, a type read by an adapter without a direct form)
+// makes it stop, and the caller reads the same text into a fresh record the general way, whose answer
+// and error text stand. Its successes are therefore the general reader's successes, value for value.
+//
+// A record is read in document order, each member matched to the field of that name; unknown members
+// are checked and passed over.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/json_fields.h"
+
+namespace engine {
+
+struct JsonDirectState;
+namespace json_scan {
+struct Number;
+}
+
+// One value of the text being read: read it once (its content, or its members or elements in order),
+// or Skip it.
+class JsonDirectValue {
+public:
+    // A read of the wrong kind, or of a number that does not fit, answers false and leaves the value
+    // to be read otherwise; what breaks the text fails the whole read (Failed).
+    enum class Kind { Broken, Null, Bool, Number, String, Array, Object };
+
+    JsonDirectValue() = default;
+
+    Kind GetKind() { return _kind != Kind::Broken ? _kind : find_kind(); }
+    bool ReadNull();
+    bool ReadBool(bool& out);
+    // The number reads of JsonValue, with the same rules.
+    bool ReadInt(std::int64_t& out);
+    bool ReadUInt(std::uint64_t& out);
+    bool ReadDouble(double& out);
+    bool ReadFloat(float& out);
+    // Valid until the next read of the same text.
+    bool ReadString(std::string_view& out);
+    // Checks the value and everything in it as a read would, keeping nothing.
+    bool Skip();
+
+    bool BeginObject();
+    // The next member, or false at the end (or on a failure: see Failed). A member named `expected`
+    // (the one the caller looks for next; it holds no quote or backslash) is told by one comparison,
+    // and `name` is then that very view.
+    bool NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected = {});
+    bool BeginArray();
+    bool NextElement(JsonDirectValue& element);
+    bool Failed() const;
+
+private:
+    friend class JsonDirectText;
+    bool fail();
+    Kind find_kind();
+    void start(JsonDirectState* state);
+    bool read_number(json_scan::Number& number);
+
+    JsonDirectState* _state = nullptr;
+    bool _started = false;                  // of a member or element walk
+    Kind _kind = Kind::Broken;              // once asked; Broken until then
+    alignas(8) unsigned char _storage[32];  // the parser's value, or its iterator over one
+};
+
+// One text read directly; one at a time per thread (a second one on the same thread refuses to begin).
+class JsonDirectText {
+public:
+    JsonDirectText();
+    JsonDirectText(const JsonDirectText&) = delete;
+    JsonDirectText& operator=(const JsonDirectText&) = delete;
+    ~JsonDirectText();
+
+    // False when the text cannot be read directly: it does not start as an object or an array, or
+    // another text is being read on this thread.
+    bool Begin(std::string_view text, JsonDirectValue& root);
+    // True when the root was read whole, nothing failed and nothing follows it.
+    bool Finish();
+
+private:
+    JsonDirectState* _state = nullptr;
+};
+
+template <class T>
+bool ReadJsonDirect(JsonDirectValue& json, T& value);
+
+namespace json_detail {
+template <class T>
+concept DirectAdapted = requires(JsonDirectValue& v, T& m) {
+    { JsonAdapter<T>::ReadDirect(v, m) } -> std::same_as<bool>;
+};
+
+// The members already met in one object, by field index.
+class FieldsSeen {
+public:
+    // False when the field was met before.
+    bool Mark(std::size_t index) {
+        if (index >= 64) return mark_high(index - 64);
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if (_low & bit) return false;
+        _low |= bit;
+        return true;
+    }
+
+private:
+    bool mark_high(std::size_t index) {
+        if (_high.size() <= index) _high.resize(index + 1);
+        if (_high[index]) return false;
+        _high[index] = true;
+        return true;
+    }
+
+    std::uint64_t _low = 0;
+    std::vector<bool> _high;
+};
+
+template <class F>
+bool read_field_at(void* field, JsonDirectValue& json) {
+    return ReadJsonDirect(json, *static_cast<F*>(field));
+}
+
+// A record type's fields by where they lie in the record, so that a member finds its field by one look
+// at the next name in order (members mostly come in field order) rather than by a walk of the list.
+struct DirectField {
+    std::string_view name;
+    std::size_t offset;
+    bool (*read)(void* field, JsonDirectValue& json);
+    std::string_view expected;  // the name, or nothing when it holds a quote or backslash
+};
+
+struct DirectFields {
+    std::vector<DirectField> fields;
+    // False when the record cannot be read member by member: it names two fields alike (the general
+    // reader would read one member into both), or a field lies outside the record.
+    bool usable = true;
+
+    std::size_t Find(std::string_view name, std::size_t cursor) const {
+        if (cursor < fields.size() && fields[cursor].name == name) return cursor;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name) return i;
+        return fields.size();
+    }
+};
+
+// Made once per type from the first record read: every record of the type has its fields at the same
+// places.
+template <class T>
+const DirectFields& direct_fields_of(T& value) {
+    static const DirectFields table = [&value] {
+        DirectFields made;
+        const auto* base = reinterpret_cast<const unsigned char*>(std::addressof(value));
+        auto collect = [&](std::string_view name, auto& field) {
+            using F = std::remove_reference_t<decltype(field)>;
+            const auto* at = reinterpret_cast<const unsigned char*>(std::addressof(field));
+            if (at < base || at + sizeof(F) > base + sizeof(T)) made.usable = false;
+            const bool plain = name.find_first_of("\"\\") == std::string_view::npos;
+            made.fields.push_back({name, static_cast<std::size_t>(at - base), &read_field_at<F>,
+                                   plain ? name : std::string_view()});
+        };
+        T::VisitFields(value, collect);
+        for (std::size_t i = 0; i < made.fields.size(); ++i)
+            for (std::size_t j = i + 1; j < made.fields.size(); ++j)
+                if (made.fields[i].name == made.fields[j].name) made.usable = false;
+        return made;
+    }();
+    return table;
+}
+}  // namespace json_detail
+
+// Fills the fields of a record from an object, member by member.
+template <JsonRecord T>
+bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
+    const json_detail::DirectFields& table = json_detail::direct_fields_of(value);
+    if (!table.usable || !json.BeginObject()) return false;
+    auto* base = reinterpret_cast<unsigned char*>(std::addressof(value));
+    json_detail::FieldsSeen seen;
+    std::size_t cursor = 0;  // after the last field matched
+    std::string_view name;
+    JsonDirectValue member;
+    const std::size_t count = table.fields.size();
+    while (
+        json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : std::string_view())) {
+        const bool expected =
+            cursor < count && !name.empty() && name.data() == table.fields[cursor].name.data();
+        const std::size_t index = expected ? cursor : table.Find(name, cursor);
+        if (index == table.fields.size()) {
+            if (!member.Skip()) return false;
+            continue;
+        }
+        // The general reader would take one of two such members by where it stands: leave it to it.
+        if (!seen.Mark(index)) return false;
+        const json_detail::DirectField& field = table.fields[index];
+        if (!field.read(base + field.offset, member)) return false;
+        cursor = index + 1;
+    }
+    return !json.Failed();
+}
+
+// As ReadJson, from a value of a text read directly; see the top of this file.
+template <class T>
+bool ReadJsonDirect(JsonDirectValue& json, T& value) {
+    const JsonDirectValue::Kind kind = json.GetKind();
+    if (kind == JsonDirectValue::Kind::Broken) return false;
+    if (kind == JsonDirectValue::Kind::Null) return json.ReadNull();
+    if constexpr (json_detail::DirectAdapted<T>) {
+        return JsonAdapter<T>::ReadDirect(json, value);
+    } else if constexpr (JsonAdapted<T>) {
+        return false;
+    } else if constexpr (std::same_as<T, bool>) {
+        return json.ReadBool(value);
+    } else if constexpr (std::signed_integral<T>) {
+        std::int64_t wide = 0;
+        if (!json.ReadInt(wide) || wide < std::numeric_limits<T>::min() ||
+            wide > std::numeric_limits<T>::max())
+            return false;
+        value = static_cast<T>(wide);
+        return true;
+    } else if constexpr (std::unsigned_integral<T>) {
+        std::uint64_t wide = 0;
+        if (!json.ReadUInt(wide) || wide > std::numeric_limits<T>::max()) return false;
+        value = static_cast<T>(wide);
+        return true;
+    } else if constexpr (std::same_as<T, float>) {
+        return json.ReadFloat(value);
+    } else if constexpr (std::same_as<T, double>) {
+        return json.ReadDouble(value);
+    } else if constexpr (std::same_as<T, std::string>) {
+        std::string_view text;
+        if (!json.ReadString(text)) return false;
+        value.assign(text);
+        return true;
+    } else if constexpr (json_detail::IsOptional<T>::value) {
+        if (!value) value.emplace();
+        return ReadJsonDirect(json, *value);
+    } else if constexpr (json_detail::IsSharedPtr<T>::value || json_detail::IsUniquePtr<T>::value) {
+        if (!value) value = JsonNewValue<T>();
+        return ReadJsonDirect(json, *value);
+    } else if constexpr (JsonRecord<T>) {
+        return ReadJsonRecordDirect(json, value);
+    } else if constexpr (json_detail::IsVector<T>::value) {
+        using Item = typename T::value_type;
+        if (!json.BeginArray()) return false;
+        value.clear();
+        JsonDirectValue element;
+        while (json.NextElement(element)) {
+            value.push_back(JsonNewValue<Item>());
+            if (!ReadJsonDirect(element, value.back())) return false;
+        }
+        return !json.Failed();
+    } else if constexpr (JsonMap<T>) {
+        if (!json.BeginObject()) return false;
+        std::string_view name;
+        JsonDirectValue member;
+        while (json.NextMember(name, member)) {
+            typename T::key_type key{};
+            if (!JsonKeyParse(name, key)) return false;
+            auto item = JsonNewValue<typename T::mapped_type>();
+            if (!ReadJsonDirect(member, item)) return false;
+            value.insert_or_assign(std::move(key), std::move(item));
+        }
+        return !json.Failed();
+    } else {
+        static_assert(json_detail::kAlwaysFalse<T>, "this type has no JSON mapping");
+        return false;
+    }
+}
+
+// Reads a whole text into `value` directly; false when it could not (the value may then be partly
+// filled: read the text into a fresh one with FromJsonText).
+template <class T>
+bool ReadJsonTextDirect(std::string_view text, T& value) {
+    JsonDirectText reader;
+    JsonDirectValue root;
+    return reader.Begin(text, root) && ReadJsonDirect(root, value) && reader.Finish();
+}
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/json_direct.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json_fields.h"
+#include "engine/testing/json_edge_cases.h"
+
+namespace {
+
+using engine::JsonDirectValue;
+using engine::JsonValue;
+using engine::testing::JsonEdgeCase;
+using engine::testing::Nested;
+
+// Every value of a text with everything a reader can ask of it, so that the two readers can be compared
+// on any text.
+struct AnyJson {
+    std::string kind;
+    bool flag = false;
+    bool int_ok = false, uint_ok = false, float_ok = false;
+    std::int64_t integer = 0;
+    std::uint64_t unsigned_integer = 0;
+    double real = 0;
+    float single = 0;
+    std::string text;
+    std::vector<AnyJson> elements;
+    std::vector<std::pair<std::string, AnyJson>> members;
+    friend bool operator==(const AnyJson&, const AnyJson&) = default;
+};
+
+}  // namespace
+
+template <>
+struct engine::JsonAdapter<AnyJson> {
+    static void Write(JsonWriter& writer, const AnyJson&) { writer.Null(); }
+    static bool Read(JsonValue json, AnyJson& any, JsonReadContext& context) {
+        if (json.IsObject()) {
+            any.kind = "object";
+            for (std::size_t i = 0; i < json.Size(); ++i) {
+                auto& [name, value] = any.members.emplace_back(std::string(json.MemberName(i)), AnyJson{});
+                if (json.MemberValue(i).GetKind() == JsonValue::Kind::Null)
+                    value.kind = "null";
+                else if (!Read(json.MemberValue(i), value, context))
+                    return false;
+            }
+        } else if (json.IsArray()) {
+            any.kind = "array";
+            for (std::size_t i = 0; i < json.Size(); ++i) {
+                AnyJson& value = any.elements.emplace_back();
+                if (json.Element(i).GetKind() == JsonValue::Kind::Null)
+                    value.kind = "null";
+                else if (!Read(json.Element(i), value, context))
+                    return false;
+            }
+        } else if (json.GetKind() == JsonValue::Kind::String) {
+            any.kind = "text";
+            any.text = json.StringView();
+        } else if (json.GetKind() == JsonValue::Kind::Bool) {
+            any.kind = "flag";
+            json.TryGetBool(any.flag);
+        } else {
+            any.kind = "number";
+            json.TryGetDouble(any.real);
+            any.int_ok = json.TryGetInt(any.integer);
+            any.uint_ok = json.TryGetUInt(any.unsigned_integer);
+            any.float_ok = json.TryGetFloat(any.single);
+        }
+        return true;
+    }
+    static bool ReadDirect(JsonDirectValue& json, AnyJson& any) {
+        std::string_view name;
+        JsonDirectValue value;
+        switch (json.GetKind()) {
+            case JsonDirectValue::Kind::Object:
+                any.kind = "object";
+                if (!json.BeginObject()) return false;
+                while (json.NextMember(name, value)) {
+                    AnyJson& member = any.members.emplace_back(std::string(name), AnyJson{}).second;
+                    if (value.GetKind() == JsonDirectValue::Kind::Null) {
+                        member.kind = "null";
+                        if (!value.ReadNull()) return false;
+                    } else if (!ReadDirect(value, member)) {
+                        return false;
+                    }
+                }
+                return !json.Failed();
+            case JsonDirectValue::Kind::Array:
+                any.kind = "array";
+                if (!json.BeginArray()) return false;
+                while (json.NextElement(value)) {
+                    AnyJson& element = any.elements.emplace_back();
+                    if (value.GetKind() == JsonDirectValue::Kind::Null) {
+                        element.kind = "null";
+                        if (!value.ReadNull()) return false;
+                    } else if (!ReadDirect(value, element)) {
+                        return false;
+                    }
+                }
+                return !json.Failed();
+            case JsonDirectValue::Kind::String: {
+                any.kind = "text";
+                std::string_view text;
+                if (!json.ReadString(text)) return false;
+                any.text = text;
+                return true;
+            }
+            case JsonDirectValue::Kind::Bool:
+                any.kind = "flag";
+                return json.ReadBool(any.flag);
+            case JsonDirectValue::Kind::Number:
+                any.kind = "number";
+                if (!json.ReadDouble(any.real)) return false;
+                any.int_ok = json.ReadInt(any.integer);
+                any.uint_ok = json.ReadUInt(any.unsigned_integer);
+                any.float_ok = json.ReadFloat(any.single);
+                return !json.Failed();
+            default:
+                return false;
+        }
+    }
+};
+
+namespace {
+
+// What one text gives through the general reader and through the direct one.
+template <class T>
+struct BothReads {
+    bool general_ok = false, direct_ok = false;
+    T general{}, direct{};
+};
+
+template <class T>
+BothReads<T> read_both(const std::string& text) {
+    BothReads<T> reads;
+    reads.general_ok = engine::FromJsonText(text, reads.general);
+    reads.direct_ok = engine::ReadJsonTextDirect(text, reads.direct);
+    return reads;
+}
+
+class JsonDirectEdges : public testing::TestWithParam<JsonEdgeCase> {};
+
+// On every text at the edges of the grammar the direct reader reads what the general one reads, value for
+// value, and refuses what it refuses.
+TEST_P(JsonDirectEdges, ReadsWhatTheGeneralReaderReads) {
+    const JsonEdgeCase& c = GetParam();
+    const auto reads = read_both<AnyJson>(c.text);
+    engine::JsonDocument document;
+    const bool scalar_top =
+        document.Parse(c.text) && !document.Root().IsObject() && !document.Root().IsArray();
+    // A value alone is never read directly (nothing large comes that way), nor what the fast parser does not
+    // read as the general one does: a number that becomes a fraction or zero there, a byte order mark.
+    const bool left_to_general = scalar_top || c.name == std::string("integers beyond 64 bits") ||
+                                 c.name == std::string("below the double range") ||
+                                 c.name == std::string("a byte order mark");
+    ASSERT_EQ(reads.direct_ok, reads.general_ok && !left_to_general);
+    if (reads.direct_ok) {
+        EXPECT_TRUE(reads.direct == reads.general);
+    }
+}
+
+// The same texts inside a record that knows none of their members: what the direct reader passes over it
+// still checks as the general parser would.
+struct Nothing {
+    template <class Self, class Visitor>
+    static void VisitFields(Self&, Visitor&) {}
+};
+
+TEST_P(JsonDirectEdges, ChecksWhatItPassesOver) {
+    const JsonEdgeCase& c = GetParam();
+    const auto reads = read_both<Nothing>("{\"unknown\":" + c.text + "}");
+    const bool left_to_general =
+        c.name == std::string("integers beyond 64 bits") || c.name == std::string("below the double range");
+    EXPECT_EQ(reads.direct_ok, reads.general_ok && !left_to_general);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonDirectEdges, testing::ValuesIn(engine::testing::EdgeCases()),
+                         [](const testing::TestParamInfo<JsonEdgeCase>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
+                             return name;
+                         });
+
+struct Inner {
+    int Level = 0;
+    std::string Name;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Level", self.Level);
+        visit("Name", self.Name);
+    }
+    friend bool operator==(const Inner&, const Inner&) = default;
+};
+
+struct Row {
+    int Id = -1;
+    std::uint8_t Small = 7;
+    float Scale = 1.f;
+    double Weight = 0;
+    bool On = false;
+    std::string Text = "default";
+    std::optional<int> Maybe;
+    std::vector<int> Ids;
+    std::vector<std::vector<std::string>> Grid;
+    std::map<int, std::string> ByNumber;
+    std::map<std::string, Inner> ByName;
+    std::shared_ptr<Inner> Shared;
+    Inner Nested;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Id", self.Id);
+        visit("Small", self.Small);
+        visit("Scale", self.Scale);
+        visit("Weight", self.Weight);
+        visit("On", self.On);
+        visit("Text", self.Text);
+        visit("Maybe", self.Maybe);
+        visit("Ids", self.Ids);
+        visit("Grid", self.Grid);
+        visit("ByNumber", self.ByNumber);
+        visit("ByName", self.ByName);
+        visit("Shared", self.Shared);
+        visit("Nested", self.Nested);
+    }
+};
+
+std::string text_of(const std::vector<Row>& rows) { return engine::ToJsonText(rows); }
+
+struct RowCase {
+    const char* name;
+    std::string text;
+    bool direct;  // read directly, or left to the general reader
+};
+
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
+
+class JsonDirectRows : public testing::TestWithParam<RowCase> {};
+
+// Rows read directly are the rows the general reader makes; what the direct reader leaves to it is only
+// what it could not read exactly so.
+TEST_P(JsonDirectRows, AreTheRowsTheGeneralReaderMakes) {
+    const RowCase& c = GetParam();
+    const auto reads = read_both<std::vector<Row>>(c.text);
+    EXPECT_EQ(reads.direct_ok, c.direct);
+    if (reads.direct_ok) {
+        ASSERT_TRUE(reads.general_ok);
+        EXPECT_EQ(text_of(reads.direct), text_of(reads.general));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonDirectRows,
+    testing::Values(
+        RowCase{"every field in order",
+                R"([{"Id":3,"Small":255,"Scale":0.1,"Weight":1e-3,"On":true,"Text":"a\"b\u00e9","Maybe":4,)"
+                R"("Ids":[1,-2,3],"Grid":[["x"],[],["y","z"]],"ByNumber":{"-1":"m","2":"t"},)"
+                R"("ByName":{"k":{"Level":2,"Name":"n"}},"Shared":{"Level":5},"Nested":{"Name":"q"}}])",
+                true},
+        RowCase{"fields out of order, unknown members and nulls",
+                R"([{"Nested":{"Level":1},"Extra":[{"deep":[1,{"x":null}]}],"Id":9,"Text":null,"Maybe":null,)"
+                R"("Ids":null,"Small":0}, {}, {"Scale":16777217,"Weight":-0.0,"On":false}])",
+                true},
+        RowCase{"a name escaped", R"([{"\u0049d":5,"T\u0065xt":"e"}])", true},
+        RowCase{"floats from their own digits", R"([{"Scale":0.30000001192092896},{"Scale":3.4028234e38}])",
+                true},
+        RowCase{"a map key given twice keeps the last", R"([{"ByNumber":{"1":"a","1":"b"}}])", true},
+        RowCase{"an empty list", "[]", true},
+        RowCase{"a field given twice", R"([{"Id":1,"Text":"t","Id":2}])", false},
+        RowCase{"an integer out of range", R"([{"Small":256}])", false},
+        RowCase{"a fraction for an integer", R"([{"Id":1.0}])", false},
+        RowCase{"text for a number", R"([{"Scale":"1"}])", false},
+        RowCase{"a float out of range", R"([{"Scale":1e39}])", false},
+        RowCase{"a key that is no integer", R"([{"ByNumber":{"x":"a"}}])", false},
+        RowCase{"a row that is no object", R"([{"Id":1},2])", false},
+        RowCase{"broken after the rows", R"([{"Id":1}] x)", false},
+        RowCase{"broken inside an unknown member", R"([{"Id":1,"Extra":[1 2]}])", false},
+        RowCase{"a bad word inside an unknown member", R"([{"Extra":nul}])", false},
+        RowCase{"deeper than a document may be",
+                "[{\"Extra\":" + Nested(engine::JsonDocument::kMaxDepth - 1) + "}]", false},
+        RowCase{"as deep as a document may be",
+                "[{\"Extra\":" + Nested(engine::JsonDocument::kMaxDepth - 2) + "}]", true}),
+    [](const testing::TestParamInfo<RowCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
+        return name;
+    });
+
+TEST(JsonDirect, FieldsKeepTheirValuesWhereTheTextSaysNothing) {
+    std::vector<Row> rows;
+    ASSERT_TRUE(engine::ReadJsonTextDirect(R"([{"Id":4}])", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 4);
+    EXPECT_EQ(rows[0].Small, 7);
+    EXPECT_EQ(rows[0].Text, "default");
+    EXPECT_FALSE(rows[0].Maybe.has_value());
+    EXPECT_EQ(rows[0].Shared, nullptr);
+}
+
+struct Twice {
+    int A = 0, B = 0;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("A", self.A);
+        visit("A", self.B);
+    }
+};
+
+TEST(JsonDirect, ARecordNamingTwoFieldsAlikeIsLeftToTheGeneralReader) {
+    Twice direct, general;
+    EXPECT_FALSE(engine::ReadJsonTextDirect(R"({"A":3})", direct));
+    ASSERT_TRUE(engine::FromJsonText(R"({"A":3})", general));
+    EXPECT_EQ(general.B, 3);
+}
+
+TEST(JsonDirect, OneTextAtATimePerThread) {
+    engine::JsonDirectText first, second;
+    JsonDirectValue root, other;
+    ASSERT_TRUE(first.Begin("[1]", root));
+    EXPECT_FALSE(second.Begin("[2]", other));
+    std::vector<int> list;
+    EXPECT_TRUE(engine::ReadJsonDirect(root, list));
+    EXPECT_TRUE(first.Finish());
+    EXPECT_EQ(list, std::vector<int>{1});
+}
+
+TEST(JsonDirect, TheTopMustBeAnObjectOrAList) {
+    int number = 0;
+    std::string text;
+    EXPECT_FALSE(engine::ReadJsonTextDirect("42", number));
+    EXPECT_FALSE(engine::ReadJsonTextDirect("\"top\"", text));
+    std::vector<int> list;
+    EXPECT_TRUE(engine::ReadJsonTextDirect("[42]", list));
+}
+
+}  // namespace
