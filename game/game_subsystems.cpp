@@ -3,6 +3,7 @@
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
+#include "game/guide/registration.h"
 #include "game/model/registration.h"
 
 namespace game {
@@ -16,7 +17,7 @@ namespace {
 constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
-    {5, "ZarnManager", &RegisterZarnManager},
+    {5, "ZarnManager", &RegisterZarnManager},           {11, "GuideManager", &RegisterGuideManager},
 };
 
 }  // namespace
