@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_input.h"
+#include "framework/core/logger.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
@@ -26,8 +27,14 @@ namespace {
 
 class LevelTutorialRunTest : public ::testing::Test {
 protected:
-    LevelTutorialRunTest() { engine::SetLogSink(&sink); }
-    ~LevelTutorialRunTest() override { engine::SetLogSink(nullptr); }
+    LevelTutorialRunTest() : _level(vexa::Logger::Level()) {
+        engine::SetLogSink(&sink);
+        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);  // the steps are log lines
+    }
+    ~LevelTutorialRunTest() override {
+        vexa::Logger::SetLevel(_level);
+        engine::SetLogSink(nullptr);
+    }
 
     static GameGuideManager* Tutorial(Game& game) {
         auto* guides = game.Framework().SubsystemContainer()->Subsystem<GuideManager>();
@@ -57,6 +64,9 @@ protected:
 
     engine::MemoryLogSink sink;
     engine::testing::TempFolder dir;
+
+private:
+    vexa::Logger::LogLevel _level;
 };
 
 TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWhereItPoints) {

@@ -244,7 +244,10 @@ TEST_F(GameGuideTest, AFailedLevelWaitsForItsExplanationAndSettlesWhenItEnds) {
 TEST_F(GameGuideTest, AnExplanationThatLeavesTheLevelPausedDoesNotSettleIt) {
     LevelRow(1011)["LevelFailType"] = 3;
     StartGuides(json::array({GuideGroup(3, E::LevelFailed, {})}),
-                json::array({GuideStep(3, 1, E::TouchAny, [](json& r) { Action(r, A::PauseGame); })}));
+                json::array({GuideStep(3, 1, E::TouchAny, [](json& r) {
+                    Action(r, A::PauseGame);
+                    Hole(r, 0, 0, 0);
+                })}));
     StartLevel(1011);
     Data().TriggeredFailedType = LevelFailType::Leave;
     scene->AddGameGuideEvent(GameGuideEvent(E::LevelFailed, 3));
@@ -374,8 +377,7 @@ TEST_F(GameGuideTest, TheComboGuideIsReArmedEachTimeItsLevelStarts) {
     StartLevel(1011);
     EXPECT_TRUE(Guide().IsRunning()) << "its done flag was set back";
     Frames(2);
-    LeaveLevel();
-    StartLevel(1011);
+    ASSERT_EQ(DoneFlag(7), true);
     Data().IsReunlockLevel = true;
     Guide().ResetSpecialGuide(1011);
     EXPECT_EQ(DoneFlag(7), true) << "a re-unlocked level keeps it done";

@@ -142,13 +142,14 @@ protected:
     }
     // Leaves the level as a scene change does.
     void LeaveLevel() {
+        const engine::Ref<engine::Object> object(&scene->GetObject());
         bool done = false;
         engine.StartTask(*scene, [](RestaurantScene* s, bool* d) -> engine::Task {
             co_await s->Cleanup();
             *d = true;
         }(scene, &done));
         ASSERT_TRUE(RunUntil([&] { return done; }));
-        engine.Destroy(scene->GetObject());
+        if (engine::Object* left = object.Get()) engine.Destroy(*left);
         RunFrames(1, kFrame);
         scene = nullptr;
     }
