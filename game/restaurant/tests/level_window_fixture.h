@@ -193,6 +193,13 @@ public:
     }
 };
 
+// The level's windows without the playfield's host window: these tests fly and serve through
+// FlightKitchen, so the kitchen's own view stays out of them.
+class WindowsWithoutPlayfield : public RestaurantLevelWindows {
+public:
+    bool OpenPlayfield(RestaurantScene&) override { return false; }
+};
+
 class LevelWindowTest : public LevelTest {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
@@ -367,7 +374,7 @@ protected:
     std::vector<engine::Object*> layers;
     engine::UiInput* input = nullptr;
     vexa::UIManager* ui = nullptr;
-    RestaurantLevelWindows level_windows;
+    WindowsWithoutPlayfield level_windows;
     FlightKitchen flight_kitchen;
     KeptStreaks kept_streaks;
     // Template path ("Prefab/UI/...") -> JSON, read instead of the shipped one.
