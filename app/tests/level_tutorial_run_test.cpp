@@ -17,7 +17,6 @@
 #include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
-#include "game/guide/guide_mask_ui.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
@@ -80,17 +79,15 @@ TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWh
         ASSERT_TRUE(tutorial->IsRunning()) << "play's start is the first level's trigger";
         EXPECT_EQ(tutorial->CurrentGuideId(), 1);
 
-        // The player touches where the hole is once the step lets a touch count, and waits otherwise.
+        // The player touches where the guide waits for a touch, a moment after it asks, and waits
+        // otherwise; a touch where it asks is what moves the guide on.
         int touches = 0;
         for (int frame = 0; frame < 120 * 60 && tutorial->IsRunning(); ++frame) {
-            const GameGuideStepExecutor* step = tutorial->CurrentExecutor();
-            const GuideMaskUI* mask = tutorial->GuideMask();
-            if (step && mask && mask->InShow() && frame % 40 == 39) {
-                const engine::Vector3 middle = mask->GetObject().GetTransform().Position();
-                const engine::Vector2 hole = mask->WorldCenter();
-                game.UIInput->Tap({middle.x + hole.x, middle.y + hole.y});
-                ++touches;
-            }
+            if (frame % 40 == 39)
+                if (auto point = tutorial->PendingTouchPoint()) {
+                    game.UIInput->Tap(*point);
+                    ++touches;
+                }
             run.RunFrames(1);
         }
         ASSERT_FALSE(tutorial->IsRunning()) << "stuck at guide " << tutorial->CurrentGuideId() << " step index "

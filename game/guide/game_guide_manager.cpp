@@ -65,11 +65,13 @@ engine::Task GameGuideManager::on_init(vexa::ParamList) {
     _config = configs ? configs->SingleConfigGroup<vexa::GameguideConfigGroup>() : nullptr;
     if (!_config) vexa::Logger::Error("GameGuideManager: the guide tables are not loaded; no level has a guide");
     _tutorial_installation = Services().Install<LevelTutorial>(*this);
+    _manager_installation = Services().Install<GameGuideManager>(*this);
     co_return;
 }
 
 engine::Task GameGuideManager::on_cleanup() {
     _tutorial_installation.Remove();
+    _manager_installation.Remove();
     co_return;
 }
 
@@ -434,6 +436,16 @@ void GameGuideManager::OnTouchMaskEvent(GameGuideTouchMask result, engine::Vecto
     if (RestaurantSceneUI* view = Playfield())
         if (auto local = view->ScreenToTapLayer(touch_pos)) view->CheckClickEvent(*local, /*force_check=*/true);
     if (_restaurant_scene) Hud().CheckClickEvent(touch_pos);
+}
+
+std::optional<engine::Vector2> GameGuideManager::PendingTouchPoint() const {
+    const GuideMaskUI* mask = _guide_mask.Get();
+    if (!_is_running || !_executor || !mask || !mask->InShow() || !_executor->WaitsForTouch()) return std::nullopt;
+    const auto finish = static_cast<GameGuideEventType>(_executor->Config().FinishType);
+    const engine::Vector2 at =
+        finish == GameGuideEventType::TouchAny || mask->TargetRadius() <= 0.f ? engine::Vector2{} : mask->WorldCenter();
+    const engine::Vector3 screen = mask->GetObject().GetTransform().TransformPoint({at.x, at.y, 0.f});
+    return engine::Vector2{screen.x, screen.y};
 }
 
 // ---- station restrictions ----

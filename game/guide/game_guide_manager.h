@@ -65,6 +65,11 @@ public:
     GuideArrowUI* GuideArrow() const { return _guide_arrow.Get(); }
     const vexa::GameguideConfigGroup* Config() const { return _config; }
 
+    // The screen point where the running step waits for a touch on its mask (the hole's middle, or
+    // the screen's middle for a step that goes on at any touch); none while no touch would count.
+    // What an auto-player touches to follow the guide.
+    std::optional<engine::Vector2> PendingTouchPoint() const;
+
     // ---- what the steps use ----
     bool InitNewGuide(int guide_id);
     void SaveGameGuide(int guide_group_id, bool val);
@@ -113,6 +118,7 @@ private:
     engine::Ref<GuideArrowUI> _guide_arrow;
     const vexa::GameguideConfigGroup* _config = nullptr;  // held by the configuration manager
     vexa::ServiceRegistry::Installation _tutorial_installation;
+    vexa::ServiceRegistry::Installation _manager_installation;
 };
 
 }  // namespace game

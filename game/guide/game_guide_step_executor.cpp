@@ -314,6 +314,19 @@ void GameGuideStepExecutor::OnTouchMaskEvent(GameGuideTouchMask result) {
         _is_step_finished = true;
 }
 
+bool GameGuideStepExecutor::WaitsForTouch() const {
+    const auto finish = static_cast<Event>(_config.FinishType);
+    if (_is_step_finished || !is_pass_duration(finish)) return false;
+    // A hole passes its touch on to the station or button under it, which ends steps of those kinds.
+    switch (finish) {
+        case Event::TouchAny: case Event::TouchHole: case Event::TouchArea: case Event::ProvideFood:
+        case Event::TouchSmallFoodButton: case Event::TouchBigFoodButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool GameGuideStepExecutor::IsFinished() const {
     if (_config.DelayEndTime > 0 && elapsed() >= _config.DelayEndTime) return true;
     return _config.FinishType == static_cast<int>(Event::Immediately) || _is_step_finished;

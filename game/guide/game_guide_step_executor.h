@@ -25,6 +25,8 @@ public:
     // A touch on the mask.
     void OnTouchMaskEvent(GameGuideTouchMask result);
     bool IsFinished() const;
+    // Whether a touch on the mask would end the step now.
+    bool WaitsForTouch() const;
     void OnStepEnded();
 
 private:

@@ -77,6 +77,30 @@ TEST_F(GameGuideTest, AGuideStartsOnItsTriggerStepsThroughPauseTouchAndResumeAnd
     EXPECT_FALSE(scene->InPause());
 }
 
+TEST_F(GameGuideTest, ThePendingTouchIsWhereATouchWouldMoveTheGuideOn) {
+    StartGuides(json::array({GuideGroup(1, E::LevelStart, {"1011", "0"})}),
+                json::array({GuideStep(1, 1, E::TouchHole,
+                                       [](json& r) {
+                                           Hole(r, 100, 200, 80);
+                                           r["FixedDuration"] = 1;
+                                       }),
+                             GuideStep(1, 2, E::TouchAny, [](json& r) { Hole(r, 100, 200, 80); }),
+                             GuideStep(1, 3, E::FoodDone)}));
+    StartLevel(1011);
+    GameGuideManager& guide = Guide();
+    EXPECT_EQ(guide.PendingTouchPoint(), std::nullopt) << "a touch within the fixed duration would not count";
+    Frames(21);
+    ASSERT_EQ(guide.PendingTouchPoint(), (engine::Vector2{640.f, 1160.f})) << "the hole's middle on the screen";
+    input->Tap(*guide.PendingTouchPoint());
+    Frames(2);
+    ASSERT_EQ(guide.CurrentStepIndex(), 1);
+    EXPECT_EQ(guide.PendingTouchPoint(), (engine::Vector2{540.f, 960.f})) << "any touch: the screen's middle";
+    input->Tap(*guide.PendingTouchPoint());
+    Frames(2);
+    ASSERT_EQ(guide.CurrentStepIndex(), 2);
+    EXPECT_EQ(guide.PendingTouchPoint(), std::nullopt) << "a step that waits for the kitchen";
+}
+
 TEST_F(GameGuideTest, LeavingTheLevelCutsTheGuideOffUnsavedSoItRunsAgain) {
     StartGuides(json::array({GuideGroup(1, E::LevelStart, {"1011", "0"})}), PauseTouchResume());
     StartLevel(1011);
