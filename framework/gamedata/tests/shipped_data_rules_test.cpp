@@ -844,7 +844,8 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         EXPECT_TRUE(groups.emplace(g.Id, &g).second) << where << ", Id: used twice";
         EXPECT_TRUE(triggers.count(g.TriggerType)) << where << ", TriggerType " << g.TriggerType
                                                   << " starts no guide";
-        EXPECT_LE(g.FoodList.size(), g.AreaList.size()) << where << ", FoodList: longer than AreaList";
+        EXPECT_TRUE(g.FoodList.empty() || g.FoodList.size() == g.AreaList.size())
+            << where << ", FoodList: one food for each area of AreaList, or none";
         const std::optional<int> value =
             g.TriggerValue.empty() || g.TriggerValue[0].empty() ? std::nullopt : IntCell(g.TriggerValue[0]);
         if (!g.TriggerValue.empty() && !g.TriggerValue[0].empty()) {

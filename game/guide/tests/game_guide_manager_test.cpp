@@ -282,6 +282,22 @@ TEST_F(GameGuideTest, AnExplanationThatLeavesTheLevelPausedDoesNotSettleIt) {
     EXPECT_EQ(Data().State(), RestaurantSceneState::Playing);
 }
 
+TEST_F(GameGuideTest, AnExplanationThatEndsAfterTheLevelSettledDoesNotSettleItAgain) {
+    LevelRow(1011)["LevelFailType"] = 1;
+    StartGuides(json::array({GuideGroup(3, E::LevelFailed, {"1"})}),
+                json::array({GuideStep(3, 1, E::TouchAny, [](json& r) { Hole(r, 0, 0, 0); })}));
+    StartLevel(1011);
+    Data().TriggeredFailedType = LevelFailType::Drop;  // as a thrown-away food sets it
+    scene->AddGameGuideEvent(GameGuideEvent(E::LevelFailed, 1));
+    Frames(2);
+    ASSERT_EQ(Data().State(), RestaurantSceneState::Failed) << "the level's own check settled it";
+    EXPECT_TRUE(Guide().IsRunning()) << "the explanation stays up over the failure";
+    TouchCanvas(0.f, 0.f);
+    Frames(2);
+    EXPECT_FALSE(Guide().IsRunning());
+    EXPECT_EQ(LogCount("no failed window"), 1) << "the failed path ran once";
+}
+
 TEST_F(GameGuideTest, AFailureNoGuideExplainsSettlesAtOnce) {
     LevelRow(1011)["LevelFailType"] = 3;
     StartGuides(json::array({GuideGroup(3, E::LevelFailed, {"2"})}), TouchAnywhereSteps(3));
