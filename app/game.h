@@ -17,9 +17,10 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/model/services/game_random.h"
+#include "debug/restaurant_robot.h"
 #include "game/restaurant/customer_manager.h"
-#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/restaurant_level_windows.h"
+#include "game/restaurant/restaurant_ui.h"
 
 namespace engine {
 class Camera;
@@ -163,9 +164,10 @@ private:
     vexa::ServiceRegistry::Installation _scene_router_installation;
     APISettings _api_settings;
     vexa::ServiceRegistry::Installation _api_settings_installation;
-    // A level's guests and its playfield.
-    CustomerLevelParts _level_parts;
+    // A level's guests and its auto-player, which stays disabled until a tool enables it.
+    RobotLevelParts _level_parts;
     vexa::ServiceRegistry::Installation _level_parts_installation;
+    // The level's playfield, HUD and windows.
     RestaurantLevelWindows _level_windows;
     vexa::ServiceRegistry::Installation _level_windows_installation;
     vexa::Framework* _framework = nullptr;  // on this object

@@ -8,6 +8,9 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
+#include "app/play_command.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +40,19 @@ int main(int argc, char** argv) {
                    "once the game has started, sign in with the desktop social network's user holding this "
                    "token (a test token of the local game server): binds the account, or adopts the player "
                    "the social account is bound to");
+
+    CLI::App* play = cli.add_subcommand(
+        "play", "let the auto-player play levels with a new player and print their results");
+    game::PlayOptions play_options;
+    int play_level = 0;
+    CLI::Option* level_option =
+        play->add_option("--level", play_level, "the sublevel to play after the first (default: the first)");
+    CLI::Option* all_option = play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
+    level_option->excludes(all_option);
+    std::uint64_t play_seed = 0;
+    CLI::Option* play_seed_option =
+        play->add_option("--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
+    play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
     if (seed_option->count() > 0) options.seed = seed;
 
@@ -50,5 +66,21 @@ int main(int argc, char** argv) {
     options.log_level = levels.at(lowered);
     options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
     if (options.app_dir.empty()) options.app_dir = ".";
+    if (play->parsed()) {
+        play_options.data_dir = options.data_dir;
+        play_options.package_dir = options.package_dir;
+        play_options.app_dir = options.app_dir;
+        play_options.log_level = options.log_level;
+        play_options.frame_time = options.frame_time;
+        play_options.api = options.api;
+        if (level_option->count() > 0) play_options.level = play_level;
+        if (play_seed_option->count() > 0)
+            play_options.seed = play_seed;
+        else
+            play_options.seed = options.seed;
+        // The progress line only where someone watches it.
+        if (::isatty(STDERR_FILENO)) play_options.progress = &std::cerr;
+        return game::Play(play_options, std::cout);
+    }
     return game::Run(options, std::cout);
 }

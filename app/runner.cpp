@@ -1,24 +1,16 @@
 #include "app/runner.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 
-#include "app/game.h"
-#include "app/game_analytics.h"
+#include "app/program_host.h"
 #include "app/runner_account.h"
 #include "engine/engine.h"
-#include "engine/key_value_store.h"
-#include "engine/object.h"
 #include "engine/type_name.h"
-#include "framework/device/native_manager.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "game/lobby/lobby_scene.h"
@@ -26,38 +18,12 @@
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/restaurant_scene.h"
-#include "game/template_components.h"
 #include "platform/format.h"
 
 namespace game {
 
 namespace {
-// The machine's own facts where it tells them; 0 where it does not.
-void fill_device(engine::Device& device) {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long page_size = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && page_size > 0)
-        device.system_memory_mb = static_cast<int>(static_cast<long long>(pages) * page_size / (1024 * 1024));
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);) {
-        if (!line.starts_with("cpu MHz")) continue;
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos) device.processor_frequency_mhz = std::atoi(line.c_str() + colon + 1);
-        break;
-    }
-}
 
-// A seed for a run that was given none: from the system's entropy, once, and named in the summary.
-std::uint64_t choose_seed() {
-    std::random_device entropy;
-    return (std::uint64_t{entropy()} << 32) | entropy();
-}
-
-std::string absolute(const std::string& path) {
-    std::error_code ec;
-    const auto full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
 // Where the start-up left the player: the scene shown and the wallet.
 void write_game_summary(Game& game, std::ostream& out) {
     vexa::Framework& framework = game.Framework();
@@ -91,37 +57,20 @@ int Run(const RunOptions& options, std::ostream& out) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.data_dir, ec);
-    if (ec) {
-        out << "quillbrook: cannot make the data folder " << options.data_dir << ": " << ec.message() << "\n";
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    // Before the game: the desktop social network it signs in with.
+    RunAccount account(options.facebook_login);
+    std::string error;
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
+        {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
+    if (!host) {
+        out << "quillbrook: " << error << "\n";
         return 1;
     }
-
-    engine::Engine engine;
-    // Before anything draws: every draw of the run comes from this seed.
-    const std::uint64_t seed = options.seed ? *options.seed : choose_seed();
-    engine.SetRandomSeed(seed);
-    // Before any template is parsed: the component types templates may name.
-    RegisterTemplateComponents();
-    fill_device(engine.GetDevice());
-    engine::Application& app = engine.GetApplication();
-    app.data_path = absolute(options.app_dir);
-    app.persistent_data_path = absolute(options.data_dir);
-    app.streaming_assets_path =
-        absolute(options.package_dir.empty() ? options.app_dir + "/package" : options.package_dir);
-
-    engine.SetKeyValueStore(
-        std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
-    // The run's analytics events land in a JSON-lines file in the data folder.
-    DesktopAnalyticsServices analytics(engine, app.persistent_data_path);
-    vexa::NativeManager::on_runtime_loaded();
-    RunAccount account(options.facebook_login);
-
-    engine::Object& entry = engine.CreateObject("Game");
-    Game& game = entry.AddComponent<Game>();
-    game.SetServerSettings(options.api);
-    game.SetRandomSeed(seed);  // the game's own draws follow the same seed as the engine's
+    engine::Engine& engine = host->Engine();
+    Game& game = host->GetGame();
+    DesktopAnalyticsServices& analytics = host->Analytics();
+    const engine::Application& app = engine.GetApplication();
 
     const auto started_at = std::chrono::steady_clock::now();
     auto frame_start = started_at;

@@ -202,7 +202,7 @@ void BoostGroupUI::BoostUI::on_clicked() {
     if (IsUnlimited() && !IsFree) {
         if (_ui_manager) {
             vexa::CommonWindow::Data notice;
-            notice.Content = "UI_winstreak_tip_boost_noneed";
+            notice.Content = "&key.UI_winstreak_tip_boost_noneed";
             notice.ShowClose = false;
             notice.ShowCancel = false;
             _ui_manager->OpenCommonWindow(std::move(notice));

@@ -48,8 +48,6 @@ constexpr int kOfferDraws = 99;
 constexpr int kPaidSmallerUpTo = 7;
 constexpr int kPaidBiggerUpTo = 21;
 constexpr int kSmallerUpTo = 19;
-constexpr int kHalloweenMap = 201;
-constexpr int kChristmasMap = 202;
 
 bool has_paid(const vexa::UIManager* ui) {
     vexa::Framework* framework = ui ? ui->Framework() : nullptr;
@@ -81,12 +79,7 @@ void LevelCompletedUI::TargetUI::Init(const std::string& prefix, int count, int 
 }
 
 void LevelCompletedUI::RewardItemUI::Refresh(const vexa::RewardsConfig& config, int count) {
-    if (auto* icon = find_component<engine::Image>("_Image", nullptr, false)) {
-        if (auto sprite = find_sprite("CommonAtlas", config.Image, false)) icon->SetSprite(sprite);
-        icon->SetNativeSize();
-    }
-    if (auto* text = find_component<engine::RichTextLabel>("_Text", nullptr, false))
-        text->SetText(vexa::ConfigExtension::ToRewardNumberText(&config, count, "x"));
+    show_reward("_Image", "_Text", config, count);
 }
 
 // ---- the window ----
@@ -227,10 +220,7 @@ void LevelCompletedUI::add_extra_rewards(const std::vector<int>& ids, const std:
     RestaurantScene* scene = _scene.Get();
     const vexa::GameConfigGroup* tables = scene ? scene->GameConfig() : nullptr;
     for (size_t i = 0; i < ids.size(); ++i) {
-        const vexa::RewardsConfig* reward = nullptr;
-        if (tables && tables->RewardsConfigList)
-            for (const vexa::RewardsConfig& r : *tables->RewardsConfigList)
-                if (r.Id == ids[i]) reward = &r;
+        const vexa::RewardsConfig* reward = FindRewardsRow(tables, ids[i]);
         if (!reward) {
             error("no Rewards row {0}; its cell is left out", ids[i]);
             continue;
@@ -277,10 +267,10 @@ void LevelCompletedUI::fill_extra_rewards(RestaurantScene& scene) {
     } else if (data.IsFestivalMode && data.FestivalLevel()) {
         const auto& row = data.FestivalLevel()->GetConfig();
         const int map = data.MapID();
-        if (map == kHalloweenMap)
+        if (map == HalloweenMapId)
             add_extra_rewards(row.RewardList, row.RewardCountList,
                               "Activity/FestivalBattlePass/FestivalBattlePassPointComplete");
-        else if (map == kChristmasMap)
+        else if (map == ChristmasMapId)
             add_extra_rewards(row.RewardList, row.RewardCountList,
                               "Activity/FestivalBattlePass2/FestivalBattlePassPointComplete");
         else if (engine::Object* extra = _level_extra_reward.Get())

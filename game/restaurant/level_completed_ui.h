@@ -9,6 +9,7 @@
 #include "engine/task.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/ui/window_ui.h"
+#include "game/restaurant/level_window_common.h"
 
 namespace engine {
 class Animator;
@@ -38,7 +39,7 @@ public:
     };
 
     // One event reward of the extra row.
-    class RewardItemUI : public vexa::BaseUI {
+    class RewardItemUI : public LevelRewardCellUI {
     public:
         void Refresh(const vexa::RewardsConfig& config, int count);
         static void VisitFields(engine::FieldVisitor<RewardItemUI> auto&) {}

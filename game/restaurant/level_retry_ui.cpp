@@ -39,8 +39,6 @@ namespace game {
 
 namespace {
 constexpr const char* kInfo = "ROOT/BgImage/MainGroup/InformationGroup/";
-constexpr int kHalloweenMap = 201;
-constexpr int kChristmasMap = 202;
 constexpr int kGuideStepAfterUpgrade = 111061;
 constexpr float kGuideStepDelay = 0.1f;
 
@@ -50,12 +48,7 @@ void set_active(engine::Object* node, bool active) {
 }  // namespace
 
 void LevelRetryUI::RewardItemUI::Refresh(const vexa::RewardsConfig& config, int count) {
-    if (auto* icon = find_component<engine::Image>("__Image", nullptr, false)) {
-        if (auto sprite = find_sprite("CommonAtlas", config.Image, false)) icon->SetSprite(sprite);
-        icon->SetNativeSize();
-    }
-    if (auto* text = find_component<engine::RichTextLabel>("__Text", nullptr, false))
-        text->SetText(vexa::ConfigExtension::ToRewardNumberText(&config, count, "x"));
+    show_reward("__Image", "__Text", config, count);
 }
 
 void LevelRetryUI::on_create() {
@@ -112,10 +105,7 @@ void LevelRetryUI::fill_rewards(const std::vector<int>& ids, const std::vector<i
     for (size_t i = 0; i < ids.size(); ++i) {
         auto* cell = create_ui<RewardItemUI>(std::string(RewardItemPrefabPath), group);
         if (!cell) continue;
-        const vexa::RewardsConfig* reward = nullptr;
-        if (tables && tables->RewardsConfigList)
-            for (const vexa::RewardsConfig& r : *tables->RewardsConfigList)
-                if (r.Id == ids[i]) reward = &r;
+        const vexa::RewardsConfig* reward = FindRewardsRow(tables, ids[i]);
         // A reward the tables lack leaves its cell empty.
         if (!reward || i >= counts.size()) {
             error("reward {0} has no Rewards row or no count; its cell stays empty", ids[i]);
@@ -162,9 +152,9 @@ void LevelRetryUI::Init(RestaurantScene& scene) {
         const auto& row = data.FestivalLevel()->GetConfig();
         fill_rewards(row.RewardList, row.RewardCountList);
         fill_targets(row.LevelPassType, row.LevelPassValue, row.LevelFailType, row.Timeout);
-        if (data.MapID() == kHalloweenMap)
+        if (data.MapID() == HalloweenMapId)
             set_title(translator.Translate("&key.UI_festival_halloween_level", {}) + "  " + row.DisplayName);
-        else if (data.MapID() == kChristmasMap)
+        else if (data.MapID() == ChristmasMapId)
             set_title(translator.Translate("&key.UI_festival_christmas_level", {}) + "  " + row.DisplayName);
     } else {
         ZarnManager* zarn = scene.Zarn();

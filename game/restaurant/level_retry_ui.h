@@ -9,6 +9,7 @@
 #include "engine/task.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/ui/window_ui.h"
+#include "game/restaurant/level_window_common.h"
 #include "game/model/currency_types.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ public:
     static constexpr float AnimInterval = 0.618f;
 
     // One reward of an event or challenge level.
-    class RewardItemUI : public vexa::BaseUI {
+    class RewardItemUI : public LevelRewardCellUI {
     public:
         void Refresh(const vexa::RewardsConfig& config, int count);
         static void VisitFields(engine::FieldVisitor<RewardItemUI> auto&) {}

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "engine/object.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/localize/translator.h"
 #include "game/model/restaurant_share_data.h"
@@ -20,8 +22,6 @@
 namespace game {
 
 namespace {
-constexpr int kHalloweenMap = 201;
-constexpr int kChristmasMap = 202;
 
 template <class Level>
 std::string titled(vexa::Translator& translator, const char* key, const std::shared_ptr<Level>& level) {
@@ -33,9 +33,9 @@ std::string ModeLevelTitle(const RestaurantShareData& data, vexa::Translator& tr
     if (data.IsChallengeMode) return titled(translator, "&key.UI_challenge_level", data.ChallengeLevel());
     if (data.IsWeeklyRankMode) return titled(translator, "&key.UI_weekly_rank_level", data.WeeklyRankLevel());
     if (data.IsSpecialMode) return titled(translator, "&key.UI_special_level", data.SpecialLevel());
-    if (data.MapID() == kHalloweenMap)
+    if (data.MapID() == HalloweenMapId)
         return titled(translator, "&key.UI_festival_halloween_level", data.FestivalLevel());
-    if (data.MapID() == kChristmasMap)
+    if (data.MapID() == ChristmasMapId)
         return titled(translator, "&key.UI_festival_christmas_level", data.FestivalLevel());
     return {};
 }
@@ -63,6 +63,23 @@ void RefreshUpgradeHints(RestaurantScene& scene, engine::Object* red_point, engi
     set(red_point,
         upgrade->FindRecommendUpgradeItem(vexa::UpgradeConfigType::Food, kAnyLevel) != nullptr ||
             upgrade->FindRecommendUpgradeItem(vexa::UpgradeConfigType::Cooker, kAnyLevel) != nullptr);
+}
+
+const vexa::RewardsConfig* FindRewardsRow(const vexa::GameConfigGroup* tables, int id) {
+    if (!tables || !tables->RewardsConfigList) return nullptr;
+    for (const vexa::RewardsConfig& row : *tables->RewardsConfigList)
+        if (row.Id == id) return &row;
+    return nullptr;
+}
+
+void LevelRewardCellUI::show_reward(const char* icon_node, const char* text_node,
+                                    const vexa::RewardsConfig& config, int count) {
+    if (auto* icon = find_component<engine::Image>(icon_node, nullptr, false)) {
+        if (auto sprite = find_sprite("CommonAtlas", config.Image, false)) icon->SetSprite(sprite);
+        icon->SetNativeSize();
+    }
+    if (auto* text = find_component<engine::RichTextLabel>(text_node, nullptr, false))
+        text->SetText(vexa::ConfigExtension::ToRewardNumberText(&config, count, "x"));
 }
 
 }  // namespace game

@@ -549,6 +549,13 @@ std::vector<const RestaurantSceneUI::TapArea*> RestaurantSceneUI::hits(engine::V
     return found;
 }
 
+std::vector<std::string> RestaurantSceneUI::HitAreaNames(engine::Vector2 point) const {
+    std::vector<TapArea> storage;
+    std::vector<std::string> names;
+    for (const TapArea* area : hits(point, storage)) names.push_back(area->name);
+    return names;
+}
+
 IRestaurantComponent* RestaurantSceneUI::RegisteredComponent(const std::string& area_name) const {
     const auto it = _component_dict.find(area_name);
     return it == _component_dict.end() ? nullptr : it->second;

@@ -72,6 +72,8 @@ public:
         engine::Rect rect;
     };
     std::vector<TapArea> TapAreas() const;
+    // The tap areas under a point of the tap layer, in the order a tap tries them.
+    std::vector<std::string> HitAreaNames(engine::Vector2 point) const;
     // The station a tap area reaches; null when none.
     IRestaurantComponent* RegisteredComponent(const std::string& area_name) const;
     // The name of the tap area a station is reached by; empty when it is not tappable.

@@ -34,6 +34,8 @@
 #include "game/model/services/monetisation_services.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/win_streak_services.h"
+#include "game/restaurant/level_failed_ui.h"
+#include "game/restaurant/level_retry_ui.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/restaurant_level_windows.h"
@@ -367,6 +369,13 @@ protected:
         TapAt(*target, "");
         ASSERT_TRUE(RunUntil([&] { return !Window<StartGameTargetUI>(); }, 600, kFrame));
         ASSERT_FALSE(scene->InPause());
+    }
+
+    // Once the failed window gives the touches back, its Retry; the retry window that opens.
+    LevelRetryUI* Retry(const LevelFailedUI& failed) {
+        RunFrames(100, kFrame);
+        TapAt(failed, "LevelFailedUI/Button/RetryButton");
+        return WaitOpen<LevelRetryUI>();
     }
 
     engine::Object& ui_root = root.CreateChild("UI");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_weekly_rank_level.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/level_event_counter_ui.h"
@@ -69,6 +70,28 @@ protected:
         param.IsWeeklyRankMode = true;
         param.WeeklyRankLevel =
             std::make_shared<ZarnWeeklyRankLevel>(*zarn, 0, false, best_score, row, activity);
+        param.Acceleration = 1.f;
+        return param;
+    }
+
+    // A festival level played on the first restaurant's map (neither the festival's 201 nor the
+    // Christmas 202), with a reward row.
+    RestaurantSceneParam Festival(int pass_type, int pass_value, int timeout) {
+        vexa::FestivalrestaurantlevelConfig row;
+        row.id = 3;
+        row.DisplayName = "F3";
+        row.MapId = 1;
+        row.LevelPassType = pass_type;
+        row.LevelPassValue = pass_value;
+        row.Timeout = timeout;
+        row.TimelineLevelId = 1012;
+        row.Accerlation = 100;
+        row.RewardList = {1, 2};
+        row.RewardCountList = {5, 300};
+        RestaurantSceneParam param = Param(1011);
+        param.IsFestivalMode = true;
+        param.FestivalLevel =
+            std::make_shared<ZarnFestivalLevel>(*zarn, false, FestivalLevelPassState::NotPassed, row);
         param.Acceleration = 1.f;
         return param;
     }
@@ -189,9 +212,7 @@ TEST_F(ModeLevelTest, TheRetryWindowOfAWeeklyRankLevelShowsItsRewardsInsteadOfSt
     EXPECT_EQ(Text(*failed, "LevelFailedUI/ui/LevelTitle"), "UI_weekly_rank_level : W7");
     EXPECT_FALSE(Shown(*failed, "LevelFailedUI/Button/RetryButton/__RedPoint"));
     EXPECT_FALSE(Shown(*failed, "LevelFailedUI/Button/RetryButton/__UpgradeNotice"));
-    RunFrames(100, kFrame);
-    TapAt(*failed, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed);
     ASSERT_NE(retry, nullptr);
     const std::string info = "ROOT/BgImage/MainGroup/InformationGroup/";
     EXPECT_FALSE(Shown(*retry, info + "LevelStarStates"));
@@ -200,6 +221,55 @@ TEST_F(ModeLevelTest, TheRetryWindowOfAWeeklyRankLevelShowsItsRewardsInsteadOfSt
     EXPECT_EQ(LabelText(retry->GetObject().Find(info + "Rewards")->Child(0), "__Text"), "x5");
     EXPECT_TRUE(Shown(*retry, "ROOT/BgImage/__BottomGroup/__RetryButton"))
         << "a weekly-rank restaurant has upgrades";
+    EXPECT_EQ(Text(*retry, "ROOT/BgImage/MainGroup/GameModeGroup/Targets/Target1/Text"), "100");
+}
+
+TEST_F(ModeLevelTest, AFestivalWinOutsideTheFestivalMapsIsPassedAndShowsItsRewardRowEmpty) {
+    StartGame();
+    RestaurantSceneParam param = Festival(/*Dish*/ 1, 1, 10);
+    auto festival = param.FestivalLevel;
+    std::vector<std::string> raised;
+    hub->OnCompletedFestivalLevel.Connect([&](ZarnFestivalLevel* level) {
+        raised.push_back(level == festival.get() ? "festival" : "another festival level");
+    });
+    hub->OnCompletedLevel.Connect([&](ZarnSublevel*) { raised.push_back("level"); });
+    const int coins = Wallet().Coin();
+    StartLevel(param);
+    TapTargetAway();
+    FakeCustomer& guest = guests()->Arrive({104});
+    guests()->Serve(guest, {104});
+    LevelCompletedUI* window = WaitOpen<LevelCompletedUI>(30 * 60);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(*window, "LevelCompletedUI/UI/Title"), Sublevel(1011)->DisplayID())
+        << "only the festival maps name the festival";
+    EXPECT_TRUE(festival->IsPassed());
+    EXPECT_EQ(festival->PassState(), FestivalLevelPassState::WaitShow);
+    EXPECT_EQ(raised, (std::vector<std::string>{"festival"}));
+    EXPECT_GT(Wallet().Coin(), coins) << "the coins are paid in a festival level too";
+    engine::Object* extra = window->GetObject().Find("LevelCompletedUI/UI/MiddleBG/Target/TargetExtraReward");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->ActiveSelf());
+    EXPECT_EQ(extra->ChildCount(), 0);
+    EXPECT_FALSE(Shown(*window, "LevelCompletedUI/LastScore"));
+    EXPECT_FALSE(Shown(*window, "LevelCompletedUI/NewScore"));
+}
+
+TEST_F(ModeLevelTest, TheRetryWindowOfAFestivalLevelShowsItsRewardsAndNoUpgrade) {
+    StartGame();
+    StartLevel(Festival(/*Coin*/ 0, 100, 10));
+    TapTargetAway();
+    LevelFailedUI* failed = WaitOpen<LevelFailedUI>(30 * 60);
+    ASSERT_NE(failed, nullptr);
+    LevelRetryUI* retry = Retry(*failed);
+    ASSERT_NE(retry, nullptr);
+    const std::string info = "ROOT/BgImage/MainGroup/InformationGroup/";
+    EXPECT_FALSE(Shown(*retry, info + "LevelStarStates"));
+    ASSERT_EQ(retry->GetObject().Find(info + "Rewards")->ChildCount(), 2);
+    EXPECT_EQ(LabelText(retry->GetObject().Find(info + "Rewards")->Child(1), "__Text"), "x300");
+    EXPECT_FALSE(Shown(*retry, "ROOT/BgImage/__BottomGroup/__RetryButton"))
+        << "an event restaurant has no upgrades to go to";
+    EXPECT_EQ(Text(*retry, "ROOT/BgImage/TitleGroup/__TitleText").find("F3"), std::string::npos)
+        << "outside the festival maps the template's title stays";
     EXPECT_EQ(Text(*retry, "ROOT/BgImage/MainGroup/GameModeGroup/Targets/Target1/Text"), "100");
 }
 

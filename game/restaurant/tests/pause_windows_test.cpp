@@ -133,7 +133,7 @@ TEST_F(PauseWindowTest, AnUnlimitedBoostIsActivatedUnpickedOnlyNoticesATapAndSil
     RunFrames(5, kFrame);
     auto* notice = ui->FindWindow<vexa::CommonWindow>(std::string());
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->GetData().Content, "UI_winstreak_tip_boost_noneed");
+    EXPECT_EQ(notice->GetData().Content, "&key.UI_winstreak_tip_boost_noneed");
     EXPECT_FALSE(notice->GetData().ShowCancel);
     EXPECT_FALSE(notice->GetData().ShowClose);
     EXPECT_FALSE(group.FindBoostUI(BoostType::InstantCook)->Selected);

@@ -2,6 +2,7 @@
 // and the boost roll of a rewarded retry.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "engine/animator.h"
 #include "engine/particle_effect.h"
 #include "framework/gamedata/common_storage.h"
+#include "framework/localize/localize_manager.h"
+#include "game/level_start/level_target_ui.h"
 #include "game/model/zarn_level.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/level_failed_ui.h"
@@ -122,6 +125,18 @@ TEST_F(ResultWindowTest, ACompletedLevelIsPaidSavedAndReportedOnceThenNextLeadsT
     EXPECT_EQ(routes, (std::vector<std::string>{"lobby"}));
     EXPECT_EQ(Tracked("FTEEvent").back(), "FTEEvent FTE_EVENT_LEVEL_TAP_NEXT_1_1");
     EXPECT_EQ(Wallet().Coin(), coins + data.RewardCoins()) << "paid once";
+}
+
+TEST_F(ResultWindowTest, NextOnASublevelOutsideTheFunnelRecordsNoFunnelStep) {
+    SetLevel(1012, LevelPassType::Coin, 10, LevelFailType::None, 20);
+    StartGame();
+    LevelCompletedUI* window = Complete(1012);
+    ASSERT_NE(window, nullptr);
+    RunFrames(90, kFrame);
+    TapAt(*window, "LevelCompletedUI/Button/NextButton");
+    EXPECT_EQ(routes, (std::vector<std::string>{"lobby"}));
+    for (const std::string& step : Tracked("FTEEvent"))
+        EXPECT_EQ(step.find("TAP_NEXT"), std::string::npos) << step;
 }
 
 TEST_F(ResultWindowTest, TheDoubleVideoPaysTheCoinsLessTheUndoubledComboCoinsOnceMore) {
@@ -266,7 +281,18 @@ TEST_F(ResultWindowTest, AFailedLevelIsCountedAndReportedAndItsRowsShowWhatWasMi
     EXPECT_EQ(Text(*window, "LevelFailedUI/ui/LevelTitle"),
               "UI_common_text_LevelLabel" + Sublevel(1011)->DisplayID());
     EXPECT_TRUE(Shown(*window, "LevelFailedUI/ui/Title_en"));
+    EXPECT_FALSE(Shown(*window, "LevelFailedUI/ui/Title"));
     EXPECT_EQ(Plays("sfx_lose"), 1);
+}
+
+TEST_F(ResultWindowTest, TheFailedWindowsTitleImageIsTheEnglishOneOnlyInEnglish) {
+    SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
+    StartGame();
+    framework->LocalizeManager()->SetLocalName("de");
+    LevelFailedUI* window = Fail();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Shown(*window, "LevelFailedUI/ui/Title"));
+    EXPECT_FALSE(Shown(*window, "LevelFailedUI/ui/Title_en"));
 }
 
 TEST_F(ResultWindowTest, TheFailureRowMarksWhetherItsTriggerFired) {
@@ -324,6 +350,59 @@ TEST_F(ResultWindowTest, TheFailedWindowHoldsTouchesAMomentThenRetryOpensTheRetr
     EXPECT_TRUE(Shown(*retry, targets + "Mode/Time"));
 }
 
+// The three markers show the level's sublevels: a won one its star, one still to win the key it gives
+// or else a gem; a replayed level shows its replay star on every marker.
+TEST_F(ResultWindowTest, TheRetryWindowsMarkersShowEachSublevelsStateAndTheTargetsItsRows) {
+    SetLevel(1012, LevelPassType::Dish, 12, LevelFailType::Burnt, 0);
+    LevelRow(1013)["UnlockFragment"] = 0;
+    StartGame();
+    zarn->FinishLevel(Sublevel(1011)->Level());
+    ASSERT_EQ(Sublevel(1011)->State(), SublevelState::Completed);
+    StartWithWindows(1012);
+    TapTargetAway();
+    guests()->queue = 0;  // the guests ran out before the dishes were served
+    LevelFailedUI* failed_window = WaitOpen<LevelFailedUI>(60 * 60);
+    ASSERT_NE(failed_window, nullptr);
+    LevelRetryUI* retry = Retry(*failed_window);
+    ASSERT_NE(retry, nullptr);
+    const std::string stars = "ROOT/BgImage/MainGroup/InformationGroup/LevelStarStates/StarBackgroundGroup/Star";
+    struct Marker {
+        const char* node;
+        bool star, replay, key, gem;
+    };
+    auto expect_markers = [&](const Marker (&markers)[3]) {
+        for (const Marker& m : markers) {
+            SCOPED_TRACE(m.node);
+            const std::string at = stars + m.node + "BG/";
+            EXPECT_EQ(Shown(*retry, at + "Star"), m.star);
+            EXPECT_EQ(Shown(*retry, at + "ReunlockStar"), m.replay);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT/Key"), m.key);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT/Gem"), m.gem);
+            EXPECT_EQ(Shown(*retry, at + "KeyGemRT"), m.key || m.gem);
+        }
+    };
+    expect_markers({{"1", true, false, false, false}, {"2", false, false, true, false}, {"3", false, false, false, true}});
+    const std::string targets = "ROOT/BgImage/MainGroup/GameModeGroup/";
+    EXPECT_TRUE(Shown(*retry, targets + "Targets/Target1/Dish"));
+    EXPECT_FALSE(Shown(*retry, targets + "Targets/Target1/Coin"));
+    EXPECT_EQ(Text(*retry, targets + "Targets/Target1/Text"), "12");
+    EXPECT_TRUE(Shown(*retry, targets + "Targets/Target2/Scorch"));
+    EXPECT_FALSE(Shown(*retry, targets + "Targets/Target2/Angry"));
+    EXPECT_TRUE(Shown(*retry, targets + "Mode/Pepole")) << "a guest level ends when its guests run out";
+    EXPECT_FALSE(Shown(*retry, targets + "Mode/Time"));
+
+    // A replay: each marker shows the replay star, whatever its sublevel's state.
+    const ZarnLevel& level = Sublevel(1011)->Level();
+    for (int i = 0; i < 3; ++i) {
+        engine::Object* node = retry->GetObject().Find(stars + std::to_string(i + 1) + "BG");
+        ASSERT_NE(node, nullptr);
+        auto* marker = node->GetComponent<LevelStarUI>();
+        ASSERT_NE(marker, nullptr);
+        marker->Refresh(*level.SublevelList()[static_cast<size_t>(i)], /*is_reunlock=*/true);
+    }
+    expect_markers({{"1", false, true, false, false}, {"2", false, true, false, false}, {"3", false, true, false, false}});
+}
+
 TEST_F(ResultWindowTest, UpgradeLeavesForTheLobbysUpgradePage) {
     SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
     StartGame();
@@ -343,9 +422,7 @@ TEST_F(ResultWindowTest, PlayInTheRetryWindowRestartsTheLevelWithThePickedBoosts
     LevelFailedUI* failed_window = Fail();
     std::vector<ZarnSublevel*> failed;
     hub->OnLevelFailed.Connect([&](ZarnSublevel* s) { failed.push_back(s); });
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     TapAt(*retry, "ROOT/BgImage/MainGroup/PropGroup/PropsGroup/Prop1");
     const int energy = Energy();
     TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
@@ -365,9 +442,7 @@ TEST_F(ResultWindowTest, WithoutEnergyPlayOpensTheEnergyWindowAndTheRetryWindowS
     StartGame();
     LevelFailedUI* failed_window = Fail();
     Wallet().SetEnergy(0, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
     EXPECT_NE(WaitOpen<BuyEnergyWindow>(), nullptr);
     EXPECT_TRUE(IsOpen<LevelRetryUI>());
@@ -379,9 +454,7 @@ TEST_F(ResultWindowTest, TheRetryRollShowsEveryImageInTurnTheLastIncluded) {
     StartGame();
     ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
     LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     ASSERT_TRUE(retry->IsRolling());
     ASSERT_EQ(retry->RollImages().size(), 4u);
     std::vector<int> seen;
@@ -399,34 +472,48 @@ TEST_F(ResultWindowTest, TheRetryRollShowsEveryImageInTurnTheLastIncluded) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
 }
 
-TEST_F(ResultWindowTest, ARollOfOneImageKeepsShowingIt) {
-    SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
-    StartGame();
-    ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
-    // The shipped retry window with one roll image.
-    std::ifstream file(std::string(QB_DATA_DIR) + "/Prefab/UI/Common/GameUI/LevelRetry.prefab");
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json retry_template = nlohmann::json::parse(text.str());
-    std::function<void(nlohmann::json&)> trim = [&](nlohmann::json& node) {
-        if (node.value("name", "") == "RandomProps") {
-            auto& kids = node["children"];
-            kids.erase(kids.begin() + 1, kids.end());
-        }
-        if (node.contains("children"))
-            for (auto& child : node["children"]) trim(child);
-    };
-    trim(retry_template);
-    template_overrides["Prefab/UI/Common/GameUI/LevelRetry"] = retry_template.dump();
-    LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
-    ASSERT_EQ(retry->RollImages().size(), 1u);
+// The retry window of a failed level whose video roll keeps only the first `keep` of the shipped
+// template's images.
+class RollImagesTest : public ResultWindowTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    LevelRetryUI* RetryWithRollImages(size_t keep) {
+        SetLevel(1011, LevelPassType::Coin, 300, LevelFailType::None, 20);
+        StartGame();
+        ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
+        std::ifstream file(std::string(QB_DATA_DIR) + "/Prefab/UI/Common/GameUI/LevelRetry.prefab");
+        std::stringstream text;
+        text << file.rdbuf();
+        nlohmann::json retry_template = nlohmann::json::parse(text.str());
+        std::function<void(nlohmann::json&)> trim = [&](nlohmann::json& node) {
+            if (node.value("name", "") == "RandomProps") {
+                auto& kids = node["children"];
+                kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(keep), kids.end());
+            }
+            if (node.contains("children"))
+                for (auto& child : node["children"]) trim(child);
+        };
+        trim(retry_template);
+        template_overrides["Prefab/UI/Common/GameUI/LevelRetry"] = retry_template.dump();
+        return Retry(*Fail());
+    }
+};
+
+// One image keeps showing; with none the roll still runs and shows nothing, and the video is offered.
+TEST_P(RollImagesTest, ARollOfOneImageKeepsShowingItAndOneOfNoneRunsWithoutAny) {
+    const size_t keep = GetParam();
+    LevelRetryUI* retry = RetryWithRollImages(keep);
+    ASSERT_NE(retry, nullptr);
+    ASSERT_EQ(retry->RollImages().size(), keep);
+    EXPECT_TRUE(retry->IsRolling());
     RunFrames(5 * 60, kFrame);
     EXPECT_GT(retry->RollCounter(), 3);
-    EXPECT_TRUE(retry->RollImages()[0]->GetObject().ActiveSelf());
+    if (keep == 1) {
+        EXPECT_TRUE(retry->RollImages()[0]->GetObject().ActiveSelf());
+    }
+    EXPECT_TRUE(Shown(*retry, "ROOT/BgImage/__VideoButtonGroup/__RewardedVideoButton"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, RollImagesTest, ::testing::Values(size_t{1}, size_t{0}));
 
 struct DrawCase {
     int index;
@@ -441,9 +528,7 @@ TEST_P(RewardedRetryTest, TheVideosDrawnBoostRollsIntoViewAndTheRestartGivesItFr
     StartGame();
     ads.ready = {LogicRewardedVideoPlacement::LevelRetry};
     LevelFailedUI* failed_window = Fail();
-    RunFrames(100, kFrame);
-    TapAt(*failed_window, "LevelFailedUI/Button/RetryButton");
-    LevelRetryUI* retry = WaitOpen<LevelRetryUI>();
+    LevelRetryUI* retry = Retry(*failed_window);
     random.next = {c.index};
     random.asked.clear();
     TapAt(*retry, "ROOT/BgImage/__VideoButtonGroup/__RewardedVideoButton");

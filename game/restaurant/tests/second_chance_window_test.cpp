@@ -8,6 +8,7 @@
 #include "engine/animator.h"
 #include "framework/gamedata/common_storage.h"
 #include "game/restaurant/level_failed_ui.h"
+#include "game/restaurant/level_retry_ui.h"
 #include "game/restaurant/more_guest_ui.h"
 #include "game/restaurant/tests/level_window_fixture.h"
 
@@ -116,6 +117,15 @@ TEST_F(SecondChanceTest, AfterASecondChanceTheLevelFailsAgainAndDecliningLeadsTo
     EXPECT_EQ(Data().LevelFailTimes, 1);
     EXPECT_EQ(LevelInfoCount(), 1);
     EXPECT_TRUE(RunUntil([&] { return !Window<MoreGuestUI>(); }, 120, kFrame));
+    // Retry: the level starts over behind its target window.
+    LevelRetryUI* retry = Retry(*failed);
+    ASSERT_NE(retry, nullptr);
+    TapAt(*retry, "ROOT/BgImage/__BottomGroup/__PlayButton");
+    EXPECT_EQ(Data().State(), State::Playing);
+    EXPECT_EQ(Data().StartType, LevelStartType::Retry);
+    EXPECT_NE(WaitOpen<StartGameTargetUI>(), nullptr);
+    TapTargetAway();
+    EXPECT_NE(WaitOpen<MoreGuestUI>(30 * 60), nullptr) << "the new attempt is offered a second chance again";
 }
 
 TEST_F(SecondChanceTest, TheButtonsFollowFreeRevivesThenOwnedBoostsThenThePrice) {

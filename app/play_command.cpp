@@ -1,0 +1,518 @@
+#include "app/play_command.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/program_host.h"
+#include "debug/restaurant_robot.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_input.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/ui/ui_manager.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/model/restaurant_scene_param.h"
+#include "game/model/restaurant_share_data.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_level.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_sublevel.h"
+#include "game/model/zarn_utils.h"
+#include "game/model/zarn_world.h"
+#include "game/restaurant/level_completed_ui.h"
+#include "game/restaurant/level_failed_ui.h"
+#include "game/restaurant/level_retry_ui.h"
+#include "game/restaurant/more_guest_ui.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "game/restaurant/start_game_target_ui.h"
+#include "platform/clock.h"
+
+namespace game {
+
+namespace {
+
+// Every play starts on this date, so a replay sees the same days and the same energy timers.
+constexpr std::uint64_t kStartUtcMs = 1767225600000;  // 2026-01-01 00:00 UTC
+constexpr float kStartUpSeconds = 120.f;
+constexpr float kSceneChangeSeconds = 60.f;
+constexpr float kWindowSeconds = 30.f;
+// A level on the clock may run this long past its time while food is still flying; a level that
+// ends when its guests are gone gets this long in all.
+constexpr float kOvertimeSeconds = 60.f;
+constexpr float kGuestLevelSeconds = 15.f * 60.f;
+// A window that holds the touches for a moment is tapped again this often.
+constexpr float kRetapSeconds = 0.5f;
+
+double process_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+const char* target_name(LevelPassType type) {
+    switch (type) {
+        case LevelPassType::Coin:
+            return "coins";
+        case LevelPassType::Dish:
+            return "dishes";
+        case LevelPassType::Happy:
+            return "likes";
+        case LevelPassType::ComboCoin:
+            return "combo coins";
+        case LevelPassType::None:
+            break;
+    }
+    return "none";
+}
+
+// The player at the screen: runs the frames, reads the windows and taps them where they are drawn.
+class AutoPlayer {
+public:
+    AutoPlayer(ProgramHost& host, platform::ManualClock& clock, const PlayOptions& options)
+        : _host(host), _clock(clock), _options(options), _game(host.GetGame()) {}
+
+    bool StartUp() {
+        return run_until([&] { return _game.IsGameStarted(); }, kStartUpSeconds);
+    }
+    ZarnManager* Zarn() const {
+        vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
+        return container ? container->Subsystem<ZarnManager>() : nullptr;
+    }
+    // The sublevels to play, in order: the one the start-up enters first, then the one asked for or
+    // every sublevel of world 1.
+    std::vector<ZarnSublevel*> Plan() const {
+        std::vector<ZarnSublevel*> plan;
+        RestaurantScene* first = level_scene();
+        if (first && first->HasParam() && first->LevelParam().Sublevel) plan.push_back(first->LevelParam().Sublevel);
+        ZarnManager* zarn = Zarn();
+        ZarnWorld* world = zarn ? zarn->GetWorld(1) : nullptr;
+        auto add = [&](ZarnSublevel* sublevel) {
+            if (sublevel && std::find(plan.begin(), plan.end(), sublevel) == plan.end()) plan.push_back(sublevel);
+        };
+        if (_options.all && world) {
+            for (ZarnRestaurant* restaurant : world->RestaurantList())
+                for (ZarnLevel* level : restaurant->LevelList())
+                    for (ZarnSublevel* sublevel : level->SublevelList()) add(sublevel);
+        } else if (_options.level && world) {
+            ZarnSublevel* asked = nullptr;
+            if (world->TryGetSublevel(*_options.level, asked)) add(asked);
+        }
+        return plan;
+    }
+
+    PlayedLevel PlayLevel(ZarnSublevel& sublevel) {
+        PlayedLevel result;
+        result.level_id = sublevel.ID();
+        RestaurantScene* scene = enter(sublevel, result.problem);
+        if (!scene) return result;
+        if (!close_target_window(result.problem)) return result;
+        RestaurantRobot* robot = scene->submodule<RestaurantRobot>();
+        if (!robot) {
+            result.problem = "the level has no auto-player";
+            return result;
+        }
+        robot->SetEnable(true);
+
+        const double cpu_start = cpu();
+        const RestaurantShareData& data = scene->GetRestaurantShareData();
+        const float limit = scene->IsTimeType()
+                                ? static_cast<float>(scene->LevelConfig().Timeout) + kOvertimeSeconds
+                                : kGuestLevelSeconds;
+        const int max_frames = frames_for(limit);
+        int frames = 0;
+        float since_tap = kRetapSeconds;
+        bool ended = false;
+        for (; frames < max_frames && !ended; ++frames) {
+            frame();
+            since_tap += _options.frame_time;
+            if (window<LevelCompletedUI>() || window<LevelFailedUI>()) {
+                ended = true;
+            } else if (MoreGuestUI* offer = window<MoreGuestUI>(); offer && since_tap >= kRetapSeconds) {
+                // The robot plays without second chances: the offer is closed as a player would.
+                tap(*offer, "Moreguest/Title/close");
+                since_tap = 0.f;
+            }
+        }
+        result.cpu_seconds = cpu() - cpu_start;
+        result.frames = frames;
+        robot->SetEnable(false);
+        if (!ended) {
+            result.problem = fmt::format("no result window within {:.0f} s of play", limit);
+            return result;
+        }
+        read_result(*scene, data, result);
+        take_main_button(result.passed, result.problem);
+        return result;
+    }
+
+    // Waits for the lobby the last button leads to, so the run ends on a saved result.
+    void FinishInLobby() {
+        run_until([&] { return in_lobby(); }, kSceneChangeSeconds);
+    }
+
+private:
+    double cpu() const { return _options.cpu_seconds ? _options.cpu_seconds() : process_cpu_seconds(); }
+    int frames_for(float seconds) const { return static_cast<int>(std::ceil(seconds / _options.frame_time)); }
+
+    void frame() {
+        // The device clock moves with the frames, to the millisecond.
+        _clock_carry_ms += static_cast<double>(_options.frame_time) * 1000.0;
+        const auto whole = static_cast<std::uint64_t>(_clock_carry_ms);
+        _clock_carry_ms -= static_cast<double>(whole);
+        _clock.Advance(whole);
+        _host.Engine().RunFrame(_options.frame_time);
+    }
+    bool run_until(const std::function<bool()>& done, float seconds) {
+        const int max_frames = frames_for(seconds);
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+
+    vexa::BaseScene* current_scene() const {
+        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        return scenes ? scenes->CurrentScene() : nullptr;
+    }
+    RestaurantScene* level_scene() const { return dynamic_cast<RestaurantScene*>(current_scene()); }
+    // The lobby is the current scene and its change has ended.
+    bool in_lobby() const {
+        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        return scenes && !scenes->IsChangingScene() && dynamic_cast<LobbyScene*>(scenes->CurrentScene());
+    }
+    // The open window of that class; null when it is not open.
+    template <class T>
+    T* window() const {
+        vexa::UIManager* ui = _game.Framework().UIManager();
+        T* found = ui ? ui->FindWindow<T>(std::string(T::DefaultPrefabPath)) : nullptr;
+        return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
+    }
+    // A tap where the node is drawn; false when it is not shown.
+    bool tap(const vexa::WindowUI& on, const std::string& path) {
+        engine::Object* node = on.GetObject().Find(path);
+        auto* rect = node && node->ActiveInHierarchy() ? node->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || !_game.UIInput) return false;
+        _game.UIInput->Tap(rect->WorldRect().Center());
+        return true;
+    }
+    // Taps the node every little while until `done` holds.
+    template <class T>
+    bool tap_until(const std::string& path, const std::function<bool()>& done) {
+        float since_tap = kRetapSeconds;
+        return run_until(
+            [&] {
+                if (done()) return true;
+                if (since_tap >= kRetapSeconds) {
+                    if (T* open = window<T>()) tap(*open, path);
+                    since_tap = 0.f;
+                }
+                since_tap += _options.frame_time;
+                return false;
+            },
+            kWindowSeconds);
+    }
+
+    RestaurantScene* enter(ZarnSublevel& sublevel, std::string& problem) {
+        auto is_this_level = [&] {
+            RestaurantScene* scene = level_scene();
+            return scene && scene->IsStarted() && scene->HasParam() && scene->LevelParam().Sublevel == &sublevel;
+        };
+        if (!is_this_level()) {
+            if (!run_until([&] { return in_lobby(); }, kSceneChangeSeconds)) {
+                problem = "the game did not come back to the lobby";
+                return nullptr;
+            }
+            refill_energy();
+            ZarnManager* zarn = Zarn();
+            if (!zarn) {
+                problem = "the game has no progression";
+                return nullptr;
+            }
+            // What a level window does with the player's choice.
+            RestaurantSceneParam param;
+            param.Sublevel = &sublevel;
+            zarn->EnterLevel(param);
+            if (!run_until(is_this_level, kSceneChangeSeconds)) {
+                problem = "the level did not start";
+                return nullptr;
+            }
+        }
+        return level_scene();
+    }
+
+    // An empty energy meter fills as the game fills it: with the time its timer needs.
+    void refill_energy() {
+        ZarnManager* zarn = Zarn();
+        ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+        if (!wallet || wallet->Energy() > 0 || wallet->IsEnergyUnlimited()) return;
+        _clock.Advance(static_cast<std::uint64_t>(std::max<std::int64_t>(wallet->MilisecondsUntilEnergyFull(), 0)));
+        run_until([&] { return wallet->Energy() > 0; }, 5.f);
+    }
+
+    bool close_target_window(std::string& problem) {
+        if (!run_until(
+                [&] {
+                    StartGameTargetUI* target = window<StartGameTargetUI>();
+                    return target && target->CloseEnabled();
+                },
+                kWindowSeconds)) {
+            problem = "the target window did not open";
+            return false;
+        }
+        // The whole screen is the window's button.
+        const engine::Screen& screen = _host.Engine().GetScreen();
+        float since_tap = kRetapSeconds;
+        const bool closed = run_until(
+            [&] {
+                if (!window<StartGameTargetUI>()) return true;
+                if (since_tap >= kRetapSeconds && _game.UIInput) {
+                    _game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
+                    since_tap = 0.f;
+                }
+                since_tap += _options.frame_time;
+                return false;
+            },
+            kWindowSeconds);
+        if (!closed) problem = "the target window did not close";
+        return closed;
+    }
+
+    void read_result(const RestaurantScene& scene, const RestaurantShareData& data, PlayedLevel& result) const {
+        result.passed = data.State() == RestaurantSceneState::Completed;
+        result.target = target_name(data.PassType);
+        result.target_value = data.PassValue;
+        result.reached = data.CurrentPassValue();
+        result.coins = result.passed ? data.FinallyCoin : 0;
+        result.tips = data.TipCoin;
+        result.combo_coins = data.ComboCoin;
+        result.stars = result.passed ? ZarnUtils::GetStarLevel(result.level_id) : 0;
+        result.served = data.ServeCustomerCount;
+        result.lost = data.LeaveCount;
+        for (const auto& [length, times] : data.ComboCountDict)
+            if (times > 0) result.longest_combo = std::max(result.longest_combo, length);
+        result.level_time = scene.ElapsedTime();
+    }
+
+    // The completed window's next button, or the failed window's retry and then the retry window's
+    // close: each way leads back to the lobby.
+    void take_main_button(bool passed, std::string& problem) {
+        auto left_level = [&] { return level_scene() == nullptr; };
+        if (passed) {
+            LevelCompletedUI* completed = window<LevelCompletedUI>();
+            const bool video = completed && completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo") &&
+                               completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo")->ActiveInHierarchy();
+            const std::string next = video ? "LevelCompletedUI/Button/NextButtonVideo" : "LevelCompletedUI/Button/NextButton";
+            if (!tap_until<LevelCompletedUI>(next, left_level)) problem = "the completed window's button did nothing";
+            return;
+        }
+        if (!tap_until<LevelFailedUI>("LevelFailedUI/Button/RetryButton",
+                                      [&] { return window<LevelRetryUI>() != nullptr || left_level(); })) {
+            problem = "the failed window's button did nothing";
+            return;
+        }
+        if (!tap_until<LevelRetryUI>("ROOT/BgImage/TitleGroup/__CloseButton", left_level))
+            problem = "the retry window's close button did nothing";
+    }
+
+    ProgramHost& _host;
+    platform::ManualClock& _clock;
+    const PlayOptions& _options;
+    Game& _game;
+    double _clock_carry_ms = 0.0;
+};
+
+double rounded(double value, double step) { return std::round(value / step) * step; }
+
+nlohmann::ordered_json level_json(const PlayedLevel& level) {
+    nlohmann::ordered_json row;
+    row["level"] = level.level_id;
+    row["result"] = !level.problem.empty() ? "not played" : level.passed ? "passed" : "failed";
+    row["target"] = level.target;
+    row["target_value"] = level.target_value;
+    row["reached"] = level.reached;
+    row["coins"] = level.coins;
+    row["tips"] = level.tips;
+    row["combo_coins"] = level.combo_coins;
+    row["stars"] = level.stars;
+    row["served"] = level.served;
+    row["lost"] = level.lost;
+    row["longest_combo"] = level.longest_combo;
+    row["level_time"] = rounded(level.level_time, 0.01);
+    row["frames"] = level.frames;
+    row["cpu_seconds"] = rounded(level.cpu_seconds, 1e-6);
+    if (!level.problem.empty()) row["problem"] = level.problem;
+    return row;
+}
+
+struct Totals {
+    int passed = 0, failed = 0, not_played = 0, coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
+    double level_time = 0.0, cpu_seconds = 0.0;
+    std::vector<int> failed_ids;
+};
+
+Totals totals_of(const std::vector<PlayedLevel>& levels) {
+    Totals t;
+    for (const PlayedLevel& level : levels) {
+        if (!level.problem.empty())
+            ++t.not_played;
+        else if (level.passed)
+            ++t.passed;
+        else
+            ++t.failed;
+        if (!level.problem.empty() || !level.passed) t.failed_ids.push_back(level.level_id);
+        t.coins += level.coins;
+        t.tips += level.tips;
+        t.served += level.served;
+        t.lost += level.lost;
+        t.frames += level.frames;
+        t.level_time += level.level_time;
+        t.cpu_seconds += level.cpu_seconds;
+    }
+    return t;
+}
+
+// CPU time against the level time it played: how many times faster than real time.
+double speed_of(double level_seconds, double cpu_seconds) {
+    return cpu_seconds > 0.0 ? level_seconds / cpu_seconds : 0.0;
+}
+
+void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
+                 const ZarnCurrencyManager* wallet, std::ostream& out) {
+    out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(), levels.size() == 1 ? "" : "s");
+    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
+                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars", "served",
+                       "lost", "longest combo", "time", "frames");
+    for (const PlayedLevel& level : levels) {
+        if (!level.problem.empty()) {
+            out << fmt::format("{:<6} {:<10} {}\n", level.level_id, "not played", level.problem);
+            continue;
+        }
+        out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
+                           level.level_id, level.passed ? "passed" : "failed",
+                           fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins,
+                           level.tips, level.combo_coins, level.stars, level.served, level.lost, level.longest_combo,
+                           level.level_time, level.frames);
+    }
+    std::string failed = "none";
+    if (!totals.failed_ids.empty()) {
+        failed.clear();
+        for (int id : totals.failed_ids) failed += (failed.empty() ? "" : " ") + std::to_string(id);
+    }
+    out << fmt::format(
+        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} tips, "
+        "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
+        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.coins, totals.tips,
+        totals.served, totals.lost, totals.level_time, totals.frames);
+    if (wallet)
+        out << fmt::format("wallet: {} coins, {} diamonds, {}/{} energy, {} keys\n", wallet->Coin(), wallet->Diamond(),
+                           wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
+    // The one line that differs between runs of the same seed.
+    out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.cpu_seconds, totals.frames,
+                       speed_of(totals.level_time, totals.cpu_seconds));
+}
+
+void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
+                const ZarnCurrencyManager* wallet, std::ostream& out) {
+    nlohmann::ordered_json doc;
+    doc["seed"] = seed;
+    doc["levels"] = nlohmann::ordered_json::array();
+    for (const PlayedLevel& level : levels) doc["levels"].push_back(level_json(level));
+    nlohmann::ordered_json& summary = doc["summary"];
+    summary["levels"] = levels.size();
+    summary["passed"] = totals.passed;
+    summary["failed"] = totals.failed;
+    summary["not_played"] = totals.not_played;
+    summary["did_not_pass"] = totals.failed_ids;
+    summary["coins"] = totals.coins;
+    summary["tips"] = totals.tips;
+    summary["served"] = totals.served;
+    summary["lost"] = totals.lost;
+    summary["level_time"] = rounded(totals.level_time, 0.01);
+    summary["frames"] = totals.frames;
+    summary["cpu_seconds"] = rounded(totals.cpu_seconds, 1e-6);
+    summary["times_real_time"] = rounded(speed_of(totals.level_time, totals.cpu_seconds), 0.1);
+    if (wallet)
+        doc["wallet"] = {{"coins", wallet->Coin()},
+                         {"diamonds", wallet->Diamond()},
+                         {"energy", wallet->Energy()},
+                         {"max_energy", wallet->MaxEnergy()},
+                         {"keys", wallet->KeyCount()}};
+    out << doc.dump(2) << "\n";
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::ostream& out) {
+    vexa::Logger::SetLevel(options.log_level);
+    vexa::Logger::RouteEngineMessages();
+
+    // A new player every time: the play's own folder, emptied first.
+    const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (ec) {
+        out << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    platform::ManualClock clock(kStartUtcMs);
+    platform::ScopedClock scoped_clock(clock);
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    std::string error;
+    std::unique_ptr<ProgramHost> host =
+        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api}, error);
+    if (!host) {
+        out << "quillbrook play: " << error << "\n";
+        return 1;
+    }
+    AutoPlayer player(*host, clock, options);
+    if (!player.StartUp()) {
+        out << "quillbrook play: the game did not start\n";
+        return 1;
+    }
+    const std::vector<ZarnSublevel*> plan = player.Plan();
+    if (plan.empty()) {
+        out << "quillbrook play: no level to play (the start-up entered none)\n";
+        return 1;
+    }
+    if (options.level && std::none_of(plan.begin(), plan.end(), [&](ZarnSublevel* s) { return s->ID() == *options.level; })) {
+        out << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
+        return 1;
+    }
+    std::vector<PlayedLevel> levels;
+    for (ZarnSublevel* sublevel : plan) {
+        if (options.progress)
+            *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(), levels.size(),
+                                             plan.size())
+                              << std::flush;
+        levels.push_back(player.PlayLevel(*sublevel));
+        // A level that gave no result leaves the game somewhere the next one cannot start from.
+        if (!levels.back().problem.empty()) break;
+    }
+    if (levels.back().problem.empty()) player.FinishInLobby();
+    if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
+
+    const Totals totals = totals_of(levels);
+    ZarnManager* zarn = player.Zarn();
+    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+    if (options.json)
+        write_json(levels, totals, seed, wallet, out);
+    else
+        write_table(levels, totals, seed, wallet, out);
+    if (totals.not_played > 0) return 1;
+    return totals.failed > 0 ? 2 : 0;
+}
+
+}  // namespace game

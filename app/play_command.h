@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/core/logger.h"
+#include "game/account/api_settings.h"
+
+namespace game {
+
+// What one `quillbrook play` does.
+struct PlayOptions {
+    // The play keeps its own new player in "<data_dir>/play", which it empties first, so a run
+    // starts from the same save every time.
+    std::string data_dir = ".quillbrook-data";
+    std::string package_dir;  // the packaged read-only folder; empty: beside the program
+    std::string app_dir = ".";
+    APISettings api;  // the game server's address and authority; empty: the build's
+    vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
+    std::optional<int> level;  // a sublevel id; none: the first level
+    bool all = false;          // every sublevel of world 1 in order
+    std::optional<std::uint64_t> seed;
+    bool json = false;
+    float frame_time = 1.f / 60.f;
+    // A "levels done of total" line rewritten in place on this stream (a terminal); null: none.
+    std::ostream* progress = nullptr;
+    // The process's CPU seconds so far; empty: the process clock. Tests give a fixed stand-in.
+    std::function<double()> cpu_seconds;
+};
+
+// One level as the auto-player left it.
+struct PlayedLevel {
+    int level_id = 0;
+    bool passed = false;
+    std::string target;  // the target's kind: "coins", "dishes", "likes", "combo coins"
+    int target_value = 0;
+    int reached = 0;
+    int coins = 0;  // coins paid for the level
+    int tips = 0;
+    int combo_coins = 0;
+    int stars = 0;  // the sublevel's star on a pass, else 0
+    int served = 0;
+    int lost = 0;
+    int longest_combo = 0;
+    float level_time = 0.f;  // seconds on the level clock
+    int frames = 0;          // frames from the first tap of play to the result window
+    double cpu_seconds = 0.0;
+    std::string problem;  // why the level gave no result; empty when it did
+};
+
+// Starts the game headless with a new player, lets the auto-player play the first level (then the
+// one asked for, or every sublevel of world 1 on the same save), takes each result window's main
+// button and writes the results to `out` as a table or as JSON. Answers 0 when every level passed,
+// 2 when one failed, 1 when one could not be played.
+int Play(const PlayOptions& options, std::ostream& out);
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "app/program_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/key_value_store.h"
+#include "engine/object.h"
+#include "framework/device/native_manager.h"
+#include "game/template_components.h"
+
+namespace game {
+
+namespace {
+// The machine's own facts where it tells them; 0 where it does not.
+void fill_device(engine::Device& device) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page_size = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0)
+        device.system_memory_mb = static_cast<int>(static_cast<long long>(pages) * page_size / (1024 * 1024));
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (!line.starts_with("cpu MHz")) continue;
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) device.processor_frequency_mhz = std::atoi(line.c_str() + colon + 1);
+        break;
+    }
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+}  // namespace
+
+std::uint64_t ProgramHost::ChooseSeed() {
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(settings.data_dir, ec);
+    if (ec) {
+        error = "cannot make the data folder " + settings.data_dir + ": " + ec.message();
+        return nullptr;
+    }
+    std::unique_ptr<ProgramHost> host(new ProgramHost());
+    host->_engine = std::make_unique<engine::Engine>();
+    engine::Engine& engine = *host->_engine;
+    // Before anything draws: every draw of the run comes from this seed.
+    engine.SetRandomSeed(settings.seed);
+    // Before any template is parsed: the component types templates may name.
+    RegisterTemplateComponents();
+    fill_device(engine.GetDevice());
+    engine::Application& app = engine.GetApplication();
+    app.data_path = absolute(settings.app_dir);
+    app.persistent_data_path = absolute(settings.data_dir);
+    app.streaming_assets_path =
+        absolute(settings.package_dir.empty() ? settings.app_dir + "/package" : settings.package_dir);
+
+    engine.SetKeyValueStore(
+        std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
+    // The run's analytics events land in a JSON-lines file in the data folder.
+    host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);
+    vexa::NativeManager::on_runtime_loaded();
+
+    engine::Object& entry = engine.CreateObject("Game");
+    host->_game = &entry.AddComponent<Game>();
+    host->_game->SetServerSettings(settings.api);
+    host->_game->SetRandomSeed(settings.seed);  // the game's own draws follow the same seed as the engine's
+    return host;
+}
+
+ProgramHost::~ProgramHost() {
+    _analytics.reset();  // removes its poll hook from the engine
+    _engine.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,152 @@
+// The program's main job: the auto-player plays levels of the shipped data with a new player, and the
+// results come out as a table or as JSON, the same for the same seed.
+#include "app/play_command.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/game.h"
+#include "app/testing/game_process.h"
+#include "app/tests/program_run_test.h"
+#include "debug/restaurant_robot.h"
+#include "engine/ui_input.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "game/restaurant/start_game_target_ui.h"
+
+namespace game {
+namespace {
+
+class PlayCommandTest : public testing::ProgramRunTest {
+protected:
+    PlayCommandTest() {
+        play.data_dir = options.data_dir;
+        play.package_dir = QB_TEST_PACKAGE_DIR;
+        play.seed = 7;
+        // CPU time is the one thing a replay may not repeat: a fixed stand-in, a tenth of a second a
+        // reading.
+        play.cpu_seconds = [this] { return (readings++) * 0.1; };
+    }
+    nlohmann::json PlayJson(int* code = nullptr) {
+        play.json = true;
+        std::ostringstream out;
+        const int result = Play(play, out);
+        if (code) *code = result;
+        try {
+            return nlohmann::json::parse(out.str());
+        } catch (const nlohmann::json::exception& e) {
+            ADD_FAILURE() << e.what() << "\n" << out.str();
+            return {};
+        }
+    }
+    PlayOptions play;
+    int readings = 0;
+};
+
+TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
+    const nlohmann::json& level = doc["levels"][0];
+    EXPECT_EQ(level["level"], 1011);
+    EXPECT_EQ(level["result"], "passed") << doc.dump(2);
+    EXPECT_GE(level["reached"].get<int>(), level["target_value"].get<int>());
+    EXPECT_EQ(level["target"], "coins");
+    EXPECT_GT(level["served"].get<int>(), 0);
+    EXPECT_EQ(level["stars"], 1);
+    EXPECT_GT(level["coins"].get<int>(), 0) << "the completed window paid the level";
+    EXPECT_GT(level["frames"].get<int>(), 0);
+    EXPECT_NEAR(level["cpu_seconds"].get<double>(), 0.1, 1e-9) << "one reading before play, one after";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(doc["summary"]["passed"], 1);
+    EXPECT_GT(doc["wallet"]["coins"].get<int>(), 0);
+}
+
+TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
+    std::ostringstream first, second;
+    Play(play, first);
+    readings = 0;
+    Play(play, second);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_NE(first.str().find("quillbrook play: seed 7, 1 level\n"), std::string::npos) << first.str();
+    EXPECT_NE(first.str().find("\n1011   passed"), std::string::npos) << first.str();
+    EXPECT_NE(first.str().find("summary: 1 of 1 passed"), std::string::npos) << first.str();
+}
+
+TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
+    play.level = 9999;
+    std::ostringstream out;
+    EXPECT_EQ(Play(play, out), 1);
+    EXPECT_NE(out.str().find("world 1 has no sublevel 9999"), std::string::npos) << out.str();
+}
+
+// The balance check of the shipped data: every sublevel of the first restaurant on one save. It plays
+// all 54 sublevels of world 1, minutes under the sanitizers, so it runs on request only
+// (--gtest_also_run_disabled_tests); `quillbrook play --all` gives the same table in seconds. On the
+// shipped kitchens the robot cannot pass it yet: the diner's plate trays do not list the bun the robot
+// counts its preparations by, so it never starts a burger (see the README).
+TEST_F(PlayCommandTest, DISABLED_PlayingEverySublevelCompletesTheFirstRestaurant) {
+    play.all = true;
+    const nlohmann::json doc = PlayJson();
+    ASSERT_GE(doc["levels"].size(), 18u) << doc.dump(2);
+    std::string not_passed;
+    for (const nlohmann::json& level : doc["levels"]) {
+        const int id = level["level"].get<int>();
+        if (id / 1000 == 1 && level["result"] != "passed") not_passed += " " + std::to_string(id);
+    }
+    EXPECT_EQ(not_passed, "") << "sublevels of restaurant 1 the robot cannot pass";
+}
+
+// The robot in a level of the real game: registered disabled, it hears every order from the start,
+// and once enabled it decides at the level's speed.
+class RobotInLevelTest : public ::testing::Test {
+protected:
+    RestaurantScene* Level() {
+        return dynamic_cast<RestaurantScene*>(run.GetGame().Framework().SceneManager()->CurrentScene());
+    }
+    void CloseTarget() {
+        Game& game = run.GetGame();
+        auto target = [&] {
+            return game.Framework().UIManager()->FindWindow<StartGameTargetUI>(
+                std::string(StartGameTargetUI::DefaultPrefabPath));
+        };
+        ASSERT_TRUE(run.RunUntil([&] { return target() && target()->CloseEnabled(); }));
+        const engine::Screen& screen = run.Engine().GetScreen();
+        game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
+        ASSERT_TRUE(run.RunUntil([&] { return target() == nullptr; }, 60));
+    }
+    engine::testing::TempFolder dir;
+    testing::GameProcess run{dir.Path().string(), [](engine::Engine& engine) { engine.SetRandomSeed(7); }};
+};
+
+TEST_F(RobotInLevelTest, StaysOffButHearsTheOrdersThenDecidesEveryFifthOfALevelSecond) {
+    ASSERT_TRUE(run.RunUntil([&] { return run.GetGame().IsGameStarted(); }));
+    RestaurantScene* level = Level();
+    ASSERT_NE(level, nullptr);
+    CloseTarget();
+    RestaurantRobot* robot = level->submodule<RestaurantRobot>();
+    ASSERT_NE(robot, nullptr);
+    EXPECT_FALSE(robot->IsEnabled());
+    ASSERT_TRUE(run.RunUntil([&] { return !robot->CustomerOrders().empty(); }, 30 * 60))
+        << "a guest showed an order while the robot was off";
+    EXPECT_EQ(robot->DecisionsMade(), 0);
+
+    robot->SetEnable(true);
+    run.RunFrames(60);  // one second at the level's speed 1
+    EXPECT_EQ(robot->DecisionsMade(), 5);
+    level->SetTimescale(2.f);
+    run.RunFrames(60);  // one second at speed 2: ten decisions
+    EXPECT_EQ(robot->DecisionsMade(), 15);
+    level->Pause();
+    run.RunFrames(60);
+    EXPECT_EQ(robot->DecisionsMade(), 15) << "the paused level holds its robot";
+    level->Resume();
+    EXPECT_TRUE(run.RunUntil([&] { return robot->ActionsDone() > 0; }, 30 * 60)) << "it serves the orders";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,441 @@
+#include "debug/restaurant_robot.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/object.h"
+#include "engine/type_name.h"
+#include "framework/core/logger.h"
+#include "framework/gamedata/config_extension.h"
+#include "framework/gamedata/mapconfig_config_group.h"
+#include "game/model/game_event_manager.h"
+#include "game/restaurant/customer.h"
+#include "game/restaurant/i_restaurant_component.h"
+#include "game/restaurant/restaurant_cook_component.h"
+#include "game/restaurant/restaurant_food_component.h"
+#include "game/restaurant/restaurant_scene_ui.h"
+#include "game/restaurant/restaurant_tray_component.h"
+#include "platform/format.h"
+
+namespace game {
+
+namespace {
+
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// A one-unit source counts as shown only while its unit is there to take.
+bool is_shown(const RestaurantFoodComponent& source) {
+    return source.GetObject().ActiveInHierarchy() && (source.Config.Limit == -1 || source.HasUnit());
+}
+
+}  // namespace
+
+// ---- actions ----
+
+void RestaurantRobot::RobotAction::Execute() { _component->OnClicked(false); }
+
+std::string RestaurantRobot::RobotAction::ToString() const {
+    return platform::Format("{0}: {1}, {2}", class_name(), engine::TypeName(typeid(*_component)),
+                            _component->AreaID());
+}
+
+void RestaurantRobot::RobotThrowAction::Execute() {
+    if (!_component->OnClicked(false)) _component->OnDoubleClicked(false);
+}
+
+// ---- start and clean-up ----
+
+RestaurantRobot::~RestaurantRobot() { unsubscribe(); }
+
+engine::Task RestaurantRobot::on_init(vexa::ParamList) {
+    _control_installation = Services().Install<RestaurantRobotControl>(*this);
+    RestaurantScene* scene = _main_module;
+    const vexa::MapconfigConfigGroup* map = scene ? scene->MapConfig() : nullptr;
+    Kitchen kitchen;
+    if (const RestaurantSceneUI* view = Services().Find<RestaurantSceneUI>()) {
+        kitchen.Cookers = view->CookComponentList();
+        kitchen.FoodSources = view->FoodComponentList();
+        kitchen.Trays = view->TrayComponentList();
+    } else {
+        warning("the level has no playfield: nothing to tap");
+    }
+    if (map)
+        Setup(*map, std::move(kitchen));
+    else
+        warning("the level has no map tables: nothing to prepare");
+    if (GameEventManager* hub = scene ? scene->GameEvent() : nullptr) subscribe(*hub);
+    _in_pause = false;
+    co_return;
+}
+
+engine::Task RestaurantRobot::on_cleanup() {
+    unsubscribe();
+    _control_installation.Remove();
+    _action_queue.clear();
+    co_return;
+}
+
+void RestaurantRobot::subscribe(GameEventManager& hub) {
+    unsubscribe();
+    _hub = &hub;
+    _hub_life = hub.Life();
+    _event_ids = {hub.RobotEvent_CustomerOrder.Connect([this](Customer* c) { OnCustomerOrder(c); }),
+                  hub.RobotEvent_CustomerLeave.Connect([this](Customer* c) { OnCustomerLeave(c); }),
+                  hub.RobotEvent_ProvideFood.Connect([this](Customer* c, int food) { OnProvideFood(c, food); })};
+}
+
+void RestaurantRobot::unsubscribe() {
+    if (_hub && !_hub_life.expired() && _event_ids.size() == 3) {
+        _hub->RobotEvent_CustomerOrder.Disconnect(_event_ids[0]);
+        _hub->RobotEvent_CustomerLeave.Disconnect(_event_ids[1]);
+        _hub->RobotEvent_ProvideFood.Disconnect(_event_ids[2]);
+    }
+    _hub = nullptr;
+    _event_ids.clear();
+}
+
+void RestaurantRobot::Setup(const vexa::MapconfigConfigGroup& map, Kitchen kitchen) {
+    _map = &map;
+    _kitchen = std::move(kitchen);
+    _decide_scheduler.Init(_decide_interval);
+    _action_scheduler.Init(_action_interval);
+    _action_queue.clear();
+    _customer_order_data_dict.clear();
+    _food_order_count_dict.clear();
+    _food_merge_lock_dict.clear();
+    _tray_merge_lock_dict.clear();
+    build_prepare_list();
+    build_prepare_limits();
+    build_prepare_outputs();
+}
+
+// ---- the tables ----
+
+const vexa::FoodConfig* RestaurantRobot::food_row(int food_id) const {
+    if (!_map || !_map->FoodConfigList) return nullptr;
+    for (const vexa::FoodConfig& row : *_map->FoodConfigList)
+        if (row.Id == food_id) return &row;
+    return nullptr;
+}
+
+RestaurantFoodComponent* RestaurantRobot::unlocked_source_of(int food_id) const {
+    for (RestaurantFoodComponent* source : _kitchen.FoodSources)
+        if (source->IsUnlock && source->FoodConfig && source->FoodConfig->Id == food_id) return source;
+    return nullptr;
+}
+
+void RestaurantRobot::build_prepare_list() {
+    _prepare_data_list.clear();
+    if (!_map || !_map->FormulaConfigList) return;
+    for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList) {
+        if (formula.Ingredients.size() > 2) continue;
+        // A food that can burn needs watching the robot does not do.
+        if (vexa::FoodConfigExtension::EnableScorched(food_row(formula.Output))) continue;
+        const int input = formula.Ingredients.empty() ? formula.Output : formula.Ingredients.front();
+        const int output = formula.Output;
+        if (input == output) {
+            const vexa::CookareaconfigsConfig* area = nullptr;
+            if (_map->CookareaconfigsConfigList)
+                for (const vexa::CookareaconfigsConfig& row : *_map->CookareaconfigsConfigList)
+                    if (!row.PhaseFormulaId.empty() && row.PhaseFormulaId.front() == formula.Id &&
+                        row.SupplyMaterial == input) {
+                        area = &row;
+                        break;
+                    }
+            // A machine that starts by itself needs no tap to start.
+            if (!area || area->AutoStart != 0) continue;
+            for (RestaurantCookComponent* cooker : _kitchen.Cookers)
+                if (cooker->AreaID() == area->AreaId) {
+                    if (cooker->IsUnlock) _prepare_data_list.push_back({input, output, 0, cooker, nullptr});
+                    break;
+                }
+            continue;
+        }
+        RestaurantFoodComponent* source = unlocked_source_of(input);
+        if (!source) continue;
+        const vexa::FoodConfig* boxed = nullptr;
+        if (_map->FoodConfigList)
+            for (const vexa::FoodConfig& row : *_map->FoodConfigList)
+                if (row.Ingredients.size() == 2 && row.Ingredients[1] == output) {
+                    boxed = &row;
+                    break;
+                }
+        if (!boxed) {
+            _prepare_data_list.push_back({input, output, 0, source, nullptr});
+            continue;
+        }
+        const int box = boxed->Ingredients[0];
+        if (RestaurantFoodComponent* box_source = unlocked_source_of(box))
+            _prepare_data_list.push_back({input, boxed->Id, box, source, box_source});
+    }
+}
+
+void RestaurantRobot::build_prepare_limits() {
+    _prepare_limit_dict.clear();
+    for (const PrepareData& entry : _prepare_data_list) {
+        const int target = entry.Box != 0 ? entry.Box : entry.Output;
+        if (unlocked_source_of(entry.Output)) {
+            _prepare_limit_dict[entry.Input] = 1;
+            continue;
+        }
+        int trays = 0;
+        for (RestaurantTrayComponent* tray : _kitchen.Trays)
+            if (tray->IsUnlock && contains(tray->Config.SupplyMaterials, target)) ++trays;
+        _prepare_limit_dict[entry.Input] = trays;
+    }
+}
+
+void RestaurantRobot::build_prepare_outputs() {
+    _prepare_output_dict.clear();
+    for (const PrepareData& entry : _prepare_data_list) {
+        _prepare_output_dict[entry.Output] = entry.Input;
+        if (!_map->FoodConfigList) continue;
+        for (const vexa::FoodConfig& row : *_map->FoodConfigList) {
+            const bool leads = entry.Box == 0
+                                   ? !row.Ingredients.empty() && row.Ingredients.front() == entry.Output
+                                   : contains(row.Ingredients, entry.Box);
+            if (leads) _prepare_output_dict[row.Id] = entry.Input;
+        }
+    }
+}
+
+// ---- the rhythm ----
+
+void RestaurantRobot::on_tick(float dt) {
+    if (_in_pause || !_main_module) return;
+    Advance(dt * _main_module->Timescale());
+}
+
+void RestaurantRobot::Advance(float level_dt) {
+    if (_in_pause) return;
+    if (_decide_scheduler.Tick(level_dt, /*auto_reset=*/true)) Decide();
+    if (_action_scheduler.Tick(level_dt, /*auto_reset=*/true)) ExecuteNextAction();
+}
+
+bool RestaurantRobot::ExecuteNextAction() {
+    if (_action_queue.empty()) return false;
+    // Taken off first: the tap may raise events that queue or clear further taps.
+    std::unique_ptr<RobotAction> action = std::move(_action_queue.front());
+    _action_queue.pop_front();
+    ++_actions_done;
+    if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log)) log("tap: {0}", action->ToString());
+    action->Execute();
+    return true;
+}
+
+void RestaurantRobot::queue_tap(IRestaurantComponent& station) {
+    _action_queue.push_back(std::make_unique<RobotAction>(station));
+}
+
+std::vector<std::string> RestaurantRobot::QueuedActions() const {
+    std::vector<std::string> out;
+    out.reserve(_action_queue.size());
+    for (const auto& action : _action_queue) out.push_back(action->ToString());
+    return out;
+}
+
+RestaurantRobot::Decision RestaurantRobot::Decide() {
+    ++_decisions_made;
+    forget_gone_guests();
+    if (try_merge()) return Decision::Merge;
+    if (try_serve()) return Decision::Serve;
+    if (try_collect_or_throw()) return Decision::CollectOrThrow;
+    if (try_prepare()) return Decision::Prepare;
+    return Decision::None;
+}
+
+int RestaurantRobot::open_count(int food_id) const {
+    auto it = _food_order_count_dict.find(food_id);
+    return it == _food_order_count_dict.end() ? 0 : it->second;
+}
+
+// ---- the rules ----
+
+bool RestaurantRobot::try_merge() {
+    if (_customer_order_data_dict.empty()) return false;
+    std::vector<std::pair<int, const OrderData*>> orders;
+    orders.reserve(_customer_order_data_dict.size());
+    for (const auto& [index, order] : _customer_order_data_dict) orders.emplace_back(index, &order);
+    // Stable, so guests of equal patience keep their index order and a replay sorts the same way.
+    std::stable_sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) {
+        return a.second->Customer->PatienceProcess() < b.second->Customer->PatienceProcess();
+    });
+    for (const auto& [index, order] : orders) {
+        for (size_t slot = 0; slot < order->FoodIDList.size(); ++slot) {
+            const int food_id = order->FoodIDList[slot];
+            if (food_id == 0) continue;
+            const int key = index * 10 + static_cast<int>(slot);
+            if (auto lock = _food_merge_lock_dict.find(key); lock != _food_merge_lock_dict.end() && lock->second > 0) {
+                --lock->second;
+                continue;
+            }
+            if (merge_food(food_id)) {
+                _food_merge_lock_dict[key] = kFoodMergeLock;
+                log("merge food: {0}", food_id);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool RestaurantRobot::merge_food(int food_id) {
+    const vexa::FoodConfig* food = food_row(food_id);
+    if (!food || !_map->FormulaConfigList) return false;
+    const std::vector<vexa::FormulaConfig>& formulas = *_map->FormulaConfigList;
+    if (std::none_of(formulas.begin(), formulas.end(),
+                     [&](const vexa::FormulaConfig& f) { return f.Id == food->FormulaId; }))
+        return false;
+    const auto output = _prepare_output_dict.find(food_id);
+    if (food->Ingredients.size() < 2 || output == _prepare_output_dict.end()) return false;
+    const int input = output->second;
+    const auto entry = std::find_if(_prepare_data_list.begin(), _prepare_data_list.end(),
+                                    [&](const PrepareData& e) { return e.Input == input; });
+    if (entry == _prepare_data_list.end()) return false;
+    RestaurantTrayComponent* tray = nullptr;
+    for (RestaurantTrayComponent* candidate : _kitchen.Trays)
+        if (candidate->IsUnlock && candidate->CurrentFoodID == entry->Output) {
+            tray = candidate;
+            break;
+        }
+    if (!tray) return false;
+    if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
+        lock != _tray_merge_lock_dict.end() && lock->second > 0) {
+        --lock->second;
+        return false;
+    }
+    std::vector<RestaurantFoodComponent*> collected;
+    for (size_t i = entry->Box != 0 ? 2 : 1; i < food->Ingredients.size(); ++i) {
+        RestaurantFoodComponent* found = nullptr;
+        for (RestaurantFoodComponent* source : _kitchen.FoodSources)
+            if (source->IsUnlock && source->FoodConfig && source->FoodConfig->Id == food->Ingredients[i] &&
+                (source->Config.Limit == -1 || is_shown(*source))) {
+                found = source;
+                break;
+            }
+        // The limits already raised in this walk stay raised, as a player's plan would.
+        if (!found) return false;
+        collected.push_back(found);
+        if (found->Config.Limit != -1)
+            if (auto limit = _prepare_limit_dict.find(found->FoodConfig->Id); limit != _prepare_limit_dict.end())
+                ++limit->second;
+    }
+    _tray_merge_lock_dict[tray->AreaID()] = kTrayMergeLock;
+    for (RestaurantFoodComponent* source : collected) queue_tap(*source);
+    return true;
+}
+
+bool RestaurantRobot::try_serve() {
+    for (RestaurantFoodComponent* source : _kitchen.FoodSources)
+        if (source->IsUnlock && is_shown(*source) && source->FoodConfig && open_count(source->FoodConfig->Id) > 0) {
+            queue_tap(*source);
+            return true;
+        }
+    for (RestaurantCookComponent* cooker : _kitchen.Cookers)
+        if (cooker->IsUnlock && cooker->CurrentFoodConfig && open_count(cooker->CurrentFoodConfig->Id) > 0 &&
+            cooker->CheckEnableTriggerClick()) {
+            queue_tap(*cooker);
+            return true;
+        }
+    for (RestaurantTrayComponent* tray : _kitchen.Trays)
+        if (tray->IsUnlock && open_count(tray->CurrentFoodID) > 0) {
+            queue_tap(*tray);
+            _tray_merge_lock_dict.erase(tray->AreaID());
+            return true;
+        }
+    return false;
+}
+
+bool RestaurantRobot::try_collect_or_throw() {
+    for (RestaurantCookComponent* cooker : _kitchen.Cookers) {
+        if (!cooker->IsProcessRawMachine() || !cooker->IsUnlock || cooker->IsIdle() || cooker->IsWork()) continue;
+        // Neither idle nor cooking: a finished or a burnt result waits on it.
+        if (cooker->IsOverCooked)
+            _action_queue.push_back(std::make_unique<RobotThrowAction>(*cooker));
+        else
+            queue_tap(*cooker);
+        return true;
+    }
+    return false;
+}
+
+bool RestaurantRobot::try_prepare() {
+    for (const PrepareData& entry : _prepare_data_list) {
+        auto limit = _prepare_limit_dict.find(entry.Input);
+        if (limit == _prepare_limit_dict.end() || limit->second <= 0) continue;
+        queue_tap(*entry.FoodComponent);
+        if (entry.Box != 0 && entry.BoxComponent) queue_tap(*entry.BoxComponent);
+        --limit->second;
+        return true;
+    }
+    return false;
+}
+
+// ---- the guests ----
+
+void RestaurantRobot::forget_gone_guests() {
+    for (auto it = _customer_order_data_dict.begin(); it != _customer_order_data_dict.end();) {
+        if (!it->second.Life.expired()) {
+            ++it;
+            continue;
+        }
+        for (int food_id : it->second.FoodIDList)
+            if (food_id >= 1)
+                if (auto count = _food_order_count_dict.find(food_id); count != _food_order_count_dict.end())
+                    --count->second;
+        it = _customer_order_data_dict.erase(it);
+    }
+}
+
+void RestaurantRobot::OnCustomerOrder(Customer* customer) {
+    if (!customer) return;
+    // A guest of the same index replaces the stored order: its open counts go with it.
+    if (auto old = _customer_order_data_dict.find(customer->CustomerIndex); old != _customer_order_data_dict.end())
+        for (int food_id : old->second.FoodIDList)
+            if (food_id != 0)
+                if (auto count = _food_order_count_dict.find(food_id); count != _food_order_count_dict.end())
+                    --count->second;
+    OrderData& order = _customer_order_data_dict[customer->CustomerIndex];
+    order.FoodIDList = customer->TimelineItem.Foods;
+    order.Customer = customer;
+    order.Life = customer->Life();
+    for (int food_id : order.FoodIDList) ++_food_order_count_dict[food_id];
+}
+
+void RestaurantRobot::OnCustomerLeave(Customer* customer) {
+    if (!customer) return;
+    auto order = _customer_order_data_dict.find(customer->CustomerIndex);
+    if (order == _customer_order_data_dict.end()) return;
+    for (int food_id : order->second.FoodIDList)
+        if (food_id >= 1)
+            if (auto count = _food_order_count_dict.find(food_id); count != _food_order_count_dict.end())
+                --count->second;
+    _customer_order_data_dict.erase(order);
+}
+
+void RestaurantRobot::OnProvideFood(Customer* customer, int food_id) {
+    if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end())
+        ++_prepare_limit_dict[output->second];
+    if (!customer) return;
+    auto order = _customer_order_data_dict.find(customer->CustomerIndex);
+    if (order == _customer_order_data_dict.end()) {
+        log("Provide customer {0} food=>{1} when leave", customer->CustomerName, food_id);
+        return;
+    }
+    if (auto count = _food_order_count_dict.find(food_id); count != _food_order_count_dict.end()) --count->second;
+    std::vector<int>& slots = order->second.FoodIDList;
+    const auto slot = std::find(slots.begin(), slots.end(), food_id);
+    if (slot == slots.end()) return;
+    *slot = 0;
+    _food_merge_lock_dict.erase(customer->CustomerIndex * 10 + static_cast<int>(slot - slots.begin()));
+}
+
+// ---- registration ----
+
+engine::Task RobotLevelParts::RegisterRobot(RestaurantScene& scene) {
+    return scene.RegisterPart<RestaurantRobot>(/*silence=*/true);
+}
+
+}  // namespace game

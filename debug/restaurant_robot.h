@@ -1,0 +1,182 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/signal.h"
+#include "framework/core/module.h"
+#include "framework/core/scheduler_float.h"
+#include "framework/core/service_registry.h"
+#include "game/restaurant/customer_manager.h"
+#include "game/restaurant/level_services.h"
+#include "game/restaurant/restaurant_scene.h"
+
+namespace vexa {
+struct FoodConfig;
+struct MapconfigConfigGroup;
+}  // namespace vexa
+
+namespace game {
+
+class Customer;
+class GameEventManager;
+class IRestaurantComponent;
+class RestaurantCookComponent;
+class RestaurantFoodComponent;
+class RestaurantTrayComponent;
+
+// A developer's auto-player: a sub-module of the level that follows the guests' orders and taps the
+// kitchen's stations as a player would (starts raw foods, collects cooked ones, throws burnt ones
+// away, assembles dishes on trays, serves). It decides every 0.2 s and carries out one queued tap
+// every 0.2 s, both in level time. The level registers it disabled; enabling it lets it play.
+class RestaurantRobot : public vexa::Module<RestaurantScene>, public RestaurantRobotControl {
+public:
+    static constexpr float kInterval = 0.2f;
+    // Decisions an order slot and a tray are left alone after a merge was queued for them.
+    static constexpr int kFoodMergeLock = 10;
+    static constexpr int kTrayMergeLock = 5;
+
+    // One queued tap on a station, without the tap's pulse.
+    class RobotAction {
+    public:
+        explicit RobotAction(IRestaurantComponent& component) : _component(&component) {}
+        virtual ~RobotAction() = default;
+        virtual void Execute();
+        // "{class}: {station's class}, {station's area id}".
+        std::string ToString() const;
+        IRestaurantComponent& Component() const { return *_component; }
+
+    protected:
+        virtual const char* class_name() const { return "RobotAction"; }
+        IRestaurantComponent* _component;
+    };
+    // A tap that becomes a double tap when it did nothing: burnt food refuses a single tap.
+    class RobotThrowAction : public RobotAction {
+    public:
+        using RobotAction::RobotAction;
+        void Execute() override;
+
+    protected:
+        const char* class_name() const override { return "RobotThrowAction"; }
+    };
+
+    // What the robot may start preparing: tap `FoodComponent` (a cooker or a food source) to turn
+    // `Input` into `Output`; with a box, `Output` is the two-part food whose first part is the box,
+    // which `BoxComponent` gives.
+    struct PrepareData {
+        int Input = 0;
+        int Output = 0;
+        int Box = 0;
+        IRestaurantComponent* FoodComponent = nullptr;
+        RestaurantFoodComponent* BoxComponent = nullptr;
+    };
+    // An open order: the guest's ordered foods, a served slot set to 0.
+    struct OrderData {
+        std::vector<int> FoodIDList;
+        game::Customer* Customer = nullptr;
+        // Expires with the guest: a new attempt clears the shop without the guests walking out.
+        std::weak_ptr<const bool> Life;
+    };
+    // The playfield's station lists in their order.
+    struct Kitchen {
+        std::vector<RestaurantCookComponent*> Cookers;
+        std::vector<RestaurantFoodComponent*> FoodSources;
+        std::vector<RestaurantTrayComponent*> Trays;
+    };
+    // Which rule a decision took.
+    enum class Decision { None, Merge, Serve, CollectOrThrow, Prepare };
+
+    RestaurantRobot() = default;
+    RestaurantRobot(const RestaurantRobot&) = delete;
+    RestaurantRobot& operator=(const RestaurantRobot&) = delete;
+    ~RestaurantRobot() override;
+
+    // ---- RestaurantRobotControl ----
+    void Pause() override { _in_pause = true; }
+    void Resume() override { _in_pause = false; }
+    bool InPause() const { return _in_pause; }
+
+    // Reads the map's tables and the stations: the timers, the empty tables, the preparations, their
+    // limits and the output map. The level's start does it with the scene's own; tools may pass theirs.
+    void Setup(const vexa::MapconfigConfigGroup& map, Kitchen kitchen);
+    // One step of level time (already scaled by the level's speed): a decision when its timer comes
+    // round, then an action when its timer does.
+    void Advance(float level_dt);
+    // Tries merge, serve, collect or throw, prepare, in that order; the first that succeeds ends it.
+    Decision Decide();
+    // Carries out the first queued tap; false when none is queued.
+    bool ExecuteNextAction();
+
+    // ---- the level's robot events ----
+    void OnCustomerOrder(Customer* customer);
+    void OnCustomerLeave(Customer* customer);
+    void OnProvideFood(Customer* customer, int food_id);
+
+    // ---- what the robot knows, for the debug tools ----
+    const std::vector<PrepareData>& PrepareDataList() const { return _prepare_data_list; }
+    const std::map<int, int>& PrepareLimits() const { return _prepare_limit_dict; }
+    const std::map<int, int>& PrepareOutputs() const { return _prepare_output_dict; }
+    const std::map<int, int>& FoodOrderCounts() const { return _food_order_count_dict; }
+    const std::map<int, OrderData>& CustomerOrders() const { return _customer_order_data_dict; }
+    // The queued taps, first first, as their ToString.
+    std::vector<std::string> QueuedActions() const;
+    int ActionsDone() const { return _actions_done; }
+    int DecisionsMade() const { return _decisions_made; }
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+    engine::Task on_cleanup() override;
+    void on_tick(float dt) override;
+
+private:
+    void forget_gone_guests();
+    void build_prepare_list();
+    void build_prepare_limits();
+    void build_prepare_outputs();
+    bool try_merge();
+    bool merge_food(int food_id);
+    bool try_serve();
+    bool try_collect_or_throw();
+    bool try_prepare();
+    void queue_tap(IRestaurantComponent& station);
+    int open_count(int food_id) const;
+    const vexa::FoodConfig* food_row(int food_id) const;
+    RestaurantFoodComponent* unlocked_source_of(int food_id) const;
+    void subscribe(GameEventManager& hub);
+    void unsubscribe();
+
+    const vexa::MapconfigConfigGroup* _map = nullptr;
+    Kitchen _kitchen;
+    float _decide_interval = kInterval;
+    float _action_interval = kInterval;
+    vexa::SchedulerFloat _decide_scheduler;
+    vexa::SchedulerFloat _action_scheduler;
+    std::deque<std::unique_ptr<RobotAction>> _action_queue;
+    // Ordered tables, so that a replayed level walks them the same way.
+    std::map<int, OrderData> _customer_order_data_dict;  // by the guest's CustomerIndex
+    std::map<int, int> _food_order_count_dict;           // food id -> open slots that want it
+    std::vector<PrepareData> _prepare_data_list;
+    std::map<int, int> _prepare_limit_dict;    // input food id -> preparations that may start now
+    std::map<int, int> _prepare_output_dict;   // food id -> the input whose preparation leads to it
+    std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
+    std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
+    bool _in_pause = false;
+    int _actions_done = 0;
+    int _decisions_made = 0;
+
+    GameEventManager* _hub = nullptr;
+    std::weak_ptr<const bool> _hub_life;  // the hub may go first when the whole game is torn down
+    std::vector<engine::Signal<>::Id> _event_ids;
+    vexa::ServiceRegistry::Installation _control_installation;
+};
+
+// The level's parts as the program registers them: the guests, and the auto-player, registered
+// disabled in every level.
+class RobotLevelParts : public CustomerLevelParts {
+public:
+    engine::Task RegisterRobot(RestaurantScene& scene) override;
+};
+
+}  // namespace game
