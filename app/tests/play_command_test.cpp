@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
@@ -64,6 +65,26 @@ TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(doc["summary"]["passed"], 1);
     EXPECT_GT(doc["wallet"]["coins"].get<int>(), 0);
+}
+
+TEST_F(PlayCommandTest, TheRobotGoesThroughTheFirstLevelsTutorialStepByStepAndCompletesTheLevel) {
+    play.log_level = vexa::Logger::LogLevel::Log;
+    const nlohmann::json doc = PlayJson();
+    ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["result"], "passed") << doc.dump(2);
+    std::vector<std::string> steps;
+    int touches = 0;
+    for (const auto& line : sink.Lines()) {
+        if (const size_t at = line.text.find("OnStepBegan: "); at != std::string::npos)
+            steps.push_back(line.text.substr(at));
+        touches += line.text.find("tutorial touch: ") != std::string::npos;
+    }
+    // The cooking and serving guide, then the combo guide it leads to.
+    EXPECT_EQ(steps, (std::vector<std::string>{"OnStepBegan: 1", "OnStepBegan: 2", "OnStepBegan: 3",
+                                               "OnStepBegan: 4", "OnStepBegan: 5", "OnStepBegan: 6",
+                                               "OnStepBegan: 7", "OnStepBegan: 8", "OnStepBegan: 9",
+                                               "OnStepBegan: 1", "OnStepBegan: 2"}));
+    EXPECT_GE(touches, 7) << "a touch for each step that waits for one";
 }
 
 TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {

@@ -162,8 +162,6 @@ public:
     engine::RectTransform* CustomerIconRT() override;
     engine::RectTransform* LevelTypeTargetRT() override;
     bool CheckClickEvent(engine::Vector2 screen_point) override;
-    // The playfield's flights are drawn above this window.
-    const vexa::WindowUI* Window() override { return this; }
 
     void RefreshBoostUI();
     void ShowBuffUI();
