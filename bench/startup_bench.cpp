@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/testing/game_process.h"
-#include "engine/log.h"
+#include "bench/quiet_log.h"
 #include "engine/testing/temp_folder.h"
 
 namespace {
@@ -19,17 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The start-up's log lines would dominate the measure and the output.
-class QuietSink final : public engine::LogSink {
-public:
-    void Write(engine::LogSeverity, std::string_view) override {}
-};
-
-struct QuietLog {
-    QuietSink sink;
-    QuietLog() { engine::SetLogSink(&sink); }
-    ~QuietLog() { engine::SetLogSink(nullptr); }
-};
+using bench::QuietLog;
 
 // Runs one start-up to its first scene; answers the wall-clock seconds and counts the frames.
 double StartOnce(const std::string& data_dir, benchmark::State& state, int& frames) {

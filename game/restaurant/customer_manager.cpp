@@ -14,6 +14,7 @@
 #include "game/restaurant/combo_effect_ui.h"
 #include "game/restaurant/customer_display.h"
 #include "game/restaurant/order_ui.h"
+#include "game/restaurant/resource_names.h"
 #include "game/restaurant/restaurant_component_extension.h"
 #include "game/restaurant/restaurant_scene_ui.h"
 #include "game/restaurant/seat_ui.h"
@@ -413,6 +414,10 @@ void CustomerManager::ShowComboEffect(Customer& customer, int combo_count,
                     order->LastProvidedFood()->GetObject().GetTransform().Position());
         }
         if (order) order->SetFoodCheckedDelayTime(2.f);
+    }
+    if (!row.Audio.empty() && !IsResourceName(row.Audio)) {
+        error("combo {0}: the sound \"{1}\" is no resource name; it is not played", combo_count, row.Audio);
+        return;
     }
     if (!row.Audio.empty())
         if (vexa::Framework* framework = _main_module->Framework())

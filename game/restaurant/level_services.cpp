@@ -70,6 +70,14 @@ engine::RectTransform* RestaurantHud::TimeIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::CustomerIconRT() { return nullptr; }
 engine::RectTransform* RestaurantHud::LevelTypeTargetRT() { return nullptr; }
 bool RestaurantHud::CheckClickEvent(engine::Vector2) { return false; }
+engine::Object* RestaurantHud::GoalTransform() {
+    engine::RectTransform* goal = GoalRT();
+    return goal ? &goal->GetObject() : nullptr;
+}
+engine::Object* RestaurantHud::SmallFoodTransform() {
+    engine::RectTransform* button = SmallFoodRT();
+    return button ? &button->GetObject() : nullptr;
+}
 const vexa::WindowUI* RestaurantHud::Window() { return nullptr; }
 
 RestaurantRobotControl::~RestaurantRobotControl() = default;

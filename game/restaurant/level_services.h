@@ -103,6 +103,12 @@ public:
     // The in-play boost buttons' counts, after one was used.
     virtual void RefreshBoostButtons();
     virtual void Restart();
+    // Where the level's flights land and start: the goal icon and the small-food button; the HUD's
+    // window, which the flights are drawn above. Null without a HUD. The nodes default to those of
+    // the HUD's goal and small-food rectangles below.
+    virtual engine::Object* GoalTransform();
+    virtual engine::Object* SmallFoodTransform();
+    virtual const vexa::WindowUI* Window();
 
     // The live small-food and big-food buttons (where their flights start).
     virtual engine::RectTransform* SmallFoodRT();
@@ -116,8 +122,6 @@ public:
     // A tap for the tutorial's touch mask at a screen point: acts on the boost button there; false
     // when none is there.
     virtual bool CheckClickEvent(engine::Vector2 screen_point);
-    // The HUD's window, which the level's flights are drawn above. Null without a HUD.
-    virtual const vexa::WindowUI* Window();
 };
 
 // The auto-player as the controller pauses it. Default: none.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "engine/animator.h"
 #include "engine/object.h"
@@ -10,6 +9,7 @@
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/restaurant/resource_names.h"
 #include "game/restaurant/restaurant_component_extension.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
@@ -20,14 +20,6 @@ namespace game {
 namespace {
 
 using Ext = RestaurantComponentExtension;
-
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) parts.push_back(part);
-    return parts;
-}
 
 bool is_static_sprite(const engine::Object& node) {
     return node.Name().find("StaticSprites") != std::string::npos;
@@ -111,7 +103,7 @@ void OrderUI::FoodUI::Init(const Customer::FoodData& food_data, const vexa::Food
     for (int ingredient : config.Ingredients) {
         const vexa::FoodConfig* row = view.FindFood(ingredient);
         if (!row || row->OrderPrefab != config.OrderPrefab) continue;
-        for (const std::string& name : split(row->OrderHungPoint)) {
+        for (const std::string& name : Ext::SplitNames(row->OrderHungPoint)) {
             engine::Object* node = scale->FindChild(name);
             if (!node) continue;
             shown.insert(name);
@@ -180,6 +172,9 @@ void OrderUI::BindCustomer(Customer& customer) {
     _food_list.clear();
     RestaurantSceneUI* view = _restaurant_controller_ui;
     if (!view) return;
+    // The playfield, and with it the bubble, is made before the level's target is filled in: read
+    // here, the praise mark follows this level's target and not the one played before it.
+    _is_praise = view->Data().PassType == LevelPassType::Happy;
     engine::Object* root = _food_root ? _food_root : &GetObject();
     for (const Customer::FoodData& entry : customer.FoodDataList) {
         const vexa::FoodConfig* row = view->FindFood(entry.FoodID);
@@ -188,6 +183,11 @@ void OrderUI::BindCustomer(Customer& customer) {
             continue;
         }
         if (row->OrderPrefab.empty()) continue;
+        if (!IsResourceName(row->OrderPrefab, /*folders=*/true)) {
+            error("OrderUI: food {0} names the order template \"{1}\", which is no resource name; no icon",
+                  entry.FoodID, row->OrderPrefab);
+            continue;
+        }
         const std::string path = platform::Format("Map/Map{0}/{1}", view->Data().MapID(), row->OrderPrefab);
         log("OrderUI: food full path is {0}", path);
         FoodUI* icon = create_ui<FoodUI>(path, root);

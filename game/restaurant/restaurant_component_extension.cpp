@@ -1,5 +1,6 @@
 #include "game/restaurant/restaurant_component_extension.h"
 
+#include <sstream>
 #include <string>
 
 #include "engine/component.h"
@@ -178,6 +179,14 @@ bool RestaurantComponentExtension::shuffle_positions(
         swap(k, n);
     }
     return true;
+}
+
+std::vector<std::string> RestaurantComponentExtension::SplitNames(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,6 +45,8 @@ struct RestaurantComponentExtension {
     // The node's skeleton back to its setup pose, its tracks cleared and its starting animation
     // started from the beginning on track 0.
     static void ResetSkeletonAnimation(engine::Object* node);
+    // The names of a table cell that lists them separated by commas, empty ones left out.
+    static std::vector<std::string> SplitNames(const std::string& text);
 
     // The system's cryptographic random bytes.
     static ByteSource CryptoByteSource();

@@ -192,6 +192,14 @@ engine::RectTransform* RestaurantControllerUI::GoalRT() {
     InGameTopUI* top = _inGameTopUI.Get();
     return top ? top->GoalRT() : nullptr;
 }
+engine::Object* RestaurantControllerUI::GoalTransform() {
+    engine::RectTransform* goal = GoalRT();
+    return goal ? &goal->GetObject() : nullptr;
+}
+engine::Object* RestaurantControllerUI::SmallFoodTransform() {
+    engine::RectTransform* button = _small_food_rt.Get();
+    return button ? &button->GetObject() : nullptr;
+}
 engine::RectTransform* RestaurantControllerUI::TimeIconRT() {
     InGameTopUI* top = _inGameTopUI.Get();
     return top ? top->TimeIconRT() : nullptr;

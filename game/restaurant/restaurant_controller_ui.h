@@ -153,6 +153,8 @@ public:
     void RefreshBuffs() override { RefreshBuffUI(); }
     void RefreshBoostButtons() override { RefreshBoostUI(); }
     void Restart() override;
+    engine::Object* GoalTransform() override;
+    engine::Object* SmallFoodTransform() override;
     const vexa::WindowUI* Window() override { return this; }
     engine::RectTransform* SmallFoodRT() override { return _small_food_rt.Get(); }
     engine::RectTransform* BigFoodRT() override { return _big_food_rt.Get(); }

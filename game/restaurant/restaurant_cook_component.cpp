@@ -676,20 +676,7 @@ bool RestaurantCookComponent::OnDoubleClicked(bool do_scale) {
     }
     if (!CheckEnableTriggerDoubleClick()) return false;
     const int food = CurrentFoodConfig ? CurrentFoodConfig->Id : 0;
-    GameGuideEvent drop(GameGuideEventType::DropFood, food);
-    drop.DropFoodId = food;
-    drop.DropAreaId = Config.AreaId;
-    raise(drop);
-    _view->ThrowFood(_over_cooked ? _over_cooked->FindChild("food") : nullptr, food);
-    Reset();
-    RestaurantShareData& data = _view->Data();
-    if (data.FailType == LevelFailType::Drop || data.FailType == LevelFailType::All) {
-        data.TriggeredFailedType = LevelFailType::Drop;
-        GameGuideEvent failed(GameGuideEventType::LevelFailed, 1);
-        failed.DropFoodId = food;
-        failed.DropAreaId = Config.AreaId;
-        raise(std::move(failed));
-    }
+    _view->ThrowAway(*this, _over_cooked ? _over_cooked->FindChild("food") : nullptr, food);
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "game/restaurant/restaurant_animation_component.h"
 #include "game/restaurant/restaurant_component_extension.h"
 #include "game/restaurant/restaurant_cook_component.h"
+#include "game/restaurant/resource_names.h"
 #include "game/restaurant/restaurant_food_component.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_tray_component.h"
@@ -716,6 +717,21 @@ void RestaurantSceneUI::ThrowFood(engine::Object*, int, const std::function<void
     if (callback) callback();
 }
 
+void RestaurantSceneUI::ThrowAway(IRestaurantComponent& station, engine::Object* food_node, int food_id) {
+    GameGuideEvent drop(GameGuideEventType::DropFood, food_id);
+    drop.DropFoodId = food_id;
+    drop.DropAreaId = station.AreaID();
+    _scene->AddGameGuideEvent(std::move(drop));
+    ThrowFood(food_node, food_id);
+    station.Reset();
+    if (_data->FailType != LevelFailType::Drop && _data->FailType != LevelFailType::All) return;
+    _data->TriggeredFailedType = LevelFailType::Drop;
+    GameGuideEvent failed(GameGuideEventType::LevelFailed, 1);
+    failed.DropFoodId = food_id;
+    failed.DropAreaId = station.AreaID();
+    _scene->AddGameGuideEvent(std::move(failed));
+}
+
 // ---- hand-over ----
 
 bool RestaurantSceneUI::TryProvideFood(int food_id, bool only_check, IRestaurantComponent& component) {
@@ -735,6 +751,10 @@ bool RestaurantSceneUI::TryProvideFood(int food_id, bool only_check, IRestaurant
     // The flight is counted until it has landed, whatever the landing does: a guest whose hand-over
     // fails must not keep the level from settling.
     struct Landing {
+        Landing(engine::Ref<RestaurantSceneUI> v, FoodFlight f) : view(std::move(v)), flight(std::move(f)) {}
+        // A copy would land the flight when it goes: made in place, never copied.
+        Landing(const Landing&) = delete;
+        Landing& operator=(const Landing&) = delete;
         engine::Ref<RestaurantSceneUI> view;
         FoodFlight flight;
         bool landed = false;
@@ -746,8 +766,7 @@ bool RestaurantSceneUI::TryProvideFood(int food_id, bool only_check, IRestaurant
         }
         ~Landing() { land(); }
     };
-    auto landing =
-        std::make_shared<Landing>(Landing{engine::Ref<RestaurantSceneUI>(this), _scene->BeginFoodFlight()});
+    auto landing = std::make_shared<Landing>(engine::Ref<RestaurantSceneUI>(this), _scene->BeginFoodFlight());
     const std::size_t index = static_cast<std::size_t>(entry - customer->FoodDataList.data());
     const std::weak_ptr<const bool> guest_life = customer->Life();
     auto hand_over = [landing, customer, guest_life, index](engine::Object* copy) {
@@ -867,8 +886,12 @@ void RestaurantSceneUI::FlyBigFood(std::function<void()> callback) {
 }
 
 void RestaurantSceneUI::FlyCoin(Customer& customer, std::function<void()> callback) {
-    const std::string path = "Effect/" + _scene->WorldConfig().PayEffect;
-    CommonEffectUI* effect = create_effect<CommonEffectUI>(path);
+    const std::string& pay_effect = _scene->WorldConfig().PayEffect;
+    CommonEffectUI* effect = nullptr;
+    if (IsResourceName(pay_effect))
+        effect = create_effect<CommonEffectUI>("Effect/" + pay_effect);
+    else
+        ReportTableProblem("the world's coin effect \"" + pay_effect + "\" is no resource name");
     engine::Vector3 at{};
     if (CustomerDisplay* display = customer.Display()) at.x = position_of(&display->GetObject()).x;
     at.y = position_of(EffectLandingTransform).y;
@@ -962,6 +985,10 @@ void RestaurantSceneUI::PlayUpgradeEffect(engine::Object& station) {
 
 int RestaurantSceneUI::PlaySound(const std::string& sound_name, bool loop) {
     vexa::Logger::Log("PlaySound, Name: {0}", sound_name);
+    if (!IsResourceName(sound_name)) {
+        ReportTableProblem("the sound \"" + sound_name + "\" is no resource name; it is not played");
+        return -1;
+    }
     int id = -1;
     play_sound(sound_name, false, loop, id);
     return id;

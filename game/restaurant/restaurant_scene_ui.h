@@ -120,6 +120,9 @@ public:
                          const std::function<void(RestaurantFoodComponent*)>& callback = {}) const;
     // Food thrown away: the trash sound.
     void ThrowFood(engine::Object* food_node, int food_id, const std::function<void()>& callback = {});
+    // A double tap threw the station's food away: the tutorial hears it, the station empties, and a
+    // level that forbids throwing food away fails.
+    void ThrowAway(IRestaurantComponent& station, engine::Object* food_node, int food_id);
 
     // ---- hand-over and prices ----
     // Sends a finished food from `component` to the waiting guest that should get it: false (the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/engine.h"
@@ -29,14 +28,6 @@ using FCE = vexa::FoodConfigExtension;
 
 bool contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) parts.push_back(part);
-    return parts;
 }
 
 }  // namespace
@@ -219,21 +210,7 @@ bool RestaurantTrayComponent::CheckEnableTriggerDoubleClick() {
 bool RestaurantTrayComponent::OnDoubleClicked(bool do_scale) {
     if (do_scale) Ext::DoDoubleClickScale(*this);
     if (!CheckEnableTriggerDoubleClick()) return false;
-    const int dish = CurrentFoodID;
-    GameGuideEvent drop(GameGuideEventType::DropFood, dish);
-    drop.DropFoodId = dish;
-    drop.DropAreaId = Config.AreaId;
-    _view->Scene().AddGameGuideEvent(std::move(drop));
-    _view->ThrowFood(nullptr, dish);
-    Reset();
-    RestaurantShareData& data = _view->Data();
-    if (data.FailType == LevelFailType::Drop || data.FailType == LevelFailType::All) {
-        data.TriggeredFailedType = LevelFailType::Drop;
-        GameGuideEvent failed(GameGuideEventType::LevelFailed, 1);
-        failed.DropFoodId = dish;
-        failed.DropAreaId = Config.AreaId;
-        _view->Scene().AddGameGuideEvent(std::move(failed));
-    }
+    _view->ThrowAway(*this, nullptr, CurrentFoodID);
     return true;
 }
 
@@ -273,7 +250,7 @@ void RestaurantTrayComponent::refresh_display() {
         for (int ingredient : dish->Ingredients) {
             const vexa::FoodConfig* part = _view->FindFood(ingredient);
             if (!part || part->OrderPrefab != dish->OrderPrefab) continue;
-            for (const std::string& name : split(part->FoodHungPoint)) {
+            for (const std::string& name : Ext::SplitNames(part->FoodHungPoint)) {
                 engine::Object* node = scale->FindChild(name);
                 if (!node) continue;
                 node->SetActive(true);

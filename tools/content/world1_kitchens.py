@@ -256,13 +256,17 @@ def pizzeria():
     k.food(201, "pizza_base", "c", [10, 11, 12], hung="base", order_hung="base", order_prefab=o)
     k.food(202, "raw_sausage", "bd", [4, 5, 6])
     k.food(203, "sausage", "c", [12, 14, 16], hung="sausage", order_hung="sausage", order_prefab=o)
-    k.food(204, "sausage_pizza", "e", [30, 34, 38], servable=1, order_prefab=o, audio="sfx_food_done")
+    # The baked pizzas are served as they come out of the oven: each has its own icon, not the one
+    # the raw pizzas are drawn on part by part.
+    k.food(204, "sausage_pizza", "e", [30, 34, 38], servable=1, order_prefab="Order/order_sausage_pizza",
+           audio="sfx_food_done")
     k.food(205, "lemonade", "e", [16, 18, 20], [214], servable=1, order_prefab="Order/order_lemonade",
            audio="sfx_food_done")
     k.food(206, "garlic_bread", "e", [18, 20, 22], servable=1, unlock=2021, order_prefab="Order/order_bread",
            audio="sfx_food_done")
     k.food(208, "mushroom", "c", [8, 9, 10], unlock=2041, hung="mushroom", order_hung="mushroom", order_prefab=o)
-    k.food(209, "mushroom_pizza", "e", [40, 45, 50], servable=1, unlock=2041, order_prefab=o, audio="sfx_food_done")
+    k.food(209, "mushroom_pizza", "e", [40, 45, 50], servable=1, unlock=2041,
+           order_prefab="Order/order_mushroom_pizza", audio="sfx_food_done")
     k.food(211, "pizza_board", "c", [], [201], order_prefab=o)
     k.food(212, "raw_sausage_pizza", "bc", [22, 25, 28], [201, 203], formula=30, order_prefab=o)
     k.food(213, "raw_mushroom_pizza", "bc", [30, 34, 38], [201, 203, 208], formula=31, unlock=2041,
@@ -322,6 +326,8 @@ def pizzeria():
     k.order(o, ["base", "sausage", "mushroom"])
     k.order("Order/order_lemonade", ["juice"])
     k.order("Order/order_bread")
+    k.order("Order/order_sausage_pizza")
+    k.order("Order/order_mushroom_pizza")
     return k
 
 

@@ -237,6 +237,11 @@ TEST_F(LevelWindowTest, TheInPlayBoostButtonsUseTheirBoostAndShowTheWalletsCount
     StartWithWindows(1011);
     TapTargetAway();
     auto* hud = Window<RestaurantControllerUI>();
+    // The HUD the playfield's flights find: where they land and start, and the window they fly over.
+    RestaurantHud& installed = services.Get<RestaurantHud>();
+    EXPECT_EQ(installed.Window(), hud);
+    EXPECT_EQ(installed.GoalTransform(), hud->GetObject().Find("TopGameUI/Image/Slider/target"));
+    EXPECT_EQ(installed.SmallFoodTransform(), hud->GetObject().Find("CakeButton"));
     EXPECT_EQ(Text(*hud, "CakeButton/Text"), "3");
     EXPECT_EQ(Text(*hud, "CakeButton2/Text"), "1");
     guests()->Arrive({104});

@@ -151,6 +151,28 @@ TEST_F(PauseWindowTest, ARecommendedBoostShowsItsBadgeUntilItIsPicked) {
     EXPECT_FALSE(Shown(*pause, Prop(3) + "/Recommend"));
 }
 
+// The free-boost walkthrough hands one boost out: its funnel step, the free badge without a count,
+// no recommendation on any button; a tap picks it, and being free it cannot be put back.
+TEST_F(PauseWindowTest, AFreeGuideBoostShowsFreeSilencesRecommendationsAndStaysPicked) {
+    SetLevel(1031, LevelPassType::Dish, 5, LevelFailType::None, 60);  // instant cook is recommended here
+    StartGame();
+    for (BoostType boost : BoostGroupUI::Boosts) UnlockBoost(boost, 1);
+    RestaurantPauseUI* pause = PlayAndPause();
+    RunFrames(15, kFrame);
+    ASSERT_TRUE(Shown(*pause, Prop(3) + "/Recommend"));
+    pause->BoostGroup()->ActiveFreeGuide(BoostType::DoubleProfit);
+    EXPECT_EQ(Tracked("FTEEvent").back(), "FTEEvent FTE_EVENT_DOUBLE_PRICE_FTE_POP");
+    RunFrames(15, kFrame);  // a window tick redraws from the wallet
+    EXPECT_TRUE(Shown(*pause, Prop(2) + "/Free"));
+    EXPECT_FALSE(Shown(*pause, Prop(2) + "/Number"));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Shown(*pause, Prop(i) + "/Recommend")) << i;
+    pause->BoostGroup()->FindBoostUI(BoostType::DoubleProfit)->TriggerClicked();
+    EXPECT_TRUE(pause->BoostGroup()->FindBoostUI(BoostType::DoubleProfit)->Selected);
+    TapAt(*pause, Prop(2));
+    EXPECT_TRUE(pause->BoostGroup()->FindBoostUI(BoostType::DoubleProfit)->Selected);
+    EXPECT_TRUE(store.opened.empty());
+}
+
 TEST_F(PauseWindowTest, TheTipButtonOpensTheBoostBubbleWhichATapOutsideCloses) {
     StartGame();
     UnlockBoost(BoostType::SupperCook);
