@@ -1,7 +1,6 @@
 #include "game/guide/game_guide_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,16 +29,6 @@ namespace {
 
 using Bi = vexa::GameGuideBI;
 using Fte = vexa::FTEEvent;
-
-// A decimal integer and nothing else; none for anything else (blanks, signs only, trailing text).
-std::optional<int> parse_int(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    if (!text.empty() && text.front() == '+') return std::nullopt;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
 
 bool contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -198,9 +187,9 @@ bool GameGuideManager::candidate_passes(const vexa::GameGuideGroupConfig& group,
     switch (event.GuideEventType) {
         case GameGuideEventType::LevelStart: {
             if (!v || v->empty()) return false;
-            const std::optional<int> value = parse_int(*v);
+            const std::optional<int> value = ParseGuideInt(*v);
             const std::optional<int> mode =
-                group.TriggerValue.size() > 1 ? parse_int(group.TriggerValue[1]) : std::nullopt;
+                group.TriggerValue.size() > 1 ? ParseGuideInt(group.TriggerValue[1]) : std::nullopt;
             if (!value || !mode) {
                 error = true;
                 return false;
@@ -218,7 +207,7 @@ bool GameGuideManager::candidate_passes(const vexa::GameGuideGroupConfig& group,
         case GameGuideEventType::GuideFinished:
         case GameGuideEventType::PopLevelFailedUI:
             if (v && !v->empty()) {
-                const std::optional<int> value = parse_int(*v);
+                const std::optional<int> value = ParseGuideInt(*v);
                 if (!value) {
                     error = true;
                     return false;
@@ -367,7 +356,7 @@ void GameGuideManager::ResetSpecialGuide(int current_level_id) {
     if (!_config || !_config->GameGuideGroupConfigList) return;
     for (const vexa::GameGuideGroupConfig& group : *_config->GameGuideGroupConfigList) {
         if (group.Id != ComboGuideGroupId) continue;
-        if (!group.TriggerValue.empty() && parse_int(group.TriggerValue[0]) == current_level_id)
+        if (!group.TriggerValue.empty() && ParseGuideInt(group.TriggerValue[0]) == current_level_id)
             SaveGameGuide(ComboGuideGroupId, false);
         return;
     }

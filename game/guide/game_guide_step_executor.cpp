@@ -1,6 +1,5 @@
 #include "game/guide/game_guide_step_executor.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,22 +34,13 @@ using Action = GameGuideStepActionType;
 using Bind = GameGuideHoleBindType;
 using Event = GameGuideEventType;
 
-std::optional<int> parse_int(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
 // Calls f with each comma-separated piece; false (with the piece) at the first that is no number.
 template <class F>
 bool for_each_number(std::string_view list, std::string_view& bad, F&& f) {
     while (true) {
         const size_t comma = list.find(',');
         const std::string_view piece = list.substr(0, comma);
-        const std::optional<int> value = parse_int(piece);
+        const std::optional<int> value = ParseGuideInt(piece);
         if (!value) {
             bad = piece;
             return false;
@@ -186,7 +176,7 @@ void GameGuideStepExecutor::perform_action() {
     const GameGuideEvent* trigger = _manager.TriggerEventData();
     std::optional<int> param;
     if (!_config.ActionParm1.empty() && action != Action::ForceProduceFood) {
-        param = parse_int(_config.ActionParm1);
+        param = ParseGuideInt(_config.ActionParm1);
         if (!param) {
             vexa::Logger::Error("GameGuideStepExecutor: guide {0} step {1}: action parameter '{2}' is no number",
                                 _config.GroupId, _config.StepId, _config.ActionParm1);

@@ -1,6 +1,17 @@
 #include "game/guide/guide_types.h"
 
+#include <charconv>
+
 namespace game {
+
+std::optional<int> ParseGuideInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
 
 std::string ToString(GameGuideEventType type) {
     switch (type) {

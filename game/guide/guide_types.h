@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/restaurant/game_guide_event.h"
 
@@ -51,6 +53,10 @@ enum class GameGuideStepActionType {
     PauseAutoCake = 38,
     ResumeAutoCake = 39,
 };
+
+// A whole number written in decimal in a text cell of the guide tables, and nothing else (no blanks,
+// no plus sign, no trailing text); none for any other text.
+std::optional<int> ParseGuideInt(std::string_view text);
 
 // The event kind's name as the tutorial's log writes it; the number for a value without a name.
 std::string ToString(GameGuideEventType type);

@@ -20,6 +20,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/services/object_pool_manager.h"
+#include "framework/testing/window_test_support.h"
 #include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
@@ -191,27 +192,11 @@ protected:
     RestaurantScene* scene = nullptr;
 
 private:
-    static void stretch(engine::Object& node) {
-        auto& rect = node.AddComponent<engine::RectTransform>();
-        rect.SetAnchorMin({0.f, 0.f});
-        rect.SetAnchorMax({1.f, 1.f});
-        rect.SetSizeDelta({0.f, 0.f});
-        rect.SetAnchoredPosition({0.f, 0.f});
-    }
     void make_ui() {
-        engine::Object& ui = root.CreateChild("UIRoot");
-        stretch(ui);
-        ui_canvas = &ui.AddComponent<engine::Canvas>();
-        ui.AddComponent<engine::GraphicRaycaster>();
-        input = &ui.AddComponent<engine::UiInput>();
-        for (int layer = 0; layer < vexa::UILayerCount; ++layer) {
-            engine::Object& node = ui.CreateChild(vexa::ToString(static_cast<vexa::UILayer>(layer)));
-            stretch(node);
-            auto& canvas = node.AddComponent<engine::Canvas>();
-            canvas.SetOverrideSorting(true);
-            canvas.SetSortingOrder((layer + 1) * 1000);
-            layer_roots[static_cast<vexa::UILayer>(layer)] = &node;
-        }
+        vexa::testing::LayeredUI ui = vexa::testing::MakeLayeredUI(root.CreateChild("UIRoot"));
+        ui_canvas = ui.canvas;
+        input = ui.input;
+        layer_roots = std::move(ui.layers);
     }
     vexa::UIContext ui_context() {
         vexa::UIContext context;
