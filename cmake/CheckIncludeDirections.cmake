@@ -23,6 +23,7 @@ set(_rules
   "game/|debug/ app/ tools/ fuzz/"
   "game/lobby/|game/restaurant/"
   "game/restaurant/|game/lobby/ game/guide/"
+  "game/liveops/|game/lobby/ game/restaurant/"
   "debug/|app/ fuzz/"
   "app/|fuzz/"
   "app/tests/|tools/"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "game/testing/shipped_tables.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -46,10 +47,7 @@ protected:
     ZarnManager& StartZarn() {
         configs = &StartModule<vexa::ConfigManager>(
             {},
-            [this](const std::string& path) -> std::optional<std::string> {
-                if (const auto it = overrides.find(path); it != overrides.end()) return it->second;
-                return engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json");
-            },
+            ShippedTables(overrides),
             &vexa::GameConfigGroups());
         router.OnEnterLobby = [this](bool at_start) {
             routes.push_back(at_start ? "lobby at start" : "lobby");

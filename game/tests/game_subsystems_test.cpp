@@ -11,6 +11,7 @@
 #include "framework/subsystem_container.h"
 #include "framework/testing/game_storage_test.h"
 #include "game/model/game_event_manager.h"
+#include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_manager.h"
 
 namespace game {
@@ -29,14 +30,14 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         previous = row.Row;
     }
     // The rows of today's subsystems are fixed: the event hub first, then the API client, the
-    // account and the A/B tests, the progression fifth.
+    // account and the A/B tests, the progression fifth, the live-ops engine at its row 22.
     struct Fixed {
         int row;
         std::string_view name;
     };
     for (const Fixed& fixed :
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
-          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}}) {
+          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{22, "InnerActivityManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)
@@ -78,6 +79,9 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
     EXPECT_EQ(services.Find<ZarnManager>(), container->Subsystem<ZarnManager>());
     EXPECT_NE(services.Find<ZarnManager>(), nullptr);
+    EXPECT_EQ(services.Find<InnerActivityManager>(), container->Subsystem<InnerActivityManager>());
+    ASSERT_NE(services.Find<InnerActivityManager>(), nullptr);
+    EXPECT_EQ(services.Find<InnerActivityManager>()->ActivityList().size(), 22u);
 
     // Cleaned up, they leave the registry.
     engine.StartTask(*container, container->DeregisterSubsystem<ZarnManager>());

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/ref.h"
+#include "framework/core/scheduler_float.h"
+#include "framework/ui/base_ui.h"
+
+namespace engine {
+class RichTextLabel;
+}
+namespace vexa {
+class WindowUI;
+}
+
+namespace game {
+
+class InnerActivity;
+
+// The base of the activity buttons in the lobby's activity columns: a countdown, a red dot and a
+// tap that opens the activity's main window. Once a second it refreshes and, when its activity is
+// no longer open, destroys itself.
+class ActivityEntryUI : public vexa::BaseUI {
+public:
+    InnerActivity* Activity() const { return _activity.Get(); }
+
+    virtual ActivityEntryUI* Init(InnerActivity* activity);
+    void Update() override;
+
+protected:
+    void on_create() override;
+    virtual void on_clicked();
+    virtual void on_close(vexa::WindowUI& wd);
+    void refresh();
+
+private:
+    engine::Ref<InnerActivity> _activity;
+    engine::Ref<engine::Object> _time_rt;            // "TimeNode", optional
+    engine::Ref<engine::RichTextLabel> _time_text;   // "TimeNode/Text"
+    engine::Ref<engine::Object> _reminder_rt;        // "ReminderSign", optional
+    vexa::SchedulerFloat _tick_scheduler;
+    bool _ticking = false;                           // a period only with an activity
+};
+
+}  // namespace game

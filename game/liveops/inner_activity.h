@@ -1,0 +1,136 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/analytics/analytics_enums.h"
+#include "framework/core/module.h"
+#include "framework/gamedata/activity_group_data_storage.h"
+#include "game/liveops/inner_activity_config.h"
+#include "game/model/services/activity_services.h"
+
+namespace vexa {
+class BaseUI;
+class WindowUI;
+struct ShopConfig;
+}  // namespace vexa
+
+namespace game {
+
+class ActivityWindow;
+class InnerActivityManager;
+
+// The base of every time-limited activity kind: it keeps the kind's saved run records, knows the
+// current run, starts and ends runs, answers how long the run has left and pops the run's main window
+// up by itself. Nothing runs on a timer: an expired run is noticed and closed the next time anyone
+// asks for its remaining time, asks whether it is open, or the records are bound again.
+class InnerActivity : public vexa::Module<InnerActivityManager> {
+public:
+    // The saved state of a run record.
+    enum class ActivityStatus : std::int32_t {
+        Unopened = 0,
+        Opening = 1,
+        TimeEnd = 10,
+        TriggerEnd = 11,
+        ConfigEnd = 12,
+        DebugEnd = 13,
+        Completed = 99,
+    };
+    // The saved state of one step or tier inside a run.
+    using ActivitySubStatus = game::ActivitySubStatus;
+    // Hands a kind's scheduler-slot template path and a callback that gets the created panel.
+    using SchedulerUIInit =
+        std::function<void(const std::string& template_path, std::function<void(vexa::BaseUI*)> on_created)>;
+
+    InnerActivity();
+    InnerActivity(const InnerActivity&) = delete;
+    InnerActivity& operator=(const InnerActivity&) = delete;
+
+    const std::string& ActivityName() const { return _activity_name; }
+    InnerActivityManager* ActivityManager() const { return _main_module; }
+    // The current run, or null while none is open.
+    const InnerActivityData* CurrentActivity() const { return _current ? &*_current : nullptr; }
+
+    // Shown in the open-rule logs and the debug tab.
+    std::string ActivityDebugDisplayName;
+    // The kind's open rules, built once at start by create_config_list.
+    std::vector<InnerActivityConfig> ConfigList;
+    // The kind's saved group record in the account save, re-bound on every save reset.
+    std::shared_ptr<vexa::ActivityGroupDataStorage> GroupStorage;
+    // The red dot: something waits for the player.
+    bool HasReminder = false;
+
+    virtual bool IsOpen();
+    virtual bool IsSpecialActivity();
+    virtual bool IsFestivalActivity();
+    virtual bool IsChristmasActivity();
+    // Whether a run is current after the call, starting one when a rule passes.
+    virtual bool CheckOpen(bool print_log);
+    // Evaluates the rule's close lists and ends the run with TriggerEnd when they hold.
+    virtual bool CheckClose();
+    virtual bool TryPopupNotificationWindow(ActivityWindow*& window);
+    virtual bool TryPopupMainWindow(ActivityWindow*& window, bool ignoreInterval);
+    // The kind's main window, opened; the base opens none.
+    virtual ActivityWindow* OpenMainWindow();
+    // The fill of the scheduler slot, 0 to 1.
+    virtual float SchedulerProgress();
+    virtual bool IsShowScheduler();
+    virtual void InitSchedulerUI(const SchedulerUIInit& init_callback);
+    virtual std::uint64_t CalculateRemainingMillisecond();
+    virtual std::int32_t CalculateRemainingSeconds();
+    virtual void CompleteCurrentActivity(bool isSuccess);
+    virtual void OnPurchaseSuccess(const vexa::ShopConfig& shop_config);
+
+    // Binds the kind to the save's group record and rebuilds the current run from it.
+    void RefreshStorage();
+    void CloseActiviy(ActivityStatus status) { close_activity(status); }
+    bool isActivityClosed() const { return !_current; }
+    // As CheckOpen, with the weekday list added to the first run of each rule.
+    bool CheckOpenWithWeek(bool print_log);
+    // Whether the list holds the local weekday of today.
+    static bool CheckWeek(const std::vector<std::int32_t>& paramList);
+
+    // The debug tab's operations.
+    bool DebugOpen(const InnerActivityConfig& config);
+    bool DebugClose();
+    bool DebugClearOpenInterval();
+    bool DebugClearActivity();
+
+    // The "ActivityEvent" analytics record of this kind (main progress and shop id 0).
+    void SendActivityEvent(vexa::ActivityBI bi, bool is_auto, std::string_view reason = {}) const;
+    // The record of a main window's close, shown by itself or on a tap: whether the player left it
+    // to play a level. WatchMainWindowClose sends it when the window closes.
+    void ReportMainWindowClosed(const vexa::WindowUI& window) const;
+    void WatchMainWindowClose(ActivityWindow& window);
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+    virtual std::vector<InnerActivityConfig> create_config_list();
+    virtual void on_opened() {}
+    virtual void on_closed(const InnerActivityData& data);
+    virtual void on_refresh_reminder() {}
+    // Starts a run of `config` on its record (a new one when `data` is null).
+    void open_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
+    void close_activity(ActivityStatus status);
+    // Whether the run's notification pop-up shows now; the base shows the main window once per run.
+    virtual bool try_open_notification_window(ActivityWindow*& window);
+
+    std::string _activity_name = "InnerActivity";
+    std::uint64_t _popup_interval_ms = 86'400'000;
+    std::int32_t _max_open_times = 0;  // 0: no cap on the kind's runs
+
+private:
+    bool check_open(bool print_log, bool with_week);
+    const InnerActivityConfig* find_config(std::int32_t id) const;
+    void bind_group_storage();
+
+    std::optional<InnerActivityData> _current;
+};
+
+std::string ToString(InnerActivity::ActivityStatus status);
+
+}  // namespace game

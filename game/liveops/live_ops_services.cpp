@@ -1,0 +1,180 @@
+#include "game/liveops/live_ops_services.h"
+
+#include "engine/object.h"
+#include "framework/core/logger.h"
+#include "framework/ui/base_ui.h"
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "game/liveops/activity_entry_ui.h"
+#include "game/liveops/activity_kinds.h"
+#include "game/liveops/activity_scheduler_ui.h"
+#include "game/liveops/activity_window.h"
+#include "game/liveops/inner_activity.h"
+#include "game/liveops/inner_activity_manager.h"
+
+namespace game {
+
+namespace {
+
+// Runs the chain's follow-up once the window has closed, with whether the player left it to play.
+void continue_on_close(ActivityWindow& window, std::function<void(bool)> on_close) {
+    if (!on_close) return;
+    window.OnWindowClose.Connect([on_close = std::move(on_close)](vexa::WindowUI& closed) {
+        const auto* main_window = dynamic_cast<const ActivityWindow*>(&closed);
+        on_close(main_window && main_window->ClickedPlay);
+    });
+}
+
+// Whether the column already holds a button for the activity.
+bool has_entry(const engine::Object& column, const InnerActivity& activity) {
+    for (int i = 0; i < column.ChildCount(); ++i) {
+        const engine::Object* child = column.Child(i);
+        const auto* entry = child ? child->GetComponent<ActivityEntryUI>() : nullptr;
+        if (entry && entry->Activity() == &activity) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LiveOpsServices::LiveOpsServices(InnerActivityManager& manager) : _manager(manager) {
+    _installations.push_back(manager.Services().Install<LobbyActivities>(*this));
+    _installations.push_back(manager.Services().Install<LevelActivities>(*this));
+}
+
+LiveOpsServices::~LiveOpsServices() = default;
+
+const std::vector<ActivityEntryRow>& LiveOpsServices::EntryRows() {
+    static const std::vector<ActivityEntryRow> rows = {
+        {true, "FestivalRestaurantActivity", "Activity/FestivalRestaurant/FestivalRestaurantButton"},
+        {true, "FestivalBattlePassActivity", "Activity/FestivalBattlePass/FestivalBattlePassButton"},
+        {true, "ChristmasRestaurantActivity", "Activity/FestivalRestaurant2/FestivalRestaurantButton"},
+        {true, "ChristmasBattlePassActivity", "Activity/FestivalBattlePass2/FestivalBattlePassButton"},
+        {true, "SpecialRestaurantActivity", "Activity/SpecialRestaurant/SpecialRestaurantButton"},
+        {true, "SpecialBattlePassActivity", "Activity/SpecialBattlePass/SpecialBattlePassButton"},
+        {true, "JuniorFundActivity", "Activity/JuniorFund/JuniorFundButton"},
+        {true, "BattlePassActivity", "Activity/BattlePass/BattlePassButton"},
+        {true, "WeeklyRankActivity", "Activity/WeeklyRank/WeeklyRankButton"},
+        {true, "MagicHatActivity", "Activity/MagicHat/MagicHatButton"},
+        {true, "PuppyHouseActivity", "Activity/PuppyHouse/PuppyHouseButton"},
+        {true, "FoodRushActivity", "Activity/FoodRush/FoodRushButton"},
+        {true, "SweetCakeActivity", "Activity/SweetCake/SweetCakeButton"},
+        {false, "FestivalPackActivity", "Activity/FestivalPack/FestivalPackButton"},
+        {false, "ChristmasPackActivity", "Activity/FestivalPack2/FestivalPackButton"},
+        {false, "SpecialPackActivity", "Activity/SpecialPack/SpecialPackButton"},
+        {false, "GiftCarActivity", "Activity/GIftCar/GIftCarButton"},
+        {false, "PiggyBankActivity", "Activity/PiggyBank/PiggyBankButton"},
+        {false, "OfferOnePlusOneActivity", "Activity/OfferOnePlusOne/OfferOnePlusOneButton"},
+        {false, "StarterPackActivity", "Activity/StarterPack/StarterPackButton"},
+        {false, "TimePackActivity", "Activity/TimePack/TimePackButton"},
+        {false, "MagicGiftActivity", "Activity/MagicGift/MagicGiftButton"},
+    };
+    return rows;
+}
+
+InnerActivity* LiveOpsServices::find(const std::string& activity_name) const {
+    InnerActivity* activity = _manager.FindActivity(activity_name);
+    if (!activity) _manager.warning("no activity named {0}", activity_name);
+    return activity;
+}
+
+void LiveOpsServices::CheckActivityOpen() {
+    // A copy: opening a run raises the open event, whose listeners may reach back in.
+    const std::vector<InnerActivity*> kinds = _manager.ActivityList();
+    for (InnerActivity* activity : kinds) activity->CheckOpen(false);
+}
+
+bool LiveOpsServices::PopupMainWindow(InnerActivity* activity, bool ignore_interval,
+                                      std::function<void(bool)> on_close) {
+    ActivityWindow* window = nullptr;
+    if (!activity || !activity->TryPopupMainWindow(window, ignore_interval) || !window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
+bool LiveOpsServices::PopupNotificationWindow(InnerActivity* activity, std::function<void(bool)> on_close) {
+    ActivityWindow* window = nullptr;
+    if (!activity || !activity->TryPopupNotificationWindow(window) || !window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
+bool LiveOpsServices::ShowMainWindow(InnerActivity* activity, std::function<void(bool)> on_close) {
+    ActivityWindow* window = activity ? activity->OpenMainWindow() : nullptr;
+    if (!window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
+bool LiveOpsServices::TryPopupMainWindow(const std::string& activity_name, bool ignore_interval,
+                                         std::function<void(bool)> on_close) {
+    return PopupMainWindow(find(activity_name), ignore_interval, std::move(on_close));
+}
+
+bool LiveOpsServices::TryPopupNotificationWindow(const std::string& activity_name, std::function<void(bool)> on_close) {
+    return PopupNotificationWindow(find(activity_name), std::move(on_close));
+}
+
+bool LiveOpsServices::OpenMainWindow(const std::string& activity_name, std::function<void(bool)> on_close) {
+    return ShowMainWindow(find(activity_name), std::move(on_close));
+}
+
+void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
+                                             engine::Object& right_column) {
+    for (const ActivityEntryRow& row : EntryRows()) {
+        InnerActivity* activity = _manager.FindActivity(row.ActivityName);
+        engine::Object& column = row.Left ? left_column : right_column;
+        if (!activity || !activity->IsOpen() || has_entry(column, *activity)) continue;
+        // The kinds' own button classes come with their features; until then every button is the base.
+        if (auto* entry = vexa::BaseUI::Create<ActivityEntryUI>(std::string(row.TemplatePath), &column, ui, nullptr))
+            entry->Init(activity);
+        else
+            _manager.error("no entry button template {0}", row.TemplatePath);
+    }
+}
+
+// ---- the level windows ----
+
+bool LiveOpsServices::IsFoodRushOpen() {
+    FoodRushActivity* rush = _manager.GetActivity<FoodRushActivity>();
+    return rush && rush->IsOpen();
+}
+
+bool LiveOpsServices::IsWeeklyRankOpen() {
+    WeeklyRankActivity* rank = _manager.GetActivity<WeeklyRankActivity>();
+    return rank && rank->IsOpen();
+}
+
+bool LiveOpsServices::IsBattlePassOpen() {
+    BattlePassActivity* pass = _manager.GetActivity<BattlePassActivity>();
+    return pass && pass->IsOpen();
+}
+
+int LiveOpsServices::BattlePassLevelExp() {
+    if (!IsBattlePassOpen()) return 0;
+    const vexa::InneractivityConfigGroup* tables = _manager.InneractivityConfigGroup();
+    if (!tables || !tables->BattlePassActivityConfigList || tables->BattlePassActivityConfigList->empty()) return 0;
+    return tables->BattlePassActivityConfigList->front().AddExp;
+}
+
+bool LiveOpsServices::ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) {
+    return ShowScheduler(ui, parent, _manager.ActivityList());
+}
+
+bool LiveOpsServices::ShowScheduler(vexa::UIManager& ui, engine::Object& parent,
+                                    const std::vector<InnerActivity*>& kinds) {
+    std::vector<InnerActivity*> shown;
+    for (InnerActivity* activity : kinds)
+        if (activity->IsOpen() && activity->IsShowScheduler()) shown.push_back(activity);
+    if (shown.empty()) return false;
+    // The strip belongs to the window's node and goes with the window.
+    auto* strip = vexa::BaseUI::Create<ActivitySchedulerUI>(std::string(ActivitySchedulerUI::DefaultPrefabPath),
+                                                            &parent, ui, nullptr);
+    if (!strip) {
+        vexa::Logger::Error("LiveOpsServices: no scheduler strip template {0}", ActivitySchedulerUI::DefaultPrefabPath);
+        return false;
+    }
+    strip->Init(shown);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/service_registry.h"
+#include "game/model/services/activity_services.h"
+#include "game/model/services/live_ops_services.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class InnerActivity;
+class InnerActivityManager;
+
+// One button of the lobby's activity columns: the kind and the template it is made from.
+struct ActivityEntryRow {
+    bool Left = true;  // the left column, else the right
+    std::string_view ActivityName;
+    std::string_view TemplatePath;
+};
+
+// What the lobby and the level windows ask of the live-ops engine, answered from the manager's
+// kinds; installed in the service registry while the manager runs. The answers that belong to single
+// kinds (the piggy bank, the buy-one-get-one offer, the weekly rank's rewards) keep their defaults
+// until those kinds are built.
+class LiveOpsServices : public LobbyActivities, public LevelActivities {
+public:
+    explicit LiveOpsServices(InnerActivityManager& manager);
+    ~LiveOpsServices() override;
+    LiveOpsServices(const LiveOpsServices&) = delete;
+    LiveOpsServices& operator=(const LiveOpsServices&) = delete;
+
+    // The columns' buttons in the order the columns are filled.
+    static const std::vector<ActivityEntryRow>& EntryRows();
+
+    // The pop-ups of one kind; `on_close` is hooked on the window when one opened.
+    static bool PopupMainWindow(InnerActivity* activity, bool ignore_interval, std::function<void(bool)> on_close);
+    static bool PopupNotificationWindow(InnerActivity* activity, std::function<void(bool)> on_close);
+    static bool ShowMainWindow(InnerActivity* activity, std::function<void(bool)> on_close);
+    // The scheduler strip of those kinds of the list that are open and want a slot, under `parent`;
+    // false, with nothing made, when there is none.
+    static bool ShowScheduler(vexa::UIManager& ui, engine::Object& parent, const std::vector<InnerActivity*>& kinds);
+
+    void CheckActivityOpen() override;
+    bool TryPopupMainWindow(const std::string& activity_name, bool ignore_interval,
+                            std::function<void(bool clicked_play)> on_close) override;
+    bool TryPopupNotificationWindow(const std::string& activity_name,
+                                    std::function<void(bool clicked_play)> on_close) override;
+    bool OpenMainWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close) override;
+    void RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
+                                engine::Object& right_column) override;
+
+    bool IsFoodRushOpen() override;
+    bool IsWeeklyRankOpen() override;
+    bool IsBattlePassOpen() override;
+    int BattlePassLevelExp() override;
+    bool ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) override;
+
+private:
+    InnerActivity* find(const std::string& activity_name) const;
+
+    InnerActivityManager& _manager;
+    std::vector<vexa::ServiceRegistry::Installation> _installations;
+};
+
+}  // namespace game

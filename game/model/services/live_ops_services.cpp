@@ -1,0 +1,17 @@
+#include "game/model/services/live_ops_services.h"
+
+namespace game {
+
+RestaurantModes::~RestaurantModes() = default;
+bool RestaurantModes::IsSpecialMode() { return false; }
+bool RestaurantModes::IsFestivalMode() { return false; }
+bool RestaurantModes::IsChristmasMode() { return false; }
+
+LobbyActivities::~LobbyActivities() = default;
+void LobbyActivities::CheckActivityOpen() {}
+bool LobbyActivities::TryPopupMainWindow(const std::string&, bool, std::function<void(bool)>) { return false; }
+bool LobbyActivities::TryPopupNotificationWindow(const std::string&, std::function<void(bool)>) { return false; }
+bool LobbyActivities::OpenMainWindow(const std::string&, std::function<void(bool)>) { return false; }
+void LobbyActivities::RefreshActivityColumns(vexa::UIManager&, engine::Object&, engine::Object&) {}
+
+}  // namespace game

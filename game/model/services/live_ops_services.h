@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+class Object;
+}
+namespace vexa {
+class UIManager;
+}
+
+namespace game {
+
+// The seasonal restaurant modes, on while the player is in that event's world. The live-ops
+// activities are gated by them. Default: no mode is on.
+class RestaurantModes {
+public:
+    virtual ~RestaurantModes();
+    virtual bool IsSpecialMode();
+    virtual bool IsFestivalMode();
+    virtual bool IsChristmasMode();
+};
+
+// What the lobby asks of the live-ops activities: the open pass of its pop-up chain, the pop-ups
+// of single kinds (named by their activity name, "BattlePassActivity"), and its two activity columns.
+// A pop-up that opened a window calls `on_close` once when that window has closed, with whether the
+// player left it to play a level (the chain then goes no further). Default: no activity exists, so
+// nothing opens and the chain goes on at once.
+class LobbyActivities {
+public:
+    virtual ~LobbyActivities();
+    // Lets every kind, in creation order, start a run when one of its rules passes.
+    virtual void CheckActivityOpen();
+    // The main window by itself, at most once per pop-up interval unless `ignore_interval`.
+    virtual bool TryPopupMainWindow(const std::string& activity_name, bool ignore_interval,
+                                    std::function<void(bool clicked_play)> on_close);
+    // The kind's own notification pop-up.
+    virtual bool TryPopupNotificationWindow(const std::string& activity_name,
+                                            std::function<void(bool clicked_play)> on_close);
+    // The main window, asked for by the chain itself.
+    virtual bool OpenMainWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close);
+    // Adds an entry button, from its kind's template, for every open kind that has none in its column
+    // yet; the buttons go away by themselves once their activity closes.
+    virtual void RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
+                                        engine::Object& right_column);
+};
+
+}  // namespace game
