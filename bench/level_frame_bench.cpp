@@ -1,7 +1,7 @@
 // One frame of a level in play, as the level scene ticks it: the first restaurant's last level, whose
 // kitchen has all its stations open (four cookers cooking, five trays holding dishes, four food
 // sources), with eight guests in the shop (four seated with their orders shown, four waiting for a
-// seat); beside it the floor, the same level's frame with the stations idle and the shop empty.
+// seat); beside it the floor, the same level's frame with the kitchen paused and the shop empty.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -50,25 +50,33 @@ public:
         param.Sublevel = sublevel;
         zarn->EnterLevel(param);
         auto in_play = [&]() -> game::RestaurantSceneUI* {
+            // The level before it stays in the registry until its scene is gone: ask the scene.
             auto* view = game.HostedServices().Find<game::RestaurantSceneUI>();
-            return view && view->Data().LevelID() == kLevel &&
-                           view->Data().State() == game::RestaurantSceneState::Playing
-                       ? view
-                       : nullptr;
+            if (!view) return nullptr;
+            const game::RestaurantScene& scene = view->Scene();
+            const bool playing = scene.LevelConfig().LevelId == kLevel && scene.IsEnabled() &&
+                                 scene.IsStarted() && !scene.InPause() &&
+                                 view->Data().State() == game::RestaurantSceneState::Playing;
+            return playing ? view : nullptr;
         };
         if (!_run.RunUntil([&] { return in_play() != nullptr; }, 4000)) {
             why = "the level did not come into play";
             return nullptr;
         }
+        _run.RunFrames(2);  // the scene change ends: the level before is swept away
         _view = in_play();
+        if (!_view) {
+            why = "the level left play at once";
+            return nullptr;
+        }
         _guests = game.HostedServices().Find<game::CustomerManager>();
         if (!_guests) {
             why = "the level has no guests";
             return nullptr;
         }
+        // The guests the start let in go; the queue waits for the benchmark's own.
+        _guests->Restart();
         _guests->PauseQueue();
-        for (const auto& guest : _guests->CustomerBornList()) guest->Restart();
-        _run.RunFrames(1);
         return &_view->Scene();
     }
 
@@ -88,6 +96,9 @@ public:
         _guests->ForceProduceCustomer(kGuests);
     }
 
+    // Nothing in the kitchen moves: every cooker paused.
+    void Still() { _view->Pause(); }
+
     int Stations() const {
         return static_cast<int>(_view->CookComponentList().size() + _view->TrayComponentList().size() +
                                 _view->FoodComponentList().size());
@@ -100,6 +111,12 @@ public:
         return working;
     }
     int Guests() const { return static_cast<int>(_guests->CustomerBornList().size()); }
+    // Some cooker's clock has run: the frames measured did reach the kitchen.
+    bool Moved() const {
+        for (game::RestaurantCookComponent* cooker : _view->CookComponentList())
+            if (cooker->EscapeTime() > 0.f) return true;
+        return false;
+    }
 
 private:
     engine::testing::TempFolder _data;
@@ -117,13 +134,16 @@ void run_frames(benchmark::State& state, bool busy) {
         state.SkipWithError(why.c_str());
         return;
     }
-    if (busy) level.Busy();
+    if (busy)
+        level.Busy();
+    else
+        level.Still();
     scene->Tick(kFrameTime);  // the guests' first tick shows their orders
     for (auto _ : state) scene->Tick(kFrameTime);
     state.counters["stations"] = level.Stations();
     state.counters["working"] = level.Working();
     state.counters["guests"] = level.Guests();
-    if (busy && (level.Working() < 9 || level.Guests() != kGuests))
+    if (busy && (level.Working() < 9 || level.Guests() != kGuests || !level.Moved()))
         state.SkipWithError("the kitchen or the shop was not as busy as meant");
 }
 

@@ -305,6 +305,30 @@ TEST_F(GuestTest, AFoodGoesToTheWaitingGuestWithTheLeastPatienceWhoseOrderStillW
     EXPECT_FALSE(walking.FindMatchOrder(kBurger));
 }
 
+TEST_F(GuestTest, AnOwnedSmallFoodGoesByItselfToAGuestBelowTheLevelsPatienceMark) {
+    Timeline({{0.f, {kBurger}}, {0.f, {kBurger}}});
+    StartKitchen(true);
+    PlayKitchen(1011);
+    Give(BoostType::SmallFood, 2);
+    ASSERT_EQ(scene->AutoSmallFoodPatient(), 50) << "a level without a clock and a coin target";
+    std::vector<Customer*> guests = Seat(2);
+    ASSERT_EQ(guests.size(), 2u);
+    for (Customer* guest : guests) guest->PausePatience();
+    guests[0]->ResetPatience(25.f * 0.5f);  // exactly at the mark
+    guests[1]->ResetPatience(25.f * 0.5f);
+    Tick();
+    EXPECT_EQ(Wallet().GetBoostCount(BoostType::SmallFood), 2) << "0.5 is not below 0.5";
+    guests[1]->ResetPatience(25.f * 0.6f);  // fraction 0.4
+    Tick();
+    EXPECT_EQ(Wallet().GetBoostCount(BoostType::SmallFood), 1) << "one boost, for one guest";
+    EXPECT_TRUE(guests[1]->IsUseSmallFood) << "on its way";
+    EXPECT_FALSE(guests[0]->IsUseSmallFood);
+    for (int i = 0; i < 8 && guests[1]->IsUseSmallFood; ++i) Tick();  // the flight takes a second
+    EXPECT_FALSE(guests[1]->IsUseSmallFood);
+    EXPECT_FLOAT_EQ(guests[1]->PatienceScheduler.EscapeValue, 0.f) << "patience full again";
+    EXPECT_EQ(Wallet().GetBoostCount(BoostType::SmallFood), 1);
+}
+
 TEST_F(GuestTest, AServedOrderPaysItsPriceAndTipAndTwoQuickOrdersMakeACombo) {
     Timeline({{0.f, {kBurger}}, {0.f, {kBurger}}});
     StartKitchen(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/order_ui.h"
@@ -119,6 +120,50 @@ TEST_F(KitchenTest, TheFirstLevelLeftAloneRunsOutOfTimeToFailure) {
     EXPECT_GT(Data().LeaveCount, 0);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "failed"), 1);
 }
+
+// Every shipped sublevel of the first world's three restaurants, by id.
+std::vector<int> ShippedSublevels() {
+    std::vector<int> ids;
+    for (int map = 1; map <= 3; ++map) {
+        const std::string path =
+            platform::Format("{0}/Config/MapConfig/Map{1}Config/mapconfig.json", QB_DATA_DIR, map);
+        const auto text = engine::files::ReadAllText(path);
+        if (!text) continue;
+        const nlohmann::json tables = nlohmann::json::parse(*text);
+        for (const auto& row : tables["Level"]) ids.push_back(row["LevelId"].get<int>());
+    }
+    return ids;
+}
+
+class ShippedSublevel : public KitchenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedSublevel, StartsWithItsKitchenAndGuestsWhoseOrdersAllShowWithoutAnError) {
+    const int level = GetParam();
+    StartKitchen(/*real_guests=*/true);
+    log.Clear();  // what the fixture's start says is not the level's
+    RestaurantSceneUI& view = PlayKitchen(level);
+    int open = 0;
+    for (RestaurantCookComponent* cooker : view.CookComponentList()) open += cooker->IsUnlock;
+    for (RestaurantTrayComponent* tray : view.TrayComponentList()) open += tray->IsUnlock;
+    EXPECT_GE(open, 3) << "cookers and trays open in " << level;
+    auto* guests = view.Services().Find<CustomerManager>();
+    ASSERT_NE(guests, nullptr);
+    int shown = 0;
+    for (int i = 0; i < static_cast<int>(15.f / kFrame) && Data().State() == State::Playing; ++i) {
+        Step();
+        for (const auto& guest : guests->CustomerBornList()) {
+            OrderUI* order = guest->GetOrderUI();
+            if (!order || !order->InShow()) continue;
+            ++shown;
+            EXPECT_EQ(order->Foods().size(), guest->FoodDataList.size()) << "an icon for every food ordered";
+        }
+    }
+    EXPECT_GT(shown, 0) << "guests came and ordered";
+    for (const auto& line : log.Lines()) EXPECT_NE(line.severity, engine::LogSeverity::Error) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(World1, ShippedSublevel, ::testing::ValuesIn(ShippedSublevels()),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 }  // namespace
 }  // namespace game::testing
