@@ -15,6 +15,9 @@
 #include "debug/restaurant_robot.h"
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "game/guide/game_guide_manager.h"
+#include "game/guide/guide_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
@@ -140,6 +143,18 @@ protected:
         game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
         ASSERT_TRUE(run.RunUntil([&] { return target() == nullptr; }, 60));
     }
+    // The first level's tutorial, played through by touches where it waits, as a new player would.
+    void FinishTutorial() {
+        auto* guides = run.GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        GameGuideManager* tutorial = guides ? guides->GameGuide() : nullptr;
+        ASSERT_NE(tutorial, nullptr);
+        for (int frame = 0; frame < 60 * 60 && tutorial->IsRunning(); ++frame) {
+            if (frame % 30 == 29)
+                if (auto point = tutorial->PendingTouchPoint()) run.GetGame().UIInput->Tap(*point);
+            run.RunFrames(1);
+        }
+        ASSERT_FALSE(tutorial->IsRunning());
+    }
     engine::testing::TempFolder dir;
     testing::GameProcess run{dir.Path().string(), [](engine::Engine& engine) { engine.SetRandomSeed(7); }};
 };
@@ -149,6 +164,7 @@ TEST_F(RobotInLevelTest, StaysOffButHearsTheOrdersThenDecidesEveryFifthOfALevelS
     RestaurantScene* level = Level();
     ASSERT_NE(level, nullptr);
     CloseTarget();
+    FinishTutorial();
     RestaurantRobot* robot = level->submodule<RestaurantRobot>();
     ASSERT_NE(robot, nullptr);
     EXPECT_FALSE(robot->IsEnabled());
