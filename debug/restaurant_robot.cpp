@@ -1,13 +1,16 @@
 #include "debug/restaurant_robot.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/object.h"
 #include "engine/type_name.h"
+#include "engine/ui_input.h"
 #include "framework/core/logger.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/mapconfig_config_group.h"
+#include "game/guide/game_guide_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/restaurant/customer.h"
 #include "game/restaurant/i_restaurant_component.h"
@@ -204,8 +207,30 @@ void RestaurantRobot::build_prepare_outputs() {
 // ---- the rhythm ----
 
 void RestaurantRobot::on_tick(float dt) {
-    if (_in_pause || !_main_module) return;
+    if (!_main_module) return;
+    // Before the pause test: a guide may pause the level while it waits for a touch.
+    if (follow_tutorial(dt)) return;
+    if (_in_pause) return;
     Advance(dt * _main_module->Timescale());
+}
+
+bool RestaurantRobot::follow_tutorial(float dt) {
+    GameGuideManager* guide = Services().Find<GameGuideManager>();
+    if (!guide || !guide->IsRunning()) {
+        _tutorial_wait = 0.f;
+        return false;
+    }
+    _tutorial_wait += dt;
+    if (_tutorial_wait < kInterval) return true;
+    _tutorial_wait = 0.f;
+    const std::optional<engine::Vector2> point = guide->PendingTouchPoint();
+    engine::UiInput* input = engine::UiInput::Current(GetEngine());
+    if (!point || !input) return true;
+    if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log))
+        log("tutorial touch: guide {0}, step {1}, at {2}, {3}", guide->CurrentGuideId(),
+            guide->CurrentStepIndex() + 1, point->x, point->y);
+    input->Tap(*point);
+    return true;
 }
 
 void RestaurantRobot::Advance(float level_dt) {

@@ -146,6 +146,10 @@ private:
     RestaurantFoodComponent* unlocked_source_of(int food_id) const;
     void subscribe(GameEventManager& hub);
     void unsubscribe();
+    // While the level's tutorial runs the robot follows it as a player would: every kInterval of
+    // frame time it touches where the guide waits for a touch, and it taps nothing of its own. True
+    // while a guide runs.
+    bool follow_tutorial(float dt);
 
     const vexa::MapconfigConfigGroup* _map = nullptr;
     Kitchen _kitchen;
@@ -163,6 +167,7 @@ private:
     std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
     bool _in_pause = false;
+    float _tutorial_wait = 0.f;
     int _actions_done = 0;
     int _decisions_made = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -20,6 +21,37 @@ struct Vector3 {
     friend bool operator==(Vector3, Vector3) = default;
     static constexpr Vector3 One() { return {1.f, 1.f, 1.f}; }
 };
+
+struct Vector4 {
+    float x = 0.f, y = 0.f, z = 0.f, w = 0.f;
+    friend bool operator==(Vector4, Vector4) = default;
+};
+
+// Whether two floats are equal but for rounding: within a millionth of the larger, or within eight
+// times the smallest float (values near zero).
+inline bool Approximately(float a, float b) {
+    const float scale = std::fmax(std::fabs(a), std::fabs(b));
+    return std::fabs(b - a) < std::fmax(1e-6f * scale, 8.f * std::numeric_limits<float>::denorm_min());
+}
+
+// Moves `current` toward `target` like a critically damped spring that takes about `smooth_time`
+// seconds, with no speed limit; `velocity` is the spring's state between calls.
+inline float SmoothDamp(float current, float target, float& velocity, float smooth_time, float dt) {
+    smooth_time = std::fmax(0.0001f, smooth_time);
+    const float omega = 2.f / smooth_time;
+    const float x = omega * dt;
+    const float exp = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * exp;
+    float result = target + (change + temp) * exp;
+    // Never past the target: a large step would otherwise overshoot it.
+    if ((target - current > 0.f) == (result > target)) {
+        result = target;
+        velocity = dt > 0.f ? (result - target) / dt : 0.f;
+    }
+    return result;
+}
 
 // Unit quaternion for rotations; (0, 0, 0, 1) is no rotation.
 struct Quaternion {

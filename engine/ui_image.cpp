@@ -10,6 +10,16 @@
 
 namespace engine {
 
+float MaterialParameters::GetFloat(const std::string& name) const {
+    const auto it = _floats.find(name);
+    return it == _floats.end() ? 0.f : it->second;
+}
+
+Vector4 MaterialParameters::GetVector(const std::string& name) const {
+    const auto it = _vectors.find(name);
+    return it == _vectors.end() ? Vector4{} : it->second;
+}
+
 bool Image::SetSprite(const std::string& atlas_name, const std::string& sprite_name) {
     auto atlas = Resources::RequestAtlas(atlas_name);
     auto sprite = atlas ? atlas->GetSprite(sprite_name) : nullptr;

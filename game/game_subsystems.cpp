@@ -4,6 +4,7 @@
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
+#include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/model/registration.h"
 
@@ -19,6 +20,7 @@ constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
     {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
+    {11, "GuideManager", &RegisterGuideManager},
     {22, "InnerActivityManager", &RegisterInnerActivityManager},
 };
 

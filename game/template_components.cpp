@@ -4,6 +4,7 @@
 #include "engine/ui_components.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
+#include "game/guide/registration.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_tag.h"
 #include "game/rewards/reward_components.h"
@@ -20,6 +21,7 @@ void RegisterTemplateComponents() {
     RegisterRewardComponents();
     RegisterRestaurantComponents();
     RegisterLevelWindowComponents();
+    RegisterGuideComponents();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
@@ -14,6 +15,9 @@
 #include "debug/restaurant_robot.h"
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "game/guide/game_guide_manager.h"
+#include "game/guide/guide_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
@@ -64,6 +68,26 @@ TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(doc["summary"]["passed"], 1);
     EXPECT_GT(doc["wallet"]["coins"].get<int>(), 0);
+}
+
+TEST_F(PlayCommandTest, TheRobotGoesThroughTheFirstLevelsTutorialStepByStepAndCompletesTheLevel) {
+    play.log_level = vexa::Logger::LogLevel::Log;
+    const nlohmann::json doc = PlayJson();
+    ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["result"], "passed") << doc.dump(2);
+    std::vector<std::string> steps;
+    int touches = 0;
+    for (const auto& line : sink.Lines()) {
+        if (const size_t at = line.text.find("OnStepBegan: "); at != std::string::npos)
+            steps.push_back(line.text.substr(at));
+        touches += line.text.find("tutorial touch: ") != std::string::npos;
+    }
+    // The cooking and serving guide, then the combo guide it leads to.
+    EXPECT_EQ(steps, (std::vector<std::string>{"OnStepBegan: 1", "OnStepBegan: 2", "OnStepBegan: 3",
+                                               "OnStepBegan: 4", "OnStepBegan: 5", "OnStepBegan: 6",
+                                               "OnStepBegan: 7", "OnStepBegan: 8", "OnStepBegan: 9",
+                                               "OnStepBegan: 1", "OnStepBegan: 2"}));
+    EXPECT_GE(touches, 7) << "a touch for each step that waits for one";
 }
 
 TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
@@ -119,6 +143,18 @@ protected:
         game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
         ASSERT_TRUE(run.RunUntil([&] { return target() == nullptr; }, 60));
     }
+    // The first level's tutorial, played through by touches where it waits, as a new player would.
+    void FinishTutorial() {
+        auto* guides = run.GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        GameGuideManager* tutorial = guides ? guides->GameGuide() : nullptr;
+        ASSERT_NE(tutorial, nullptr);
+        for (int frame = 0; frame < 60 * 60 && tutorial->IsRunning(); ++frame) {
+            if (frame % 30 == 29)
+                if (auto point = tutorial->PendingTouchPoint()) run.GetGame().UIInput->Tap(*point);
+            run.RunFrames(1);
+        }
+        ASSERT_FALSE(tutorial->IsRunning());
+    }
     engine::testing::TempFolder dir;
     testing::GameProcess run{dir.Path().string(), [](engine::Engine& engine) { engine.SetRandomSeed(7); }};
 };
@@ -128,6 +164,7 @@ TEST_F(RobotInLevelTest, StaysOffButHearsTheOrdersThenDecidesEveryFifthOfALevelS
     RestaurantScene* level = Level();
     ASSERT_NE(level, nullptr);
     CloseTarget();
+    FinishTutorial();
     RestaurantRobot* robot = level->submodule<RestaurantRobot>();
     ASSERT_NE(robot, nullptr);
     EXPECT_FALSE(robot->IsEnabled());

@@ -21,22 +21,30 @@ void stretch(engine::Object& node) {
 }
 }  // namespace
 
-WindowTest::WindowTest() {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
-    RegisterWindowComponents();
+LayeredUI MakeLayeredUI(engine::Object& ui_root) {
+    LayeredUI ui;
     stretch(ui_root);
-    ui_root.AddComponent<engine::Canvas>();
+    ui.canvas = &ui_root.AddComponent<engine::Canvas>();
     ui_root.AddComponent<engine::GraphicRaycaster>();
-    input = &ui_root.AddComponent<engine::UiInput>();
+    ui.input = &ui_root.AddComponent<engine::UiInput>();
     for (UILayer layer : kLayers) {
         engine::Object& node = ui_root.CreateChild(ToString(layer));
         stretch(node);
         auto& canvas = node.AddComponent<engine::Canvas>();
         canvas.SetOverrideSorting(true);
-        canvas.SetSortingOrder(LayerOrder(layer));
-        layers[layer] = &node;
+        canvas.SetSortingOrder((static_cast<int>(layer) + 1) * 1000);
+        ui.layers[layer] = &node;
     }
+    return ui;
+}
+
+WindowTest::WindowTest() {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    RegisterWindowComponents();
+    LayeredUI made = MakeLayeredUI(ui_root);
+    input = made.input;
+    layers = std::move(made.layers);
 }
 
 UIManager& WindowTest::StartUI(bool with_ui) {

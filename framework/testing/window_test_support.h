@@ -22,6 +22,16 @@
 
 namespace vexa::testing {
 
+// The UI tree of the game's scene on `ui_root`: the node stretched over the screen with the root
+// canvas, its raycaster and the touch input, and one stretched root per layer, each layer's canvas
+// 1000 above the one below.
+struct LayeredUI {
+    engine::Canvas* canvas = nullptr;
+    engine::UiInput* input = nullptr;
+    std::map<UILayer, engine::Object*> layers;
+};
+LayeredUI MakeLayeredUI(engine::Object& ui_root);
+
 // A UI tree as the game's scene carries it (a root canvas and one root per layer, each layer's canvas
 // 1000 above the one below), a pool manager that reads the authored window templates from data/ or
 // test templates from a map, an audio manager that records what it plays, and the window manager.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include "framework/gamedata/config_group_table.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/game_data_layout.h"
+#include "framework/gamedata/gameguide_config_group.h"
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "framework/gamedata/npc_config_group.h"
 #include "framework/gamedata/tests/shipped_tables.h"
@@ -736,6 +738,129 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
     for (const auto& [key, value] : tables["cn"])
         if (english.count(key) && english.at(key) == value) ++same_as_english;
     EXPECT_LT(same_as_english * 4, static_cast<int>(english.size())) << "localize_cn copies localize_en";
+}
+
+// A strict decimal integer of a text cell; none when the text is anything else.
+std::optional<int> IntCell(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// The level tutorials: what starts each guide exists, each step can end and names what is there,
+// and every text they show is translated. The first level must have its tutorial.
+TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
+    const auto* guides = manager->SingleConfigGroup<GameguideConfigGroup>();
+    ASSERT_TRUE(guides) << "Common/gameguide.json did not load at start";
+    ASSERT_TRUE(guides->GameGuideGroupConfigList && guides->GameGuideStepConfigList);
+    // The event kinds a guide can start from (the others only end steps), and those that end steps.
+    const std::set<int> triggers = {1, 2, 22, 32, 33, 34, 48};
+    const std::set<int> finishes = {1, 2, 3, 11, 12, 21, 22, 31, 32, 33, 34, 41, 42, 43, 44, 45, 47, 49, 50};
+    const std::set<int> actions = {0, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 33, 34,
+                                   35, 36, 37, 38, 39};
+    std::map<int, const GameGuideGroupConfig*> groups;
+    std::map<int, std::set<int>> level_areas;  // guide -> the area ids of the one level it starts in
+    bool first_level_taught = false;
+    for (size_t i = 0; i < guides->GameGuideGroupConfigList->size(); ++i) {
+        const GameGuideGroupConfig& g = (*guides->GameGuideGroupConfigList)[i];
+        const std::string where = RowName("GameGuideGroup", i, g);
+        EXPECT_GT(g.Id, 0) << where << ", Id: a guide of id 0 or less never runs";
+        EXPECT_TRUE(groups.emplace(g.Id, &g).second) << where << ", Id: used twice";
+        EXPECT_TRUE(triggers.count(g.TriggerType)) << where << ", TriggerType " << g.TriggerType
+                                                  << " starts no guide";
+        EXPECT_TRUE(g.FoodList.empty() || g.FoodList.size() == g.AreaList.size())
+            << where << ", FoodList: one food for each area of AreaList, or none";
+        const std::optional<int> value =
+            g.TriggerValue.empty() || g.TriggerValue[0].empty() ? std::nullopt : IntCell(g.TriggerValue[0]);
+        if (!g.TriggerValue.empty() && !g.TriggerValue[0].empty()) {
+            EXPECT_TRUE(value) << where << ", TriggerValue[0]: '" << g.TriggerValue[0] << "' is no number";
+        }
+        if (g.TriggerType != 1) continue;
+        ASSERT_TRUE(value) << where << ": a level-start guide names its level";
+        ExpectSublevel(where + ", TriggerValue[0]", *value);
+        ASSERT_EQ(g.TriggerValue.size(), 2u) << where << ", TriggerValue: the level and the comparison";
+        const std::optional<int> mode = IntCell(g.TriggerValue[1]);
+        EXPECT_TRUE(mode && *mode <= 1) << where << ", TriggerValue[1]: no comparison " << g.TriggerValue[1];
+        if (mode != 0) continue;
+        first_level_taught |= *value == 1011;
+        for (const auto& [map_id, tables] : maps)
+            for (const LevelConfig& level : *tables->LevelConfigList) {
+                if (level.LevelId != *value) continue;
+                std::set<int>& areas = level_areas[g.Id];
+                for (const auto& row : *tables->CookareaconfigsConfigList) areas.insert(row.AreaId);
+                for (const auto& row : *tables->TrayareaconfigsConfigList) areas.insert(row.AreaId);
+                for (const auto& row : *tables->DishareaconfigsConfigList) areas.insert(row.AreaId);
+            }
+    }
+    EXPECT_TRUE(first_level_taught) << "the first level (1011) has no tutorial";
+    for (const auto& [id, g] : groups)
+        if (g->TriggerType == 34 && !g->TriggerValue.empty() && !g->TriggerValue[0].empty()) {
+            EXPECT_TRUE(groups.count(IntCell(g->TriggerValue[0]).value_or(0)))
+                << "GameGuideGroup Id " << id << ": follows guide " << g->TriggerValue[0] << ", which is not there";
+        }
+
+    std::map<std::string, LocalizeData> languages;
+    for (const std::string& language : kLanguages) {
+        auto text = ReadShipped(LocalizeConfig::TablePath(language));
+        ASSERT_TRUE(text);
+        auto table = LocalizeConfig::ParseTable(*text);
+        ASSERT_TRUE(table) << language;
+        languages[language] = std::move(*table);
+    }
+    std::map<int, std::set<int>> step_ids;
+    auto numbers = [](const std::string& list) {
+        std::vector<std::optional<int>> out;
+        for (size_t start = 0; start <= list.size();) {
+            const size_t comma = std::min(list.find(',', start), list.size());
+            out.push_back(IntCell(list.substr(start, comma - start)));
+            start = comma + 1;
+        }
+        return out;
+    };
+    for (size_t i = 0; i < guides->GameGuideStepConfigList->size(); ++i) {
+        const GameGuideStepConfig& s = (*guides->GameGuideStepConfigList)[i];
+        const std::string where = "GameGuideStep row " + std::to_string(i) + " (guide " + std::to_string(s.GroupId) +
+                                  ", step " + std::to_string(s.StepId) + ")";
+        EXPECT_TRUE(groups.count(s.GroupId)) << where << ", GroupId: no such guide";
+        EXPECT_TRUE(step_ids[s.GroupId].insert(s.StepId).second) << where << ", StepId: used twice in its guide";
+        EXPECT_TRUE(finishes.count(s.FinishType)) << where << ", FinishType " << s.FinishType << " ends no step";
+        EXPECT_TRUE(actions.count(s.ActionType)) << where << ", ActionType " << s.ActionType;
+        EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11) << where << ", HoleBindType " << s.HoleBindType;
+        if (!s.FinishParm1.empty())
+            for (const auto& n : numbers(s.FinishParm1)) EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+        if (!s.ActionParm1.empty()) {
+            for (const auto& n : numbers(s.ActionParm1)) EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            if (s.ActionType != 34) {
+                EXPECT_EQ(numbers(s.ActionParm1).size(), 1u) << where << ", ActionParm1: one number";
+            }
+        }
+        EXPECT_TRUE(s.HoleMarginPos.empty() || s.HoleMarginPos.size() == 2) << where << ", HoleMarginPos";
+        EXPECT_TRUE(s.DialogPos.empty() || s.DialogPos.size() == 2) << where << ", DialogPos";
+        // With the mask up a tap in the hole is handed to the station: a free tap would reach it twice.
+        if (s.HasMask) {
+            EXPECT_FALSE(s.FreeClick) << where << ": a masked step with free taps";
+        }
+        if (s.FinishType == 47) {
+            EXPECT_TRUE((s.HasMask && s.HoleRadius > 0) || s.DelayEndTime > 0)
+                << where << ": waits for a touch in a hole it does not have";
+        }
+        if (s.HoleBindType == 1 && level_areas.count(s.GroupId)) {
+            EXPECT_TRUE(level_areas[s.GroupId].count(s.HoleBindValue))
+                << where << ", HoleBindValue: the guide's level has no area " << s.HoleBindValue;
+        }
+        if (s.FinishType == 45 && level_areas.count(s.GroupId))
+            for (const auto& n : numbers(s.FinishParm1))
+                if (n) {
+                    EXPECT_TRUE(level_areas[s.GroupId].count(*n))
+                        << where << ", FinishParm1: the guide's level has no area " << *n;
+                }
+        if (s.DialogKey.empty()) continue;
+        for (const auto& [language, table] : languages)
+            EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("
+                                                  << where << ", DialogKey)";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The first level's tutorial as a new player meets it in the program: the guide starts when play
+// starts, walks the player through cooking and serving one burger and through the combos by touches
+// where its hole and finger point, and does not come back in the next run of the program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/testing/game_process.h"
+#include "engine/log.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/ui_input.h"
+#include "framework/core/logger.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
+#include "framework/ui/ui_manager.h"
+#include "game/guide/game_guide_manager.h"
+#include "game/guide/guide_manager.h"
+#include "game/model/restaurant_share_data.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "game/restaurant/start_game_target_ui.h"
+
+namespace game {
+namespace {
+
+class LevelTutorialRunTest : public ::testing::Test {
+protected:
+    LevelTutorialRunTest() : _level(vexa::Logger::Level()) {
+        engine::SetLogSink(&sink);
+        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);  // the steps are log lines
+    }
+    ~LevelTutorialRunTest() override {
+        vexa::Logger::SetLevel(_level);
+        engine::SetLogSink(nullptr);
+    }
+
+    static GameGuideManager* Tutorial(Game& game) {
+        auto* guides = game.Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        return guides ? guides->GameGuide() : nullptr;
+    }
+    // Enters the first level and waits until its target window has closed by itself.
+    static RestaurantScene* PlayFirstLevel(testing::GameProcess& run) {
+        Game& game = run.GetGame();
+        EXPECT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
+        auto* level = dynamic_cast<RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
+        EXPECT_NE(level, nullptr);
+        if (!level) return nullptr;
+        vexa::UIManager& ui = *game.Framework().UIManager();
+        EXPECT_TRUE(run.RunUntil([&] {
+            return level->IsStarted() &&
+                   ui.FindWindow<StartGameTargetUI>(std::string(StartGameTargetUI::DefaultPrefabPath)) == nullptr;
+        }, 20 * 60));
+        return level;
+    }
+    std::vector<std::string> StepLines() const {
+        std::vector<std::string> out;
+        for (const auto& line : sink.Lines())
+            if (const size_t at = line.text.find("OnStepBegan: "); at != std::string::npos)
+                out.push_back(line.text.substr(at));
+        return out;
+    }
+
+    engine::MemoryLogSink sink;
+    engine::testing::TempFolder dir;
+
+private:
+    vexa::Logger::LogLevel _level;
+};
+
+TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWhereItPoints) {
+    {
+        testing::GameProcess run(dir.Path().string());
+        Game& game = run.GetGame();
+        RestaurantScene* level = PlayFirstLevel(run);
+        ASSERT_NE(level, nullptr);
+        GameGuideManager* tutorial = Tutorial(game);
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_TRUE(tutorial->IsRunning()) << "play's start is the first level's trigger";
+        EXPECT_EQ(tutorial->CurrentGuideId(), 1);
+
+        // The player touches where the guide waits for a touch, a moment after it asks, and waits
+        // otherwise; a touch where it asks is what moves the guide on.
+        int touches = 0;
+        for (int frame = 0; frame < 120 * 60 && tutorial->IsRunning(); ++frame) {
+            if (frame % 40 == 39)
+                if (auto point = tutorial->PendingTouchPoint()) {
+                    game.UIInput->Tap(*point);
+                    ++touches;
+                }
+            run.RunFrames(1);
+        }
+        ASSERT_FALSE(tutorial->IsRunning()) << "stuck at guide " << tutorial->CurrentGuideId() << " step index "
+                                            << tutorial->CurrentStepIndex() << " after " << touches << " touches";
+        EXPECT_EQ(StepLines(), (std::vector<std::string>{"OnStepBegan: 1", "OnStepBegan: 2", "OnStepBegan: 3",
+                                                         "OnStepBegan: 4", "OnStepBegan: 5", "OnStepBegan: 6",
+                                                         "OnStepBegan: 7", "OnStepBegan: 8", "OnStepBegan: 9",
+                                                         "OnStepBegan: 1", "OnStepBegan: 2"}));
+        const RestaurantShareData& data = level->GetRestaurantShareData();
+        EXPECT_EQ(data.ServeCustomerCount, 1) << "the tutorial's burger was served";
+        EXPECT_EQ(data.State(), RestaurantSceneState::Playing);
+        EXPECT_FALSE(level->InPause());
+        EXPECT_LT(level->ElapsedTime(), 1.f) << "the clock starts over once the tutorial ends";
+        run.RunFrames(120);  // the save is written
+    }
+    const size_t first_run_steps = StepLines().size();
+
+    testing::GameProcess again(dir.Path().string());
+    RestaurantScene* level = PlayFirstLevel(again);
+    ASSERT_NE(level, nullptr);
+    again.RunFrames(30);
+    ASSERT_NE(Tutorial(again.GetGame()), nullptr);
+    EXPECT_FALSE(Tutorial(again.GetGame())->IsRunning()) << "the tutorial is remembered as done";
+    EXPECT_EQ(StepLines().size(), first_run_steps);
+    EXPECT_FALSE(level->InPause());
+}
+
+}  // namespace
+}  // namespace game
