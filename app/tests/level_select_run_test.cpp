@@ -19,6 +19,8 @@
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/guide/game_guide_manager.h"
+#include "game/guide/guide_manager.h"
 #include "game/lobby/cooker_food_upgrade_ui.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/lobby/level_info_ui.h"
@@ -149,12 +151,23 @@ protected:
         if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
         return {at.x, at.y};
     }
+    GameGuideManager* Tutorial() {
+        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        return guides ? guides->GameGuide() : nullptr;
+    }
     // Plays the level on the screen until it settles; a tap at most every other frame.
     RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
         const int frames = static_cast<int>(max_seconds / kFrame);
         for (int i = 0; i < frames && level.GetRestaurantShareData().State() == RestaurantSceneState::Playing; ++i) {
             RestaurantUI* playfield = Window<RestaurantUI>();
-            if (i % 2 == 0 && playfield && playfield->GetRestaurantSceneUI())
+            if (GameGuideManager* guide = Tutorial(); guide && guide->IsRunning()) {
+                // The first level's tutorial takes only the touches it points at.
+                if (i % 40 == 39)
+                    if (auto point = guide->PendingTouchPoint()) {
+                        run->GetGame().UIInput->Tap(*point);
+                        ++taps;
+                    }
+            } else if (i % 2 == 0 && playfield && playfield->GetRestaurantSceneUI())
                 if (auto point = NextTap(*playfield->GetRestaurantSceneUI())) {
                     run->GetGame().UIInput->Tap(*point);
                     ++taps;
