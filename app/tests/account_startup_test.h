@@ -1,13 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
@@ -26,6 +24,7 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "platform/clock.h"
 #include "platform/social_sign_in.h"
+#include "platform/testing/poll_until.h"
 #include "tools/gameserver/game_server.h"
 
 namespace game::testing {
@@ -64,14 +63,12 @@ protected:
         run->GetGame().SetServerSettings(settings);
         return run;
     }
-    // Frames until `done`, the network moving meanwhile; at most twenty seconds on the wall clock.
+    // Frames until `done`, the network moving meanwhile, within the shared deadline of real waits.
     static bool Until(GameProcess& run, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        return platform::testing::PollUntil(done, [&run] {
             run.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+            platform::testing::PauseBriefly();
+        });
     }
     static AccountManager* Account(GameProcess& run) {
         vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();

@@ -267,16 +267,15 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
     ASSERT_EQ(::listen(fd, 4), 0);
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size), 0);
     Record record;
-    const auto started = std::chrono::steady_clock::now();
     auto request =
         client->Send({.url = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/a.txt",
                       .connect_timeout_ms = 200},
                      record.Handlers());
+    // The shared deadline is far below the transport's own connect time-out of minutes, so ending
+    // within it shows the request's own limit took effect.
     ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
     ::close(fd);
     EXPECT_EQ(record.response.result, HttpResult::ConnectTimedOut);
-    // Far below the transport's own connect time-out of minutes, and far above 200 ms on any machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
