@@ -492,6 +492,13 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             EXPECT_GT(l.CustomerCount, 0) << file << where << ", CustomerCount";
             EXPECT_LE(l.MinSpawn, l.MaxSpawn) << file << where << ", MinSpawn";
             EXPECT_LE(l.MinDensity, l.MaxDensity) << file << where << ", MinDensity";
+            // A generated timeline needs one to three foods per guest, at most 255 foods and a gap.
+            const float density = (l.MinDensity == 0.f || l.MinDensity == -1.f) ? l.MaxDensity : l.MinDensity;
+            EXPECT_GE(density, 1.f) << file << where << ", MinDensity: below one food per guest";
+            EXPECT_LE(density, 3.f) << file << where << ", MinDensity: above three foods per guest";
+            EXPECT_LE(density * static_cast<float>(l.CustomerCount), 255.f)
+                << file << where << ", CustomerCount: more foods than one level shuffles";
+            EXPECT_GT(l.MinSpawn, 0.f) << file << where << ", MinSpawn";
             EXPECT_GE(l.UnlockFragment, 0) << file << where << ", UnlockFragment";
             if (l.NewFoodId != 0) expect_food(where + ", NewFoodId", l.NewFoodId);
         }
@@ -556,6 +563,8 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             const FoodgroupConfig& g = (*tables->FoodgroupConfigList)[i];
             EXPECT_TRUE(food_names.count(g.Name))
                 << file << RowName("Foodgroup", i, g) << ", Name: no food \"" << g.Name << "\"";
+            EXPECT_GT(g.GroupWeight, 0) << file << RowName("Foodgroup", i, g) << ", GroupWeight";
+            EXPECT_GT(g.Weight, 0) << file << RowName("Foodgroup", i, g) << ", Weight";
         }
 
         // Upgrades: three consecutive rows per item, levels 0, 1 and 2, describing the same item.
