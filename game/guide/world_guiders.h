@@ -1,0 +1,102 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/task.h"
+#include "framework/core/module.h"
+#include "game/model/services/world_guide_types.h"
+#include "game/model/currency_types.h"
+
+namespace engine {
+class Object;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class LevelInfoState1UI;
+class RestaurantShareData;
+class WorldGuideManager;
+
+// The lobby chain's `next` as a guide hands it on: called at most once, whichever way the guide ends
+// (a touch, a time-out, a hide from elsewhere), or handed to a window that calls it itself.
+class ChainNext {
+public:
+    explicit ChainNext(std::function<void()> next) : _next(std::move(next)) {}
+    // Runs `next` unless it already ran or was handed over.
+    void Call();
+    // Takes `next` away for a flow that promises to call it; empty when it already went.
+    std::function<void()> HandOver();
+    bool Settled() const { return _settled; }
+
+private:
+    std::function<void()> _next;
+    bool _settled = false;
+};
+
+// A node anywhere under `root` by its name (depth first, inactive ones too); null without one.
+engine::Object* FindNamedNode(engine::Object* root, std::string_view name);
+engine::RectTransform* FindNamedRect(engine::Object* root, std::string_view name);
+
+// The family of world-map guides without rules of its own.
+class WorldCommonGuider : public vexa::Module<WorldGuideManager> {
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+};
+
+// The pre-level boost guides: the first boost the player owns and has not been shown, on the level
+// info page's boost picker, given free once.
+class WorldBoostGuider : public vexa::Module<WorldGuideManager> {
+public:
+    struct Entry {
+        WorldGuideStepType Step;
+        BoostType Boost;
+        int TutorialId;
+    };
+    static constexpr std::array<Entry, 4> Entries{{
+        {WorldGuideStepType::E_SuperBoost, BoostType::SupperCook, 40},
+        {WorldGuideStepType::E_DoubleProfit, BoostType::DoubleProfit, 41},
+        {WorldGuideStepType::E_InstantBoost, BoostType::InstantCook, 42},
+        {WorldGuideStepType::E_AddComboTime, BoostType::AddComboTime, 43},
+    }};
+
+    engine::Task CheckGuide(LevelInfoState1UI* state_ui);
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+
+private:
+    void try_entry(LevelInfoState1UI& state_ui);
+};
+
+// The lobby's own guides, taking part in its pop-up chain: the hourly bonus and the boost store
+// before the level choice, the play button and the locked second restaurant after early levels.
+class WorldCheckGuider : public vexa::Module<WorldGuideManager> {
+public:
+    bool CheckGuideBeforeChooseLevel(engine::Object* world_ui, engine::Object* world_main_ui,
+                                     std::function<void()> next_callback);
+    bool CheckGuide(const RestaurantShareData& data, engine::Object* world_ui, engine::Object* world_main_ui,
+                    std::function<void()> next_callback);
+
+    // Node names of the lobby's templates the guides point at.
+    static constexpr std::string_view HourlyBonusNode = "SmallFoodUI";
+    static constexpr std::string_view StoreButtonNode = "StoreButton";
+    static constexpr std::string_view PlayButtonNode = "PlayButton";
+    static constexpr std::string_view LockNode = "LockRT";
+    // The world map's restaurant element of a map is named this followed by the map id.
+    static constexpr std::string_view RestaurantNodePrefix = "Restaurant";
+
+protected:
+    engine::Task on_init(vexa::ParamList param_list) override;
+
+private:
+    // Hands `next` on once when the guide ends without a touch that took it.
+    void guard_chain(const std::shared_ptr<ChainNext>& next);
+    bool check_hourly_bonus(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
+    bool check_boost_store(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
+    bool check_play_button(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
+    bool check_locked_restaurant(engine::Object* world_ui, const std::shared_ptr<ChainNext>& next);
+};
+
+}  // namespace game
