@@ -380,7 +380,10 @@ engine::Task FoodCookerGuider::StartGuiderOnLevelFailedUI(ZarnRestaurant* restau
     };
     if (!manager().TryShowGuide(std::move(data))) co_return;
     // The failed window owns this task: the retry step follows the touch while it is open.
-    co_await engine::WaitUntil{[this, go_on] { return *go_on || !manager().Running(); }};
+    // Only plain pointers in the awaited temporary: this compiler destroys it twice.
+    const bool* touched = go_on.get();
+    WorldGuideManager* guides = &manager();
+    co_await engine::WaitUntil{[touched, guides] { return *touched || !guides->Running(); }};
     if (!*go_on) co_return;
     engine::Task next = failed_retry_button(retry, std::move(callback));
     co_await std::move(next);
