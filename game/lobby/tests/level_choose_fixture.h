@@ -71,7 +71,7 @@ public:
     }
 };
 
-class RecordingKeyWindow : public FindKeyWindow {
+class RecordingKeyWindow : public FindKeyWindowService {
 public:
     std::vector<int> rounds;  // round ids asked for
     bool Open(ZarnRound& round) override;
@@ -109,7 +109,7 @@ protected:
         };
         installs.push_back(services.Install<AdsService>(ads));
         installs.push_back(services.Install<StoreService>(store));
-        installs.push_back(services.Install<FindKeyWindow>(key_window));
+        installs.push_back(services.Install<FindKeyWindowService>(key_window));
         installs.push_back(services.Install<WorldGuides>(guides));
     }
 
