@@ -19,7 +19,10 @@
 #include "game/guide/guide_npc_say_ui.h"
 #include "game/guide/guide_touch_anywhere_ui.h"
 #include "game/guide/world_guiders.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/zarn_manager.h"
+#include "game/model/zarn_sublevel.h"
 
 namespace game {
 
@@ -63,6 +66,8 @@ engine::Task WorldGuideManager::on_init(vexa::ParamList) {
     if (GuideTouchAnywhereUI* catcher = _overlays.TouchAnywhere.Get()) catcher->SetOnTouchMaskEvent(on_touch);
     _installation = Services().Install<WorldGuides>(*this);
     _flows_installation = Services().Install<WorldGuideFlows>(*this);
+    _checks_installation = Services().Install<WorldCheckGuides>(*this);
+    _steps_installation = Services().Install<WorldGuideSteps>(*this);
 
     co_await register_submodule<WorldCommonGuider>();
     _common_guider = submodule<WorldCommonGuider>();
@@ -77,6 +82,8 @@ engine::Task WorldGuideManager::on_init(vexa::ParamList) {
 engine::Task WorldGuideManager::on_cleanup() {
     _installation.Remove();
     _flows_installation.Remove();
+    _checks_installation.Remove();
+    _steps_installation.Remove();
     _common_guider = nullptr;
     _boost_guider = nullptr;
     _check_guider = nullptr;
@@ -269,23 +276,49 @@ engine::Task WorldGuideManager::CheckBoostGuide(LevelInfoState1UI* state_ui) {
     return _boost_guider->CheckGuide(state_ui);
 }
 
-bool WorldGuideManager::EnableTriggerCookerUpgradeAfterFailed2051(ZarnSublevel* sublevel) {
-    return _food_cooker_guider && _food_cooker_guider->EnableTriggerCookerUpgradeAfterFailed2051(sublevel);
+// ---- the lobby's chain, map and windows ----
+
+bool WorldGuideManager::CheckGuideBeforeChooseLevel(vexa::WindowUI& world_ui, vexa::WindowUI& hud, LobbyNext next) {
+    return _check_guider && _check_guider->CheckGuideBeforeChooseLevel(dynamic_cast<WorldUI*>(&world_ui),
+                                                                       dynamic_cast<WorldMainUI*>(&hud), std::move(next));
 }
 
-bool WorldGuideManager::CheckGuideBeforeChooseLevel(engine::Object* world_ui, engine::Object* world_main_ui,
-                                                    std::function<void()> next) {
-    return _check_guider && _check_guider->CheckGuideBeforeChooseLevel(world_ui, world_main_ui, std::move(next));
+bool WorldGuideManager::CheckGuide(const RestaurantShareData& data, vexa::WindowUI& world_ui, vexa::WindowUI& hud,
+                                   LobbyNext next) {
+    return _check_guider && _check_guider->CheckGuide(data, dynamic_cast<WorldUI*>(&world_ui),
+                                                      dynamic_cast<WorldMainUI*>(&hud), std::move(next));
 }
 
-bool WorldGuideManager::CheckGuide(const RestaurantShareData& data, engine::Object* world_ui,
-                                   engine::Object* world_main_ui, std::function<void()> next) {
-    return _check_guider && _check_guider->CheckGuide(data, world_ui, world_main_ui, std::move(next));
+bool WorldGuideManager::EnableTriggerCookerUpgradeAfterFailed2051(int sublevel_id) {
+    ZarnManager* zarn = Services().Find<ZarnManager>();
+    ZarnSublevel* sublevel = nullptr;
+    if (!_food_cooker_guider || !zarn || !zarn->TryGetSublevel(sublevel_id, sublevel)) return false;
+    return _food_cooker_guider->EnableTriggerCookerUpgradeAfterFailed2051(sublevel);
+}
+
+bool WorldGuideManager::IsStepFinished(int step) { return IsFinished(static_cast<WorldGuideStepType>(step)); }
+
+void WorldGuideManager::SaveStep(int step) { SaveStep(static_cast<WorldGuideStepType>(step)); }
+
+bool WorldGuideManager::TryShowGuide(const WorldGuideRequest& request) {
+    WorldGuideData data;
+    data.step = static_cast<WorldGuideStepType>(request.step);
+    data.subStep = request.sub_step;
+    data.isSave = request.is_save;
+    data.canTouchAnywhere2FinishCurrentSubStep = request.touch_anywhere;
+    data.hasCircle = request.has_circle;
+    data.showArrow = request.show_arrow;
+    data.tutorialId = request.tutorial_id;
+    data.isTransparent = request.is_transparent;
+    data.target = request.target ? request.target->GetComponent<engine::RectTransform>() : nullptr;
+    data.callbackInside = request.inside;
+    data.callbackOutside = request.outside;
+    return TryShowGuide(std::move(data));
 }
 
 // ---- saving ----
 
-bool WorldGuideManager::IsFinished(WorldGuideStepType step) {
+bool WorldGuideManager::IsFinished(WorldGuideStepType step) const {
     const vexa::CookStorage* storage = Storage();
     return storage && storage->GuiderStepArray().Contains(static_cast<std::int32_t>(step));
 }

@@ -10,6 +10,7 @@
 #include "game/guide/guide_types.h"
 #include "game/model/services/world_guide_types.h"
 #include "game/model/services/guide_services.h"
+#include "game/model/services/lobby_services.h"
 
 namespace vexa {
 class CookStorage;
@@ -27,18 +28,22 @@ class WorldCommonGuider;
 // over an element that its caller names, waits for a touch or a time-out, runs the caller's
 // callbacks and records finished steps in the save. Multi-step flows belong to its guider modules
 // and to the windows that call it.
-class WorldGuideManager : public vexa::Module<GuideManager>, public WorldGuides, public WorldGuideFlows {
+class WorldGuideManager : public vexa::Module<GuideManager>,
+                          public WorldGuides,
+                          public WorldGuideFlows,
+                          public WorldCheckGuides,
+                          public WorldGuideSteps {
 public:
     WorldGuideManager();
     ~WorldGuideManager() override;
 
     // Shows the step; false (and nothing changes) when it is finished and not `ignoreFinished`, when
     // a step is already up, or when the request has no target or no inside callback.
-    bool TryShowGuide(WorldGuideData data, bool ignoreFinished = false) override;
+    bool TryShowGuide(WorldGuideData data, bool ignoreFinished = false);
     // Takes the current step down without saving it.
-    void HideGuide();
-    void SaveStep(WorldGuideStepType step) override;
-    bool IsFinished(WorldGuideStepType step) override;
+    void HideGuide() override;
+    void SaveStep(WorldGuideStepType step);
+    bool IsFinished(WorldGuideStepType step) const;
 
     bool IsRunning() override { return _is_running; }
     bool Running() const { return _is_running; }
@@ -63,11 +68,14 @@ public:
     engine::Task StartCookerPageGuides(CookerFoodUpgradeUI* page, ZarnSublevel* sublevel) override;
     engine::Task StartGuiderForceHighlightCooker(CookerFoodUpgradeUI* page, float unlocked_time) override;
     engine::Task CheckBoostGuide(LevelInfoState1UI* state_ui) override;
-    bool EnableTriggerCookerUpgradeAfterFailed2051(ZarnSublevel* sublevel) override;
-    bool CheckGuideBeforeChooseLevel(engine::Object* world_ui, engine::Object* world_main_ui,
-                                     std::function<void()> next) override;
-    bool CheckGuide(const RestaurantShareData& data, engine::Object* world_ui, engine::Object* world_main_ui,
-                    std::function<void()> next) override;
+    // ---- the lobby's pop-up chain and its map and windows ----
+    bool CheckGuideBeforeChooseLevel(vexa::WindowUI& world_ui, vexa::WindowUI& hud, LobbyNext next) override;
+    bool CheckGuide(const RestaurantShareData& data, vexa::WindowUI& world_ui, vexa::WindowUI& hud,
+                    LobbyNext next) override;
+    bool EnableTriggerCookerUpgradeAfterFailed2051(int sublevel_id) override;
+    bool IsStepFinished(int step) override;
+    bool TryShowGuide(const WorldGuideRequest& request) override;
+    void SaveStep(int step) override;
 
     const GuideOverlaySet& Overlays() const { return _overlays; }
     WorldCommonGuider* CommonGuider() const { return _common_guider; }
@@ -110,6 +118,8 @@ private:
     FoodCookerGuider* _food_cooker_guider = nullptr;
     vexa::ServiceRegistry::Installation _installation;
     vexa::ServiceRegistry::Installation _flows_installation;
+    vexa::ServiceRegistry::Installation _checks_installation;
+    vexa::ServiceRegistry::Installation _steps_installation;
 };
 
 }  // namespace game

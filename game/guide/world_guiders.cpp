@@ -13,6 +13,10 @@
 #include "game/guide/world_guide_manager.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
+#include "game/lobby/reminder_button_ui.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_restaurant_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/guide_services.h"
 #include "game/model/zarn_currency_manager.h"
@@ -21,7 +25,6 @@
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
-#include "platform/format.h"
 
 namespace game {
 
@@ -43,22 +46,12 @@ std::function<void()> ChainNext::HandOver() {
     return std::exchange(_next, nullptr);
 }
 
-engine::Object* FindNamedNode(engine::Object* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (root->Name() == name) return root;
-    for (int i = 0; i < root->ChildCount(); ++i)
-        if (engine::Object* found = FindNamedNode(root->Child(i), name)) return found;
-    return nullptr;
-}
-
-engine::RectTransform* FindNamedRect(engine::Object* root, std::string_view name) {
-    engine::Object* node = FindNamedNode(root, name);
+namespace {
+engine::RectTransform* rect_of(engine::Object* node) {
     return node ? node->GetComponent<engine::RectTransform>() : nullptr;
 }
-
-namespace {
-void press(engine::Object* node) {
-    if (engine::Button* button = node ? node->GetComponent<engine::Button>() : nullptr) button->Press();
+engine::RectTransform* rect_of(const engine::Component* component) {
+    return component ? rect_of(&component->GetObject()) : nullptr;
 }
 }  // namespace
 
@@ -136,22 +129,23 @@ void WorldCheckGuider::guard_chain(const std::shared_ptr<ChainNext>& next) {
     if (_main_module) _main_module->OnGuideHideOnce([next] { next->Call(); });
 }
 
-bool WorldCheckGuider::CheckGuideBeforeChooseLevel(engine::Object*, engine::Object* world_main_ui,
+bool WorldCheckGuider::CheckGuideBeforeChooseLevel(WorldUI*, WorldMainUI* world_main_ui,
                                                    std::function<void()> next_callback) {
+    if (!world_main_ui) return false;
     auto next = std::make_shared<ChainNext>(std::move(next_callback));
-    if (check_hourly_bonus(world_main_ui, next)) return true;
-    if (check_boost_store(world_main_ui, next)) return true;
+    if (check_hourly_bonus(*world_main_ui, next)) return true;
+    if (check_boost_store(*world_main_ui, next)) return true;
     return false;
 }
 
-bool WorldCheckGuider::check_hourly_bonus(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next) {
+bool WorldCheckGuider::check_hourly_bonus(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next) {
     WorldGuideManager* manager = _main_module;
     LobbyGuideHooks& hooks = Services().Get<LobbyGuideHooks>();
     if (!manager || !hooks.ShouldShowHourlyBonusIcon() || manager->IsFinished(Step::E_HourlyBonus)) return false;
     vexa::ServiceRegistry* services = &Services();
     WorldGuideData data;
     data.step = Step::E_HourlyBonus;
-    data.target = FindNamedRect(world_main_ui, HourlyBonusNode);
+    data.target = rect_of(hud.SmallFoodUI());
     data.tutorialId = 210;
     data.hasCircle = true;
     data.isSave = true;
@@ -168,25 +162,24 @@ bool WorldCheckGuider::check_hourly_bonus(engine::Object* world_main_ui, const s
     return true;
 }
 
-bool WorldCheckGuider::check_boost_store(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next) {
+bool WorldCheckGuider::check_boost_store(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next) {
     WorldGuideManager* manager = _main_module;
     ZarnManager* zarn = Services().Find<ZarnManager>();
     ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
     if (!manager || !wallet || manager->IsFinished(Step::E_BoostStore)) return false;
     if (!wallet->IsBoostUnlocked(BoostType::SupperCook) || !wallet->IsBoostFreeBuy(BoostType::SupperCook))
         return false;
-    engine::Object* store_button = FindNamedNode(world_main_ui, StoreButtonNode);
-    const engine::Ref<engine::Object> store_ref(store_button);
+    const engine::Ref<WorldMainUI> hud_ref(&hud);
     vexa::ServiceRegistry* services = &Services();
     WorldGuideData data;
     data.step = Step::E_BoostStore;
-    data.target = FindNamedRect(world_main_ui, StoreButtonNode);
+    data.target = rect_of(hud.StoreButton());
     data.tutorialId = 200;
     data.hasCircle = true;
     data.isSave = false;  // the store's boost page finishes the step
-    data.callbackInside = [services, next, store_ref] {
+    data.callbackInside = [services, next, hud_ref] {
         vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_FREE_BOOST_TAP_OPEN_SHOP);
-        press(store_ref.Get());
+        if (WorldMainUI* h = hud_ref.Get()) h->OnStoreClicked();
         std::function<void()> handed = next->HandOver();
         if (!services->Get<LobbyGuideHooks>().WatchStoreWindow(handed) && handed) handed();
     };
@@ -197,28 +190,28 @@ bool WorldCheckGuider::check_boost_store(engine::Object* world_main_ui, const st
     return true;
 }
 
-bool WorldCheckGuider::CheckGuide(const RestaurantShareData& data, engine::Object* world_ui,
-                                  engine::Object* world_main_ui, std::function<void()> next_callback) {
+bool WorldCheckGuider::CheckGuide(const RestaurantShareData& data, WorldUI* world_ui, WorldMainUI* world_main_ui,
+                                  std::function<void()> next_callback) {
     auto next = std::make_shared<ChainNext>(std::move(next_callback));
     const ZarnSublevel* sublevel = data.Sublevel();
     if (!sublevel) return false;
-    if (sublevel->ID() == 1051) return check_play_button(world_main_ui, next);
-    if (sublevel->ID() == 1151) return check_locked_restaurant(world_ui, next);
+    if (sublevel->ID() == 1051) return world_main_ui && check_play_button(*world_main_ui, next);
+    if (sublevel->ID() == 1151) return world_ui && check_locked_restaurant(*world_ui, next);
     return false;
 }
 
-bool WorldCheckGuider::check_play_button(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next) {
+bool WorldCheckGuider::check_play_button(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next) {
     WorldGuideManager* manager = _main_module;
     if (!manager || manager->IsFinished(Step::E_PlayLevel)) return false;
-    const engine::Ref<engine::Object> play_ref(FindNamedNode(world_main_ui, PlayButtonNode));
+    const engine::Ref<WorldMainUI> hud_ref(&hud);
     WorldGuideData data;
     data.step = Step::E_PlayLevel;
-    data.target = FindNamedRect(world_main_ui, PlayButtonNode);
+    data.target = rect_of(hud.PlayButton());
     data.tutorialId = 12002;
     data.hasCircle = true;
     data.isSave = true;
-    data.callbackInside = [next, play_ref] {
-        press(play_ref.Get());
+    data.callbackInside = [next, hud_ref] {
+        if (WorldMainUI* h = hud_ref.Get()) h->OnPlayClicked();
         next->Call();
     };
     data.callbackOutside = [manager, next] {
@@ -232,20 +225,20 @@ bool WorldCheckGuider::check_play_button(engine::Object* world_main_ui, const st
     return true;
 }
 
-bool WorldCheckGuider::check_locked_restaurant(engine::Object* world_ui, const std::shared_ptr<ChainNext>& next) {
+bool WorldCheckGuider::check_locked_restaurant(WorldUI& world_ui, const std::shared_ptr<ChainNext>& next) {
     WorldGuideManager* manager = _main_module;
-    ZarnManager* zarn = Services().Find<ZarnManager>();
-    if (!manager || !zarn || manager->IsFinished(Step::E_PlayRestaurantFrament)) return false;
-    ZarnWorld* world = zarn->CurrentWorld();
-    ZarnRestaurant* restaurant = nullptr;
-    if (world)
-        for (ZarnRestaurant* r : world->RestaurantList())
-            if (r && r->Config().MapId == 2) restaurant = r;
-    if (!restaurant || restaurant->RoundList().empty()) return false;
-    engine::Object* element =
-        FindNamedNode(world_ui, platform::Format("{0}{1}", RestaurantNodePrefix, restaurant->Config().MapId));
-    engine::RectTransform* lock = FindNamedRect(element, LockNode);
-    if (!lock) return false;
+    if (!manager || manager->IsFinished(Step::E_PlayRestaurantFrament)) return false;
+    WorldRestaurantUI* marker = nullptr;
+    WorldMapUI* map = world_ui.CurrentWorldMap();
+    if (!map) return false;
+    for (WorldRestaurantUI* m : map->RestaurantUIList())
+        if (m && m->Restaurant() && m->Restaurant()->Config().MapId == 2) {
+            marker = m;
+            break;
+        }
+    engine::RectTransform* lock = marker ? rect_of(marker->LockRT()) : nullptr;
+    ZarnRestaurant* restaurant = marker ? marker->Restaurant() : nullptr;
+    if (!lock || restaurant->RoundList().empty()) return false;
     ZarnRound* round = restaurant->RoundList().front();
     vexa::ServiceRegistry* services = &Services();
     WorldGuideData data;

@@ -18,6 +18,8 @@ namespace game {
 class LevelInfoState1UI;
 class RestaurantShareData;
 class WorldGuideManager;
+class WorldMainUI;
+class WorldUI;
 
 // The lobby chain's `next` as a guide hands it on: called at most once, whichever way the guide ends
 // (a touch, a time-out, a hide from elsewhere), or handed to a window that calls it itself.
@@ -34,10 +36,6 @@ private:
     std::function<void()> _next;
     bool _settled = false;
 };
-
-// A node anywhere under `root` by its name (depth first, inactive ones too); null without one.
-engine::Object* FindNamedNode(engine::Object* root, std::string_view name);
-engine::RectTransform* FindNamedRect(engine::Object* root, std::string_view name);
 
 // The family of world-map guides without rules of its own.
 class WorldCommonGuider : public vexa::Module<WorldGuideManager> {
@@ -74,18 +72,10 @@ private:
 // before the level choice, the play button and the locked second restaurant after early levels.
 class WorldCheckGuider : public vexa::Module<WorldGuideManager> {
 public:
-    bool CheckGuideBeforeChooseLevel(engine::Object* world_ui, engine::Object* world_main_ui,
+    bool CheckGuideBeforeChooseLevel(WorldUI* world_ui, WorldMainUI* world_main_ui,
                                      std::function<void()> next_callback);
-    bool CheckGuide(const RestaurantShareData& data, engine::Object* world_ui, engine::Object* world_main_ui,
+    bool CheckGuide(const RestaurantShareData& data, WorldUI* world_ui, WorldMainUI* world_main_ui,
                     std::function<void()> next_callback);
-
-    // Node names of the lobby's templates the guides point at.
-    static constexpr std::string_view HourlyBonusNode = "SmallFoodUI";
-    static constexpr std::string_view StoreButtonNode = "StoreButton";
-    static constexpr std::string_view PlayButtonNode = "PlayButton";
-    static constexpr std::string_view LockNode = "LockRT";
-    // The world map's restaurant element of a map is named this followed by the map id.
-    static constexpr std::string_view RestaurantNodePrefix = "Restaurant";
 
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
@@ -93,10 +83,10 @@ protected:
 private:
     // Hands `next` on once when the guide ends without a touch that took it.
     void guard_chain(const std::shared_ptr<ChainNext>& next);
-    bool check_hourly_bonus(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
-    bool check_boost_store(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
-    bool check_play_button(engine::Object* world_main_ui, const std::shared_ptr<ChainNext>& next);
-    bool check_locked_restaurant(engine::Object* world_ui, const std::shared_ptr<ChainNext>& next);
+    bool check_hourly_bonus(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
+    bool check_boost_store(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
+    bool check_play_button(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
+    bool check_locked_restaurant(WorldUI& world_ui, const std::shared_ptr<ChainNext>& next);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
 #include "game/model/services/guide_services.h"
+#include "game/model/services/lobby_services.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
@@ -49,7 +50,7 @@ engine::Task LevelListUI::StartCheckGuide() {
 }
 
 bool LevelListUI::check_cell_guide(LevelCellUI& cell, const ZarnSublevel* first_replay) {
-    WorldGuides& guides = Services().Get<WorldGuides>();
+    WorldGuideSteps& guides = Services().Get<WorldGuideSteps>();
     const int id = current_id(cell);
     const ZarnSublevel* current = cell.Level() ? cell.Level()->CurrentSublevel() : nullptr;
     auto offer = [&](Step step, int tutorial_id, bool is_save, Fte shown, std::function<void()> extra = {}) {
@@ -58,15 +59,15 @@ bool LevelListUI::check_cell_guide(LevelCellUI& cell, const ZarnSublevel* first_
         return ok;
     };
     if (&cell != _selected.Get() && id == 1021 && current && current->State() == SublevelState::Current &&
-        !guides.IsFinished(Step::E_Select_1021))
+        !guides.IsStepFinished(static_cast<int>(Step::E_Select_1021)))
         return offer(Step::E_Select_1021, -1, false, Fte::FTE_EVENT_LEVEL_HIGHLIGHT_ENTRY_2_1);
-    if (id == 1031 && !guides.IsFinished(Step::E_Select_1031) && cell.EnbaleOpenKeyBox())
+    if (id == 1031 && !guides.IsStepFinished(static_cast<int>(Step::E_Select_1031)) && cell.EnbaleOpenKeyBox())
         return offer(Step::E_Select_1031, -1, false, Fte::FTE_EVENT_HIGHLIGHT_MORE_LEVEL_KEYBOX);
-    if (id != 0 && id == select_star2_level(_restaurant) + 1 && !guides.IsFinished(Step::E_CollectFrag))
+    if (id != 0 && id == select_star2_level(_restaurant) + 1 && !guides.IsStepFinished(static_cast<int>(Step::E_CollectFrag)))
         return offer(Step::E_CollectFrag, 501, false, Fte::FTE_EVENT_TIER2_FTE_POP);
-    if (!guides.IsFinished(Step::E_ReUnlockLv) && current && current == first_replay)
+    if (!guides.IsStepFinished(static_cast<int>(Step::E_ReUnlockLv)) && current && current == first_replay)
         return offer(Step::E_ReUnlockLv, 401, true, Fte::FTE_EVENT_EXTRA_JOB_FTE_POP);
-    if (!guides.IsFinished(Step::E_UnlockNewRestaurant) && cell.EnbaleOpenKeyBox() && cell.NextLockedRestaurant())
+    if (!guides.IsStepFinished(static_cast<int>(Step::E_UnlockNewRestaurant)) && cell.EnbaleOpenKeyBox() && cell.NextLockedRestaurant())
         return offer(Step::E_UnlockNewRestaurant, -1, false, Fte::FTE_EVENT_HIGHLIGHT_NEW_MAP_KEYBOX,
                      [] { vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_TAP_NEW_MAP_KEYBOX); });
     return false;
@@ -79,39 +80,39 @@ bool LevelListUI::guide_touch_cell(LevelCellUI& cell, Step step, int tutorial_id
     engine::RectTransform* target = cell.GetObject().GetComponent<engine::RectTransform>();
     const engine::Ref<LevelCellUI> cell_ref(&cell);
     const engine::Ref<LevelListUI> self(this);
-    WorldGuideData data;
-    data.step = step;
-    data.subStep = 1;
-    data.target = target;
-    data.tutorialId = tutorial_id;
-    data.isSave = is_save;
-    data.callbackInside = [self, cell_ref, extra = std::move(extra_action)] {
+    WorldGuideRequest data;
+    data.step = static_cast<int>(step);
+    data.sub_step = 1;
+    data.target = target ? &target->GetObject() : nullptr;
+    data.tutorial_id = tutorial_id;
+    data.is_save = is_save;
+    data.inside = [self, cell_ref, extra = std::move(extra_action)] {
         if (extra) extra();
         if (LevelCellUI* c = cell_ref.Get()) c->OnClicked();
         // A frame later: the tutorial hides its overlays right after this returns.
         if (LevelListUI* me = self.Get()) me->GetEngine().StartTask(*me, me->CheckFocusGuide());
     };
-    return Services().Get<WorldGuides>().TryShowGuide(std::move(data));
+    return Services().Get<WorldGuideSteps>().TryShowGuide(data);
 }
 
 engine::Task LevelListUI::CheckFocusGuide() {
     LevelCellUI* cell = _selected.Get();
     if (!cell) co_return;
-    WorldGuides& guides = Services().Get<WorldGuides>();
+    WorldGuideSteps& guides = Services().Get<WorldGuideSteps>();
     const int id = current_id(*cell);
     Step step = Step::E_None;
     int sub_step = 0;
     int tutorial_id = -1;
     bool is_save = false;
     Fte event = Fte::FTE_EVENT_LEVEL_HIGHLIGHT_PLAY_2_1;
-    if (id == 1021 && !guides.IsFinished(Step::E_Select_1021)) {
+    if (id == 1021 && !guides.IsStepFinished(static_cast<int>(Step::E_Select_1021))) {
         step = Step::E_Select_1021;
         sub_step = 2;
-    } else if (id == 1031 && !guides.IsFinished(Step::E_Select_1031)) {
+    } else if (id == 1031 && !guides.IsStepFinished(static_cast<int>(Step::E_Select_1031))) {
         step = Step::E_Select_1031;
         sub_step = 3;
         event = Fte::FTE_EVENT_LEVEL_HIGHLIGHT_PLAY_3_1;
-    } else if (id != 0 && id == select_star2_level(_restaurant) + 1 && !guides.IsFinished(Step::E_CollectFrag)) {
+    } else if (id != 0 && id == select_star2_level(_restaurant) + 1 && !guides.IsStepFinished(static_cast<int>(Step::E_CollectFrag))) {
         step = Step::E_CollectFrag;
         sub_step = 2;
         tutorial_id = 502;
@@ -127,16 +128,16 @@ engine::Task LevelListUI::CheckFocusGuide() {
     engine::Button* play = info ? info->PlayButton() : nullptr;
     if (play) {
         const engine::Ref<LevelInfoState1UI> info_ref(info);
-        WorldGuideData data;
-        data.step = step;
-        data.subStep = sub_step;
-        data.target = play->GetObject().GetComponent<engine::RectTransform>();
-        data.tutorialId = tutorial_id;
-        data.isSave = is_save;
-        data.callbackInside = [info_ref] {
+        WorldGuideRequest data;
+        data.step = static_cast<int>(step);
+        data.sub_step = sub_step;
+        data.target = &play->GetObject();
+        data.tutorial_id = tutorial_id;
+        data.is_save = is_save;
+        data.inside = [info_ref] {
             if (LevelInfoState1UI* i = info_ref.Get()) i->OnPlayClicked();
         };
-        Services().Get<WorldGuides>().TryShowGuide(std::move(data));
+        Services().Get<WorldGuideSteps>().TryShowGuide(data);
     }
     vexa::AnalyticsEvents::AddFTEEvent(event);
 }

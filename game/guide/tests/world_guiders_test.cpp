@@ -10,6 +10,21 @@
 #include "game/guide/food_cooker_guider.h"
 #include "game/guide/tests/world_guide_fixture.h"
 #include "game/guide/world_guiders.h"
+#include "framework/scenes/base_loading_scene.h"
+#include "framework/scenes/scene_manager.h"
+#include "game/lobby/lobby_components.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/lobby/lobby_window_services.h"
+#include "game/lobby/reminder_button_ui.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_restaurant_ui.h"
+#include "game/lobby/world_ui.h"
+#include "game/model/services/lobby_services.h"
+#include "game/model/services/progression_windows.h"
+#include "game/rewards/reward_components.h"
+#include "game/testing/game_window_ui.h"
+#include "game/view/view_components.h"
+#include "engine/animator.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
@@ -46,6 +61,24 @@ public:
     }
 };
 
+// The level window as the play button asks for it: recorded, not opened.
+class RecordingLevelWindow : public LevelChooseWindow {
+public:
+    int opened = 0;
+    LevelChooseUI* Open(ZarnRestaurant&) override {
+        ++opened;
+        return nullptr;
+    }
+};
+
+// The hourly bonus button as a bare panel on the HUD's node (its own window belongs elsewhere).
+class CandyOnTheNode : public CandyButtonFactory {
+public:
+    vexa::BaseUI* CreateSmallFoodUI(vexa::BaseUI&, engine::Object& node) override {
+        return &node.AddComponent<vexa::BaseUI>();
+    }
+};
+
 nlohmann::json Won(const std::vector<int>& sublevels) {
     nlohmann::json results = nlohmann::json::object();
     for (int id : sublevels) results[std::to_string(id)] = {{"_success", true}};
@@ -54,19 +87,31 @@ nlohmann::json Won(const std::vector<int>& sublevels) {
 
 class GuidersTest : public WorldGuideTest {
 protected:
+    GuidersTest() {
+        engine::RegisterAnimationComponents();
+        RegisterViewComponents();
+        RegisterRewardComponents();
+        RegisterLobbyComponents();
+    }
     void SetUp() override {
         WorldGuideTest::SetUp();
+        ConnectShippedContent(*framework, no_template_overrides, played);
         hooks_installation = world->Services().Install<LobbyGuideHooks>(hooks);
-        hud = &root.CreateChild("WorldMainUI");
-        Element("SmallFoodUI", -300.f, 600.f, hud);
-        Element("StoreButton", 300.f, 600.f, hud);
-        Element("PlayButton", 0.f, -700.f, hud);
-        map = &root.CreateChild("WorldUI");
-        engine::Object& restaurant2 = map->CreateChild("Restaurant2");
-        Element("LockRT", 200.f, 0.f, &restaurant2);
+        candy_installation = world->Services().Install<CandyButtonFactory>(candy);
+        level_window_installation = world->Services().Install<LevelChooseWindow>(level_window);
+        // The lobby's own windows, as it opens them on entering.
+        vexa::UIManager* ui = framework->UIManager();
+        map = ui->OpenWindow<WorldUI>(vexa::UILayer::Common);
+        ASSERT_NE(map, nullptr);
+        map->Init(1, 1);
+        hud = ui->OpenWindow<WorldMainUI>(vexa::UILayer::Common);
+        ASSERT_NE(hud, nullptr);
+        Frames(20);
     }
     void TearDown() override {
         hooks_installation.Remove();
+        candy_installation.Remove();
+        level_window_installation.Remove();
         WorldGuideTest::TearDown();
     }
     WorldCheckGuider& Check() { return *world->CheckGuider(); }
@@ -89,20 +134,22 @@ protected:
         record->SetSublevel(sublevel);
         return *record;
     }
-    // The canvas point of a node's middle.
-    static engine::Vector2 At(engine::Object* node) {
-        const engine::Vector2 c = node->GetComponent<engine::RectTransform>()->WorldRect().Center();
-        return {c.x - 540.f, c.y - 960.f};
-    }
     void Touch(engine::Object* node) {
-        const engine::Vector2 p = At(node);
-        TouchCanvas(p.x, p.y);
+        ASSERT_NE(node, nullptr);
+        const engine::Vector2 c = node->GetComponent<engine::RectTransform>()->WorldRect().Center();
+        TouchCanvas(c.x - 540.f, c.y - 960.f);
     }
+    engine::Object* Candy() { return hud->SmallFoodUI() ? &hud->SmallFoodUI()->GetObject() : nullptr; }
+    engine::Object* Store() { return hud->StoreButton() ? &hud->StoreButton()->GetObject() : nullptr; }
 
     FakeLobbyHooks hooks;
-    vexa::ServiceRegistry::Installation hooks_installation;
-    engine::Object* hud = nullptr;
-    engine::Object* map = nullptr;
+    CandyOnTheNode candy;
+    RecordingLevelWindow level_window;
+    vexa::ServiceRegistry::Installation hooks_installation, candy_installation, level_window_installation;
+    WorldMainUI* hud = nullptr;
+    WorldUI* map = nullptr;
+    const std::map<std::string, std::string> no_template_overrides;
+    std::vector<std::string> played;
     int nexts = 0;
     std::unique_ptr<ZarnSublevel> stand_in;
 };
@@ -114,6 +161,8 @@ TEST_F(GuidersTest, TheGuidersAreChildrenInTheirFixedOrder) {
     ASSERT_NE(world->CookerGuider(), nullptr);
     EXPECT_EQ(&world->Services().Get<LevelFailGuides>(), static_cast<LevelFailGuides*>(world->CookerGuider()));
     EXPECT_EQ(&world->Services().Get<WorldGuideFlows>(), static_cast<WorldGuideFlows*>(world));
+    EXPECT_EQ(&world->Services().Get<WorldCheckGuides>(), static_cast<WorldCheckGuides*>(world));
+    EXPECT_EQ(&world->Services().Get<WorldGuideSteps>(), static_cast<WorldGuideSteps*>(world));
 }
 
 TEST_F(GuidersTest, NothingDueAnswersFalseAndNeverCallsNext) {
@@ -131,7 +180,7 @@ TEST_F(GuidersTest, TheHourlyBonusGuidePressesTheButtonWhichThenOwnsTheChain) {
     EXPECT_EQ(Tracked("FTEEvent"), (std::vector<std::string>{"FTEEvent FTE_EVENT_CANDY_MAKER_HIGHLIGHT_COLLECT"}));
     TouchCanvas(400.f, -400.f);  // outside: a forced guide stays
     EXPECT_TRUE(world->Running());
-    Touch(hud->FindChild("SmallFoodUI"));
+    Touch(Candy());
     EXPECT_EQ(hooks.hourly_clicks, 1);
     EXPECT_TRUE(world->IsFinished(S::E_HourlyBonus));
     Frames(80);
@@ -181,16 +230,15 @@ TEST_F(GuidersTest, TheBoostStoreGuideWaitsForTheStoreAndComesAfterTheHourlyBonu
     hooks.hourly_icon = true;
     ASSERT_TRUE(Check().CheckGuideBeforeChooseLevel(map, hud, Next()));
     EXPECT_EQ(world->CurrentStep(), S::E_HourlyBonus) << "the hourly bonus first";
-    Touch(hud->FindChild("SmallFoodUI"));
+    Touch(Candy());
     hooks.hourly_next();
     EXPECT_EQ(nexts, 1);
     Frames(60);
 
     ASSERT_TRUE(Check().CheckGuideBeforeChooseLevel(map, hud, Next()));
     EXPECT_EQ(world->CurrentStep(), S::E_BoostStore);
-    auto* store = hud->FindChild("StoreButton")->GetComponent<engine::Button>();
-    Touch(hud->FindChild("StoreButton"));
-    EXPECT_EQ(store->ClickCount(), 1) << "the guide pressed the store button";
+    Touch(Store());
+    EXPECT_EQ(Tracked("FTEEvent").back(), "FTEEvent FTE_EVENT_FREE_BOOST_TAP_OPEN_SHOP");
     EXPECT_FALSE(world->IsFinished(S::E_BoostStore)) << "the store's boost page finishes it";
     Frames(60);
     EXPECT_EQ(nexts, 1);
@@ -201,7 +249,7 @@ TEST_F(GuidersTest, TheBoostStoreGuideWaitsForTheStoreAndComesAfterTheHourlyBonu
     // Without a store window the chain goes on at once.
     hooks.store_opens = false;
     ASSERT_TRUE(Check().CheckGuideBeforeChooseLevel(map, hud, Next()));
-    Touch(hud->FindChild("StoreButton"));
+    Touch(Store());
     EXPECT_EQ(nexts, 3);
     Frames(60);
     EXPECT_EQ(nexts, 3);
@@ -217,8 +265,9 @@ TEST_F(GuidersTest, ThePlayButtonGuideAfter1051) {
         SCOPED_TRACE(c.name);
         Cook().GuiderStepArray().Clear();
         nexts = 0;
-        engine::Object* play = hud->FindChild("PlayButton");
-        const int before = play->GetComponent<engine::Button>()->ClickCount();
+        engine::Object* play = hud->PlayButton();
+        ASSERT_NE(play, nullptr);
+        const int before = level_window.opened;
         ASSERT_TRUE(Check().CheckGuide(Record(1051), map, hud, Next()));
         EXPECT_EQ(world->CurrentStep(), S::E_PlayLevel);
         if (c.inside)
@@ -227,7 +276,7 @@ TEST_F(GuidersTest, ThePlayButtonGuideAfter1051) {
             TouchCanvas(-450.f, 800.f);
         EXPECT_FALSE(world->Running());
         EXPECT_TRUE(world->IsFinished(S::E_PlayLevel));
-        EXPECT_EQ(play->GetComponent<engine::Button>()->ClickCount() - before, c.presses);
+        EXPECT_EQ(level_window.opened - before, c.presses) << "the play button opens the level window";
         Frames(60);
         EXPECT_EQ(nexts, 1);
     }
@@ -238,7 +287,12 @@ TEST_F(GuidersTest, TheLockedSecondRestaurantGuideOpensTheFindKeyWindow) {
     ASSERT_TRUE(Check().CheckGuide(Record(1151), map, hud, Next()));
     EXPECT_EQ(world->CurrentStep(), S::E_PlayRestaurantFrament);
     EXPECT_EQ(world->SubStep(), 1);
-    Touch(map->Find("Restaurant2/LockRT"));
+    WorldRestaurantUI* second = nullptr;
+    ASSERT_NE(map->CurrentWorldMap(), nullptr);
+    for (WorldRestaurantUI* marker : map->CurrentWorldMap()->RestaurantUIList())
+        if (marker->Restaurant() && marker->Restaurant()->ID() == 2) second = marker;
+    ASSERT_NE(second, nullptr);
+    Touch(second->LockRT());
     ASSERT_NE(hooks.find_key_round, nullptr);
     EXPECT_EQ(hooks.find_key_round->Restaurant().ID(), 2);
     EXPECT_FALSE(world->IsFinished(S::E_PlayRestaurantFrament)) << "the find-key window finishes it";
@@ -247,9 +301,8 @@ TEST_F(GuidersTest, TheLockedSecondRestaurantGuideOpensTheFindKeyWindow) {
     hooks.find_key_closed();
     EXPECT_EQ(nexts, 1);
 
-    // Without the restaurant's element on the map nothing shows.
-    engine.Destroy(*map->FindChild("Restaurant2"));
-    Frames(1);
+    // Finished by the find-key window: not shown again.
+    world->SaveStep(S::E_PlayRestaurantFrament);
     EXPECT_FALSE(Check().CheckGuide(Record(1151), map, hud, Next()));
 }
 
@@ -291,11 +344,14 @@ TEST_F(GuidersTest, TheFailedLevelUpgradeGuideIsDueOnlyFor2051) {
     ASSERT_TRUE(zarn->TryGetSublevel(2051, s2051));
     ASSERT_TRUE(zarn->TryGetSublevel(2052, s2052));
     EXPECT_TRUE(guider.EnableTriggerCookerUpgradeAfterFailed2051(s2051));
+    EXPECT_TRUE(world->Services().Get<WorldCheckGuides>().EnableTriggerCookerUpgradeAfterFailed2051(2051))
+        << "as the lobby's chain asks it";
     EXPECT_FALSE(guider.EnableTriggerCookerUpgradeAfterFailed2051(s2052));
     EXPECT_FALSE(guider.EnableTriggerCookerUpgradeAfterFailed2051(nullptr));
     auto& button = Element("Button");
     ASSERT_TRUE(world->TryShowGuide(Step(S::E_PlayLevel, &button)));
     EXPECT_FALSE(guider.EnableTriggerCookerUpgradeAfterFailed2051(s2051)) << "another guide is up";
+    EXPECT_FALSE(world->Services().Get<WorldCheckGuides>().EnableTriggerCookerUpgradeAfterFailed2051(2051));
     world->HideGuide();
     world->SaveStep(S::E_UpgradeCookerAfterFailed2051);
     EXPECT_FALSE(guider.EnableTriggerCookerUpgradeAfterFailed2051(s2051)) << "finished";
@@ -306,6 +362,64 @@ TEST_F(GuidersTest, AQuitKeepsAWalkthroughFinishedOnlyAfterAnUpgrade) {
     guider.Save();
     EXPECT_TRUE(Saved().empty()) << "nothing in progress";
     EXPECT_EQ(guider.CurrentFlow(), S::E_None);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// ---- through the lobby scene ----
+
+class LobbyGuideTest : public GuidersTest {
+protected:
+    LobbyGuideTest() {
+        install_data_layout = [this, base = install_data_layout](vexa::FrameworkContext& context) {
+            if (base) base(context);
+            context.SceneRoot = &scene_root;
+        };
+    }
+    void SetUp() override {
+        GuidersTest::SetUp();
+        // The lobby opens its own map and HUD.
+        map->Close();
+        hud->Close();
+        Frames(5);
+    }
+    void EnterLobby() {
+        vexa::SceneManager* scenes = framework->SceneManager();
+        ASSERT_NE(scenes, nullptr);
+        scenes->StartLoadScene<LobbyScene>();
+        ASSERT_TRUE(RunUntil([&] { return !scenes->IsChangingScene() && scenes->CurrentScene(); }, 600, kFrame));
+        Frames(10);
+    }
+    engine::Object& scene_root = root.CreateChild("Scenes");
+};
+
+TEST_F(LobbyGuideTest, TheChainWaitsForTheHourlyBonusGuideAndGoesOnOnceWhenItTimesOut) {
+    hooks.hourly_icon = true;
+    EnterLobby();
+    ASSERT_TRUE(world->Running());
+    EXPECT_EQ(world->CurrentStep(), S::E_HourlyBonus);
+    // Check 14's line comes last and carries the position the chain stopped at.
+    EXPECT_EQ(LogCount("check 28, blocked = True"), 2) << "the world-guide check holds the chain";
+    EXPECT_EQ(LogCount("check 29, blocked"), 0);
+    EXPECT_EQ(LogCount("check 33, blocked"), 0);
+    Frames(30 * 20 + 10);
+    EXPECT_FALSE(world->Running());
+    EXPECT_EQ(LogCount("check 29, blocked"), 1);
+    EXPECT_EQ(LogCount("check 33, blocked"), 1) << "the chain went on to its last check";
+    Frames(100);
+    EXPECT_EQ(LogCount("check 33, blocked"), 1) << "and only once";
+    EXPECT_EQ(hooks.hourly_clicks, 0);
+}
+
+TEST_F(LobbyGuideTest, WithNothingDueTheChainRunsPastTheWorldGuides) {
+    EnterLobby();
+    EXPECT_FALSE(world->Running());
+    EXPECT_EQ(LogCount("check 28, blocked = False"), 1);
+    EXPECT_EQ(LogCount("check 33, blocked"), 1);
 }
 
 }  // namespace

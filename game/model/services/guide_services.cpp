@@ -24,9 +24,6 @@ engine::Task LevelFailGuides::StartGuiderOnLevelRetryUI(ZarnRestaurant*,
 void LevelFailGuides::SetWorldGuideStep(int) {}
 
 WorldGuides::~WorldGuides() = default;
-bool WorldGuides::TryShowGuide(WorldGuideData, bool) { return false; }
-bool WorldGuides::IsFinished(WorldGuideStepType) { return false; }
-void WorldGuides::SaveStep(WorldGuideStepType) {}
 bool WorldGuides::IsRunning() { return false; }
 void WorldGuides::OnGuideHideOnce(std::function<void()> callback) {
     if (callback) callback();
@@ -40,14 +37,6 @@ WorldGuideFlows::~WorldGuideFlows() = default;
 engine::Task WorldGuideFlows::StartCookerPageGuides(CookerFoodUpgradeUI*, ZarnSublevel*) { co_return; }
 engine::Task WorldGuideFlows::StartGuiderForceHighlightCooker(CookerFoodUpgradeUI*, float) { co_return; }
 engine::Task WorldGuideFlows::CheckBoostGuide(LevelInfoState1UI*) { co_return; }
-bool WorldGuideFlows::EnableTriggerCookerUpgradeAfterFailed2051(ZarnSublevel*) { return false; }
-bool WorldGuideFlows::CheckGuideBeforeChooseLevel(engine::Object*, engine::Object*, std::function<void()>) {
-    return false;
-}
-bool WorldGuideFlows::CheckGuide(const RestaurantShareData&, engine::Object*, engine::Object*,
-                                 std::function<void()>) {
-    return false;
-}
 
 LobbyGuideHooks::~LobbyGuideHooks() = default;
 bool LobbyGuideHooks::ShouldShowHourlyBonusIcon() { return false; }

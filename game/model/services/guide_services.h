@@ -2,7 +2,6 @@
 #include <functional>
 
 #include "engine/task.h"
-#include "game/model/services/world_guide_types.h"
 
 namespace engine {
 class Object;
@@ -31,15 +30,10 @@ public:
     virtual void SetWorldGuideStep(int step);
 };
 
-// The world-map tutorial as the lobby's windows show their steps and wait on it. Default: no guide
-// ever runs and every request is refused.
+// The world-map tutorial as the lobby's windows wait on it. Default: no guide ever runs.
 class WorldGuides {
 public:
     virtual ~WorldGuides();
-    // Shows one step; false when it was refused (nothing shows, none of its callbacks will run).
-    virtual bool TryShowGuide(WorldGuideData data, bool ignoreFinished = false);
-    virtual bool IsFinished(WorldGuideStepType step);
-    virtual void SaveStep(WorldGuideStepType step);
     // A world-map guide is on the screen now.
     virtual bool IsRunning();
     // Runs `callback` once when the running guide hides; at once when none runs.
@@ -52,12 +46,10 @@ namespace game {
 
 class CookerFoodUpgradeUI;
 class LevelInfoState1UI;
-class RestaurantShareData;
 class ZarnRound;
 class ZarnSublevel;
 
-// The world-map guides as the level window and the lobby's pop-up chain start them. Default: no
-// guide is due; the chain goes on at once.
+// The world-map guides as the level window starts them. Default: no guide is due.
 class WorldGuideFlows {
 public:
     virtual ~WorldGuideFlows();
@@ -67,14 +59,6 @@ public:
     virtual engine::Task StartGuiderForceHighlightCooker(CookerFoodUpgradeUI* page, float unlocked_time);
     // The pre-level boost guide on the level info page.
     virtual engine::Task CheckBoostGuide(LevelInfoState1UI* state_ui);
-    // The cooker-upgrade guide after failing `sublevel` is due.
-    virtual bool EnableTriggerCookerUpgradeAfterFailed2051(ZarnSublevel* sublevel);
-    // Pop-up chain participants over the world map view and the lobby HUD (their window objects):
-    // true when a guide is up, and `next` then runs once when it is over; false when nothing showed.
-    virtual bool CheckGuideBeforeChooseLevel(engine::Object* world_ui, engine::Object* world_main_ui,
-                                             std::function<void()> next);
-    virtual bool CheckGuide(const RestaurantShareData& data, engine::Object* world_ui, engine::Object* world_main_ui,
-                            std::function<void()> next);
 };
 
 // What the world-map guides ask of the lobby's HUD and windows. The HUD installs it; the default
