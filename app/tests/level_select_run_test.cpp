@@ -21,6 +21,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
+#include "game/guide/world_guide_manager.h"
 #include "game/lobby/cooker_food_upgrade_ui.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/lobby/level_info_ui.h"
@@ -151,6 +152,10 @@ protected:
         if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
         return {at.x, at.y};
     }
+    WorldGuideManager* WorldTutorial() {
+        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        return guides ? guides->WorldGuide() : nullptr;
+    }
     GameGuideManager* Tutorial() {
         auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
         return guides ? guides->GameGuide() : nullptr;
@@ -199,6 +204,15 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     Step(600);  // the window's own flow, until its buttons answer
     TapAt(*Window<LevelCompletedUI>(), "LevelCompletedUI/Button/NextButton");
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(Scene()) != nullptr; }, 1200));
+    // The lobby's world-map guides take the touches they point at first, as the player would.
+    Step(120);
+    for (int i = 0; i < 10; ++i) {
+        WorldGuideManager* world = WorldTutorial();
+        auto point = world ? world->PendingTouchPoint() : std::nullopt;
+        if (!point) break;
+        TapScreen(*point);
+        Step(60);
+    }
 
     // The lobby's follow-up after a win: the level window with the win's flight, and the chain goes on.
     ZarnRestaurant& diner = *Zarn().GetRestaurant(1);

@@ -11,6 +11,7 @@
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/save/storage_manager.h"
+#include "framework/scenes/scene_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/guide/food_cooker_guider.h"
 #include "game/guide/guide_arrow_ui.h"
@@ -139,6 +140,7 @@ bool WorldGuideManager::TryShowGuide(WorldGuideData data, bool ignoreFinished) {
     }
 
     _tick_time = 0.f;
+    _touch_point = data.target->WorldRect().Center() + data.offset;
     _inside_callback = std::move(data.callbackInside);
     _inside_with_pos_callback = std::move(data.callbackInsideWithPos);
     _outside_callback = std::move(data.callbackOutside);
@@ -176,6 +178,11 @@ void WorldGuideManager::point_finger(const engine::RectTransform& target, bool f
     arrow->SetCircleVisible(false);
 }
 
+std::optional<engine::Vector2> WorldGuideManager::PendingTouchPoint() const {
+    if (!_is_running) return std::nullopt;
+    return _touch_point;
+}
+
 // ---- touches and the time-out ----
 
 void WorldGuideManager::OnTouchMaskEvent(GameGuideTouchMask result, engine::Vector2, engine::Vector2 screen_pos) {
@@ -209,7 +216,17 @@ void WorldGuideManager::OnTouchMaskEvent(GameGuideTouchMask result, engine::Vect
 }
 
 void WorldGuideManager::on_tick(float dt) {
-    if (!_is_running || _tick_time >= _max_wait_time) return;
+    if (!_is_running) return;
+    // What a step points at belongs to a window of the scene being left; left up, the mask would
+    // swallow the next scene's touches until the time-out.
+    vexa::Framework* framework = Framework();
+    vexa::SceneManager* scenes = framework ? framework->SceneManager() : nullptr;
+    if (scenes && scenes->IsChangingScene()) {
+        vexa::Logger::Log("WorldGuideManager: step " + ToString(_current_step) + " taken down for a scene change");
+        HideGuide();
+        return;
+    }
+    if (_tick_time >= _max_wait_time) return;
     _tick_time += dt;
     if (_tick_time < _max_wait_time) return;
     if (_is_save) SaveStep(_current_step);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -51,6 +52,8 @@ public:
     void OnGuideHideOnce(std::function<void()> callback) override;
 
     WorldGuideStepType CurrentStep() const { return _current_step; }
+    // Where a touch finishes the step up now (screen point); none while no step is up.
+    std::optional<engine::Vector2> PendingTouchPoint() const;
     // A flow that moved on in a window of its own names the step it is in.
     void SetCurrentStep(WorldGuideStepType step) { _current_step = step; }
     int SubStep() const { return _sub_step; }
@@ -106,6 +109,7 @@ private:
     bool _outside_as_inside = false;
     float _max_wait_time = 30.f;
     float _tick_time = 0.f;
+    engine::Vector2 _touch_point;  // the hole's middle on the screen
     std::function<void()> _inside_callback;
     std::function<void(engine::Vector2)> _inside_with_pos_callback;
     std::function<void()> _outside_callback;

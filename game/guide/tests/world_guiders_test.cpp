@@ -415,6 +415,16 @@ TEST_F(LobbyGuideTest, TheChainWaitsForTheHourlyBonusGuideAndGoesOnOnceWhenItTim
     EXPECT_EQ(hooks.hourly_clicks, 0);
 }
 
+TEST_F(LobbyGuideTest, LeavingTheLobbyTakesItsGuideDown) {
+    hooks.hourly_icon = true;
+    EnterLobby();
+    ASSERT_TRUE(world->Running());
+    EnterLobby();  // any scene change, as into a level
+    EXPECT_EQ(LogCount("taken down for a scene change"), 1);
+    EXPECT_FALSE(world->IsFinished(S::E_HourlyBonus)) << "not saved: it comes again";
+    EXPECT_TRUE(world->Running()) << "the new lobby's chain shows it again";
+}
+
 TEST_F(LobbyGuideTest, WithNothingDueTheChainRunsPastTheWorldGuides) {
     EnterLobby();
     EXPECT_FALSE(world->Running());
