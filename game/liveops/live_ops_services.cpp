@@ -145,7 +145,7 @@ bool LiveOpsServices::IsWeeklyRankOpen() {
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {
-    BattlePassActivity* pass = _manager.GetActivity<BattlePassActivity>();
+    InnerActivity* pass = _manager.FindActivity("BattlePassActivity");
     return pass && pass->IsOpen();
 }
 
