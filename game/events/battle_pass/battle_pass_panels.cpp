@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/animator.h"
 #include "engine/tween.h"
 #include "engine/tweens.h"
 #include "engine/ui_text.h"
@@ -21,6 +22,8 @@ void BattlePassHelpBase::on_create() {
     register_button([this] {
         if (_animation_finished) Close();
     });
+    // A made copy of a template plays nothing by itself; the page's opening is its "Open" state.
+    if (auto* animator = GetObject().GetComponent<engine::Animator>()) animator->Play("Open");
 }
 
 void BattlePassGameUIBase::on_create() {

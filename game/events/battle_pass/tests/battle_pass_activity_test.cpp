@@ -216,7 +216,7 @@ TEST_F(BattlePassTest, AFinalTierOfNoExperienceIsRefusedWhenTheTableLoads) {
         EXPECT_TRUE(Pass().config_list().empty());
         EXPECT_TRUE(Pass().ConfigList.empty());
         EXPECT_FALSE(Pass().CheckOpen(false));
-        EXPECT_GE(LogCount("the final tier 2 costs"), 1);
+        EXPECT_TRUE(log.Contains("the final tier 2 costs"));
         StopManager();
         configs = nullptr;  // the tables are read again for the next case
     }
