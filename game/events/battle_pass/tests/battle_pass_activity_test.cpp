@@ -396,3 +396,32 @@ TEST_F(EventPasses, TheSpecialPassEndsWithoutGraceWhenBoughtAndFullyClaimed) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The shipped tables give each pass its tiers, its products and a final tier that costs something.
+TEST_F(BattlePassTest, TheShippedTablesGiveEveryPassItsTiersAndProducts) {
+    overrides.clear();
+    StartManager();
+    struct Case {
+        BattlePassCore* pass;
+        std::size_t tiers;
+        int product;
+    };
+    for (const Case& c : {Case{&Pass(), 30, 57}, Case{&Festival(), 20, 77}, Case{&Christmas(), 20, 78},
+                          Case{&Special(), 20, 69}}) {
+        SCOPED_TRACE(c.pass->ActivityName());
+        EXPECT_EQ(c.pass->config_list().size(), c.tiers);
+        ASSERT_NE(c.pass->finalConfig(), nullptr);
+        EXPECT_GT(c.pass->finalConfig()->Experience, 0);
+        EXPECT_EQ(c.pass->GetShopConfigIdNormal(), c.product);
+        for (std::size_t i = 0; i < c.pass->config_list().size(); ++i)
+            EXPECT_EQ(c.pass->config_list()[i].Id, static_cast<int>(i + 1)) << "keys are positions from 1";
+    }
+    EXPECT_EQ(Pass().GetShopConfigIdBetter(), 58);
+    EXPECT_GT(Pass().BetterProductExperience(), 0);
+}
+
+}  // namespace
+}  // namespace game::testing
