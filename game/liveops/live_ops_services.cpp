@@ -124,8 +124,7 @@ void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object
         InnerActivity* activity = _manager.FindActivity(row.ActivityName);
         engine::Object& column = row.Left ? left_column : right_column;
         if (!activity || !activity->IsOpen() || has_entry(column, *activity)) continue;
-        // The kinds' own button classes come with their features; until then every button is the base.
-        if (auto* entry = vexa::BaseUI::Create<ActivityEntryUI>(std::string(row.TemplatePath), &column, ui, nullptr))
+        if (auto* entry = activity->CreateEntryUI(ui, std::string(row.TemplatePath), column))
             entry->Init(activity);
         else
             _manager.error("no entry button template {0}", row.TemplatePath);

@@ -3,6 +3,7 @@
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
+#include "game/events/battle_pass/battle_pass_panels.h"
 #include "game/events/battle_pass/battle_pass_set.h"
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/liveops/inner_activity_manager.h"
@@ -22,6 +23,7 @@ BattlePassActivity::BattlePassActivity() {
     ActivityDebugDisplayName = "BattlePass";
     _endless = true;
     _scheduler_template = "Activity/BattlePass/BattlePassScheduler";
+    _make_entry = &MakePassEntry<BattlePassActivityEntry>;
 }
 
 ReopenBPState BattlePassActivity::ReopenState() const {

@@ -309,6 +309,11 @@ void BattlePassCore::SetProgressAnimationPlayed() {
     if (run && run->Storage) run->Storage->SetAnimateProgress(run->Storage->Progress());
 }
 
+ActivityEntryUI* BattlePassCore::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                              engine::Object& column) {
+    return _make_entry ? _make_entry(ui, template_path, column) : InnerActivity::CreateEntryUI(ui, template_path, column);
+}
+
 float BattlePassCore::SchedulerProgress() {
     RefreshProgress();
     return CurrentActivity() ? std::min(curPercent, 1.f) : 0.f;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ public:
     // Whether the product is one of the pass's own (its windows refresh on those).
     virtual bool IsPassProduct(std::int32_t shop_config_id) const { return shop_config_id == GetShopConfigIdNormal(); }
 
+    ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path, engine::Object& column) override;
     float SchedulerProgress() override;
     bool IsShowScheduler() override { return true; }
     void InitSchedulerUI(const SchedulerUIInit& init_callback) override;
@@ -117,6 +119,8 @@ protected:
 
     bool _endless = false;  // the regular pass: tiers go on beyond the final row
     std::string _scheduler_template;
+    // Makes the pass's own entry button class on the loaded template.
+    std::function<ActivityEntryUI*(vexa::UIManager&, const std::string&, engine::Object&)> _make_entry;
 
 private:
     // The table must hold at least two tiers and a final tier that costs something: a final cost of

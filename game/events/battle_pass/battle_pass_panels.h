@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -81,5 +82,11 @@ QB_PASS_HELP(SpecialBattlePassHelpWindow, "Activity/SpecialBattlePass/SpecialBat
 
 #undef QB_PASS_PANEL
 #undef QB_PASS_HELP
+
+// Makes a pass's entry button of class Entry on the template under the column.
+template <class Entry>
+ActivityEntryUI* MakePassEntry(vexa::UIManager& ui, const std::string& template_path, engine::Object& column) {
+    return vexa::BaseUI::Create<Entry>(template_path, &column, ui, nullptr);
+}
 
 }  // namespace game

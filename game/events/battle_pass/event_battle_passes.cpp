@@ -3,6 +3,7 @@
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
+#include "game/events/battle_pass/battle_pass_panels.h"
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
@@ -108,6 +109,7 @@ FestivalBattlePassActivity::FestivalBattlePassActivity() {
     ActivityDebugDisplayName = "节日餐厅BattlePass";
     _restaurant_name = "FestivalRestaurantActivity";
     _scheduler_template = "Activity/FestivalBattlePass2/FestivalBattlePassScheduler";
+    _make_entry = &MakePassEntry<FestivalBattlePassActivityEntry>;
 }
 
 ReopenBPState FestivalBattlePassActivity::ReopenState() const {
@@ -166,6 +168,7 @@ ChristmasBattlePassActivity::ChristmasBattlePassActivity() {
     ActivityDebugDisplayName = "圣诞节BattlePass";
     _restaurant_name = "ChristmasRestaurantActivity";
     _scheduler_template = "Activity/FestivalBattlePass2/FestivalBattlePassScheduler";
+    _make_entry = &MakePassEntry<ChristmasBattlePassActivityEntry>;
 }
 
 ReopenBPState ChristmasBattlePassActivity::ReopenState() const {
@@ -223,6 +226,7 @@ SpecialBattlePassActivity::SpecialBattlePassActivity() {
     ActivityDebugDisplayName = "活动餐厅BattlePass";
     _restaurant_name = "SpecialRestaurantActivity";
     _scheduler_template = "Activity/SpecialBattlePass/SpecialBattlePassScheduler";
+    _make_entry = &MakePassEntry<SpecialBattlePassActivityEntry>;
 }
 
 // Saved like the other passes' states, so an ended pass that still holds rewards is shown again

@@ -456,3 +456,22 @@ TEST_F(EventPassWindow, TheSpecialWindowIsTheNoticeOfAnEndedSpecialRun) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PassWindow, TheLobbyColumnGetsThePassesOwnEntryButtonWithItsFlyTarget) {
+    engine::Object& left = ui_root.CreateChild("Left");
+    engine::Object& right = ui_root.CreateChild("Right");
+    services.Get<LobbyActivities>().RefreshActivityColumns(*ui, left, right);
+    BattlePassActivityEntry* entry = nullptr;
+    for (int i = 0; i < left.ChildCount(); ++i)
+        if (auto* found = left.Child(i)->GetComponent<BattlePassActivityEntry>()) entry = found;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Activity(), &Pass());
+    ASSERT_NE(entry->FlyRT(), nullptr);
+    EXPECT_EQ(entry->FlyRT()->Name(), "FlyRT");
+}
+
+}  // namespace
+}  // namespace game::testing
