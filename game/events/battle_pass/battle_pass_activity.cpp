@@ -110,7 +110,8 @@ std::int32_t BattlePassActivity::BetterProductExperience() const {
     if (!tables || !tables->BundleConfigList) return 0;
     const std::int32_t better = GetShopConfigIdBetter();
     for (const vexa::BundleConfig& bundle : *tables->BundleConfigList)
-        if (bundle.ShopItemId == better) return bundle.BundleItemCountList.size() >= 2 ? bundle.BundleItemCountList[1] : 0;
+        if (bundle.ShopItemId == better)
+            return bundle.BundleItemCountList.size() >= 2 ? bundle.BundleItemCountList[1] : 0;
     return 0;
 }
 

@@ -6,7 +6,8 @@
 namespace game {
 
 void RegisterBattlePassComponents() {
-    engine::AnimationEvents::Register<BattlePassHelpBase>("OnAnimationFinished", &BattlePassHelpBase::OnAnimationFinished);
+    engine::AnimationEvents::Register<BattlePassHelpBase>("OnAnimationFinished",
+                                                          &BattlePassHelpBase::OnAnimationFinished);
 }
 
 }  // namespace game

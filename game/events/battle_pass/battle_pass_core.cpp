@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "framework/analytics/item_change_param.h"
+#include "framework/framework.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
-#include "framework/framework.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/zarn_currency_manager.h"
@@ -121,8 +121,9 @@ void BattlePassCore::RefresLastActivity() {
     if (!GroupStorage) return;
     for (const auto& [id, record] : GroupStorage->ActivityDataDict()) {
         if (!record || !is_ended(record->Status())) continue;
-        const auto rule = std::find_if(ConfigList.begin(), ConfigList.end(),
-                                       [id = id](const InnerActivityConfig& config) { return config.Id == id; });
+        const auto rule =
+            std::find_if(ConfigList.begin(), ConfigList.end(),
+                         [id = id](const InnerActivityConfig& config) { return config.Id == id; });
         if (rule != ConfigList.end()) LastActivity = InnerActivityData{*rule, record};  // the last one wins
     }
 }
@@ -148,18 +149,21 @@ ActivitySubStatus BattlePassCore::GetStatus(const BattlePassTier& config, bool i
     vexa::ActivityDataStorage& record = *data->Storage;
     auto& track = isNormal ? record.SubStatusDict() : record.SubStatusDict2();
     if (track.EnsureGetValue(config.Id) == kClaimed) return ActivitySubStatus::Claimed;
-    const bool reached = record.Progress() >= GetTotalExperience(config.Id) && (isNormal || record.IsPurchase());
+    const bool reached =
+        record.Progress() >= GetTotalExperience(config.Id) && (isNormal || record.IsPurchase());
     if (!reached) return ActivitySubStatus::None;
     track.Set(config.Id, kWaitClaim);
     return ActivitySubStatus::WaitClaim;
 }
 
-std::vector<RewardData> BattlePassCore::CreateRewardDataList(const BattlePassTier& config, bool isNormal) const {
+std::vector<RewardData> BattlePassCore::CreateRewardDataList(const BattlePassTier& config,
+                                                             bool isNormal) const {
     const vexa::GameConfigGroup* tables = game_tables();
     static const std::vector<vexa::RewardsConfig> kNoRows;
     const auto& rows = tables && tables->RewardsConfigList ? *tables->RewardsConfigList : kNoRows;
-    return isNormal ? RewardData::CreateList(config.RewardList, config.RewardCountList, rows, false)
-                    : RewardData::CreateList(config.BetterRewardList, config.BetterRewardCountList, rows, false);
+    return isNormal
+               ? RewardData::CreateList(config.RewardList, config.RewardCountList, rows, false)
+               : RewardData::CreateList(config.BetterRewardList, config.BetterRewardCountList, rows, false);
 }
 
 bool BattlePassCore::TryClaimReward(const BattlePassTier& config, std::vector<RewardData>& reward_list,
@@ -172,7 +176,8 @@ bool BattlePassCore::TryClaimReward(const BattlePassTier& config, std::vector<Re
     vexa::ActivityDataStorage* record = shown_record();
     (isNormal ? record->SubStatusDict() : record->SubStatusDict2()).Set(config.Id, kClaimed);
     if (auto* wallet = Services().Find<ZarnCurrencyManager>())
-        wallet->AddRewardList(reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, _activity_name),
+        wallet->AddRewardList(reward_list,
+                              vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, _activity_name),
                               GetWay::Free);
     else
         error("{0}: no wallet, tier {1} is marked claimed without its rewards", _activity_name, config.Id);
@@ -252,7 +257,8 @@ void BattlePassCore::RefreshCanGetReward(const InnerActivityData* data) {
             if (record.Progress() < GetTotalExperience(k)) continue;
             record.SubStatusDict2().Set(k, kWaitClaim);
         }
-        canGetRewardList.push_back(final_tier->BetterRewardList.empty() ? 0 : final_tier->BetterRewardList[0]);
+        canGetRewardList.push_back(final_tier->BetterRewardList.empty() ? 0
+                                                                        : final_tier->BetterRewardList[0]);
         canGetRewardCountList.push_back(
             final_tier->BetterRewardCountList.empty() ? 1 : final_tier->BetterRewardCountList[0]);
         canGetIdList.push_back(k);
@@ -263,8 +269,8 @@ std::vector<RewardData> BattlePassCore::GetRewardList() {
     const vexa::GameConfigGroup* tables = game_tables();
     static const std::vector<vexa::RewardsConfig> kNoRows;
     std::vector<RewardData> list = RewardData::CreateList(
-        canGetRewardList, canGetRewardCountList, tables && tables->RewardsConfigList ? *tables->RewardsConfigList : kNoRows,
-        false);
+        canGetRewardList, canGetRewardCountList,
+        tables && tables->RewardsConfigList ? *tables->RewardsConfigList : kNoRows, false);
     canGetRewardList.clear();
     canGetRewardCountList.clear();
     if (vexa::ActivityDataStorage* record = shown_record())
@@ -310,8 +316,9 @@ void BattlePassCore::SetProgressAnimationPlayed() {
 }
 
 ActivityEntryUI* BattlePassCore::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
-                                              engine::Object& column) {
-    return _make_entry ? _make_entry(ui, template_path, column) : InnerActivity::CreateEntryUI(ui, template_path, column);
+                                               engine::Object& column) {
+    return _make_entry ? _make_entry(ui, template_path, column)
+                       : InnerActivity::CreateEntryUI(ui, template_path, column);
 }
 
 float BattlePassCore::SchedulerProgress() {

@@ -60,9 +60,10 @@ public:
     // T(key): the experience at which the tier is reached.
     std::int32_t GetTotalExperience(std::int32_t key);
     // The tier's state on a track of `data` (the shown run when null); records a newly reached tier.
-    ActivitySubStatus GetStatus(const BattlePassTier& config, bool isNormal, const InnerActivityData* data = nullptr);
-    bool TryClaimReward(const BattlePassTier& config, std::vector<RewardData>& reward_list, bool& all_reward_claimed,
-                        bool isNormal);
+    ActivitySubStatus GetStatus(const BattlePassTier& config, bool isNormal,
+                                const InnerActivityData* data = nullptr);
+    bool TryClaimReward(const BattlePassTier& config, std::vector<RewardData>& reward_list,
+                        bool& all_reward_claimed, bool isNormal);
     bool check_any_reward_wait_claim();
     bool check_any_reward_wait_claim(const InnerActivityData& data);
     // The tier a window should bring into view.
@@ -78,9 +79,12 @@ public:
     std::int32_t GetAnimtaionProgress() const;
     void SetProgressAnimationPlayed();
     // Whether the product is one of the pass's own (its windows refresh on those).
-    virtual bool IsPassProduct(std::int32_t shop_config_id) const { return shop_config_id == GetShopConfigIdNormal(); }
+    virtual bool IsPassProduct(std::int32_t shop_config_id) const {
+        return shop_config_id == GetShopConfigIdNormal();
+    }
 
-    ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path, engine::Object& column) override;
+    ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                   engine::Object& column) override;
     float SchedulerProgress() override;
     bool IsShowScheduler() override { return true; }
     void InitSchedulerUI(const SchedulerUIInit& init_callback) override;

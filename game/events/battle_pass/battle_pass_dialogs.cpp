@@ -43,14 +43,16 @@ const vexa::ShopConfig* shop_of(const vexa::GameConfigGroup* tables, int shop_co
 
 void set_text(engine::Object& root, const std::string& path, std::string text) {
     engine::Object* node = root.Find(path);
-    if (auto* label = node ? node->GetComponent<engine::RichTextLabel>() : nullptr) label->SetText(std::move(text));
+    if (auto* label = node ? node->GetComponent<engine::RichTextLabel>() : nullptr)
+        label->SetText(std::move(text));
 }
 
 // Dialogs close on a tap outside "Root", running none of their actions.
 void close_outside_root(vexa::WindowUI& window) {
     engine::Object* root = window.GetObject().Find("Root");
     window.Property().CommonAnimationTransform = root;
-    window.Property().CloseWhenClickOutsideWindowRect = root ? root->GetComponent<engine::RectTransform>() : nullptr;
+    window.Property().CloseWhenClickOutsideWindowRect =
+        root ? root->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 template <class Regular, class Festival, class Christmas, class Special, class Base>
@@ -68,7 +70,8 @@ BattlePassPriceTexts MakePriceTexts(const std::string& store_price, int discount
     // Single precision for the division, then to the nearest hundredth, ties to the even one.
     const float full = discount != 0 ? amount / (static_cast<float>(discount) / 100.f) : amount;
     const double rounded = std::nearbyint(static_cast<double>(full) * 100.0) / 100.0;
-    return {platform::Format("-{0}%", 100 - discount), platform::Format("{0} {1}", currency, rounded), store_price};
+    return {platform::Format("-{0}%", 100 - discount), platform::Format("{0} {1}", currency, rounded),
+            store_price};
 }
 
 BattlePassBuyWindowBase* OpenBuyWindow(vexa::UIManager& ui, const BattlePassSet& set) {
@@ -99,10 +102,12 @@ bool BattlePassBuyWindowBase::fill(int shop_config_id, const char* item, const c
     const vexa::BundleConfig* bundle = bundle_of(tables, shop_config_id);
     const vexa::ShopConfig* shop = shop_of(tables, shop_config_id);
     if (!bundle || !shop) {
-        error("product {0} has no {1} row: its prices are not shown", shop_config_id, bundle ? "shop" : "bundle");
+        error("product {0} has no {1} row: its prices are not shown", shop_config_id,
+              bundle ? "shop" : "bundle");
         return false;
     }
-    const BattlePassPriceTexts texts = MakePriceTexts(Services().Get<StoreService>().GetProductPrice(*shop), bundle->Discount);
+    const BattlePassPriceTexts texts =
+        MakePriceTexts(Services().Get<StoreService>().GetProductPrice(*shop), bundle->Discount);
     const std::string root = std::string("Root/") + item;
     set_text(GetObject(), root + "/Discount/Text", texts.Discount);
     set_text(GetObject(), root + "/Flag/Text", texts.Original);
@@ -148,14 +153,15 @@ void BattlePassBuyWindowBase::buy(int shop_config_id, std::function<void()>& cal
 // ---- the buy notice ----
 
 void BattlePassBuyNoticeWIndowBase::RewardItemUI::Refresh(const vexa::RewardsConfig* row, int count,
-                                                           bool native_size) {
+                                                          bool native_size) {
     if (auto* icon = find_component<engine::Image>("RewardIcon")) {
         if (row) icon->SetSprite(find_sprite("CommonAtlas", row->Image));
         if (native_size) {
             icon->SetNativeSize();
             auto* rect = icon->GetObject().GetComponent<engine::RectTransform>();
             const float width = rect ? rect->Width() : 0.f;
-            if (width > 120.f) icon->GetObject().GetTransform().SetLocalScale({60.f / width, 60.f / width, 1.f});
+            if (width > 120.f)
+                icon->GetObject().GetTransform().SetLocalScale({60.f / width, 60.f / width, 1.f});
         }
     }
     if (auto* text = find_component<engine::RichTextLabel>("Text"))
@@ -201,7 +207,8 @@ void BattlePassBuyNoticeWIndowBase::refresh() {
             ++_icon_count;
         }
     }
-    if (auto* rect = content->GetComponent<engine::RectTransform>()) rect->SetWidth(static_cast<float>(_icon_count / 2) * 220.f);
+    if (auto* rect = content->GetComponent<engine::RectTransform>())
+        rect->SetWidth(static_cast<float>(_icon_count / 2) * 220.f);
 }
 
 void BattlePassBuyNoticeWIndowBase::OnClose() {
@@ -254,7 +261,8 @@ BattlePassWarningBase* BattlePassWarningBase::Init(std::function<void()> exit_ca
     _exit_callback = std::move(exit_callback);
     _continue_callback = std::move(continue_callback);
     if (auto* label = find_component<vexa::LocalizeTextLabel>("Root/Notice"))
-        if (vexa::LocalizeManager* localize = _localize_manager()) label->SetLocalizeText(std::move(key), *localize);
+        if (vexa::LocalizeManager* localize = _localize_manager())
+            label->SetLocalizeText(std::move(key), *localize);
     return this;
 }
 

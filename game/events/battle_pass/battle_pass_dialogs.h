@@ -35,7 +35,8 @@ BattlePassPriceTexts MakePriceTexts(const std::string& store_price, int discount
 class BattlePassBuyWindowBase : public ActivityWindow {
 public:
     explicit BattlePassBuyWindowBase(const BattlePassSet& set) : _set(set) {}
-    BattlePassBuyWindowBase* Init(std::function<void()> normal_callback, std::function<void()> better_callback = nullptr);
+    BattlePassBuyWindowBase* Init(std::function<void()> normal_callback,
+                                  std::function<void()> better_callback = nullptr);
     int AddExp() const { return addExp; }
 
 protected:
@@ -65,8 +66,8 @@ public:
     };
 
     explicit BattlePassBuyNoticeWIndowBase(const BattlePassSet& set) : _set(set) {}
-    BattlePassBuyNoticeWIndowBase* Init(std::function<void()> exit_callback, std::function<void()> continue_callback,
-                                        bool isFinal);
+    BattlePassBuyNoticeWIndowBase* Init(std::function<void()> exit_callback,
+                                        std::function<void()> continue_callback, bool isFinal);
     int IconCount() const { return _icon_count; }
 
 protected:
@@ -101,11 +102,11 @@ private:
     std::function<void()> _continue_callback;
 };
 
-#define QB_PASS_DIALOG(Class, Base, set, path)                          \
-    class Class : public Base {                                         \
-    public:                                                             \
-        static constexpr std::string_view DefaultPrefabPath = path;     \
-        Class() : Base(set()) {}                                        \
+#define QB_PASS_DIALOG(Class, Base, set, path)                      \
+    class Class : public Base {                                     \
+    public:                                                         \
+        static constexpr std::string_view DefaultPrefabPath = path; \
+        Class() : Base(set()) {}                                    \
     };
 #define QB_PASS_WARNING(Class, path)                                \
     class Class : public BattlePassWarningBase {                    \
@@ -113,7 +114,8 @@ private:
         static constexpr std::string_view DefaultPrefabPath = path; \
     };
 
-QB_PASS_DIALOG(BattlePassBuyWindow, BattlePassBuyWindowBase, RegularPassSet, "Activity/BattlePass/BattlePassBuyWindow")
+QB_PASS_DIALOG(BattlePassBuyWindow, BattlePassBuyWindowBase, RegularPassSet,
+               "Activity/BattlePass/BattlePassBuyWindow")
 QB_PASS_DIALOG(FestivalBattlePassBuyWindow, BattlePassBuyWindowBase, FestivalPassSet,
                "Activity/FestivalBattlePass/FestivalBattlePassBuyWindow")
 QB_PASS_DIALOG(ChristmasBattlePassBuyWindow, BattlePassBuyWindowBase, ChristmasPassSet,

@@ -53,7 +53,8 @@ void BattlePassGameUIBase::PlayScaleAnim() {
     panel.GetTransform().SetLocalScale(_start_scale);
     engine::Ref<BattlePassGameUIBase> self(this);
     engine::Tweens::ScaleTo(panel, 1.1f, 0.15f)->SetEase(engine::Ease::InOutCubic).OnComplete([self] {
-        if (BattlePassGameUIBase* ui = self.Get()) ui->GetObject().GetTransform().SetLocalScale(ui->_start_scale);
+        if (BattlePassGameUIBase* ui = self.Get())
+            ui->GetObject().GetTransform().SetLocalScale(ui->_start_scale);
     });
 }
 

@@ -85,7 +85,8 @@ QB_PASS_HELP(SpecialBattlePassHelpWindow, "Activity/SpecialBattlePass/SpecialBat
 
 // Makes a pass's entry button of class Entry on the template under the column.
 template <class Entry>
-ActivityEntryUI* MakePassEntry(vexa::UIManager& ui, const std::string& template_path, engine::Object& column) {
+ActivityEntryUI* MakePassEntry(vexa::UIManager& ui, const std::string& template_path,
+                               engine::Object& column) {
     return vexa::BaseUI::Create<Entry>(template_path, &column, ui, nullptr);
 }
 

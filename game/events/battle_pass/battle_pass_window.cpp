@@ -22,10 +22,10 @@
 #include "game/events/battle_pass/battle_pass_dialogs.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
 #include "game/liveops/inner_activity_manager.h"
-#include "game/rewards/claim_reward_window.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_world.h"
+#include "game/rewards/claim_reward_window.h"
 
 namespace game {
 
@@ -53,13 +53,14 @@ void set_active(engine::Object* node, bool active) {
 
 // Approximately equal as the engine's float comparison has it.
 bool approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
 void grant(BattlePassCore& pass, const std::vector<RewardData>& rewards) {
     if (auto* wallet = pass.Services().Find<ZarnCurrencyManager>())
-        wallet->AddRewardList(rewards, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, pass.ActivityName()),
+        wallet->AddRewardList(rewards,
+                              vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, pass.ActivityName()),
                               GetWay::Free);
 }
 
@@ -74,7 +75,7 @@ void show_claimed(vexa::UIManager* ui, std::vector<RewardData> rewards) {
 // ---- the reward icon ----
 
 void BattlePassWindowBase::RewardNodeUI::RewardItemUI::Refresh(const vexa::RewardsConfig* row, int count,
-                                                                 float native_limit, float native_scale) {
+                                                               float native_limit, float native_scale) {
     if (auto* icon = find_component<engine::Image>("RewardIcon")) {
         if (row) icon->SetSprite(find_sprite("CommonAtlas", row->Image));
         if (native_limit > 0.f) {
@@ -102,7 +103,8 @@ void BattlePassWindowBase::RewardNodeUI::on_create() {
 
 BattlePassWindowBase::RewardNodeUI* BattlePassWindowBase::RewardNodeUI::Init(BattlePassWindowBase& window,
                                                                              BattlePassCore& activity,
-                                                                             const BattlePassTier& config, int index,
+                                                                             const BattlePassTier& config,
+                                                                             int index,
                                                                              ClickHandler on_click) {
     _window = &window;
     _activity = &activity;
@@ -291,7 +293,8 @@ void BattlePassWindowBase::init_level() {
     const int n = row_count();
     _node_ui_list.assign(static_cast<std::size_t>(n), {});
     if (engine::RectTransform* content = _content.Get()) content->SetWidth(kTierSpacing * n + 300.f);
-    if (engine::RectTransform* bg = _barBg.Get()) bg->SetWidth(kTierSpacing * n - (_set.Event ? 200.f : 400.f));
+    if (engine::RectTransform* bg = _barBg.Get())
+        bg->SetWidth(kTierSpacing * n - (_set.Event ? 200.f : 400.f));
     if (engine::Object* root = _root.Get()) {
         while (root->ChildCount() > 0) {
             engine::Object* child = root->Child(0);
@@ -313,7 +316,8 @@ void BattlePassWindowBase::init_level() {
         }
     }
     refresh_bar();
-    if (engine::RectTransform* content = _content.Get()) curIndex = TrackPosition(content->AnchoredPosition().x);
+    if (engine::RectTransform* content = _content.Get())
+        curIndex = TrackPosition(content->AnchoredPosition().x);
 }
 
 void BattlePassWindowBase::create_node(int i) {
@@ -341,14 +345,16 @@ void BattlePassWindowBase::refresh_bar() {
     finalProgress = pass->curPercent * kLevelBarWidth;
     const float last = static_cast<float>(pass->finalConfig()->Id) - (_set.Event ? 1.f : 2.f);
     if (engine::RectTransform* bar = _bar.Get())
-        bar->SetWidth(kTierSpacing * std::min(pass->curPercent + static_cast<float>(pass->curConfig->Id) - 2.f, last));
+        bar->SetWidth(kTierSpacing *
+                      std::min(pass->curPercent + static_cast<float>(pass->curConfig->Id) - 2.f, last));
     const int f = pass->check_any_reward_wait_claim_level();
     if (engine::RectTransform* content = _content.Get()) {
         content->SetAnchoredPosition({ContentX(f), content->AnchoredPosition().y});
         on_value_change();  // moving the content is a movement of the track
     }
     if (engine::RichTextLabel* text = _progress_text.Get())
-        text->SetText(std::to_string(pass->curExperience) + "/" + std::to_string(pass->curConfig->Experience));
+        text->SetText(std::to_string(pass->curExperience) + "/" +
+                      std::to_string(pass->curConfig->Experience));
     if (engine::RichTextLabel* text = _current_text.Get())
         text->SetText(pass->level >= 100 ? std::string("99") : std::to_string(pass->level));
 }
@@ -361,7 +367,8 @@ void BattlePassWindowBase::refreshReward() {
 
 void BattlePassWindowBase::on_value_change() {
     set_active(_itemTipsNode.Get(), false);
-    if (engine::RectTransform* content = _content.Get()) finalIndex = TrackPosition(content->AnchoredPosition().x);
+    if (engine::RectTransform* content = _content.Get())
+        finalIndex = TrackPosition(content->AnchoredPosition().x);
 }
 
 void BattlePassWindowBase::Update() {
@@ -481,7 +488,11 @@ void BattlePassWindowBase::open_notice(bool is_final) {
     auto* notice = ui ? OpenBuyNotice(*ui, _set) : nullptr;
     if (!notice) return;
     engine::Ref<BattlePassWindowBase> self(this);
-    notice->Init([self] { if (BattlePassWindowBase* window = self.Get()) window->Close(); }, [] {}, is_final);
+    notice->Init(
+        [self] {
+            if (BattlePassWindowBase* window = self.Get()) window->Close();
+        },
+        [] {}, is_final);
 }
 
 void BattlePassWindowBase::OnClose() {
@@ -497,8 +508,11 @@ void BattlePassWindowBase::OnClose() {
             vexa::UIManager* ui = GetUIManager();
             if (auto* warning = ui ? OpenWarning(*ui, _set) : nullptr) {
                 engine::Ref<BattlePassWindowBase> self(this);
-                warning->Init([self] { if (BattlePassWindowBase* window = self.Get()) window->Close(); }, [] {},
-                              "UI_Happy_passport_give_up_tips");
+                warning->Init(
+                    [self] {
+                        if (BattlePassWindowBase* window = self.Get()) window->Close();
+                    },
+                    [] {}, "UI_Happy_passport_give_up_tips");
                 return;
             }
         } else if (!bought) {

@@ -44,12 +44,13 @@ public:
         public:
             // `native_limit` above 0: the icon takes its native size and shrinks to `native_scale` / width
             // when wider than the limit (the event sets).
-            void Refresh(const vexa::RewardsConfig* row, int count, float native_limit = 0.f, float native_scale = 0.f);
+            void Refresh(const vexa::RewardsConfig* row, int count, float native_limit = 0.f,
+                         float native_scale = 0.f);
         };
 
         using ClickHandler = std::function<void(RewardNodeUI&, bool is_normal)>;
-        RewardNodeUI* Init(BattlePassWindowBase& window, BattlePassCore& activity, const BattlePassTier& config,
-                           int index, ClickHandler on_click);
+        RewardNodeUI* Init(BattlePassWindowBase& window, BattlePassCore& activity,
+                           const BattlePassTier& config, int index, ClickHandler on_click);
         ActivitySubStatus SubStatus() const { return _sub_status; }
         const BattlePassTier* Config() const { return _config; }
         void refresh();
@@ -175,7 +176,8 @@ protected:
 
 class FestivalBattlePassWindow : public BattlePassWindowBase {
 public:
-    static constexpr std::string_view DefaultPrefabPath = "Activity/FestivalBattlePass/FestivalBattlePassWindow";
+    static constexpr std::string_view DefaultPrefabPath =
+        "Activity/FestivalBattlePass/FestivalBattlePassWindow";
     FestivalBattlePassWindow();
 
 protected:
@@ -185,7 +187,8 @@ protected:
 
 class ChristmasBattlePassWindow : public BattlePassWindowBase {
 public:
-    static constexpr std::string_view DefaultPrefabPath = "Activity/FestivalBattlePass2/FestivalBattlePassWindow";
+    static constexpr std::string_view DefaultPrefabPath =
+        "Activity/FestivalBattlePass2/FestivalBattlePassWindow";
     ChristmasBattlePassWindow();
 
 protected:
@@ -197,7 +200,8 @@ protected:
 // ended run ends its notice.
 class SpecialBattlePassWindow : public BattlePassWindowBase {
 public:
-    static constexpr std::string_view DefaultPrefabPath = "Activity/SpecialBattlePass/SpecialBattlePassWindow";
+    static constexpr std::string_view DefaultPrefabPath =
+        "Activity/SpecialBattlePass/SpecialBattlePassWindow";
     SpecialBattlePassWindow();
 
 protected:

@@ -28,18 +28,25 @@ vexa::CookStorage* cook_storage(const InnerActivity& activity) {
 ReopenBPState as_state(std::int32_t value) { return static_cast<ReopenBPState>(value); }
 std::int32_t as_value(ReopenBPState state) { return static_cast<std::int32_t>(state); }
 
-const std::vector<vexa::FestivalBattlePassActivityConfig>* event_rows(const vexa::InneractivityConfigGroup* tables) {
-    return tables && tables->FestivalBattlePassActivityConfigList ? &*tables->FestivalBattlePassActivityConfigList
-                                                                  : nullptr;
+const std::vector<vexa::FestivalBattlePassActivityConfig>* event_rows(
+    const vexa::InneractivityConfigGroup* tables) {
+    return tables && tables->FestivalBattlePassActivityConfigList
+               ? &*tables->FestivalBattlePassActivityConfigList
+               : nullptr;
 }
 
 template <class Row>
 BattlePassTier tier_of(const Row& row, std::int32_t key) {
-    return {key, row.Experience, row.RewardList, row.RewardCountList, row.BetterRewardList, row.BetterRewardCountList};
+    return {key,
+            row.Experience,
+            row.RewardList,
+            row.RewardCountList,
+            row.BetterRewardList,
+            row.BetterRewardCountList};
 }
 
-std::vector<const vexa::FestivalBattlePassActivityConfig*> rows_of_map(const vexa::InneractivityConfigGroup* tables,
-                                                                      std::int32_t map_id) {
+std::vector<const vexa::FestivalBattlePassActivityConfig*> rows_of_map(
+    const vexa::InneractivityConfigGroup* tables, std::int32_t map_id) {
     std::vector<const vexa::FestivalBattlePassActivityConfig*> rows;
     if (const auto* all = event_rows(tables))
         for (const auto& row : *all)
@@ -102,9 +109,43 @@ void EventBattlePassCore::OnPurchaseSuccess(const vexa::ShopConfig& shop_config)
     if (shop_config.Id == GetShopConfigIdNormal()) run->Storage->SetIsPurchase(true);
 }
 
+// ---- the map passes ----
+
+MapBattlePassCore::MapBattlePassCore(std::int32_t map_id, bool keyed_by_progress)
+    : _map_id(map_id), _keyed_by_progress(keyed_by_progress) {}
+
+const std::vector<vexa::FestivalBattlePassActivityConfig>* MapBattlePassCore::collect_map_rows() {
+    _map_rows = rows_of_map(activity_tables(), _map_id);
+    return event_rows(activity_tables());
+}
+
+std::vector<BattlePassTier> MapBattlePassCore::build_tiers() const {
+    std::vector<BattlePassTier> tiers;
+    for (const auto* row : rows_of_map(activity_tables(), _map_id))
+        tiers.push_back(tier_of(*row, _keyed_by_progress ? row->ProgressId : row->Id));
+    return tiers;
+}
+
+std::vector<std::int32_t> MapBattlePassCore::popup_level_list() const {
+    return _map_rows.empty() ? std::vector<std::int32_t>{} : _map_rows.front()->PopupLevelList;
+}
+
+void MapBattlePassCore::OnCompletedLevel(ZarnFestivalLevel* level) {
+    if (level && level->GetConfig().MapId == _map_id) add_progress(level_experience(level->GetConfig()));
+}
+
+std::uint64_t MapBattlePassCore::subscribe_level_event(GameEventManager& hub) {
+    return hub.OnCompletedFestivalLevel.Connect(
+        [this](ZarnFestivalLevel* level) { OnCompletedLevel(level); });
+}
+
+void MapBattlePassCore::unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) {
+    hub.OnCompletedFestivalLevel.Disconnect(id);
+}
+
 // ---- festival ----
 
-FestivalBattlePassActivity::FestivalBattlePassActivity() {
+FestivalBattlePassActivity::FestivalBattlePassActivity() : MapBattlePassCore(kFestivalMap, false) {
     _activity_name = "FestivalBattlePassActivity";
     ActivityDebugDisplayName = "节日餐厅BattlePass";
     _restaurant_name = "FestivalRestaurantActivity";
@@ -118,20 +159,14 @@ ReopenBPState FestivalBattlePassActivity::ReopenState() const {
 }
 
 void FestivalBattlePassActivity::SetReopenState(ReopenBPState state) {
-    if (vexa::CookStorage* save = cook_storage(*this)) save->SetReopenFestivalBattlePassState(as_value(state));
+    if (vexa::CookStorage* save = cook_storage(*this))
+        save->SetReopenFestivalBattlePassState(as_value(state));
 }
 
 bool FestivalBattlePassActivity::in_mode() { return Services().Get<RestaurantModes>().IsFestivalMode(); }
 
-std::vector<BattlePassTier> FestivalBattlePassActivity::build_tiers() const {
-    std::vector<BattlePassTier> tiers;
-    for (const auto* row : rows_of_map(activity_tables(), kFestivalMap)) tiers.push_back(tier_of(*row, row->Id));
-    return tiers;
-}
-
 std::vector<InnerActivityConfig> FestivalBattlePassActivity::create_config_list() {
-    HalloweenBattlePassConfig = rows_of_map(activity_tables(), kFestivalMap);
-    const auto* all = event_rows(activity_tables());
+    const auto* all = collect_map_rows();
     if (!all || all->empty()) return {};
     // The rule comes from the table's first row whatever its map.
     InnerActivityConfig rule = event_rule(all->front().Id);
@@ -144,26 +179,9 @@ std::int32_t FestivalBattlePassActivity::GetShopConfigIdNormal() const {
     return row ? row->ShopConfigID1 : kDefaultFestivalProduct;
 }
 
-std::vector<std::int32_t> FestivalBattlePassActivity::popup_level_list() const {
-    return HalloweenBattlePassConfig.empty() ? std::vector<std::int32_t>{}
-                                             : HalloweenBattlePassConfig.front()->PopupLevelList;
-}
-
-void FestivalBattlePassActivity::OnCompletedLevel(ZarnFestivalLevel* level) {
-    if (level && level->GetConfig().MapId == kFestivalMap) add_progress(level_experience(level->GetConfig()));
-}
-
-std::uint64_t FestivalBattlePassActivity::subscribe_level_event(GameEventManager& hub) {
-    return hub.OnCompletedFestivalLevel.Connect([this](ZarnFestivalLevel* level) { OnCompletedLevel(level); });
-}
-
-void FestivalBattlePassActivity::unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) {
-    hub.OnCompletedFestivalLevel.Disconnect(id);
-}
-
 // ---- Christmas ----
 
-ChristmasBattlePassActivity::ChristmasBattlePassActivity() {
+ChristmasBattlePassActivity::ChristmasBattlePassActivity() : MapBattlePassCore(kChristmasMap, true) {
     _activity_name = "ChristmasBattlePassActivity";
     ActivityDebugDisplayName = "圣诞节BattlePass";
     _restaurant_name = "ChristmasRestaurantActivity";
@@ -177,46 +195,23 @@ ReopenBPState ChristmasBattlePassActivity::ReopenState() const {
 }
 
 void ChristmasBattlePassActivity::SetReopenState(ReopenBPState state) {
-    if (vexa::CookStorage* save = cook_storage(*this)) save->SetReopenChristmasBattlePassState(as_value(state));
+    if (vexa::CookStorage* save = cook_storage(*this))
+        save->SetReopenChristmasBattlePassState(as_value(state));
 }
 
 bool ChristmasBattlePassActivity::in_mode() { return Services().Get<RestaurantModes>().IsChristmasMode(); }
 
-std::vector<BattlePassTier> ChristmasBattlePassActivity::build_tiers() const {
-    std::vector<BattlePassTier> tiers;
-    for (const auto* row : rows_of_map(activity_tables(), kChristmasMap))
-        tiers.push_back(tier_of(*row, row->ProgressId));
-    return tiers;
-}
-
 std::vector<InnerActivityConfig> ChristmasBattlePassActivity::create_config_list() {
-    ChristmasBattlePassConfig = rows_of_map(activity_tables(), kChristmasMap);
-    const auto* all = event_rows(activity_tables());
+    const auto* all = collect_map_rows();
     if (!all || all->empty()) return {};
+    // The rule's id is the first table row's ProgressId whatever its map.
     InnerActivityConfig rule = event_rule(all->front().ProgressId);
     rule.SetOriginConfig(&all->front());
     return {rule};
 }
 
 std::int32_t ChristmasBattlePassActivity::GetShopConfigIdNormal() const {
-    return ChristmasBattlePassConfig.empty() ? 0 : ChristmasBattlePassConfig.front()->ShopConfigID1;
-}
-
-std::vector<std::int32_t> ChristmasBattlePassActivity::popup_level_list() const {
-    return ChristmasBattlePassConfig.empty() ? std::vector<std::int32_t>{}
-                                             : ChristmasBattlePassConfig.front()->PopupLevelList;
-}
-
-void ChristmasBattlePassActivity::OnCompletedLevel(ZarnFestivalLevel* level) {
-    if (level && level->GetConfig().MapId == kChristmasMap) add_progress(level_experience(level->GetConfig()));
-}
-
-std::uint64_t ChristmasBattlePassActivity::subscribe_level_event(GameEventManager& hub) {
-    return hub.OnCompletedFestivalLevel.Connect([this](ZarnFestivalLevel* level) { OnCompletedLevel(level); });
-}
-
-void ChristmasBattlePassActivity::unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) {
-    hub.OnCompletedFestivalLevel.Disconnect(id);
+    return _map_rows.empty() ? 0 : _map_rows.front()->ShopConfigID1;
 }
 
 // ---- special ----
@@ -242,19 +237,23 @@ void SpecialBattlePassActivity::SetReopenState(ReopenBPState state) {
 
 bool SpecialBattlePassActivity::in_mode() { return Services().Get<RestaurantModes>().IsSpecialMode(); }
 
-bool SpecialBattlePassActivity::enters_grace(const InnerActivityData& run) { return BattlePassCore::enters_grace(run); }
+bool SpecialBattlePassActivity::enters_grace(const InnerActivityData& run) {
+    return BattlePassCore::enters_grace(run);
+}
 
 std::vector<BattlePassTier> SpecialBattlePassActivity::build_tiers() const {
     std::vector<BattlePassTier> tiers;
     const vexa::InneractivityConfigGroup* tables = activity_tables();
     if (!tables || !tables->SpecialBattlePassActivityConfigList) return tiers;
-    for (const auto& row : *tables->SpecialBattlePassActivityConfigList) tiers.push_back(tier_of(row, row.Id));
+    for (const auto& row : *tables->SpecialBattlePassActivityConfigList)
+        tiers.push_back(tier_of(row, row.Id));
     return tiers;
 }
 
 std::vector<InnerActivityConfig> SpecialBattlePassActivity::create_config_list() {
     const vexa::InneractivityConfigGroup* tables = activity_tables();
-    if (!tables || !tables->SpecialBattlePassActivityConfigList || tables->SpecialBattlePassActivityConfigList->empty())
+    if (!tables || !tables->SpecialBattlePassActivityConfigList ||
+        tables->SpecialBattlePassActivityConfigList->empty())
         return {};
     const auto& first = tables->SpecialBattlePassActivityConfigList->front();
     InnerActivityConfig rule = event_rule(first.Id);
@@ -269,7 +268,8 @@ std::int32_t SpecialBattlePassActivity::GetShopConfigIdNormal() const {
 
 std::vector<std::int32_t> SpecialBattlePassActivity::popup_level_list() const {
     const vexa::InneractivityConfigGroup* tables = activity_tables();
-    if (!tables || !tables->SpecialBattlePassActivityConfigList || tables->SpecialBattlePassActivityConfigList->empty())
+    if (!tables || !tables->SpecialBattlePassActivityConfigList ||
+        tables->SpecialBattlePassActivityConfigList->empty())
         return {};
     return tables->SpecialBattlePassActivityConfigList->front().PopupLevelList;
 }

@@ -42,8 +42,31 @@ protected:
     InnerActivityConfig event_rule(std::int32_t id) const;
 };
 
-// The festival restaurant's pass: the map-201 rows of the shared event table.
-class FestivalBattlePassActivity : public EventBattlePassCore {
+// The passes of the shared festival table, which take their tiers by map: the festival pass (map
+// 201, keyed by Id) and the Christmas pass (map 202, keyed by ProgressId). Both gain experience from
+// the won festival-mode levels of their own map.
+class MapBattlePassCore : public EventBattlePassCore {
+public:
+    void OnCompletedLevel(ZarnFestivalLevel* level);
+
+protected:
+    MapBattlePassCore(std::int32_t map_id, bool keyed_by_progress);
+    std::vector<BattlePassTier> build_tiers() const override;
+    std::vector<std::int32_t> popup_level_list() const override;
+    std::uint64_t subscribe_level_event(GameEventManager& hub) override;
+    void unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) override;
+    // Collects the map's rows, in table order, and answers the whole table (null without one).
+    const std::vector<vexa::FestivalBattlePassActivityConfig>* collect_map_rows();
+
+    std::vector<const vexa::FestivalBattlePassActivityConfig*> _map_rows;
+
+private:
+    std::int32_t _map_id;
+    bool _keyed_by_progress;
+};
+
+// The festival restaurant's pass.
+class FestivalBattlePassActivity : public MapBattlePassCore {
 public:
     FestivalBattlePassActivity();
     bool IsFestivalActivity() override { return true; }
@@ -51,22 +74,19 @@ public:
     ReopenBPState ReopenState() const override;
     void SetReopenState(ReopenBPState state) override;
     std::int32_t GetShopConfigIdNormal() const override;
-    void OnCompletedLevel(ZarnFestivalLevel* level);
     // The pass's rows, in table order.
-    std::vector<const vexa::FestivalBattlePassActivityConfig*> HalloweenBattlePassConfig;
+    const std::vector<const vexa::FestivalBattlePassActivityConfig*>& HalloweenBattlePassConfig() const {
+        return _map_rows;
+    }
 
 protected:
     const BattlePassSet& window_set() const override { return FestivalPassSet(); }
     bool in_mode() override;
     std::vector<InnerActivityConfig> create_config_list() override;
-    std::vector<BattlePassTier> build_tiers() const override;
-    std::vector<std::int32_t> popup_level_list() const override;
-    std::uint64_t subscribe_level_event(GameEventManager& hub) override;
-    void unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) override;
 };
 
-// The Christmas restaurant's pass: the map-202 rows, keyed by ProgressId.
-class ChristmasBattlePassActivity : public EventBattlePassCore {
+// The Christmas restaurant's pass.
+class ChristmasBattlePassActivity : public MapBattlePassCore {
 public:
     ChristmasBattlePassActivity();
     bool IsChristmasActivity() override { return true; }
@@ -74,17 +94,14 @@ public:
     ReopenBPState ReopenState() const override;
     void SetReopenState(ReopenBPState state) override;
     std::int32_t GetShopConfigIdNormal() const override;
-    void OnCompletedLevel(ZarnFestivalLevel* level);
-    std::vector<const vexa::FestivalBattlePassActivityConfig*> ChristmasBattlePassConfig;
+    const std::vector<const vexa::FestivalBattlePassActivityConfig*>& ChristmasBattlePassConfig() const {
+        return _map_rows;
+    }
 
 protected:
     const BattlePassSet& window_set() const override { return ChristmasPassSet(); }
     bool in_mode() override;
     std::vector<InnerActivityConfig> create_config_list() override;
-    std::vector<BattlePassTier> build_tiers() const override;
-    std::vector<std::int32_t> popup_level_list() const override;
-    std::uint64_t subscribe_level_event(GameEventManager& hub) override;
-    void unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) override;
 };
 
 // The special restaurant's pass: every row of its own table. Like the regular pass it enters its

@@ -54,9 +54,9 @@ TEST_F(RegularPass, ExperienceClimbsTheTiersAndGoesOnIntoEndlessTiers) {
         std::vector<int> endless;
     };
     const Case cases[] = {
-        {0, 2, 2, 0, 0.f, {}},         {19, 2, 2, 19, 0.95f, {}},     {20, 3, 3, 0, 0.f, {}},
-        {89, 4, 4, 39, 0.975f, {}},    {90, 4, 4, 40, 1.f, {4}},      {91, 5, 4, 1, 0.025f, {4}},
-        {130, 5, 4, 40, 1.f, {4, 5}},  {170, 6, 4, 40, 1.f, {4, 5, 6}}, {175, 7, 4, 5, 0.125f, {4, 5, 6}},
+        {0, 2, 2, 0, 0.f, {}},        {19, 2, 2, 19, 0.95f, {}},       {20, 3, 3, 0, 0.f, {}},
+        {89, 4, 4, 39, 0.975f, {}},   {90, 4, 4, 40, 1.f, {4}},        {91, 5, 4, 1, 0.025f, {4}},
+        {130, 5, 4, 40, 1.f, {4, 5}}, {170, 6, 4, 40, 1.f, {4, 5, 6}}, {175, 7, 4, 5, 0.125f, {4, 5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
@@ -66,7 +66,8 @@ TEST_F(RegularPass, ExperienceClimbsTheTiersAndGoesOnIntoEndlessTiers) {
         EXPECT_EQ(Pass().curExperience, c.experience);
         EXPECT_FLOAT_EQ(Pass().curPercent, c.percent);
         EXPECT_EQ(Pass().canGetIdList, c.endless);
-        EXPECT_EQ(Pass().canGetRewardList, std::vector<int>(c.endless.size(), 1)) << "the final row's first paid reward";
+        EXPECT_EQ(Pass().canGetRewardList, std::vector<int>(c.endless.size(), 1))
+            << "the final row's first paid reward";
         EXPECT_EQ(Pass().canGetRewardCountList, std::vector<int>(c.endless.size(), 9));
     }
     EXPECT_EQ(Pass().GetTotalExperience(6), 170);
@@ -211,7 +212,8 @@ TEST_F(BattlePassTest, AFinalTierOfNoExperienceIsRefusedWhenTheTableLoads) {
         SCOPED_TRACE(final_cost);
         overrides["Config/Common/inneractivity"] =
             std::string(R"({"BattlePassActivity": [{"Id": 1, "Experience": 0, "Duration": 3600},
-                {"Id": 2, "Experience": )") + final_cost + "}]}";
+                {"Id": 2, "Experience": )") +
+            final_cost + "}]}";
         StartManager();
         EXPECT_TRUE(Pass().config_list().empty());
         EXPECT_TRUE(Pass().ConfigList.empty());
@@ -253,9 +255,33 @@ TEST_F(EventPasses, EachEventPassHasItsOwnRowsKeysProductsAndNames) {
         bool festival, christmas, special;
     };
     const Case cases[] = {
-        {&Festival(), "FestivalBattlePassActivity", 1, 77, {1, 2, 3}, {{1, 0}, {2, 10}, {3, 20}}, true, false, false},
-        {&Christmas(), "ChristmasBattlePassActivity", 0, 78, {1, 2, 3}, {{1, 5}, {2, 10}, {3, 15}}, false, true, false},
-        {&Special(), "SpecialBattlePassActivity", 1, 69, {1, 2, 3}, {{1, 0}, {2, 15}, {3, 30}}, false, false, true},
+        {&Festival(),
+         "FestivalBattlePassActivity",
+         1,
+         77,
+         {1, 2, 3},
+         {{1, 0}, {2, 10}, {3, 20}},
+         true,
+         false,
+         false},
+        {&Christmas(),
+         "ChristmasBattlePassActivity",
+         0,
+         78,
+         {1, 2, 3},
+         {{1, 5}, {2, 10}, {3, 15}},
+         false,
+         true,
+         false},
+        {&Special(),
+         "SpecialBattlePassActivity",
+         1,
+         69,
+         {1, 2, 3},
+         {{1, 0}, {2, 15}, {3, 30}},
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
+#include "engine/ui_components.h"
+#include "engine/ui_input.h"
 #include "framework/analytics/revenue_param.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_data_layout.h"
-#include "engine/animator.h"
-#include "engine/ui_components.h"
-#include "engine/ui_input.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/testing/storage_test_fixture.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
+#include "game/events/battle_pass/battle_pass_components.h"
 #include "game/events/battle_pass/event_battle_passes.h"
 #include "game/events/battle_pass/registration.h"
 #include "game/liveops/activity_kinds.h"
@@ -28,7 +29,6 @@
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
-#include "game/events/battle_pass/battle_pass_components.h"
 #include "game/rewards/reward_components.h"
 #include "game/testing/game_window_ui.h"
 #include "game/testing/shipped_tables.h"
@@ -150,7 +150,8 @@ protected:
     // of the game over the same save).
     InnerActivityManager& StartManager() {
         if (!configs) {
-            configs = &StartModule<vexa::ConfigManager>({}, ShippedTables(overrides), &vexa::GameConfigGroups());
+            configs =
+                &StartModule<vexa::ConfigManager>({}, ShippedTables(overrides), &vexa::GameConfigGroups());
             vexa::SubsystemContainer* container = framework->SubsystemContainer();
             hub = &root.AddComponent<GameEventManager>();
             engine.StartTask(*hub, hub->Init(container, {}));
@@ -192,7 +193,9 @@ protected:
         row.Id = shop_config_id;
         store.verified.Emit(row);
     }
-    static vexa::ActivityDataStorage& Record(const BattlePassCore& pass) { return *pass.CurActivity()->Storage; }
+    static vexa::ActivityDataStorage& Record(const BattlePassCore& pass) {
+        return *pass.CurActivity()->Storage;
+    }
     // Opens the regular pass's run by its rule (no conditions beyond level 0 and any weekday).
     void OpenRegular() { ASSERT_TRUE(Pass().CheckOpen(false)); }
     void SetProgress(BattlePassCore& pass, int progress) {

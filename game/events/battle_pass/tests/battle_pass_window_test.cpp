@@ -23,10 +23,11 @@ std::string TenTierTables() {
     std::string rows;
     for (int id = 1; id <= 10; ++id) {
         rows += std::string(id > 1 ? "," : "") + R"({"Id": )" + std::to_string(id) + R"(, "Experience": )" +
-                (id == 1 ? "0" : "10") +
-                R"(, "RewardList": [1], "RewardCountList": [)" + std::to_string(id) +
+                (id == 1 ? "0" : "10") + R"(, "RewardList": [1], "RewardCountList": [)" + std::to_string(id) +
                 R"(], "BetterRewardList": [1], "BetterRewardCountList": [)" + std::to_string(10 * id) + "]";
-        if (id == 1) rows += R"(, "AddExp": 10, "Duration": 86400, "OpenInterval": 3600, "ShopConfigID": [57, 58], "PopupLevelList": [3])";
+        if (id == 1)
+            rows +=
+                R"(, "AddExp": 10, "Duration": 86400, "OpenInterval": 3600, "ShopConfigID": [57, 58], "PopupLevelList": [3])";
         rows += "}";
     }
     std::string tables = kPassTables;
@@ -69,7 +70,11 @@ protected:
     static void ScrollTo(BattlePassWindowBase& window, int f) {
         auto& content = Rect(window, "Root/Scroll View/Viewport/Content");
         content.SetAnchoredPosition({BattlePassWindowBase::ContentX(f), content.AnchoredPosition().y});
-        window.GetObject().Find("Root/Scroll View")->GetComponent<engine::ScrollRect>()->OnValueChanged().Emit({0.f, 0.f});
+        window.GetObject()
+            .Find("Root/Scroll View")
+            ->GetComponent<engine::ScrollRect>()
+            ->OnValueChanged()
+            .Emit({0.f, 0.f});
     }
 };
 
@@ -77,13 +82,16 @@ TEST_F(PassWindow, TheTrackIsLaidOutByTheTiersAndOpensAtTheFirstTierWithAClaim) 
     SetProgress(Pass(), 55);  // tiers 1..6 reached, tier 7 in progress at 5/10
     std::vector<RewardData> rewards;
     bool all = false;
-    for (int row = 0; row < 3; ++row) ASSERT_TRUE(Pass().TryClaimReward(Pass().config_list()[row], rewards, all, true));
+    for (int row = 0; row < 3; ++row)
+        ASSERT_TRUE(Pass().TryClaimReward(Pass().config_list()[row], rewards, all, true));
     BattlePassWindow& window = Open();  // the first waiting tier is 4
     const int n = 10;
     EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content").Width(), 200.f * n + 300.f);
     EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content/Progress/Bg").Width(), 200.f * n - 400.f);
-    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content/Progress/Bar").Width(), 200.f * (0.5f + 7 - 2));
-    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content").AnchoredPosition().x, -666.5f - 200.f * 3);
+    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content/Progress/Bar").Width(),
+                    200.f * (0.5f + 7 - 2));
+    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content").AnchoredPosition().x,
+                    -666.5f - 200.f * 3);
     EXPECT_EQ(window.CurIndex(), 3);
     EXPECT_EQ(Label(window.GetObject(), "Root/Current/Text"), "7");
     EXPECT_EQ(Label(window.GetObject(), "Root/Progress/Text"), "5/10");
@@ -103,7 +111,8 @@ TEST_F(PassWindow, TheTrackIsLaidOutByTheTiersAndOpensAtTheFirstTierWithAClaim) 
     EXPECT_FLOAT_EQ(window.FinalUI()->GetObject().GetTransform().LocalPosition().x, 200.f * n);
     EXPECT_FLOAT_EQ(window.FinalUI()->GetObject().GetTransform().LocalPosition().y, -72.f);
     RunFrames(120, kFrame);
-    EXPECT_NEAR(Rect(window, "Root/Progress/Fill").Width(), 0.5f * 215.f, 0.5f) << "the fill grows to its target";
+    EXPECT_NEAR(Rect(window, "Root/Progress/Fill").Width(), 0.5f * 215.f, 0.5f)
+        << "the fill grows to its target";
 }
 
 TEST_F(PassWindow, NodesAppearOnePerFrameAsTheTrackScrollsAndTheRegularWindowNeverMakesTheLastRow) {
@@ -129,7 +138,8 @@ TEST_F(PassWindow, PendingEndlessRewardsOpenTheTrackAtItsEndWithNoNodes) {
     SetProgress(Pass(), 100);
     ASSERT_EQ(Pass().canGetIdList, (std::vector<int>{10, 11}));
     BattlePassWindow& window = Open();
-    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content").AnchoredPosition().x, -666.5f - 200.f * 9);
+    EXPECT_FLOAT_EQ(Rect(window, "Root/Scroll View/Viewport/Content").AnchoredPosition().x,
+                    -666.5f - 200.f * 9);
     RunFrames(3, kFrame);
     EXPECT_TRUE(MadeRows(window).empty());
     ScrollTo(window, 8);
@@ -138,7 +148,8 @@ TEST_F(PassWindow, PendingEndlessRewardsOpenTheTrackAtItsEndWithNoNodes) {
     EXPECT_TRUE(Shown(window.FinalUI()->GetObject(), "Wait"));
 
     const int before = Diamonds();
-    Tap(window, "Root/Scroll View/Viewport/Content/Root/" + window.FinalUI()->GetObject().Name() + "/Wait/GetBtn");
+    Tap(window,
+        "Root/Scroll View/Viewport/Content/Root/" + window.FinalUI()->GetObject().Name() + "/Wait/GetBtn");
     EXPECT_TRUE(Shown(window.FinalUI()->GetObject(), "Open"));
     RunFrames(30, kFrame);
     EXPECT_EQ(Diamonds(), before + 2 * 100) << "the final row's first paid reward, once per endless tier";
@@ -297,7 +308,8 @@ TEST(BattlePassPrices, TheCrossedOutPriceIsTheFullPriceToTheNearestHundredth) {
         const char* original;
     };
     const Case cases[] = {
-        {"$4.99", 50, "-50%", "$ 9.98"},   {"$4.99", 100, "-0%", "$ 4.99"},
+        {"$4.99", 50, "-50%", "$ 9.98"},
+        {"$4.99", 100, "-0%", "$ 4.99"},
         {"$9.99", 40, "-60%", "$ 24.97"},  // single precision: 24.974998  {"US$0.99", 30, "-70%", "US$ 3.3"},
         {"€1.99", 80, "-20%", "€ 2.49"},
     };
@@ -410,14 +422,20 @@ TEST_F(EventPassWindow, TheLastRowGetsANodeAndTheBarsUseTheEventWidths) {
     auto* window = WaitOpen<FestivalBattlePassWindow>();
     ASSERT_NE(window, nullptr);
     const int n = 3;
-    auto rect = [&](const char* path) { return window->GetObject().Find(path)->GetComponent<engine::RectTransform>(); };
+    auto rect = [&](const char* path) {
+        return window->GetObject().Find(path)->GetComponent<engine::RectTransform>();
+    };
     EXPECT_FLOAT_EQ(rect("Root/Scroll View/Viewport/Content/Progress/Bg")->Width(), 200.f * n - 200.f);
     EXPECT_EQ(window->FinalUI(), nullptr) << "no final box";
     RunFrames(30, kFrame);
     EXPECT_EQ(window->NodeUIs()[2].Get(), nullptr) << "not among the nodes made at opening";
     auto& content = *rect("Root/Scroll View/Viewport/Content");
     content.SetAnchoredPosition({BattlePassWindowBase::ContentX(10), 0.f});
-    window->GetObject().Find("Root/Scroll View")->GetComponent<engine::ScrollRect>()->OnValueChanged().Emit({0.f, 0.f});
+    window->GetObject()
+        .Find("Root/Scroll View")
+        ->GetComponent<engine::ScrollRect>()
+        ->OnValueChanged()
+        .Emit({0.f, 0.f});
     RunFrames(20, kFrame);
     EXPECT_NE(window->NodeUIs()[2].Get(), nullptr) << "scrolled to its end, the last row appears";
 
