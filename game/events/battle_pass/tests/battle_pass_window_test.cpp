@@ -493,3 +493,33 @@ TEST_F(PassWindow, TheLobbyColumnGetsThePassesOwnEntryButtonWithItsFlyTarget) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PassWindow, TheCounterPanelShowsReadsAndPulsesItsCount) {
+    template_overrides["Prefab/UI/Test/PassCounter"] = R"({"name": "PassCounter",
+        "components": [{"type": "RectTransform", "properties": {"size": [200, 80]}}],
+        "children": [{"name": "Root", "components": [{"type": "RectTransform"}], "children": [
+            {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "RichTextLabel"}]},
+            {"name": "target", "components": [{"type": "RectTransform"}]},
+            {"name": "CoinStar", "components": [{"type": "RectTransform"}]}]}]})";
+    auto* panel = ui->CreateUI<BattlePassGameUI>("Test/PassCounter",
+                                                 layers[static_cast<int>(vexa::UILayer::Common)], nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(Shown(panel->GetObject(), "Root/CoinStar"));
+    EXPECT_EQ(panel->GetCount(), 0) << "an empty label reads as 0";
+    panel->Refresh(42);
+    EXPECT_EQ(Label(panel->GetObject(), "Root/Text"), "42");
+    EXPECT_EQ(panel->GetCount(), 42);
+    EXPECT_EQ(panel->GetTarget(), panel->GetObject().Find("Root/target"));
+    panel->PlayScaleAnim();
+    EXPECT_TRUE(Shown(panel->GetObject(), "Root/CoinStar"));
+    RunFrames(5, kFrame);
+    EXPECT_GT(panel->GetObject().GetTransform().LocalScale().x, 1.f) << "it swells";
+    RunFrames(30, kFrame);
+    EXPECT_FLOAT_EQ(panel->GetObject().GetTransform().LocalScale().x, 1.f) << "and settles back";
+}
+
+}  // namespace
+}  // namespace game::testing
