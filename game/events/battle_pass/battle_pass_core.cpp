@@ -175,14 +175,17 @@ bool BattlePassCore::TryClaimReward(const BattlePassTier& config, std::vector<Re
     // Claimed first: the wallet's listeners may ask the pass again.
     vexa::ActivityDataStorage* record = shown_record();
     (isNormal ? record->SubStatusDict() : record->SubStatusDict2()).Set(config.Id, kClaimed);
-    if (auto* wallet = Services().Find<ZarnCurrencyManager>())
-        wallet->AddRewardList(reward_list,
-                              vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, _activity_name),
-                              GetWay::Free);
-    else
-        error("{0}: no wallet, tier {1} is marked claimed without its rewards", _activity_name, config.Id);
+    GrantRewards(reward_list);
     on_refresh_reminder();
     return true;
+}
+
+void BattlePassCore::GrantRewards(const std::vector<RewardData>& rewards) {
+    if (auto* wallet = Services().Find<ZarnCurrencyManager>())
+        wallet->AddRewardList(
+            rewards, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, _activity_name), GetWay::Free);
+    else
+        error("{0}: no wallet, {1} rewards are not granted", _activity_name, rewards.size());
 }
 
 bool BattlePassCore::check_any_reward_wait_claim(const InnerActivityData& data) {

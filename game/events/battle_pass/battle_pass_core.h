@@ -68,6 +68,8 @@ public:
     bool check_any_reward_wait_claim(const InnerActivityData& data);
     // The tier a window should bring into view.
     std::int32_t check_any_reward_wait_claim_level();
+    // Grants rewards of the pass through the wallet (activity reason, the pass's name, free).
+    void GrantRewards(const std::vector<RewardData>& rewards);
     // Takes the waiting endless rewards and marks them claimed; the caller grants them.
     std::vector<RewardData> GetRewardList();
     std::vector<RewardData> CreateRewardDataList(const BattlePassTier& config, bool isNormal) const;

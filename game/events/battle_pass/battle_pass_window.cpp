@@ -12,7 +12,6 @@
 #include "engine/ui_image.h"
 #include "engine/ui_scroll_rect.h"
 #include "engine/ui_text.h"
-#include "framework/analytics/item_change_param.h"
 #include "framework/core/utils.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
@@ -22,7 +21,6 @@
 #include "game/events/battle_pass/battle_pass_dialogs.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
 #include "game/liveops/inner_activity_manager.h"
-#include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_world.h"
 #include "game/rewards/claim_reward_window.h"
@@ -55,13 +53,6 @@ void set_active(engine::Object* node, bool active) {
 bool approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
                                        std::numeric_limits<float>::denorm_min() * 8.f);
-}
-
-void grant(BattlePassCore& pass, const std::vector<RewardData>& rewards) {
-    if (auto* wallet = pass.Services().Find<ZarnCurrencyManager>())
-        wallet->AddRewardList(rewards,
-                              vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, pass.ActivityName()),
-                              GetWay::Free);
 }
 
 void show_claimed(vexa::UIManager* ui, std::vector<RewardData> rewards) {
@@ -197,7 +188,7 @@ void BattlePassWindowBase::RewardFinalNodeUI::on_open_clicked() {
             BattlePassCore* pass = _activity.Get();
             if (!pass) return;
             std::vector<RewardData> rewards = pass->GetRewardList();
-            grant(*pass, rewards);
+            pass->GrantRewards(rewards);
             show_claimed(GetUIManager(), std::move(rewards));
         },
         0.2f);
