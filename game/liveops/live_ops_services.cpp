@@ -118,6 +118,14 @@ bool LiveOpsServices::OpenMainWindow(const std::string& activity_name, std::func
     return ShowMainWindow(find(activity_name), std::move(on_close));
 }
 
+bool LiveOpsServices::TryPopupEndedWindow(const std::string& activity_name, std::function<void(bool)> on_close) {
+    InnerActivity* activity = find(activity_name);
+    ActivityWindow* window = activity ? activity->TryPopupEndedWindow() : nullptr;
+    if (!window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
 void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
                                              engine::Object& right_column) {
     for (const ActivityEntryRow& row : EntryRows()) {

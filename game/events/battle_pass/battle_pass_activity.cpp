@@ -86,6 +86,15 @@ ActivityWindow* BattlePassActivity::OpenMainWindow() {
     return ui ? OpenPassWindow(*ui, RegularPassSet()) : nullptr;
 }
 
+ActivityWindow* BattlePassActivity::TryPopupEndedWindow() {
+    if (ReopenState() != ReopenBPState::NeedNotice) return nullptr;
+    auto* window = dynamic_cast<BattlePassWindow*>(OpenMainWindow());
+    if (!window) return nullptr;
+    window->SetEndNodeActive(true);
+    SetReopenState(ReopenBPState::HasNotice);
+    return window;
+}
+
 std::vector<std::int32_t> BattlePassActivity::popup_level_list() const {
     const vexa::BattlePassActivityConfig* first = FirstRow();
     return first ? first->PopupLevelList : std::vector<std::int32_t>{};

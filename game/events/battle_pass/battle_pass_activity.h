@@ -29,6 +29,8 @@ public:
     const vexa::BattlePassActivityConfig* FirstRow() const;
     bool CheckOpen(bool print_log) override;
     ActivityWindow* OpenMainWindow() override;
+    // While the ended run waits for its notice: the window with its end view, and the notice given.
+    ActivityWindow* TryPopupEndedWindow() override;
     void OnPurchaseSuccess(const vexa::ShopConfig& shop_config) override;
     std::int32_t GetShopConfigIdNormal() const override;
     std::int32_t GetShopConfigIdBetter() const;

@@ -523,3 +523,31 @@ TEST_F(PassWindow, TheCounterPanelShowsReadsAndPulsesItsCount) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PassWindow, TheLobbyShowsAnEndedPassOnceWithItsEndView) {
+    LobbyActivities& lobby = services.Get<LobbyActivities>();
+    int closed = 0;
+    EXPECT_FALSE(lobby.TryPopupEndedWindow("BattlePassActivity", [&](bool) { ++closed; })) << "still running";
+    clock.Advance(kDay);
+    Pass().CalculateRemainingSeconds();
+    ASSERT_EQ(Pass().ReopenBattlePassState(), ReopenBPState::NeedNotice);
+    EXPECT_TRUE(lobby.TryPopupEndedWindow("BattlePassActivity", [&](bool) { ++closed; }));
+    EXPECT_EQ(Pass().ReopenBattlePassState(), ReopenBPState::HasNotice);
+    BattlePassWindow* window = WaitOpen<BattlePassWindow>();
+    ASSERT_NE(window, nullptr);
+    RunFrames(60, kFrame);
+    EXPECT_TRUE(IsOpen<BattlePassWindow>()) << "the end view keeps it open at zero time";
+    EXPECT_TRUE(window->EndNodeActive());
+    EXPECT_FALSE(lobby.TryPopupEndedWindow("BattlePassActivity", [&](bool) { ++closed; })) << "shown once";
+
+    Tap(*window, "Root/CloseButton");  // the first tier's free reward still waits: the warning first
+    Tap(*WaitOpen<BattlePassWarning>(), "Root/BottomGroup/ExitButton");
+    RunFrames(60, kFrame);
+    EXPECT_EQ(closed, 1) << "the chain goes on once the window has closed";
+}
+
+}  // namespace
+}  // namespace game::testing
