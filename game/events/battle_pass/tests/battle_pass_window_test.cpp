@@ -551,3 +551,36 @@ TEST_F(PassWindow, TheLobbyShowsAnEndedPassOnceWithItsEndView) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(EventPassWindow, TheChristmasNoticeCountsThePassedTiersByTheirProgressIds) {
+    modes.Festival = false;
+    modes.Christmas = true;
+    ASSERT_TRUE(Christmas().CheckOpen(false));
+    SetProgress(Christmas(), 10);
+    ASSERT_EQ(Christmas().curConfig->Id, 3) << "on the third Christmas tier, whatever the rows' Ids";
+    auto* notice = ui->OpenWindow<ChristmasBattlePassBuyNoticeWIndow>(vexa::UILayer::Common);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->IconCount(), 2);
+}
+
+TEST_F(PassWindow, ATapOutsideADialogClosesItWithoutRunningItsActions) {
+    Open();
+    auto* warning = ui->OpenWindow<BattlePassWarning>(vexa::UILayer::Common);
+    int exits = 0, continues = 0;
+    warning->Init([&] { ++exits; }, [&] { ++continues; }, "UI_Happy_passport_give_up_tips");
+    WaitOpen<BattlePassWarning>();
+    const auto* root = warning->GetObject().Find("Root")->GetComponent<engine::RectTransform>();
+    const auto rect = root->WorldRect();
+    input->Tap({rect.Center().x, rect.Center().y + rect.height});  // just above the dialog
+    RunFrames(60, kFrame);
+    EXPECT_FALSE(IsOpen<BattlePassWarning>());
+    EXPECT_TRUE(IsOpen<BattlePassWindow>());
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(continues, 0);
+}
+
+}  // namespace
+}  // namespace game::testing
