@@ -413,26 +413,25 @@ def cooker_look(k, name, info, variant):
     parts = info["parts"]
     cooker_sprite = f"{name}_{variant.lower()}"
 
-    def food_node(extra_children=(), cup_water=False):
+    def food_node(extra_children=()):
         if parts:  # a combined cooker shows the parts of the current dish
             kids = [node(p, level_pictures(atlas, lambda n, p=p: f"part_{p}_{n + 1}", 80, 80), [rect(80, 80)])
                     for p in parts]
         else:
             kids = level_pictures(atlas, lambda n: k.food_image(supply, n), 90, 90)
-            # The cup animation drives only the water of the first cooking phase; a water animator
-            # anywhere else would never play and still be walked by the animation clock every frame.
-            if info["cup"] and cup_water:
-                states = [state(f"Map{k.map_id}{s}", 0.5, s.endswith("idle") or s.endswith("work"))
-                          for s in ("_drink_water_idle", "_drink_water_move", "_drink_water_work",
-                                    "_drink_water_move2")]
-                for lvl in kids:
-                    lvl["children"].append(node("water", components=[rect(60, 60), animator(states)]))
         return node("food", kids + list(extra_children), [rect(100, 100)])
 
     def phase(p):
-        return node(f"Phase{p}", [food_node(cup_water=(p == 0)), node("foodmask", [], [rect(100, 100)]),
-                                   node("disappear", components=[rect(100, 100), tag("ResetAnim")])],
-                    [rect(160, 160)])
+        children = [food_node(), node("foodmask", [], [rect(100, 100)]),
+                    node("disappear", components=[rect(100, 100), tag("ResetAnim")])]
+        # A cup's water is poured in the first cooking phase, the same for every level of the drink: one
+        # water animator there is all the cup animation drives; any other would never play and still be
+        # walked by the animation clock every frame.
+        if info["cup"] and p == 0:
+            states = [state(f"Map{k.map_id}{s}", 0.5, s.endswith("idle") or s.endswith("work"))
+                      for s in ("_drink_water_idle", "_drink_water_move", "_drink_water_work", "_drink_water_move2")]
+            children.append(node("water", components=[rect(60, 60), animator(states)]))
+        return node(f"Phase{p}", children, [rect(160, 160)])
 
     def level(n):
         children = [
