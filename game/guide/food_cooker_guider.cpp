@@ -41,6 +41,10 @@ FoodCookerStateUI::StateInfoUI* info_of(CookerFoodUpgradeUI& ui) {
     FoodCookerStateUI* detail = ui.FoodCookerState();
     return detail ? detail->InfoUI() : nullptr;
 }
+FoodCookerStateUI::StateInfoUI* info_of(const engine::Ref<CookerFoodUpgradeUI>& ui) {
+    CookerFoodUpgradeUI* page = ui.Get();
+    return page ? info_of(*page) : nullptr;
+}
 }  // namespace
 
 engine::Task FoodCookerGuider::on_init(vexa::ParamList) {
@@ -104,6 +108,13 @@ void FoodCookerGuider::start(engine::Ref<CookerFoodUpgradeUI> ui, engine::Task t
 void FoodCookerGuider::press_upgrade(CookerFoodUpgradeUI& ui) {
     if (FoodCookerStateUI::StateInfoUI* info = info_of(ui)) info->OnUpgradeClicked();
     ++_upgrade_item_count;
+}
+
+std::function<void()> FoodCookerGuider::save_and_hide(WorldGuideStepType step) {
+    return [this, step] {
+        manager().SaveStep(step);
+        manager().HideGuide();
+    };
 }
 
 void FoodCookerGuider::Save() {
@@ -189,8 +200,7 @@ engine::Task FoodCookerGuider::force_cell(engine::Ref<CookerFoodUpgradeUI> ui, f
 
 engine::Task FoodCookerGuider::force_exp_bar(engine::Ref<CookerFoodUpgradeUI> ui) {
     co_await engine::EndOfFrame{};
-    CookerFoodUpgradeUI* page = ui.Get();
-    FoodCookerStateUI::StateInfoUI* info = page ? info_of(*page) : nullptr;
+    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
     engine::RectTransform* bar = info ? rect_of(info->ExpSlider()) : nullptr;
     if (!bar) co_return;
     WorldGuideData data;
@@ -214,8 +224,7 @@ engine::Task FoodCookerGuider::force_exp_bar(engine::Ref<CookerFoodUpgradeUI> ui
 
 engine::Task FoodCookerGuider::force_upgrade(engine::Ref<CookerFoodUpgradeUI> ui, int sub_step) {
     co_await engine::EndOfFrame{};
-    CookerFoodUpgradeUI* page = ui.Get();
-    FoodCookerStateUI::StateInfoUI* info = page ? info_of(*page) : nullptr;
+    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
     engine::RectTransform* button = info ? rect_of(info->UpgradeButton()) : nullptr;
     if (!button) co_return;
     WorldGuideData data;
@@ -280,10 +289,7 @@ engine::Task FoodCookerGuider::StartGuiderCookerUpgrade(ZarnSublevel* sublevel, 
         vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_TAP_ENTRY_2);
         if (LevelChooseToggleUI* t = tab_ref.Get()) t->Select();
     };
-    data.callbackOutside = [this] {
-        manager().SaveStep(Step::E_UpgradeCookerOrFoodNoForce);
-        manager().HideGuide();
-    };
+    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerOrFoodNoForce);
     if (manager().TryShowGuide(std::move(data)))
         vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_HIGHLIGHT_ENTRY_2);
 }
@@ -324,17 +330,13 @@ engine::Task FoodCookerGuider::StartGuiderCookerUpgradeAfterFailed2051(ZarnSuble
         p->OnCellClicked(*c, false);
         start(page, failed2051_upgrade(page));
     };
-    data.callbackOutside = [this] {
-        manager().SaveStep(Step::E_UpgradeCookerAfterFailed2051);
-        manager().HideGuide();
-    };
+    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerAfterFailed2051);
     manager().TryShowGuide(std::move(data));
 }
 
 engine::Task FoodCookerGuider::failed2051_upgrade(engine::Ref<CookerFoodUpgradeUI> ui) {
     co_await engine::EndOfFrame{};
-    CookerFoodUpgradeUI* page = ui.Get();
-    FoodCookerStateUI::StateInfoUI* info = page ? info_of(*page) : nullptr;
+    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
     engine::RectTransform* button = info ? rect_of(info->UpgradeButton()) : nullptr;
     if (!button) co_return;
     _sub_step = 2;
@@ -346,10 +348,7 @@ engine::Task FoodCookerGuider::failed2051_upgrade(engine::Ref<CookerFoodUpgradeU
     data.callbackInside = [this, ui] {
         if (CookerFoodUpgradeUI* p = ui.Get()) press_upgrade(*p);
     };
-    data.callbackOutside = [this] {
-        manager().SaveStep(Step::E_UpgradeCookerAfterFailed2051);
-        manager().HideGuide();
-    };
+    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerAfterFailed2051);
     manager().TryShowGuide(std::move(data));
 }
 
@@ -426,10 +425,7 @@ engine::Task FoodCookerGuider::StartGuiderOnLevelRetryUI(ZarnRestaurant* restaur
     data.target = rect;
     data.isSave = true;
     data.callbackInside = std::move(callback);
-    data.callbackOutside = [this] {
-        manager().SaveStep(Step::E_UpgradeCookerOrFoodAfterFailed);
-        manager().HideGuide();
-    };
+    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerOrFoodAfterFailed);
     manager().TryShowGuide(std::move(data));
 }
 

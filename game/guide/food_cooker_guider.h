@@ -69,6 +69,8 @@ private:
     engine::Task failed_retry_button(engine::Ref<engine::Object> target, std::function<void()> callback);
     void start(engine::Ref<CookerFoodUpgradeUI> ui, engine::Task task);
     void press_upgrade(CookerFoodUpgradeUI& ui);
+    // An outside touch that ends the flow for good.
+    std::function<void()> save_and_hide(WorldGuideStepType step);
 
     std::optional<vexa::GlobalConfig> _global_config;
     ZarnManager* _zarn = nullptr;

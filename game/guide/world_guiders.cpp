@@ -123,10 +123,17 @@ void WorldBoostGuider::try_entry(LevelInfoState1UI& state_ui) {
 
 engine::Task WorldCheckGuider::on_init(vexa::ParamList) { co_return; }
 
-void WorldCheckGuider::guard_chain(const std::shared_ptr<ChainNext>& next) {
+bool WorldCheckGuider::show_for_chain(WorldGuideData data, const std::shared_ptr<ChainNext>& next) {
+    if (!_main_module) return false;
+    data.timeoutCallback = [timeout = std::move(data.timeoutCallback), next] {
+        if (timeout) timeout();
+        next->Call();
+    };
+    if (!_main_module->TryShowGuide(std::move(data))) return false;
     // Whatever takes the guide down without a touch that took `next` (a time-out, a hide from
     // elsewhere) still lets the chain go on, once.
-    if (_main_module) _main_module->OnGuideHideOnce([next] { next->Call(); });
+    _main_module->OnGuideHideOnce([next] { next->Call(); });
+    return true;
 }
 
 bool WorldCheckGuider::CheckGuideBeforeChooseLevel(WorldUI*, WorldMainUI* world_main_ui,
@@ -155,9 +162,7 @@ bool WorldCheckGuider::check_hourly_bonus(WorldMainUI& hud, const std::shared_pt
         // The bonus window then owns the chain's continuation; without one the chain goes on now.
         if (!services->Get<LobbyGuideHooks>().ClickHourlyBonus(handed) && handed) handed();
     };
-    data.timeoutCallback = [next] { next->Call(); };
-    if (!manager->TryShowGuide(std::move(data))) return false;
-    guard_chain(next);
+    if (!show_for_chain(std::move(data), next)) return false;
     vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_CANDY_MAKER_HIGHLIGHT_COLLECT);
     return true;
 }
@@ -183,9 +188,7 @@ bool WorldCheckGuider::check_boost_store(WorldMainUI& hud, const std::shared_ptr
         std::function<void()> handed = next->HandOver();
         if (!services->Get<LobbyGuideHooks>().WatchStoreWindow(handed) && handed) handed();
     };
-    data.timeoutCallback = [next] { next->Call(); };
-    if (!manager->TryShowGuide(std::move(data))) return false;
-    guard_chain(next);
+    if (!show_for_chain(std::move(data), next)) return false;
     vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_FREE_BOOST_HIGHLIGHT_SHOP);
     return true;
 }
@@ -219,9 +222,7 @@ bool WorldCheckGuider::check_play_button(WorldMainUI& hud, const std::shared_ptr
         manager->HideGuide();
         next->Call();
     };
-    data.timeoutCallback = [next] { next->Call(); };
-    if (!manager->TryShowGuide(std::move(data))) return false;
-    guard_chain(next);
+    if (!show_for_chain(std::move(data), next)) return false;
     return true;
 }
 
@@ -252,9 +253,7 @@ bool WorldCheckGuider::check_locked_restaurant(WorldUI& world_ui, const std::sha
         std::function<void()> handed = next->HandOver();
         if (!services->Get<LobbyGuideHooks>().OpenFindKeyWindow(*round, handed) && handed) handed();
     };
-    data.timeoutCallback = [next] { next->Call(); };
-    if (!manager->TryShowGuide(std::move(data))) return false;
-    guard_chain(next);
+    if (!show_for_chain(std::move(data), next)) return false;
     return true;
 }
 

@@ -81,8 +81,9 @@ protected:
     engine::Task on_init(vexa::ParamList param_list) override;
 
 private:
-    // Hands `next` on once when the guide ends without a touch that took it.
-    void guard_chain(const std::shared_ptr<ChainNext>& next);
+    // Shows a step that holds the chain: `next` is handed on once however the step ends, unless a
+    // touch handed it to a window.
+    bool show_for_chain(WorldGuideData data, const std::shared_ptr<ChainNext>& next);
     bool check_hourly_bonus(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
     bool check_boost_store(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
     bool check_play_button(WorldMainUI& hud, const std::shared_ptr<ChainNext>& next);
