@@ -856,6 +856,21 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
                     EXPECT_TRUE(level_areas[s.GroupId].count(*n))
                         << where << ", FinishParm1: the guide's level has no area " << *n;
                 }
+        // A station the guide blocks takes no tap, so a step pointing at it or waiting for it never ends.
+        if (const auto group = groups.find(s.GroupId); group != groups.end()) {
+            const std::vector<int>& blocked = group->second->BlackAreaList;
+            auto is_blocked = [&](int area) { return std::find(blocked.begin(), blocked.end(), area) != blocked.end(); };
+            if (s.HoleBindType == 1) {
+                EXPECT_FALSE(is_blocked(s.HoleBindValue))
+                    << where << ", HoleBindValue: points at area " << s.HoleBindValue << ", which its guide blocks";
+            }
+            if (s.FinishType == 45)
+                for (const auto& n : numbers(s.FinishParm1))
+                    if (n) {
+                        EXPECT_FALSE(is_blocked(*n))
+                            << where << ", FinishParm1: waits for a tap on area " << *n << ", which its guide blocks";
+                    }
+        }
         if (s.DialogKey.empty()) continue;
         for (const auto& [language, table] : languages)
             EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("
