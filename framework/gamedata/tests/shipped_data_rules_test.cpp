@@ -246,8 +246,9 @@ TEST_F(ShippedDataRulesTest, WhatALevelReadsIsThere) {
     }
     for (size_t i = 0; i < game->BoostsConfigList->size(); ++i) {
         const BoostsConfig& b = (*game->BoostsConfigList)[i];
-        if (b.Id == 5)
+        if (b.Id == 5) {
             EXPECT_GT(b.Duration, 0) << RowName("Boosts", i, b) << ", Duration: the seconds given back";
+        }
     }
     // The automatic small food has a threshold for every kind of target, with and without a clock.
     for (int pass = 0; pass <= 3; ++pass)
@@ -828,10 +829,15 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         EXPECT_TRUE(finishes.count(s.FinishType)) << where << ", FinishType " << s.FinishType << " ends no step";
         EXPECT_TRUE(actions.count(s.ActionType)) << where << ", ActionType " << s.ActionType;
         EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11) << where << ", HoleBindType " << s.HoleBindType;
-        if (!s.FinishParm1.empty())
-            for (const auto& n : numbers(s.FinishParm1)) EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+        if (!s.FinishParm1.empty()) {
+            for (const auto& n : numbers(s.FinishParm1)) {
+                EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+            }
+        }
         if (!s.ActionParm1.empty()) {
-            for (const auto& n : numbers(s.ActionParm1)) EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            for (const auto& n : numbers(s.ActionParm1)) {
+                EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            }
             if (s.ActionType != 34) {
                 EXPECT_EQ(numbers(s.ActionParm1).size(), 1u) << where << ", ActionParm1: one number";
             }

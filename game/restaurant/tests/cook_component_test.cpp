@@ -92,7 +92,9 @@ TEST_P(BurnAndDrop, FailTheLevelOnlyWhenItsFailTypeNamesThem) {
                                   platform::Format("{0} 2", static_cast<int>(Event::LevelFailed)));
     ASSERT_NE(burn, tutorial.events.end());
     EXPECT_EQ(failed != tutorial.events.end(), c.burn_fails);
-    if (c.burn_fails) EXPECT_LT(failed, burn) << "the failure is told before the burn";
+    if (c.burn_fails) {
+        EXPECT_LT(failed, burn) << "the failure is told before the burn";
+    }
     EXPECT_EQ(Data().TriggeredFailedType, c.burn_fails ? LevelFailType::Burnt : LevelFailType::None);
 
     Data().TriggeredFailedType = LevelFailType::None;
