@@ -55,6 +55,15 @@ protected:
         }, 20 * 60));
         return level;
     }
+    // Enters the first level and answers its tutorial, which play's start sets going; null (the test
+    // failed) when the level or a running tutorial is missing.
+    static GameGuideManager* FirstLesson(testing::GameProcess& run, RestaurantScene*& level) {
+        level = PlayFirstLevel(run);
+        GameGuideManager* tutorial = level ? Tutorial(run.GetGame()) : nullptr;
+        const bool running = tutorial && tutorial->IsRunning();
+        EXPECT_TRUE(running) << "play's start is the first level's trigger";
+        return running ? tutorial : nullptr;
+    }
     // Touches where the running guide waits, a moment after it asks, until no guide runs; the touches made.
     static int FollowTutorial(testing::GameProcess& run, GameGuideManager& tutorial) {
         int touches = 0;
@@ -91,12 +100,9 @@ private:
 TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWhereItPoints) {
     {
         testing::GameProcess run(dir.Path().string());
-        Game& game = run.GetGame();
-        RestaurantScene* level = PlayFirstLevel(run);
-        ASSERT_NE(level, nullptr);
-        GameGuideManager* tutorial = Tutorial(game);
+        RestaurantScene* level = nullptr;
+        GameGuideManager* tutorial = FirstLesson(run, level);
         ASSERT_NE(tutorial, nullptr);
-        ASSERT_TRUE(tutorial->IsRunning()) << "play's start is the first level's trigger";
         EXPECT_EQ(tutorial->CurrentGuideId(), 1);
 
         // The player touches where the guide waits for a touch, a moment after it asks, and waits
@@ -131,13 +137,10 @@ TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWh
 // while it runs, even one passed on from a hole over them, and take taps again once it is over.
 TEST_F(LevelTutorialRunTest, TheFirstLessonKeepsTheOtherTraysOutUntilItEnds) {
     testing::GameProcess run(dir.Path().string());
-    Game& game = run.GetGame();
-    RestaurantScene* level = PlayFirstLevel(run);
-    ASSERT_NE(level, nullptr);
-    GameGuideManager* tutorial = Tutorial(game);
+    RestaurantScene* level = nullptr;
+    GameGuideManager* tutorial = FirstLesson(run, level);
     ASSERT_NE(tutorial, nullptr);
-    ASSERT_TRUE(tutorial->IsRunning());
-    auto* window = game.Framework().UIManager()->FindWindow<RestaurantUI>(std::string(RestaurantUI::DefaultPrefabPath));
+    auto* window = run.GetGame().Framework().UIManager()->FindWindow<RestaurantUI>(std::string(RestaurantUI::DefaultPrefabPath));
     RestaurantSceneUI* view = window ? window->GetRestaurantSceneUI() : nullptr;
     ASSERT_NE(view, nullptr);
     // A tap at the middle of a tap area, as the guide passes on a touch inside its hole.
