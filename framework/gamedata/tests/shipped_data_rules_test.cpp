@@ -246,8 +246,9 @@ TEST_F(ShippedDataRulesTest, WhatALevelReadsIsThere) {
     }
     for (size_t i = 0; i < game->BoostsConfigList->size(); ++i) {
         const BoostsConfig& b = (*game->BoostsConfigList)[i];
-        if (b.Id == 5)
+        if (b.Id == 5) {
             EXPECT_GT(b.Duration, 0) << RowName("Boosts", i, b) << ", Duration: the seconds given back";
+        }
     }
     // The automatic small food has a threshold for every kind of target, with and without a clock.
     for (int pass = 0; pass <= 3; ++pass)
@@ -828,10 +829,15 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         EXPECT_TRUE(finishes.count(s.FinishType)) << where << ", FinishType " << s.FinishType << " ends no step";
         EXPECT_TRUE(actions.count(s.ActionType)) << where << ", ActionType " << s.ActionType;
         EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11) << where << ", HoleBindType " << s.HoleBindType;
-        if (!s.FinishParm1.empty())
-            for (const auto& n : numbers(s.FinishParm1)) EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+        if (!s.FinishParm1.empty()) {
+            for (const auto& n : numbers(s.FinishParm1)) {
+                EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+            }
+        }
         if (!s.ActionParm1.empty()) {
-            for (const auto& n : numbers(s.ActionParm1)) EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            for (const auto& n : numbers(s.ActionParm1)) {
+                EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            }
             if (s.ActionType != 34) {
                 EXPECT_EQ(numbers(s.ActionParm1).size(), 1u) << where << ", ActionParm1: one number";
             }
@@ -856,6 +862,21 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
                     EXPECT_TRUE(level_areas[s.GroupId].count(*n))
                         << where << ", FinishParm1: the guide's level has no area " << *n;
                 }
+        // A station the guide blocks takes no tap, so a step pointing at it or waiting for it never ends.
+        if (const auto group = groups.find(s.GroupId); group != groups.end()) {
+            const std::vector<int>& blocked = group->second->BlackAreaList;
+            auto is_blocked = [&](int area) { return std::find(blocked.begin(), blocked.end(), area) != blocked.end(); };
+            if (s.HoleBindType == 1) {
+                EXPECT_FALSE(is_blocked(s.HoleBindValue))
+                    << where << ", HoleBindValue: points at area " << s.HoleBindValue << ", which its guide blocks";
+            }
+            if (s.FinishType == 45)
+                for (const auto& n : numbers(s.FinishParm1))
+                    if (n) {
+                        EXPECT_FALSE(is_blocked(*n))
+                            << where << ", FinishParm1: waits for a tap on area " << *n << ", which its guide blocks";
+                    }
+        }
         if (s.DialogKey.empty()) continue;
         for (const auto& [language, table] : languages)
             EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/analytics/analytics_enums.h"
 #include "framework/core/environment.h"
 #include "game/model/zarn_level.h"
@@ -28,20 +29,16 @@ namespace {
 using nlohmann::json;
 
 // The progression tree over a started manager. Each test gets its own data folders, so bundle files
-// that a test lays down are seen by nobody else, and its own service registry.
+// that a test lays down are seen by nobody else, and its own service registry. The folders are made
+// fresh for every run: a name taken from the test alone is shared by the same test running at the
+// same time in another build, which then lays down or removes this run's bundles.
 class ProgressionTreeTest : public testing::ZarnManagerTest {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("progression_tree_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine.GetApplication().persistent_data_path = (folder / "persistent").string();
-        engine.GetApplication().streaming_assets_path = (folder / "package").string();
+        engine.GetApplication().persistent_data_path = (folder.Path() / "persistent").string();
+        engine.GetApplication().streaming_assets_path = (folder.Path() / "package").string();
         testing::ZarnManagerTest::SetUp();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     static void Touch(const std::string& path) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -85,7 +82,7 @@ protected:
     // Draws always take the first of the offered choices.
     void FirstChoiceRandom() { random_installation = services.Install<GameRandom>(first_choices); }
 
-    std::filesystem::path folder;
+    engine::testing::TempFolder folder;
     testing::FirstChoiceDraws first_choices;
     vexa::ServiceRegistry::Installation random_installation;
 };
