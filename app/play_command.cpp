@@ -339,11 +339,9 @@ private:
         if (!finish_lobby_chain(problem)) return false;
         ZarnLevel& level = sublevel.Level();
         ZarnRestaurant& restaurant = level.Restaurant();
-        if (!level_window_open()) {
-            WorldMainUI* hud = window<WorldMainUI>();
-            if (!hud || !tap(*hud, "PlayButton") || !run_until([&] { return level_window_open(); }, kWindowSeconds))
-                return false;
-        }
+        // Tapped again while an opening on the map holds the touches.
+        if (!level_window_open() && !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
+            return false;
         if (window<LevelChooseUI>()->Restaurant() != &restaurant) {
             // Another restaurant: back to the map and its marker.
             if (!tap_until<LevelChooseUI>("ROOT/close", [&] { return !window<LevelChooseUI>(); })) return false;
@@ -379,8 +377,7 @@ private:
             if (each->Restaurant() == &restaurant) marker = each;
         if (!marker || restaurant.ResourceState() != RestaurantResourceState::Downloaded) return false;
         if (restaurant.State() == RestaurantState::Locked) {
-            if (!tap_node(marker->GetObject()) || !run_until([&] { return window<FindKeyWindow>() != nullptr; }, kWindowSeconds))
-                return false;
+            if (!tap_node_until(marker->GetObject(), [&] { return window<FindKeyWindow>() != nullptr; })) return false;
             FindKeyWindow* keys = window<FindKeyWindow>();
             if (keys->FindsKeys()) {
                 tap_until<FindKeyWindow>("Fragment1/close", [&] { return !window<FindKeyWindow>(); });
