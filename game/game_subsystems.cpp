@@ -4,6 +4,7 @@
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
+#include "game/events/battle_pass/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/model/registration.h"
@@ -11,6 +12,13 @@
 namespace game {
 
 namespace {
+
+// The live-ops engine with the activity kinds built above it.
+engine::Task register_live_ops(vexa::SubsystemContainer& container) {
+    ActivityKindMakers makers;
+    AddBattlePassKinds(makers);
+    return RegisterInnerActivityManager(container, std::move(makers));
+}
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
 // links its library to game_subsystems): nothing else in the start-up changes. The missing rows come
@@ -21,7 +29,7 @@ constexpr GameSubsystemRow kRows[] = {
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
     {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
-    {22, "InnerActivityManager", &RegisterInnerActivityManager},
+    {22, "InnerActivityManager", &register_live_ops},
 };
 
 }  // namespace

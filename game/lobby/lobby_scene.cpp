@@ -442,10 +442,10 @@ bool LobbyScene::check_holiday_sale(NextCallback) { return false; }
 bool LobbyScene::check_holiday_activity(NextCallback) { return false; }
 
 bool LobbyScene::check_battle_pass_activity(NextCallback next) {
-    vexa::WindowUI* window = nullptr;
-    if (Services().Get<LobbyActivityState>().TryPopupBattlePassGraceNotice(window) && window)
-        return continue_on_close(window, next);
-    return Services().Get<LobbyActivities>().TryPopupNotificationWindow(kBattlePass, on_activity_close(next));
+    LobbyActivities& activities = Services().Get<LobbyActivities>();
+    // An ended pass in its grace period is shown once more with its end view, before any notice.
+    if (activities.TryPopupEndedWindow(kBattlePass, on_activity_close(next))) return true;
+    return activities.TryPopupNotificationWindow(kBattlePass, on_activity_close(next));
 }
 
 bool LobbyScene::check_magic_gift_activity(NextCallback next) {
