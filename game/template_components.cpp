@@ -6,6 +6,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_components.h"
 #include "game/guide/registration.h"
+#include "game/lobby/lobby_components.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_tag.h"
 #include "game/rewards/reward_components.h"
@@ -23,6 +24,7 @@ void RegisterTemplateComponents() {
     RegisterRestaurantComponents();
     RegisterLevelWindowComponents();
     RegisterGuideComponents();
+    RegisterLobbyComponents();
     RegisterBattlePassComponents();
 }
 

@@ -405,8 +405,11 @@ TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
         const std::string where = RowName("Rounds", i, r);
         EXPECT_TRUE(round_ids.insert(r.Id).second) << where << ", Id: twice";
         // Unlocking moves the highest unlocked round id on, so a world's rounds rise in table order.
-        EXPECT_GT(r.Id, last_round_of_world[r.WorldId])
-            << where << ", Id: not above the world's round before";
+        if (auto before = last_round_of_world.find(r.WorldId); before != last_round_of_world.end())
+            EXPECT_GT(r.Id, before->second) << where << ", Id: not above the world's round before";
+        else if (r.WorldId == 1)
+            // A new save's highest unlocked round is 0: the game's first round must be open with it.
+            EXPECT_EQ(r.Id, 0) << where << ", Id: the first round of the game is not open for a new player";
         last_round_of_world[r.WorldId] = r.Id;
         auto placed = map_world.find(r.MapId);
         ASSERT_NE(placed, map_world.end()) << where << ", MapId: map " << r.MapId << " is not in world.json";
