@@ -3,6 +3,7 @@
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
+#include "game/events/weekly_rank/registration.h"
 #include "game/agreement/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
@@ -11,6 +12,11 @@
 namespace game {
 
 namespace {
+
+// The live-ops engine with the activity kinds the features above it make.
+engine::Task register_live_ops(vexa::SubsystemContainer& container) {
+    return RegisterInnerActivityManager(container, {WeeklyRankKind()});
+}
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
 // links its library to game_subsystems): nothing else in the start-up changes. The missing rows come
@@ -21,7 +27,7 @@ constexpr GameSubsystemRow kRows[] = {
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
     {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
-    {22, "InnerActivityManager", &RegisterInnerActivityManager},
+    {22, "InnerActivityManager", &register_live_ops},
 };
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 namespace game {
 
-// The 22 activity kinds, in the manager's creation order. Each carries its name, debug name, open
-// cap and restaurant mode; their offers, events, passes and tournament come with their own features,
-// and until then they open, run and close by the base rules alone.
+// The activity kinds the engine makes by itself, in the manager's creation order. Each carries its
+// name, debug name, open cap and restaurant mode; their offers, events and passes come with their own
+// features, and until then they open, run and close by the base rules alone. The weekly tournament
+// lives wholly in its feature, which hands it to the manager (ActivityKind).
 
 // The festival restaurant's pack and pass: open only in the festival restaurant mode.
 class FestivalPackActivity : public InnerActivity {
@@ -115,10 +116,6 @@ public:
 class BattlePassActivity : public InnerActivity {
 public:
     BattlePassActivity();
-};
-class WeeklyRankActivity : public InnerActivity {
-public:
-    WeeklyRankActivity();
 };
 
 }  // namespace game

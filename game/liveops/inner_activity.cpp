@@ -5,6 +5,7 @@
 #include "framework/analytics/analytics_events.h"
 #include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
+#include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
@@ -132,6 +133,13 @@ void InnerActivity::open_activity(const InnerActivityConfig& config, std::shared
     if (auto* hub = Services().Find<GameEventManager>(); hub && !hub->OnActivityOpened.Empty())
         hub->OnActivityOpened.Emit(this);
     SendActivityEvent(vexa::ActivityBI::ACTIVITY_EVENT_OPEN, false);
+}
+
+void InnerActivity::resume_activity(const InnerActivityConfig& config,
+                                    std::shared_ptr<vexa::ActivityDataStorage> data) {
+    if (!data) return;
+    HasReminder = false;
+    _current = InnerActivityData{config, std::move(data)};
 }
 
 void InnerActivity::close_activity(ActivityStatus status) {
@@ -325,6 +333,10 @@ void InnerActivity::SendActivityEvent(vexa::ActivityBI bi, bool is_auto, std::st
 float InnerActivity::SchedulerProgress() { return 0.f; }
 bool InnerActivity::IsShowScheduler() { return false; }
 void InnerActivity::InitSchedulerUI(const SchedulerUIInit&) {}
+ActivityEntryUI* InnerActivity::CreateEntryUI(const std::string& template_path, engine::Object& column,
+                                              vexa::UIManager& ui) {
+    return vexa::BaseUI::Create<ActivityEntryUI>(template_path, &column, ui, nullptr);
+}
 void InnerActivity::OnPurchaseSuccess(const vexa::ShopConfig&) {}
 
 // ---- debug tab ----

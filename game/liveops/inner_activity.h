@@ -13,14 +13,19 @@
 #include "game/liveops/inner_activity_config.h"
 #include "game/model/services/activity_services.h"
 
+namespace engine {
+class Object;
+}
 namespace vexa {
 class BaseUI;
+class UIManager;
 class WindowUI;
 struct ShopConfig;
 }  // namespace vexa
 
 namespace game {
 
+class ActivityEntryUI;
 class ActivityWindow;
 class InnerActivityManager;
 
@@ -80,6 +85,10 @@ public:
     virtual float SchedulerProgress();
     virtual bool IsShowScheduler();
     virtual void InitSchedulerUI(const SchedulerUIInit& init_callback);
+    // The kind's lobby button made from `template_path` under `column` (not yet initialised); null
+    // when the template is missing. The base makes the plain activity button.
+    virtual ActivityEntryUI* CreateEntryUI(const std::string& template_path, engine::Object& column,
+                                           vexa::UIManager& ui);
     virtual std::uint64_t CalculateRemainingMillisecond();
     virtual std::int32_t CalculateRemainingSeconds();
     virtual void CompleteCurrentActivity(bool isSuccess);
@@ -116,6 +125,9 @@ protected:
     // Starts a run of `config` on its record (a new one when `data` is null).
     void open_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
     void close_activity(ActivityStatus status);
+    // Makes `data` the current run of `config` just as it stands, nothing reset and no hook run: a
+    // kind whose runs are decided elsewhere (the server) takes its record up again with it.
+    void resume_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
     // Whether the run's notification pop-up shows now; the base shows the main window once per run.
     virtual bool try_open_notification_window(ActivityWindow*& window);
 

@@ -25,8 +25,18 @@ struct ShopConfig;
 namespace game {
 
 class InnerActivity;
+class InnerActivityManager;
 class LiveOpsServices;
 class StoreService;
+
+// A kind built by a feature above the engine (the weekly tournament, the passes): started at the place
+// of the kind of that activity name in the creation order, in the place of the engine's own kind when
+// there is one. The start-up hands the list to the manager in its parameters.
+struct ActivityKind {
+    std::string_view ActivityName;
+    engine::Task (*Create)(InnerActivityManager& manager);
+};
+using ActivityKindList = std::vector<ActivityKind>;
 
 // The game subsystem that holds every live-ops activity kind: it creates the 22 kinds in their fixed
 // order, hands them the tables and the save, passes every purchase to all of them, re-binds their
@@ -68,6 +78,13 @@ public:
                         const std::vector<std::int32_t>& open_param_list, const std::string& log_str,
                         bool default_return, bool condition_or, bool print_log);
 
+    // Starts kind T as a sub-module and lists it; a feature's ActivityKind::Create calls this.
+    template <class T>
+    engine::Task CreateKind() {
+        co_await register_submodule<T>();
+        if (T* kind = submodule<T>()) _activity_list.push_back(kind);
+    }
+
     // Called with the shop row of every purchase that succeeded.
     void on_purchase_success(const vexa::ShopConfig& shop_config);
 
@@ -76,14 +93,17 @@ protected:
     engine::Task on_cleanup() override;
 
 private:
-    template <class T>
-    engine::Task create_activity();
+    // The feature's kind of that name when one was handed over, else the engine's own T (none for
+    // a kind the engine does not make itself).
+    template <class T = void>
+    engine::Task create_activity_named(std::string activity_name);
     void on_reset_storage();
     void disconnect();
     vexa::ConfigManager* config_manager() const;
     vexa::StorageManager* storage_manager() const;
 
     vexa::ConfigManager* _config_manager = nullptr;  // not owned; null: the framework's
+    ActivityKindList _feature_kinds;
     std::shared_ptr<vexa::CookStorage> _storage;
     std::shared_ptr<vexa::CommonStorage> _common_storage;
     const vexa::GameConfigGroup* _game_config_group = nullptr;

@@ -124,8 +124,7 @@ void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object
         InnerActivity* activity = _manager.FindActivity(row.ActivityName);
         engine::Object& column = row.Left ? left_column : right_column;
         if (!activity || !activity->IsOpen() || has_entry(column, *activity)) continue;
-        // The kinds' own button classes come with their features; until then every button is the base.
-        if (auto* entry = vexa::BaseUI::Create<ActivityEntryUI>(std::string(row.TemplatePath), &column, ui, nullptr))
+        if (ActivityEntryUI* entry = activity->CreateEntryUI(std::string(row.TemplatePath), column, ui))
             entry->Init(activity);
         else
             _manager.error("no entry button template {0}", row.TemplatePath);
@@ -140,8 +139,23 @@ bool LiveOpsServices::IsFoodRushOpen() {
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {
-    WeeklyRankActivity* rank = _manager.GetActivity<WeeklyRankActivity>();
+    // The tournament is the feature's own class; the engine knows it by name only.
+    InnerActivity* rank = _manager.FindActivity("WeeklyRankActivity");
     return rank && rank->IsOpen();
+}
+
+ActivitySubStatus LiveOpsServices::GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) {
+    return _manager.Services().Get<WeeklyRankLevelRewards>().GetClaimState(row);
+}
+
+void LiveOpsServices::UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row,
+                                                 ActivitySubStatus state) {
+    _manager.Services().Get<WeeklyRankLevelRewards>().UpdateClaimState(row, state);
+}
+
+bool LiveOpsServices::TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row,
+                                               std::vector<RewardData>& rewards) {
+    return _manager.Services().Get<WeeklyRankLevelRewards>().TryClaimReward(row, rewards);
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {

@@ -5,8 +5,8 @@
 
 namespace game {
 
-engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container) {
-    return container.RegisterSubsystem<InnerActivityManager>();
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindList kinds) {
+    return container.RegisterSubsystem<InnerActivityManager>({std::move(kinds)});
 }
 
 }  // namespace game

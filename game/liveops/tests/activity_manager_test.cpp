@@ -53,6 +53,7 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
         EXPECT_EQ(Common().ActivityGroupDataDict().Find(kinds[i].name)->get(), list[i]->GroupStorage.get());
     }
     EXPECT_EQ(manager->GetActivity<BattlePassActivity>(), list[20]);
+    EXPECT_EQ(manager->GetActivity<HandedOverTournament>(), list[21]) << "the handed-over kind at its place";
     EXPECT_EQ(manager->GetActivity<InnerActivity>(), nullptr) << "only the kinds' own classes";
     EXPECT_EQ(manager->FindActivity("NoSuchActivity"), nullptr);
     EXPECT_EQ(services.Find<InnerActivityManager>(), manager);
