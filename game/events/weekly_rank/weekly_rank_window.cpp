@@ -508,15 +508,16 @@ engine::Task WeeklyRankWindow::rank_change_animation() {
     const int count = std::min(m, kShownRows);
     maxCount = std::max(n, m);
     if (static_cast<int>(_node_ui_list.size()) < maxCount) _node_ui_list.resize(static_cast<size_t>(maxCount));
-    for (int i = 0; i < count; ++i) {
-        co_await engine::WaitSeconds{i == 0 ? 0.f : 0.1f};
-        build_row(old_rank + i - 2);
-    }
-    UpdatePlayerInfos(old_list);
+    // The list first shows the board as it was, at the player's old place.
     set_content_height(kRowHeight * static_cast<float>(m) + 100.f);
     float y = kRowHeight * static_cast<float>(old_rank);
     const float target = kRowHeight * static_cast<float>(new_rank);
     set_scroll_y(y);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) co_await engine::WaitSeconds{0.1f};
+        build_row(old_rank + i - 2);
+    }
+    UpdatePlayerInfos(old_list);
     waitTime = 0.1f * static_cast<float>(count);
     maxCount = n;
     co_await engine::WaitSeconds{0.2f};

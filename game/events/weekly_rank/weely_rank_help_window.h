@@ -10,6 +10,8 @@ namespace game {
 class WeelyRankHelpWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Activity/WeeklyRank/WeeklyRankHelp";
+    // The template's appear animation, whose end calls OnAnimationFinished.
+    static constexpr std::string_view AppearState = "WeeklyRankHelp_appear";
 
     // Called by the template's animation at its end.
     void OnAnimationFinished() { _animation_finished = true; }
@@ -18,7 +20,7 @@ public:
 
 protected:
     void on_create() override;
-    void on_open() override { _animation_finished = false; }
+    void on_open() override;
 
 private:
     bool _animation_finished = false;
