@@ -8,38 +8,20 @@ level-start windows all show them alike.
 
 Run from anywhere: python3 tools/content/weekly_rank_windows.py
 """
-import copy
 import json
 import os
+import sys
 
-DATA = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
-UI = os.path.join(DATA, "Prefab", "UI")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The level window's writer holds the template pieces and the retry window's targets and boost picker.
+from level_choose_windows import BOOSTS, TARGETS, UI, find, label, localized, node, placed  # noqa: E402
+from level_choose_windows import window_root as level_choose_window_root  # noqa: E402
+
 OUT = os.path.join(UI, "Activity", "WeeklyRank")
-
-
-def node(name, w, h, x=0, y=0, children=(), components=(), active=True, stretch=False):
-    rect = {"size": [w, h], "anchored_position": [x, y]}
-    if stretch:
-        rect = {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]}
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["components"] = [{"type": "RectTransform", "properties": rect}] + list(components)
-    if children:
-        n["children"] = list(children)
-    return n
 
 
 def image(raycast=False):
     return {"type": "Image", "properties": {"raycast_target": raycast}}
-
-
-def label(text="", size=34):
-    return {"type": "RichTextLabel", "properties": {"text": text, "font_size": size, "raycast_target": False}}
-
-
-def localized(term):
-    return {"type": "LocalizeTextLabel", "properties": {"Term": term}}
 
 
 def text_node(name, w, h, x=0, y=0, term=None, size=34, active=True):
@@ -52,30 +34,9 @@ def button(name, w, h, x, y, children=(), active=True):
 
 
 def window_root(name, children, components=()):
-    return {"name": name,
-            "components": [{"type": "RectTransform",
-                            "properties": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]}},
-                           {"type": "Canvas"}, {"type": "GraphicRaycaster"}, {"type": "EmptyGraphic"}]
-                          + list(components),
-            "children": children}
-
-
-def find(tree, name):
-    if tree.get("name") == name:
-        return tree
-    for child in tree.get("children", []):
-        hit = find(child, name)
-        if hit:
-            return hit
-    return None
-
-
-def placed(tree, x, y):
-    n = copy.deepcopy(tree)
-    for c in n["components"]:
-        if c["type"] == "RectTransform":
-            c["properties"]["anchored_position"] = [x, y]
-    return n
+    root = level_choose_window_root(name, children)
+    root["components"] += list(components)
+    return root
 
 
 def scroll_view(path, w, h, x, y):
@@ -89,9 +50,6 @@ def scroll_view(path, w, h, x, y):
             "viewport": {"$ref": path + "/Viewport", "component": "RectTransform"}}}])
 
 
-RETRY = json.load(open(os.path.join(UI, "Common", "GameUI", "LevelRetry.prefab")))
-TARGETS = find(RETRY, "GameModeGroup")
-BOOSTS = find(RETRY, "PropGroup")
 
 REWARD_TIERS = 5  # one mark per rank reward row
 

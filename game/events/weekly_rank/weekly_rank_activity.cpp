@@ -53,6 +53,11 @@ std::vector<RewardData> rewards_of(const Row& row, const vexa::GameConfigGroup* 
 
 }  // namespace
 
+WeeklyRankActivity* FindWeeklyRank(vexa::ServiceRegistry& services) {
+    auto* manager = services.Find<InnerActivityManager>();
+    return manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
+}
+
 WeeklyRankActivity::WeeklyRankActivity() {
     _activity_name = kName;
     ActivityDebugDisplayName = "每周锦标赛";

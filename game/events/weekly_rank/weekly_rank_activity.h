@@ -174,4 +174,7 @@ private:
     engine::Signal<ZarnSublevel*>::Id _failed_id = 0;
 };
 
+// The tournament of the live-ops engine installed in `services`; null when there is none.
+WeeklyRankActivity* FindWeeklyRank(vexa::ServiceRegistry& services);
+
 }  // namespace game

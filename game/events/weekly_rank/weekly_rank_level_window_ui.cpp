@@ -16,6 +16,7 @@
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/weekly_rank/weekly_rank_activity.h"
+#include "game/events/weekly_rank/weekly_rank_reward_cell.h"
 #include "game/events/weekly_rank/weekly_rank_window.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/level_start/level_target_ui.h"
@@ -39,8 +40,7 @@ void set_active(engine::Object* node, bool active) {
 }  // namespace
 
 WeeklyRankActivity* WeeklyRankLevelWindowUI::activity() const {
-    auto* manager = const_cast<WeeklyRankLevelWindowUI*>(this)->Services().Find<InnerActivityManager>();
-    return manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
+    return FindWeeklyRank(const_cast<WeeklyRankLevelWindowUI*>(this)->Services());
 }
 
 void WeeklyRankLevelWindowUI::on_create() {
@@ -92,15 +92,13 @@ void WeeklyRankLevelWindowUI::Init(int index) {
     for (const RewardData& reward : rank->CreateRewardDataList(activity_row)) {
         if (!reward.Config) continue;
         engine::Object* parent = _rewards.Get();
-        auto* item = parent ? create_ui<vexa::BaseUI>(std::string(RewardPrefabPath), parent) : nullptr;
+        auto* item = parent ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), parent) : nullptr;
         if (!item) {
-            error("no reward item template {0}", RewardPrefabPath);
+            error("no reward item template {0}", WeeklyRankRewardCellPath);
             break;
         }
-        if (auto* image = find_component<engine::Image>("_Image", &item->GetObject(), false))
-            if (auto sprite = find_sprite("CommonAtlas", reward.Config->Image, false)) image->SetSprite(sprite);
-        if (auto* text = find_component<engine::RichTextLabel>("_Text", &item->GetObject(), false))
-            text->SetText(vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, "x"));
+        FillWeeklyRankRewardCell(item->GetObject(), *GetUIManager(), *reward.Config,
+                                 vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, "x"));
         _reward_items.emplace_back(item);
     }
     if (engine::RichTextLabel* text = _acceleration.Get())
@@ -126,23 +124,21 @@ void WeeklyRankLevelWindowUI::Play() {
     if (!restaurant) return;
     vexa::Translator& translator = Services().Get<vexa::Translator>();
     const std::string map_name = translator.Translate(restaurant->Config().MapName, {});
-    if (restaurant->ResourceState() == RestaurantResourceState::Downloading) {
+    // The map is not there yet: a message with only its confirm button.
+    const auto message = [&](const char* key, const std::string& name_part) {
         vexa::CommonWindow::Data data;
-        data.Content = translator.Translate("&key.UI_weekly_rank_downloading_tip",
-                                            {std::to_string(map), ":" + map_name + " "});
+        data.Content = translator.Translate(key, {std::to_string(map), name_part});
         data.Confirm = "&key.UI_button_confirm";
         data.ShowCancel = false;
         data.ShowClose = false;
-        ui->OpenCommonWindow(std::move(data));
+        return data;
+    };
+    if (restaurant->ResourceState() == RestaurantResourceState::Downloading) {
+        ui->OpenCommonWindow(message("&key.UI_weekly_rank_downloading_tip", ":" + map_name + " "));
         return;
     }
     if (restaurant->ResourceState() == RestaurantResourceState::NotReady) {
-        vexa::CommonWindow::Data data;
-        data.Content = translator.Translate("&key.UI_weekly_rank_download_tip",
-                                            {std::to_string(map), ":  " + map_name + " "});
-        data.Confirm = "&key.UI_button_confirm";
-        data.ShowCancel = false;
-        data.ShowClose = false;
+        vexa::CommonWindow::Data data = message("&key.UI_weekly_rank_download_tip", ":  " + map_name + " ");
         data.OnConfirm = [zarn_ref = engine::Ref<ZarnManager>(zarn), map] {
             if (ZarnManager* model = zarn_ref.Get())
                 if (ZarnRestaurant* target = model->GetRestaurant(map)) target->StartDownloadResource();

@@ -26,7 +26,6 @@ class ZarnWeeklyRankLevel;
 class WeeklyRankLevelWindowUI : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Activity/WeeklyRank/WeeklyRankLevelWindow";
-    static constexpr std::string_view RewardPrefabPath = "Activity/WeeklyRank/WeeklyRankReward";
 
     // Shows level `index` (1 to 5).
     void Init(int index);

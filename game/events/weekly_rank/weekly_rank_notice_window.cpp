@@ -12,6 +12,7 @@
 #include "framework/localize/translator.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/weekly_rank/weekly_rank_activity.h"
+#include "game/events/weekly_rank/weekly_rank_reward_cell.h"
 #include "game/events/weekly_rank/weekly_rank_rules.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_manager.h"
@@ -20,8 +21,7 @@
 namespace game {
 
 WeeklyRankActivity* WeeklyRankNoticeWindow::activity() const {
-    auto* manager = const_cast<WeeklyRankNoticeWindow*>(this)->Services().Find<InnerActivityManager>();
-    return manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
+    return FindWeeklyRank(const_cast<WeeklyRankNoticeWindow*>(this)->Services());
 }
 
 void WeeklyRankNoticeWindow::on_create() {
@@ -62,15 +62,14 @@ WeeklyRankNoticeWindow* WeeklyRankNoticeWindow::Init(int rank, std::function<voi
         title->SetText(translator.Translate("&key.UI_Weekly_rank_get_rewards_title", {std::to_string(rank)}));
     for (const RewardData& reward : tournament->CreateRewardDataList(*row)) {
         if (!reward.Config) continue;
-        auto* item = _content.Get() ? create_ui<vexa::BaseUI>(std::string(RewardPrefabPath), _content.Get()) : nullptr;
+        auto* item =
+            _content.Get() ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), _content.Get()) : nullptr;
         if (!item) {
-            error("no reward item template {0}", RewardPrefabPath);
+            error("no reward item template {0}", WeeklyRankRewardCellPath);
             break;
         }
-        if (auto* image = find_component<engine::Image>("_Image", &item->GetObject(), false))
-            if (auto sprite = find_sprite("CommonAtlas", reward.Config->Image, false)) image->SetSprite(sprite);
-        if (auto* text = find_component<engine::RichTextLabel>("_Text", &item->GetObject(), false))
-            text->SetText("x" + vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, ""));
+        FillWeeklyRankRewardCell(item->GetObject(), *GetUIManager(), *reward.Config,
+                                 "x" + vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, ""));
         _items.emplace_back(item);
     }
     return this;

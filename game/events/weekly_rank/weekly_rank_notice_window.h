@@ -20,7 +20,6 @@ class WeeklyRankActivity;
 class WeeklyRankNoticeWindow : public ActivityWindow {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Activity/WeeklyRank/WeeklyRankNoticeWindow";
-    static constexpr std::string_view RewardPrefabPath = "Activity/WeeklyRank/WeeklyRankReward";
 
     WeeklyRankNoticeWindow* Init(int rank, std::function<void()> rewardClaimedCallback);
     int Rank() const { return _rank; }

@@ -174,8 +174,7 @@ int WeeklyRankWindow::PortraitUI::ShownRankMark() const {
 
 void WeeklyRankWindow::PortraitUI::on_reward_clicked() {
     ZarnManager* zarn = Services().Find<ZarnManager>();
-    auto* manager = Services().Find<InnerActivityManager>();
-    auto* rank = manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
+    WeeklyRankActivity* rank = FindWeeklyRank(Services());
     const vexa::GameConfigGroup* tables = zarn ? zarn->GameConfigGroup() : nullptr;
     if (!rank || !tables || !tables->WeeklyRankRewardConfigList || _config_index < 0 ||
         _config_index >= static_cast<int>(tables->WeeklyRankRewardConfigList->size()))
@@ -191,8 +190,7 @@ void WeeklyRankWindow::PortraitUI::on_reward_clicked() {
 // ---- the window ----
 
 WeeklyRankActivity* WeeklyRankWindow::activity() const {
-    auto* manager = const_cast<WeeklyRankWindow*>(this)->Services().Find<InnerActivityManager>();
-    return manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
+    return FindWeeklyRank(const_cast<WeeklyRankWindow*>(this)->Services());
 }
 
 void WeeklyRankWindow::on_create() {
