@@ -64,6 +64,7 @@ TEST_F(WeeklyRankActivityTest, TheSameTournamentAfterARestartTakesItsRecordAndSc
     Cook().WeeklyRankLevelScores().Set(101, 500);
     Cook().PassedWeeklyRankLevels().Set(101, true);
     rank->UpdateRewardClaimState(rank->GetLevel(1)->ActivityConfig(), ActivitySubStatus::Claimed);
+    rank->UpdateRewardClaimState(rank->GetLevel(2)->ActivityConfig(), ActivitySubStatus::WaitClaim);
     clock.Advance(3'600'000);
 
     WeeklyRankActivity& again = Restart();
@@ -77,6 +78,7 @@ TEST_F(WeeklyRankActivityTest, TheSameTournamentAfterARestartTakesItsRecordAndSc
     EXPECT_EQ(record->OpenTimes(), 1) << "taken up, not opened again";
     EXPECT_EQ(record->StartTimestamp(), started);
     EXPECT_EQ(again.GetClaimState(again.GetLevel(1)->ActivityConfig()), ActivitySubStatus::Claimed);
+    EXPECT_TRUE(again.HasReminder) << "level 2's reward still waits";
     EXPECT_EQ(again.GetScoreByLevelId(1), 500);
     EXPECT_TRUE(again.GetLevel(1)->IsPassed());
     EXPECT_EQ(again.GetTotalScore(), 500u);

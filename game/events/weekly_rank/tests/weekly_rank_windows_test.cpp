@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/ui_scroll_rect.h"
 #include "engine/ui_text.h"
 #include "game/events/weekly_rank/tests/weekly_rank_fixture.h"
 #include "game/events/weekly_rank/weekly_button_entry_ui.h"
@@ -62,7 +63,7 @@ protected:
 };
 
 TEST_F(WeeklyRankWindows, TheFirstOpeningShowsTheLevelsAndTheBoardWithoutAnimationAndMovesTheBots) {
-    Start(7, 5);  // five whole days left: the first level is open
+    Start(12, 5);  // five whole days left: the first level is open
     Cook().SetCurWeeklyRankScore(500);  // the score changed since the bots last moved
     const int updates = Requests("/api/game/activity/rank/update");
     WeeklyRankWindow& window = OpenTournamentWindow();
@@ -87,6 +88,20 @@ TEST_F(WeeklyRankWindows, TheFirstOpeningShowsTheLevelsAndTheBoardWithoutAnimati
     const float before = window.SecondHandRotation();
     Play(1.2f);
     EXPECT_FLOAT_EQ(window.SecondHandRotation(), before - 90.f) << "the hand turns once a second";
+
+    // Scrolled down by six rows, the rows come into view one per frame.
+    auto* scroll = window.GetObject().Find("Root/ScrollView")->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->OnValueChanged().Emit(engine::Vector2{0.f, 80.f * 6});
+    int built = window.BuiltRowCount();
+    for (int frame = 0; frame < 12; ++frame) {
+        RunFrames(1);
+        EXPECT_LE(window.BuiltRowCount(), built + 1) << "at most one row a frame";
+        built = window.BuiltRowCount();
+    }
+    EXPECT_EQ(window.BuiltRowCount(), 9) << "up to four rows below the view";
+    EXPECT_NE(window.Row(8), nullptr);
+    EXPECT_EQ(window.Row(9), nullptr);
 }
 
 TEST_F(WeeklyRankWindows, AnEmptyBoardIsAskedAgainAfterADelayABoundedNumberOfTimes) {
@@ -235,7 +250,11 @@ TEST_F(WeeklyRankWindows, AClosedLevelTellsItsDaysAndOpensNoLevelWindow) {
 TEST_F(WeeklyRankWindows, TheLevelWindowShowsItsLevelAndPlaysItInTheTournamentMode) {
     Start(0, 0);  // every level open
     std::optional<RestaurantSceneParam> entered;
-    router.OnEnterLevel = [&](const RestaurantSceneParam& param) { entered = param; };
+    int entries = 0;
+    router.OnEnterLevel = [&](const RestaurantSceneParam& param) {
+        entered = param;
+        ++entries;
+    };
     auto* window = Ui().OpenWindow<WeeklyRankLevelWindowUI>(vexa::UILayer::Common);
     ASSERT_NE(window, nullptr);
     Opened(*window);
@@ -251,21 +270,17 @@ TEST_F(WeeklyRankWindows, TheLevelWindowShowsItsLevelAndPlaysItInTheTournamentMo
 
     ZarnRestaurant* restaurant = zarn->GetRestaurant(1);
     ASSERT_NE(restaurant, nullptr);
+    ASSERT_EQ(restaurant->ResourceState(), RestaurantResourceState::Downloaded) << "the first map ships with the game";
     window->Play();
-    if (restaurant->ResourceState() == RestaurantResourceState::Downloaded) {
-        ASSERT_TRUE(entered.has_value());
-        EXPECT_TRUE(entered->IsWeeklyRankMode);
-        EXPECT_EQ(entered->WeeklyRankLevel, rank->GetLevel(5));
-        EXPECT_FLOAT_EQ(entered->Acceleration, 1.5f);
-        ASSERT_NE(entered->Sublevel, nullptr);
-        EXPECT_EQ(entered->Sublevel->ID(), 1062);
-        EXPECT_TRUE(Cook().IsPlayWeeklyRank());
-    } else {
-        EXPECT_FALSE(entered.has_value()) << "a missing map is downloaded first";
-        ASSERT_TRUE(NoticeOpen());
-        EXPECT_FALSE(Notice()->GetData().ShowCancel);
-        EXPECT_FALSE(Notice()->GetData().ShowClose);
-    }
+    ASSERT_TRUE(entered.has_value());
+    EXPECT_TRUE(entered->IsWeeklyRankMode);
+    EXPECT_EQ(entered->WeeklyRankLevel, rank->GetLevel(5));
+    EXPECT_FLOAT_EQ(entered->Acceleration, 1.5f);
+    ASSERT_NE(entered->Sublevel, nullptr);
+    EXPECT_EQ(entered->Sublevel->ID(), 1062);
+    EXPECT_TRUE(Cook().IsPlayWeeklyRank());
+    window->Play();
+    EXPECT_EQ(entries, 1) << "a second tap does not start the level again";
 
     // Passed and its reward taken: the mark shows.
     rank->GetLevel(4)->SetPassed();
