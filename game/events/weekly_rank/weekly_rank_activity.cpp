@@ -76,8 +76,6 @@ std::int32_t WeeklyRankActivity::StorageKeyOf(const std::string& activity_id) {
 // ---- start and clean-up ----
 
 engine::Task WeeklyRankActivity::on_init(vexa::ParamList param_list) {
-    _activity_name = kName;
-    ActivityDebugDisplayName = "每周锦标赛";
     if (auto* hub = Services().Find<GameEventManager>()) {
         engine::Ref<WeeklyRankActivity> self(this);
         _completed_id = hub->OnCompletedLevel.Connect([self](ZarnSublevel*) {
@@ -495,14 +493,14 @@ void WeeklyRankActivity::RefreshPlayerInfo(std::function<void()> call) {
             const vexa::CommonStorage* account = me->common();
             const std::uint64_t player = account ? account->PlayerID() : 0;
             if (vexa::CookStorage* storage = me->cook()) {
+                // A board without the player keeps the rank and entry it had.
                 if (const int rank = weekly_rank::PositionOf(me->_infoList, player); rank > 0) {
                     storage->SetCurWeeklyRank(rank);
-                    me->_my_index = rank - 1;
+                    me->_my_info = std::make_unique<PlayerRankInfo>(me->_infoList[static_cast<size_t>(rank - 1)]);
                 }
                 if (const int old = weekly_rank::PositionOf(me->_infoOldList, player); old > 0)
                     storage->SetOldWeeklyRank(old);
             }
-            if (me->_my_index >= static_cast<int>(me->_infoList.size())) me->_my_index = -1;
             if (call) call();
         },
         [self](ErrorCode code, const std::string& message) {
@@ -510,10 +508,7 @@ void WeeklyRankActivity::RefreshPlayerInfo(std::function<void()> call) {
         });
 }
 
-const PlayerRankInfo* WeeklyRankActivity::MyInfo() const {
-    if (_my_index < 0 || _my_index >= static_cast<int>(_infoList.size())) return nullptr;
-    return &_infoList[static_cast<size_t>(_my_index)];
-}
+const PlayerRankInfo* WeeklyRankActivity::MyInfo() const { return _my_info.get(); }
 
 int WeeklyRankActivity::GetRankByScore(std::uint64_t score) const { return weekly_rank::RankByScore(_infoList, score); }
 

@@ -123,7 +123,7 @@ public:
     int GetRankByScore(std::uint64_t score) const;
     const std::vector<PlayerRankInfo>& InfoList() const { return _infoList; }
     const std::vector<PlayerRankInfo>& InfoOldList() const { return _infoOldList; }
-    // The player's own entry of the latest leaderboard, null when it holds none.
+    // The player's own entry as last found on a leaderboard; null before any held it.
     const PlayerRankInfo* MyInfo() const;
 
     // ---- win streak ----
@@ -158,7 +158,7 @@ private:
 
     std::vector<PlayerRankInfo> _infoOldList;
     std::vector<PlayerRankInfo> _infoList;
-    int _my_index = -1;  // the player's entry in _infoList
+    std::unique_ptr<PlayerRankInfo> _my_info;  // the player's entry as last found on the board
     std::string _serverPlayerGroupId = "invalid_player_group_id";
     std::int32_t _serverWeeklyRankIsOpen = 0;
     std::int32_t _serverWeeklyRankStartTime = 0;
