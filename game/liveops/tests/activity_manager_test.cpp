@@ -68,6 +68,16 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
     }
 }
 
+TEST_F(ActivityManager, AKindNoFeatureHandsOverIsLeftOutAndSaidSo) {
+    auto& bare = root.CreateChild("Bare").AddComponent<InnerActivityManager>(configs);
+    engine.StartTask(bare, bare.Init(framework->SubsystemContainer(), {}));
+    ASSERT_TRUE(RunUntil([&] { return bare.IsEnabled(); }));
+    EXPECT_EQ(bare.ActivityList().size(), 21u);
+    EXPECT_EQ(bare.FindActivity("WeeklyRankActivity"), nullptr);
+    EXPECT_EQ(bare.ActivityList().back()->ActivityName(), "BattlePassActivity");
+    EXPECT_TRUE(log.Contains("no feature makes the kind WeeklyRankActivity: it does not exist in this build"));
+}
+
 TEST_F(ActivityManager, RebindsEveryKindWhenTheSaveIsReplacedOrCleared) {
     auto& fund = *manager->GetActivity<JuniorFundActivity>();
     auto& rush = *manager->GetActivity<FoodRushActivity>();

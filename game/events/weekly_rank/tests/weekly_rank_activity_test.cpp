@@ -202,7 +202,7 @@ TEST_F(WeeklyRankActivityTest, TheRivalBotsMoveOnlyAfterTheScoreChangedTwiceADay
     EXPECT_TRUE(log.Contains("Rank is not open, no need to update bot."));
 }
 
-TEST_F(WeeklyRankActivityTest, ABotThatWouldLeadIsDrawnAgainBelowOnePercentAbove) {
+TEST_F(WeeklyRankActivityTest, ABotThatWouldLeadOrTrailIsDrawnAgainWithinItsBounds) {
     server->SetTournament(Week("week-1", 6));
     StartRun();
     ASSERT_TRUE(CheckServer());
@@ -216,6 +216,20 @@ TEST_F(WeeklyRankActivityTest, ABotThatWouldLeadIsDrawnAgainBelowOnePercentAbove
         SCOPED_TRACE(draw);
         EXPECT_LE(Cook().CurWeeklyRankBotAScore(), 1010u);
         EXPECT_LE(Cook().CurWeeklyRankBotBScore(), 1010u);
+        Cook().SetCurWeeklyRankBotAScore(0);
+        Cook().SetCurWeeklyRankBotBScore(0);
+    }
+    // Ten or more entries above: A is drawn again within its bounds, B again below three percent above.
+    for (int i = 0; i < 12; ++i) PutEntry("week-1", 500 + static_cast<std::uint64_t>(i), 5000, "R");
+    rank->RefreshPlayerInfo(nullptr);
+    Exchange();
+    for (int draw = 0; draw < 20; ++draw) {
+        rank->ChangeBotScore();
+        SCOPED_TRACE(draw);
+        EXPECT_GE(Cook().CurWeeklyRankBotAScore(), 900u);
+        EXPECT_LE(Cook().CurWeeklyRankBotAScore(), 1030u);
+        EXPECT_GE(Cook().CurWeeklyRankBotBScore(), 1001u);
+        EXPECT_LE(Cook().CurWeeklyRankBotBScore(), 1030u);
         Cook().SetCurWeeklyRankBotAScore(0);
         Cook().SetCurWeeklyRankBotBScore(0);
     }
