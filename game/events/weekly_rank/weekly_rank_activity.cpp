@@ -33,7 +33,9 @@ namespace {
 
 constexpr const char* kName = "WeeklyRankActivity";
 
-std::int32_t cut32(std::uint64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+std::int32_t cut32(std::uint64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 
 // The map id as a decimal 32-bit number; none when it is not one.
 std::optional<std::int32_t> parse_map_id(const std::string& text) {
@@ -236,12 +238,14 @@ void WeeklyRankActivity::TryOpenActivity(std::function<void()> callback) {
         },
         [self, shared](ErrorCode code, const std::string& message) {
             if (WeeklyRankActivity* me = self.Get())
-                me->warning("RankActivity: status failed: code={0}, msg={1}", static_cast<int>(code), message);
+                me->warning("RankActivity: status failed: code={0}, msg={1}", static_cast<int>(code),
+                            message);
             if (*shared) (*shared)();
         });
 }
 
-void WeeklyRankActivity::OnGetServerResponse(const SGetActivityStatus& reply, std::function<void()> callback) {
+void WeeklyRankActivity::OnGetServerResponse(const SGetActivityStatus& reply,
+                                             std::function<void()> callback) {
     vexa::CookStorage* storage = cook();
     const std::string saved_id = storage ? storage->WeeklyRankActivityId() : std::string();
     _serverPlayerGroupId = reply.group_id();
@@ -287,7 +291,8 @@ void WeeklyRankActivity::open_tournament() {
     }
     open_activity(ConfigList.front());
     if (CurrentActivity())
-        CurrentActivity()->Storage->SetEndTimestamp(static_cast<std::uint64_t>(_serverWeeklyRankEndTime) * 1000);
+        CurrentActivity()->Storage->SetEndTimestamp(static_cast<std::uint64_t>(_serverWeeklyRankEndTime) *
+                                                    1000);
     refresh_level();
     RefreshPlayerInfo(nullptr);
 }
@@ -372,8 +377,8 @@ void WeeklyRankActivity::init_level() {
                 log("weeklyRanklevel: {0}, score = {1}", activity_row.Id, score);
             }
         }
-        _levels.push_back(std::make_shared<ZarnWeeklyRankLevel>(*model, weekly_rank::InitDaysUntilOpen(days_left, k),
-                                                                passed, score, row, activity_row));
+        _levels.push_back(std::make_shared<ZarnWeeklyRankLevel>(
+            *model, weekly_rank::InitDaysUntilOpen(days_left, k), passed, score, row, activity_row));
         ++k;
     }
 }
@@ -460,7 +465,8 @@ void WeeklyRankActivity::SendPlayerInfo() {
         },
         [self](ErrorCode code, const std::string& message) {
             if (WeeklyRankActivity* me = self.Get())
-                me->error("error SUpdateRankActivity rank: msg:{0}, code:{1} ", message, vexa::EnumExtension::CodeName(code));
+                me->error("error SUpdateRankActivity rank: msg:{0}, code:{1} ", message,
+                          vexa::EnumExtension::CodeName(code));
         });
 }
 
@@ -481,11 +487,12 @@ void WeeklyRankActivity::RefreshPlayerInfo(std::function<void()> call) {
             me->log("收到活动列表接口");
             me->log("s2c.Players.Count：{0}", reply.players_size());
             for (const PlayerRankInfo& p : reply.players())
-                me->log("s2c.Players.Score：{0} - s2c.Players.AvatarId：{1}s2c.Players.AvatarFrameId：{2} - "
-                        "s2c.Players.GroupId：{3} - s2c.Players.PlayerId：{4} - s2c.Players.PlayerName：{5} - "
-                        "s2c.Players.PlayerGroupId：{6}",
-                        p.score(), p.avatar_id(), p.avatar_frame_id(), p.group_id(), p.player_id(), p.player_name(),
-                        p.player_group_id());
+                me->log(
+                    "s2c.Players.Score：{0} - s2c.Players.AvatarId：{1}s2c.Players.AvatarFrameId：{2} - "
+                    "s2c.Players.GroupId：{3} - s2c.Players.PlayerId：{4} - s2c.Players.PlayerName：{5} - "
+                    "s2c.Players.PlayerGroupId：{6}",
+                    p.score(), p.avatar_id(), p.avatar_frame_id(), p.group_id(), p.player_id(),
+                    p.player_name(), p.player_group_id());
             std::vector<PlayerRankInfo> fresh(reply.players().begin(), reply.players().end());
             weekly_rank::SortLeaderboard(fresh);
             me->_infoOldList = me->_infoList.empty() ? fresh : me->_infoList;
@@ -496,7 +503,8 @@ void WeeklyRankActivity::RefreshPlayerInfo(std::function<void()> call) {
                 // A board without the player keeps the rank and entry it had.
                 if (const int rank = weekly_rank::PositionOf(me->_infoList, player); rank > 0) {
                     storage->SetCurWeeklyRank(rank);
-                    me->_my_info = std::make_unique<PlayerRankInfo>(me->_infoList[static_cast<size_t>(rank - 1)]);
+                    me->_my_info =
+                        std::make_unique<PlayerRankInfo>(me->_infoList[static_cast<size_t>(rank - 1)]);
                 }
                 if (const int old = weekly_rank::PositionOf(me->_infoOldList, player); old > 0)
                     storage->SetOldWeeklyRank(old);
@@ -504,13 +512,16 @@ void WeeklyRankActivity::RefreshPlayerInfo(std::function<void()> call) {
             if (call) call();
         },
         [self](ErrorCode code, const std::string& message) {
-            if (WeeklyRankActivity* me = self.Get()) me->error("发送活动接口: code={0}, msg={1}", vexa::EnumExtension::CodeName(code), message);
+            if (WeeklyRankActivity* me = self.Get())
+                me->error("发送活动接口: code={0}, msg={1}", vexa::EnumExtension::CodeName(code), message);
         });
 }
 
 const PlayerRankInfo* WeeklyRankActivity::MyInfo() const { return _my_info.get(); }
 
-int WeeklyRankActivity::GetRankByScore(std::uint64_t score) const { return weekly_rank::RankByScore(_infoList, score); }
+int WeeklyRankActivity::GetRankByScore(std::uint64_t score) const {
+    return weekly_rank::RankByScore(_infoList, score);
+}
 
 void WeeklyRankActivity::OnWindowOpen() {
     if (!CheckNeedBotScoreChange()) return;
@@ -534,8 +545,8 @@ bool WeeklyRankActivity::CheckNeedBotScoreChange() {
     // Unsigned on purpose: a clock set back before the last change reads as long ago.
     const bool long_enough = now - storage->OldBotScoreChangeTimeStamp() > kBotChangeGapMs;
     const bool times_left = storage->BotScoreChangeCountToday() < kBotChangesPerDay;
-    log("scoreChanged = {0}, changedMoreThan6HoursSince = {1}, timesLessThan2 = {2}", score_changed ? "True" : "False",
-        long_enough ? "True" : "False", times_left ? "True" : "False");
+    log("scoreChanged = {0}, changedMoreThan6HoursSince = {1}, timesLessThan2 = {2}",
+        score_changed ? "True" : "False", long_enough ? "True" : "False", times_left ? "True" : "False");
     if (!times_left || !score_changed || !long_enough) return false;
     storage->SetBotScoreChangeCountToday(storage->BotScoreChangeCountToday() + 1);
     storage->SetOldBotScoreChangeTimeStamp(now);
@@ -552,7 +563,8 @@ void WeeklyRankActivity::ChangeBotScore() {
     const auto times = [x](float factor) { return static_cast<std::uint64_t>(x * factor); };
 
     const std::uint64_t a_floor = times(0.9f);
-    const std::uint64_t a_min = storage->CurWeeklyRankBotAScore() <= a_floor ? a_floor : storage->CurWeeklyRankBotAScore() + 1;
+    const std::uint64_t a_min =
+        storage->CurWeeklyRankBotAScore() <= a_floor ? a_floor : storage->CurWeeklyRankBotAScore() + 1;
     std::uint64_t a_max = times(1.03f);
     std::uint64_t a = GetSafeRange(a_min, a_max);
     if (const int rank = GetRankByScore(a); rank == 1) {
@@ -564,7 +576,8 @@ void WeeklyRankActivity::ChangeBotScore() {
     log("botA: [min:{0},max:{1}]:{2}", a_min, a_max, a);
 
     const auto b_floor = static_cast<std::uint64_t>(x + 1.f);
-    const std::uint64_t b_min = storage->CurWeeklyRankBotBScore() <= b_floor ? b_floor : storage->CurWeeklyRankBotBScore() + 1;
+    const std::uint64_t b_min =
+        storage->CurWeeklyRankBotBScore() <= b_floor ? b_floor : storage->CurWeeklyRankBotBScore() + 1;
     std::uint64_t b_max = times(1.1f);
     std::uint64_t b = GetSafeRange(b_min, b_max);
     if (const int rank = GetRankByScore(b); rank == 1) {
@@ -593,13 +606,15 @@ std::uint64_t WeeklyRankActivity::GetSafeRange(std::uint64_t min, std::uint64_t 
 
 bool WeeklyRankActivity::CheckActivityFinishState(std::function<void()> callback) {
     if (!IsOpen()) return false;
-    if (vexa::Utils::CurrentTimestamp() < static_cast<std::uint64_t>(_serverWeeklyRankEndTime) * 1000) return false;
+    if (vexa::Utils::CurrentTimestamp() < static_cast<std::uint64_t>(_serverWeeklyRankEndTime) * 1000)
+        return false;
     _serverWeeklyRankIsOpen = 0;
     try_claim_last_reward(_serverWeeklyRankActivityId, std::move(callback));
     return true;
 }
 
-void WeeklyRankActivity::try_claim_last_reward(const std::string& finished_id, std::function<void()> callback) {
+void WeeklyRankActivity::try_claim_last_reward(const std::string& finished_id,
+                                               std::function<void()> callback) {
     vexa::CookStorage* storage = cook();
     if (!storage) {
         if (callback) callback();
@@ -646,7 +661,8 @@ const vexa::WeeklyRankRewardConfig* WeeklyRankActivity::RankRewardRow(int rank) 
     return index < 0 ? nullptr : &(*tables->WeeklyRankRewardConfigList)[static_cast<size_t>(index)];
 }
 
-std::vector<RewardData> WeeklyRankActivity::CreateRewardDataList(const vexa::WeeklyRankRewardConfig& config) const {
+std::vector<RewardData> WeeklyRankActivity::CreateRewardDataList(
+    const vexa::WeeklyRankRewardConfig& config) const {
     ZarnManager* model = zarn();
     return rewards_of(config, model ? model->GameConfigGroup() : nullptr);
 }
@@ -670,8 +686,8 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankRewardConfig& conf
     // Marked before the grant: a second tap, or a call from the grant's own listeners, finds it taken.
     claimed.Set(id, true);
     reward_list = CreateRewardDataList(config);
-    model->Currency()->AddRewardList(reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName),
-                                     GetWay::Free);
+    model->Currency()->AddRewardList(
+        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName), GetWay::Free);
     return true;
 }
 
@@ -698,7 +714,8 @@ void WeeklyRankActivity::UpdateRewardClaimState(const vexa::WeeklyRankActivityCo
     run->Storage->SubStatusDict().Set(config.Id, static_cast<std::int32_t>(state));
 }
 
-std::vector<RewardData> WeeklyRankActivity::CreateRewardDataList(const vexa::WeeklyRankActivityConfig& config) const {
+std::vector<RewardData> WeeklyRankActivity::CreateRewardDataList(
+    const vexa::WeeklyRankActivityConfig& config) const {
     ZarnManager* model = zarn();
     return rewards_of(config, model ? model->GameConfigGroup() : nullptr);
 }
@@ -713,8 +730,8 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankActivityConfig& co
     // Claimed first, so that nothing the grant sets off can pay the row twice.
     UpdateRewardClaimState(config, ActivitySubStatus::Claimed);
     reward_list = CreateRewardDataList(config);
-    model->Currency()->AddRewardList(reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName),
-                                     GetWay::Free);
+    model->Currency()->AddRewardList(
+        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName), GetWay::Free);
     on_refresh_reminder();
     return true;
 }
@@ -750,7 +767,8 @@ int WeeklyRankActivity::GetAnimtaionProgress() const {
 }
 
 void WeeklyRankActivity::SetProgressAnimationPlayed() {
-    if (const InnerActivityData* run = CurrentActivity()) run->Storage->SetAnimateProgress(run->Storage->Progress());
+    if (const InnerActivityData* run = CurrentActivity())
+        run->Storage->SetAnimateProgress(run->Storage->Progress());
 }
 
 void WeeklyRankActivity::ClearProgress() {

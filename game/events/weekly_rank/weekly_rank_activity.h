@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/service_registry.h"
 #include "engine/signal.h"
+#include "framework/core/service_registry.h"
 #include "game/liveops/inner_activity.h"
 #include "game/model/services/activity_services.h"
 #include "game/model/services/live_ops_services.h"
@@ -95,7 +95,8 @@ public:
     // The level's first-clear reward, granted once when it waits.
     bool TryClaimReward(const vexa::WeeklyRankActivityConfig& config, std::vector<RewardData>& reward_list,
                         bool& all_reward_claimed);
-    bool TryClaimReward(const vexa::WeeklyRankActivityConfig& config, std::vector<RewardData>& rewards) override;
+    bool TryClaimReward(const vexa::WeeklyRankActivityConfig& config,
+                        std::vector<RewardData>& rewards) override;
     std::vector<RewardData> CreateRewardDataList(const vexa::WeeklyRankActivityConfig& config) const;
     // The rank reward of the finished tournament whose result is being handed out: granted only while
     // that tournament's reward was not taken, and marked taken before anything is granted.

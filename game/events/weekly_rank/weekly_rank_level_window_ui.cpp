@@ -58,7 +58,8 @@ void WeeklyRankLevelWindowUI::on_create() {
     _mode = create_ui<LevelTargetUI>(main + "GameModeGroup/Mode");
     _rewards = GetObject().Find(main + "Rewards");
     _acceleration = find_component<engine::RichTextLabel>(main + "AccelertationText", nullptr, false);
-    _score = find_component<engine::RichTextLabel>("Root/InformationGroup/ScoreGroup/Score/Your/Text", nullptr, false);
+    _score = find_component<engine::RichTextLabel>("Root/InformationGroup/ScoreGroup/Score/Your/Text",
+                                                   nullptr, false);
     _reward_taken = GetObject().Find("Root/InformationGroup/ScoreGroup/Reward/RewardReceiveNode");
 }
 
@@ -84,7 +85,8 @@ void WeeklyRankLevelWindowUI::Init(int index) {
         title->SetText(translator.Translate("&key.UI_weekly_rank_level", {}) + " : " + row.DisplayName);
     if (LevelTargetUI* target = _target1.Get())
         target->RefreshLevelPass(static_cast<LevelPassType>(row.LevelPassType), row.LevelPassValue);
-    if (LevelTargetUI* target = _target2.Get()) target->RefreshLevelFailed(static_cast<LevelFailType>(row.LevelFailType));
+    if (LevelTargetUI* target = _target2.Get())
+        target->RefreshLevelFailed(static_cast<LevelFailType>(row.LevelFailType));
     if (LevelTargetUI* target = _mode.Get()) target->RefreshLimit(row.Timeout > 0);
 
     clear_rewards();
@@ -92,13 +94,15 @@ void WeeklyRankLevelWindowUI::Init(int index) {
     for (const RewardData& reward : rank->CreateRewardDataList(activity_row)) {
         if (!reward.Config) continue;
         engine::Object* parent = _rewards.Get();
-        auto* item = parent ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), parent) : nullptr;
+        auto* item =
+            parent ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), parent) : nullptr;
         if (!item) {
             error("no reward item template {0}", WeeklyRankRewardCellPath);
             break;
         }
-        FillWeeklyRankRewardCell(item->GetObject(), *GetUIManager(), *reward.Config,
-                                 vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, "x"));
+        FillWeeklyRankRewardCell(
+            item->GetObject(), *GetUIManager(), *reward.Config,
+            vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, "x"));
         _reward_items.emplace_back(item);
     }
     if (engine::RichTextLabel* text = _acceleration.Get())

@@ -62,14 +62,16 @@ WeeklyRankNoticeWindow* WeeklyRankNoticeWindow::Init(int rank, std::function<voi
         title->SetText(translator.Translate("&key.UI_Weekly_rank_get_rewards_title", {std::to_string(rank)}));
     for (const RewardData& reward : tournament->CreateRewardDataList(*row)) {
         if (!reward.Config) continue;
-        auto* item =
-            _content.Get() ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), _content.Get()) : nullptr;
+        auto* item = _content.Get()
+                         ? create_ui<vexa::BaseUI>(std::string(WeeklyRankRewardCellPath), _content.Get())
+                         : nullptr;
         if (!item) {
             error("no reward item template {0}", WeeklyRankRewardCellPath);
             break;
         }
-        FillWeeklyRankRewardCell(item->GetObject(), *GetUIManager(), *reward.Config,
-                                 "x" + vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, ""));
+        FillWeeklyRankRewardCell(
+            item->GetObject(), *GetUIManager(), *reward.Config,
+            "x" + vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, ""));
         _items.emplace_back(item);
     }
     return this;

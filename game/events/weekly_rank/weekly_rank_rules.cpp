@@ -75,7 +75,9 @@ std::u16string ToUtf16(std::string_view utf8) {
     return out;
 }
 
-std::int32_t StorageKey(std::string_view utf8_id) { return StorageKey(std::u16string_view(ToUtf16(utf8_id))); }
+std::int32_t StorageKey(std::string_view utf8_id) {
+    return StorageKey(std::u16string_view(ToUtf16(utf8_id)));
+}
 
 namespace {
 

@@ -55,7 +55,8 @@ float row_y(int index) { return -50.f - WeeklyRankWindow::kRowHeight * static_ca
 
 void WeeklyRankWindow::LevelButton::on_create() {
     const auto state_node = [this](const char* name, engine::Ref<engine::Object>& node,
-                                   engine::Ref<engine::RichTextLabel>& text, engine::Ref<engine::RichTextLabel>& level) {
+                                   engine::Ref<engine::RichTextLabel>& text,
+                                   engine::Ref<engine::RichTextLabel>& level) {
         node = GetObject().Find(name);
         engine::Object* found = node.Get();
         if (!found) {
@@ -81,9 +82,10 @@ void WeeklyRankWindow::LevelButton::Init(LevelState state, const std::string& te
     set_active(_closeNode.Get(), false);
     set_active(_openNode.Get(), false);
     set_active(_passNode.Get(), false);
-    const std::string title =
-        Services().Get<vexa::Translator>().Translate("&key.UI_Weekly_rank_Level_title", {std::to_string(index)});
-    for (auto* label : {_closeLevelText.Get(), _openLevelText.Get(), _passLevelText.Get()}) set_text(label, title);
+    const std::string title = Services().Get<vexa::Translator>().Translate("&key.UI_Weekly_rank_Level_title",
+                                                                           {std::to_string(index)});
+    for (auto* label : {_closeLevelText.Get(), _openLevelText.Get(), _passLevelText.Get()})
+        set_text(label, title);
     switch (state) {
         case LevelState::Pass:
             set_active(_passNode.Get(), true);
@@ -114,7 +116,9 @@ void WeeklyRankWindow::PortraitUI::on_create() {
     if (engine::Object* rewards = _reward_node.Get())
         for (int i = 0; i < rewards->ChildCount(); ++i) rewardNodes.emplace_back(rewards->Child(i));
     _tips_node = GetObject().Find("Root/TipsNode");
-    if (_reward_node.Get()) register_button("Root/RewardNode", [this] { on_reward_clicked(); }, false);
+    if (_reward_node.Get())
+        register_button(
+            "Root/RewardNode", [this] { on_reward_clicked(); }, false);
 }
 
 void WeeklyRankWindow::PortraitUI::SetRank(int rank) {
@@ -126,7 +130,8 @@ void WeeklyRankWindow::PortraitUI::SetRank(int rank) {
     }
     ZarnManager* zarn = Services().Find<ZarnManager>();
     const vexa::GameConfigGroup* tables = zarn ? zarn->GameConfigGroup() : nullptr;
-    const auto* rows = tables && tables->WeeklyRankRewardConfigList ? &*tables->WeeklyRankRewardConfigList : nullptr;
+    const auto* rows =
+        tables && tables->WeeklyRankRewardConfigList ? &*tables->WeeklyRankRewardConfigList : nullptr;
     int mark = -1;
     if (rows && !rows->empty()) {
         if (rank >= rows->back().Range) {
@@ -139,8 +144,10 @@ void WeeklyRankWindow::PortraitUI::SetRank(int rank) {
             mark = _config_index;
         }
     }
-    for (std::size_t i = 0; i < rewardNodes.size(); ++i) set_active(rewardNodes[i].Get(), static_cast<int>(i) == mark);
-    const bool has_rewards = rows && _config_index >= 0 && !(*rows)[static_cast<size_t>(_config_index)].RewardList.empty();
+    for (std::size_t i = 0; i < rewardNodes.size(); ++i)
+        set_active(rewardNodes[i].Get(), static_cast<int>(i) == mark);
+    const bool has_rewards =
+        rows && _config_index >= 0 && !(*rows)[static_cast<size_t>(_config_index)].RewardList.empty();
     set_active(_reward_node.Get(), has_rewards);
 }
 
@@ -162,13 +169,15 @@ const std::string& WeeklyRankWindow::PortraitUI::ShownScore() const { return lab
 
 int WeeklyRankWindow::PortraitUI::ShownTierMark() const {
     for (std::size_t i = 0; i < rewardNodes.size(); ++i)
-        if (const engine::Object* node = rewardNodes[i].Get(); node && node->ActiveSelf()) return static_cast<int>(i);
+        if (const engine::Object* node = rewardNodes[i].Get(); node && node->ActiveSelf())
+            return static_cast<int>(i);
     return -1;
 }
 
 int WeeklyRankWindow::PortraitUI::ShownRankMark() const {
     for (std::size_t i = 0; i < rankNodes.size(); ++i)
-        if (const engine::Object* node = rankNodes[i].Get(); node && node->ActiveSelf()) return static_cast<int>(i);
+        if (const engine::Object* node = rankNodes[i].Get(); node && node->ActiveSelf())
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -179,12 +188,15 @@ void WeeklyRankWindow::PortraitUI::on_reward_clicked() {
     if (!rank || !tables || !tables->WeeklyRankRewardConfigList || _config_index < 0 ||
         _config_index >= static_cast<int>(tables->WeeklyRankRewardConfigList->size()))
         return;
-    const vexa::WeeklyRankRewardConfig& row = (*tables->WeeklyRankRewardConfigList)[static_cast<size_t>(_config_index)];
+    const vexa::WeeklyRankRewardConfig& row =
+        (*tables->WeeklyRankRewardConfigList)[static_cast<size_t>(_config_index)];
     if (row.RewardList.empty()) return;
     vexa::UIManager* ui = GetUIManager();
     auto* tips = ui ? ui->OpenWindow<CommonRewardTipsWindow>(vexa::UILayer::Common) : nullptr;
     const engine::Object* anchor = _tips_node.Get();
-    if (tips) tips->Init(rank->CreateRewardDataList(row), anchor ? anchor->GetTransform().Position() : engine::Vector3{});
+    if (tips)
+        tips->Init(rank->CreateRewardDataList(row),
+                   anchor ? anchor->GetTransform().Position() : engine::Vector3{});
 }
 
 // ---- the window ----
@@ -208,7 +220,8 @@ void WeeklyRankWindow::on_create() {
     register_button("Root/PlayButton", [this] {
         if (WeeklyRankActivity* rank = activity()) OpenLevelWithIndex(rank->GetRecommendedLevel());
     });
-    _portrait_content = find_component<engine::RectTransform>("Root/ScrollView/Viewport/Content", nullptr, false);
+    _portrait_content =
+        find_component<engine::RectTransform>("Root/ScrollView/Viewport/Content", nullptr, false);
     _portrait_scroll = find_component<engine::ScrollRect>("Root/ScrollView", nullptr, false);
     if (engine::ScrollRect* scroll = _portrait_scroll.Get()) {
         engine::Ref<WeeklyRankWindow> self(this);
@@ -220,7 +233,8 @@ void WeeklyRankWindow::on_create() {
     _emptyNode = GetObject().Find("Root/Bg/Empty");
     timeSecond = GetObject().Find("Root/Clock/Second");
     _timer_text = find_component<engine::RichTextLabel>("Root/TimeLabel/Text", nullptr, false);
-    if (engine::Object* mine = GetObject().Find("Root/MyWeeklyRankItem")) _myPortraitUI = create_ui<PortraitUI>(*mine);
+    if (engine::Object* mine = GetObject().Find("Root/MyWeeklyRankItem"))
+        _myPortraitUI = create_ui<PortraitUI>(*mine);
     for (int i = 1; i <= WeeklyRankActivity::kLevelCount; ++i)
         _level_buttons.emplace_back(create_ui<LevelButton>("Root/Level/Button" + std::to_string(i)));
 }
@@ -250,8 +264,10 @@ void WeeklyRankWindow::on_open() {
     }
     if (PortraitUI* mine = _myPortraitUI.Get(); mine && rank) {
         PlayerRankInfo own;
-        const vexa::CommonStorage* common = rank->ActivityManager() ? rank->ActivityManager()->CommonStorage().get() : nullptr;
-        own.set_player_name(common && !common->PlayerName().empty() ? common->PlayerName() : std::string("Name"));
+        const vexa::CommonStorage* common =
+            rank->ActivityManager() ? rank->ActivityManager()->CommonStorage().get() : nullptr;
+        own.set_player_name(common && !common->PlayerName().empty() ? common->PlayerName()
+                                                                    : std::string("Name"));
         own.set_score(rank->GetTotalScore());
         own.set_avatar_id("1");
         mine->SetInfo(own);
@@ -369,10 +385,11 @@ void WeeklyRankWindow::build_rows_spread(int first, int count, const std::vector
             continue;
         }
         engine::Ref<WeeklyRankWindow> self(this);
-        GetEngine().StartTask(*this, [](engine::Ref<WeeklyRankWindow> me, int index, float delay) -> engine::Task {
-            co_await engine::WaitSeconds{delay};
-            if (WeeklyRankWindow* window = me.Get()) window->build_row(index);
-        }(self, first + i, 0.1f * static_cast<float>(i)));
+        GetEngine().StartTask(*this,
+                              [](engine::Ref<WeeklyRankWindow> me, int index, float delay) -> engine::Task {
+                                  co_await engine::WaitSeconds{delay};
+                                  if (WeeklyRankWindow* window = me.Get()) window->build_row(index);
+                              }(self, first + i, 0.1f * static_cast<float>(i)));
     }
 }
 
@@ -380,7 +397,8 @@ void WeeklyRankWindow::build_row(int index) {
     if (maxCount <= 0 && _node_ui_list.empty()) return;
     const int limit = maxCount > 0 ? maxCount : static_cast<int>(_node_ui_list.size());
     index = std::clamp(index, 0, limit - 1);
-    if (index >= static_cast<int>(_node_ui_list.size()) || _node_ui_list[static_cast<size_t>(index)].Get()) return;
+    if (index >= static_cast<int>(_node_ui_list.size()) || _node_ui_list[static_cast<size_t>(index)].Get())
+        return;
     engine::RectTransform* content = _portrait_content.Get();
     if (!content) return;
     PortraitUI* row = create_ui<PortraitUI>(std::string(ItemPrefabPath), &content->GetObject());
@@ -390,7 +408,8 @@ void WeeklyRankWindow::build_row(int index) {
     }
     place(*row, 0.f, row_y(index));
     row->SetRank(index + 1);
-    const std::vector<PlayerRankInfo>& list = _animating && activity() ? activity()->InfoOldList() : _playerRankInfos;
+    const std::vector<PlayerRankInfo>& list =
+        _animating && activity() ? activity()->InfoOldList() : _playerRankInfos;
     if (index < static_cast<int>(list.size())) row->SetInfo(list[static_cast<size_t>(index)]);
     _node_ui_list[static_cast<size_t>(index)] = row;
 }
@@ -401,7 +420,8 @@ void WeeklyRankWindow::UpdatePlayerInfos(const std::vector<PlayerRankInfo>& list
     WeeklyRankActivity* rank = activity();
     PortraitUI* mine = _myPortraitUI.Get();
     if (!mine || !rank) return;
-    const vexa::CookStorage* cook = rank->ActivityManager() ? rank->ActivityManager()->Storage().get() : nullptr;
+    const vexa::CookStorage* cook =
+        rank->ActivityManager() ? rank->ActivityManager()->Storage().get() : nullptr;
     if (cook) mine->SetRank(cook->CurWeeklyRank());
     if (const PlayerRankInfo* own = rank->MyInfo()) mine->SetInfo(*own);
 }
@@ -445,8 +465,9 @@ void WeeklyRankWindow::Update() {
 }
 
 int WeeklyRankWindow::BuiltRowCount() const {
-    return static_cast<int>(std::count_if(_node_ui_list.begin(), _node_ui_list.end(),
-                                          [](const engine::Ref<PortraitUI>& row) { return row.Get() != nullptr; }));
+    return static_cast<int>(
+        std::count_if(_node_ui_list.begin(), _node_ui_list.end(),
+                      [](const engine::Ref<PortraitUI>& row) { return row.Get() != nullptr; }));
 }
 
 WeeklyRankWindow::PortraitUI* WeeklyRankWindow::Row(int index) const {
@@ -477,7 +498,8 @@ void WeeklyRankWindow::on_tick(float) {
         lastTime = now;
         rota -= 90.f;
         if (rota <= -360.f) rota += 360.f;
-        if (engine::Object* hand = timeSecond.Get()) engine::Tweens::RotateZBy(*hand, -90.f, 0.5f)->SetEase(engine::Ease::OutBack);
+        if (engine::Object* hand = timeSecond.Get())
+            engine::Tweens::RotateZBy(*hand, -90.f, 0.5f)->SetEase(engine::Ease::OutBack);
     }
     WeeklyRankActivity* rank = activity();
     if (!rank) return;
@@ -492,7 +514,8 @@ void WeeklyRankWindow::on_tick(float) {
 
 engine::Task WeeklyRankWindow::rank_change_animation() {
     WeeklyRankActivity* rank = activity();
-    vexa::CookStorage* cook = rank && rank->ActivityManager() ? rank->ActivityManager()->Storage().get() : nullptr;
+    vexa::CookStorage* cook =
+        rank && rank->ActivityManager() ? rank->ActivityManager()->Storage().get() : nullptr;
     if (!rank || !cook) {
         _animating = false;
         co_return;
@@ -505,7 +528,8 @@ engine::Task WeeklyRankWindow::rank_change_animation() {
     const int m = static_cast<int>(old_list.size());
     const int count = std::min(m, kShownRows);
     maxCount = std::max(n, m);
-    if (static_cast<int>(_node_ui_list.size()) < maxCount) _node_ui_list.resize(static_cast<size_t>(maxCount));
+    if (static_cast<int>(_node_ui_list.size()) < maxCount)
+        _node_ui_list.resize(static_cast<size_t>(maxCount));
     // The list first shows the board as it was, at the player's old place.
     set_content_height(kRowHeight * static_cast<float>(m) + 100.f);
     float y = kRowHeight * static_cast<float>(old_rank);
@@ -528,7 +552,8 @@ engine::Task WeeklyRankWindow::rank_change_animation() {
     if (lifted) {
         lifted->GetObject().SetParent(&GetObject());
         place(*lifted, 0.f, lifted_y);
-        engine::Tweens::ScaleTo(lifted->GetObject(), engine::Vector3{1.2f, 1.2f, 1.f}, 0.3f)->SetEase(engine::Ease::OutBack);
+        engine::Tweens::ScaleTo(lifted->GetObject(), engine::Vector3{1.2f, 1.2f, 1.f}, 0.3f)
+            ->SetEase(engine::Ease::OutBack);
     }
     co_await engine::WaitSeconds{0.3f};
 
@@ -568,7 +593,8 @@ engine::Task WeeklyRankWindow::rank_change_animation() {
     }
 
     if (PortraitUI* row = Row(old_rank - 1))
-        engine::Tweens::ScaleTo(row->GetObject(), engine::Vector3{1.f, 1.f, 1.f}, 0.3f)->SetEase(engine::Ease::InBack);
+        engine::Tweens::ScaleTo(row->GetObject(), engine::Vector3{1.f, 1.f, 1.f}, 0.3f)
+            ->SetEase(engine::Ease::InBack);
     co_await engine::WaitSeconds{0.3f};
 
     // The row goes back at its new place; every built row takes its entry of the new board.
@@ -587,7 +613,8 @@ engine::Task WeeklyRankWindow::rank_change_animation() {
     }
     if (static_cast<int>(_node_ui_list.size()) > n && n > 0) {
         for (int i = n; i < static_cast<int>(_node_ui_list.size()); ++i)
-            if (PortraitUI* extra = _node_ui_list[static_cast<size_t>(i)].Get()) destroy_ui(extra, true, true);
+            if (PortraitUI* extra = _node_ui_list[static_cast<size_t>(i)].Get())
+                destroy_ui(extra, true, true);
         _node_ui_list.resize(static_cast<size_t>(n));
     }
     for (int i = finalIndex; i < finalIndex + kShownRows; ++i) build_row(i);

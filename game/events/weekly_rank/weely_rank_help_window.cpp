@@ -25,7 +25,8 @@ void WeelyRankHelpWindow::OnPointerClick(const engine::PointerEventData&) {
 }
 
 void RegisterWeeklyRankComponents() {
-    engine::AnimationEvents::Register<WeelyRankHelpWindow>("OnAnimationFinished", &WeelyRankHelpWindow::OnAnimationFinished);
+    engine::AnimationEvents::Register<WeelyRankHelpWindow>("OnAnimationFinished",
+                                                           &WeelyRankHelpWindow::OnAnimationFinished);
 }
 
 }  // namespace game

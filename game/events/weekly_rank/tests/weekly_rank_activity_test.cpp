@@ -41,7 +41,8 @@ TEST_F(WeeklyRankActivityTest, TheFirstTournamentStoresItsIdMakesItsRecordAndSta
     EXPECT_EQ(Cook().CurWeeklyRankBotAScore(), 0u);
     EXPECT_TRUE(Cook().WeeklyRankLevelScores().Empty());
     EXPECT_EQ(tournament.GetTotalScore(), 0u);
-    EXPECT_EQ(DaysUntilOpen(), (std::vector<int>{1, 2, 3, 4, 5})) << "a new tournament counts its levels afresh";
+    EXPECT_EQ(DaysUntilOpen(), (std::vector<int>{1, 2, 3, 4, 5}))
+        << "a new tournament counts its levels afresh";
     ASSERT_EQ(tournament.WeeklyRankLevelList().size(), 5u);
     EXPECT_EQ(tournament.GetLevel(1)->GetConfig().MapId, 1);
     EXPECT_EQ(tournament.GetLevel(5)->ActivityConfig().Id, 105);
@@ -69,7 +70,8 @@ TEST_F(WeeklyRankActivityTest, TheSameTournamentAfterARestartTakesItsRecordAndSc
 
     WeeklyRankActivity& again = Restart();
     EXPECT_FALSE(again.IsOpen());
-    EXPECT_EQ(again.CurrentActivity(), nullptr) << "the bound record is not a rule's: it waits for the server";
+    EXPECT_EQ(again.CurrentActivity(), nullptr)
+        << "the bound record is not a rule's: it waits for the server";
     ASSERT_TRUE(CheckServer());
     const auto record = Record("week-1");
     ASSERT_NE(record, nullptr);
@@ -82,7 +84,8 @@ TEST_F(WeeklyRankActivityTest, TheSameTournamentAfterARestartTakesItsRecordAndSc
     EXPECT_EQ(again.GetScoreByLevelId(1), 500);
     EXPECT_TRUE(again.GetLevel(1)->IsPassed());
     EXPECT_EQ(again.GetTotalScore(), 500u);
-    EXPECT_EQ(DaysUntilOpen(), (std::vector<int>{0, 1, 2, 3, 4})) << "a taken-up tournament counts as it goes on";
+    EXPECT_EQ(DaysUntilOpen(), (std::vector<int>{0, 1, 2, 3, 4}))
+        << "a taken-up tournament counts as it goes on";
     EXPECT_EQ(again.GetRecommendedLevel(), 1) << "the only open level is passed: it is still the one offered";
 }
 
@@ -134,8 +137,8 @@ TEST_F(WeeklyRankActivityTest, TheLeaderboardSortsTiesAndPutsThePlayersBotsAfter
     Exchange();
     std::vector<std::string> order;
     for (const PlayerRankInfo& e : rank->InfoList())
-        order.push_back(std::to_string(e.player_id() == player ? 0 : e.player_id()) + e.player_group_id().substr(
-                                                                                          rank->GetGroupId().size()));
+        order.push_back(std::to_string(e.player_id() == player ? 0 : e.player_id()) +
+                        e.player_group_id().substr(rank->GetGroupId().size()));
     // The player (the server's first, id 1) before the rivals of its score, its B bot at 400 right
     // after it; its A bot at 0 last.
     ASSERT_EQ(player, 1u);
@@ -265,7 +268,8 @@ TEST_F(WeeklyRankActivityTest, ANewTournamentHandsOutTheLastRankBeforeTheChainGo
     RunFrames(30);
     EXPECT_EQ(Gems(), gems + 20);
     EXPECT_EQ(Coins(), coins + 400);
-    EXPECT_TRUE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-1")) << "marked under the finished id";
+    EXPECT_TRUE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-1"))
+        << "marked under the finished id";
     EXPECT_FALSE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-2"));
     EXPECT_EQ(Cook().LastWeeklyRank(), 0) << "the new tournament's own result is still to come";
 

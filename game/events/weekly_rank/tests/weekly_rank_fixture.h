@@ -73,7 +73,8 @@ protected:
         engine::Object& run = root.CreateChild("Run" + std::to_string(++runs));
         run_object = &run;
         manager = &run.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {ActivityKindList{WeeklyRankKind()}}));
+        engine.StartTask(
+            *manager, manager->Init(framework->SubsystemContainer(), {ActivityKindList{WeeklyRankKind()}}));
         EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
         drive(*manager);
         rank = manager->GetActivity<WeeklyRankActivity>();

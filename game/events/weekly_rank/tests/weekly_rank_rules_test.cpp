@@ -29,9 +29,14 @@ TEST(StorageKey, MatchesTheKnownVectorsOverUtf16CodeUnits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StorageKey(std::string_view(c.id)), c.key);
     }
-    EXPECT_EQ(StorageKey(std::string_view("x\0y", 3)), StorageKey(std::string_view("x"))) << "a unit 0 ends the walk";
+    EXPECT_EQ(StorageKey(std::string_view("x\0y", 3)), StorageKey(std::string_view("x")))
+        << "a unit 0 ends the walk";
     EXPECT_EQ(StorageKey(std::u16string_view(u"abc")), 1'099'313'834);
-    EXPECT_EQ(ToUtf16("\xFF" "a"), std::u16string(u"\uFFFD" u"a")) << "a malformed byte is one replacement unit";
+    EXPECT_EQ(ToUtf16("\xFF"
+                      "a"),
+              std::u16string(u"\uFFFD"
+                             u"a"))
+        << "a malformed byte is one replacement unit";
 }
 
 PlayerRankInfo entry(std::uint64_t player, std::uint64_t score, std::string group = "g") {
@@ -49,8 +54,9 @@ std::vector<std::string> order(const std::vector<PlayerRankInfo>& list) {
 }
 
 TEST(SortLeaderboard, HighScoresFirstThenSmallerIdsThenBotsAfterTheirPlayer) {
-    std::vector<PlayerRankInfo> list = {entry(7, 500, "g_B"), entry(9, 800), entry(7, 500, "g"), entry(3, 500),
-                                        entry(5, 900), entry(7, 500, "g_A"), entry(2, 100)};
+    std::vector<PlayerRankInfo> list = {entry(7, 500, "g_B"), entry(9, 800), entry(7, 500, "g"),
+                                        entry(3, 500),        entry(5, 900), entry(7, 500, "g_A"),
+                                        entry(2, 100)};
     SortLeaderboard(list);
     const std::vector<std::string> want = {"5g", "9g", "3g", "7g", "7g_B", "7g_A", "2g"};
     EXPECT_EQ(order(list), want);
@@ -65,7 +71,8 @@ TEST(RankByScore, FindsTheFirstEntryAtOrBelowTheScore) {
         std::uint64_t score;
         int rank;
     };
-    for (const Case& c : {Case{1200, 1}, Case{1000, 1}, Case{900, 2}, Case{800, 2}, Case{600, 4}, Case{100, 4}}) {
+    for (const Case& c :
+         {Case{1200, 1}, Case{1000, 1}, Case{900, 2}, Case{800, 2}, Case{600, 4}, Case{100, 4}}) {
         SCOPED_TRACE(c.score);
         EXPECT_EQ(RankByScore(list, c.score), c.rank);
     }
@@ -81,8 +88,8 @@ TEST(RankRewardRowIndex, ARowCoversRanksUpToTheNextRowsRange) {
     struct Case {
         int rank, row;
     };
-    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 3}, Case{10, 3}, Case{11, 4},
-                          Case{40, 4}}) {
+    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 3}, Case{10, 3},
+                          Case{11, 4}, Case{40, 4}}) {
         SCOPED_TRACE(c.rank);
         EXPECT_EQ(RankRewardRowIndex(rows, c.rank), c.row);
     }
@@ -95,8 +102,8 @@ TEST(DaysUntilOpen, NewAndTakenUpTournamentsCountAsTheirTables) {
         std::vector<int> init, refresh;
     };
     const Case cases[] = {
-        {6, {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}},      {5, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
-        {4, {-1, 0, 1, 2, 3}, {0, 1, 2, 3, 4}},     {3, {-2, -1, 0, 1, 2}, {-1, 0, 1, 2, 3}},
+        {6, {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}},        {5, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+        {4, {-1, 0, 1, 2, 3}, {0, 1, 2, 3, 4}},       {3, {-2, -1, 0, 1, 2}, {-1, 0, 1, 2, 3}},
         {1, {-4, -3, -2, -1, 0}, {-3, -2, -1, 0, 1}}, {0, {-5, -4, -3, -2, -1}, {-4, -3, -2, -1, 0}},
         {9, {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}},
     };
@@ -115,7 +122,8 @@ TEST(IsDaySpan, ComparesLocalCalendarDates) {
     platform::ManualClock clock(midnight_utc, static_cast<std::int64_t>(9 * kHour));
     platform::ScopedClock scoped(clock);
     // In UTC+9 the local day starts at 15:00 UTC.
-    EXPECT_FALSE(IsDaySpan(midnight_utc - kHour, midnight_utc + kHour)) << "one local date across UTC midnight";
+    EXPECT_FALSE(IsDaySpan(midnight_utc - kHour, midnight_utc + kHour))
+        << "one local date across UTC midnight";
     EXPECT_TRUE(IsDaySpan(midnight_utc + 14 * kHour, midnight_utc + 15 * kHour)) << "across local midnight";
     EXPECT_FALSE(IsDaySpan(midnight_utc + 15 * kHour, midnight_utc + 38 * kHour));
     EXPECT_TRUE(IsDaySpan(0, midnight_utc)) << "never changed before";

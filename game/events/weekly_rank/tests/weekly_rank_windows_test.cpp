@@ -38,7 +38,8 @@ protected:
     }
     // Frames until the window has played its opening.
     void Opened(vexa::WindowUI& window) {
-        EXPECT_TRUE(RunUntil([&] { return window.State() == vexa::WindowUI::WindowState::Opened; }, 200, 0.05f));
+        EXPECT_TRUE(
+            RunUntil([&] { return window.State() == vexa::WindowUI::WindowState::Opened; }, 200, 0.05f));
     }
     // Frames of `dt` for `seconds` of engine time, letting the network move between them.
     void Play(float seconds, float dt = 0.05f) {
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(WeeklyRankWindows, TheFirstOpeningShowsTheLevelsAndTheBoardWithoutAnimationAndMovesTheBots) {
-    Start(12, 5);  // five whole days left: the first level is open
+    Start(12, 5);                       // five whole days left: the first level is open
     Cook().SetCurWeeklyRankScore(500);  // the score changed since the bots last moved
     const int updates = Requests("/api/game/activity/rank/update");
     WeeklyRankWindow& window = OpenTournamentWindow();
@@ -75,7 +76,8 @@ TEST_F(WeeklyRankWindows, TheFirstOpeningShowsTheLevelsAndTheBoardWithoutAnimati
     for (int i = 0; i < 5; ++i) {
         ASSERT_NE(window.Row(i), nullptr) << i;
         EXPECT_EQ(window.Row(i)->Rank(), i + 1);
-        EXPECT_EQ(window.Row(i)->ShownScore(), std::to_string(rank->InfoList()[static_cast<size_t>(i)].score()));
+        EXPECT_EQ(window.Row(i)->ShownScore(),
+                  std::to_string(rank->InfoList()[static_cast<size_t>(i)].score()));
     }
     EXPECT_FLOAT_EQ(window.ContentHeight(), 80.f * static_cast<float>(rank->InfoList().size()) + 100.f);
     EXPECT_EQ(Cook().OldWeeklyRank(), Cook().CurWeeklyRank()) << "the first showing remembers the rank";
@@ -136,7 +138,9 @@ TEST_F(WeeklyRankWindows, AnEmptyBoardIsAskedAgainAfterADelayABoundedNumberOfTim
 
 TEST_F(WeeklyRankWindows, ARankMovedFromSevenToThreeScrollsUpAndRenumbersTheRows) {
     Start(0);
-    for (int i = 0; i < 10; ++i) PutEntry("week-1", 100 + static_cast<std::uint64_t>(i), 1000 - 100 * static_cast<std::uint64_t>(i), "R" + std::to_string(i));
+    for (int i = 0; i < 10; ++i)
+        PutEntry("week-1", 100 + static_cast<std::uint64_t>(i), 1000 - 100 * static_cast<std::uint64_t>(i),
+                 "R" + std::to_string(i));
     PutEntry("week-1", player, 450, "Me");
     rank->RefreshPlayerInfo(nullptr);
     Exchange();
@@ -171,7 +175,8 @@ TEST_F(WeeklyRankWindows, RankRowsAndTheResultChooseTheirRewardRowByRange) {
         int rank, row, tier_mark, rank_mark;
     };
     // Rows at Range 1, 2, 3, 4 and 11.
-    for (const Case& c : {Case{1, 0, 0, 0}, Case{3, 2, 2, 2}, Case{5, 3, 3, 3}, Case{11, 4, 1, 3}, Case{40, 4, 1, 3}}) {
+    for (const Case& c :
+         {Case{1, 0, 0, 0}, Case{3, 2, 2, 2}, Case{5, 3, 3, 3}, Case{11, 4, 1, 3}, Case{40, 4, 1, 3}}) {
         SCOPED_TRACE(c.rank);
         auto* row = vexa::BaseUI::Create<WeeklyRankWindow::PortraitUI>(
             std::string(WeeklyRankWindow::ItemPrefabPath), &parent, Ui(), nullptr);
@@ -190,8 +195,8 @@ TEST_F(WeeklyRankWindows, RankRowsAndTheResultChooseTheirRewardRowByRange) {
         RunFrames(30);
     }
     // A row already past the last Range keeps the reward row it had.
-    auto* row = vexa::BaseUI::Create<WeeklyRankWindow::PortraitUI>(std::string(WeeklyRankWindow::ItemPrefabPath),
-                                                                    &parent, Ui(), nullptr);
+    auto* row = vexa::BaseUI::Create<WeeklyRankWindow::PortraitUI>(
+        std::string(WeeklyRankWindow::ItemPrefabPath), &parent, Ui(), nullptr);
     row->SetRank(2);
     row->SetRank(12);
     EXPECT_EQ(row->RewardRowIndex(), 1);
@@ -201,9 +206,10 @@ TEST_F(WeeklyRankWindows, RankRowsAndTheResultChooseTheirRewardRowByRange) {
 class WeeklyRankNoRewardRow : public WeeklyRankWindows {
 protected:
     void SetUp() override {
-        nlohmann::json game = nlohmann::json::parse(*engine::files::ReadAllText(std::string(QB_DATA_DIR) +
-                                                                                "/Config/Common/game.json"));
-        game["WeeklyRankReward"].push_back({{"Range", 21}, {"RewardCountList", nlohmann::json::array()},
+        nlohmann::json game = nlohmann::json::parse(
+            *engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/Config/Common/game.json"));
+        game["WeeklyRankReward"].push_back({{"Range", 21},
+                                            {"RewardCountList", nlohmann::json::array()},
                                             {"RewardList", nlohmann::json::array()}});
         overrides["Config/Common/game"] = game.dump();
         WeeklyRankWindows::SetUp();
@@ -219,7 +225,8 @@ TEST_F(WeeklyRankNoRewardRow, ARankWithoutRewardsSaysSoAndItsTakeOnlyGoesOn) {
     EXPECT_EQ(notice->RewardRowIndex(), 5);
     EXPECT_EQ(notice->RewardItemCount(), 0);
     const auto* title = notice->GetObject().Find("Root/BG/Title")->GetComponent<engine::RichTextLabel>();
-    EXPECT_EQ(title->GetText(), services.Get<vexa::Translator>().Translate("&key.UI_Weekly_rank_no_rewards_title", {}));
+    EXPECT_EQ(title->GetText(),
+              services.Get<vexa::Translator>().Translate("&key.UI_Weekly_rank_no_rewards_title", {}));
     const int coins = Coins();
     notice->TakeReward();
     notice->TakeReward();
@@ -237,7 +244,8 @@ TEST_F(WeeklyRankWindows, AClosedLevelTellsItsDaysAndOpensNoLevelWindow) {
     RunFrames(5);
     EXPECT_FALSE(IsOpen<WeeklyRankLevelWindowUI>());
     ASSERT_TRUE(NoticeOpen());
-    EXPECT_EQ(Notice()->GetData().Content, services.Get<vexa::Translator>().Translate("UI_Level_Close", {"2"}));
+    EXPECT_EQ(Notice()->GetData().Content,
+              services.Get<vexa::Translator>().Translate("UI_Level_Close", {"2"}));
     EXPECT_FALSE(Notice()->GetData().ShowCancel);
     Notice()->Close();
     RunFrames(30);
@@ -262,15 +270,18 @@ TEST_F(WeeklyRankWindows, TheLevelWindowShowsItsLevelAndPlaysItInTheTournamentMo
     const auto text = [&](const char* path) {
         return window->GetObject().Find(path)->GetComponent<engine::RichTextLabel>()->GetText();
     };
-    EXPECT_EQ(text("Root/Bg/Title"), services.Get<vexa::Translator>().Translate("&key.UI_weekly_rank_level", {}) + " : 5");
+    EXPECT_EQ(text("Root/Bg/Title"),
+              services.Get<vexa::Translator>().Translate("&key.UI_weekly_rank_level", {}) + " : 5");
     EXPECT_EQ(text("Root/InformationGroup/MainGroup/AccelertationText"), "x 1.5");
     EXPECT_EQ(text("Root/InformationGroup/ScoreGroup/Score/Your/Text"), "0");
     EXPECT_EQ(window->GetObject().Find("Root/InformationGroup/MainGroup/Rewards")->ChildCount(), 1);
-    EXPECT_FALSE(window->GetObject().Find("Root/InformationGroup/ScoreGroup/Reward/RewardReceiveNode")->ActiveSelf());
+    EXPECT_FALSE(
+        window->GetObject().Find("Root/InformationGroup/ScoreGroup/Reward/RewardReceiveNode")->ActiveSelf());
 
     ZarnRestaurant* restaurant = zarn->GetRestaurant(1);
     ASSERT_NE(restaurant, nullptr);
-    ASSERT_EQ(restaurant->ResourceState(), RestaurantResourceState::Downloaded) << "the first map ships with the game";
+    ASSERT_EQ(restaurant->ResourceState(), RestaurantResourceState::Downloaded)
+        << "the first map ships with the game";
     window->Play();
     ASSERT_TRUE(entered.has_value());
     EXPECT_TRUE(entered->IsWeeklyRankMode);
@@ -287,7 +298,8 @@ TEST_F(WeeklyRankWindows, TheLevelWindowShowsItsLevelAndPlaysItInTheTournamentMo
     rank->UpdateRewardClaimState(rank->GetLevel(4)->ActivityConfig(), ActivitySubStatus::Claimed);
     window->Init(4);
     RunFrames(1);  // the replaced items go at the frame's end
-    EXPECT_TRUE(window->GetObject().Find("Root/InformationGroup/ScoreGroup/Reward/RewardReceiveNode")->ActiveSelf());
+    EXPECT_TRUE(
+        window->GetObject().Find("Root/InformationGroup/ScoreGroup/Reward/RewardReceiveNode")->ActiveSelf());
     EXPECT_EQ(window->GetObject().Find("Root/InformationGroup/MainGroup/Rewards")->ChildCount(), 1)
         << "the old reward items are replaced";
 }
@@ -295,8 +307,8 @@ TEST_F(WeeklyRankWindows, TheLevelWindowShowsItsLevelAndPlaysItInTheTournamentMo
 class WeeklyRankMissingLevel : public WeeklyRankWindows {
 protected:
     void SetUp() override {
-        nlohmann::json game = nlohmann::json::parse(*engine::files::ReadAllText(std::string(QB_DATA_DIR) +
-                                                                                "/Config/Common/game.json"));
+        nlohmann::json game = nlohmann::json::parse(
+            *engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/Config/Common/game.json"));
         for (auto& row : game["Weeklyranklevel"])
             if (row["MapId"] == 1) row["UnlockLevel"] = 9999;
         overrides["Config/Common/game"] = game.dump();
