@@ -103,8 +103,9 @@ public:
         };
         if (_options.all && world) {
             for (ZarnRestaurant* restaurant : world->RestaurantList())
-                for (ZarnLevel* level : restaurant->LevelList())
-                    for (ZarnSublevel* sublevel : level->SublevelList()) add(sublevel);
+                if (!_options.restaurant || restaurant->ID() == *_options.restaurant)
+                    for (ZarnLevel* level : restaurant->LevelList())
+                        for (ZarnSublevel* sublevel : level->SublevelList()) add(sublevel);
         } else if (_options.level && world) {
             ZarnSublevel* asked = nullptr;
             if (world->TryGetSublevel(*_options.level, asked)) add(asked);
