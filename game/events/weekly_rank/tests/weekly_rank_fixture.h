@@ -21,17 +21,9 @@
 #include "game/model/services/game_random.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/testing/account_fixture.h"
+#include "game/testing/service_fakes.h"
 
 namespace game::testing {
-
-// The restaurant modes as a test sets them.
-class TournamentModes : public RestaurantModes {
-public:
-    bool Special = false, Festival = false, Christmas = false;
-    bool IsSpecialMode() override { return Special; }
-    bool IsFestivalMode() override { return Festival; }
-    bool IsChristmasMode() override { return Christmas; }
-};
 
 // The account against the local game server (AccountTest) with the event hub and the live-ops
 // engine holding the tournament, signed in; one "application run" is one manager on its own object,
@@ -139,7 +131,7 @@ protected:
 
     GameRandom random{42};
     vexa::ServiceRegistry::Installation random_installation;
-    TournamentModes modes;
+    ScriptedModes modes;
     vexa::ServiceRegistry::Installation modes_installation;
     std::uint64_t player = 0;
     GameEventManager* hub = nullptr;
