@@ -3,8 +3,9 @@
 #include "framework/core/logger.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
-#include "game/events/weekly_rank/registration.h"
 #include "game/agreement/registration.h"
+#include "game/events/battle_pass/registration.h"
+#include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/model/registration.h"
@@ -13,9 +14,12 @@ namespace game {
 
 namespace {
 
-// The live-ops engine with the activity kinds the features above it make.
+// The live-ops engine with the activity kinds built above it.
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
-    return RegisterInnerActivityManager(container, {WeeklyRankKind()});
+    ActivityKindMakers makers;
+    AddBattlePassKinds(makers);
+    AddWeeklyRankKind(makers);
+    return RegisterInnerActivityManager(container, std::move(makers));
 }
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and

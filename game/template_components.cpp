@@ -4,6 +4,7 @@
 #include "engine/ui_components.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
+#include "game/events/battle_pass/battle_pass_components.h"
 #include "game/events/weekly_rank/weely_rank_help_window.h"
 #include "game/guide/registration.h"
 #include "game/restaurant/level_window_components.h"
@@ -23,6 +24,7 @@ void RegisterTemplateComponents() {
     RegisterRestaurantComponents();
     RegisterLevelWindowComponents();
     RegisterGuideComponents();
+    RegisterBattlePassComponents();
     RegisterWeeklyRankComponents();
 }
 

@@ -330,13 +330,14 @@ void InnerActivity::SendActivityEvent(vexa::ActivityBI bi, bool is_auto, std::st
 
 // ---- scheduler and purchases: the kinds fill these ----
 
+ActivityEntryUI* InnerActivity::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                              engine::Object& column) {
+    return vexa::BaseUI::Create<ActivityEntryUI>(template_path, &column, ui, nullptr);
+}
+
 float InnerActivity::SchedulerProgress() { return 0.f; }
 bool InnerActivity::IsShowScheduler() { return false; }
 void InnerActivity::InitSchedulerUI(const SchedulerUIInit&) {}
-ActivityEntryUI* InnerActivity::CreateEntryUI(const std::string& template_path, engine::Object& column,
-                                              vexa::UIManager& ui) {
-    return vexa::BaseUI::Create<ActivityEntryUI>(template_path, &column, ui, nullptr);
-}
 void InnerActivity::OnPurchaseSuccess(const vexa::ShopConfig&) {}
 
 // ---- debug tab ----

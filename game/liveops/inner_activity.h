@@ -81,14 +81,16 @@ public:
     virtual bool TryPopupMainWindow(ActivityWindow*& window, bool ignoreInterval);
     // The kind's main window, opened; the base opens none.
     virtual ActivityWindow* OpenMainWindow();
+    // The main window showing an ended run once more, when the kind wants that run shown now; the
+    // base has none.
+    virtual ActivityWindow* TryPopupEndedWindow() { return nullptr; }
+    // The kind's button in a lobby column, made from `template_path` under `column`: the base entry
+    // unless the kind has its own.
+    virtual ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path, engine::Object& column);
     // The fill of the scheduler slot, 0 to 1.
     virtual float SchedulerProgress();
     virtual bool IsShowScheduler();
     virtual void InitSchedulerUI(const SchedulerUIInit& init_callback);
-    // The kind's lobby button made from `template_path` under `column` (not yet initialised); null
-    // when the template is missing. The base makes the plain activity button.
-    virtual ActivityEntryUI* CreateEntryUI(const std::string& template_path, engine::Object& column,
-                                           vexa::UIManager& ui);
     virtual std::uint64_t CalculateRemainingMillisecond();
     virtual std::int32_t CalculateRemainingSeconds();
     virtual void CompleteCurrentActivity(bool isSuccess);

@@ -1,8 +1,6 @@
 #include "game/liveops/inner_activity_manager.h"
 
 #include <algorithm>
-#include <any>
-#include <type_traits>
 
 #include "framework/config/config_manager.h"
 #include "framework/core/utils.h"
@@ -59,27 +57,24 @@ vexa::StorageManager* InnerActivityManager::storage_manager() const {
 
 // ---- start, reset and clean-up ----
 
-template <class T>
-engine::Task InnerActivityManager::create_activity_named(std::string activity_name) {
-    const auto feature = std::find_if(_feature_kinds.begin(), _feature_kinds.end(), [&](const ActivityKind& kind) {
-        return kind.ActivityName == activity_name && kind.Create;
-    });
-    if (feature != _feature_kinds.end()) {
-        co_await feature->Create(*this);
-    } else if constexpr (!std::is_void_v<T>) {
-        co_await CreateKind<T>();
-    } else {
-        warning("no feature makes the kind {0}: it does not exist in this build", activity_name);
-    }
+template <class S>
+engine::Task InnerActivityManager::create_made_or_stand_in() {
+    if (const ActivityKindMakers::Maker* maker = _kind_makers.Find(S::kActivityName); maker && *maker)
+        co_await (*maker)(*this);
+    else
+        co_await create_activity<StandInActivity<S>>();
 }
 
 engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
     vexa::Logger::Log("abtest: init InnerActivityManager");
     _activity_list.clear();
-    _feature_kinds.clear();
-    for (const std::any& param : param_list)
-        if (const auto* kinds = std::any_cast<ActivityKindList>(&param))
-            _feature_kinds.insert(_feature_kinds.end(), kinds->begin(), kinds->end());
+    _kind_makers = ActivityKindMakers{};
+    if (!param_list.empty()) {
+        if (const auto* makers = std::any_cast<ActivityKindMakers>(&param_list.front()))
+            _kind_makers = *makers;
+        else
+            warning("the start's first parameter is not the kind makers: every built kind is its stand-in");
+    }
     vexa::ConfigManager* configs = config_manager();
     _game_config_group = configs ? configs->SingleConfigGroup<vexa::GameConfigGroup>() : nullptr;
     _global_config = nullptr;
@@ -106,28 +101,28 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
 
     // One at a time, each started and listed before the next: a seasonal restaurant closing an
     // expired run while it starts finds its pass and pack already there.
-    co_await create_activity_named<FestivalPackActivity>("FestivalPackActivity");
-    co_await create_activity_named<FestivalBattlePassActivity>("FestivalBattlePassActivity");
-    co_await create_activity_named<FestivalRestaurantActivity>("FestivalRestaurantActivity");
-    co_await create_activity_named<ChristmasPackActivity>("ChristmasPackActivity");
-    co_await create_activity_named<ChristmasBattlePassActivity>("ChristmasBattlePassActivity");
-    co_await create_activity_named<ChristmasRestaurantActivity>("ChristmasRestaurantActivity");
-    co_await create_activity_named<SpecialPackActivity>("SpecialPackActivity");
-    co_await create_activity_named<SpecialBattlePassActivity>("SpecialBattlePassActivity");
-    co_await create_activity_named<SpecialRestaurantActivity>("SpecialRestaurantActivity");
-    co_await create_activity_named<StarterPackActivity>("StarterPackActivity");
-    co_await create_activity_named<JuniorFundActivity>("JuniorFundActivity");
-    co_await create_activity_named<FoodRushActivity>("FoodRushActivity");
-    co_await create_activity_named<PiggyBankActivity>("PiggyBankActivity");
-    co_await create_activity_named<OfferOnePlusOneActivity>("OfferOnePlusOneActivity");
-    co_await create_activity_named<SweetCakeActivity>("SweetCakeActivity");
-    co_await create_activity_named<GiftCarActivity>("GiftCarActivity");
-    co_await create_activity_named<PuppyHouseActivity>("PuppyHouseActivity");
-    co_await create_activity_named<MagicHatActivity>("MagicHatActivity");
-    co_await create_activity_named<MagicGiftActivity>("MagicGiftActivity");
-    co_await create_activity_named<TimePackActivity>("TimePackActivity");
-    co_await create_activity_named<BattlePassActivity>("BattlePassActivity");
-    co_await create_activity_named("WeeklyRankActivity");
+    co_await create_activity<FestivalPackActivity>();
+    co_await create_made_or_stand_in<FestivalBattlePassNames>();
+    co_await create_activity<FestivalRestaurantActivity>();
+    co_await create_activity<ChristmasPackActivity>();
+    co_await create_made_or_stand_in<ChristmasBattlePassNames>();
+    co_await create_activity<ChristmasRestaurantActivity>();
+    co_await create_activity<SpecialPackActivity>();
+    co_await create_made_or_stand_in<SpecialBattlePassNames>();
+    co_await create_activity<SpecialRestaurantActivity>();
+    co_await create_activity<StarterPackActivity>();
+    co_await create_activity<JuniorFundActivity>();
+    co_await create_activity<FoodRushActivity>();
+    co_await create_activity<PiggyBankActivity>();
+    co_await create_activity<OfferOnePlusOneActivity>();
+    co_await create_activity<SweetCakeActivity>();
+    co_await create_activity<GiftCarActivity>();
+    co_await create_activity<PuppyHouseActivity>();
+    co_await create_activity<MagicHatActivity>();
+    co_await create_activity<MagicGiftActivity>();
+    co_await create_activity<TimePackActivity>();
+    co_await create_made_or_stand_in<BattlePassNames>();
+    co_await create_made_or_stand_in<WeeklyRankNames>();
 
     _services = std::make_unique<LiveOpsServices>(*this);
 }

@@ -10,6 +10,7 @@
 #include "engine/signal.h"
 #include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
+#include "game/liveops/activity_kind_makers.h"
 
 namespace vexa {
 class CommonStorage;
@@ -25,25 +26,16 @@ struct ShopConfig;
 namespace game {
 
 class InnerActivity;
-class InnerActivityManager;
 class LiveOpsServices;
 class StoreService;
-
-// A kind built by a feature above the engine (the weekly tournament, the passes): started at the place
-// of the kind of that activity name in the creation order, in the place of the engine's own kind when
-// there is one. The start-up hands the list to the manager in its parameters.
-struct ActivityKind {
-    std::string_view ActivityName;
-    engine::Task (*Create)(InnerActivityManager& manager);
-};
-using ActivityKindList = std::vector<ActivityKind>;
 
 // The game subsystem that holds every live-ops activity kind: it creates the 22 kinds in their fixed
 // order, hands them the tables and the save, passes every purchase to all of them, re-binds their
 // records when the save is reset or replaced, and evaluates the open-rule conditions. It has no
 // periodic work: activities open when the lobby or a window asks them, and close when their remaining
 // time is asked after their end. While it runs it is installed in the service registry under its own
-// class, and it offers the lobby and the level windows what they ask of the activities.
+// class, and it offers the lobby and the level windows what they ask of the activities. Its start
+// takes, as an optional first parameter, the ActivityKindMakers of the kinds built above it.
 class InnerActivityManager : public vexa::Subsystem {
 public:
     InnerActivityManager();
@@ -66,6 +58,12 @@ public:
     T* GetActivity() const {
         return submodule<T>();
     }
+    // Registers kind T under the manager, waits for its start and lists it; what a maker of
+    // ActivityKindMakers runs at the kind's place in the order.
+    template <class T>
+    engine::Task CreateActivity() {
+        return create_activity<T>();
+    }
     // The kind whose activity name is `activity_name`, or null.
     InnerActivity* FindActivity(std::string_view activity_name) const;
 
@@ -78,13 +76,6 @@ public:
                         const std::vector<std::int32_t>& open_param_list, const std::string& log_str,
                         bool default_return, bool condition_or, bool print_log);
 
-    // Starts kind T as a sub-module and lists it; a feature's ActivityKind::Create calls this.
-    template <class T>
-    engine::Task CreateKind() {
-        co_await register_submodule<T>();
-        if (T* kind = submodule<T>()) _activity_list.push_back(kind);
-    }
-
     // Called with the shop row of every purchase that succeeded.
     void on_purchase_success(const vexa::ShopConfig& shop_config);
 
@@ -93,17 +84,20 @@ protected:
     engine::Task on_cleanup() override;
 
 private:
-    // The feature's kind of that name when one was handed over, else the engine's own T (none for
-    // a kind the engine does not make itself).
-    template <class T = void>
-    engine::Task create_activity_named(std::string activity_name);
+    template <class T>
+    engine::Task create_activity() {
+        co_await register_submodule<T>();
+        if (T* kind = submodule<T>()) _activity_list.push_back(kind);
+    }
+    // The kind built above the engine when a maker was handed in, else the stand-in S.
+    template <class S>
+    engine::Task create_made_or_stand_in();
     void on_reset_storage();
     void disconnect();
     vexa::ConfigManager* config_manager() const;
     vexa::StorageManager* storage_manager() const;
 
     vexa::ConfigManager* _config_manager = nullptr;  // not owned; null: the framework's
-    ActivityKindList _feature_kinds;
     std::shared_ptr<vexa::CookStorage> _storage;
     std::shared_ptr<vexa::CommonStorage> _common_storage;
     const vexa::GameConfigGroup* _game_config_group = nullptr;
@@ -114,6 +108,7 @@ private:
     engine::Signal<>::Id _reset_id = 0;
     StoreService* _store = nullptr;  // whose purchase signal this listens to; not owned
     engine::Signal<const vexa::ShopConfig&>::Id _purchase_id = 0;
+    ActivityKindMakers _kind_makers;  // from the start's first parameter, when given
     vexa::ServiceRegistry::Installation _installation;
     std::unique_ptr<LiveOpsServices> _services;  // what the lobby and the level windows ask
 };

@@ -118,13 +118,21 @@ bool LiveOpsServices::OpenMainWindow(const std::string& activity_name, std::func
     return ShowMainWindow(find(activity_name), std::move(on_close));
 }
 
+bool LiveOpsServices::TryPopupEndedWindow(const std::string& activity_name, std::function<void(bool)> on_close) {
+    InnerActivity* activity = find(activity_name);
+    ActivityWindow* window = activity ? activity->TryPopupEndedWindow() : nullptr;
+    if (!window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
 void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
                                              engine::Object& right_column) {
     for (const ActivityEntryRow& row : EntryRows()) {
         InnerActivity* activity = _manager.FindActivity(row.ActivityName);
         engine::Object& column = row.Left ? left_column : right_column;
         if (!activity || !activity->IsOpen() || has_entry(column, *activity)) continue;
-        if (ActivityEntryUI* entry = activity->CreateEntryUI(std::string(row.TemplatePath), column, ui))
+        if (auto* entry = activity->CreateEntryUI(ui, std::string(row.TemplatePath), column))
             entry->Init(activity);
         else
             _manager.error("no entry button template {0}", row.TemplatePath);
@@ -139,7 +147,6 @@ bool LiveOpsServices::IsFoodRushOpen() {
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {
-    // The tournament is the feature's own class; the engine knows it by name only.
     InnerActivity* rank = _manager.FindActivity("WeeklyRankActivity");
     return rank && rank->IsOpen();
 }
@@ -159,7 +166,7 @@ bool LiveOpsServices::TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityCon
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {
-    BattlePassActivity* pass = _manager.GetActivity<BattlePassActivity>();
+    InnerActivity* pass = _manager.FindActivity("BattlePassActivity");
     return pass && pass->IsOpen();
 }
 

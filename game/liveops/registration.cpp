@@ -5,8 +5,12 @@
 
 namespace game {
 
-engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindList kinds) {
-    return container.RegisterSubsystem<InnerActivityManager>({std::move(kinds)});
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container) {
+    return container.RegisterSubsystem<InnerActivityManager>();
+}
+
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindMakers makers) {
+    return container.RegisterSubsystem<InnerActivityManager>({std::move(makers)});
 }
 
 }  // namespace game

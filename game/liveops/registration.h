@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/task.h"
-#include "game/liveops/inner_activity_manager.h"
+#include "game/liveops/activity_kind_makers.h"
 
 namespace vexa {
 class SubsystemContainer;
@@ -9,8 +9,9 @@ class SubsystemContainer;
 namespace game {
 
 // The live-ops engine's registration, called from its row of the game's ordered subsystem list
-// (game/game_subsystems.cpp); it finishes when the manager and all its kinds have started. `kinds`
-// are the kinds the features above the engine hand over (the tournament, the passes).
-engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindList kinds = {});
+// (game/game_subsystems.cpp); it finishes when the manager and all its kinds have started. `makers`
+// builds the kinds that libraries above the engine define, each at its place in the order.
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container);
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindMakers makers);
 
 }  // namespace game

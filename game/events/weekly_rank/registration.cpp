@@ -4,6 +4,6 @@
 
 namespace game {
 
-ActivityKind WeeklyRankKind() { return {"WeeklyRankActivity", &WeeklyRankActivity::Create}; }
+void AddWeeklyRankKind(ActivityKindMakers& makers) { makers.Add("WeeklyRankActivity", &WeeklyRankActivity::Create); }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-#include "game/liveops/inner_activity_manager.h"
+#include "game/liveops/activity_kind_makers.h"
 
 namespace game {
 
-// The weekly tournament as the live-ops engine takes it over at start-up.
-ActivityKind WeeklyRankKind();
+// Hands the weekly tournament to the live-ops engine, which makes it at its place in the order.
+void AddWeeklyRankKind(ActivityKindMakers& makers);
 
 }  // namespace game

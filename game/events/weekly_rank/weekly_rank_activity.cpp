@@ -68,7 +68,7 @@ WeeklyRankActivity::WeeklyRankActivity() {
 WeeklyRankActivity::~WeeklyRankActivity() = default;
 
 engine::Task WeeklyRankActivity::Create(InnerActivityManager& manager) {
-    return manager.CreateKind<WeeklyRankActivity>();
+    return manager.CreateActivity<WeeklyRankActivity>();
 }
 
 std::int32_t WeeklyRankActivity::StorageKeyOf(const std::string& activity_id) {
@@ -184,8 +184,8 @@ void WeeklyRankActivity::InitSchedulerUI(const SchedulerUIInit& init_callback) {
     if (init_callback) init_callback("Activity/WeeklyRank/WeeklyRankScheduler", [](vexa::BaseUI*) {});
 }
 
-ActivityEntryUI* WeeklyRankActivity::CreateEntryUI(const std::string& template_path, engine::Object& column,
-                                                   vexa::UIManager& ui) {
+ActivityEntryUI* WeeklyRankActivity::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                                   engine::Object& column) {
     return vexa::BaseUI::Create<WeeklyButtonEntryUI>(template_path, &column, ui, nullptr);
 }
 

@@ -60,8 +60,8 @@ public:
     bool IsShowScheduler() override { return true; }
     float SchedulerProgress() override;
     void InitSchedulerUI(const SchedulerUIInit& init_callback) override;
-    ActivityEntryUI* CreateEntryUI(const std::string& template_path, engine::Object& column,
-                                   vexa::UIManager& ui) override;
+    ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                   engine::Object& column) override;
 
     // ---- the server ----
     // Asks the server and opens, takes up again or ends the tournament; `callback` continues the

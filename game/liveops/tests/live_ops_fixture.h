@@ -58,17 +58,6 @@ public:
     using InnerActivity::open_activity;
 };
 
-// The tournament as the engine sees it before its feature is linked in: a kind handed over by name,
-// with nothing of its own.
-class HandedOverTournament : public InnerActivity {
-public:
-    HandedOverTournament() {
-        _activity_name = "WeeklyRankActivity";
-        ActivityDebugDisplayName = "每周锦标赛";
-    }
-    static engine::Task Create(InnerActivityManager& manager) { return manager.CreateKind<HandedOverTournament>(); }
-};
-
 // A started framework with the game's save layout, the shipped tables (any file replaceable), the
 // event hub, the progression manager and the activity manager with its 22 kinds, a window manager
 // over the shipped templates, and the analytics events kept in memory.
@@ -91,7 +80,8 @@ protected:
         store_installation = services.Install<StoreService>(store);
     }
 
-    InnerActivityManager& StartManager() {
+    // `params` is the manager's start parameter list (the kind makers).
+    InnerActivityManager& StartManager(vexa::ParamList params = {}) {
         configs = &StartModule<vexa::ConfigManager>(
             {},
             ShippedTables(overrides),
@@ -103,8 +93,7 @@ protected:
         engine.StartTask(*zarn, zarn->Init(container, {}));
         EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
         manager = &root.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(container, {ActivityKindList{{"WeeklyRankActivity",
-                                                                               &HandedOverTournament::Create}}}));
+        engine.StartTask(*manager, manager->Init(container, std::move(params)));
         EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
         drive(*manager);
         return *manager;

@@ -65,8 +65,9 @@ protected:
         engine::Object& run = root.CreateChild("Run" + std::to_string(++runs));
         run_object = &run;
         manager = &run.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(
-            *manager, manager->Init(framework->SubsystemContainer(), {ActivityKindList{WeeklyRankKind()}}));
+        ActivityKindMakers makers;
+        AddWeeklyRankKind(makers);
+        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {makers}));
         EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
         drive(*manager);
         rank = manager->GetActivity<WeeklyRankActivity>();
