@@ -5,6 +5,7 @@
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/model/registration.h"
@@ -17,6 +18,7 @@ namespace {
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
     AddBattlePassKinds(makers);
+    AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
 }
 
