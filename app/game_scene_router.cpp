@@ -1,5 +1,7 @@
 #include "app/game_scene_router.h"
 
+#include <typeinfo>
+
 #include "framework/framework.h"
 #include "framework/scenes/scene_manager.h"
 #include "game/loading/loading_scenes.h"
@@ -38,6 +40,11 @@ void GameSceneRouter::EnterLoginBehindLoading() {
 bool GameSceneRouter::InLoginScene() {
     vexa::SceneManager* scenes = _framework.SceneManager();
     return scenes && dynamic_cast<LoginScene*>(scenes->CurrentScene()) != nullptr;
+}
+
+bool GameSceneRouter::CameFromLevel() {
+    vexa::SceneManager* scenes = _framework.SceneManager();
+    return scenes && scenes->PreviousSceneType() && *scenes->PreviousSceneType() == typeid(RestaurantScene);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ public:
     void EnterLogin() override;
     void EnterLoginBehindLoading() override;
     bool InLoginScene() override;
+    bool CameFromLevel() override;
 
 private:
     vexa::Framework& _framework;

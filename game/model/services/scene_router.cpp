@@ -23,4 +23,6 @@ void SceneRouter::EnterLoginBehindLoading() {
 
 bool SceneRouter::InLoginScene() { return false; }
 
+bool SceneRouter::CameFromLevel() { return false; }
+
 }  // namespace game

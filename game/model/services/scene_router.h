@@ -19,6 +19,9 @@ public:
     virtual void EnterLoginBehindLoading();
     // Whether the current scene is the login scene. Default: it is not.
     virtual bool InLoginScene();
+    // Whether the scene before the current one was a level (the lobby was entered straight from
+    // one). Default: it was not.
+    virtual bool CameFromLevel();
 };
 
 }  // namespace game
