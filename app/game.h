@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/game_scene_router.h"
 #include "engine/resource.h"
@@ -17,6 +18,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/lobby/lobby_level_windows.h"
+#include "game/lobby/lobby_piece_windows.h"
 #include "game/model/services/game_random.h"
 #include "debug/restaurant_robot.h"
 #include "game/restaurant/customer_manager.h"
@@ -174,6 +176,8 @@ private:
     // The restaurants' level window, opened by the model; made with the framework in Awake.
     std::optional<LobbyLevelWindows> _level_choose_window;
     vexa::ServiceRegistry::Installation _level_choose_installation;
+    std::optional<LobbyPieceWindows> _lobby_pieces;
+    std::vector<vexa::ServiceRegistry::Installation> _lobby_pieces_installations;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

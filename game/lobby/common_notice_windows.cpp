@@ -48,17 +48,6 @@ void LevelNoticeUI::Init(int level_id) {
     if (engine::RichTextLabel* text = _text.Get()) text->SetText("Level " + shown);
 }
 
-bool LobbyLevelNoticeWindow::Open(int level_id) {
-    vexa::UIManager* ui = _framework->UIManager();
-    LevelNoticeUI* window = ui ? ui->OpenWindow<LevelNoticeUI>(vexa::UILayer::Common) : nullptr;
-    if (!window) {
-        vexa::Logger::Error("LobbyLevelNoticeWindow: the notice for level {0} cannot be made", level_id);
-        return false;
-    }
-    window->Init(level_id);
-    return true;
-}
-
 // ---- tip bubble ----
 
 void TipWindow::on_create() {

@@ -7,7 +7,6 @@
 #include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/ui/window_ui.h"
-#include "game/model/services/progression_windows.h"
 
 namespace engine {
 class Button;
@@ -17,10 +16,6 @@ class RectTransform;
 class RichTextLabel;
 struct Sprite;
 }  // namespace engine
-
-namespace vexa {
-class Framework;
-}
 
 namespace game {
 
@@ -97,17 +92,6 @@ protected:
 private:
     void on_ok_clicked();
     bool _granted = false;
-};
-
-// The level notice as the model's features open it, on the Common layer of the framework's window
-// manager.
-class LobbyLevelNoticeWindow : public LevelNoticeWindow {
-public:
-    explicit LobbyLevelNoticeWindow(vexa::Framework& framework) : _framework(&framework) {}
-    bool Open(int level_id) override;
-
-private:
-    vexa::Framework* _framework;  // the program's, which outlives this
 };
 
 }  // namespace game

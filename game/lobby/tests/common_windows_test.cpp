@@ -6,6 +6,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_scroll_rect.h"
 #include "game/lobby/common_notice_windows.h"
+#include "game/lobby/lobby_piece_windows.h"
 #include "game/lobby/scroll_view_controller_ui.h"
 #include "game/lobby/tests/lobby_windows_fixture.h"
 
@@ -34,8 +35,9 @@ TEST_F(CommonWindowsTest, TheLevelNoticeNamesTheLevelByItsRoundOrById) {
 
 TEST_F(CommonWindowsTest, TheLevelNoticeServiceOpensTheNotice) {
     StartLobby();
-    LobbyLevelNoticeWindow service(*framework);
-    EXPECT_TRUE(service.Open(1032));
+    LobbyPieceWindows pieces(*framework);
+    const auto installed = pieces.Install(services);
+    EXPECT_TRUE(services.Get<LevelNoticeWindow>().Open(1032));
     auto* notice = Window<LevelNoticeUI>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Text(*notice, "Notice3/Text1"), "Level 3-2");
