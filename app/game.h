@@ -19,6 +19,7 @@
 #include "game/account/api_settings.h"
 #include "game/lobby/lobby_level_windows.h"
 #include "game/lobby/lobby_piece_windows.h"
+#include "game/lobby/lobby_windows.h"
 #include "game/model/services/game_random.h"
 #include "debug/restaurant_robot.h"
 #include "game/restaurant/customer_manager.h"
@@ -175,9 +176,12 @@ private:
     vexa::ServiceRegistry::Installation _level_windows_installation;
     // The restaurants' level window, opened by the model; made with the framework in Awake.
     std::optional<LobbyLevelWindows> _level_choose_window;
+    std::optional<LobbyWindows> _lobby_windows;
     vexa::ServiceRegistry::Installation _level_choose_installation;
     std::optional<LobbyPieceWindows> _lobby_pieces;
     std::vector<vexa::ServiceRegistry::Installation> _lobby_pieces_installations;
+    vexa::ServiceRegistry::Installation _key_window_installation;
+    vexa::ServiceRegistry::Installation _world_unlock_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

@@ -5,6 +5,7 @@
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/guide/registration.h"
+#include "game/lobby/lobby_components.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_tag.h"
 #include "game/rewards/reward_components.h"
@@ -22,6 +23,7 @@ void RegisterTemplateComponents() {
     RegisterRestaurantComponents();
     RegisterLevelWindowComponents();
     RegisterGuideComponents();
+    RegisterLobbyComponents();
 }
 
 }  // namespace game

@@ -436,7 +436,7 @@ void LevelListUI::on_cell_clicked(LevelCellUI& cell) {
     ZarnManager& zarn = _restaurant->World().Zarn();
     const ZarnCurrencyManager* wallet = zarn.Currency();
     if (!wallet || wallet->KeyCount() < round->GetUnlockKeyCost()) {
-        Services().Get<FindKeyWindow>().Open(*round);
+        Services().Get<FindKeyWindowService>().Open(*round);
         return;
     }
     const engine::Ref<LevelCellUI> target(&cell);

@@ -37,6 +37,8 @@ public:
         OnEnterLoginBehindLoading ? OnEnterLoginBehindLoading() : SceneRouter::EnterLoginBehindLoading();
     }
     bool InLoginScene() override { return InLogin; }
+    bool FromLevel = false;
+    bool CameFromLevel() override { return FromLevel; }
 };
 
 class ScriptedMembership : public MembershipService {

@@ -71,7 +71,7 @@ public:
     }
 };
 
-class RecordingKeyWindow : public FindKeyWindow {
+class RecordingKeyWindow : public FindKeyWindowService {
 public:
     std::vector<int> rounds;  // round ids asked for
     bool Open(ZarnRound& round) override;
@@ -109,7 +109,7 @@ protected:
         };
         installs.push_back(services.Install<AdsService>(ads));
         installs.push_back(services.Install<StoreService>(store));
-        installs.push_back(services.Install<FindKeyWindow>(key_window));
+        installs.push_back(services.Install<FindKeyWindowService>(key_window));
         installs.push_back(services.Install<WorldGuides>(guides));
     }
 
@@ -139,9 +139,7 @@ protected:
         RunFrames(1);
         StartZarn();
         Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
-        // A new save keeps even the first round closed (its box costs no key); these tests start
-        // with it open, as after the player's first tap on that box.
-        zarn->UnlockRound(*Restaurant().RoundList().front(), /*force=*/true);
+        // A new save has the first round open.
         ASSERT_EQ(Restaurant().RoundList().front()->State(), RoundState::Unlocked);
     }
 

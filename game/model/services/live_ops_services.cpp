@@ -6,6 +6,7 @@ RestaurantModes::~RestaurantModes() = default;
 bool RestaurantModes::IsSpecialMode() { return false; }
 bool RestaurantModes::IsFestivalMode() { return false; }
 bool RestaurantModes::IsChristmasMode() { return false; }
+void RestaurantModes::SwitchOffModes() {}
 
 LobbyActivities::~LobbyActivities() = default;
 void LobbyActivities::CheckActivityOpen() {}

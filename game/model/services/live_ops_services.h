@@ -19,6 +19,8 @@ public:
     virtual bool IsSpecialMode();
     virtual bool IsFestivalMode();
     virtual bool IsChristmasMode();
+    // Leaves every mode that is on (the world map's train back to the ordinary worlds).
+    virtual void SwitchOffModes();
 };
 
 // What the lobby asks of the live-ops activities: the open pass of its pop-up chain, the pop-ups

@@ -1,5 +1,7 @@
 #include "game/model/services/lobby_services.h"
 
+#include "framework/core/logger.h"
+
 namespace game {
 
 LobbyAds::~LobbyAds() = default;
@@ -11,13 +13,17 @@ bool DailyBonusPopup::TryOpenDailyBonus(vexa::WindowUI*& window) {
     window = nullptr;
     return false;
 }
-bool DailyBonusPopup::HasReminder() { return false; }
-void DailyBonusPopup::OpenDailyBonusWindow() {}
 
 AchievementPopup::~AchievementPopup() = default;
 bool AchievementPopup::CheckAchievementNotify(LobbyNext) { return false; }
-bool AchievementPopup::IsUnlocked() { return false; }
-bool AchievementPopup::HasReminder() { return false; }
+
+LobbyHudFeatures::~LobbyHudFeatures() = default;
+vexa::WindowUI* LobbyHudFeatures::OpenWindow(LobbyFeature feature) {
+    vexa::Logger::Warning("WorldMainUI: no window of feature {0} to open", static_cast<int>(feature));
+    return nullptr;
+}
+bool LobbyHudFeatures::IsUnlocked(LobbyFeature) { return false; }
+bool LobbyHudFeatures::HasReminder(LobbyFeature) { return false; }
 
 MembershipPopup::~MembershipPopup() = default;
 bool MembershipPopup::TryPopupMembershipWindow(vexa::WindowUI*& window) {
@@ -33,6 +39,12 @@ bool WorldCheckGuides::CheckGuide(const RestaurantShareData&, vexa::WindowUI&, v
     return false;
 }
 bool WorldCheckGuides::EnableTriggerCookerUpgradeAfterFailed2051(int) { return false; }
+
+WorldGuideSteps::~WorldGuideSteps() = default;
+bool WorldGuideSteps::IsStepFinished(int) { return true; }
+bool WorldGuideSteps::TryShowGuide(const WorldGuideRequest&) { return false; }
+void WorldGuideSteps::SaveStep(int) {}
+void WorldGuideSteps::HideGuide() {}
 
 LobbyActivityState::~LobbyActivityState() = default;
 bool LobbyActivityState::Exists(const std::string&) { return false; }

@@ -39,25 +39,46 @@ public:
     virtual vexa::WindowUI* OpenAdsBoxWindow();
 };
 
-// The daily login bonus. Default: locked, nothing claimable.
+// The daily login bonus. Default: nothing claimable.
 class DailyBonusPopup {
 public:
     virtual ~DailyBonusPopup();
     // Window form: the bonus window when today's bonus waits.
     virtual bool TryOpenDailyBonus(vexa::WindowUI*& window);
-    virtual bool HasReminder();
-    // Opens the bonus window from the lobby's menu.
-    virtual void OpenDailyBonusWindow();
 };
 
-// The achievements. Default: locked, no notice.
+// The achievements. Default: no notice.
 class AchievementPopup {
 public:
     virtual ~AchievementPopup();
     // Callback form: the notice of achievements reached since the last visit.
     virtual bool CheckAchievementNotify(LobbyNext next);
-    virtual bool IsUnlocked();
-    virtual bool HasReminder();
+};
+
+// The windows of other features that the lobby's HUD opens, and the unlock and reminder states its
+// buttons show.
+enum class LobbyFeature {
+    CoinSpin = 0,
+    TileMatch = 1,
+    DailyTask = 2,
+    PlayerInfo = 3,
+    StarRank = 4,
+    DailyBonus = 5,
+    Mail = 6,
+    Achievement = 7,
+    Membership = 8,
+    Debug = 9,
+    Store = 10,
+};
+
+// Default: every feature is locked, shows no reminder and opens no window (logged).
+class LobbyHudFeatures {
+public:
+    virtual ~LobbyHudFeatures();
+    // Opens the feature's window on the Common layer; null when it could not open.
+    virtual vexa::WindowUI* OpenWindow(LobbyFeature feature);
+    virtual bool IsUnlocked(LobbyFeature feature);
+    virtual bool HasReminder(LobbyFeature feature);
 };
 
 // The membership's pop-ups in the lobby. Default: no pop-up, nothing to claim.
@@ -83,6 +104,33 @@ public:
                             LobbyNext next);
     // The cooker-upgrade walkthrough after a failed `sublevel_id` is due.
     virtual bool EnableTriggerCookerUpgradeAfterFailed2051(int sublevel_id);
+};
+
+// One request of the world-map tutorial to show a step over a lobby window.
+struct WorldGuideRequest {
+    int step = 0;
+    int sub_step = 0;
+    bool is_save = false;
+    bool touch_anywhere = false;  // any touch finishes the current sub-step
+    bool has_circle = false;
+    bool show_arrow = true;
+    int tutorial_id = 0;
+    bool is_transparent = false;
+    engine::Object* target = nullptr;  // null: no pointer target
+    std::function<void()> inside;      // a touch on the target
+    std::function<void()> outside;     // a touch elsewhere
+};
+
+// The world-map tutorial's steps as the map and its windows ask for them. Default: every step counts
+// as finished and no guide is shown.
+class WorldGuideSteps {
+public:
+    virtual ~WorldGuideSteps();
+    virtual bool IsStepFinished(int step);
+    // False when refused (another guide runs); nothing of the request is kept then.
+    virtual bool TryShowGuide(const WorldGuideRequest& request);
+    virtual void SaveStep(int step);
+    virtual void HideGuide();
 };
 
 // The state of the live-ops activities that the chain's own checks read and change, by activity name

@@ -45,8 +45,8 @@ bool LevelNoticeWindow::Open(int level_id) {
     return false;
 }
 
-FindKeyWindow::~FindKeyWindow() = default;
-bool FindKeyWindow::Open(ZarnRound&) {
+FindKeyWindowService::~FindKeyWindowService() = default;
+bool FindKeyWindowService::Open(ZarnRound&) {
     vexa::Logger::Warning("FindKeyWindow: no key window to open");
     return false;
 }

@@ -72,9 +72,9 @@ public:
 
 // The window that tells where the keys for a locked round are earned. Default: it does not open
 // (logged).
-class FindKeyWindow {
+class FindKeyWindowService {
 public:
-    virtual ~FindKeyWindow();
+    virtual ~FindKeyWindowService();
     // Opens for `round` on the Common layer; false when it could not open.
     virtual bool Open(ZarnRound& round);
 };

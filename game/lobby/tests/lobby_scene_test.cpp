@@ -1,0 +1,240 @@
+// The lobby's pop-up chain as a visit meets it: the checks asked in their order, each handing on
+// exactly once, whether it showed nothing, opened a window, ran out of time or had its window
+// closed early, and the checks that only a level just left makes due.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui_components.h"
+#include "game/lobby/tests/lobby_fixture.h"
+#include "game/model/services/game_random.h"
+#include "game/rewards/claim_reward_window.h"
+
+namespace game {
+namespace {
+
+using testing::LobbyTest;
+
+bool TouchOn(const vexa::WindowUI& window) {
+    const auto* raycaster = window.GetObject().GetComponent<engine::GraphicRaycaster>();
+    return raycaster && raycaster->Enabled();
+}
+
+// Ads that record what the chain asked and hold a shown interstitial until the test closes it.
+class HeldAds : public LobbyAds {
+public:
+    bool show = false;
+    std::vector<std::string> asked;
+    LobbyNext pending;
+    vexa::UIManager* ui = nullptr;  // set: the box opens as a window
+    int boxes = 0;
+    bool QuickShowInterstitial(InterstitialPlacement placement, LobbyNext next, int level_id) override {
+        asked.push_back(std::to_string(static_cast<int>(placement)) + " " + std::to_string(level_id));
+        if (!show) return false;
+        pending = std::move(next);
+        return true;
+    }
+    vexa::WindowUI* OpenAdsBoxWindow() override {
+        ++boxes;
+        return ui ? ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common) : nullptr;
+    }
+};
+
+// A daily bonus whose window the player has already closed when it is handed back.
+class EarlyClosedBonus : public DailyBonusPopup {
+public:
+    vexa::UIManager* ui = nullptr;
+    int opened = 0;
+    bool TryOpenDailyBonus(vexa::WindowUI*& window) override {
+        auto* claim = ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common);
+        if (!claim) return false;
+        claim->Close();
+        window = claim;
+        ++opened;
+        return true;
+    }
+};
+
+class LobbyChainTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        StartGame();
+    }
+
+    // Restarts the chain with every check replaced by a recorder of its turn; `script[i]` decides
+    // what check i does with its next.
+    using Script = std::function<bool(int index, LobbyScene::NextCallback next)>;
+    void RunScripted(LobbyScene& lobby, Script script) {
+        for (int i = 0; i < LobbyScene::CheckCount; ++i)
+            lobby.ReplaceCheck(i, [this, i, script](LobbyScene::NextCallback next) {
+                asked.push_back(i);
+                return script(i, std::move(next));
+            });
+        lobby.start_checkingflow();
+    }
+
+    std::vector<int> asked;
+};
+
+TEST_F(LobbyChainTest, AVisitFromStartUpRunsEveryCheckOnceWithinTheFirstFramesAndShowsNothingOfALevel) {
+    HeldAds ads;
+    installs.push_back(services.Install<LobbyAds>(ads));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_EQ(lobby->CurrentCheckIndex(), LobbyScene::CheckCount);
+    EXPECT_TRUE(ads.asked.empty()) << "no interstitial is asked for when no level was left";
+    EXPECT_EQ(ads.boxes, 0);
+    ASSERT_NE(lobby->WorldView(), nullptr);
+    ASSERT_NE(lobby->Hud(), nullptr);
+    EXPECT_EQ(lobby->SceneMusicName, "world1/m_world1");
+    // The activation check always answers true: its flows call next themselves.
+    EXPECT_TRUE(log.Contains("check 34, blocked = True"));
+    EXPECT_FALSE(log.Contains("check 0,"));
+    ASSERT_FALSE(activities.asked.empty());
+    EXPECT_EQ(activities.asked.front(), "main GiftCarActivity");
+}
+
+TEST_F(LobbyChainTest, ChecksAreAskedInOrderAndEachHandsOnOnceWhateverItDid) {
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    // 2 opens a window, 5 calls next before returning, 7 calls next twice, 9 hands on from a
+    // time-out, everything else shows nothing.
+    LobbyScene::NextCallback held;
+    RunScripted(*lobby, [&](int i, LobbyScene::NextCallback next) {
+        switch (i) {
+            case 2:
+            case 9:
+                held = std::move(next);
+                return true;
+            case 5:
+                next();
+                return true;
+            case 7:
+                next();
+                next();
+                return true;
+            default:
+                return false;
+        }
+    });
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2})) << "the chain waits on the window of check 2";
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 2);
+    auto close_window = std::exchange(held, nullptr);
+    close_window();
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 9) << "a check calling next twice moves the chain on once";
+    // A second hand-on of an earlier check is ignored.
+    close_window();
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 9);
+
+    lobby->DelayCall(std::exchange(held, nullptr), 2.f);  // the participant's own time-out
+    Frames(60);
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 9);
+    Frames(90);
+    EXPECT_TRUE(lobby->ChainOver());
+    ASSERT_EQ(asked.size(), static_cast<size_t>(LobbyScene::CheckCount));
+    for (int i = 0; i < LobbyScene::CheckCount; ++i) EXPECT_EQ(asked[static_cast<size_t>(i)], i);
+    // A next after the last check does nothing.
+    lobby->on_checkingflow_next();
+    EXPECT_EQ(lobby->CurrentCheckIndex(), LobbyScene::CheckCount);
+}
+
+TEST_F(LobbyChainTest, AnActivationPopupHoldsTheChainUntilClosedAndPlayFromItEndsTheVisit) {
+    activities.opening = {"JuniorFundActivity", "PuppyHouseActivity"};
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 13);
+    EXPECT_TRUE(lobby->ActivityOpenState().count("JuniorFundActivity"));
+    ASSERT_TRUE(activities.Close("JuniorFundActivity"));
+    // Food rush shows nothing, so the puppy house's pop-up follows at once.
+    EXPECT_EQ(activities.asked.back(), "notification PuppyHouseActivity");
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 13);
+    ASSERT_TRUE(activities.Close("PuppyHouseActivity", /*clicked_play=*/true));
+    Frames(5);
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 13) << "the player went to play: the chain ends for this visit";
+    EXPECT_EQ(std::count(activities.asked.begin(), activities.asked.end(), "notification TimePackActivity"), 0);
+}
+
+TEST_F(LobbyChainTest, AWindowClosedBeforeTheChainListensStillHandsOnOnce) {
+    EarlyClosedBonus bonus;
+    bonus.ui = ui;
+    installs.push_back(services.Install<DailyBonusPopup>(bonus));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    Frames(60);
+    EXPECT_EQ(bonus.opened, 1);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_FALSE(log.Contains("handed on a second time"));
+}
+
+TEST_F(LobbyChainTest, TheLevelRewardFlightsHoldTouchesAndTheChainForTheirWait) {
+    router.FromLevel = true;
+    Shared().SetState(RestaurantSceneState::Completed);
+    Shared().SetRewardCoins(50);
+    HeldAds ads;
+    installs.push_back(services.Install<LobbyAds>(ads));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 1);
+    ASSERT_NE(lobby->Hud(), nullptr);
+    EXPECT_FALSE(TouchOn(*lobby->Hud()));
+    Frames(60);  // about 1.0 s
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 1) << "coins alone wait 1.2 s";
+    Frames(30);
+    EXPECT_GT(lobby->CurrentCheckIndex(), 1);
+    EXPECT_TRUE(TouchOn(*lobby->Hud()));
+    // After the flights the level's interstitial is asked for with the way back to the lobby.
+    ASSERT_FALSE(ads.asked.empty());
+    EXPECT_EQ(ads.asked.front(), "0 0");
+}
+
+TEST_F(LobbyChainTest, AHeldInterstitialGoesOnWhenTheAdCloses) {
+    router.FromLevel = true;
+    Shared().SetState(RestaurantSceneState::Failed);
+    Shared().SetSublevel(Sublevel(1011));
+    HeldAds ads;
+    ads.show = true;
+    installs.push_back(services.Install<LobbyAds>(ads));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 2);
+    ASSERT_TRUE(ads.pending);
+    EXPECT_EQ(ads.asked, (std::vector<std::string>{"2 1011"})) << "a failed level's own placement and sublevel";
+    std::exchange(ads.pending, nullptr)();
+    Frames(5);
+    EXPECT_TRUE(lobby->ChainOver());
+}
+
+TEST_F(LobbyChainTest, TheRewardBoxComesAfterEnoughLevelsAndResetsTheCounter) {
+    router.FromLevel = true;
+    Shared().SetState(RestaurantSceneState::Completed);
+    ads.ready = {LogicRewardedVideoPlacement::RewardBoxFromLevel};
+    HeldAds lobby_ads;
+    lobby_ads.ui = ui;
+    installs.push_back(services.Install<LobbyAds>(lobby_ads));
+    GameRandom random(7);
+    installs.push_back(services.Install<GameRandom>(random));
+    struct Case {
+        int counter;
+        int boxes;
+        int counter_after;
+    };
+    // The threshold is 2 or 3: 1 never reaches it, 3 always does.
+    for (const Case c : {Case{1, 0, 1}, Case{3, 1, 0}}) {
+        SCOPED_TRACE(c.counter);
+        lobby_ads.boxes = 0;
+        Cook().SetMysteryBoxLevelCounter(c.counter);
+        LobbyScene* lobby = EnterLobby();
+        ASSERT_NE(lobby, nullptr);
+        Frames(10);
+        EXPECT_EQ(lobby_ads.boxes, c.boxes);
+        EXPECT_EQ(Cook().MysteryBoxLevelCounter(), c.counter_after);
+    }
+}
+
+}  // namespace
+}  // namespace game
