@@ -22,6 +22,7 @@ struct PlayOptions {
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
     std::optional<int> level;  // a sublevel id; none: the first level
     bool all = false;          // every sublevel of world 1 in order
+    std::optional<int> restaurant;  // with `all`: only the sublevels of this restaurant (its map id)
     std::optional<std::uint64_t> seed;
     bool json = false;
     float frame_time = 1.f / 60.f;

@@ -108,21 +108,22 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     EXPECT_NE(out.str().find("world 1 has no sublevel 9999"), std::string::npos) << out.str();
 }
 
-// The balance check of the shipped data: every sublevel of the first restaurant on one save. It plays
-// all 54 sublevels of world 1, minutes under the sanitizers, so it runs on request only
-// (--gtest_also_run_disabled_tests); `quillbrook play --all` gives the same table in seconds. On the
-// shipped kitchens the robot cannot pass it yet: the diner's plate trays do not list the bun the robot
-// counts its preparations by, so it never starts a burger (see the README).
-TEST_F(PlayCommandTest, DISABLED_PlayingEverySublevelCompletesTheFirstRestaurant) {
+// The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
+// save, in order, and passes each. The other restaurants' sublevels are left to `quillbrook play --all`,
+// which prints them in seconds; under the sanitizers one restaurant is what the suite can afford.
+TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
     play.all = true;
+    play.restaurant = 1;
     const nlohmann::json doc = PlayJson();
-    ASSERT_GE(doc["levels"].size(), 18u) << doc.dump(2);
+    ASSERT_EQ(doc["levels"].size(), 18u) << doc.dump(2);
     std::string not_passed;
     for (const nlohmann::json& level : doc["levels"]) {
-        const int id = level["level"].get<int>();
-        if (id / 1000 == 1 && level["result"] != "passed") not_passed += " " + std::to_string(id);
+        EXPECT_EQ(level["level"].get<int>() / 1000, 1) << "a sublevel of another restaurant was played";
+        if (level["result"] != "passed") not_passed += " " + std::to_string(level["level"].get<int>());
     }
     EXPECT_EQ(not_passed, "") << "sublevels of restaurant 1 the robot cannot pass";
+    EXPECT_EQ(doc["summary"]["passed"], 18);
+    EXPECT_EQ(doc["levels"].back()["level"], 1063);
 }
 
 // The robot in a level of the real game: registered disabled, it hears every order from the start,

@@ -44,6 +44,7 @@ void RestaurantTrayComponent::Init(RestaurantSceneUI& view, const vexa::Trayarea
     _is_flying = false;
     _last_elastic_time = platform::CurrentClock().UtcNowMs();
     _children_food_config_list.clear();
+    _parents_by_child.clear();
     if (const vexa::MapconfigConfigGroup* map = _view->MapConfig())
         _children_food_config_list = vexa::ConfigExtension::CreateChildrenConfigList(*map);
     Level = _view->CalculateAreaLevel(Config.AreaId, false);
@@ -92,10 +93,8 @@ bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, Restau
     const bool placeable = std::any_of(_children_food_config_list.begin(), _children_food_config_list.end(),
                                        [child](const vexa::FoodConfig* food) { return food->Id == child; });
     if (!placeable) return false;
-    const vexa::MapconfigConfigGroup* map = _view->MapConfig();
-    if (!map) return false;
-    const std::vector<const vexa::FoodConfig*> parents =
-        vexa::ConfigExtension::FindParentFoodConfigList(*map, child);
+    if (!_view->MapConfig()) return false;
+    const std::vector<const vexa::FoodConfig*>& parents = parents_of(child);
 
     if (CurrentFoodID == 0) {
         const auto dish = std::find_if(parents.begin(), parents.end(), [](const vexa::FoodConfig* food) {
@@ -137,6 +136,16 @@ bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, Restau
         return true;
     }
     return false;
+}
+
+const std::vector<const vexa::FoodConfig*>& RestaurantTrayComponent::parents_of(int child) {
+    auto found = _parents_by_child.find(child);
+    if (found == _parents_by_child.end())
+        found =
+            _parents_by_child
+                .emplace(child, vexa::ConfigExtension::FindParentFoodConfigList(*_view->MapConfig(), child))
+                .first;
+    return found->second;
 }
 
 void RestaurantTrayComponent::fly_from(RestaurantCookComponent& cook, int dish) {

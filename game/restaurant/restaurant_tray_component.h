@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/component_fields.h"
@@ -58,9 +59,13 @@ private:
     void refresh_static_sprite(engine::Object& node);
     void do_elastic();
     bool click(bool act);
+    // The dishes that hold `child`, in table order; looked up once per food, as the cookers ask every
+    // frame whether a tray would take their product and the tables do not change in a level.
+    const std::vector<const vexa::FoodConfig*>& parents_of(int child);
 
     RestaurantSceneUI* _view = nullptr;
     std::vector<const vexa::FoodConfig*> _children_food_config_list;
+    std::map<int, std::vector<const vexa::FoodConfig*>> _parents_by_child;
     engine::Object* _current_level_transform = nullptr;
     bool _is_flying = false;
     std::uint64_t _last_elastic_time = 0;

@@ -206,8 +206,11 @@ def burger_diner():
            order_prefab=o, audio="sfx_food_done")
     k.food(110, "cola_drink", "c", [15, 17, 19], hung="cola", order_hung="cola", order_prefab="Order/order_cola")
     k.food(111, "bun_plate", "c", [], [101], order_prefab=o)
-    k.formula(1, [102], 103)
+    # The assembly recipe comes before the cooking recipe of the part it waits for: the auto-player
+    # reads recipes in table order and a later one that ends in the same dish decides what a served
+    # burger lets it start again (a raw patty with its bun, not a bare bun).
     k.formula(2, [101, 103], 104, priority=[2, 1], auto=1)
+    k.formula(1, [102], 103)
     k.formula(3, [], 106)
     k.formula(4, [], 110)
     k.formula(5, [101, 103, 108], 109, priority=[3, 2, 1], auto=1)
@@ -219,9 +222,11 @@ def burger_diner():
     k.cook(3, 3, "cook_fryer", 106, [3], [[6, 5, 4]], (380, -150), gather=1, work_sound="sfx_fry_work")
     k.cook(4, 4, "cook_drink", 110, [4], [[4, 3, 2]], (380, -450), gather=1, anim="anim_drink", anim_type=4,
            work_sound="sfx_pour_work", cup=True)
-    k.tray(1, 10, "tray_plate_1", [111], (-360, -480), parts=["bun", "patty", "cheese"], bind_food=101)
-    k.tray(2, 11, "tray_plate_2", [111], (-120, -480), parts=["bun", "patty", "cheese"], bind_food=101)
-    k.tray(3, 12, "tray_plate_3", [111], (120, -480), parts=["bun", "patty", "cheese"], bind_food=101)
+    # A plate tray lists the dish it starts and the part that starts it: the auto-player counts the
+    # burgers it may start by the trays that take their bun.
+    k.tray(1, 10, "tray_plate_1", [111, 101], (-360, -480), parts=["bun", "patty", "cheese"], bind_food=101)
+    k.tray(2, 11, "tray_plate_2", [111, 101], (-120, -480), parts=["bun", "patty", "cheese"], bind_food=101)
+    k.tray(3, 12, "tray_plate_3", [111, 101], (120, -480), parts=["bun", "patty", "cheese"], bind_food=101)
     k.tray(4, 13, "tray_drink_1", [105, 110], (300, -700), from_cooker=1, parts=["cola"])
     k.tray(5, 14, "tray_drink_2", [105, 110], (460, -700), from_cooker=1, parts=["cola"])
     k.dish(1, 20, "dish_bun", 101, (-420, -750))
@@ -273,10 +278,11 @@ def pizzeria():
            order_prefab=o)
     k.food(214, "lemon_juice", "bc", [16, 18, 20], hung="juice", order_hung="juice",
            order_prefab="Order/order_lemonade")
+    # Assembly before cooking, as in the diner.
+    k.formula(30, [201, 203], 212, priority=[2, 1], auto=1)
     k.formula(21, [202], 203)
     k.formula(22, [203], 203)
     k.formula(23, [203], 203)
-    k.formula(30, [201, 203], 212, priority=[2, 1], auto=1)
     k.formula(31, [201, 203, 208], 213, priority=[3, 2, 1], auto=1)
     k.formula(32, [212], 204)
     k.formula(33, [204], 204)
@@ -296,10 +302,9 @@ def pizzeria():
     k.cook(5, 4, "cook_jug", 214, [36], [[4, 3, 2]], (420, -480), gather=2, anim="anim_jug", anim_type=1,
            work_sound="sfx_pour_work")
     k.cook(6, 5, "cook_toaster", 206, [37], [[5, 4, 3]], (80, 60), auto_start=0, work_sound="sfx_oven_work")
-    k.tray(1, 10, "tray_board_1", [211], (-330, -480), combined_raw=1, parts=["base", "sausage", "mushroom"],
-           bind_food=201)
-    k.tray(2, 11, "tray_board_2", [211], (-90, -480), combined_raw=1, parts=["base", "sausage", "mushroom"],
-           bind_food=201)
+    board_parts = ["base", "sausage", "mushroom"]
+    k.tray(1, 10, "tray_board_1", [211, 201], (-330, -480), combined_raw=1, parts=board_parts, bind_food=201)
+    k.tray(2, 11, "tray_board_2", [211, 201], (-90, -480), combined_raw=1, parts=board_parts, bind_food=201)
     k.tray(3, 12, "tray_glass_1", [205], (160, -480), parts=["juice"])
     k.tray(4, 13, "tray_glass_2", [205], (160, -700), parts=["juice"])
     k.dish(1, 20, "dish_base", 201, (-420, -750))
@@ -364,9 +369,9 @@ def sushi_bar():
     k.cook(4, 4, "cook_pot_1", 306, [46], [[6, 5, 4]], (220, -150), auto_start=0, work_sound="sfx_boil_work")
     k.cook(5, 5, "cook_pot_2", 306, [46], [[6, 5, 4]], (440, -150), auto_start=0, trigger=4,
            work_sound="sfx_boil_work")
-    k.tray(1, 10, "tray_plate_1", [311], (-380, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
-    k.tray(2, 11, "tray_plate_2", [311], (-150, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
-    k.tray(3, 12, "tray_plate_3", [311], (80, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
+    k.tray(1, 10, "tray_plate_1", [311, 301], (-380, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
+    k.tray(2, 11, "tray_plate_2", [311, 301], (-150, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
+    k.tray(3, 12, "tray_plate_3", [311, 301], (80, -480), parts=["rice", "fish", "seaweed"], bind_food=301)
     k.tray(4, 13, "tray_cup_1", [305, 310], (320, -700), from_cooker=1, parts=["tea"])
     k.tray(5, 14, "tray_cup_2", [305, 310], (480, -700), from_cooker=1, parts=["tea"])
     k.dish(1, 20, "dish_rice_1", 301, (-420, -750), limit=1, bind_area=1)
@@ -414,18 +419,19 @@ def cooker_look(k, name, info, variant):
                     for p in parts]
         else:
             kids = level_pictures(atlas, lambda n: k.food_image(supply, n), 90, 90)
-            if info["cup"]:
-                states = [state(f"Map{k.map_id}{s}", 0.5, s.endswith("idle") or s.endswith("work"))
-                          for s in ("_drink_water_idle", "_drink_water_move", "_drink_water_work",
-                                    "_drink_water_move2")]
-                for lvl in kids:
-                    lvl["children"].append(node("water", components=[rect(60, 60), animator(states)]))
         return node("food", kids + list(extra_children), [rect(100, 100)])
 
     def phase(p):
-        return node(f"Phase{p}", [food_node(), node("foodmask", [], [rect(100, 100)]),
-                                   node("disappear", components=[rect(100, 100), tag("ResetAnim")])],
-                    [rect(160, 160)])
+        children = [food_node(), node("foodmask", [], [rect(100, 100)]),
+                    node("disappear", components=[rect(100, 100), tag("ResetAnim")])]
+        # A cup's water is poured in the first cooking phase, the same for every level of the drink: one
+        # water animator there is all the cup animation drives; any other would never play and still be
+        # walked by the animation clock every frame.
+        if info["cup"] and p == 0:
+            states = [state(f"Map{k.map_id}{s}", 0.5, s.endswith("idle") or s.endswith("work"))
+                      for s in ("_drink_water_idle", "_drink_water_move", "_drink_water_work", "_drink_water_move2")]
+            children.append(node("water", components=[rect(60, 60), animator(states)]))
+        return node(f"Phase{p}", children, [rect(160, 160)])
 
     def level(n):
         children = [

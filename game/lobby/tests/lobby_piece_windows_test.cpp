@@ -10,6 +10,7 @@
 #include "game/lobby/new_restaurant_window.h"
 #include "game/lobby/small_food_ui.h"
 #include "game/lobby/tests/lobby_windows_fixture.h"
+#include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_update_download_window.h"
 
 namespace game::testing {
@@ -36,6 +37,19 @@ TEST_F(LobbyPieceWindowsTest, TheHudGetsItsCandyButtonOnItsNode) {
     vexa::BaseUI* made = services.Get<CandyButtonFactory>().CreateSmallFoodUI(*hud, *node);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(node->GetComponent<SmallFoodUI>(), made);
+}
+
+TEST_F(LobbyPieceWindowsTest, TheLobbyHudCarriesTheCandyButtonOnceItsBoostIsUnlocked) {
+    StartLobby();
+    WinUpTo(maker->SmallFoodBoostConfig()->UnlockLevel);
+    auto* hud = OpenWindow<WorldMainUI>();
+    ASSERT_NE(hud, nullptr);
+    auto* candy = dynamic_cast<SmallFoodUI*>(hud->SmallFoodUI());
+    ASSERT_NE(candy, nullptr);
+    EXPECT_TRUE(candy->IsShown());
+    EXPECT_TRUE(candy->EnableCollect()) << "a fresh save's first batch is ready";
+    ASSERT_TRUE(WaitOpened(hud));
+    EXPECT_TRUE(Shown(*hud, "CandyButton/CakeBg/CandyButton/CakeReminder"));
 }
 
 TEST_F(LobbyPieceWindowsTest, TheMapOpensTheNewRestaurantAndTheWorldDownloadWindows) {

@@ -10,7 +10,9 @@
 #include "game/lobby/find_key_window.h"
 #include "game/lobby/lobby_windows.h"
 #include "game/lobby/tests/lobby_fixture.h"
+#include "game/lobby/lobby_window_services.h"
 #include "game/lobby/world_restaurant_ui.h"
+#include "game/lobby/world_unlock_ui.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_world.h"
 
@@ -186,6 +188,66 @@ TEST_F(WorldMapTest, ANewPlayersFirstRoundIsOpenFromTheStart) {
     ASSERT_NE(entered_sublevel, nullptr);
     EXPECT_EQ(entered_sublevel->ID(), 1021) << "the level the restaurant suggests after 1-1";
     EXPECT_EQ(Level(1011)->State(), LevelState::Unlocked);
+}
+
+// A second world of one restaurant (map 4, whose bundles are not present), after the shipped one.
+constexpr const char* kTwoWorlds = R"({"AllWorld": [{"WorldId": 1}, {"WorldId": 2}],
+  "MapInWorld": [{"MapId": 1, "WorldId": 1, "Opened": true}, {"MapId": 2, "WorldId": 1, "Opened": true},
+                 {"MapId": 3, "WorldId": 1, "Opened": true}, {"MapId": 4, "WorldId": 2, "Opened": true}]})";
+
+class RecordingDownloads : public WorldDownloadWindowOpener {
+public:
+    std::vector<int> worlds;
+    bool Open(ZarnWorld& world) override {
+        worlds.push_back(world.WorldId());
+        return true;
+    }
+};
+
+TEST_F(WorldMapTest, TheChainOffersTheNextWorldOnceEveryKeyOfThisOneIsEarned) {
+    overrides["Config/WorldConfig/world"] = kTwoWorlds;
+    RecordingDownloads downloads;
+    installs.push_back(services.Install<WorldDownloadWindowOpener>(downloads));
+    StartGame();
+    const int produced = zarn->ProduceKeyCountInWorld(1);
+    ASSERT_GT(produced, 0);
+
+    // One key short: the chain passes the check and the map offers the way to the next world.
+    GiveKeys(produced - 1, 0);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_FALSE(lobby->IsShowUnlockWorld());
+    EXPECT_TRUE(Shown(Map(), "MapLevel/Viewport/Content/Restaurants/NextWorldButton"));
+
+    GiveKeys(produced, 0);  // every key earned, however many were spent
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->IsShowUnlockWorld());
+    EXPECT_EQ(lobby->CurrentCheckIndex(), 27) << "the chain waits on the world unlock window";
+    WorldUnlockUI* unlock = Window<WorldUnlockUI>();
+    ASSERT_NE(unlock, nullptr);
+    Frames(30);
+    EXPECT_EQ(Text(*unlock, "ROOT/BgImage/MainGroup/Text_Z7"), platform::Format("{0}/{0}", produced));
+    EXPECT_TRUE(Shown(*unlock, "ROOT/BgImage/__BottomGroup/_UnlockButton"));
+    EXPECT_FALSE(Shown(*unlock, "ROOT/BgImage/__BottomGroup/_FindButton"));
+    EXPECT_FALSE(Shown(*unlock, "ROOT/BgImage/MainGroup/icons/icon1"));
+    EXPECT_TRUE(Shown(*unlock, "ROOT/BgImage/MainGroup/icons/icon2"));
+    EXPECT_EQ(Text(*unlock, "ROOT/BgImage/TitleGroup/__TitleText"), "UI_world_name2");
+
+    // The next world's resources are not on the device: the player is asked to fetch them first.
+    ASSERT_EQ(zarn->GetWorld(2)->ResourceState(), WorldResourceState::NotReady);
+    TapAt(*unlock, "ROOT/BgImage/__BottomGroup/_UnlockButton");
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->GetData().Content, "UI_new_world_found");
+    TapAt(*Notice(), "Content/Bottom/ConfirmButton");
+    Frames(30);
+    EXPECT_EQ(downloads.worlds, (std::vector<int>{2}));
+    EXPECT_NE(zarn->GetWorld(2)->State(), WorldState::Unlocked);
+
+    TapAt(*unlock, "ROOT/BgImage/TitleGroup/__CloseButton");
+    Frames(60);
+    EXPECT_TRUE(lobby->ChainOver()) << "closing the window hands the chain on";
 }
 
 }  // namespace
