@@ -4,6 +4,7 @@
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
+#include "game/events/battle_pass/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -12,6 +13,13 @@
 namespace game {
 
 namespace {
+
+// The live-ops engine with the activity kinds built above it.
+engine::Task register_live_ops(vexa::SubsystemContainer& container) {
+    ActivityKindMakers makers;
+    AddBattlePassKinds(makers);
+    return RegisterInnerActivityManager(container, std::move(makers));
+}
 
 // A feature adds its subsystem here, at its row, with its library's registration function (and
 // links its library to game_subsystems): nothing else in the start-up changes. The missing rows come
@@ -23,7 +31,7 @@ constexpr GameSubsystemRow kRows[] = {
     {5, "ZarnManager", &RegisterZarnManager},           {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
     {9, "AgreementManager", &RegisterAgreementManager}, {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
-    {22, "InnerActivityManager", &RegisterInnerActivityManager},
+    {22, "InnerActivityManager", &register_live_ops},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/ui_components.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
+#include "game/events/battle_pass/battle_pass_components.h"
 #include "game/guide/registration.h"
 #include "game/lobby/lobby_components.h"
 #include "game/restaurant/level_window_components.h"
@@ -24,6 +25,7 @@ void RegisterTemplateComponents() {
     RegisterLevelWindowComponents();
     RegisterGuideComponents();
     RegisterLobbyComponents();
+    RegisterBattlePassComponents();
 }
 
 }  // namespace game

@@ -477,6 +477,12 @@ void CookStorage::SetReopenChristmasBattlePassState(std::int32_t value) {
     dirty(false);
 }
 
+void CookStorage::SetReopenSpecialBattlePassState(std::int32_t value) {
+    if (_reopenSpecialBattlePassState == value) return;
+    _reopenSpecialBattlePassState = value;
+    dirty(false);
+}
+
 void CookStorage::SetHasShowSpecialUnlook(bool value) {
     if (_hasShowSpecialUnlook == value) return;
     _hasShowSpecialUnlook = value;

@@ -273,6 +273,8 @@ public:
     void SetReopenFestivalBattlePassState(std::int32_t value);
     std::int32_t ReopenChristmasBattlePassState() const { return _reopenChristmasBattlePassState; }
     void SetReopenChristmasBattlePassState(std::int32_t value);
+    std::int32_t ReopenSpecialBattlePassState() const { return _reopenSpecialBattlePassState; }
+    void SetReopenSpecialBattlePassState(std::int32_t value);
     StorageDictionary<std::int32_t, bool>& PassedChallengeLevels() { return _passedChallengeLevels; }
     const StorageDictionary<std::int32_t, bool>& PassedChallengeLevels() const {
         return _passedChallengeLevels;
@@ -456,6 +458,7 @@ public:
         visit("_reopenBattlePassState", self._reopenBattlePassState);
         visit("_reopenFestivalBattlePassState", self._reopenFestivalBattlePassState);
         visit("_reopenChristmasBattlePassState", self._reopenChristmasBattlePassState);
+        visit("_reopenSpecialBattlePassState", self._reopenSpecialBattlePassState);
         visit("_passedChallengeLevels", self._passedChallengeLevels);
         visit("_passedSpecialLevels", self._passedSpecialLevels);
         visit("_hasShowSpecialUnlook", self._hasShowSpecialUnlook);
@@ -598,6 +601,7 @@ private:
     std::int32_t _reopenBattlePassState = 0;
     std::int32_t _reopenFestivalBattlePassState = 0;
     std::int32_t _reopenChristmasBattlePassState = 0;
+    std::int32_t _reopenSpecialBattlePassState = 0;
     StorageDictionary<std::int32_t, bool> _passedChallengeLevels;
     StorageDictionary<std::int32_t, bool> _passedSpecialLevels;
     bool _hasShowSpecialUnlook = false;

@@ -5,17 +5,51 @@ namespace game {
 
 // The 22 activity kinds, in the manager's creation order. Each carries its name, debug name, open
 // cap and restaurant mode; their offers, events, passes and tournament come with their own features,
-// and until then they open, run and close by the base rules alone.
+// and until then they open, run and close by the base rules alone. The four battle passes are built
+// above the engine (ActivityKindMakers); the stand-ins below hold their places when none is handed in.
+
+// Which restaurant mode gates a kind.
+enum class ActivityModeGate { None, Festival, Christmas, Special };
+
+// Holds the place of a kind that a library above the engine builds. `Names` gives the kind's
+// activity name, debug name and mode gate, so every stand-in is a class of its own.
+template <class Names>
+class StandInActivity : public InnerActivity {
+public:
+    StandInActivity() {
+        _activity_name = Names::kActivityName;
+        ActivityDebugDisplayName = Names::kDisplayName;
+    }
+    bool IsFestivalActivity() override { return Names::kGate == ActivityModeGate::Festival; }
+    bool IsChristmasActivity() override { return Names::kGate == ActivityModeGate::Christmas; }
+    bool IsSpecialActivity() override { return Names::kGate == ActivityModeGate::Special; }
+};
+
+struct FestivalBattlePassNames {
+    static constexpr const char* kActivityName = "FestivalBattlePassActivity";
+    static constexpr const char* kDisplayName = "节日餐厅BattlePass";
+    static constexpr ActivityModeGate kGate = ActivityModeGate::Festival;
+};
+struct ChristmasBattlePassNames {
+    static constexpr const char* kActivityName = "ChristmasBattlePassActivity";
+    static constexpr const char* kDisplayName = "圣诞节BattlePass";
+    static constexpr ActivityModeGate kGate = ActivityModeGate::Christmas;
+};
+struct SpecialBattlePassNames {
+    static constexpr const char* kActivityName = "SpecialBattlePassActivity";
+    static constexpr const char* kDisplayName = "活动餐厅BattlePass";
+    static constexpr ActivityModeGate kGate = ActivityModeGate::Special;
+};
+struct BattlePassNames {
+    static constexpr const char* kActivityName = "BattlePassActivity";
+    static constexpr const char* kDisplayName = "BattlePass";
+    static constexpr ActivityModeGate kGate = ActivityModeGate::None;
+};
 
 // The festival restaurant's pack and pass: open only in the festival restaurant mode.
 class FestivalPackActivity : public InnerActivity {
 public:
     FestivalPackActivity();
-    bool IsFestivalActivity() override { return true; }
-};
-class FestivalBattlePassActivity : public InnerActivity {
-public:
-    FestivalBattlePassActivity();
     bool IsFestivalActivity() override { return true; }
 };
 // The festival restaurant itself; its run's end also ends its pass and pack.
@@ -32,11 +66,6 @@ public:
     ChristmasPackActivity();
     bool IsChristmasActivity() override { return true; }
 };
-class ChristmasBattlePassActivity : public InnerActivity {
-public:
-    ChristmasBattlePassActivity();
-    bool IsChristmasActivity() override { return true; }
-};
 class ChristmasRestaurantActivity : public InnerActivity {
 public:
     ChristmasRestaurantActivity();
@@ -48,11 +77,6 @@ protected:
 class SpecialPackActivity : public InnerActivity {
 public:
     SpecialPackActivity();
-    bool IsSpecialActivity() override { return true; }
-};
-class SpecialBattlePassActivity : public InnerActivity {
-public:
-    SpecialBattlePassActivity();
     bool IsSpecialActivity() override { return true; }
 };
 class SpecialRestaurantActivity : public InnerActivity {
@@ -111,10 +135,6 @@ public:
 class TimePackActivity : public InnerActivity {
 public:
     TimePackActivity();
-};
-class BattlePassActivity : public InnerActivity {
-public:
-    BattlePassActivity();
 };
 class WeeklyRankActivity : public InnerActivity {
 public:

@@ -5,6 +5,7 @@
 #include "framework/analytics/analytics_events.h"
 #include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
+#include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
@@ -321,6 +322,11 @@ void InnerActivity::SendActivityEvent(vexa::ActivityBI bi, bool is_auto, std::st
 }
 
 // ---- scheduler and purchases: the kinds fill these ----
+
+ActivityEntryUI* InnerActivity::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
+                                              engine::Object& column) {
+    return vexa::BaseUI::Create<ActivityEntryUI>(template_path, &column, ui, nullptr);
+}
 
 float InnerActivity::SchedulerProgress() { return 0.f; }
 bool InnerActivity::IsShowScheduler() { return false; }

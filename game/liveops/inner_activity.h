@@ -13,14 +13,19 @@
 #include "game/liveops/inner_activity_config.h"
 #include "game/model/services/activity_services.h"
 
+namespace engine {
+class Object;
+}
 namespace vexa {
 class BaseUI;
+class UIManager;
 class WindowUI;
 struct ShopConfig;
 }  // namespace vexa
 
 namespace game {
 
+class ActivityEntryUI;
 class ActivityWindow;
 class InnerActivityManager;
 
@@ -76,6 +81,12 @@ public:
     virtual bool TryPopupMainWindow(ActivityWindow*& window, bool ignoreInterval);
     // The kind's main window, opened; the base opens none.
     virtual ActivityWindow* OpenMainWindow();
+    // The main window showing an ended run once more, when the kind wants that run shown now; the
+    // base has none.
+    virtual ActivityWindow* TryPopupEndedWindow() { return nullptr; }
+    // The kind's button in a lobby column, made from `template_path` under `column`: the base entry
+    // unless the kind has its own.
+    virtual ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path, engine::Object& column);
     // The fill of the scheduler slot, 0 to 1.
     virtual float SchedulerProgress();
     virtual bool IsShowScheduler();

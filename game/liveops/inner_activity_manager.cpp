@@ -57,15 +57,24 @@ vexa::StorageManager* InnerActivityManager::storage_manager() const {
 
 // ---- start, reset and clean-up ----
 
-template <class T>
-engine::Task InnerActivityManager::create_activity() {
-    co_await register_submodule<T>();
-    if (T* kind = submodule<T>()) _activity_list.push_back(kind);
+template <class S>
+engine::Task InnerActivityManager::create_made_or_stand_in() {
+    if (const ActivityKindMakers::Maker* maker = _kind_makers.Find(S::kActivityName); maker && *maker)
+        co_await (*maker)(*this);
+    else
+        co_await create_activity<StandInActivity<S>>();
 }
 
-engine::Task InnerActivityManager::on_init(vexa::ParamList) {
+engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
     vexa::Logger::Log("abtest: init InnerActivityManager");
     _activity_list.clear();
+    _kind_makers = ActivityKindMakers{};
+    if (!param_list.empty()) {
+        if (const auto* makers = std::any_cast<ActivityKindMakers>(&param_list.front()))
+            _kind_makers = *makers;
+        else
+            warning("the start's first parameter is not the kind makers: every built kind is its stand-in");
+    }
     vexa::ConfigManager* configs = config_manager();
     _game_config_group = configs ? configs->SingleConfigGroup<vexa::GameConfigGroup>() : nullptr;
     _global_config = nullptr;
@@ -93,13 +102,13 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList) {
     // One at a time, each started and listed before the next: a seasonal restaurant closing an
     // expired run while it starts finds its pass and pack already there.
     co_await create_activity<FestivalPackActivity>();
-    co_await create_activity<FestivalBattlePassActivity>();
+    co_await create_made_or_stand_in<FestivalBattlePassNames>();
     co_await create_activity<FestivalRestaurantActivity>();
     co_await create_activity<ChristmasPackActivity>();
-    co_await create_activity<ChristmasBattlePassActivity>();
+    co_await create_made_or_stand_in<ChristmasBattlePassNames>();
     co_await create_activity<ChristmasRestaurantActivity>();
     co_await create_activity<SpecialPackActivity>();
-    co_await create_activity<SpecialBattlePassActivity>();
+    co_await create_made_or_stand_in<SpecialBattlePassNames>();
     co_await create_activity<SpecialRestaurantActivity>();
     co_await create_activity<StarterPackActivity>();
     co_await create_activity<JuniorFundActivity>();
@@ -112,7 +121,7 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList) {
     co_await create_activity<MagicHatActivity>();
     co_await create_activity<MagicGiftActivity>();
     co_await create_activity<TimePackActivity>();
-    co_await create_activity<BattlePassActivity>();
+    co_await create_made_or_stand_in<BattlePassNames>();
     co_await create_activity<WeeklyRankActivity>();
 
     _services = std::make_unique<LiveOpsServices>(*this);

@@ -10,6 +10,7 @@
 #include "engine/signal.h"
 #include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
+#include "game/liveops/activity_kind_makers.h"
 
 namespace vexa {
 class CommonStorage;
@@ -33,7 +34,8 @@ class StoreService;
 // records when the save is reset or replaced, and evaluates the open-rule conditions. It has no
 // periodic work: activities open when the lobby or a window asks them, and close when their remaining
 // time is asked after their end. While it runs it is installed in the service registry under its own
-// class, and it offers the lobby and the level windows what they ask of the activities.
+// class, and it offers the lobby and the level windows what they ask of the activities. Its start
+// takes, as an optional first parameter, the ActivityKindMakers of the kinds built above it.
 class InnerActivityManager : public vexa::Subsystem {
 public:
     InnerActivityManager();
@@ -56,6 +58,12 @@ public:
     T* GetActivity() const {
         return submodule<T>();
     }
+    // Registers kind T under the manager, waits for its start and lists it; what a maker of
+    // ActivityKindMakers runs at the kind's place in the order.
+    template <class T>
+    engine::Task CreateActivity() {
+        return create_activity<T>();
+    }
     // The kind whose activity name is `activity_name`, or null.
     InnerActivity* FindActivity(std::string_view activity_name) const;
 
@@ -77,7 +85,13 @@ protected:
 
 private:
     template <class T>
-    engine::Task create_activity();
+    engine::Task create_activity() {
+        co_await register_submodule<T>();
+        if (T* kind = submodule<T>()) _activity_list.push_back(kind);
+    }
+    // The kind built above the engine when a maker was handed in, else the stand-in S.
+    template <class S>
+    engine::Task create_made_or_stand_in();
     void on_reset_storage();
     void disconnect();
     vexa::ConfigManager* config_manager() const;
@@ -94,6 +108,7 @@ private:
     engine::Signal<>::Id _reset_id = 0;
     StoreService* _store = nullptr;  // whose purchase signal this listens to; not owned
     engine::Signal<const vexa::ShopConfig&>::Id _purchase_id = 0;
+    ActivityKindMakers _kind_makers;  // from the start's first parameter, when given
     vexa::ServiceRegistry::Installation _installation;
     std::unique_ptr<LiveOpsServices> _services;  // what the lobby and the level windows ask
 };

@@ -118,14 +118,21 @@ bool LiveOpsServices::OpenMainWindow(const std::string& activity_name, std::func
     return ShowMainWindow(find(activity_name), std::move(on_close));
 }
 
+bool LiveOpsServices::TryPopupEndedWindow(const std::string& activity_name, std::function<void(bool)> on_close) {
+    InnerActivity* activity = find(activity_name);
+    ActivityWindow* window = activity ? activity->TryPopupEndedWindow() : nullptr;
+    if (!window) return false;
+    continue_on_close(*window, std::move(on_close));
+    return true;
+}
+
 void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
                                              engine::Object& right_column) {
     for (const ActivityEntryRow& row : EntryRows()) {
         InnerActivity* activity = _manager.FindActivity(row.ActivityName);
         engine::Object& column = row.Left ? left_column : right_column;
         if (!activity || !activity->IsOpen() || has_entry(column, *activity)) continue;
-        // The kinds' own button classes come with their features; until then every button is the base.
-        if (auto* entry = vexa::BaseUI::Create<ActivityEntryUI>(std::string(row.TemplatePath), &column, ui, nullptr))
+        if (auto* entry = activity->CreateEntryUI(ui, std::string(row.TemplatePath), column))
             entry->Init(activity);
         else
             _manager.error("no entry button template {0}", row.TemplatePath);
@@ -145,7 +152,7 @@ bool LiveOpsServices::IsWeeklyRankOpen() {
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {
-    BattlePassActivity* pass = _manager.GetActivity<BattlePassActivity>();
+    InnerActivity* pass = _manager.FindActivity("BattlePassActivity");
     return pass && pass->IsOpen();
 }
 

@@ -52,6 +52,7 @@ public:
     bool TryPopupNotificationWindow(const std::string& activity_name,
                                     std::function<void(bool clicked_play)> on_close) override;
     bool OpenMainWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close) override;
+    bool TryPopupEndedWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close) override;
     void RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,
                                 engine::Object& right_column) override;
 

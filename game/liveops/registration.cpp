@@ -9,4 +9,8 @@ engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container) {
     return container.RegisterSubsystem<InnerActivityManager>();
 }
 
+engine::Task RegisterInnerActivityManager(vexa::SubsystemContainer& container, ActivityKindMakers makers) {
+    return container.RegisterSubsystem<InnerActivityManager>({std::move(makers)});
+}
+
 }  // namespace game

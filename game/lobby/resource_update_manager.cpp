@@ -39,6 +39,26 @@ ZarnRestaurant* find_restaurant(const engine::Ref<ResourceUpdateManager>& self, 
     return zarn && zarn->TryGetRestaurant(map_id, restaurant) ? restaurant : nullptr;
 }
 
+// A download's three reports, each to the world or restaurant found again by its id when it arrives.
+struct Reports {
+    std::function<void(float)> progress;
+    std::function<void()> success;
+    std::function<void()> fail;
+};
+
+template <class Target, class Find>
+Reports reports_to(engine::Ref<ResourceUpdateManager> self, int id, Find find) {
+    return {[self, id, find](float progress) {
+                if (Target* target = find(self, id)) target->OnDownloadProgress(progress);
+            },
+            [self, id, find] {
+                if (Target* target = find(self, id)) target->OnDownloadResourceSuccess();
+            },
+            [self, id, find] {
+                if (Target* target = find(self, id)) target->OnDownloadResourceFailed();
+            }};
+}
+
 }  // namespace
 
 ResourceUpdateManager::ResourceUpdateManager() = default;
@@ -116,26 +136,15 @@ void ResourceUpdateManager::UpdateWorldResource(ZarnWorld& world) {
         world.OnDownloadResourceFailed();
         return;
     }
-    const engine::Ref<ResourceUpdateManager> self(this);
-    const int world_id = world.WorldId();
-    auto failed = [self, world_id] {
-        if (ZarnWorld* w = find_world(self, world_id)) w->OnDownloadResourceFailed();
-    };
+    const Reports reports =
+        reports_to<ZarnWorld>(engine::Ref<ResourceUpdateManager>(this), world.WorldId(), find_world);
     load_remote_version_data(
         [&](const vexa::AssetVersionData& data) {
             const std::vector<vexa::AssetBundleInfo> list = bundles_to_fetch(data, world.AllAssetBundle());
             world.SetResourceState(WorldResourceState::Downloading);
-            DownloadAssetBundleList(
-                list,
-                [self, world_id](float progress) {
-                    if (ZarnWorld* w = find_world(self, world_id)) w->OnDownloadProgress(progress);
-                },
-                [self, world_id] {
-                    if (ZarnWorld* w = find_world(self, world_id)) w->OnDownloadResourceSuccess();
-                },
-                failed);
+            DownloadAssetBundleList(list, reports.progress, reports.success, reports.fail);
         },
-        failed);
+        reports.fail);
 }
 
 void ResourceUpdateManager::UpdateRestaurantResource(ZarnRestaurant& restaurant) {
@@ -145,10 +154,8 @@ void ResourceUpdateManager::UpdateRestaurantResource(ZarnRestaurant& restaurant)
         restaurant.OnDownloadResourceFailed();
         return;
     }
-    const engine::Ref<ResourceUpdateManager> self(this);
-    auto failed = [self, map_id] {
-        if (ZarnRestaurant* r = find_restaurant(self, map_id)) r->OnDownloadResourceFailed();
-    };
+    const Reports reports =
+        reports_to<ZarnRestaurant>(engine::Ref<ResourceUpdateManager>(this), map_id, find_restaurant);
     load_remote_version_data(
         [&](const vexa::AssetVersionData& data) {
             const std::vector<vexa::AssetBundleInfo> list =
@@ -156,17 +163,9 @@ void ResourceUpdateManager::UpdateRestaurantResource(ZarnRestaurant& restaurant)
             log("mapconfig: UpdateRestaurantResource, 1");
             for (const vexa::AssetBundleInfo& info : list)
                 log("mapconfig: after filter update: " + info.Name + " ");
-            DownloadAssetBundleList(
-                list,
-                [self, map_id](float progress) {
-                    if (ZarnRestaurant* r = find_restaurant(self, map_id)) r->OnDownloadProgress(progress);
-                },
-                [self, map_id] {
-                    if (ZarnRestaurant* r = find_restaurant(self, map_id)) r->OnDownloadResourceSuccess();
-                },
-                failed);
+            DownloadAssetBundleList(list, reports.progress, reports.success, reports.fail);
         },
-        failed);
+        reports.fail);
 }
 
 void ResourceUpdateManager::DownloadAssetBundleList(const std::vector<vexa::AssetBundleInfo>& list,

@@ -56,13 +56,13 @@ TEST_F(StoredSaveTest, TheSaveTextAndItsStoredFormAreTheKnownOnes) {
     storage->ForceSave();
     const std::string json = storage->SerializeStorage();
     const std::string stored = StoredRaw(StorageManager::LocalStorageKey);
-    EXPECT_EQ(json.size(), 6716u);
-    EXPECT_EQ(platform::Sha1Hex(json), "f4ec43c541db9cc227557ed1a16bd18393c5cea6");
+    EXPECT_EQ(json.size(), 6750u);
+    EXPECT_EQ(platform::Sha1Hex(json), "6a89fed018e3167008c350069c0e98991c7a7e8a");
     // Under any cipher the stored text reads back as the save.
     EXPECT_EQ(Stored(StorageManager::LocalStorageKey), json);
 #ifdef QB_SAVE_CIPHER_IS_DEVELOPMENT_DEFAULT
-    EXPECT_EQ(stored.size(), 8960u);
-    EXPECT_EQ(platform::Sha1Hex(stored), "f0017d2d3bd73d9acb285d8facf475204e5b7fa4");
+    EXPECT_EQ(stored.size(), 9004u);
+    EXPECT_EQ(platform::Sha1Hex(stored), "25d1145267e87c9734a57a326abd5dce707846a2");
 #endif
 }
 

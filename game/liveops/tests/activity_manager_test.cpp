@@ -52,7 +52,7 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
         ASSERT_NE(list[i]->GroupStorage, nullptr);
         EXPECT_EQ(Common().ActivityGroupDataDict().Find(kinds[i].name)->get(), list[i]->GroupStorage.get());
     }
-    EXPECT_EQ(manager->GetActivity<BattlePassActivity>(), list[20]);
+    EXPECT_EQ(manager->GetActivity<StandInActivity<BattlePassNames>>(), list[20]) << "a stand-in holds the pass's place";
     EXPECT_EQ(manager->GetActivity<InnerActivity>(), nullptr) << "only the kinds' own classes";
     EXPECT_EQ(manager->FindActivity("NoSuchActivity"), nullptr);
     EXPECT_EQ(services.Find<InnerActivityManager>(), manager);
@@ -65,6 +65,33 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
         ASSERT_TRUE(offer.CheckOpen(false));
         offer.CloseActiviy(Status::TimeEnd);
     }
+}
+
+// A kind built above the engine, as its library hands it in.
+class MadeBattlePass : public InnerActivity {
+public:
+    MadeBattlePass() {
+        _activity_name = "BattlePassActivity";
+        ActivityDebugDisplayName = "made";
+    }
+};
+
+TEST_F(LiveOpsTest, AKindMakerBuildsItsKindAtTheKindsPlaceInTheOrder) {
+    ActivityKindMakers makers;
+    int made = 0;
+    makers.Add("BattlePassActivity", [&made](InnerActivityManager& owner) {
+        ++made;
+        return owner.CreateActivity<MadeBattlePass>();
+    });
+    StartManager({makers});
+    EXPECT_EQ(made, 1);
+    const auto& list = manager->ActivityList();
+    ASSERT_EQ(list.size(), 22u);
+    EXPECT_EQ(list[20], manager->GetActivity<MadeBattlePass>());
+    EXPECT_EQ(list[20]->ActivityDebugDisplayName, "made");
+    EXPECT_EQ(manager->GetActivity<StandInActivity<BattlePassNames>>(), nullptr) << "no stand-in beside it";
+    EXPECT_EQ(manager->FindActivity("BattlePassActivity"), list[20]);
+    EXPECT_EQ(list[21]->ActivityName(), "WeeklyRankActivity") << "the kinds after it still follow";
 }
 
 TEST_F(ActivityManager, RebindsEveryKindWhenTheSaveIsReplacedOrCleared) {
@@ -198,7 +225,7 @@ TEST_F(ActivityManager, TheLobbyChainAsksEveryKindInOrderAndContinuesOnTheWindow
     EXPECT_FALSE(LiveOpsServices::PopupNotificationWindow(&windowed, [&](bool) { ++continued; }))
         << "the run has popped up once already";
     EXPECT_TRUE(LiveOpsServices::ShowMainWindow(&windowed, [&](bool played) { closes.push_back(played); }));
-    EXPECT_FALSE(LiveOpsServices::ShowMainWindow(manager->GetActivity<BattlePassActivity>(), [&](bool) { ++continued; }));
+    EXPECT_FALSE(LiveOpsServices::ShowMainWindow(manager->FindActivity("BattlePassActivity"), [&](bool) { ++continued; }));
     EXPECT_EQ(continued, 0);
 }
 

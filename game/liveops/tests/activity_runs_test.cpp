@@ -236,7 +236,7 @@ TEST_F(ActivityRuns, WeekdaysGateOnlyFirstRunsInTheLocalZone) {
 TEST_F(ActivityRuns, TheModeGateHidesARunWithoutClosingIt) {
     auto& fund = *manager->GetActivity<JuniorFundActivity>();
     auto& festival_pack = *manager->GetActivity<FestivalPackActivity>();
-    auto& christmas_pass = *manager->GetActivity<ChristmasBattlePassActivity>();
+    auto& christmas_pass = *manager->FindActivity("ChristmasBattlePassActivity");
     auto& special_pack = *manager->GetActivity<SpecialPackActivity>();
     for (InnerActivity* kind : std::vector<InnerActivity*>{&fund, &festival_pack, &christmas_pass, &special_pack}) {
         SetRules(*kind, {Rule(1, 60)});
@@ -284,14 +284,14 @@ TEST_F(ActivityRuns, BindingAtStartEndsExpiredRunsQuietlyAndKeepsTheLastOpenOne)
     // The kinds' rules (the shipped tables give these kinds none), then the save: its replacement
     // binds every kind as the start-up does.
     manager->GetActivity<FestivalPackActivity>()->ConfigList = {Rule(1, 7200)};
-    manager->GetActivity<FestivalBattlePassActivity>()->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("FestivalBattlePassActivity")->ConfigList = {Rule(1, 7200)};
     manager->GetActivity<FestivalRestaurantActivity>()->ConfigList = {Rule(1, 7200)};
     manager->GetActivity<JuniorFundActivity>()->ConfigList = {Rule(1, 7200), Rule(2, 7200)};
     analytics.ClearEvents();
     ASSERT_TRUE(storage->ReplaceStorage(R"({"CommonStorage": )" + common + R"(, "CookStorage": {}})"));
 
     auto& restaurant = *manager->GetActivity<FestivalRestaurantActivity>();
-    auto& pass = *manager->GetActivity<FestivalBattlePassActivity>();
+    auto& pass = *manager->FindActivity("FestivalBattlePassActivity");
     auto& pack = *manager->GetActivity<FestivalPackActivity>();
     EXPECT_EQ(Status(restaurant, 1), kTimeEnd);
     EXPECT_EQ(restaurant.CurrentActivity(), nullptr);

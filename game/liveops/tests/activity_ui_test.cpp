@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ActivityUi, TheColumnsGetOneButtonPerOpenKindInTheirOrder) {
     for (auto* kind : std::vector<InnerActivity*>{manager->GetActivity<SweetCakeActivity>(),
-                                                  manager->GetActivity<BattlePassActivity>(),
+                                                  manager->FindActivity("BattlePassActivity"),
                                                   manager->GetActivity<StarterPackActivity>(),
                                                   manager->GetActivity<GiftCarActivity>(),
                                                   manager->GetActivity<FestivalPackActivity>()}) {
@@ -230,7 +230,7 @@ TEST_F(LevelWindowAnswers, OpenKindsAndThePassExperienceFollowTheRuns) {
     InnerActivityConfig any_day = Rule(1, 3600);
     any_day.WeekList = {0, 1, 2, 3, 4, 5, 6};
     SetRules(*manager->GetActivity<FoodRushActivity>(), {any_day});
-    SetRules(*manager->GetActivity<BattlePassActivity>(), {any_day});
+    SetRules(*manager->FindActivity("BattlePassActivity"), {any_day});
     services.Get<LobbyActivities>().CheckActivityOpen();
     EXPECT_TRUE(level.IsFoodRushOpen());
     EXPECT_TRUE(level.IsBattlePassOpen());

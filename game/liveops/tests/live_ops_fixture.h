@@ -88,7 +88,8 @@ protected:
         store_installation = services.Install<StoreService>(store);
     }
 
-    InnerActivityManager& StartManager() {
+    // `params` is the manager's start parameter list (the kind makers).
+    InnerActivityManager& StartManager(vexa::ParamList params = {}) {
         configs = &StartModule<vexa::ConfigManager>(
             {},
             ShippedTables(overrides),
@@ -100,7 +101,7 @@ protected:
         engine.StartTask(*zarn, zarn->Init(container, {}));
         EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
         manager = &root.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(container, {}));
+        engine.StartTask(*manager, manager->Init(container, std::move(params)));
         EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
         drive(*manager);
         return *manager;

@@ -13,6 +13,7 @@ void LobbyActivities::CheckActivityOpen() {}
 bool LobbyActivities::TryPopupMainWindow(const std::string&, bool, std::function<void(bool)>) { return false; }
 bool LobbyActivities::TryPopupNotificationWindow(const std::string&, std::function<void(bool)>) { return false; }
 bool LobbyActivities::OpenMainWindow(const std::string&, std::function<void(bool)>) { return false; }
+bool LobbyActivities::TryPopupEndedWindow(const std::string&, std::function<void(bool)>) { return false; }
 void LobbyActivities::RefreshActivityColumns(vexa::UIManager&, engine::Object&, engine::Object&) {}
 
 }  // namespace game

@@ -41,6 +41,9 @@ public:
                                             std::function<void(bool clicked_play)> on_close);
     // The main window, asked for by the chain itself.
     virtual bool OpenMainWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close);
+    // The kind's ended run shown once more while its grace period wants it shown (the regular battle
+    // pass's end view); false when there is nothing to show.
+    virtual bool TryPopupEndedWindow(const std::string& activity_name, std::function<void(bool clicked_play)> on_close);
     // Adds an entry button, from its kind's template, for every open kind that has none in its column
     // yet; the buttons go away by themselves once their activity closes.
     virtual void RefreshActivityColumns(vexa::UIManager& ui, engine::Object& left_column,

@@ -1,6 +1,8 @@
 #include "game/model/services/monetisation_services.h"
 
 #include "framework/core/logger.h"
+#include "framework/gamedata/game_config_group.h"
+#include "platform/format.h"
 
 namespace game {
 
@@ -34,5 +36,13 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
 engine::Signal<const vexa::ShopConfig&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
+bool StoreService::IsPurchasable(int) { return false; }
+bool StoreService::Purchase(int shop_config_id, const vexa::RevenueParam&) {
+    vexa::Logger::Warning("StoreService: not purchasable, no store (shop config id {0})", shop_config_id);
+    return false;
+}
+std::string StoreService::GetProductPrice(const vexa::ShopConfig& shop_config) {
+    return platform::Format("${0}", shop_config.Price);
+}
 
 }  // namespace game

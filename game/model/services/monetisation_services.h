@@ -6,7 +6,8 @@
 
 namespace vexa {
 struct ShopConfig;
-}
+struct RevenueParam;
+}  // namespace vexa
 
 namespace game {
 
@@ -103,9 +104,18 @@ public:
     virtual void RestorePurchase();
     // Opens the store window on the page and focus, tagged with the placement.
     virtual void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus);
-    // Raised with the shop row of every purchase that succeeded; the signal lives as long as the
-    // service.
+    // Raised with the shop row of every purchase that succeeded: once per transaction, and only
+    // after the game server has verified its receipt, so a listener may grant what was bought. The
+    // signal lives as long as the service.
     virtual engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess();
+    // Whether a purchase of the shop row with that id can be started now. Default: no.
+    virtual bool IsPurchasable(int shop_config_id);
+    // Starts the platform purchase of the shop row with that id, tagged for the revenue records;
+    // false when it could not be started (nothing is purchasable by default, which is logged). The
+    // result comes later, through OnPurchaseSuccess only.
+    virtual bool Purchase(int shop_config_id, const vexa::RevenueParam& param);
+    // The store's localised price of the row; without one, "$" and the row's price.
+    virtual std::string GetProductPrice(const vexa::ShopConfig& shop_config);
 
 private:
     engine::Signal<const vexa::ShopConfig&> _never_bought;

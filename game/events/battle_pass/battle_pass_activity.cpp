@@ -1,0 +1,151 @@
+#include "game/events/battle_pass/battle_pass_activity.h"
+
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/events/battle_pass/battle_pass_set.h"
+#include "game/events/battle_pass/battle_pass_window.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/model/game_event_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t kDefaultNormalProduct = 57;
+constexpr std::int32_t kDefaultBetterProduct = 58;
+
+}  // namespace
+
+BattlePassActivity::BattlePassActivity() {
+    _activity_name = "BattlePassActivity";
+    ActivityDebugDisplayName = "BattlePass";
+    _endless = true;
+    _scheduler_template = "Activity/BattlePass/BattlePassScheduler";
+    _make_entry = &MakePassEntry<BattlePassActivityEntry>;
+}
+
+ReopenBPState BattlePassActivity::ReopenState() const {
+    InnerActivityManager* manager = ActivityManager();
+    const vexa::CookStorage* save = manager ? manager->Storage().get() : nullptr;
+    return save ? static_cast<ReopenBPState>(save->ReopenBattlePassState()) : ReopenBPState::CanReOpen;
+}
+
+void BattlePassActivity::SetReopenState(ReopenBPState state) {
+    InnerActivityManager* manager = ActivityManager();
+    if (vexa::CookStorage* save = manager ? manager->Storage().get() : nullptr)
+        save->SetReopenBattlePassState(static_cast<std::int32_t>(state));
+}
+
+const vexa::BattlePassActivityConfig* BattlePassActivity::FirstRow() const {
+    const vexa::InneractivityConfigGroup* tables = activity_tables();
+    if (!tables || !tables->BattlePassActivityConfigList || tables->BattlePassActivityConfigList->empty())
+        return nullptr;
+    return &tables->BattlePassActivityConfigList->front();
+}
+
+std::vector<BattlePassTier> BattlePassActivity::build_tiers() const {
+    std::vector<BattlePassTier> tiers;
+    const vexa::InneractivityConfigGroup* tables = activity_tables();
+    if (!tables || !tables->BattlePassActivityConfigList) return tiers;
+    for (const vexa::BattlePassActivityConfig& row : *tables->BattlePassActivityConfigList)
+        tiers.push_back({row.Id, row.Experience, row.RewardList, row.RewardCountList, row.BetterRewardList,
+                         row.BetterRewardCountList});
+    return tiers;
+}
+
+std::vector<InnerActivityConfig> BattlePassActivity::create_config_list() {
+    const vexa::BattlePassActivityConfig* first = FirstRow();
+    if (!first) return {};
+    InnerActivityConfig rule;
+    rule.Id = first->Id;
+    rule.OpenTypeList = std::vector<std::int32_t>{1};
+    rule.OpenParamList = {first->UnlockLevel};
+    rule.OpenConditionOr = false;
+    rule.OpenDuration = first->Duration;
+    rule.OpenInterval = first->OpenInterval;
+    rule.EnableReopen = true;
+    rule.CompletedTimesLimit = 0;
+    // Every weekday, so a re-opening waits only for the interval.
+    rule.ReopenTypeList = std::vector<std::int32_t>{8, 8, 8, 8, 8, 8, 8};
+    rule.ReopenParamList = {0, 1, 2, 3, 4, 5, 6};
+    rule.ReopenConditionOr = true;
+    rule.SetOriginConfig(first);
+    return {rule};
+}
+
+bool BattlePassActivity::CheckOpen(bool print_log) {
+    // No run starts during a grace period; a run still going is answered by the base.
+    if (CalculateRemainingSeconds() <= 0 && ReopenState() != ReopenBPState::CanReOpen) return false;
+    return InnerActivity::CheckOpen(print_log);
+}
+
+ActivityWindow* BattlePassActivity::OpenMainWindow() {
+    vexa::UIManager* ui = pass_ui_manager(*this);
+    return ui ? OpenPassWindow(*ui, RegularPassSet()) : nullptr;
+}
+
+ActivityWindow* BattlePassActivity::TryPopupEndedWindow() {
+    if (ReopenState() != ReopenBPState::NeedNotice) return nullptr;
+    auto* window = dynamic_cast<BattlePassWindow*>(OpenMainWindow());
+    if (!window) return nullptr;
+    window->SetEndNodeActive(true);
+    SetReopenState(ReopenBPState::HasNotice);
+    return window;
+}
+
+std::vector<std::int32_t> BattlePassActivity::popup_level_list() const {
+    const vexa::BattlePassActivityConfig* first = FirstRow();
+    return first ? first->PopupLevelList : std::vector<std::int32_t>{};
+}
+
+std::int32_t BattlePassActivity::GetShopConfigIdNormal() const {
+    const auto* row = rule_row<vexa::BattlePassActivityConfig>(ConfigList);
+    return row && !row->ShopConfigID.empty() ? row->ShopConfigID[0] : kDefaultNormalProduct;
+}
+
+std::int32_t BattlePassActivity::GetShopConfigIdBetter() const {
+    const auto* row = rule_row<vexa::BattlePassActivityConfig>(ConfigList);
+    return row && row->ShopConfigID.size() >= 2 ? row->ShopConfigID[1] : kDefaultBetterProduct;
+}
+
+bool BattlePassActivity::IsPassProduct(std::int32_t shop_config_id) const {
+    return shop_config_id == GetShopConfigIdNormal() || shop_config_id == GetShopConfigIdBetter();
+}
+
+std::int32_t BattlePassActivity::BetterProductExperience() const {
+    const vexa::GameConfigGroup* tables = game_tables();
+    if (!tables || !tables->BundleConfigList) return 0;
+    const std::int32_t better = GetShopConfigIdBetter();
+    for (const vexa::BundleConfig& bundle : *tables->BundleConfigList)
+        if (bundle.ShopItemId == better)
+            return bundle.BundleItemCountList.size() >= 2 ? bundle.BundleItemCountList[1] : 0;
+    return 0;
+}
+
+void BattlePassActivity::OnPurchaseSuccess(const vexa::ShopConfig& shop_config) {
+    const InnerActivityData* run = CurActivity();
+    if (!run || !run->Storage) return;
+    vexa::ActivityDataStorage& record = *run->Storage;
+    if (shop_config.Id == GetShopConfigIdNormal()) record.SetIsPurchase(true);
+    if (shop_config.Id == GetShopConfigIdBetter()) {
+        record.SetIsPurchase(true);
+        record.SetProgress(record.Progress() + BetterProductExperience());
+    }
+}
+
+void BattlePassActivity::OnCompletedLevel(ZarnSublevel*) {
+    const vexa::BattlePassActivityConfig* first = FirstRow();
+    if (first) add_progress(first->AddExp);
+}
+
+std::uint64_t BattlePassActivity::subscribe_level_event(GameEventManager& hub) {
+    return hub.OnCompletedLevel.Connect([this](ZarnSublevel* level) { OnCompletedLevel(level); });
+}
+
+void BattlePassActivity::unsubscribe_level_event(GameEventManager& hub, std::uint64_t id) {
+    hub.OnCompletedLevel.Disconnect(id);
+}
+
+}  // namespace game

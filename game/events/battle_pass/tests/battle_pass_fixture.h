@@ -1,0 +1,229 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/ui_components.h"
+#include "engine/ui_input.h"
+#include "framework/analytics/revenue_param.h"
+#include "framework/config/config_manager.h"
+#include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/localize/localize_text_label.h"
+#include "framework/testing/storage_test_fixture.h"
+#include "framework/ui/ui_manager.h"
+#include "game/events/battle_pass/battle_pass_activity.h"
+#include "game/events/battle_pass/battle_pass_components.h"
+#include "game/events/battle_pass/event_battle_passes.h"
+#include "game/events/battle_pass/registration.h"
+#include "game/liveops/activity_kinds.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/model/currency_types.h"
+#include "game/model/game_event_manager.h"
+#include "game/model/services/live_ops_services.h"
+#include "game/model/services/monetisation_services.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_manager.h"
+#include "game/rewards/reward_components.h"
+#include "game/testing/game_window_ui.h"
+#include "game/testing/shipped_tables.h"
+#include "platform/analytics.h"
+
+namespace game::testing {
+
+// The restaurant modes as a test sets them.
+class PassModes : public RestaurantModes {
+public:
+    bool Special = false, Festival = false, Christmas = false;
+    bool IsSpecialMode() override { return Special; }
+    bool IsFestivalMode() override { return Festival; }
+    bool IsChristmasMode() override { return Christmas; }
+};
+
+// A store whose purchases a test reports by hand, as the store would after the game server verified
+// them; it records what was asked of it.
+class ScriptedStore : public StoreService {
+public:
+    std::vector<int> started;
+    bool purchasable = true;
+    bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override {
+        started.push_back(shop_config_id);
+        last_param = param;
+        return purchasable;
+    }
+    bool IsPurchasable(int) override { return purchasable; }
+    engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess() override { return verified; }
+    engine::Signal<const vexa::ShopConfig&> verified;
+    vexa::RevenueParam last_param;
+};
+
+// The pass tables of the tests. Regular tiers 1..4 with totals 0, 20, 50 and 90, the final tier costing
+// 40 (so endless tiers 5, 6 reach at 130, 170). Festival map-201 tiers 1..3 (0, 10, 20), Christmas map-202
+// rows Id 11..13 with ProgressId 1..3 (5, 10, 15), special tiers 1..3 (0, 15, 30).
+inline const char* kPassTables = R"({
+ "BattlePassActivity": [
+  {"AddExp": 10, "Id": 1, "Experience": 0, "Duration": 86400, "OpenInterval": 3600, "UnlockLevel": 0,
+   "ShopConfigID": [57, 58], "PopupLevelList": [2, 3], "RewardList": [1], "RewardCountList": [5],
+   "BetterRewardList": [1], "BetterRewardCountList": [50]},
+  {"Id": 2, "Experience": 20, "RewardList": [1], "RewardCountList": [6], "BetterRewardList": [1], "BetterRewardCountList": [60]},
+  {"Id": 3, "Experience": 30, "RewardList": [1], "RewardCountList": [7], "BetterRewardList": [1], "BetterRewardCountList": [70]},
+  {"Id": 4, "Experience": 40, "RewardList": [1], "RewardCountList": [8], "BetterRewardList": [1, 2], "BetterRewardCountList": [9, 100]}],
+ "FestivalBattlePassActivity": [
+  {"Id": 1, "MapId": 201, "ProgressId": 0, "Experience": 0, "ShopConfigID1": 77, "PopupLevelList": [2],
+   "RewardList": [1], "RewardCountList": [1], "BetterRewardList": [1], "BetterRewardCountList": [10]},
+  {"Id": 2, "MapId": 201, "ProgressId": 0, "Experience": 10, "RewardList": [1], "RewardCountList": [2], "BetterRewardList": [1], "BetterRewardCountList": [20]},
+  {"Id": 3, "MapId": 201, "ProgressId": 0, "Experience": 10, "RewardList": [1], "RewardCountList": [3], "BetterRewardList": [1], "BetterRewardCountList": [30]},
+  {"Id": 11, "MapId": 202, "ProgressId": 1, "Experience": 5, "ShopConfigID1": 78, "PopupLevelList": [2],
+   "RewardList": [1], "RewardCountList": [1], "BetterRewardList": [1], "BetterRewardCountList": [10]},
+  {"Id": 12, "MapId": 202, "ProgressId": 2, "Experience": 5, "RewardList": [1], "RewardCountList": [2], "BetterRewardList": [1], "BetterRewardCountList": [20]},
+  {"Id": 13, "MapId": 202, "ProgressId": 3, "Experience": 5, "RewardList": [1], "RewardCountList": [3], "BetterRewardList": [1], "BetterRewardCountList": [30]}],
+ "SpecialBattlePassActivity": [
+  {"Id": 1, "MapId": 0, "Experience": 0, "ShopConfigID1": 69, "PopupLevelList": [2],
+   "RewardList": [1], "RewardCountList": [1], "BetterRewardList": [1], "BetterRewardCountList": [10]},
+  {"Id": 2, "MapId": 0, "Experience": 15, "RewardList": [1], "RewardCountList": [2], "BetterRewardList": [1], "BetterRewardCountList": [20]},
+  {"Id": 3, "MapId": 0, "Experience": 15, "RewardList": [1], "RewardCountList": [3], "BetterRewardList": [1], "BetterRewardCountList": [30]}]
+})";
+
+// A started framework with the game's save layout, the shipped tables with the pass tables above,
+// the event hub, the progression manager and the activity manager with the four passes, a window
+// manager over the shipped templates, and a store a test reports purchases through.
+class BattlePassTest : public vexa::testing::StorageTest {
+protected:
+    static constexpr std::uint64_t kHour = 3'600'000;
+    static constexpr std::uint64_t kDay = 86'400'000;
+    static constexpr float kFrame = 1.f / 60.f;
+
+    BattlePassTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
+        engine::RegisterUiComponents();
+        engine::RegisterAnimationComponents();
+        vexa::RegisterLocalizeTextLabelComponent();
+        vexa::RegisterWindowComponents();
+        RegisterRewardComponents();
+        RegisterBattlePassComponents();
+        input = &BuildGameUi(ui_root, layers);
+        install_data_layout = [this](vexa::FrameworkContext& context) {
+            InstallGameUiContext(context, ui_root, layers, audio_node);
+        };
+        overrides["Config/Common/inneractivity"] = kPassTables;
+    }
+    void SetUp() override {
+        modes_installation = services.Install<RestaurantModes>(modes);
+        store_installation = services.Install<StoreService>(store);
+        StartFramework();
+        ui = framework->UIManager();
+        ASSERT_NE(ui, nullptr);
+        ConnectShippedContent(*framework, template_overrides, played);
+        translator_installation = services.Install<vexa::Translator>(translator);
+    }
+    template <class T>
+    T* Window() const {
+        return ui->FindWindow<T>(std::string(T::DefaultPrefabPath));
+    }
+    template <class T>
+    bool IsOpen() const {
+        T* window = Window<T>();
+        return window && window->State() == vexa::WindowUI::WindowState::Opened;
+    }
+    template <class T>
+    T* WaitOpen(int max_frames = 600) {
+        EXPECT_TRUE(RunUntil([&] { return IsOpen<T>(); }, max_frames, kFrame)) << T::DefaultPrefabPath;
+        return Window<T>();
+    }
+    // A tap on the node's button, as the input would deliver it.
+    void Tap(const vexa::WindowUI& window, const std::string& path) {
+        engine::Object* node = path.empty() ? &window.GetObject() : window.GetObject().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ASSERT_TRUE(node->ActiveInHierarchy()) << path << " is not shown";
+        auto* rect = node->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << path;
+        clock.Advance(300);  // past the buttons' debounce
+        input->Tap(rect->WorldRect().Center());
+        RunFrames(1, kFrame);
+    }
+
+    // Starts the hub, the progression and the activity manager (again, after StopManager: a restart
+    // of the game over the same save).
+    InnerActivityManager& StartManager() {
+        if (!configs) {
+            configs =
+                &StartModule<vexa::ConfigManager>({}, ShippedTables(overrides), &vexa::GameConfigGroups());
+            vexa::SubsystemContainer* container = framework->SubsystemContainer();
+            hub = &root.AddComponent<GameEventManager>();
+            engine.StartTask(*hub, hub->Init(container, {}));
+            zarn = &root.AddComponent<ZarnManager>(configs);
+            engine.StartTask(*zarn, zarn->Init(container, {}));
+            EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
+        }
+        ActivityKindMakers makers;
+        AddBattlePassKinds(makers);
+        manager_node = &root.CreateChild("Activities");
+        manager = &manager_node->AddComponent<InnerActivityManager>(configs);
+        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {makers}));
+        EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
+        drive(*manager);
+        return *manager;
+    }
+    void StopManager() {
+        bool done = false;
+        engine.StartTask(*manager, [](InnerActivityManager* m, bool* flag) -> engine::Task {
+            co_await m->Cleanup();
+            *flag = true;
+        }(manager, &done));
+        EXPECT_TRUE(RunUntil([&] { return done; }));
+        engine::Destroy(*manager_node);
+        RunFrames(1, kFrame);
+        manager = nullptr;
+    }
+
+    BattlePassActivity& Pass() { return *manager->GetActivity<BattlePassActivity>(); }
+    FestivalBattlePassActivity& Festival() { return *manager->GetActivity<FestivalBattlePassActivity>(); }
+    ChristmasBattlePassActivity& Christmas() { return *manager->GetActivity<ChristmasBattlePassActivity>(); }
+    SpecialBattlePassActivity& Special() { return *manager->GetActivity<SpecialBattlePassActivity>(); }
+
+    vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }
+    int Diamonds() { return services.Get<ZarnCurrencyManager>().GetCurrencyCount(CurrencyType::Diamond); }
+    // The store reports a purchase of the product as verified.
+    void ReportPurchase(int shop_config_id) {
+        vexa::ShopConfig row;
+        row.Id = shop_config_id;
+        store.verified.Emit(row);
+    }
+    static vexa::ActivityDataStorage& Record(const BattlePassCore& pass) {
+        return *pass.CurActivity()->Storage;
+    }
+    // Opens the regular pass's run by its rule (no conditions beyond level 0 and any weekday).
+    void OpenRegular() { ASSERT_TRUE(Pass().CheckOpen(false)); }
+    void SetProgress(BattlePassCore& pass, int progress) {
+        Record(pass).SetProgress(progress);
+        pass.RefreshProgress();
+    }
+
+    platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
+    engine::Object& ui_root = root.CreateChild("UI");
+    engine::Object& audio_node = root.CreateChild("Audio");
+    std::vector<engine::Object*> layers;
+    engine::UiInput* input = nullptr;
+    vexa::UIManager* ui = nullptr;
+    std::map<std::string, std::string> template_overrides;
+    std::vector<std::string> played;
+    KeyTranslator translator;
+    vexa::ServiceRegistry::Installation translator_installation;
+    PassModes modes;
+    vexa::ServiceRegistry::Installation modes_installation;
+    ScriptedStore store;
+    vexa::ServiceRegistry::Installation store_installation;
+    std::map<std::string, std::string> overrides;
+    vexa::ConfigManager* configs = nullptr;
+    GameEventManager* hub = nullptr;
+    ZarnManager* zarn = nullptr;
+    engine::Object* manager_node = nullptr;
+    InnerActivityManager* manager = nullptr;
+};
+
+}  // namespace game::testing
