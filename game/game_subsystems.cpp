@@ -8,6 +8,7 @@
 #include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
+#include "game/lobby/registration.h"
 #include "game/model/registration.h"
 
 namespace game {
@@ -29,8 +30,9 @@ engine::Task register_live_ops(vexa::SubsystemContainer& container) {
 constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
-    {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
-    {11, "GuideManager", &RegisterGuideManager},
+    {5, "ZarnManager", &RegisterZarnManager},           {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
+    {9, "AgreementManager", &RegisterAgreementManager}, {11, "GuideManager", &RegisterGuideManager},
+    {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 

@@ -362,6 +362,15 @@ TEST_F(ShippedDataRulesTest, LookupTablesAreOrderedAndComplete) {
         EXPECT_GT(std::atof(p.TimeMax.c_str()), std::atof(p.TimeMin.c_str())) << where << ", TimeMax";
         edge = std::atof(p.TimeMax.c_str());
     }
+    // Every candy maker wait can be skipped for a price: the bands reach the longest wait (in hours).
+    for (size_t i = 0; i < game->HourlybonusConfigList->size(); ++i) {
+        const HourlybonusConfig& h = (*game->HourlybonusConfigList)[i];
+        const std::string where = RowName("Hourlybonus", i, h);
+        EXPECT_GT(h.RefreshInterval, 0) << where << ", RefreshInterval";
+        EXPECT_LE(h.RefreshInterval * 60.0, edge) << where << ", RefreshInterval: longer than every price band";
+        EXPECT_GT(h.ProduceCount, 0) << where << ", ProduceCount";
+        EXPECT_GE(h.SmallMagicFoodMaxCount, h.ProduceCount) << where << ", SmallMagicFoodMaxCount";
+    }
 }
 
 TEST_F(ShippedDataRulesTest, WorldsAndRestaurantsAgree) {
