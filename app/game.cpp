@@ -57,6 +57,8 @@ void Game::Awake() {
     _level_windows_installation = Services().Install<LevelWindows>(_level_windows);
     _level_choose_window.emplace(*_framework);
     _level_choose_installation = Services().Install<LevelChooseWindow>(*_level_choose_window);
+    _lobby_pieces.emplace(*_framework);
+    _lobby_pieces_installations = _lobby_pieces->Install(Services());
     _lobby_windows.emplace(*_framework);
     _key_window_installation = Services().Install<FindKeyWindowService>(*_lobby_windows);
     _world_unlock_installation = Services().Install<WorldUnlockWindow>(*_lobby_windows);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/game_scene_router.h"
 #include "engine/resource.h"
@@ -17,6 +18,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/lobby/lobby_level_windows.h"
+#include "game/lobby/lobby_piece_windows.h"
 #include "game/lobby/lobby_windows.h"
 #include "game/model/services/game_random.h"
 #include "debug/restaurant_robot.h"
@@ -176,6 +178,8 @@ private:
     std::optional<LobbyLevelWindows> _level_choose_window;
     std::optional<LobbyWindows> _lobby_windows;
     vexa::ServiceRegistry::Installation _level_choose_installation;
+    std::optional<LobbyPieceWindows> _lobby_pieces;
+    std::vector<vexa::ServiceRegistry::Installation> _lobby_pieces_installations;
     vexa::ServiceRegistry::Installation _key_window_installation;
     vexa::ServiceRegistry::Installation _world_unlock_installation;
     vexa::Framework* _framework = nullptr;  // on this object

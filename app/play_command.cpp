@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -17,17 +18,26 @@
 #include "debug/restaurant_robot.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
+#include "engine/ui_button.h"
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/find_key_window.h"
+#include "game/lobby/level_choose_ui.h"
+#include "game/lobby/level_info_ui.h"
+#include "game/lobby/level_list_ui.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_restaurant_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_utils.h"
 #include "game/model/zarn_world.h"
@@ -242,16 +252,177 @@ private:
                 problem = "the game has no progression";
                 return nullptr;
             }
-            // What a level window does with the player's choice.
-            RestaurantSceneParam param;
-            param.Sublevel = &sublevel;
-            zarn->EnterLevel(param);
+            if (!play_from_lobby(sublevel, problem)) {
+                if (!problem.empty()) return nullptr;
+                // A sublevel the player cannot reach yet (an earlier one lost, keys short): entered
+                // the way the debug window enters any level, so the plan still plays every one.
+                vexa::Logger::Log("quillbrook play: level {0} is not open in the lobby; entered directly", sublevel.ID());
+                RestaurantSceneParam param;
+                param.Sublevel = &sublevel;
+                zarn->EnterLevel(param);
+            }
             if (!run_until(is_this_level, kSceneChangeSeconds)) {
                 problem = "the level did not start";
                 return nullptr;
             }
         }
         return level_scene();
+    }
+
+    LobbyScene* lobby() const { return dynamic_cast<LobbyScene*>(current_scene()); }
+
+    // The lobby's pop-ups as a player meets them: each is closed until the chain of this visit is
+    // over. The level window that the chain itself opens after a win stays, to play from.
+    bool finish_lobby_chain(std::string& problem) {
+        float since_tap = kRetapSeconds;
+        const bool over = run_until(
+            [&] {
+                LobbyScene* scene = lobby();
+                if (!scene) return true;
+                if (scene->ChainOver()) return true;
+                if (since_tap >= kRetapSeconds) {
+                    close_top_popup();
+                    since_tap = 0.f;
+                }
+                since_tap += _options.frame_time;
+                return false;
+            },
+            kSceneChangeSeconds);
+        if (!over) problem = "the lobby's pop-ups did not end";
+        return over;
+    }
+
+    // Taps the close button of the top-most pop-up over the lobby; false when there is none.
+    bool close_top_popup() {
+        vexa::UIManager* ui = _game.Framework().UIManager();
+        if (!ui) return false;
+        vexa::WindowUI* top = nullptr;
+        for (vexa::WindowUI* open : ui->AllWindow()) {
+            if (dynamic_cast<WorldUI*>(open) || dynamic_cast<WorldMainUI*>(open) || dynamic_cast<LevelChooseUI*>(open))
+                continue;
+            if (open->State() != vexa::WindowUI::WindowState::Opened || !open->GetObject().ActiveInHierarchy()) continue;
+            if (!top || open->SortingOrder >= top->SortingOrder) top = open;
+        }
+        if (!top) return false;
+        if (engine::Object* close = find_close_button(top->GetObject())) {
+            tap_node(*close);
+            return true;
+        }
+        top->Close();  // a pop-up without a close button of its own: the back key
+        return true;
+    }
+    static engine::Object* find_close_button(engine::Object& node) {
+        std::string name = node.Name();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (node.ActiveInHierarchy() && node.GetComponent<engine::Button>() &&
+            (name.find("close") != std::string::npos || name.find("cancel") != std::string::npos))
+            return &node;
+        for (int i = 0; i < node.ChildCount(); ++i)
+            if (engine::Object* found = find_close_button(*node.Child(i))) return found;
+        return nullptr;
+    }
+    bool tap_node(engine::Object& node) {
+        auto* rect = node.ActiveInHierarchy() ? node.GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || !_game.UIInput) return false;
+        _game.UIInput->Tap(rect->WorldRect().Center());
+        return true;
+    }
+    bool level_window_open() const {
+        LevelChooseUI* window = this->window<LevelChooseUI>();
+        return window && window->State() == vexa::WindowUI::WindowState::Opened;
+    }
+
+    // From the lobby into `sublevel` as a player goes: the pop-ups closed, the play button (or the
+    // restaurant's marker on the map), the level's cell in the level window and its play button.
+    // False with no problem when the level window does not offer that sublevel now.
+    bool play_from_lobby(ZarnSublevel& sublevel, std::string& problem) {
+        if (!finish_lobby_chain(problem)) return false;
+        ZarnLevel& level = sublevel.Level();
+        ZarnRestaurant& restaurant = level.Restaurant();
+        // Tapped again while an opening on the map holds the touches.
+        if (!level_window_open() && !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
+            return false;
+        if (window<LevelChooseUI>()->Restaurant() != &restaurant) {
+            // Another restaurant: back to the map and its marker.
+            if (!tap_until<LevelChooseUI>("ROOT/close", [&] { return !window<LevelChooseUI>(); })) return false;
+            if (!open_restaurant(restaurant)) return false;
+        }
+        LevelChooseUI* choose = window<LevelChooseUI>();
+        LevelListUI* list = choose ? choose->LevelList() : nullptr;
+        if (!list) return false;
+        if (level.State() == LevelState::KeyBox && !open_round(*choose, level)) return false;
+        if (level.CurrentSublevel() != &sublevel ||
+            (level.State() != LevelState::Unlocked && level.State() != LevelState::Reunlocked))
+            return false;
+        // Scrolled to, as the player's swipe would.
+        choose->FocusLevel(&level, false);
+        run_until([] { return false; }, kRetapSeconds);
+        LevelCellUI* cell = nullptr;
+        for (const auto& each : list->Cells())
+            if (each.Get() && each.Get()->Level() == &level) cell = each.Get();
+        if (!cell || !tap_node(cell->GetObject())) return false;
+        run_until([] { return false; }, kRetapSeconds);
+        LevelInfoState1UI* info = list->InfoState1();
+        if (!info || info->Level() != &level || !info->PlayButton()) return false;
+        return tap_node(info->PlayButton()->GetObject());
+    }
+
+    // Taps the restaurant's marker on the map, through its key window when it is locked, until its
+    // level window is open.
+    bool open_restaurant(ZarnRestaurant& restaurant) {
+        WorldUI* world = window<WorldUI>();
+        WorldMapUI* map = world ? world->CurrentWorldMap() : nullptr;
+        WorldRestaurantUI* marker = nullptr;
+        for (WorldRestaurantUI* each : map ? map->RestaurantUIList() : std::vector<WorldRestaurantUI*>{})
+            if (each->Restaurant() == &restaurant) marker = each;
+        if (!marker || restaurant.ResourceState() != RestaurantResourceState::Downloaded) return false;
+        if (restaurant.State() == RestaurantState::Locked) {
+            if (!tap_node_until(marker->GetObject(), [&] { return window<FindKeyWindow>() != nullptr; })) return false;
+            FindKeyWindow* keys = window<FindKeyWindow>();
+            if (keys->FindsKeys()) {
+                tap_until<FindKeyWindow>("Fragment1/close", [&] { return !window<FindKeyWindow>(); });
+                return false;
+            }
+            if (!tap_until<FindKeyWindow>("Fragment1/Button", [&] { return !window<FindKeyWindow>(); })) return false;
+            if (restaurant.State() == RestaurantState::Locked) return false;
+            // The opening plays with the touches off.
+            run_until([] { return false; }, WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
+            finish_lobby_chain_windows();
+        }
+        return tap_node_until(marker->GetObject(), [&] { return level_window_open(); });
+    }
+    // Whatever the opening left open over the map (the new restaurant's window).
+    void finish_lobby_chain_windows() {
+        for (int i = 0; i < 10 && close_top_popup(); ++i) run_until([] { return false; }, kRetapSeconds);
+    }
+    bool tap_node_until(engine::Object& node, const std::function<bool()>& done) {
+        float since_tap = kRetapSeconds;
+        return run_until(
+            [&] {
+                if (done()) return true;
+                if (since_tap >= kRetapSeconds) {
+                    tap_node(node);
+                    since_tap = 0.f;
+                }
+                since_tap += _options.frame_time;
+                return false;
+            },
+            kWindowSeconds);
+    }
+
+    // The key box of the level's round, when the keys in hand pay it.
+    bool open_round(LevelChooseUI& choose, ZarnLevel& level) {
+        LevelListUI* list = choose.LevelList();
+        LevelCellUI* box = list ? list->KeyBoxCell() : nullptr;
+        ZarnManager* zarn = Zarn();
+        const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+        if (!box || box->Level() != &level || box->NextLockedRestaurant() || !wallet ||
+            wallet->KeyCount() < level.Round().GetUnlockKeyCost())
+            return false;
+        choose.FocusLevel(&level, false);
+        run_until([] { return false; }, kRetapSeconds);
+        if (!tap_node(box->GetObject())) return false;
+        return run_until([&] { return level.State() != LevelState::KeyBox && !choose.MaskActive(); }, kWindowSeconds);
     }
 
     // An empty energy meter fills as the game fills it: with the time its timer needs.

@@ -23,7 +23,11 @@ set(_rules
   "game/|debug/ app/ tools/ fuzz/"
   "game/lobby/|game/restaurant/ game/guide/"
   "game/restaurant/|game/lobby/ game/guide/"
-  "game/liveops/|game/lobby/ game/restaurant/"
+  "game/liveops/|game/lobby/ game/restaurant/ game/events/"
+  "game/model/|game/events/"
+  "game/restaurant/|game/events/"
+  "game/lobby/|game/events/"
+  "game/account/|game/events/"
   "debug/|app/ fuzz/"
   "app/|fuzz/"
   "app/tests/|tools/"
@@ -41,6 +45,7 @@ set(_allowed
   "tools/gameserver/|framework/api/"
   "game/account/tests/|tools/gameserver/"
   "game/testing/|tools/gameserver/"
+  "game/events/weekly_rank/tests/|tools/gameserver/"
   "app/tests/|tools/gameserver/"
 )
 

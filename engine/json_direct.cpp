@@ -200,31 +200,47 @@ bool JsonDirectValue::Skip() {
     return true;
 }
 
-bool JsonDirectValue::BeginObject() {
-    if (GetKind() != Kind::Object) return false;
+// Opens a container for a walk of its members or elements: the storage then holds the walk's iterator.
+template <class Container, class Iterator, class Get>
+bool JsonDirectValue::begin_walk(Kind kind, Get get) {
+    if (GetKind() != kind) return false;
     if (_state->depth >= JsonDocument::kMaxDepth) return fail();
-    simdjson::ondemand::object object;
-    object_iterator begin;
-    if (QB_DIRECT_AS(ParsedValue).get_object().get(object) || object.begin().get(begin)) return fail();
+    Container container;
+    Iterator begin;
+    if (get(QB_DIRECT_AS(ParsedValue)).get(container) || container.begin().get(begin)) return fail();
     ++_state->depth;
-    new (_storage) object_iterator(begin);
+    new (_storage) Iterator(begin);
     _started = false;
     return true;
 }
 
-bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected) {
-    if (Failed()) return false;
-    object_iterator& it = QB_DIRECT_AS(object_iterator);
+// The walk's iterator on its next member or element; null at the end, which closes the container, or
+// after a failure.
+template <class Iterator>
+Iterator* JsonDirectValue::step_walk() {
+    if (Failed()) return nullptr;
+    Iterator& it = QB_DIRECT_AS(Iterator);
     if (_started)
         ++it;
     else
         _started = true;
-    // An iterator compares unequal to the end while its object is open.
+    // An iterator compares unequal to the end while its container is open.
     if (!(it != it)) {
         --_state->depth;
-        return false;
+        return nullptr;
     }
-    auto field = *it;
+    return &it;
+}
+
+bool JsonDirectValue::BeginObject() {
+    return begin_walk<simdjson::ondemand::object, object_iterator>(
+        Kind::Object, [](ParsedValue& v) { return v.get_object(); });
+}
+
+bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected) {
+    object_iterator* it = step_walk<object_iterator>();
+    if (!it) return false;
+    auto field = **it;
     if (field.error()) return fail();
     const char* key = field.value_unsafe().key().raw();
     const char* end = _state->scan.End();
@@ -242,30 +258,15 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
 }
 
 bool JsonDirectValue::BeginArray() {
-    if (GetKind() != Kind::Array) return false;
-    if (_state->depth >= JsonDocument::kMaxDepth) return fail();
-    simdjson::ondemand::array array;
-    array_iterator begin;
-    if (QB_DIRECT_AS(ParsedValue).get_array().get(array) || array.begin().get(begin)) return fail();
-    ++_state->depth;
-    new (_storage) array_iterator(begin);
-    _started = false;
-    return true;
+    return begin_walk<simdjson::ondemand::array, array_iterator>(
+        Kind::Array, [](ParsedValue& v) { return v.get_array(); });
 }
 
 bool JsonDirectValue::NextElement(JsonDirectValue& element) {
-    if (Failed()) return false;
-    array_iterator& it = QB_DIRECT_AS(array_iterator);
-    if (_started)
-        ++it;
-    else
-        _started = true;
-    if (!(it != it)) {
-        --_state->depth;
-        return false;
-    }
+    array_iterator* it = step_walk<array_iterator>();
+    if (!it) return false;
     ParsedValue item;
-    if ((*it).get(item)) return fail();
+    if ((**it).get(item)) return fail();
     new (element._storage) ParsedValue(item);
     element.start(_state);
     return true;

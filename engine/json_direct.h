@@ -68,6 +68,10 @@ private:
     Kind find_kind();
     void start(JsonDirectState* state);
     bool read_number(json_scan::Number& number);
+    template <class Container, class Iterator, class Get>
+    bool begin_walk(Kind kind, Get get);
+    template <class Iterator>
+    Iterator* step_walk();
 
     JsonDirectState* _state = nullptr;
     bool _started = false;                  // of a member or element walk

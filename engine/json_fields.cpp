@@ -135,7 +135,7 @@ class TextBuffer {
 public:
     // Room for at least `bytes` more; the pointer is valid until the next call.
     char* Room(std::size_t bytes) {
-        if (_used + bytes > _text.size()) _text.resize(std::max(_text.size() * 2, _used + bytes + 256));
+        if (_used + bytes > _text.size()) grow(bytes);
         return _text.data() + _used;
     }
     void Commit(char* end) { _used = static_cast<std::size_t>(end - _text.data()); }
@@ -159,6 +159,11 @@ public:
     }
 
 private:
+    // Out of the way of the many small writes, which seldom need it.
+    [[gnu::noinline]] void grow(std::size_t bytes) {
+        _text.resize(std::max(_text.size() * 2, _used + bytes + 256));
+    }
+
     std::string _text;
     std::size_t _used = 0;
 };
@@ -185,23 +190,24 @@ inline bool plain_word(const char* at) {
     return ((word & kHighs) | control | quote | backslash) == 0;
 }
 
-void append_string(TextBuffer& buffer, std::string_view text) {
+// The longest a byte can become is six ("\u001f"); the replacement of a broken one is three.
+constexpr std::size_t string_room(std::size_t size) { return size * 6 + 2; }
+
+// Writes the text quoted and escaped at `out`, which has string_room of the text; returns its end.
+char* put_string(char* out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     const std::size_t size = text.size();
-    // The longest a byte can become is six ("\u001f"); the replacement of a broken one is three.
-    char* out = buffer.Room(size * 6 + 2);
     *out++ = '"';
     for (std::size_t at = 0; at < size;) {
-        // Most text is plain: find the end of each run eight bytes at a time, then copy it in one go.
-        std::size_t plain = at;
-        while (plain + 8 <= size && plain_word(text.data() + plain)) plain += 8;
-        while (plain < size && !kSpecialByte[static_cast<unsigned char>(text[plain])]) ++plain;
-        if (plain != at) {
-            std::memcpy(out, text.data() + at, plain - at);
-            out += plain - at;
-            at = plain;
-            if (at == size) break;
+        // Most text is plain and short (names, keys, numbers as text): copied as it is checked, eight
+        // bytes at a time and then byte by byte, with no call to a copy of unknown length.
+        while (at + 8 <= size && plain_word(text.data() + at)) {
+            std::memcpy(out, text.data() + at, 8);
+            out += 8;
+            at += 8;
         }
+        while (at < size && !kSpecialByte[static_cast<unsigned char>(text[at])]) *out++ = text[at++];
+        if (at == size) break;
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x80) {
             const std::size_t length = utf8_sequence(text, at);
@@ -249,7 +255,11 @@ void append_string(TextBuffer& buffer, std::string_view text) {
         ++at;
     }
     *out++ = '"';
-    buffer.Commit(out);
+    return out;
+}
+
+void append_string(TextBuffer& buffer, std::string_view text) {
+    buffer.Commit(put_string(buffer.Room(string_room(text.size())), text));
 }
 
 // ---- parsing into JsonNode ----
@@ -485,9 +495,80 @@ void JsonWriter::EndArray() {
 }
 void JsonWriter::Key(std::string_view name) {
     _impl->before_value();
-    append_string(_impl->out, name);
-    _impl->out.Put(':');
+    char* out = put_string(_impl->out.Room(string_room(name.size()) + 1), name);
+    *out++ = ':';
+    _impl->out.Commit(out);
     _impl->after_key = true;
+}
+namespace {
+// A name made by RenderKey, copied in whole words: `out` has room for all of `rendered`, of which
+// the first `size` bytes count.
+char* put_rendered(char* out, std::string_view rendered, std::size_t size) {
+    for (std::size_t at = 0; at < rendered.size(); at += 8) std::memcpy(out + at, rendered.data() + at, 8);
+    return out + size;
+}
+}  // namespace
+
+std::string JsonWriter::RenderKey(std::string_view name) {
+    TextBuffer buffer;
+    append_string(buffer, name);
+    buffer.Put(':');
+    return buffer.Take();
+}
+void JsonWriter::RenderedKey(std::string_view rendered, std::size_t size) {
+    _impl->before_value();
+    _impl->out.Commit(put_rendered(_impl->out.Room(rendered.size()), rendered, size));
+    _impl->after_key = true;
+}
+namespace {
+// Flags and integers: written together in one stretch of room, with no call per member.
+bool is_compact(JsonWriter::Member::Kind kind) { return kind <= JsonWriter::Member::Kind::UInt; }
+
+}  // namespace
+
+void JsonWriter::Members(const Member* members, std::size_t count) {
+    const Member* const end = members + count;
+    for (const Member* member = members; member != end;) {
+        if (!is_compact(member->kind)) {
+            RenderedKey(member->rendered, member->size);
+            if (member->kind == Member::Kind::Float)
+                Float(member->single);
+            else if (member->kind == Member::Kind::Double)
+                Double(member->real);
+            else
+                String(std::string_view(member->text, member->text_size));
+            ++member;
+            continue;
+        }
+        // The comma before the first, as any value has; the others follow one of their own.
+        _impl->before_value();
+        std::size_t room = 0;
+        for (const Member* m = member; m != end && is_compact(m->kind); ++m) room += m->rendered.size() + 25;
+        char* const start = _impl->out.Room(room);
+        char* out = start;
+        for (; member != end && is_compact(member->kind); ++member) {
+            if (out != start) *out++ = ',';
+            out = put_rendered(out, member->rendered, member->size);
+            switch (member->kind) {
+                case Member::Kind::Bool:
+                    if (member->flag) {
+                        std::memcpy(out, "true", 4);
+                        out += 4;
+                    } else {
+                        std::memcpy(out, "false", 5);
+                        out += 5;
+                    }
+                    break;
+                case Member::Kind::Int:
+                    out = std::to_chars(out, out + 24, member->integer).ptr;
+                    break;
+                default:
+                    out = std::to_chars(out, out + 24, member->unsigned_integer).ptr;
+                    break;
+            }
+        }
+        _impl->out.Commit(out);
+    }
 }
 void JsonWriter::Null() {
     _impl->before_value();
@@ -495,7 +576,15 @@ void JsonWriter::Null() {
 }
 void JsonWriter::Bool(bool value) {
     _impl->before_value();
-    _impl->out.Put(value ? std::string_view("true") : std::string_view("false"));
+    // Two copies of known length rather than one of either length: no call to a general copy.
+    char* out = _impl->out.Room(5);
+    if (value) {
+        std::memcpy(out, "true", 4);
+        _impl->out.Commit(out + 4);
+    } else {
+        std::memcpy(out, "false", 5);
+        _impl->out.Commit(out + 5);
+    }
 }
 void JsonWriter::Int(std::int64_t value) { _impl->integer(value); }
 void JsonWriter::UInt(std::uint64_t value) { _impl->integer(value); }

@@ -62,6 +62,31 @@ public:
     void EndArray();
     // Names the next value written inside an object.
     void Key(std::string_view name);
+    // A name as Key writes it: quoted, escaped, with its colon; for names written again and again.
+    static std::string RenderKey(std::string_view name);
+    // As Key, from RenderKey's text of `size` bytes lying at the start of `rendered`, whose length is a
+    // whole number of eight-byte words (the bytes past `size` are not written).
+    void RenderedKey(std::string_view rendered, std::size_t size);
+
+    // A record's member with a name made by RenderKey (laid out as RenderedKey takes it) and a value of
+    // one of the plain kinds, so that a run of them is written in one call.
+    struct Member {
+        enum class Kind : std::uint8_t { Bool, Int, UInt, Float, Double, String };
+        std::string_view rendered;
+        std::size_t size;
+        Kind kind;
+        union {
+            bool flag;
+            float single;
+            std::int64_t integer;
+            std::uint64_t unsigned_integer;
+            double real;
+            const char* text;
+        };
+        std::size_t text_size;  // of a text
+    };
+    // The same text as RenderedKey and the value's own call, member by member.
+    void Members(const Member* members, std::size_t count);
     void Null();
     void Bool(bool value);
     void Int(std::int64_t value);
@@ -283,19 +308,126 @@ void WriteJson(JsonWriter& writer, const T& value);
 template <class T>
 bool ReadJson(JsonValue json, T& value, JsonReadContext& context);
 
-// Writes each present field as one member, in the order the field list gives.
+namespace json_detail {
+// A record type's member names as the writer puts them, made once per type: a record then copies each
+// name in whole words instead of checking it byte by byte every time it is written.
+struct WrittenNames {
+    struct Name {
+        std::string_view name;  // as the field list gives it
+        std::string rendered;   // RenderKey's text, padded with zeros to whole words
+        std::size_t size;       // of RenderKey's text
+    };
+    std::vector<Name> names;  // in the order of the field list
+
+    template <class T>
+    static WrittenNames Of(const T& value) {
+        WrittenNames made;
+        auto collect = [&made](std::string_view name, const auto&) {
+            std::string rendered = JsonWriter::RenderKey(name);
+            const std::size_t size = rendered.size();
+            rendered.resize((size + 7) / 8 * 8, '\0');
+            made.names.push_back({name, std::move(rendered), size});
+        };
+        T::VisitFields(value, collect);
+        return made;
+    }
+};
+
+template <class T>
+const WrittenNames& written_names_of(const T& value) {
+    static const WrittenNames names = WrittenNames::Of(value);
+    return names;
+}
+}  // namespace json_detail
+
+// Writes each present field as one member, in the order the field list gives. With the type's written
+// names, a name met where the list had it is copied as made, and runs of plain values (flags, numbers,
+// text) are handed to the writer together, which Flush ends; any other name (a list that visits fields
+// conditionally) is written afresh.
 class JsonFieldWriter {
 public:
-    explicit JsonFieldWriter(JsonWriter& writer) : _writer(writer) {}
+    explicit JsonFieldWriter(JsonWriter& writer, const json_detail::WrittenNames* names = nullptr)
+        : _writer(writer), _names(names) {}
+    JsonFieldWriter(const JsonFieldWriter&) = delete;
+    JsonFieldWriter& operator=(const JsonFieldWriter&) = delete;
+
     template <class F>
     void operator()(std::string_view name, const F& field) {
+        const std::size_t index = _next++;
         if (JsonIsAbsent(field)) return;
-        _writer.Key(name);
+        const json_detail::WrittenNames::Name* known = find(index, name);
+        if (known && stage(*known, field)) return;
+        Flush();
+        if (known)
+            _writer.RenderedKey(known->rendered, known->size);
+        else
+            _writer.Key(name);
         WriteJson(_writer, field);
+    }
+    // Writes the plain values still held; before the record's object is closed.
+    void Flush() {
+        if (_staged == 0) return;
+        _writer.Members(reinterpret_cast<const JsonWriter::Member*>(_storage), _staged);
+        _staged = 0;
     }
 
 private:
+    using Kind = JsonWriter::Member::Kind;
+
+    const json_detail::WrittenNames::Name* find(std::size_t index, std::string_view name) const {
+        if (!_names || index >= _names->names.size()) return nullptr;
+        const json_detail::WrittenNames::Name& known = _names->names[index];
+        const bool same =
+            (known.name.data() == name.data() && known.name.size() == name.size()) || known.name == name;
+        return same ? &known : nullptr;
+    }
+
+    // Left unmade until used: a record with few plain fields should not pay for the whole run.
+    JsonWriter::Member& push(const json_detail::WrittenNames::Name& known, Kind kind) {
+        if (_staged == kStaged) Flush();
+        auto* member = reinterpret_cast<JsonWriter::Member*>(_storage) + _staged++;
+        member->rendered = known.rendered;
+        member->size = known.size;
+        member->kind = kind;
+        return *member;
+    }
+
+    // False for a value that is not of a plain kind: it is written by its own WriteJson.
+    template <class F>
+    bool stage(const json_detail::WrittenNames::Name& known, const F& value) {
+        if constexpr (JsonAdapted<F>) {
+            return false;
+        } else if constexpr (std::same_as<F, bool>) {
+            push(known, Kind::Bool).flag = value;
+        } else if constexpr (std::signed_integral<F>) {
+            push(known, Kind::Int).integer = value;
+        } else if constexpr (std::unsigned_integral<F>) {
+            push(known, Kind::UInt).unsigned_integer = value;
+        } else if constexpr (std::same_as<F, float>) {
+            push(known, Kind::Float).single = value;
+        } else if constexpr (std::same_as<F, double>) {
+            push(known, Kind::Double).real = value;
+        } else if constexpr (std::convertible_to<const F&, std::string_view>) {
+            const std::string_view text = value;
+            JsonWriter::Member& member = push(known, Kind::String);
+            member.text = text.data();
+            member.text_size = text.size();
+        } else if constexpr (json_detail::IsOptional<F>::value) {
+            return stage(known, *value);  // present: absent ones were left out before
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kStaged = 16;
     JsonWriter& _writer;
+    const json_detail::WrittenNames* _names;
+    std::size_t _next = 0;
+    std::size_t _staged = 0;
+    static_assert(std::is_trivially_copyable_v<JsonWriter::Member> &&
+                  std::is_trivially_destructible_v<JsonWriter::Member>);
+    alignas(JsonWriter::Member) unsigned char _storage[kStaged * sizeof(JsonWriter::Member)];
 };
 
 // Fills each field whose member is present and not null; stops at the first failure.
@@ -382,8 +514,9 @@ void WriteJson(JsonWriter& writer, const T& value) {
             writer.Null();
     } else if constexpr (JsonRecord<T>) {
         writer.BeginObject();
-        JsonFieldWriter fields(writer);
+        JsonFieldWriter fields(writer, &json_detail::written_names_of(value));
         T::VisitFields(value, fields);
+        fields.Flush();
         writer.EndObject();
     } else if constexpr (json_detail::IsVector<T>::value) {
         writer.BeginArray();

@@ -22,6 +22,7 @@ enum class Kind : int { String = 0, Int = 1, Float = 2 };
 constexpr const char* kMemoryPath = ":memory:";
 // Another program holding the file's write lock gets this long before a write gives up.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kLogBytes = 1000 * 4096;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -133,12 +134,17 @@ struct KeyValueStore::Impl {
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         // WAL with a full sync makes each commit durable with one sync of the log. A file system that
         // cannot do WAL keeps its journal mode, which is as durable with synchronous=FULL.
+        // Pages of 16 KB rather than 4: a save of 100 KB goes to the log in a quarter of the writes, for
+        // a few more bytes. Only a new store takes the size (before its first table); an older one keeps
+        // its own.
         const char* setup =
+            "PRAGMA page_size=16384;"
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=FULL;"
             "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
             "value);";
         if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
+        if (!limit_log()) return fail(error);
         if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
             // An update keeps the row and writes its pages over in place; a replace would delete the
             // row first and free its overflow pages, which a SQLite built with secure delete writes
@@ -152,6 +158,17 @@ struct KeyValueStore::Impl {
             !prepare(commit, "COMMIT") || !prepare(rollback, "ROLLBACK"))
             return fail(error);
         return true;
+    }
+
+    // The log is folded back into the store once it holds about 4 MB (SQLite's default of 1,000 pages of
+    // 4 KB), whatever the store's page size, so that it grows no larger with larger pages.
+    bool limit_log() {
+        Statement size;
+        if (!prepare(size, "PRAGMA page_size") || sqlite3_step(size.get()) != SQLITE_ROW) return false;
+        const int page = sqlite3_column_int(size.get(), 0);
+        if (page <= 0) return false;
+        const std::string limit = "PRAGMA wal_autocheckpoint=" + std::to_string(kLogBytes / page);
+        return sqlite3_exec(db.get(), limit.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     bool fail(std::string& error) {

@@ -5,8 +5,10 @@
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
+#include "game/lobby/registration.h"
 #include "game/model/registration.h"
 
 namespace game {
@@ -17,6 +19,7 @@ namespace {
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
     AddBattlePassKinds(makers);
+    AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
 }
 
@@ -27,8 +30,9 @@ engine::Task register_live_ops(vexa::SubsystemContainer& container) {
 constexpr GameSubsystemRow kRows[] = {
     {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
     {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
-    {5, "ZarnManager", &RegisterZarnManager},           {9, "AgreementManager", &RegisterAgreementManager},
-    {11, "GuideManager", &RegisterGuideManager},
+    {5, "ZarnManager", &RegisterZarnManager},           {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
+    {9, "AgreementManager", &RegisterAgreementManager}, {11, "GuideManager", &RegisterGuideManager},
+    {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 

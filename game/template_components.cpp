@@ -5,6 +5,7 @@
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_components.h"
+#include "game/events/weekly_rank/weely_rank_help_window.h"
 #include "game/guide/registration.h"
 #include "game/lobby/lobby_components.h"
 #include "game/restaurant/level_window_components.h"
@@ -26,6 +27,7 @@ void RegisterTemplateComponents() {
     RegisterGuideComponents();
     RegisterLobbyComponents();
     RegisterBattlePassComponents();
+    RegisterWeeklyRankComponents();
 }
 
 }  // namespace game

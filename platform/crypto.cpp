@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -28,13 +29,23 @@ bool fail(std::vector<std::uint8_t>& out, std::string* error, const char* why) {
     return false;
 }
 
+// Fetched once: naming the cipher at every start walks the provider's tables (a tenth of a save's cipher
+// time). The cipher lives as long as the program.
+const EVP_CIPHER* aes_256_cbc() {
+    static const EVP_CIPHER* const fetched = [] {
+        const EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+        return cipher != nullptr ? cipher : EVP_aes_256_cbc();
+    }();
+    return fetched;
+}
+
 bool run_cipher(bool encrypt, std::span<const std::uint8_t> in, const AesKey256& key, const AesIv& iv,
                 std::vector<std::uint8_t>& out, std::string* error) {
     if (error != nullptr) error->clear();
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return fail(out, error, "AES: out of memory");
     // PKCS7 padding is EVP's default for CBC.
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
         return fail(out, error, "AES-256-CBC is not available");
     out.resize(in.size() + kBlock);
     std::size_t written = 0;
@@ -76,6 +87,30 @@ struct Base64Pairs {
 };
 constexpr Base64Pairs kBase64Pairs;
 
+// The two characters of 12 bits as they lie in memory, read as one little-endian number.
+std::uint64_t pair_bits(std::uint64_t twelve_bits) {
+    std::uint16_t chars;
+    std::memcpy(&chars, kBase64Pairs.pair[twelve_bits & 4095].data(), 2);
+    return chars;
+}
+
+// Two groups of three bytes at a time: one load of eight bytes, four look-ups and one store of eight
+// characters, where a group at a time takes three loads and two stores. The load reads two bytes
+// past the pair of groups, so it stops eight bytes before the end.
+std::size_t encode_pairs_of_groups(std::span<const std::uint8_t> bytes, char* out) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 6, out += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        const std::uint64_t bits = __builtin_bswap64(word) >> 16;  // the six bytes, the first one highest
+        const std::uint64_t chars = pair_bits(bits >> 36) | pair_bits(bits >> 24) << 16 |
+                                    pair_bits(bits >> 12) << 32 | pair_bits(bits) << 48;
+        std::memcpy(out, &chars, 8);
+    }
+    return at;
+}
+
 }  // namespace
 
 bool AesCbcEncrypt(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
@@ -94,8 +129,8 @@ bool AesCbcDecrypt(std::span<const std::uint8_t> cipher, const AesKey256& key, c
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     std::string text((bytes.size() + 2) / 3 * 4, '=');
-    char* out = text.data();
-    std::size_t at = 0;
+    std::size_t at = encode_pairs_of_groups(bytes, text.data());
+    char* out = text.data() + at / 3 * 4;
     for (; at + 3 <= bytes.size(); at += 3, out += 4) {
         const std::uint32_t v =
             (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];

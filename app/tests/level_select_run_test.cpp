@@ -214,13 +214,16 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
         Step(60);
     }
 
-    // The lobby's follow-up after a win: the level window with the win's flight, and the chain goes on.
+    // The lobby's follow-up after a win: its chain opens the level window with the win's flight, and
+    // goes on once the flight has ended.
     ZarnRestaurant& diner = *Zarn().GetRestaurant(1);
-    LevelChooseUI* window = nullptr;
-    ASSERT_TRUE(diner.OpenLevelWindow(window));
-    int handed_on = 0;
-    window->CheckLevelCompletedFlow(data, [&] { ++handed_on; });
-    ASSERT_TRUE(StepUntil([&] { return handed_on == 1; }, 1200));
+    auto* lobby = dynamic_cast<LobbyScene*>(Scene());
+    ASSERT_NE(lobby, nullptr);
+    constexpr int kChooseLevelCheck = 31;  // counted from 0
+    ASSERT_TRUE(StepUntil([&] { return lobby->CurrentCheckIndex() > kChooseLevelCheck; }, 1200));
+    LevelChooseUI* window = Window<LevelChooseUI>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Restaurant(), &diner);
     LevelListUI& list = *window->LevelList();
     ASSERT_NE(list.SelectedCell(), nullptr);
     EXPECT_EQ(list.SelectedCell()->Level(), diner.FindLevel());
@@ -261,12 +264,14 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
 
     // Back to the list and play: the next sublevel loads with the upgraded grills.
     TapAt(*window, "ROOT/ToggleGroup/LevelToggle");
-    // A new save keeps the first round closed behind a box that costs no key: the player opens it.
-    if (LevelCellUI* box = list.KeyBoxCell(); box && box->NextLockedRound() == diner.RoundList().front()) {
-        TapNode(box->GetObject());
-        ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
-    }
-    // The opened round focuses the level just won, whose next sublevel is up.
+    // The first round is open from the start: the player picks the level just won, whose next
+    // sublevel is up.
+    EXPECT_EQ(list.KeyBoxCell() ? list.KeyBoxCell()->NextLockedRound() : nullptr, diner.RoundList()[1]);
+    LevelCellUI* won = nullptr;
+    for (const auto& cell : list.Cells())
+        if (cell.Get()->Level() == &data.Sublevel()->Level()) won = cell.Get();
+    ASSERT_NE(won, nullptr);
+    TapNode(won->GetObject());
     ASSERT_EQ(list.InfoState1()->Level(), &data.Sublevel()->Level());
     TapAt(*window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
     RestaurantScene* next = nullptr;

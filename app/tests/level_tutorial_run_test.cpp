@@ -19,6 +19,8 @@
 #include "game/guide/guide_manager.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/restaurant/restaurant_scene_ui.h"
+#include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/start_game_target_ui.h"
 
 namespace game {
@@ -53,6 +55,33 @@ protected:
         }, 20 * 60));
         return level;
     }
+    // Enters the first level and answers its tutorial, which play's start sets going; null (the test
+    // failed) when the level or a running tutorial is missing.
+    static GameGuideManager* FirstLesson(testing::GameProcess& run, RestaurantScene*& level) {
+        level = PlayFirstLevel(run);
+        GameGuideManager* tutorial = level ? Tutorial(run.GetGame()) : nullptr;
+        const bool running = tutorial && tutorial->IsRunning();
+        EXPECT_TRUE(running) << "play's start is the first level's trigger";
+        return running ? tutorial : nullptr;
+    }
+    // Touches where the running guide waits, a moment after it asks, until no guide runs; the touches made.
+    static int FollowTutorial(testing::GameProcess& run, GameGuideManager& tutorial) {
+        int touches = 0;
+        for (int frame = 0; frame < 120 * 60 && tutorial.IsRunning(); ++frame) {
+            if (frame % 40 == 39)
+                if (auto point = tutorial.PendingTouchPoint()) {
+                    run.GetGame().UIInput->Tap(*point);
+                    ++touches;
+                }
+            run.RunFrames(1);
+        }
+        return touches;
+    }
+    int LogCount(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& line : sink.Lines()) n += line.text.find(fragment) != std::string::npos;
+        return n;
+    }
     std::vector<std::string> StepLines() const {
         std::vector<std::string> out;
         for (const auto& line : sink.Lines())
@@ -71,25 +100,14 @@ private:
 TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWhereItPoints) {
     {
         testing::GameProcess run(dir.Path().string());
-        Game& game = run.GetGame();
-        RestaurantScene* level = PlayFirstLevel(run);
-        ASSERT_NE(level, nullptr);
-        GameGuideManager* tutorial = Tutorial(game);
+        RestaurantScene* level = nullptr;
+        GameGuideManager* tutorial = FirstLesson(run, level);
         ASSERT_NE(tutorial, nullptr);
-        ASSERT_TRUE(tutorial->IsRunning()) << "play's start is the first level's trigger";
         EXPECT_EQ(tutorial->CurrentGuideId(), 1);
 
         // The player touches where the guide waits for a touch, a moment after it asks, and waits
         // otherwise; a touch where it asks is what moves the guide on.
-        int touches = 0;
-        for (int frame = 0; frame < 120 * 60 && tutorial->IsRunning(); ++frame) {
-            if (frame % 40 == 39)
-                if (auto point = tutorial->PendingTouchPoint()) {
-                    game.UIInput->Tap(*point);
-                    ++touches;
-                }
-            run.RunFrames(1);
-        }
+        const int touches = FollowTutorial(run, *tutorial);
         ASSERT_FALSE(tutorial->IsRunning()) << "stuck at guide " << tutorial->CurrentGuideId() << " step index "
                                             << tutorial->CurrentStepIndex() << " after " << touches << " touches";
         EXPECT_EQ(StepLines(), (std::vector<std::string>{"OnStepBegan: 1", "OnStepBegan: 2", "OnStepBegan: 3",
@@ -113,6 +131,40 @@ TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWh
     EXPECT_FALSE(Tutorial(again.GetGame())->IsRunning()) << "the tutorial is remembered as done";
     EXPECT_EQ(StepLines().size(), first_run_steps);
     EXPECT_FALSE(level->InPause());
+}
+
+// The lesson teaches one burger on the first plate: the second plate and the drink trays take no tap
+// while it runs, even one passed on from a hole over them, and take taps again once it is over.
+TEST_F(LevelTutorialRunTest, TheFirstLessonKeepsTheOtherTraysOutUntilItEnds) {
+    testing::GameProcess run(dir.Path().string());
+    RestaurantScene* level = nullptr;
+    GameGuideManager* tutorial = FirstLesson(run, level);
+    ASSERT_NE(tutorial, nullptr);
+    auto* window = run.GetGame().Framework().UIManager()->FindWindow<RestaurantUI>(std::string(RestaurantUI::DefaultPrefabPath));
+    RestaurantSceneUI* view = window ? window->GetRestaurantSceneUI() : nullptr;
+    ASSERT_NE(view, nullptr);
+    // A tap at the middle of a tap area, as the guide passes on a touch inside its hole.
+    auto tap = [&](const std::string& area) {
+        for (const RestaurantSceneUI::TapArea& a : view->TapAreas())
+            if (a.name == area) {
+                view->CheckClickEvent(a.position, /*force_check=*/true);
+                run.RunFrames(1);
+                return;
+            }
+        ADD_FAILURE() << "no tap area " << area;
+    };
+    for (const char* tray : {"tray_plate_2", "tray_drink_1", "tray_drink_2"}) tap(tray);
+    tap("tray_plate_1");
+    EXPECT_EQ(LogCount("OnGameEvent: TouchArea, 11"), 0) << "the second plate took a tap";
+    EXPECT_EQ(LogCount("OnGameEvent: TouchArea, 13"), 0);
+    EXPECT_EQ(LogCount("OnGameEvent: TouchArea, 14"), 0);
+    EXPECT_EQ(LogCount("OnGameEvent: TouchArea, 10"), 1) << "the lesson's own plate takes taps";
+
+    FollowTutorial(run, *tutorial);
+    ASSERT_FALSE(tutorial->IsRunning());
+    EXPECT_EQ(level->GetRestaurantShareData().ServeCustomerCount, 1) << "the lesson's burger was served";
+    tap("tray_plate_2");
+    EXPECT_EQ(LogCount("OnGameEvent: TouchArea, 11"), 1) << "after the lesson the second plate takes taps";
 }
 
 }  // namespace

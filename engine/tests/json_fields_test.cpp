@@ -100,6 +100,68 @@ TEST(JsonFields, WritesCompactMembersInTheDeclaredOrder) {
         R"("_records":{"5":{"flag":true,"name":"five"}}})");
 }
 
+// More plain members in a row than the writer gathers at once, names that need escapes, and plain
+// members on both sides of a nested one and of an absent one.
+struct ManyPlain {
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        static constexpr const char* kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                                 "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"};
+        for (int i = 0; i < 20; ++i) visit(kNames[i], self.numbers[i]);
+        visit("quote\"d", self.flag);
+        visit("caf\xc3\xa9", self.count);
+        visit("tab\t", self.text);
+        visit("inner", self.inner);
+        visit("after", self.single);
+        visit("gone", self.gone);
+        visit("last", self.wide);
+    }
+    std::int64_t numbers[20] = {};
+    bool flag = false;
+    std::uint16_t count = 65535;
+    std::string text = "x";
+    Inner inner{true, "in"};
+    float single = 0.5f;
+    std::optional<int> gone;
+    double wide = -2.0;
+};
+
+// A field list that depends on the value: the names met are not always where the list first had them.
+struct Conditional {
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        if (self.with_first) visit("first", self.first);
+        visit("second", self.second);
+        if (!self.with_first) visit("third", self.third);
+    }
+    bool with_first = true;
+    int first = 1;
+    int second = 2;
+    std::string third = "three";
+};
+
+TEST(JsonFields, RecordsWriteTheSameTextHoweverTheirMembersAreGathered) {
+    ManyPlain many;
+    for (int i = 0; i < 20; ++i) many.numbers[i] = (i % 2 ? -1 : 1) * static_cast<std::int64_t>(i) * 1000003;
+    std::string expected = "{";
+    for (int i = 0; i < 20; ++i)
+        expected += std::string(i ? "," : "") + "\"" + std::string(1, static_cast<char>('a' + i)) +
+                    "\":" + std::to_string(many.numbers[i]);
+    expected += R"(,"quote\"d":false,)"
+                "\"caf\xc3\xa9\":65535,"
+                R"("tab\t":"x","inner":{"flag":true,"name":"in"},)"
+                R"("after":0.5,"last":-2.0})";
+    EXPECT_EQ(engine::ToJsonText(many), expected);
+
+    Conditional with_first;
+    Conditional without_first;
+    without_first.with_first = false;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(engine::ToJsonText(with_first), R"({"first":1,"second":2})");
+        EXPECT_EQ(engine::ToJsonText(without_first), R"({"second":2,"third":"three"})");
+    }
+}
+
 TEST(JsonFields, FloatsTakeTheirShortestRoundTripForm) {
     struct Case {
         float value;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -30,6 +31,14 @@ public:
         _db.reset(raw);
     }
     bool Opened() const { return _rc == SQLITE_OK; }
+    // The first column of the first row, or -1.
+    long long Number(const std::string& sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(_db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return -1;
+        const long long value = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+        sqlite3_finalize(raw);
+        return value;
+    }
     // Empty when the SQL ran, else SQLite's reason.
     std::string Exec(const std::string& sql) {
         if (sqlite3_exec(_db.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return {};
@@ -229,6 +238,50 @@ TEST_F(KeyValueStoreTest, DeletesReachTheFile) {
     KeyValueStore store(path);
     EXPECT_FALSE(store.HasKey("a"));
     EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// A new store takes pages of 16 KB; a store made before with SQLite's default pages keeps them and works
+// as before. Either way the log is folded back into the store at about 4 MB: many large writes leave
+// it no larger than that and one more write.
+TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
+    struct Case {
+        const char* name;
+        bool made_before;
+        long long page_size;
+    };
+    for (const Case& c : {Case{"new", false, 16384}, Case{"made with 4 KB pages", true, 4096}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder / (std::string(c.made_before ? "old" : "new") + ".db");
+        if (c.made_before) {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(
+                sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                SQLITE_OK);
+            const char* old_setup =
+                "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE key_values (key TEXT PRIMARY "
+                "KEY NOT NULL, kind INTEGER NOT NULL, value); INSERT INTO key_values VALUES ('kept', 1, 7);";
+            EXPECT_EQ(sqlite3_exec(raw, old_setup, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close_v2(raw);
+        }
+        constexpr std::size_t kValue = 300 * 1024;
+        {
+            KeyValueStore store(file);
+            ASSERT_TRUE(store.IsPersistent());
+            if (c.made_before) EXPECT_EQ(store.GetInt("kept"), 7);
+            for (int i = 0; i < 30; ++i) {
+                store.SetString("save", std::string(kValue, static_cast<char>('a' + i % 26)));
+                std::error_code ec;
+                const std::uintmax_t log = std::filesystem::file_size(file + "-wal", ec);
+                ASSERT_FALSE(ec);
+                EXPECT_LE(log, 4'200'000u + kValue * 3 / 2) << "after write " << i;
+            }
+            EXPECT_EQ(store.GetString("save"), std::string(kValue, static_cast<char>('a' + 29 % 26)));
+        }
+        RawConnection reader(file);
+        ASSERT_TRUE(reader.Opened());
+        EXPECT_EQ(reader.Number("PRAGMA page_size"), c.page_size);
+    }
     EXPECT_TRUE(sink.Lines().empty());
 }
 

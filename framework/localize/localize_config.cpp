@@ -30,20 +30,41 @@ std::optional<std::vector<LocalizeConfig>> read_rows(std::string_view json, std:
 }
 }  // namespace
 
+namespace {
+// A later row with the same key replaces an earlier one; rows without a key are skipped.
+void put_row(LocalizeData& table, std::string key, std::optional<std::string> value) {
+    if (key.empty()) return;
+    table.insert_or_assign(std::move(key), std::move(value));
+}
+
+// Straight from the text into the table, each row read into one reused record so that no list of rows is
+// built, moved as it grows and dropped; false, with nothing to keep, wherever the general reader decides.
+bool read_table_direct(std::string_view json, LocalizeData& table) {
+    engine::JsonDirectText text;
+    engine::JsonDirectValue root;
+    if (!text.Begin(json, root) || !root.BeginArray()) return false;
+    LocalizeConfig row;
+    engine::JsonDirectValue element;
+    while (root.NextElement(element)) {
+        row.Key.clear();  // keeps its buffer for the next key
+        row.Value.reset();
+        if (!engine::ReadJsonDirect(element, row)) return false;
+        put_row(table, row.Key, std::move(row.Value));
+    }
+    return !root.Failed() && text.Finish();
+}
+}  // namespace
+
 std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, std::string* error) {
-    std::vector<LocalizeConfig> rows;
-    if (!engine::ReadJsonTextDirect(json, rows)) {
-        auto general = read_rows(json, error);
-        if (!general) return std::nullopt;
-        rows = std::move(*general);
-    } else if (error) {
-        error->clear();
-    }
     LocalizeData table;
-    for (LocalizeConfig& row : rows) {
-        if (row.Key.empty()) continue;
-        table.insert_or_assign(std::move(row.Key), std::move(row.Value));
+    if (read_table_direct(json, table)) {
+        if (error) error->clear();
+        return table;
     }
+    table.clear();
+    auto rows = read_rows(json, error);
+    if (!rows) return std::nullopt;
+    for (LocalizeConfig& row : *rows) put_row(table, std::move(row.Key), std::move(row.Value));
     return table;
 }
 

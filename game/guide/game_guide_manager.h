@@ -48,9 +48,9 @@ public:
     // Stops a running guide without finishing it: nothing saved, no end action, no GuideFinished.
     void ResetGameGuide();
     // The running guide's restrictions on stations; without a guide everything is allowed.
-    bool CheckIfCanProvideFood(int area_id, int food_id) const;
-    bool CheckIfCanAddChildFood(int area_id, int child_food_id) const;
-    bool IsAreaIdInBlackList(int area_id) const;
+    bool CheckIfCanProvideFood(int area_id, int food_id) const override;
+    bool CheckIfCanAddChildFood(int area_id, int child_food_id) const override;
+    bool IsAreaIdInBlackList(int area_id) const override;
 
     int CurrentGuideId() const { return _current_guide_id; }
     int CurrentStepIndex() const { return _current_step_index; }

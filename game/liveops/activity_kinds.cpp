@@ -42,7 +42,6 @@ QB_ACTIVITY_KIND(PuppyHouseActivity, "小狗寻家", 0)
 QB_ACTIVITY_KIND(MagicHatActivity, "魔法帽连赢", 0)
 QB_ACTIVITY_KIND(MagicGiftActivity, "魔法礼包", 0)
 QB_ACTIVITY_KIND(TimePackActivity, "限时礼包", 0)
-QB_ACTIVITY_KIND(WeeklyRankActivity, "每周锦标赛", 0)
 
 #undef QB_ACTIVITY_KIND
 

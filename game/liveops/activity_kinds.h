@@ -5,8 +5,8 @@ namespace game {
 
 // The 22 activity kinds, in the manager's creation order. Each carries its name, debug name, open
 // cap and restaurant mode; their offers, events, passes and tournament come with their own features,
-// and until then they open, run and close by the base rules alone. The four battle passes are built
-// above the engine (ActivityKindMakers); the stand-ins below hold their places when none is handed in.
+// and until then they open, run and close by the base rules alone. The four battle passes and the
+// weekly tournament are built above the engine (ActivityKindMakers); the stand-ins below hold their places when none is handed in.
 
 // Which restaurant mode gates a kind.
 enum class ActivityModeGate { None, Festival, Christmas, Special };
@@ -39,6 +39,11 @@ struct SpecialBattlePassNames {
     static constexpr const char* kActivityName = "SpecialBattlePassActivity";
     static constexpr const char* kDisplayName = "活动餐厅BattlePass";
     static constexpr ActivityModeGate kGate = ActivityModeGate::Special;
+};
+struct WeeklyRankNames {
+    static constexpr const char* kActivityName = "WeeklyRankActivity";
+    static constexpr const char* kDisplayName = "每周锦标赛";
+    static constexpr ActivityModeGate kGate = ActivityModeGate::None;
 };
 struct BattlePassNames {
     static constexpr const char* kActivityName = "BattlePassActivity";
@@ -135,10 +140,6 @@ public:
 class TimePackActivity : public InnerActivity {
 public:
     TimePackActivity();
-};
-class WeeklyRankActivity : public InnerActivity {
-public:
-    WeeklyRankActivity();
 };
 
 }  // namespace game

@@ -135,6 +135,13 @@ void InnerActivity::open_activity(const InnerActivityConfig& config, std::shared
     SendActivityEvent(vexa::ActivityBI::ACTIVITY_EVENT_OPEN, false);
 }
 
+void InnerActivity::resume_activity(const InnerActivityConfig& config,
+                                    std::shared_ptr<vexa::ActivityDataStorage> data) {
+    if (!data) return;
+    HasReminder = false;
+    _current = InnerActivityData{config, std::move(data)};
+}
+
 void InnerActivity::close_activity(ActivityStatus status) {
     if (!_current) return;
     SendActivityEvent(vexa::ActivityBI::ACTIVITY_EVENT_CLOSE, false, ToString(status));

@@ -127,6 +127,9 @@ protected:
     // Starts a run of `config` on its record (a new one when `data` is null).
     void open_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
     void close_activity(ActivityStatus status);
+    // Makes `data` the current run of `config` just as it stands, nothing reset and no hook run: a
+    // kind whose runs are decided elsewhere (the server) takes its record up again with it.
+    void resume_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
     // Whether the run's notification pop-up shows now; the base shows the main window once per run.
     virtual bool try_open_notification_window(ActivityWindow*& window);
 

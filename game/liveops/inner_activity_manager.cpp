@@ -122,7 +122,7 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
     co_await create_activity<MagicGiftActivity>();
     co_await create_activity<TimePackActivity>();
     co_await create_made_or_stand_in<BattlePassNames>();
-    co_await create_activity<WeeklyRankActivity>();
+    co_await create_made_or_stand_in<WeeklyRankNames>();
 
     _services = std::make_unique<LiveOpsServices>(*this);
 }

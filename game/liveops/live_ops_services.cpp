@@ -147,8 +147,22 @@ bool LiveOpsServices::IsFoodRushOpen() {
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {
-    WeeklyRankActivity* rank = _manager.GetActivity<WeeklyRankActivity>();
+    InnerActivity* rank = _manager.FindActivity("WeeklyRankActivity");
     return rank && rank->IsOpen();
+}
+
+ActivitySubStatus LiveOpsServices::GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) {
+    return _manager.Services().Get<WeeklyRankLevelRewards>().GetClaimState(row);
+}
+
+void LiveOpsServices::UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row,
+                                                 ActivitySubStatus state) {
+    _manager.Services().Get<WeeklyRankLevelRewards>().UpdateClaimState(row, state);
+}
+
+bool LiveOpsServices::TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row,
+                                               std::vector<RewardData>& rewards) {
+    return _manager.Services().Get<WeeklyRankLevelRewards>().TryClaimReward(row, rewards);
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {

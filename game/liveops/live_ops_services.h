@@ -26,8 +26,8 @@ struct ActivityEntryRow {
 
 // What the lobby and the level windows ask of the live-ops engine, answered from the manager's
 // kinds; installed in the service registry while the manager runs. The answers that belong to single
-// kinds (the piggy bank, the buy-one-get-one offer, the weekly rank's rewards) keep their defaults
-// until those kinds are built.
+// kinds (the piggy bank, the buy-one-get-one offer) keep their defaults until those kinds are built;
+// the weekly tournament's level rewards are handed on to the tournament's own service.
 class LiveOpsServices : public LobbyActivities, public LevelActivities {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
@@ -61,6 +61,9 @@ public:
     bool IsBattlePassOpen() override;
     int BattlePassLevelExp() override;
     bool ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) override;
+    ActivitySubStatus GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) override;
+    void UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row, ActivitySubStatus state) override;
+    bool TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row, std::vector<RewardData>& rewards) override;
 
 private:
     InnerActivity* find(const std::string& activity_name) const;

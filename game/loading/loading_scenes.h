@@ -83,16 +83,12 @@ public:
 
 protected:
     engine::Task on_loading_process() override;
-    engine::Task on_cleanup() override;
 
 private:
     void finish_download(bool success);
 
     bool isDownload = false;
     std::vector<vexa::AssetBundleInfo> info_list;
-    // The group outlives the progress connection that points into it.
-    std::shared_ptr<vexa::DownloadGroupData> _download_group;
-    engine::ScopedConnection _download_progress;
 };
 
 // The loading scene of every other change to the lobby, a level or the login scene; for a level it

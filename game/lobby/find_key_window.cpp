@@ -4,6 +4,7 @@
 #include "engine/ui_text.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/lobby_notice.h"
 #include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
@@ -72,13 +73,7 @@ void FindKeyWindow::OnButtonClicked() {
         // Refused (no longer locked, or the keys cannot be paid): the player is told, and no
         // unlock is recorded.
         warning("the unlock of restaurant {0} was refused", restaurant.ID());
-        if (vexa::UIManager* ui = GetUIManager()) {
-            vexa::CommonWindow::Data data;
-            data.Content = "&key.UI_unlock_restaurant_failed_tip";
-            data.ShowClose = false;
-            data.ShowCancel = false;
-            ui->OpenCommonWindow(std::move(data));
-        }
+        ShowLobbyNotice(GetUIManager(), "&key.UI_unlock_restaurant_failed_tip", /*confirm_only=*/true);
         Close();
         return;
     }

@@ -104,8 +104,21 @@ bool LobbyScene::after_level_completed() const {
     return after_level() && data && data->State() == RestaurantSceneState::Completed;
 }
 
+void LobbyScene::install_random() {
+    // Derived from the game's seed and the progress, without a draw from the game's sequence.
+    const ZarnManager* zarn = zarn_manager();
+    const vexa::CookStorage* storage = zarn ? zarn->Storage() : nullptr;
+    std::uint64_t salt = 0x9E3779B97F4A7C15ull;
+    if (storage)
+        salt *= static_cast<std::uint64_t>(storage->RealMaxLevel()) * 1009u + static_cast<std::uint64_t>(storage->StarCount()) +
+                static_cast<std::uint64_t>(storage->MysteryBoxLevelCounter()) * 7919u + 1u;
+    _random.emplace(Services().Get<GameRandom>().BaseSeed() ^ salt);
+    _random_installation = Services().Install<GameRandom>(*_random);
+}
+
 engine::Task LobbyScene::on_init(vexa::ParamList) {
     ++*_visit;
+    install_random();
     _chain_started = false;
     _current_check_func_index = 0;
     isShowUnlockWorld = false;
@@ -147,6 +160,7 @@ engine::Task LobbyScene::on_init(vexa::ParamList) {
 
 engine::Task LobbyScene::on_cleanup() {
     ++*_visit;  // a participant's late next finds the visit over
+    _random_installation.Remove();
     co_await engine::NextFrame{};
     log("left the lobby");
 }
@@ -428,10 +442,10 @@ bool LobbyScene::check_holiday_sale(NextCallback) { return false; }
 bool LobbyScene::check_holiday_activity(NextCallback) { return false; }
 
 bool LobbyScene::check_battle_pass_activity(NextCallback next) {
-    vexa::WindowUI* window = nullptr;
-    if (Services().Get<LobbyActivityState>().TryPopupBattlePassGraceNotice(window) && window)
-        return continue_on_close(window, next);
-    return Services().Get<LobbyActivities>().TryPopupNotificationWindow(kBattlePass, on_activity_close(next));
+    LobbyActivities& activities = Services().Get<LobbyActivities>();
+    // An ended pass in its grace period is shown once more with its end view, before any notice.
+    if (activities.TryPopupEndedWindow(kBattlePass, on_activity_close(next))) return true;
+    return activities.TryPopupNotificationWindow(kBattlePass, on_activity_close(next));
 }
 
 bool LobbyScene::check_magic_gift_activity(NextCallback next) {

@@ -2,11 +2,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ref.h"
+#include "framework/core/service_registry.h"
 #include "framework/scenes/base_scene.h"
+#include "game/model/services/game_random.h"
 
 namespace vexa {
 class UIManager;
@@ -65,6 +69,7 @@ private:
     // An activity pop-up that calls back with whether the player left it to play.
     static std::function<void(bool)> on_activity_close(NextCallback next);
     void mark_activity_open(const std::string& activity_name);
+    void install_random();
 
     bool check_portrait_unlock(NextCallback next);
     bool check_level_reward(NextCallback next);
@@ -117,6 +122,10 @@ private:
     std::int32_t _entered_world_id = 0;
     // Bumped on every visit and on leaving, so a late next of an earlier visit is ignored.
     std::shared_ptr<int> _visit = std::make_shared<int>(0);
+    // The lobby's own draws (the chain's counters, the flights of its windows), so that a level
+    // plays the same whatever the player did in the lobby before it.
+    std::optional<GameRandom> _random;
+    vexa::ServiceRegistry::Installation _random_installation;
 };
 
 }  // namespace game

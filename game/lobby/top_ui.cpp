@@ -6,6 +6,7 @@
 #include "engine/tweens.h"
 #include "engine/ui_text.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/lobby_notice.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_currency_manager.h"
@@ -148,11 +149,7 @@ void TopUI::on_energy_clicked() {
     vexa::UIManager* ui = GetUIManager();
     if (!ui) return;
     if (money && money->Energy() >= money->MaxEnergy()) {
-        vexa::CommonWindow::Data data;
-        data.Content = "UI_energy_full";
-        data.ShowClose = false;
-        data.ShowCancel = false;
-        ui->OpenCommonWindow(std::move(data));
+        ShowLobbyNotice(ui, "UI_energy_full", /*confirm_only=*/true);
         return;
     }
     ui->OpenWindow<BuyEnergyWindow>(vexa::UILayer::Common);

@@ -12,6 +12,7 @@
 #include "engine/ui_text.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/lobby_notice.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_restaurant_ui.h"
@@ -30,19 +31,6 @@ namespace game {
 namespace {
 
 constexpr const char* kRestaurants = "MapLevel/Viewport/Content/Restaurants/";
-
-// A notice with only its confirm button, or with the content record's defaults.
-void notice(vexa::UIManager* ui, const std::string& content, bool confirm_only, std::function<void()> on_confirm = {}) {
-    if (!ui) return;
-    vexa::CommonWindow::Data data;
-    data.Content = content;
-    if (confirm_only) {
-        data.ShowClose = false;
-        data.ShowCancel = false;
-    }
-    data.OnConfirm = std::move(on_confirm);
-    ui->OpenCommonWindow(std::move(data));
-}
 
 }  // namespace
 
@@ -162,7 +150,7 @@ void WorldMapUI::OnDownloadFinished() {
     if (engine::Object* button = _download_button.Get()) button->SetActive(false);
 }
 
-void WorldMapUI::show_coming_soon() { notice(GetUIManager(), "UI_new_world_coming_soon_text", true); }
+void WorldMapUI::show_coming_soon() { ShowLobbyNotice(GetUIManager(), "UI_new_world_coming_soon_text", true); }
 
 void WorldMapUI::on_download_world_clicked() {
     if (!_zarn_next_world) {
@@ -170,12 +158,12 @@ void WorldMapUI::on_download_world_clicked() {
         return;
     }
     if (_zarn_next_world->ResourceState() != WorldResourceState::NotReady) {
-        notice(GetUIManager(), "UI_new_world_is_download", true);
+        ShowLobbyNotice(GetUIManager(), "UI_new_world_is_download", true);
         return;
     }
     ZarnManager* zarn = _zarn_manager;
     const int next_id = _zarn_next_world->WorldId();
-    notice(GetUIManager(), "UI_new_world_found", false, [zarn, next_id] {
+    ShowLobbyNotice(GetUIManager(), "UI_new_world_found", false, [zarn, next_id] {
         if (ZarnWorld* next = zarn->GetWorld(next_id)) zarn->Services().Get<ResourceUpdater>().CheckUpdateWorldResource(*next);
     });
 }
@@ -189,12 +177,12 @@ void WorldMapUI::on_next_world_train_clicked() {
     const int next_id = _zarn_next_world->WorldId();
     switch (_zarn_next_world->ResourceState()) {
         case WorldResourceState::NotReady:
-            notice(GetUIManager(), "UI_new_world_found", false, [zarn, next_id] {
+            ShowLobbyNotice(GetUIManager(), "UI_new_world_found", false, [zarn, next_id] {
                 if (ZarnWorld* next = zarn->GetWorld(next_id)) zarn->Services().Get<WorldDownloadWindowOpener>().Open(*next);
             });
             return;
         case WorldResourceState::Downloading:
-            notice(GetUIManager(), "UI_new_world_is_download", true);
+            ShowLobbyNotice(GetUIManager(), "UI_new_world_is_download", true);
             return;
         case WorldResourceState::Downloaded:
             break;

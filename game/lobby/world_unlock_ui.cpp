@@ -4,6 +4,7 @@
 #include "engine/ui_text.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/lobby_notice.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_ui.h"
@@ -51,26 +52,15 @@ void WorldUnlockUI::OnFindClicked() {
 void WorldUnlockUI::OnUnlockClicked() {
     if (!_world || !_nextWorld) return;
     vexa::UIManager* ui = GetUIManager();
-    auto notice = [ui](const char* content, bool confirm_only, std::function<void()> on_confirm) {
-        if (!ui) return;
-        vexa::CommonWindow::Data data;
-        data.Content = content;
-        if (confirm_only) {
-            data.ShowClose = false;
-            data.ShowCancel = false;
-        }
-        data.OnConfirm = std::move(on_confirm);
-        ui->OpenCommonWindow(std::move(data));
-    };
     ZarnWorld* next = _nextWorld;
     switch (next->ResourceState()) {
         case WorldResourceState::Downloading:
-            notice("UI_new_world_is_download", true, nullptr);
+            ShowLobbyNotice(ui, "UI_new_world_is_download", true);
             return;
         case WorldResourceState::NotReady: {
             ZarnManager* zarn = &next->Zarn();
             const int next_id = next->WorldId();
-            notice("UI_new_world_found", false, [zarn, next_id] {
+            ShowLobbyNotice(ui, "UI_new_world_found", false, [zarn, next_id] {
                 if (ZarnWorld* world = zarn->GetWorld(next_id)) zarn->Services().Get<WorldDownloadWindowOpener>().Open(*world);
             });
             return;

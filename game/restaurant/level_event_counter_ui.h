@@ -39,11 +39,30 @@ public:
     static void VisitFields(engine::FieldVisitor<FoodRushGameUI> auto&) {}
 };
 
-// The weekly rank's points of this level.
-class WeeklyRankGameUI : public LevelEventCounterUI {
+// The weekly tournament's points of this level: a number, the node flying points land on, and a
+// star burst with a pulse when they land.
+class WeeklyRankGameUI : public vexa::BaseUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Activity/WeeklyRank/WeeklyRankGameUI";
+    static constexpr float kPulseScale = 1.1f;
+    static constexpr float kPulseSeconds = 0.15f;
     static void VisitFields(engine::FieldVisitor<WeeklyRankGameUI> auto&) {}
+
+    void Refresh(int count);
+    // The number shown; 0 when the label holds no number.
+    int GetCount() const;
+    engine::RectTransform* GetTarget() const { return _target.Get(); }
+    engine::RectTransform* Target() const { return GetTarget(); }
+    void PlayScaleAnim();
+
+protected:
+    void on_create() override;
+
+private:
+    engine::Ref<engine::RichTextLabel> _text;
+    engine::Ref<engine::RectTransform> _target;
+    engine::Ref<engine::Object> _coin_star;
+    float _scale = 1.f;  // the counter's own scale, which every pulse returns to
 };
 
 }  // namespace game

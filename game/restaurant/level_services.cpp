@@ -94,5 +94,8 @@ void LevelTutorial::OnGameEvent(GameGuideEvent event) {
 }
 void LevelTutorial::ResetSpecialGuide(int) {}
 bool LevelTutorial::IsRunning() { return false; }
+bool LevelTutorial::CheckIfCanProvideFood(int, int) const { return true; }
+bool LevelTutorial::CheckIfCanAddChildFood(int, int) const { return true; }
+bool LevelTutorial::IsAreaIdInBlackList(int) const { return false; }
 
 }  // namespace game

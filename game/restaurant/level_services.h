@@ -163,6 +163,15 @@ public:
     virtual void ResetSpecialGuide(int level_id);
     // A guide runs now.
     virtual bool IsRunning();
+
+    // The running guide's hold on the kitchen, which the playfield asks before it moves food or
+    // passes on a tap; without a guide everything is allowed and nothing is blocked.
+    // Whether the station of `area_id` may hand `food_id` to a guest.
+    virtual bool CheckIfCanProvideFood(int area_id, int food_id) const;
+    // Whether the tray of `area_id` may take `child_food_id` into its dish.
+    virtual bool CheckIfCanAddChildFood(int area_id, int child_food_id) const;
+    // Whether taps on the station of `area_id` are refused.
+    virtual bool IsAreaIdInBlackList(int area_id) const;
 };
 
 }  // namespace game

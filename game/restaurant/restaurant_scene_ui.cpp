@@ -568,6 +568,16 @@ std::string RestaurantSceneUI::TapAreaOf(const IRestaurantComponent& component) 
     return {};
 }
 
+IRestaurantComponent* RestaurantSceneUI::tappable_component(const std::string& area_name) const {
+    IRestaurantComponent* station = RegisteredComponent(area_name);
+    // A station the running guide keeps out of its lesson takes no taps at all: not even the feedback
+    // of a tap it cannot use, and the guide does not hear it as touched.
+    if (station && tutorial().IsAreaIdInBlackList(station->AreaID())) return nullptr;
+    return station;
+}
+
+const LevelTutorial& RestaurantSceneUI::tutorial() const { return Services().Get<LevelTutorial>(); }
+
 void RestaurantSceneUI::route_tap(engine::Vector2 point) {
     std::vector<TapArea> storage;
     const std::vector<const TapArea*> found = hits(point, storage);
@@ -575,7 +585,7 @@ void RestaurantSceneUI::route_tap(engine::Vector2 point) {
         _scene->AddGameGuideEvent(GameGuideEvent(GameGuideEventType::TouchArea, station.AreaID()));
     };
     for (const TapArea* area : found) {
-        IRestaurantComponent* station = RegisteredComponent(area->name);
+        IRestaurantComponent* station = tappable_component(area->name);
         if (!station || !station->CheckEnableTriggerClick()) continue;
         station->OnClicked(true);
         log("Trigger Component Click: {0}", area->name);
@@ -592,7 +602,7 @@ void RestaurantSceneUI::route_tap(engine::Vector2 point) {
         if (since >= 0 && since <= kDoubleClickMs)
             for (const TapArea* area : found) {
                 if (area->name != _last_click_area_name) continue;
-                IRestaurantComponent* station = RegisteredComponent(area->name);
+                IRestaurantComponent* station = tappable_component(area->name);
                 if (!station || !station->CheckEnableTriggerDoubleClick()) continue;
                 station->OnDoubleClicked(true);
                 log("Trigger Component Double Click: {0}", area->name);
@@ -603,7 +613,7 @@ void RestaurantSceneUI::route_tap(engine::Vector2 point) {
             }
     }
     for (const TapArea* area : found) {
-        IRestaurantComponent* station = RegisteredComponent(area->name);
+        IRestaurantComponent* station = tappable_component(area->name);
         if (!station) continue;
         station->OnClicked(true);
         touched(*station);
@@ -652,16 +662,20 @@ bool RestaurantSceneUI::CheckContainTrayArea(int food_id) const {
     });
 }
 
+bool RestaurantSceneUI::tray_may_take(const RestaurantTrayComponent& tray, int food_id) const {
+    return tutorial().CheckIfCanAddChildFood(tray.AreaID(), food_id);
+}
+
 bool RestaurantSceneUI::CheckAddChildFood(int food_id) const {
-    return std::any_of(_tray_list.begin(), _tray_list.end(), [food_id](RestaurantTrayComponent* tray) {
-        return tray->TryAddChildFood(food_id, true, nullptr);
+    return std::any_of(_tray_list.begin(), _tray_list.end(), [this, food_id](RestaurantTrayComponent* tray) {
+        return tray_may_take(*tray, food_id) && tray->TryAddChildFood(food_id, true, nullptr);
     });
 }
 
 bool RestaurantSceneUI::TryAddChildFood(int food_id,
                                         const std::function<void(RestaurantTrayComponent*)>& callback) {
     for (RestaurantTrayComponent* tray : _tray_list)
-        if (tray->TryAddChildFood(food_id, false, nullptr)) {
+        if (tray_may_take(*tray, food_id) && tray->TryAddChildFood(food_id, false, nullptr)) {
             if (callback) callback(tray);
             return true;
         }
@@ -695,7 +709,7 @@ bool RestaurantSceneUI::AddProductionFood(RestaurantCookComponent* cook, int foo
     int taken = 0;
     for (RestaurantTrayComponent* tray : _tray_list) {
         if (taken >= gather_count) break;
-        if (!tray->TryAddChildFood(food_id, false, cook)) continue;
+        if (!tray_may_take(*tray, food_id) || !tray->TryAddChildFood(food_id, false, cook)) continue;
         if (taken == 0 && callback) callback(tray);
         ++taken;
     }
@@ -735,6 +749,8 @@ void RestaurantSceneUI::ThrowAway(IRestaurantComponent& station, engine::Object*
 // ---- hand-over ----
 
 bool RestaurantSceneUI::TryProvideFood(int food_id, bool only_check, IRestaurantComponent& component) {
+    // Held back by the running guide, the station keeps its food as if nobody wanted it.
+    if (!tutorial().CheckIfCanProvideFood(component.AreaID(), food_id)) return false;
     Customer* customer = nullptr;
     Customer::FoodData* entry = nullptr;
     if (!Services().Get<RestaurantCustomers>().FindMatchOrder(food_id, customer, entry) || !customer ||

@@ -199,6 +199,10 @@ private:
     void apply_decorations();
     void reset_tap_state();
     void route_tap(engine::Vector2 point);
+    // The station a tap area passes taps to now: null when none, or when the running guide blocks it.
+    IRestaurantComponent* tappable_component(const std::string& area_name) const;
+    bool tray_may_take(const RestaurantTrayComponent& tray, int food_id) const;
+    const LevelTutorial& tutorial() const;
     std::vector<const TapArea*> hits(engine::Vector2 point, std::vector<TapArea>& storage) const;
     bool food_test_fails(int area_id) const;
     // An effect of the level made as a root panel above the HUD; null when its template cannot be made.

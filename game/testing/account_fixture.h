@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +36,7 @@
 #include "platform/crypto.h"
 #include "platform/http_client.h"
 #include "platform/social_sign_in.h"
+#include "platform/testing/poll_until.h"
 #include "tools/gameserver/game_server.h"
 
 namespace game::testing {
@@ -158,14 +158,13 @@ public:
         engine.GetKeyValueStore().SetString(std::string(kProject) + "_DeviceID", id);
     }
 
-    // Frames of `dt` until `done`, letting the network move between them; at most twenty seconds.
+    // Frames of `dt` until `done`, letting the network move between them, within the shared deadline
+    // of real waits.
     bool Settle(const std::function<bool()>& done, float dt = 1.f / 60.f) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        return platform::testing::PollUntil(done, [&] {
             RunFrames(1, dt);
             http->Wait(2);
-        }
-        return done();
+        });
     }
     // Until no exchange is under way; a few frames more show that none follows.
     bool Idle() {

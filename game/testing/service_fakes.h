@@ -7,6 +7,7 @@
 
 #include "framework/localize/translator.h"
 #include "game/model/services/game_random.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/services/progression_services.h"
 #include "game/model/services/progression_windows.h"
@@ -154,6 +155,15 @@ public:
         OnCheckUpdateWorldResource ? OnCheckUpdateWorldResource(world)
                                    : ResourceUpdater::CheckUpdateWorldResource(world);
     }
+};
+
+// The restaurant modes as a test sets them.
+class ScriptedModes : public RestaurantModes {
+public:
+    bool Special = false, Festival = false, Christmas = false;
+    bool IsSpecialMode() override { return Special; }
+    bool IsFestivalMode() override { return Festival; }
+    bool IsChristmasMode() override { return Christmas; }
 };
 
 class CountingWeeklyRankReporter : public WeeklyRankReporter {

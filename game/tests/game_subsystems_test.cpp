@@ -40,7 +40,8 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
     };
     for (const Fixed& fixed :
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
-          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{9, "AgreementManager"},
+          Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{6, "ResourceUpdateManager"},
+          Fixed{9, "AgreementManager"}, Fixed{13, "HourlyBonusManager"},
           Fixed{22, "InnerActivityManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;

@@ -118,6 +118,40 @@ TEST(Base64, EncodesTheStandardVectorsAndDecodesThemBack) {
     EXPECT_EQ(long_text.find('\n'), std::string::npos);
 }
 
+// Six bits at a time from a stream of bits: a form too slow for the game, plain enough to trust.
+std::string Base64BitByBit(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    const std::size_t bits = bytes.size() * 8;
+    for (std::size_t at = 0; at < bits; at += 6) {
+        unsigned sextet = 0;
+        for (std::size_t bit = at; bit < at + 6; ++bit) {
+            const unsigned value = bit < bits ? (bytes[bit / 8] >> (7 - bit % 8)) & 1u : 0u;
+            sextet = sextet << 1 | value;
+        }
+        text += kAlphabet[sextet];
+    }
+    while (text.size() % 4 != 0) text += '=';
+    return text;
+}
+
+// Every length up to several times the widest step, so that each way the input can end after the
+// wide steps is met, over bytes of every value.
+TEST(Base64, EncodesEveryLengthAsTheBitStreamDoes) {
+    for (std::size_t length :
+         {0,  1,  2,  3,  5,  6,  7,  8,  9,  11, 12, 13,  14,  15,  16,   17,   18,   19,
+          20, 23, 24, 25, 26, 31, 32, 33, 47, 48, 49, 255, 256, 257, 1000, 1001, 1002, 4099}) {
+        SCOPED_TRACE(length);
+        std::vector<std::uint8_t> bytes(length);
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 167 + 13);
+        const std::string text = platform::Base64Encode(bytes);
+        EXPECT_EQ(text, Base64BitByBit(bytes));
+        std::vector<std::uint8_t> decoded;
+        EXPECT_TRUE(platform::Base64Decode(text, decoded));
+        EXPECT_EQ(decoded, bytes);
+    }
+}
+
 TEST(Base64, RefusesTextOutsideTheStrictForm) {
     for (const char* text :
          {"Zg=", "Zg=a", "Z===", "====", "Zm9v YmFy", "Zm9-", "Zm9_", "Zg==Zg==", "Zm9v\n"}) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the lobby's templates into data/: the HUD with its currency bar, the world map window and
 world 1's map with its restaurant markers, the world unlock window and the key window of a locked
-restaurant, and the sprite list of "UIGameAtlas".
+restaurant, and the sprite lists of "UIGameAtlas" and "PortraitAtlas".
 
 Run from anywhere: python3 tools/content/lobby_windows.py
 """
@@ -246,6 +246,9 @@ def main():
     for template in templates.values():
         sprites_in(template, UI_GAME_ATLAS, sprites)
     write_json(os.path.join(DATA, "SpriteAtlas", "Common", UI_GAME_ATLAS + ".spriteatlas"), atlas(sprites))
+    # The player's portraits and frames, which the HUD's menu shows.
+    portraits = ["portrait_%d" % i for i in range(1, 11)] + ["portrait_frame_%d" % i for i in range(1, 5)]
+    write_json(os.path.join(DATA, "SpriteAtlas", "Common", "PortraitAtlas.spriteatlas"), atlas(portraits))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <google/protobuf/message.h>
 
@@ -15,6 +16,7 @@
 #include "framework/api/message_extension.h"
 #include "framework/api/message_text.h"
 #include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
@@ -112,6 +114,7 @@ std::optional<std::string> GameServer::JournalEntry::Header(std::string_view nam
 GameServer::GameServer(Settings settings) : _settings(std::move(settings)) {
     if (_settings.app_id.empty()) _settings.app_id = build_settings::AppID;
     if (_settings.login_constant.empty()) _settings.login_constant = build_settings::LoginChecksumConstant;
+    _tournament = _settings.tournament;
     _clock = _settings.clock;
     if (!_clock) {
         _own_clock = std::make_unique<platform::SystemClock>();
@@ -362,6 +365,12 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return send_complaint(req.body, caller);
         case RouteKind::DeleteAccount:
             return delete_account(caller);
+        case RouteKind::RankStatus:
+            return rank_status(caller);
+        case RouteKind::RankRead:
+            return rank_read(req.body, caller);
+        case RouteKind::RankUpdate:
+            return rank_update(req.body, caller);
         case RouteKind::Placeholder:
             break;
     }
@@ -585,6 +594,168 @@ GameServer::Answer GameServer::delete_account(const Caller& caller) {
     if (!_store.DeletePlayer(caller.player_id))
         return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot delete the account");
     return Answer::Of(SDeleteAccount());
+}
+
+}  // namespace tools
+
+namespace tools {
+
+namespace {
+
+// A text's FNV-1a hash: the same on every run, unlike std::hash, so seeded rivals replay.
+std::uint64_t stable_hash(const std::string& text) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+constexpr const char* kRivalNames[] = {"Amelie", "Bruno", "Chiara", "Dmitri", "Esme",   "Farid",  "Greta",
+                                       "Hugo",   "Ines",  "Jonas",  "Kira",   "Luca",   "Mina",   "Noor",
+                                       "Oskar",  "Pia",   "Quinn",  "Rosa",   "Sven",   "Tilda"};
+// Rivals' player ids start here, far above the ids players are given.
+constexpr std::uint64_t kRivalIdBase = 9'000'000'000'000ull;
+
+bool running(const GameServer::Tournament& t, std::uint64_t now_s) {
+    return t.is_open == 1 && now_s >= t.start_time && now_s < t.end_time;
+}
+
+std::uint64_t target_sum(const GameServer::Tournament& t) {
+    std::uint64_t sum = 0;
+    for (std::uint64_t target : t.level_targets) sum += target;
+    return sum;
+}
+
+}  // namespace
+
+void GameServer::SetTournament(std::optional<Tournament> tournament) {
+    std::lock_guard lock(_mutex);
+    _tournament = std::move(tournament);
+}
+
+std::optional<GameServer::Tournament> GameServer::CurrentTournament() const {
+    std::lock_guard lock(_mutex);
+    return _tournament;
+}
+
+bool GameServer::PutRankEntry(const ServerStore::RankEntry& entry) { return _store.PutRankEntry(entry); }
+
+void GameServer::seed_rivals(const Tournament& t, const std::string& group_id) {
+    std::mt19937_64 random(t.seed ^ stable_hash(group_id));
+    const std::uint64_t sum = target_sum(t);
+    // Rivals spread over what a good week scores; in steps of 10, so that some tie.
+    const std::uint64_t top = sum > 0 ? sum : 10'000;
+    std::uniform_int_distribution<std::uint64_t> score(0, top / 10);
+    std::uniform_int_distribution<int> avatar(1, 8);
+    const std::uint64_t group_base = kRivalIdBase + (stable_hash(group_id) % 1'000'000) * 100;
+    for (int i = 0; i < t.rivals; ++i) {
+        ServerStore::RankEntry rival;
+        rival.tournament_id = t.id;
+        rival.group_id = group_id;
+        rival.player_id = group_base + static_cast<std::uint64_t>(i);
+        rival.player_group_id = group_id;
+        rival.name = std::string(kRivalNames[static_cast<size_t>(i) % std::size(kRivalNames)]);
+        rival.avatar_id = std::to_string(avatar(random));
+        rival.score = score(random) * 10;
+        _store.PutRankEntry(rival);
+    }
+}
+
+GameServer::Answer GameServer::rank_status(const Caller& caller) {
+    SGetActivityStatus reply;
+    const std::optional<Tournament> current = CurrentTournament();
+    if (!current) return Answer::Of(reply);  // none runs: everything default, is_open 0
+    const Tournament& t = *current;
+    const std::uint64_t now_s = Now() / 1000;
+    reply.set_id(t.id);
+    reply.set_start_time(t.start_time);
+    reply.set_end_time(t.end_time);
+    reply.set_map_id(t.map_id);
+    if (now_s < t.start_time || now_s >= t.end_time) {
+        reply.set_is_open(0);  // not begun yet, or over
+        return Answer::Of(reply);
+    }
+    reply.set_is_open(t.is_open);
+    bool created = false;
+    const std::string group = _store.RankGroupOf(t.id, caller.player_id, t.group_size, &created);
+    if (group.empty()) return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot place the player in a group");
+    if (created) seed_rivals(t, group);
+    reply.set_group_id(group);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::rank_read(const std::string& body, const Caller& caller) const {
+    CListRankActivity request;
+    request.ParseFromString(body);
+    SListRankActivity reply;
+    const std::optional<Tournament> current = CurrentTournament();
+    if (!current) return Answer::Of(reply);
+    // Only the caller's own group of the current tournament is shown; a stale or foreign group id
+    // reads as an empty board.
+    const std::string group = _store.FindRankGroup(current->id, caller.player_id);
+    if (group.empty() || group != request.group_id()) return Answer::Of(reply);
+    for (const ServerStore::RankEntry& e : _store.RankEntriesOf(current->id, group)) {
+        PlayerRankInfo& info = *reply.add_players();
+        info.set_group_id(e.group_id);
+        info.set_player_id(e.player_id);
+        info.set_player_group_id(e.player_group_id);
+        info.set_player_name(e.name);
+        info.set_score(e.score);
+        info.set_avatar_id(e.avatar_id);
+        info.set_avatar_frame_id(e.avatar_frame_id);
+    }
+    return Answer::Of(reply);
+}
+
+bool GameServer::take_rank_update(std::uint64_t player_id) {
+    const std::uint64_t now = Now();
+    std::deque<std::uint64_t>& sent = _rank_updates[player_id];
+    while (!sent.empty() && now - sent.front() >= _settings.rank_update_window_ms) sent.pop_front();
+    if (static_cast<int>(sent.size()) >= _settings.rank_update_limit) return false;
+    sent.push_back(now);
+    return true;
+}
+
+GameServer::Answer GameServer::rank_update(const std::string& body, const Caller& caller) {
+    CUpdateRankActivity request;
+    request.ParseFromString(body);
+    const std::optional<Tournament> current = CurrentTournament();
+    if (!current || !running(*current, Now() / 1000)) return Answer::Failed(PARAMETER_ERROR, "no tournament runs");
+    const Tournament& t = *current;
+    const std::string group = _store.FindRankGroup(t.id, caller.player_id);
+    if (group.empty() || group != request.group_id())
+        return Answer::Failed(PARAMETER_ERROR, "the group is not the player's");
+    if (!take_rank_update(caller.player_id)) return Answer::Failed(PARAMETER_ERROR, "too many score updates");
+
+    // The client's numbers are its claim only: a total beyond what the levels allow, or bots beyond
+    // what the client's own draw can give for that total, are refused.
+    const std::uint64_t score = request.score();
+    const std::uint64_t sum = target_sum(t);
+    if (sum > 0 && score > sum * t.score_ceiling_factor)
+        return Answer::Failed(PARAMETER_ERROR, "the score is beyond the tournament's levels");
+    const std::uint64_t first_target = t.level_targets.empty() ? 0 : t.level_targets.front();
+    const auto bot_limit = [&](double factor) {
+        const auto drawn = static_cast<std::uint64_t>(static_cast<double>(score) * factor) + 1;
+        return std::max(drawn, first_target + 10);
+    };
+    if (request.score_a() > bot_limit(1.03) || request.score_b() > bot_limit(1.1))
+        return Answer::Failed(PARAMETER_ERROR, "a rival's score is beyond the player's");
+
+    // Scores only rise: an update never lowers what the board shows.
+    const auto put = [&](const std::string& player_group_id, std::uint64_t value) {
+        ServerStore::RankEntry entry;
+        if (auto stored = _store.FindRankEntry(t.id, group, caller.player_id, player_group_id)) entry = *stored;
+        entry.tournament_id = t.id;
+        entry.group_id = group;
+        entry.player_id = caller.player_id;
+        entry.player_group_id = player_group_id;
+        entry.name = request.player_name();
+        entry.avatar_id = request.avatar_id();
+        entry.score = std::max(entry.score, value);
+        return _store.PutRankEntry(entry);
+    };
+    if (!put(group, score) || !put(group + "_A", request.score_a()) || !put(group + "_B", request.score_b()))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the scores");
+    return Answer::Of(SUpdateRankActivity());
 }
 
 }  // namespace tools

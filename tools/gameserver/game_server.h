@@ -2,6 +2,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +36,24 @@ struct ServerRoute;
 // strict where a real server would be.
 class GameServer {
 public:
+    // The weekly tournament the server runs: its id and times, the map its levels come from, each
+    // level's target score (the level's pass value times the points of its target kind, first level
+    // first) and how its groups are made. Scores are checked against the targets: a player's total
+    // may not pass `score_ceiling_factor` times their sum, and the two bots may not pass what the
+    // client's draw allows for the player's score.
+    struct Tournament {
+        std::string id;
+        std::uint64_t is_open = 1;     // what the status answers while it runs
+        std::uint64_t start_time = 0;  // UTC s
+        std::uint64_t end_time = 0;    // UTC s; from then on the status says it is over
+        std::string map_id = "1";      // as the status sends it, whatever it holds
+        std::vector<std::uint64_t> level_targets;
+        std::uint64_t score_ceiling_factor = 4;
+        int group_size = 30;  // real players per group
+        int rivals = 20;      // seeded rival entries in every new group
+        std::uint64_t seed = 1;
+    };
+
     struct Settings {
         std::string data_dir;  // the state file and the certificates; made when missing
         std::string bind_address = "127.0.0.1";
@@ -53,6 +73,11 @@ public:
         int write_timeout_ms = 5000;
         int keep_alive_timeout_s = 1;
         int threads = 16;
+        // The tournament running from the start; none: no tournament until a test sets one.
+        std::optional<Tournament> tournament;
+        // Score updates one player may send within the window; more are refused.
+        int rank_update_limit = 10;
+        std::uint64_t rank_update_window_ms = 60'000;
     };
 
     // One request as it came, and what was answered.
@@ -161,6 +186,12 @@ public:
     // when the player does not exist or the text is empty.
     bool AddSupportReply(std::uint64_t player_id, const std::string& message);
 
+    // The tournament from now on; none closes it (the status answers that none runs).
+    void SetTournament(std::optional<Tournament> tournament);
+    std::optional<Tournament> CurrentTournament() const;
+    // Puts an entry on a group's leaderboard as it is, for tests (equal scores, a crafted group).
+    bool PutRankEntry(const ServerStore::RankEntry& entry);
+
     // Stores a player's profile as it is, for tests (a forced one, a version ahead).
     bool PutProfile(std::uint64_t player_id, const ServerStore::Profile& profile);
     void SetAdsConfig(std::string ads_config);
@@ -193,6 +224,12 @@ private:
     Answer read_complaints(const Caller& caller) const;
     Answer send_complaint(const std::string& body, const Caller& caller);
     Answer delete_account(const Caller& caller);
+    Answer rank_status(const Caller& caller);
+    Answer rank_read(const std::string& body, const Caller& caller) const;
+    Answer rank_update(const std::string& body, const Caller& caller);
+    void seed_rivals(const Tournament& tournament, const std::string& group_id);
+    // Whether the player may send another score update now; counts it when so.
+    bool take_rank_update(std::uint64_t player_id);
     void record(JournalEntry entry);
 
     Settings _settings;
@@ -205,10 +242,12 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
 
-    mutable std::mutex _mutex;  // the journal, the faults and the ads configuration
+    mutable std::mutex _mutex;  // the journal, the faults, the ads configuration and the tournament
     std::condition_variable _stop_signal;
     std::vector<JournalEntry> _journal;
     std::vector<PendingFault> _faults;
+    std::optional<Tournament> _tournament;
+    std::map<std::uint64_t, std::deque<std::uint64_t>> _rank_updates;  // per player, under _state_mutex
     // Sign-ins change several rows; one state change runs at a time.
     std::mutex _state_mutex;
 };

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,7 +25,18 @@ int main(int argc, char** argv) {
            "--ads-config", ads_config,
            "a file whose text the client configuration answers as its ads part (the ads table's JSON)")
         ->check(CLI::ExistingFile);
+    std::string rank_map;
+    cli.add_option("--rank-map", rank_map,
+                   "runs a weekly tournament of this map from now for seven days (its id \"local-week\")");
     CLI11_PARSE(cli, argc, argv);
+    if (!rank_map.empty()) {
+        tools::GameServer::Tournament week;
+        week.id = "local-week";
+        week.map_id = rank_map;
+        week.start_time = static_cast<std::uint64_t>(std::time(nullptr));
+        week.end_time = week.start_time + 7ull * 24 * 3600;
+        settings.tournament = week;
+    }
     if (!ads_config.empty()) {
         std::ifstream in(ads_config, std::ios::binary);
         settings.ads_config.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

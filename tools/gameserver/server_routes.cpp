@@ -49,11 +49,10 @@ std::vector<ServerRoute> build() {
         route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read"),
         route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim"),
         route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete"),
-        // The weekly tournament (status, leaderboard with seeded rivals, scores) comes with its issue.
-        route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update"),
-        route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read"),
+        route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update", RouteKind::RankUpdate),
+        route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read", RouteKind::RankRead),
         route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update", RouteKind::UpdatePersona),
-        route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status"),
+        route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status", RouteKind::RankStatus),
         route<CGetStarRank, SGetStarRank>("/api/game/starrank/read", RouteKind::StarRank),
     };
 }

@@ -21,6 +21,9 @@ enum class RouteKind {
     ReadComplaints,
     SendComplaint,
     DeleteAccount,
+    RankStatus,
+    RankRead,
+    RankUpdate,
     Placeholder,  // answers a valid empty reply until its behaviour is built
 };
 

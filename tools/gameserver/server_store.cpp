@@ -68,6 +68,19 @@ ServerStore::Persona read_persona(Statement& row) {
     return p;
 }
 
+ServerStore::RankEntry read_rank_entry(Statement& row) {
+    ServerStore::RankEntry e;
+    e.tournament_id = row.Text();
+    e.group_id = row.Text();
+    e.player_id = row.Number();
+    e.player_group_id = row.Text();
+    e.name = row.Text();
+    e.avatar_id = row.Text();
+    e.avatar_frame_id = row.Text();
+    e.score = row.Number();
+    return e;
+}
+
 ServerStore::Session read_session(Statement& row) {
     ServerStore::Session s;
     s.player_id = row.Number();
@@ -131,7 +144,25 @@ CREATE TABLE IF NOT EXISTS complaints(
   email TEXT NOT NULL,
   platform INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS complaints_of_player ON complaints(player_id, id);
+CREATE TABLE IF NOT EXISTS rank_members(
+  tournament_id TEXT NOT NULL,
+  player_id INTEGER NOT NULL,
+  group_id TEXT NOT NULL,
+  PRIMARY KEY(tournament_id, player_id));
+CREATE TABLE IF NOT EXISTS rank_entries(
+  tournament_id TEXT NOT NULL,
+  group_id TEXT NOT NULL,
+  player_id INTEGER NOT NULL,
+  player_group_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  avatar_id TEXT NOT NULL,
+  avatar_frame_id TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  PRIMARY KEY(tournament_id, group_id, player_id, player_group_id));
 )sql";
+
+constexpr const char* kRankEntryColumns =
+    "tournament_id, group_id, player_id, player_group_id, name, avatar_id, avatar_frame_id, score";
 
 constexpr const char* kPersonaColumns =
     "player_id, name, avatar_id, avatar_frame_id, country, platform, max_level, star_count, iap_count, "
@@ -354,7 +385,8 @@ bool ServerStore::DeletePlayer(std::uint64_t player_id) {
     for (const char* sql :
          {"DELETE FROM sessions WHERE player_id = ?", "DELETE FROM social_bindings WHERE player_id = ?",
           "DELETE FROM profiles WHERE player_id = ?", "DELETE FROM personas WHERE player_id = ?",
-          "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
+          "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM rank_members WHERE player_id = ?",
+          "DELETE FROM rank_entries WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
         Statement remove(_db, sql);
         ok = ok && remove.Bind(player_id).Done();
     }
@@ -406,6 +438,79 @@ std::vector<ServerStore::Persona> ServerStore::StarRank(int limit) const {
     std::vector<Persona> rank;
     while (find.Row()) rank.push_back(read_persona(find));
     return rank;
+}
+
+std::string ServerStore::RankGroupOf(const std::string& tournament_id, std::uint64_t player_id, int group_size,
+                                     bool* created) {
+    if (created) *created = false;
+    std::lock_guard lock(_mutex);
+    if (!exec("BEGIN IMMEDIATE;")) return {};
+    Statement find(_db, "SELECT group_id FROM rank_members WHERE tournament_id = ? AND player_id = ?");
+    if (find.Bind(tournament_id).Bind(player_id).Row()) {
+        std::string group = find.Text();
+        exec("COMMIT;");
+        return group;
+    }
+    Statement count(_db, "SELECT COUNT(*) FROM rank_members WHERE tournament_id = ?");
+    const std::uint64_t members = count.Bind(tournament_id).Row() ? count.Number() : 0;
+    const std::uint64_t size = group_size > 0 ? static_cast<std::uint64_t>(group_size) : 1;
+    const std::string group = tournament_id + "-g" + std::to_string(members / size + 1);
+    Statement add(_db, "INSERT INTO rank_members(tournament_id, player_id, group_id) VALUES(?, ?, ?)");
+    if (!add.Bind(tournament_id).Bind(player_id).Bind(group).Done()) {
+        exec("ROLLBACK;");
+        return {};
+    }
+    if (!exec("COMMIT;")) return {};
+    if (created) *created = members % size == 0;
+    return group;
+}
+
+std::string ServerStore::FindRankGroup(const std::string& tournament_id, std::uint64_t player_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, "SELECT group_id FROM rank_members WHERE tournament_id = ? AND player_id = ?");
+    return find.Bind(tournament_id).Bind(player_id).Row() ? find.Text() : std::string();
+}
+
+bool ServerStore::PutRankEntry(const RankEntry& e) {
+    std::lock_guard lock(_mutex);
+    Statement put(_db, (std::string("INSERT OR REPLACE INTO rank_entries(") + kRankEntryColumns +
+                        ") VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
+                           .c_str());
+    return put.Bind(e.tournament_id)
+        .Bind(e.group_id)
+        .Bind(e.player_id)
+        .Bind(e.player_group_id)
+        .Bind(e.name)
+        .Bind(e.avatar_id)
+        .Bind(e.avatar_frame_id)
+        .Bind(e.score)
+        .Done();
+}
+
+std::optional<ServerStore::RankEntry> ServerStore::FindRankEntry(const std::string& tournament_id,
+                                                                 const std::string& group_id,
+                                                                 std::uint64_t player_id,
+                                                                 const std::string& player_group_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, (std::string("SELECT ") + kRankEntryColumns +
+                         " FROM rank_entries WHERE tournament_id = ? AND group_id = ? AND player_id = ? AND "
+                         "player_group_id = ?")
+                            .c_str());
+    if (!find.Bind(tournament_id).Bind(group_id).Bind(player_id).Bind(player_group_id).Row()) return std::nullopt;
+    return read_rank_entry(find);
+}
+
+std::vector<ServerStore::RankEntry> ServerStore::RankEntriesOf(const std::string& tournament_id,
+                                                              const std::string& group_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db, (std::string("SELECT ") + kRankEntryColumns +
+                         " FROM rank_entries WHERE tournament_id = ? AND group_id = ? ORDER BY score DESC, "
+                         "player_id ASC, player_group_id ASC")
+                            .c_str());
+    find.Bind(tournament_id).Bind(group_id);
+    std::vector<RankEntry> entries;
+    while (find.Row()) entries.push_back(read_rank_entry(find));
+    return entries;
 }
 
 }  // namespace tools

@@ -58,6 +58,18 @@ public:
         std::string email;
         int platform = 0;
     };
+    // One leaderboard entry of a tournament group: a real player, a seeded rival or one of a player's
+    // two bots (its player id with the group id and "_A" or "_B" as its player group id).
+    struct RankEntry {
+        std::string tournament_id;
+        std::string group_id;
+        std::uint64_t player_id = 0;
+        std::string player_group_id;
+        std::string name;
+        std::string avatar_id;
+        std::string avatar_frame_id;
+        std::uint64_t score = 0;
+    };
     // The social accounts bound to a player.
     struct Bindings {
         SocialAccount facebook;
@@ -105,6 +117,20 @@ public:
     std::optional<Persona> PersonaOf(std::uint64_t player_id) const;
     // The personas with the most stars first (ties by the earlier player), at most `limit`.
     std::vector<Persona> StarRank(int limit) const;
+
+    // The player's group in a tournament, given on its first ask: groups fill up to `group_size`
+    // players in the order they came. `created` tells whether this ask opened a new group.
+    std::string RankGroupOf(const std::string& tournament_id, std::uint64_t player_id, int group_size,
+                            bool* created);
+    // The group the player was given, empty when none yet.
+    std::string FindRankGroup(const std::string& tournament_id, std::uint64_t player_id) const;
+    // Stores the entry, replacing the one of the same tournament, group, player and player group.
+    bool PutRankEntry(const RankEntry& entry);
+    std::optional<RankEntry> FindRankEntry(const std::string& tournament_id, const std::string& group_id,
+                                           std::uint64_t player_id, const std::string& player_group_id) const;
+    // Every entry of a group, highest score first (ties by the smaller player id, then the player
+    // group id).
+    std::vector<RankEntry> RankEntriesOf(const std::string& tournament_id, const std::string& group_id) const;
 
 private:
     bool exec(const char* sql) const;

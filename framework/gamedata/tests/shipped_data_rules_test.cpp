@@ -246,8 +246,9 @@ TEST_F(ShippedDataRulesTest, WhatALevelReadsIsThere) {
     }
     for (size_t i = 0; i < game->BoostsConfigList->size(); ++i) {
         const BoostsConfig& b = (*game->BoostsConfigList)[i];
-        if (b.Id == 5)
+        if (b.Id == 5) {
             EXPECT_GT(b.Duration, 0) << RowName("Boosts", i, b) << ", Duration: the seconds given back";
+        }
     }
     // The automatic small food has a threshold for every kind of target, with and without a clock.
     for (int pass = 0; pass <= 3; ++pass)
@@ -361,6 +362,15 @@ TEST_F(ShippedDataRulesTest, LookupTablesAreOrderedAndComplete) {
         EXPECT_GT(std::atof(p.TimeMax.c_str()), std::atof(p.TimeMin.c_str())) << where << ", TimeMax";
         edge = std::atof(p.TimeMax.c_str());
     }
+    // Every candy maker wait can be skipped for a price: the bands reach the longest wait (in hours).
+    for (size_t i = 0; i < game->HourlybonusConfigList->size(); ++i) {
+        const HourlybonusConfig& h = (*game->HourlybonusConfigList)[i];
+        const std::string where = RowName("Hourlybonus", i, h);
+        EXPECT_GT(h.RefreshInterval, 0) << where << ", RefreshInterval";
+        EXPECT_LE(h.RefreshInterval * 60.0, edge) << where << ", RefreshInterval: longer than every price band";
+        EXPECT_GT(h.ProduceCount, 0) << where << ", ProduceCount";
+        EXPECT_GE(h.SmallMagicFoodMaxCount, h.ProduceCount) << where << ", SmallMagicFoodMaxCount";
+    }
 }
 
 TEST_F(ShippedDataRulesTest, WorldsAndRestaurantsAgree) {
@@ -404,8 +414,11 @@ TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
         const std::string where = RowName("Rounds", i, r);
         EXPECT_TRUE(round_ids.insert(r.Id).second) << where << ", Id: twice";
         // Unlocking moves the highest unlocked round id on, so a world's rounds rise in table order.
-        EXPECT_GT(r.Id, last_round_of_world[r.WorldId])
-            << where << ", Id: not above the world's round before";
+        if (auto before = last_round_of_world.find(r.WorldId); before != last_round_of_world.end())
+            EXPECT_GT(r.Id, before->second) << where << ", Id: not above the world's round before";
+        else if (r.WorldId == 1)
+            // A new save's highest unlocked round is 0: the game's first round must be open with it.
+            EXPECT_EQ(r.Id, 0) << where << ", Id: the first round of the game is not open for a new player";
         last_round_of_world[r.WorldId] = r.Id;
         auto placed = map_world.find(r.MapId);
         ASSERT_NE(placed, map_world.end()) << where << ", MapId: map " << r.MapId << " is not in world.json";
@@ -837,10 +850,15 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         EXPECT_TRUE(finishes.count(s.FinishType)) << where << ", FinishType " << s.FinishType << " ends no step";
         EXPECT_TRUE(actions.count(s.ActionType)) << where << ", ActionType " << s.ActionType;
         EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11) << where << ", HoleBindType " << s.HoleBindType;
-        if (!s.FinishParm1.empty())
-            for (const auto& n : numbers(s.FinishParm1)) EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+        if (!s.FinishParm1.empty()) {
+            for (const auto& n : numbers(s.FinishParm1)) {
+                EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
+            }
+        }
         if (!s.ActionParm1.empty()) {
-            for (const auto& n : numbers(s.ActionParm1)) EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            for (const auto& n : numbers(s.ActionParm1)) {
+                EXPECT_TRUE(n) << where << ", ActionParm1: " << s.ActionParm1;
+            }
             if (s.ActionType != 34) {
                 EXPECT_EQ(numbers(s.ActionParm1).size(), 1u) << where << ", ActionParm1: one number";
             }
@@ -865,6 +883,21 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
                     EXPECT_TRUE(level_areas[s.GroupId].count(*n))
                         << where << ", FinishParm1: the guide's level has no area " << *n;
                 }
+        // A station the guide blocks takes no tap, so a step pointing at it or waiting for it never ends.
+        if (const auto group = groups.find(s.GroupId); group != groups.end()) {
+            const std::vector<int>& blocked = group->second->BlackAreaList;
+            auto is_blocked = [&](int area) { return std::find(blocked.begin(), blocked.end(), area) != blocked.end(); };
+            if (s.HoleBindType == 1) {
+                EXPECT_FALSE(is_blocked(s.HoleBindValue))
+                    << where << ", HoleBindValue: points at area " << s.HoleBindValue << ", which its guide blocks";
+            }
+            if (s.FinishType == 45)
+                for (const auto& n : numbers(s.FinishParm1))
+                    if (n) {
+                        EXPECT_FALSE(is_blocked(*n))
+                            << where << ", FinishParm1: waits for a tap on area " << *n << ", which its guide blocks";
+                    }
+        }
         if (s.DialogKey.empty()) continue;
         for (const auto& [language, table] : languages)
             EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("

@@ -244,10 +244,12 @@ TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsS
                 for (const char* suffix : {"_drink_idle", "_drink_work"})
                     EXPECT_TRUE(states.count(map_prefix + suffix))
                         << where << ", " << c.AnimNode << ": no state " << map_prefix << suffix;
-                if (c.AnimType == 4 || c.AnimType == 5)
-                    for (const char* suffix : {"_drink_move", "_drink_move2"})
+                if (c.AnimType == 4 || c.AnimType == 5) {
+                    for (const char* suffix : {"_drink_move", "_drink_move2"}) {
                         EXPECT_TRUE(states.count(map_prefix + suffix))
                             << where << ", " << c.AnimNode << ": no state " << map_prefix << suffix;
+                    }
+                }
             }
         }
         for (size_t i = 0; i < tables.TrayareaconfigsConfigList->size(); ++i) {
@@ -322,10 +324,11 @@ TEST_F(ShippedKitchenRulesTest, EveryOrderedFoodHasAnOrderIconWithTheNodesItsDis
                     EXPECT_TRUE(Child(*scale, point))
                         << path << ": food " << dish.Id << " shows " << point << " of food " << ingredient
                         << ", which is no child of Scale";
-                if (!part->second->MutexHungPoint.empty())
+                if (!part->second->MutexHungPoint.empty()) {
                     EXPECT_TRUE(Child(*scale, part->second->MutexHungPoint))
                         << path << ": no alternative " << part->second->MutexHungPoint << " of food "
                         << ingredient;
+                }
             }
         }
     }
@@ -339,8 +342,9 @@ TEST_F(ShippedKitchenRulesTest, TheBubbleTheGuestsAndTheEffectsHaveWhatTheLevelL
           "praise", "FoodFrame", "Background", "Background_WeeklyRank"})
         ExpectNode(*bubble, node, "OrderFrame");
     for (const char* bar : {"ProgressBar/GreenBar", "ProgressBar/YellowBar", "ProgressBar/RedBar"})
-        if (const json* node = Find(*bubble, bar))
+        if (const json* node = Find(*bubble, bar)) {
             EXPECT_TRUE(Component(*node, "Image")) << "OrderFrame, " << bar << ": no bar image";
+        }
     if (const json* light = Find(*bubble, "ProgressBar/light")) {
         const json* animator = Component(*light, "Animator");
         EXPECT_TRUE(animator && animator->dump().find("\"OrderFrame_full\"") != std::string::npos)

@@ -174,11 +174,19 @@ TEST_P(ConflictChoice, TheWindowsTwoAnswersSettleTheConflict) {
     EXPECT_EQ(NoticeOpen(), c.take_server);
     RunFrames(30);
     EXPECT_EQ(ChooseWindow(), nullptr) << "the window closes with the choice";
+    // What the device fills into an adopted save is written at a check point of the save, whose
+    // place among the upload's frames would depend on how fast the server answers: it is written
+    // first, so the upload below is of a save that stands still.
+    FlushSave();
+    RunFrames(8, 0.25f);
+    const std::uint64_t live = storage->LocalStorageVersion();
+    EXPECT_GE(live, c.local_after_choice);
     // The next upload sends the live save on top of the server's version.
     account->CheckSyncProfile();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(server->Store().ProfileOf(player).version, storage->LocalStorageVersion());
-    EXPECT_EQ(storage->SyncStorageVersion(), storage->LocalStorageVersion());
+    EXPECT_EQ(storage->LocalStorageVersion(), live) << "the save changed while it was sent";
+    EXPECT_EQ(server->Store().ProfileOf(player).version, live);
+    EXPECT_EQ(storage->SyncStorageVersion(), live);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "game/testing/account_fixture.h"
+#include "platform/http_client.h"
 
 namespace game {
 namespace {
@@ -189,12 +191,36 @@ struct TransientCase {
 // Cases print as their names in the test output.
 void PrintTo(const TransientCase& c, std::ostream* os) { *os << c.name; }
 
-class RefreshFailure : public AccountSignInTest, public ::testing::WithParamInterface<TransientCase> {};
+// The client the account sends through, with a short time-out for the refresh alone: a delayed
+// answer to it times out soon, while the sign-in before it keeps its route's own time-out, however
+// slowly a loaded machine lets the local server answer.
+class ShortRefreshTimeOut : public platform::HttpClient {
+public:
+    static constexpr int kRefreshTimeOutMs = 1500;
+    explicit ShortRefreshTimeOut(platform::HttpClient& inner) : _inner(inner) {}
+    std::unique_ptr<platform::HttpRequest> Send(platform::HttpRequestOptions options,
+                                                platform::HttpHandlers handlers) override {
+        if (options.url.ends_with("/refresh")) options.timeout_ms = kRefreshTimeOutMs;
+        return _inner.Send(std::move(options), std::move(handlers));
+    }
+    void Poll() override { _inner.Poll(); }
+    int ActiveCount() const override { return _inner.ActiveCount(); }
+
+private:
+    platform::HttpClient& _inner;
+};
+
+class RefreshFailure : public AccountSignInTest, public ::testing::WithParamInterface<TransientCase> {
+protected:
+    // Made with the fixture's client and dropped with the fixture, after the account has stopped using it.
+    std::optional<ShortRefreshTimeOut> refresh_client;
+};
 
 TEST_P(RefreshFailure, OnlyTheServersRefusalEndsTheSignIn) {
     const TransientCase& c = GetParam();
+    refresh_client.emplace(*http);
     APISettings settings;
-    settings.TimeoutMs = 1500;  // a delayed answer times out soon
+    settings.Client = &*refresh_client;
     StartAccount(settings);
     SignIn();
     const std::string token = Token();
@@ -239,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         TransientCase{"server_fault",
                       [](AccountTest& t) { fault(t, Fault::WithError(500, SERVER_INTERNAL_ERROR)); },
                       SERVER_INTERNAL_ERROR, true},
-        TransientCase{"time_out", [](AccountTest& t) { fault(t, Fault::Delayed(4000)); }, HTTP_TIMEOUT_ERROR,
-                      true},
+        TransientCase{"time_out",
+                      [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
+                      HTTP_TIMEOUT_ERROR, true},
         // The refusals end the sign-in; a guest is then signed in again by device (new tokens).
         TransientCase{"refused_15", [](AccountTest& t) { fault(t, Fault::WithError(400, AUTH_FAIL_ERROR)); },
                       AUTH_FAIL_ERROR, false},

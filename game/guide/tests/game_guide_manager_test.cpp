@@ -447,5 +447,59 @@ TEST_F(GameGuideTest, TheRunningGuideRestrictsTheStationsItNames) {
     EXPECT_FALSE(guide.IsAreaIdInBlackList(10));
 }
 
+// Three guides chained one after the other, each holding the kitchen its own way; a touch anywhere
+// ends each one's only step.
+TEST_F(GameGuideTest, EachGuideHoldsTheKitchenByItsOwnListsAndLetsGoWhenItEnds) {
+    auto touch_step = [](int group) {
+        return GuideStep(group, 1, E::TouchAny, [](json& r) { r["HasMask"] = true; });
+    };
+    StartGuides(json::array({GuideGroup(1, E::LevelStart, {"1011", "0"},
+                                        [](json& g) {
+                                            g["AreaList"] = {10, 10};
+                                            g["FoodList"] = {104, 105};
+                                        }),
+                             GuideGroup(2, E::GuideFinished, {"1"}, [](json& g) { g["AreaList"] = {11}; }),
+                             GuideGroup(3, E::GuideFinished, {"2"},
+                                        [](json& g) {
+                                            g["AreaList"] = {12, 13};
+                                            g["FoodList"] = {999};
+                                            g["BlackAreaList"] = {20, 21};
+                                        })}),
+                json::array({touch_step(1), touch_step(2), touch_step(3)}));
+    GameGuideManager& guide = Guide();
+    StartLevel(1011);
+    auto next_guide = [&](int id) {
+        TouchCanvas(0, 0);
+        Frames(2);
+        ASSERT_EQ(guide.CurrentGuideId(), id);
+    };
+    ASSERT_EQ(guide.CurrentGuideId(), 1);
+    EXPECT_TRUE(guide.CheckIfCanProvideFood(10, 104)) << "an area listed twice takes its first food";
+    EXPECT_FALSE(guide.CheckIfCanProvideFood(10, 105));
+
+    next_guide(2);
+    EXPECT_TRUE(guide.CheckIfCanProvideFood(10, 105)) << "the last guide's lists are gone";
+    EXPECT_TRUE(guide.CheckIfCanProvideFood(11, 105)) << "without foods, any food may be handed out";
+    EXPECT_FALSE(guide.CheckIfCanAddChildFood(11, 101)) << "but a listed tray has no dish to build";
+    EXPECT_FALSE(guide.IsAreaIdInBlackList(20));
+
+    next_guide(3);
+    EXPECT_TRUE(guide.CheckIfCanProvideFood(12, 999));
+    EXPECT_FALSE(guide.CheckIfCanAddChildFood(12, 101)) << "food 999 is no food of this restaurant";
+    EXPECT_FALSE(guide.CheckIfCanProvideFood(13, 105)) << "an area beyond the food list may hand out nothing";
+    EXPECT_FALSE(guide.CheckIfCanAddChildFood(13, 110));
+    EXPECT_TRUE(guide.IsAreaIdInBlackList(20));
+    EXPECT_TRUE(guide.IsAreaIdInBlackList(21));
+
+    TouchCanvas(0, 0);
+    Frames(2);
+    ASSERT_FALSE(guide.IsRunning());
+    for (int area : {10, 11, 12, 13}) {
+        EXPECT_TRUE(guide.CheckIfCanProvideFood(area, 105)) << area;
+        EXPECT_TRUE(guide.CheckIfCanAddChildFood(area, 101)) << area;
+    }
+    EXPECT_FALSE(guide.IsAreaIdInBlackList(20)) << "nothing is blocked once no guide runs";
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "game/testing/service_fakes.h"
 #include "game/testing/shipped_tables.h"
 #include "engine/ui_text.h"
 #include "framework/config/config_manager.h"
@@ -26,15 +27,6 @@
 #include "platform/format.h"
 
 namespace game::testing {
-
-// The restaurant modes as a test sets them.
-class ScriptedModes : public RestaurantModes {
-public:
-    bool Special = false, Festival = false, Christmas = false;
-    bool IsSpecialMode() override { return Special; }
-    bool IsFestivalMode() override { return Festival; }
-    bool IsChristmasMode() override { return Christmas; }
-};
 
 // A main window of an activity, from a small test template.
 class TestActivityWindow : public ActivityWindow {

@@ -139,9 +139,7 @@ protected:
         RunFrames(1);
         StartZarn();
         Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
-        // A new save keeps even the first round closed (its box costs no key); these tests start
-        // with it open, as after the player's first tap on that box.
-        zarn->UnlockRound(*Restaurant().RoundList().front(), /*force=*/true);
+        // A new save has the first round open.
         ASSERT_EQ(Restaurant().RoundList().front()->State(), RoundState::Unlocked);
     }
 

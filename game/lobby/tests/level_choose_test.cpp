@@ -303,7 +303,7 @@ TEST_F(LevelChooseTest, TheKeyBoxOpensTheKeyWindowWhenKeysAreShortAndOpensTheRou
     // The box counts the keys earned in the world, the payment the keys still in hand.
     EXPECT_TRUE(list.KeyBoxCell()->EnbaleOpenKeyBox());
     TapNode(list.KeyBoxCell()->GetObject());
-    EXPECT_EQ(key_window.rounds, (std::vector<int>{2}));
+    EXPECT_EQ(key_window.rounds, (std::vector<int>{1})) << "the second round, numbered from 0";
     EXPECT_EQ(Wallet().KeyCount(), 5);
     EXPECT_EQ(list.Cells().size(), 4u);
 

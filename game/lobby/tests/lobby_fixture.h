@@ -36,6 +36,9 @@ public:
     bool OpenMainWindow(const std::string& name, std::function<void(bool)> on_close) override {
         return popup("open " + name, name, std::move(on_close));
     }
+    bool TryPopupEndedWindow(const std::string& name, std::function<void(bool)> on_close) override {
+        return popup("ended " + name, name + " ended", std::move(on_close));
+    }
     // Closes the pop-up of `name` as the player would; false when none is open.
     bool Close(const std::string& name, bool clicked_play = false) {
         auto it = open_windows.find(name);

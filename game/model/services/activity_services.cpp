@@ -24,4 +24,13 @@ bool LevelActivities::TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityCon
     return false;
 }
 
+WeeklyRankLevelRewards::~WeeklyRankLevelRewards() = default;
+ActivitySubStatus WeeklyRankLevelRewards::GetClaimState(const vexa::WeeklyRankActivityConfig&) {
+    return ActivitySubStatus::None;
+}
+void WeeklyRankLevelRewards::UpdateClaimState(const vexa::WeeklyRankActivityConfig&, ActivitySubStatus) {}
+bool WeeklyRankLevelRewards::TryClaimReward(const vexa::WeeklyRankActivityConfig&, std::vector<RewardData>&) {
+    return false;
+}
+
 }  // namespace game

@@ -58,4 +58,15 @@ public:
                                           std::vector<RewardData>& rewards);
 };
 
+// The weekly tournament's first-clear rewards of its level rows, answered by the tournament while it
+// exists; the level windows reach them through LevelActivities. Default: no tournament, nothing waits
+// and nothing is granted.
+class WeeklyRankLevelRewards {
+public:
+    virtual ~WeeklyRankLevelRewards();
+    virtual ActivitySubStatus GetClaimState(const vexa::WeeklyRankActivityConfig& row);
+    virtual void UpdateClaimState(const vexa::WeeklyRankActivityConfig& row, ActivitySubStatus state);
+    virtual bool TryClaimReward(const vexa::WeeklyRankActivityConfig& row, std::vector<RewardData>& rewards);
+};
+
 }  // namespace game

@@ -2,10 +2,13 @@
 
 namespace game {
 
-GameRandom::GameRandom(std::uint64_t seed) : _random(seed) {}
+GameRandom::GameRandom(std::uint64_t seed) : _seed(seed), _random(seed) {}
 GameRandom::~GameRandom() = default;
 
-void GameRandom::Seed(std::uint64_t seed) { _random = engine::Random(seed); }
+void GameRandom::Seed(std::uint64_t seed) {
+    _seed = seed;
+    _random = engine::Random(seed);
+}
 
 int GameRandom::Range(int min, int max_exclusive) { return _random.Range(min, max_exclusive); }
 

@@ -17,6 +17,9 @@ public:
     virtual ~GameRandom();
     // Starts the sequence of `seed` over.
     void Seed(std::uint64_t seed);
+    // The seed the sequence started from: a part of the game with a sequence of its own derives its
+    // seed from it without taking a draw from this one.
+    std::uint64_t BaseSeed() const { return _seed; }
 
     // Uniform in [min, max_exclusive); min when the range is empty.
     virtual int Range(int min, int max_exclusive);
@@ -26,6 +29,7 @@ public:
     virtual std::uint64_t NextSeed();
 
 private:
+    std::uint64_t _seed;
     engine::Random _random;
 };
 

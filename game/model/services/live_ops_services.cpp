@@ -16,4 +16,11 @@ bool LobbyActivities::OpenMainWindow(const std::string&, std::function<void(bool
 bool LobbyActivities::TryPopupEndedWindow(const std::string&, std::function<void(bool)>) { return false; }
 void LobbyActivities::RefreshActivityColumns(vexa::UIManager&, engine::Object&, engine::Object&) {}
 
+WeeklyRankLobby::~WeeklyRankLobby() = default;
+void WeeklyRankLobby::TryOpenActivity(std::function<void()> next) {
+    if (next) next();
+}
+bool WeeklyRankLobby::CheckActivityFinishState(std::function<void()>) { return false; }
+bool WeeklyRankLobby::TryReopenAfterLevel(std::function<void(bool)>) { return false; }
+
 }  // namespace game

@@ -50,4 +50,20 @@ public:
                                         engine::Object& right_column);
 };
 
+// The weekly tournament's steps in the lobby's pop-up chain. Default: no tournament, so every step
+// goes on at once.
+class WeeklyRankLobby {
+public:
+    virtual ~WeeklyRankLobby();
+    // Asks the server whether a tournament runs (once per application run: later calls go straight
+    // on); `next` continues the chain, at once or after a rank reward was taken.
+    virtual void TryOpenActivity(std::function<void()> next);
+    // Hands out the result once the tournament's end has passed: true when it did, and then `next`
+    // runs after the reward was taken; false when nothing ended (`next` is not run).
+    virtual bool CheckActivityFinishState(std::function<void()> next);
+    // Back from a tournament level while the tournament runs: opens its window again; true when it
+    // opened, and `on_close` then runs once the window has closed.
+    virtual bool TryReopenAfterLevel(std::function<void(bool clicked_play)> on_close);
+};
+
 }  // namespace game

@@ -60,10 +60,6 @@ bool LobbyActivityState::HasRewardWaitClaim(const std::string&) { return false; 
 int LobbyActivityState::PiggyBankRewardEnd() { return 0; }
 int LobbyActivityState::PuppyHouseCurrentLevel() { return 0; }
 bool LobbyActivityState::IsBattlePassPurchased() { return false; }
-bool LobbyActivityState::TryPopupBattlePassGraceNotice(vexa::WindowUI*& window) {
-    window = nullptr;
-    return false;
-}
 bool LobbyActivityState::TryOpenFestivalPassCloseWindow(bool, vexa::WindowUI*& window) {
     window = nullptr;
     return false;

@@ -158,9 +158,6 @@ public:
     virtual int PuppyHouseCurrentLevel();
     // The battle pass run the pass window shows has been bought.
     virtual bool IsBattlePassPurchased();
-    // The grace notice of an ended battle pass: opens the pass window with its end node when it is
-    // due, marks it shown and hands the window back.
-    virtual bool TryPopupBattlePassGraceNotice(vexa::WindowUI*& window);
     // The closing window of the festival (or Christmas) pass when it is due; does not mark it shown.
     virtual bool TryOpenFestivalPassCloseWindow(bool christmas, vexa::WindowUI*& window);
     // Festival, Christmas and special packs that are not open: arms them so that their next opening

@@ -1,5 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "framework/assets/asset_version_file.h"
 
 namespace game {
 
@@ -15,7 +19,8 @@ public:
 };
 
 // Fetches the bundles of restaurants and worlds that are not in the package. Default: nothing is
-// fetched (a restaurant's request is logged as an error: it would wait for good).
+// fetched; a restaurant's request and a list are logged as errors and reported failed at once, so
+// nobody waits for a download that never starts.
 class ResourceUpdater {
 public:
     virtual ~ResourceUpdater();
@@ -23,6 +28,11 @@ public:
     virtual void UpdateRestaurantResource(ZarnRestaurant& restaurant);
     // Fetches a world's own bundles when they are missing.
     virtual void CheckUpdateWorldResource(ZarnWorld& world);
+    // Fetches the listed bundles: `progress` (0..1) while they arrive, then exactly one of `success`
+    // and `fail`.
+    virtual void DownloadAssetBundleList(const std::vector<vexa::AssetBundleInfo>& list,
+                                         std::function<void(float)> progress, std::function<void()> success,
+                                         std::function<void()> fail);
 };
 
 // The weekly-rank activity's server report. Default: nothing is sent.

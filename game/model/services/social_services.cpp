@@ -8,5 +8,8 @@ ShareService::~ShareService() = default;
 void ShareService::SendSystemInvite() {
     vexa::Logger::Warning("ShareService: no share sheet to invite with");
 }
+void ShareService::ShareNewRestaurant(ZarnRestaurant&) {
+    vexa::Logger::Warning("ShareService: no share sheet to share the new restaurant with");
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/analytics/analytics_enums.h"
 #include "framework/core/environment.h"
 #include "game/model/zarn_level.h"
@@ -28,20 +29,16 @@ namespace {
 using nlohmann::json;
 
 // The progression tree over a started manager. Each test gets its own data folders, so bundle files
-// that a test lays down are seen by nobody else, and its own service registry.
+// that a test lays down are seen by nobody else, and its own service registry. The folders are made
+// fresh for every run: a name taken from the test alone is shared by the same test running at the
+// same time in another build, which then lays down or removes this run's bundles.
 class ProgressionTreeTest : public testing::ZarnManagerTest {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("progression_tree_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine.GetApplication().persistent_data_path = (folder / "persistent").string();
-        engine.GetApplication().streaming_assets_path = (folder / "package").string();
+        engine.GetApplication().persistent_data_path = (folder.Path() / "persistent").string();
+        engine.GetApplication().streaming_assets_path = (folder.Path() / "package").string();
         testing::ZarnManagerTest::SetUp();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     static void Touch(const std::string& path) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -85,7 +82,7 @@ protected:
     // Draws always take the first of the offered choices.
     void FirstChoiceRandom() { random_installation = services.Install<GameRandom>(first_choices); }
 
-    std::filesystem::path folder;
+    engine::testing::TempFolder folder;
     testing::FirstChoiceDraws first_choices;
     vexa::ServiceRegistry::Installation random_installation;
 };
@@ -122,9 +119,9 @@ TEST_F(ProgressionTreeTest, ShippedWorldOneBuildsItsTreeFromTheTables) {
     };
     // Map 3 ships no bundles here: its rounds count keys and positions but hold no levels.
     const RoundCase rounds[] = {
-        {0, 1, 1, 1011, 1033, 3, 0, 0, 0, 3},   {1, 2, 1, 1041, 1063, 3, 3, 6, 6, 3},
-        {2, 3, 2, 2011, 2033, 3, 6, 12, 6, 3},  {3, 4, 2, 2041, 2063, 3, 9, 18, 6, 3},
-        {4, 5, 3, 3011, 3033, 3, 12, 24, 6, 0}, {5, 6, 3, 3041, 3063, 3, 15, 30, 6, 0},
+        {0, 0, 1, 1011, 1033, 3, 0, 0, 0, 3},   {1, 1, 1, 1041, 1063, 3, 3, 6, 6, 3},
+        {2, 2, 2, 2011, 2033, 3, 6, 12, 6, 3},  {3, 3, 2, 2041, 2063, 3, 9, 18, 6, 3},
+        {4, 4, 3, 3011, 3033, 3, 12, 24, 6, 0}, {5, 5, 3, 3041, 3063, 3, 15, 30, 6, 0},
     };
     for (const RoundCase& c : rounds) {
         SCOPED_TRACE(c.id);
@@ -221,12 +218,12 @@ TEST_F(ProgressionTreeTest, LevelStatesFollowTheSave) {
     };
     const json first_won = {{"1", {{"_levelresultdict", WonLevels(1, {1})}}}};
     const Case cases[] = {
-        // A new player: the first round waits to be unlocked, so its first level is the key box.
-        {"new player", json::object(), 1011, LevelState::KeyBox, 1011, SublevelState::Current},
+        // A new player: the rounds are numbered from 0, so the first one is open from the start.
+        {"new player", json::object(), 1011, LevelState::Unlocked, 1011, SublevelState::Current},
         {"next level of a new player", json::object(), 1021, LevelState::Locked, 1021, SublevelState::Locked},
-        {"round open", {{"_maxunlockroundid", 1}}, 1011, LevelState::Unlocked, 1011, SublevelState::Current},
+        {"round open", {{"_maxunlockroundid", 0}}, 1011, LevelState::Unlocked, 1011, SublevelState::Current},
         {"first sublevel won",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1011},
           {"_upgradedict", {{"1", {{"_levelresultdict", {{"1011", {{"_success", true}}}}}}}}}},
          1011,
@@ -235,26 +232,26 @@ TEST_F(ProgressionTreeTest, LevelStatesFollowTheSave) {
          SublevelState::Current},
         // A stored failure opens the sublevel even though the one before it was never won.
         {"failed result",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_upgradedict", {{"1", {{"_levelresultdict", {{"1022", {{"_success", false}}}}}}}}}},
          1021,
          LevelState::Unlocked,
          1022,
          SublevelState::Current},
         {"whole level won",
-         {{"_maxunlockroundid", 1}, {"_maxlevel", 1011}, {"_upgradedict", first_won}},
+         {{"_maxunlockroundid", 0}, {"_maxlevel", 1011}, {"_upgradedict", first_won}},
          1011,
          LevelState::Completed,
          1013,
          SublevelState::Completed},
         {"next level opens",
-         {{"_maxunlockroundid", 1}, {"_maxlevel", 1011}, {"_upgradedict", first_won}},
+         {{"_maxunlockroundid", 0}, {"_maxlevel", 1011}, {"_upgradedict", first_won}},
          1021,
          LevelState::Unlocked,
          1021,
          SublevelState::Current},
         {"replay mark",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1011},
           {"_upgradedict", first_won},
           {"_reunlocklevelids", {"1013"}}},
@@ -264,7 +261,7 @@ TEST_F(ProgressionTreeTest, LevelStatesFollowTheSave) {
          SublevelState::Current},
         // The first level of a Locked round is a key box even when it is the level to play.
         {"locked round at the current level",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1031},
           {"_upgradedict", {{"1", {{"_levelresultdict", WonLevels(1, {1, 2, 3})}}}}}},
          1041,
@@ -286,7 +283,7 @@ TEST_F(ProgressionTreeTest, LevelStatesFollowTheSave) {
 
 TEST_F(ProgressionTreeTest, CompletingASublevelWritesItsResultOnceAndTheStateFollowsAtRefresh) {
     StartZarn();
-    LoadSave(R"({"_maxunlockroundid": 1})");
+    LoadSave(R"({"_maxunlockroundid": 0})");
     ZarnLevel& level = Level(1011);
     auto [sublevel, replay] = level.CompleteCurrentSublevel();
     ASSERT_NE(sublevel, nullptr);
@@ -310,24 +307,24 @@ TEST_F(ProgressionTreeTest, LevelWindowFocusSearchStopsAtTheFirstRoundNotOpen) {
     };
     const Case cases[] = {
         {"the newest open level",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1011},
           {"_upgradedict", {{"1", {{"_levelresultdict", WonLevels(1, {1})}}}}}},
          1021},
         {"a key still to earn in an open level",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1011},
           {"_upgradedict", {{"1", {{"_levelresultdict", WonLevels(1, {1}, {1021})}}}}}},
          1021},
         // Round 1 done, round 2 locked: the key box is offered once the keys for it are there.
         {"key box affordable",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1031},
           {"_fragmentcount", 6},
           {"_upgradedict", {{"1", {{"_levelresultdict", WonLevels(1, {1, 2, 3})}}}}}},
          1041},
         {"key box too dear",
-         {{"_maxunlockroundid", 1},
+         {{"_maxunlockroundid", 0},
           {"_maxlevel", 1031},
           {"_fragmentcount", 5},
           {"_upgradedict", {{"1", {{"_levelresultdict", WonLevels(1, {1, 2, 3})}}}}}},
@@ -394,7 +391,7 @@ TEST_F(ProgressionTreeTest, WorldOneNeedsFourLevelsAtTheirThirdSublevelBeforeRep
         SCOPED_TRACE(c.name);
         const int playing_first = ZarnLevelId::Make(1, c.playing, 1);
         json save = {
-            {"_maxunlockroundid", 2},
+            {"_maxunlockroundid", 1},
             {"_maxlevel", playing_first},
             {"_upgradedict",
              {{"1", {{"_levelresultdict", WonLevels(1, c.won, {playing_first, playing_first + 1})}}}}}};

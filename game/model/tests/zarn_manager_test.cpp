@@ -118,11 +118,10 @@ TEST_F(ZarnManagerTest, NewPlayerStartsAtTheLowestFirstSublevel) {
 TEST_F(ZarnManagerTest, FinishingSublevelsPaysTheirDiamondsAndKeysOnce) {
     StartZarn();
     ZarnLevel& level = LevelOf(*zarn, 1011);
-    // A new player's first round is the key box that the first tutorial opens for no keys.
-    ASSERT_EQ(level.State(), LevelState::KeyBox);
+    // A new player's first round is open from the start: the rounds are numbered from 0.
+    ASSERT_EQ(level.State(), LevelState::Unlocked);
+    EXPECT_FALSE(zarn->UnlockRound(level.Round(), false)) << "an open round is not bought again";
     zarn->FinishLevel(level);
-    EXPECT_EQ(Wallet().KeyCount(), 0);
-    ASSERT_TRUE(zarn->UnlockRound(level.Round(), false));
     int diamonds = level.SublevelList()[0]->Config().BonusDiamond;
     int keys = level.SublevelList()[0]->Config().UnlockFragment;
     EXPECT_EQ(Wallet().Diamond(), diamonds);
@@ -143,14 +142,14 @@ TEST_F(ZarnManagerTest, FinishingSublevelsPaysTheirDiamondsAndKeysOnce) {
     ASSERT_GT(diamonds + keys, 0) << "the shipped first level pays something";
     EXPECT_EQ(level.State(), LevelState::Completed);
     EXPECT_EQ(zarn->CurrentLevelID(), 1021);
-    // The unlock refreshed the save, which sets the reward-box counter back to 0.
-    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 2);
+    // Every won sublevel counts towards the reward box.
+    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 3);
 
     // Playing the completed level again records nothing new and pays nothing a second time.
     zarn->FinishLevel(level);
     EXPECT_EQ(Wallet().Diamond(), diamonds);
     EXPECT_EQ(Wallet().KeyCount(), keys);
-    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 3);
+    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 4);
 
     // The lobby's refresh counts the stars and resets the reward-box counter.
     zarn->RefreshStorage();
@@ -163,7 +162,7 @@ TEST_F(ZarnManagerTest, ReplaySublevelPaysNothingButCountsForTheRest) {
     // The first level won, its last sublevel marked for replay.
     StartZarn();
     LoadSave(
-        R"({"_maxlevel": 1011, "_realMaxlevel": 1013, "_reunlocklevelids": ["1013"], "_maxunlockroundid": 1,
+        R"({"_maxlevel": 1011, "_realMaxlevel": 1013, "_reunlocklevelids": ["1013"], "_maxunlockroundid": 0,
                  "_upgradedict": {"1": {"_levelresultdict": {"1011": {"_success": true},
                    "1012": {"_success": true}, "1013": {"_success": true}}}}})");
     ZarnLevel& level = LevelOf(*zarn, 1011);
@@ -178,7 +177,7 @@ TEST_F(ZarnManagerTest, ReplaySublevelPaysNothingButCountsForTheRest) {
 
 TEST_F(ZarnManagerTest, LevelStatesFollowTheSave) {
     StartZarn();
-    LoadSave(R"({"_maxlevel": 1021, "_realMaxlevel": 1021, "_maxunlockroundid": 1,
+    LoadSave(R"({"_maxlevel": 1021, "_realMaxlevel": 1021, "_maxunlockroundid": 0,
                  "_upgradedict": {"1": {"_levelresultdict": {"1011": {"_success": true},
                    "1012": {"_success": true}, "1013": {"_success": true}, "1021": {"_success": true}}}}})");
     EXPECT_EQ(zarn->CurrentLevelID(), 1031);
@@ -204,7 +203,7 @@ TEST_F(ZarnManagerTest, LevelStatesFollowTheSave) {
 
 TEST_F(ZarnManagerTest, UnlockingRoundsAndRestaurantsSpendsKeysByTheRule) {
     StartZarn();
-    LoadSave(R"({"_maxunlockroundid": 1})");
+    LoadSave(R"({"_maxunlockroundid": 0})");
     ZarnRound& round1 = LevelOf(*zarn, 1011).Round();
     ZarnRound& round2 = LevelOf(*zarn, 1041).Round();
     ASSERT_EQ(round2.State(), RoundState::Locked);
@@ -214,14 +213,14 @@ TEST_F(ZarnManagerTest, UnlockingRoundsAndRestaurantsSpendsKeysByTheRule) {
     Wallet().AddKey(cost - 1);
     EXPECT_FALSE(zarn->UnlockRound(round2, false));
     EXPECT_EQ(Wallet().KeyCount(), cost - 1);
-    EXPECT_EQ(Cook().MaxUnlockRoundId(), 1);
+    EXPECT_EQ(Cook().MaxUnlockRoundId(), 0);
 
     Wallet().AddKey(1);
     const std::uint64_t saves = Saves();
     EXPECT_TRUE(zarn->UnlockRound(round2, false));
     EXPECT_EQ(Wallet().KeyCount(), 0);
     EXPECT_EQ(Cook().TotalFragmentCount(), cost) << "spending keeps the lifetime count";
-    EXPECT_EQ(Cook().MaxUnlockRoundId(), 2);
+    EXPECT_EQ(Cook().MaxUnlockRoundId(), 1);
     EXPECT_EQ(round2.State(), RoundState::Unlocked);
     EXPECT_GT(Saves(), saves) << "an unlock is saved at once";
     EXPECT_FALSE(zarn->UnlockRound(round2, false)) << "an unlocked round cannot be bought again";
@@ -241,7 +240,7 @@ TEST_F(ZarnManagerTest, UnlockingRoundsAndRestaurantsSpendsKeysByTheRule) {
     EXPECT_EQ(Cook().MapUnlockOrder()[1], 2);
     EXPECT_EQ(Cook().MaxUnlockRoundId(), second->RoundList().front()->Config().Id);
     EXPECT_EQ(Wallet().KeyCount(), 0);
-    EXPECT_EQ(Tracked("GameEvent"), (std::vector<std::string>{"GameEvent GAME_EVENT_UNLOCK_ROUND 2",
+    EXPECT_EQ(Tracked("GameEvent"), (std::vector<std::string>{"GameEvent GAME_EVENT_UNLOCK_ROUND 1",
                                                               "GameEvent GAME_EVENT_UNLOCK_MAP 2"}));
     EXPECT_FALSE(zarn->UnlockWorld(*zarn->GetWorld(1)));
     EXPECT_EQ(zarn->GetRestaurant(77), nullptr);
@@ -250,12 +249,12 @@ TEST_F(ZarnManagerTest, UnlockingRoundsAndRestaurantsSpendsKeysByTheRule) {
 
 TEST_F(ZarnManagerTest, UnlockingARestaurantNeverLowersTheUnlockedRounds) {
     StartZarn();
-    LoadSave(R"({"_maxunlockroundid": 5, "_fragmentcount": 50})");
+    LoadSave(R"({"_maxunlockroundid": 4, "_fragmentcount": 50})");
     ZarnRestaurant* second = zarn->GetRestaurant(2);
     ASSERT_TRUE(second);
     ASSERT_EQ(second->State(), RestaurantState::Locked);
     EXPECT_TRUE(zarn->UnlockRestaurant(*second));
-    EXPECT_EQ(Cook().MaxUnlockRoundId(), 5);
+    EXPECT_EQ(Cook().MaxUnlockRoundId(), 4);
 }
 
 // A second world of one restaurant (map 4, whose bundles are not present), after the shipped one.
@@ -438,7 +437,7 @@ TEST_F(ZarnManagerTest, AutoDownloadOfTheNextRestaurantByConnection) {
 
 TEST_F(ZarnManagerTest, RetryAndExitCountTowardsTheRewardBoxAndExitEndsTrials) {
     StartZarn();
-    LoadSave(R"({"_maxunlockroundid": 1})");
+    LoadSave(R"({"_maxunlockroundid": 0})");
     ZarnLevel& level = LevelOf(*zarn, 1011);
     ZarnRestaurant* first = zarn->GetRestaurant(1);
     ASSERT_TRUE(first && first->Upgrade());
@@ -453,7 +452,7 @@ TEST_F(ZarnManagerTest, RetryAndExitCountTowardsTheRewardBoxAndExitEndsTrials) {
 
 TEST_F(ZarnManagerTest, TheQuitPathEndsTrialsAndRecordsNothingElse) {
     StartZarn();
-    LoadSave(R"({"_maxunlockroundid": 1})");
+    LoadSave(R"({"_maxunlockroundid": 0})");
     ZarnLevel& level = LevelOf(*zarn, 1011);
     ZarnRestaurant* first = zarn->GetRestaurant(1);
     ASSERT_TRUE(first && first->Upgrade());
@@ -480,7 +479,7 @@ TEST_F(ZarnManagerTest, WalletAsksTheManagerForMembershipAndUnlockedSublevels) {
     EXPECT_EQ(Wallet().MaxEnergy(), base) << "without membership the plain cap";
 
     // A boost unlocks with its unlock sublevel as the tree sees it.
-    LoadSave(R"({"_maxlevel": 1011, "_maxunlockroundid": 1, "_upgradedict": {"1": {"_levelresultdict": {
+    LoadSave(R"({"_maxlevel": 1011, "_maxunlockroundid": 0, "_upgradedict": {"1": {"_levelresultdict": {
                  "1011": {"_success": true}, "1012": {"_success": true}, "1013": {"_success": true}}}}})");
     for (const vexa::BoostsConfig& boost : *zarn->GameConfigGroup()->BoostsConfigList)
         EXPECT_EQ(Wallet().IsBoostUnlocked(boost.Id), zarn->IsSublevelUnlocked(boost.UnlockLevel))
@@ -500,7 +499,7 @@ TEST_F(ZarnManagerTest, DebugUnlockToLevelWinsEveryLevelBeforeTheTarget) {
 
 TEST_F(ZarnManagerTest, ReloadRebuildsTheTreeAndKeepsTheProgress) {
     StartZarn();
-    LoadSave(R"({"_maxlevel": 1011, "_maxunlockroundid": 1,
+    LoadSave(R"({"_maxlevel": 1011, "_maxunlockroundid": 0,
                  "_upgradedict": {"1": {"_levelresultdict": {"1011": {"_success": true}}}}})");
     ZarnWorld* before = zarn->GetWorld(1);
     overrides["Config/WorldConfig/world"] = kTwoWorlds;

@@ -4,6 +4,10 @@
 // leave incomplete.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <set>
+#include <string>
+
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
@@ -92,7 +96,9 @@ TEST_P(BurnAndDrop, FailTheLevelOnlyWhenItsFailTypeNamesThem) {
                                   platform::Format("{0} 2", static_cast<int>(Event::LevelFailed)));
     ASSERT_NE(burn, tutorial.events.end());
     EXPECT_EQ(failed != tutorial.events.end(), c.burn_fails);
-    if (c.burn_fails) EXPECT_LT(failed, burn) << "the failure is told before the burn";
+    if (c.burn_fails) {
+        EXPECT_LT(failed, burn) << "the failure is told before the burn";
+    }
     EXPECT_EQ(Data().TriggeredFailedType, c.burn_fails ? LevelFailType::Burnt : LevelFailType::None);
 
     Data().TriggeredFailedType = LevelFailType::None;
@@ -267,6 +273,45 @@ TEST_F(CookerTest, AMachineThatFeedsTraysDeliversOnceAndWaitsForAFreeTray) {
     RunFrames(1, kQuarter);
     EXPECT_EQ(machine.PhaseIndex(), 0);
 }
+
+// The drink trays a running guide holds to another dish (their areas, with no child food allowed) and
+// where the cola machine's first cola lands; none: the machine does not start.
+struct HeldTraysCase {
+    const char* name;
+    std::set<int> held;
+    const char* lands_on;
+};
+// Cases print as their names in the test output.
+void PrintTo(const HeldTraysCase& c, std::ostream* os) { *os << c.name; }
+class HeldDrinkTrays : public CookerTest, public ::testing::WithParamInterface<HeldTraysCase> {};
+
+TEST_P(HeldDrinkTrays, TheColaMachineDeliversOnlyWhereTheGuideLetsIt) {
+    const HeldTraysCase& c = GetParam();
+    StartKitchen();
+    PlayKitchen(1021);  // the second drink tray's first level
+    ASSERT_EQ(Tray("tray_drink_1").AreaID(), 13);
+    ASSERT_EQ(Tray("tray_drink_2").AreaID(), 14);
+    ASSERT_TRUE(Tray("tray_drink_2").IsUnlock);
+    tutorial.running = true;
+    for (int area : c.held) tutorial.takes_only[area] = {};
+    RestaurantCookComponent& machine = Cooker("cook_drink");
+    auto cola_on = [&](const char* node) { return Tray(node).CurrentFoodID == 105; };
+    if (!c.lands_on) {
+        RunFrames(40, kQuarter);  // several times what a cola and its flight take
+        EXPECT_TRUE(machine.IsIdle()) << "nowhere to deliver, so nothing to start";
+        EXPECT_EQ(EventCount(Event::AreaWorkStart, 4), 0);
+        EXPECT_FALSE(cola_on("tray_drink_1") || cola_on("tray_drink_2"));
+        return;
+    }
+    ASSERT_GT(FramesUntil([&] { return cola_on("tray_drink_1") || cola_on("tray_drink_2"); }, 40), 0);
+    EXPECT_TRUE(cola_on(c.lands_on)) << "the first cola went elsewhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trays, HeldDrinkTrays,
+                         ::testing::Values(HeldTraysCase{"none_held", {}, "tray_drink_1"},
+                                           HeldTraysCase{"first_held", {13}, "tray_drink_2"},
+                                           HeldTraysCase{"both_held", {13, 14}, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CookerTest, ASelfServingMachineStartsOnATapAndServesTheGuestWhoWantsItsFood) {
     StartKitchen();

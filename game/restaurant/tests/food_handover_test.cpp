@@ -62,6 +62,38 @@ TEST_F(KitchenTest, AFoodNobodyWantsStaysOnItsTray) {
     EXPECT_FALSE(playfield->HasFoodFlying());
 }
 
+TEST_F(KitchenTest, AFoodTheRunningGuideDoesNotTeachStaysWhereItIs) {
+    StartKitchen();
+    PlayKitchen(1011);
+    ServedCustomer& guest = Guests().Order({kBurger});
+    // The first plate may hand out only cola, and take only a patty.
+    tutorial.hands_out_only = {{10, 105}};
+    tutorial.takes_only = {{10, {103}}};
+    RestaurantTrayComponent& first = Tray("tray_plate_1");
+    first.RecoverDropFood(kBurger);
+    EXPECT_FALSE(playfield->TryProvideFood(kBurger, /*only_check=*/true, first));
+    EXPECT_FALSE(first.CheckEnableTriggerClick());
+    TapArea("tray_plate_1");
+    EXPECT_EQ(first.CurrentFoodID, kBurger) << "the plate keeps its burger";
+    EXPECT_FALSE(guest.FoodDataList[0].IsProvided);
+    EXPECT_EQ(EventCount(GameGuideEventType::ProvideFood, kBurger), 0);
+
+    RestaurantTrayComponent& second = Tray("tray_plate_2");
+    TapArea("dish_bun");
+    EXPECT_EQ(second.CurrentFoodID, 111) << "the bun passes the held plate by and lands on the next";
+    second.RecoverDropFood(kBurger);
+    TapArea("tray_plate_2");
+    EXPECT_TRUE(guest.FoodDataList[0].IsProvided) << "a plate the guide does not name serves as ever";
+
+    // With every open plate closed to buns, the bun source has nothing to do.
+    first.Reset();
+    tutorial.takes_only = {{10, {103}}, {11, {103}}};
+    EXPECT_FALSE(playfield->CheckAddChildFood(101));
+    EXPECT_FALSE(Source("dish_bun").CheckEnableTriggerClick());
+    TapArea("dish_bun");
+    EXPECT_EQ(first.CurrentFoodID, 0);
+}
+
 class RecipePrice : public KitchenTest {
 protected:
     // Foods 901 (10) and 902 (5), and recipes over them, in the first restaurant's tables.

@@ -39,7 +39,9 @@ TEST_P(SourceKind, ComesFromItsFoodsLettersAndALockedSourceIsHidden) {
     EXPECT_EQ(source.IsUnlock, c.unlocked);
     EXPECT_EQ(source.GetObject().ActiveSelf(), c.unlocked);
     EXPECT_EQ(playfield->RegisteredComponent(c.node) != nullptr, c.unlocked);
-    if (!c.unlocked) EXPECT_FALSE(source.OnClicked(true));
+    if (!c.unlocked) {
+        EXPECT_FALSE(source.OnClicked(true));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceKind,

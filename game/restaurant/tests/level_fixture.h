@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,21 @@ public:
         events.push_back(platform::Format("reset {0}", level_id));
     }
     bool IsRunning() override { return running; }
+
+    // A running guide's hold on the kitchen, by area id: stations that take no taps, the one food a
+    // station may hand out, the child foods a tray may take. Nothing is held when they are empty.
+    std::set<int> blocked;
+    std::map<int, int> hands_out_only;
+    std::map<int, std::set<int>> takes_only;
+    bool CheckIfCanProvideFood(int area_id, int food_id) const override {
+        const auto it = hands_out_only.find(area_id);
+        return it == hands_out_only.end() || it->second == food_id;
+    }
+    bool CheckIfCanAddChildFood(int area_id, int child_food_id) const override {
+        const auto it = takes_only.find(area_id);
+        return it == takes_only.end() || it->second.count(child_food_id) > 0;
+    }
+    bool IsAreaIdInBlackList(int area_id) const override { return blocked.count(area_id) > 0; }
 };
 
 class FakeStreaks : public WinStreakService {

@@ -155,7 +155,7 @@ TEST_F(LevelWindowTemplatesTest, EveryNodeTheWindowsLookUpIsInTheirTemplates) {
         {"Common/GameUI/RandomBoostUI", {"Root", "Root/Boosts", "Root/Light", "CloseButton"}},
         {"Common/Base/PropTip", {"Image"}},
         {"Activity/FoodRush/FoodRushGameUI", {"Text", "Target", "Particle"}},
-        {"Activity/WeeklyRank/WeeklyRankGameUI", {"Text", "Target", "Particle"}},
+        {"Activity/WeeklyRank/WeeklyRankGameUI", {"Root/Text", "Root/target", "Root/CoinStar"}},
     };
     auto nodes_of = [&cases](const std::string& path) -> std::vector<std::string>& {
         for (Case& c : cases)

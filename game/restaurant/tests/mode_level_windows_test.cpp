@@ -116,17 +116,23 @@ TEST_F(ModeLevelTest, AWeeklyRankDishLevelCountsEightPointsAServedFoodAndARestar
     RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
     ASSERT_NE(top.WeeklyRankCounter(), nullptr);
     EXPECT_EQ(top.FoodRushCounter(), nullptr) << "no food-rush counter in a weekly-rank level";
-    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Text"), "0");
+    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Root/Text"), "0");
+    EXPECT_FALSE(top.WeeklyRankCounter()->GetObject().Find("Root/CoinStar")->ActiveSelf());
     for (int food : {104, 105, 101}) {
         FakeCustomer& guest = guests()->Arrive({food});
         guests()->Serve(guest, {food});
         Frames(1);
     }
     EXPECT_EQ(top.WeeklyRankScore(), 24);
-    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Text"), "24");
+    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Root/Text"), "24");
+    WeeklyRankGameUI& counter = *top.WeeklyRankCounter();
+    EXPECT_EQ(counter.GetCount(), 24);
+    EXPECT_TRUE(counter.GetObject().Find("Root/CoinStar")->ActiveSelf()) << "the star bursts when points land";
+    Frames(30);
+    EXPECT_FLOAT_EQ(counter.GetObject().GetTransform().LocalScale().x, 1.f) << "each pulse ends at its own scale";
     scene->Restart({}, {}, {});
     EXPECT_EQ(top.WeeklyRankScore(), 0);
-    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Text"), "0");
+    EXPECT_EQ(Text(*top.WeeklyRankCounter(), "Root/Text"), "0");
 }
 
 TEST_F(ModeLevelTest, AHappyLevelFliesAPraiseOnlyForAHappyGuestAndTheFoodRushCountsServedGuests) {

@@ -223,6 +223,49 @@ TEST_F(KitchenTest, ATapAtAScreenPointThroughTheEnginesInputReachesTheStationThe
     EXPECT_EQ(Tray("tray_plate_3").IsUnlock, false);
 }
 
+TEST_F(KitchenTest, AStationTheRunningGuideBlocksTakesNoTapWhileTheOthersStillDo) {
+    StartKitchen();
+    PlayKitchen(1011);
+    tutorial.running = true;
+    tutorial.blocked = {20};  // the bun source
+    TapArea("dish_bun");
+    EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 0) << "no bun left the blocked source";
+    EXPECT_EQ(EventCount(Event::TouchArea, 20), 0) << "the guide hears no touch of it";
+    // The guide's own tap through its hole is held to the same rule.
+    const std::optional<engine::Vector2> bun = playfield->ScreenToTapLayer(ScreenPointOf("dish_bun"));
+    ASSERT_TRUE(bun);
+    playfield->CheckClickEvent(*bun, /*force_check=*/true);
+    EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 0);
+
+    TapArea("dish_patty");
+    EXPECT_EQ(Cooker("cook_grill_1").PhaseIndex(), 0) << "a station the guide does not block works";
+    EXPECT_EQ(EventCount(Event::TouchArea, 21), 1);
+
+    tutorial.blocked.clear();
+    tutorial.running = false;
+    TapArea("dish_bun");
+    EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 111) << "once the guide lets go, the source works again";
+    EXPECT_EQ(EventCount(Event::TouchArea, 20), 1);
+}
+
+TEST_F(KitchenTest, ABlockedTrayTakesNoDoubleTapEither) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantTrayComponent& plate = Tray("tray_plate_1");
+    plate.RecoverDropFood(104);  // a burger nobody ordered
+    tutorial.blocked = {10};
+    TapArea("tray_plate_1");
+    TapArea("tray_plate_1");
+    EXPECT_EQ(plate.CurrentFoodID, 104) << "the blocked plate keeps its burger";
+    EXPECT_EQ(EventCount(Event::DropFood, 104), 0);
+    tutorial.blocked.clear();
+    Step(10);  // past the double tap's window
+    TapArea("tray_plate_1");
+    TapArea("tray_plate_1");
+    EXPECT_EQ(plate.CurrentFoodID, 0) << "unblocked, a double tap throws the burger away";
+    EXPECT_EQ(EventCount(Event::DropFood, 104), 1);
+}
+
 TEST_F(KitchenTest, SeatsAreChosenAtRandomFromTheGameSourceOrTheFirstFreeWhenFixed) {
     StartKitchen();
     RestaurantSceneUI& view = PlayKitchen(1011);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "build_settings/game_server.h"
 #include "framework/api/proto/api/account.pb.h"
+#include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
@@ -368,7 +370,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 13);
+    EXPECT_EQ(placeholders, 10);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -691,6 +693,254 @@ TEST_F(GameServerTest, DeletingTheAccountRemovesThePlayerAndEverySignInOfIt) {
     ASSERT_TRUE(again.ParseFromString(Post("/login", social).body));
     EXPECT_NE(again.player_id(), ann.player_id());
     EXPECT_EQ(again.facebook_id(), "fb-100001");
+}
+
+// ---- the weekly tournament ----
+
+constexpr std::uint64_t kNowS = kStart / 1000;
+
+GameServer::Tournament Week(std::string id = "week-1") {
+    GameServer::Tournament week;
+    week.id = std::move(id);
+    week.start_time = kNowS - 3600;
+    week.end_time = kNowS + 6 * 86400;
+    week.map_id = "3";
+    week.level_targets = {500, 800, 1000, 1200, 1500};  // a ceiling of 4 x 5000
+    week.group_size = 2;
+    week.rivals = 3;
+    week.seed = 7;
+    return week;
+}
+
+class RankRoutes : public GameServerTest {
+protected:
+    SGetActivityStatus Status(const std::vector<platform::HttpHeader>& headers) {
+        SGetActivityStatus reply;
+        const HttpResponse response = Post("/api/game/activity/rank/status", CGetActivityStatus(), headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(reply.ParseFromString(response.body));
+        return reply;
+    }
+    std::vector<PlayerRankInfo> Board(const std::vector<platform::HttpHeader>& headers, const std::string& group) {
+        CListRankActivity request;
+        request.set_group_id(group);
+        SListRankActivity reply;
+        const HttpResponse response = Post("/api/game/activity/rank/read", request, headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(reply.ParseFromString(response.body));
+        return {reply.players().begin(), reply.players().end()};
+    }
+    HttpResponse Update(const std::vector<platform::HttpHeader>& headers, const std::string& group,
+                        std::uint64_t score, std::uint64_t a, std::uint64_t b) {
+        CUpdateRankActivity request;
+        request.set_group_id(group);
+        request.set_player_name("Me");
+        request.set_avatar_id("2");
+        request.set_score(score);
+        request.set_score_a(a);
+        request.set_score_b(b);
+        return Post("/api/game/activity/rank/update", request, headers);
+    }
+    // The entries of one player id on a board, as "player group id:score".
+    static std::vector<std::string> EntriesOf(const std::vector<PlayerRankInfo>& board, std::uint64_t player) {
+        std::vector<std::string> out;
+        for (const PlayerRankInfo& e : board)
+            if (e.player_id() == player) out.push_back(e.player_group_id() + ":" + std::to_string(e.score()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(RankRoutes, TheStatusTellsWhetherATournamentRunsWithItsTimesMapAndGroup) {
+    const auto headers = SignIn(Login("device-a"));
+    struct Case {
+        const char* name;
+        bool any;
+        std::uint64_t is_open;
+        std::int64_t start_from_now_s, end_from_now_s;
+        const char* map_id;
+        std::uint64_t want_open;
+        bool want_group;
+    };
+    const Case cases[] = {
+        {"none set", false, 1, 0, 0, "1", 0, false},
+        {"running", true, 1, -3600, 86400, "3", 1, true},
+        {"a map id that is not a number goes out as it is", true, 1, -3600, 86400, "map-x", 1, true},
+        {"the server's own closed value", true, 2, -3600, 86400, "3", 2, true},
+        {"not begun", true, 1, 60, 86400, "3", 0, false},
+        {"ended", true, 1, -86400, 0, "3", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.any) {
+            server->SetTournament(std::nullopt);
+        } else {
+            GameServer::Tournament week = Week(std::string("t-") + c.name);
+            week.is_open = c.is_open;
+            week.start_time = static_cast<std::uint64_t>(static_cast<std::int64_t>(kNowS) + c.start_from_now_s);
+            week.end_time = static_cast<std::uint64_t>(static_cast<std::int64_t>(kNowS) + c.end_from_now_s);
+            week.map_id = c.map_id;
+            server->SetTournament(week);
+        }
+        const SGetActivityStatus status = Status(headers);
+        EXPECT_EQ(status.is_open(), c.want_open);
+        EXPECT_EQ(!status.group_id().empty(), c.want_group);
+        if (c.any) {
+            EXPECT_EQ(status.id(), std::string("t-") + c.name);
+            EXPECT_EQ(status.map_id(), c.map_id);
+            EXPECT_EQ(static_cast<std::int64_t>(status.end_time()), static_cast<std::int64_t>(kNowS) + c.end_from_now_s);
+        } else {
+            EXPECT_TRUE(status.id().empty());
+        }
+    }
+}
+
+TEST_F(RankRoutes, GroupsFillInOrderAndEachNewGroupGetsTheSameSeededRivals) {
+    server->SetTournament(Week());
+    const auto a = SignIn(Login("device-a"));
+    const auto b = SignIn(Login("device-b"));
+    const auto c = SignIn(Login("device-c"));
+    const std::string group_a = Status(a).group_id();
+    EXPECT_EQ(Status(a).group_id(), group_a) << "asking again keeps the group";
+    EXPECT_EQ(Status(b).group_id(), group_a);
+    const std::string group_c = Status(c).group_id();
+    EXPECT_NE(group_c, group_a) << "a full group opens the next";
+
+    const auto board_a = Board(a, group_a);
+    const auto board_c = Board(c, group_c);
+    ASSERT_EQ(board_a.size(), 3u) << "the rivals, before any player has a score";
+    ASSERT_EQ(board_c.size(), 3u);
+    for (const PlayerRankInfo& rival : board_a) {
+        EXPECT_EQ(rival.group_id(), group_a);
+        EXPECT_EQ(rival.score() % 10, 0u);
+        EXPECT_LE(rival.score(), 5000u);
+        EXPECT_FALSE(rival.player_name().empty());
+    }
+
+    // Another server with the same seed and tournament seeds the same rivals.
+    client.reset();
+    server->Stop();
+    fs::remove_all(folder / "data");
+    server = MakeServer();
+    server->SetTournament(Week());
+    ASSERT_TRUE(server->Start());
+    ASSERT_TRUE(server->WriteCaFile((folder / "ca-out.pem").string()));
+    client = std::make_unique<platform::CurlHttpClient>(
+        platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    const auto again = SignIn(Login("device-a"));
+    ASSERT_EQ(Status(again).group_id(), group_a);
+    const auto replayed = Board(again, group_a);
+    ASSERT_EQ(replayed.size(), board_a.size());
+    for (size_t i = 0; i < replayed.size(); ++i) {
+        EXPECT_EQ(replayed[i].player_id(), board_a[i].player_id());
+        EXPECT_EQ(replayed[i].score(), board_a[i].score());
+        EXPECT_EQ(replayed[i].player_name(), board_a[i].player_name());
+    }
+}
+
+TEST_F(RankRoutes, AnUpdateShowsThePlayerAndItsTwoBotsAndScoresOnlyRise) {
+    GameServer::Tournament week = Week();
+    week.rivals = 0;
+    server->SetTournament(week);
+    const SLogin login = Login("device-a");
+    const auto headers = SignIn(login);
+    const std::string group = Status(headers).group_id();
+    EXPECT_TRUE(Board(headers, group).empty()) << "no rivals and no score yet: an empty board";
+
+    ASSERT_EQ(Update(headers, group, 1000, 950, 1080).status, 200);
+    const std::vector<std::string> first = {group + ":1000", group + "_A:950", group + "_B:1080"};
+    EXPECT_EQ(EntriesOf(Board(headers, group), login.player_id()), first);
+    ASSERT_EQ(Update(headers, group, 900, 500, 500).status, 200);
+    EXPECT_EQ(EntriesOf(Board(headers, group), login.player_id()), first) << "a lower score never lowers the board";
+    for (const PlayerRankInfo& e : Board(headers, group)) {
+        EXPECT_EQ(e.player_name(), "Me");
+        EXPECT_EQ(e.avatar_id(), "2");
+    }
+
+    // Equal scores stand side by side as stored.
+    ASSERT_TRUE(server->PutRankEntry({week.id, group, 42, group, "Tie", "1", "", 1000}));
+    EXPECT_EQ(EntriesOf(Board(headers, group), 42), std::vector<std::string>{group + ":1000"});
+    EXPECT_EQ(Board(headers, group).size(), 4u);
+}
+
+TEST_F(RankRoutes, ScoresTheLevelsCannotGiveAndForeignGroupsAreRefused) {
+    server->SetTournament(Week());
+    const SLogin login = Login("device-a");
+    const auto headers = SignIn(login);
+    const std::string group = Status(headers).group_id();
+    const auto other = SignIn(Login("device-other"));
+    Status(other);
+    Status(SignIn(Login("device-third")));  // opens a second group
+    const std::string foreign = Status(SignIn(Login("device-third"))).group_id();
+    ASSERT_NE(foreign, group);
+    struct Case {
+        const char* name;
+        std::string group;
+        std::uint64_t score, a, b;
+    };
+    const Case cases[] = {
+        {"a total beyond four times the levels' targets", group, 20'001, 0, 0},
+        {"bot A above 1.03 times the player", group, 2000, 2062, 0},
+        {"bot B above 1.1 times the player", group, 2000, 0, 2202},
+        {"a group that is not the player's", foreign, 100, 0, 0},
+        {"no group at all", "", 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResponse response = Update(headers, c.group, c.score, c.a, c.b);
+        EXPECT_EQ(response.status, 400);
+        EXPECT_EQ(ErrorCodeOf(response), PARAMETER_ERROR);
+    }
+    EXPECT_TRUE(EntriesOf(Board(headers, group), login.player_id()).empty()) << "nothing refused was stored";
+    // At the limits the update goes through: the bots may reach the first target plus 10 at least.
+    EXPECT_EQ(Update(headers, group, 20'000, 20'600, 22'000).status, 200);
+    EXPECT_EQ(Update(headers, group, 20'000, 20'600, 22'001).status, 200);
+    EXPECT_EQ(Update(headers, group, 0, 510, 510).status, 200);
+
+    server->SetTournament(std::nullopt);
+    EXPECT_EQ(ErrorCodeOf(Update(headers, group, 1, 0, 0)), PARAMETER_ERROR) << "no tournament runs";
+}
+
+TEST_F(RankRoutes, ScoreUpdatesAreLimitedPerPlayerWithinTheWindow) {
+    client.reset();
+    server->Stop();
+    GameServer::Settings settings;
+    settings.data_dir = (folder / "limited").string();
+    settings.clock = &clock;
+    settings.rank_update_limit = 3;
+    settings.rank_update_window_ms = 60'000;
+    settings.tournament = Week();
+    server = std::make_unique<GameServer>(settings);
+    ASSERT_TRUE(server->Start());
+    ASSERT_TRUE(server->WriteCaFile((folder / "ca-out.pem").string()));
+    client = std::make_unique<platform::CurlHttpClient>(
+        platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    const auto headers = SignIn(Login("device-a"));
+    const auto second = SignIn(Login("device-b"));
+    const std::string group = Status(headers).group_id();
+    const std::string group_b = Status(second).group_id();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Update(headers, group, 100u + i, 0, 0).status, 200) << i;
+    EXPECT_EQ(ErrorCodeOf(Update(headers, group, 200, 0, 0)), PARAMETER_ERROR) << "the fourth within a minute";
+    EXPECT_EQ(Update(second, group_b, 100, 0, 0).status, 200) << "another player has its own count";
+    clock.Advance(59'999);
+    EXPECT_EQ(ErrorCodeOf(Update(headers, group, 200, 0, 0)), PARAMETER_ERROR);
+    clock.Advance(1);
+    EXPECT_EQ(Update(headers, group, 200, 0, 0).status, 200) << "the window has moved on";
+}
+
+TEST_F(RankRoutes, OnlyTheCallersOwnGroupOfTheCurrentTournamentIsShown) {
+    server->SetTournament(Week("week-1"));
+    const auto a = SignIn(Login("device-a"));
+    const auto b = SignIn(Login("device-b"));
+    const auto c = SignIn(Login("device-c"));
+    const std::string group_a = Status(a).group_id();
+    Status(b);
+    const std::string group_c = Status(c).group_id();
+    EXPECT_EQ(Board(a, group_a).size(), 3u);
+    EXPECT_TRUE(Board(a, group_c).empty()) << "another group";
+    server->SetTournament(Week("week-2"));
+    EXPECT_TRUE(Board(a, group_a).empty()) << "last week's group";
+    EXPECT_NE(Status(a).group_id(), group_a) << "a new week, a new group";
 }
 
 }  // namespace
