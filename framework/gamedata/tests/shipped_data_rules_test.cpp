@@ -905,5 +905,26 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
     }
 }
 
+// The speech bubbles of the world-map guides: a request names its bubble by a Tutorial row's id, and
+// a missing row shows the step without a word.
+TEST_F(ShippedDataRulesTest, EveryWorldGuideBubbleHasItsRow) {
+    ASSERT_TRUE(game->TutorialConfigList);
+    std::map<int, const TutorialConfig*> rows;
+    for (size_t i = 0; i < game->TutorialConfigList->size(); ++i) {
+        const TutorialConfig& row = (*game->TutorialConfigList)[i];
+        EXPECT_TRUE(rows.emplace(row.Id, &row).second) << RowName("Tutorial", i, row) << ", Id: used twice";
+    }
+    // Boost guides 40-43, the store 200 and its boost page 201, the candy maker 210, the replayed level
+    // 401, the key-collecting level's cell 501 and play button 502, the failed window 9904, the upgrade
+    // walkthrough 10002-10004, the new restaurant on the map 10017, the play button 12002 and the locked
+    // restaurant 12003.
+    for (int id : {40, 41, 42, 43, 200, 201, 210, 401, 501, 502, 9904, 10002, 10003, 10004, 10017, 12002, 12003}) {
+        auto found = rows.find(id);
+        ASSERT_NE(found, rows.end()) << "Tutorial: no row " << id;
+        EXPECT_EQ(found->second->Pos.size(), 2u) << "Tutorial " << id << ", Pos: the bubble's x and y";
+        EXPECT_TRUE(found->second->Tips.starts_with(kKeyPrefix)) << "Tutorial " << id << ", Tips: " << found->second->Tips;
+    }
+}
+
 }  // namespace
 }  // namespace vexa::testing
