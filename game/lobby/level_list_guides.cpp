@@ -77,12 +77,24 @@ bool LevelListUI::guide_touch_cell(LevelCellUI& cell, Step step, int tutorial_id
                                    std::function<void()> extra_action) {
     if (&cell == _selected.Get() && cell.Level() && cell.Level()->State() != LevelState::KeyBox) return false;
     scroll_to_cell(cell.Level(), 0);
+    return show_cell_guide(cell, step, 1, tutorial_id, is_save, std::move(extra_action));
+}
+
+bool LevelListUI::offer_opened_round_guide(LevelCellUI& cell) {
+    if (current_id(cell) != KeyBoxSublevelId) return false;
+    if (!show_cell_guide(cell, Step::E_Select_1031, 2, -1, false, {})) return false;
+    vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_LEVEL_HIGHLIGHT_ENTRY_3_1);
+    return true;
+}
+
+bool LevelListUI::show_cell_guide(LevelCellUI& cell, Step step, int sub_step, int tutorial_id, bool is_save,
+                                  std::function<void()> extra_action) {
     engine::RectTransform* target = cell.GetObject().GetComponent<engine::RectTransform>();
     const engine::Ref<LevelCellUI> cell_ref(&cell);
     const engine::Ref<LevelListUI> self(this);
     WorldGuideRequest data;
     data.step = static_cast<int>(step);
-    data.sub_step = 1;
+    data.sub_step = sub_step;
     data.target = target ? &target->GetObject() : nullptr;
     data.tutorial_id = tutorial_id;
     data.is_save = is_save;

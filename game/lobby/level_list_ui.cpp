@@ -506,7 +506,8 @@ engine::Task LevelListUI::unlock_round(engine::Ref<LevelCellUI> target) {
     if (engine::RectTransform* content = _content.Get()) content->RebuildLayoutNow();
     if (_choose_ui) _choose_ui->SetMaskActive(false);
     _unlocking = false;
-    if (LevelCellUI* opened = target.Get()) Focus(opened->Level(), false, 0);
+    if (LevelCellUI* opened = target.Get())
+        if (!offer_opened_round_guide(*opened)) Focus(opened->Level(), false, 0);
     co_await engine::NextFrame{};
 }
 

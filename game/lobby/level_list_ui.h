@@ -145,6 +145,11 @@ private:
     bool check_cell_guide(LevelCellUI& cell, const ZarnSublevel* first_replay);
     bool guide_touch_cell(LevelCellUI& cell, WorldGuideStepType step, int tutorial_id, bool is_save,
                           std::function<void()> extra_action);
+    // The guide on a cell whose touch taps the cell and then checks the play-button guide.
+    bool show_cell_guide(LevelCellUI& cell, WorldGuideStepType step, int sub_step, int tutorial_id, bool is_save,
+                         std::function<void()> extra_action);
+    // After a round's box opened: the guide to the first level behind it; false when none showed.
+    bool offer_opened_round_guide(LevelCellUI& cell);
     void update_info(LevelCellUI& cell);
     void on_tab(bool on);
     void on_cell_clicked(LevelCellUI& cell);

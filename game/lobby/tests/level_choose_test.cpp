@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "game/lobby/tests/level_choose_fixture.h"
 #include "game/lobby/upgrade_find_exp_window.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/model/services/lobby_services.h"
+#include "game/model/services/world_guide_types.h"
 #include "game/rewards/buy_energy_window.h"
 
 namespace game {
@@ -30,6 +33,21 @@ std::vector<Kind> Kinds(const LevelListUI& list) {
     for (const auto& cell : list.Cells()) kinds.push_back(cell.Get()->CellKind());
     return kinds;
 }
+
+// The world-map tutorial as the level list asks it: each request is kept for the test to touch, and
+// a finished step is refused as the tutorial refuses it.
+class RecordedGuideSteps : public WorldGuideSteps {
+public:
+    std::vector<WorldGuideRequest> shown;
+    std::set<int> finished;
+    bool IsStepFinished(int step) override { return finished.count(step) > 0; }
+    bool TryShowGuide(const WorldGuideRequest& request) override {
+        if (finished.count(request.step)) return false;
+        shown.push_back(request);
+        return true;
+    }
+    void SaveStep(int step) override { finished.insert(step); }
+};
 
 bool TouchOn(const vexa::WindowUI& window) {
     const auto* raycaster = window.GetObject().GetComponent<engine::GraphicRaycaster>();
@@ -317,6 +335,63 @@ TEST_F(LevelChooseTest, TheKeyBoxOpensTheKeyWindowWhenKeysAreShortAndOpensTheRou
                                               Kind::Locked, Kind::KeyBox}));
     EXPECT_EQ(list.KeyBoxCell()->NextLockedRestaurant(), &Restaurant(2));
     EXPECT_EQ(list.SelectedCell()->Level(), Level(1041));
+    EXPECT_TRUE(list.InfoState1()->InShow());
+}
+
+// Rounds where the second begins with level 3, so that the key box stands before the sublevel whose
+// guide runs from the box to the play button.
+class OpenedRoundGuideTest : public LevelChooseTest {
+protected:
+    LevelListUI* OpenTheSecondRound(bool guide_finished) {
+        auto& rounds = Table("Config/Common/game")["Rounds"];
+        rounds[0]["LevelRegion"] = "[1011,1023]";
+        rounds[1]["LevelRegion"] = "[1031,1063]";
+        if (guide_finished) guides.finished.insert(static_cast<int>(WorldGuideStepType::E_Select_1031));
+        installs.push_back(services.Install<WorldGuideSteps>(guides));
+        StartGame();
+        WinUpTo(1023);
+        window = OpenLevelWindow();
+        LevelListUI& list = *window->LevelList();
+        EXPECT_EQ(list.KeyBoxCell()->Level(), Level(1031));
+        Wallet().AddKey(list.KeyBoxCell()->NextLockedRound()->GetUnlockKeyCost());
+        guides.shown.clear();
+        TapNode(list.KeyBoxCell()->GetObject());
+        EXPECT_TRUE(RunUntil([&] { return !window->MaskActive(); }, 600, kFrame));
+        Frames(1);
+        return &list;
+    }
+    RecordedGuideSteps guides;
+    LevelChooseUI* window = nullptr;
+};
+
+TEST_F(OpenedRoundGuideTest, TheOpenedLevelIsPointedOutAndItsTouchLeadsToThePlayButton) {
+    LevelListUI& list = *OpenTheSecondRound(false);
+    LevelCellUI* opened = list.FindCell(Level(1031));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(guides.shown.size(), 1u);
+    const WorldGuideRequest cell = guides.shown[0];
+    EXPECT_EQ(cell.step, 1031);
+    EXPECT_EQ(cell.sub_step, 2);
+    EXPECT_FALSE(cell.is_save) << "the play button's step comes after it";
+    EXPECT_EQ(cell.target, &opened->GetObject());
+    EXPECT_EQ(list.SelectedCell(), nullptr) << "the guide, not the list, picks the level";
+
+    ASSERT_TRUE(cell.inside);
+    cell.inside();
+    Frames(2);
+    EXPECT_EQ(list.SelectedCell(), opened);
+    ASSERT_EQ(guides.shown.size(), 2u);
+    const WorldGuideRequest& play = guides.shown[1];
+    EXPECT_EQ(play.step, 1031);
+    EXPECT_EQ(play.sub_step, 3);
+    EXPECT_EQ(play.target, window->GetObject().Find(kPlay));
+}
+
+TEST_F(OpenedRoundGuideTest, WithTheGuideRefusedTheOpenedLevelIsSelectedAsAnyOther) {
+    LevelListUI& list = *OpenTheSecondRound(true);
+    EXPECT_TRUE(guides.shown.empty());
+    ASSERT_NE(list.SelectedCell(), nullptr);
+    EXPECT_EQ(list.SelectedCell()->Level(), Level(1031));
     EXPECT_TRUE(list.InfoState1()->InShow());
 }
 
