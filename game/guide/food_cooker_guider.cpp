@@ -45,6 +45,17 @@ FoodCookerStateUI::StateInfoUI* info_of(const engine::Ref<CookerFoodUpgradeUI>& 
     CookerFoodUpgradeUI* page = ui.Get();
     return page ? info_of(*page) : nullptr;
 }
+WorldGuideData step_over(engine::RectTransform* target, Step step, int sub_step, int tutorial_id, bool is_save,
+                         std::function<void()> outside) {
+    WorldGuideData data;
+    data.step = step;
+    data.subStep = sub_step;
+    data.target = target;
+    data.tutorialId = tutorial_id;
+    data.isSave = is_save;
+    data.callbackOutside = std::move(outside);
+    return data;
+}
 }  // namespace
 
 engine::Task FoodCookerGuider::on_init(vexa::ParamList) {
@@ -117,6 +128,57 @@ std::function<void()> FoodCookerGuider::save_and_hide(WorldGuideStepType step) {
     };
 }
 
+bool FoodCookerGuider::show_tab_step(LevelChooseToggleUI& tab, Step step, int sub_step, int tutorial_id, bool is_save,
+                                     Fte tapped, std::function<void()> outside) {
+    const engine::Ref<LevelChooseToggleUI> tab_ref(&tab);
+    WorldGuideData data = step_over(rect_of(&tab), step, sub_step, tutorial_id, is_save, std::move(outside));
+    data.callbackInside = [tab_ref, tapped] {
+        vexa::AnalyticsEvents::AddFTEEvent(tapped);
+        // Selecting the tab starts what follows through the page's own selection.
+        if (LevelChooseToggleUI* t = tab_ref.Get()) t->Select();
+    };
+    _step = step;
+    _sub_step = sub_step;
+    return manager().TryShowGuide(std::move(data));
+}
+
+bool FoodCookerGuider::show_cell_step(engine::Ref<CookerFoodUpgradeUI> ui, UpgradeCellUI& cell, Step step,
+                                      int sub_step, int tutorial_id, std::function<void()> then,
+                                      std::function<void()> outside) {
+    const engine::Ref<UpgradeCellUI> cell_ref(&cell);
+    WorldGuideData data = step_over(rect_of(&cell), step, sub_step, tutorial_id, false, std::move(outside));
+    data.callbackInside = [ui, cell_ref, then = std::move(then)] {
+        CookerFoodUpgradeUI* p = ui.Get();
+        UpgradeCellUI* c = cell_ref.Get();
+        if (!p || !c) return;
+        p->OnCellClicked(*c, false);
+        if (then) then();
+    };
+    _step = step;
+    _sub_step = sub_step;
+    return manager().TryShowGuide(std::move(data));
+}
+
+engine::Task FoodCookerGuider::upgrade_button_step(engine::Ref<CookerFoodUpgradeUI> ui, Step step, int sub_step,
+                                                   bool is_save, std::function<void()> then,
+                                                   std::function<void()> outside, std::function<void()> before) {
+    co_await engine::EndOfFrame{};
+    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
+    engine::RectTransform* button = info ? rect_of(info->UpgradeButton()) : nullptr;
+    if (!button) co_return;
+    WorldGuideData data = step_over(button, step, sub_step, -1, is_save, std::move(outside));
+    data.callbackInside = [this, ui, then = std::move(then), before = std::move(before)] {
+        CookerFoodUpgradeUI* p = ui.Get();
+        if (!p) return;
+        if (before) before();
+        press_upgrade(*p);
+        if (then) then();
+    };
+    _step = step;
+    _sub_step = sub_step;
+    manager().TryShowGuide(std::move(data));
+}
+
 void FoodCookerGuider::Save() {
     if (_upgrade_item_count > 0 && _step != Step::E_None && _main_module) _main_module->SaveStep(_step);
     _step = Step::E_None;
@@ -141,21 +203,7 @@ engine::Task FoodCookerGuider::StartGuiderForce(ZarnSublevel* completed_sublevel
     CookerFoodUpgradeUI* p = page.Get();
     LevelChooseToggleUI* tab = p ? p->ToggleUI() : nullptr;
     if (!tab) co_return;
-    const engine::Ref<LevelChooseToggleUI> tab_ref(tab);
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFood;
-    data.subStep = 0;
-    data.target = rect_of(tab);
-    data.tutorialId = 10004;
-    data.isSave = false;
-    data.callbackInside = [tab_ref] {
-        vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_TAP_ENTRY);
-        // Selecting the tab starts the next sub-step through the page's own selection.
-        if (LevelChooseToggleUI* t = tab_ref.Get()) t->Select();
-    };
-    _step = Step::E_UpgradeCookerOrFood;
-    _sub_step = 0;
-    if (manager().TryShowGuide(std::move(data)))
+    if (show_tab_step(*tab, Step::E_UpgradeCookerOrFood, 0, 10004, false, Fte::FTE_EVENT_UPGRADE_COOKER_TAP_ENTRY))
         vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_FTE_POP);
 }
 
@@ -177,25 +225,8 @@ engine::Task FoodCookerGuider::force_cell(engine::Ref<CookerFoodUpgradeUI> ui, f
         if (sub_step > 1) manager().SaveStep(Step::E_UpgradeCookerOrFood);
         co_return;
     }
-    const engine::Ref<UpgradeCellUI> cell_ref(cell);
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFood;
-    data.subStep = sub_step;
-    data.target = rect_of(cell);
-    data.tutorialId = sub_step == 1 ? 10002 : -1;
-    data.isSave = false;
-    data.callbackInside = [this, ui, cell_ref, sub_step] {
-        CookerFoodUpgradeUI* p = ui.Get();
-        UpgradeCellUI* c = cell_ref.Get();
-        if (!p || !c) return;
-        p->OnCellClicked(*c, false);
-        if (sub_step == 1)
-            start(ui, force_exp_bar(ui));
-        else
-            start(ui, force_upgrade(ui, 5));
-    };
-    _sub_step = sub_step;
-    manager().TryShowGuide(std::move(data));
+    show_cell_step(ui, *cell, Step::E_UpgradeCookerOrFood, sub_step, sub_step == 1 ? 10002 : -1,
+                   [this, ui, sub_step] { start(ui, sub_step == 1 ? force_exp_bar(ui) : force_upgrade(ui, 5)); });
 }
 
 engine::Task FoodCookerGuider::force_exp_bar(engine::Ref<CookerFoodUpgradeUI> ui) {
@@ -223,28 +254,17 @@ engine::Task FoodCookerGuider::force_exp_bar(engine::Ref<CookerFoodUpgradeUI> ui
 }
 
 engine::Task FoodCookerGuider::force_upgrade(engine::Ref<CookerFoodUpgradeUI> ui, int sub_step) {
-    co_await engine::EndOfFrame{};
-    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
-    engine::RectTransform* button = info ? rect_of(info->UpgradeButton()) : nullptr;
-    if (!button) co_return;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFood;
-    data.subStep = sub_step;
-    data.target = button;
-    data.isSave = false;
-    data.callbackInside = [this, ui, sub_step] {
-        CookerFoodUpgradeUI* p = ui.Get();
-        if (!p) return;
+    // The funnel counts the touch before the upgrade it makes.
+    std::function<void()> before = [sub_step] {
         vexa::AnalyticsEvents::AddFTEEvent(sub_step == 3 ? Fte::FTE_EVENT_UPGRADE_COOKER_TAP_UPGRADE_EGG
                                                          : Fte::FTE_EVENT_UPGRADE_COOKER_TAP_UPGRADE_PLATE);
-        press_upgrade(*p);
-        if (sub_step == 3)
-            start(ui, force_cell(ui, 0.f, 4));
-        else
-            start(ui, force_level_tab(ui));
     };
-    _sub_step = sub_step;
-    manager().TryShowGuide(std::move(data));
+    std::function<void()> then = [this, ui, sub_step] {
+        start(ui, sub_step == 3 ? force_cell(ui, 0.f, 4) : force_level_tab(ui));
+    };
+    engine::Task step = upgrade_button_step(ui, Step::E_UpgradeCookerOrFood, sub_step, false, std::move(then), {},
+                                            std::move(before));
+    co_await std::move(step);
 }
 
 engine::Task FoodCookerGuider::force_level_tab(engine::Ref<CookerFoodUpgradeUI> ui) {
@@ -253,18 +273,7 @@ engine::Task FoodCookerGuider::force_level_tab(engine::Ref<CookerFoodUpgradeUI> 
     LevelChooseUI* window = page ? page->ChooseUI() : nullptr;
     LevelChooseToggleUI* tab = window ? window->LevelToggle() : nullptr;
     if (!tab) co_return;
-    const engine::Ref<LevelChooseToggleUI> tab_ref(tab);
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFood;
-    data.subStep = 6;
-    data.target = rect_of(tab);
-    data.isSave = true;
-    data.callbackInside = [tab_ref] {
-        vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_TAP_LEVEL_ENTRY);
-        if (LevelChooseToggleUI* t = tab_ref.Get()) t->Select();
-    };
-    _sub_step = 6;
-    manager().TryShowGuide(std::move(data));
+    show_tab_step(*tab, Step::E_UpgradeCookerOrFood, 6, -1, true, Fte::FTE_EVENT_UPGRADE_COOKER_TAP_LEVEL_ENTRY);
 }
 
 // ---- the single pointers after 1041 and after failing 2051 ----
@@ -277,20 +286,8 @@ engine::Task FoodCookerGuider::StartGuiderCookerUpgrade(ZarnSublevel* sublevel, 
     CookerFoodUpgradeUI* p = page.Get();
     LevelChooseToggleUI* tab = p ? p->ToggleUI() : nullptr;
     if (!tab) co_return;
-    const engine::Ref<LevelChooseToggleUI> tab_ref(tab);
-    _step = Step::E_UpgradeCookerOrFoodNoForce;
-    _sub_step = 2;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFoodNoForce;
-    data.subStep = 2;
-    data.target = rect_of(tab);
-    data.isSave = true;
-    data.callbackInside = [tab_ref] {
-        vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_TAP_ENTRY_2);
-        if (LevelChooseToggleUI* t = tab_ref.Get()) t->Select();
-    };
-    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerOrFoodNoForce);
-    if (manager().TryShowGuide(std::move(data)))
+    if (show_tab_step(*tab, Step::E_UpgradeCookerOrFoodNoForce, 2, -1, true, Fte::FTE_EVENT_UPGRADE_COOKER_TAP_ENTRY_2,
+                      save_and_hide(Step::E_UpgradeCookerOrFoodNoForce)))
         vexa::AnalyticsEvents::AddFTEEvent(Fte::FTE_EVENT_UPGRADE_COOKER_HIGHLIGHT_ENTRY_2);
 }
 
@@ -316,40 +313,13 @@ engine::Task FoodCookerGuider::StartGuiderCookerUpgradeAfterFailed2051(ZarnSuble
         co_await engine::WaitSeconds{UpgradeCellUI::UnlockedTime};
     UpgradeCellUI* cell = cell_ref.Get();
     if (!cell || !page.Get()) co_return;
-    _step = Step::E_UpgradeCookerAfterFailed2051;
-    _sub_step = 1;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerAfterFailed2051;
-    data.subStep = 1;
-    data.target = rect_of(cell);
-    data.isSave = false;
-    data.callbackInside = [this, page, cell_ref] {
-        CookerFoodUpgradeUI* p = page.Get();
-        UpgradeCellUI* c = cell_ref.Get();
-        if (!p || !c) return;
-        p->OnCellClicked(*c, false);
-        start(page, failed2051_upgrade(page));
-    };
-    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerAfterFailed2051);
-    manager().TryShowGuide(std::move(data));
-}
-
-engine::Task FoodCookerGuider::failed2051_upgrade(engine::Ref<CookerFoodUpgradeUI> ui) {
-    co_await engine::EndOfFrame{};
-    FoodCookerStateUI::StateInfoUI* info = info_of(ui);
-    engine::RectTransform* button = info ? rect_of(info->UpgradeButton()) : nullptr;
-    if (!button) co_return;
-    _sub_step = 2;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerAfterFailed2051;
-    data.subStep = 2;
-    data.target = button;
-    data.isSave = true;
-    data.callbackInside = [this, ui] {
-        if (CookerFoodUpgradeUI* p = ui.Get()) press_upgrade(*p);
-    };
-    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerAfterFailed2051);
-    manager().TryShowGuide(std::move(data));
+    show_cell_step(
+        page, *cell, Step::E_UpgradeCookerAfterFailed2051, 1, -1,
+        [this, page] {
+            start(page, upgrade_button_step(page, Step::E_UpgradeCookerAfterFailed2051, 2, true, {},
+                                            save_and_hide(Step::E_UpgradeCookerAfterFailed2051)));
+        },
+        save_and_hide(Step::E_UpgradeCookerAfterFailed2051));
 }
 
 // ---- the level failed and retry windows ----
@@ -393,11 +363,7 @@ engine::Task FoodCookerGuider::failed_retry_button(engine::Ref<engine::Object> t
     engine::RectTransform* rect = rect_of(target.Get());
     if (!rect || !callback) co_return;
     ++_sub_step;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFoodAfterFailed;
-    data.subStep = _sub_step;
-    data.target = rect;
-    data.isSave = false;
+    WorldGuideData data = step_over(rect, Step::E_UpgradeCookerOrFoodAfterFailed, _sub_step, -1, false, {});
     data.callbackInside = std::move(callback);
     manager().TryShowGuide(std::move(data));
 }
@@ -419,13 +385,9 @@ engine::Task FoodCookerGuider::StartGuiderOnLevelRetryUI(ZarnRestaurant* restaur
     engine::RectTransform* rect = rect_of(upgrade.Get());
     if (!rect) co_return;
     ++_sub_step;
-    WorldGuideData data;
-    data.step = Step::E_UpgradeCookerOrFoodAfterFailed;
-    data.subStep = _sub_step;
-    data.target = rect;
-    data.isSave = true;
+    WorldGuideData data = step_over(rect, Step::E_UpgradeCookerOrFoodAfterFailed, _sub_step, -1, true,
+                                    save_and_hide(Step::E_UpgradeCookerOrFoodAfterFailed));
     data.callbackInside = std::move(callback);
-    data.callbackOutside = save_and_hide(Step::E_UpgradeCookerOrFoodAfterFailed);
     manager().TryShowGuide(std::move(data));
 }
 

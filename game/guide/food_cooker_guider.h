@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/task.h"
+#include "framework/analytics/analytics_enums.h"
 #include "framework/core/module.h"
 #include "framework/core/service_registry.h"
 #include "framework/gamedata/game_config_group.h"
@@ -16,6 +17,7 @@ class Object;
 namespace game {
 
 class CookerFoodUpgradeUI;
+class LevelChooseToggleUI;
 class UpgradeCellUI;
 class WorldGuideManager;
 class ZarnManager;
@@ -65,10 +67,21 @@ private:
     engine::Task force_exp_bar(engine::Ref<CookerFoodUpgradeUI> ui);
     engine::Task force_upgrade(engine::Ref<CookerFoodUpgradeUI> ui, int sub_step);
     engine::Task force_level_tab(engine::Ref<CookerFoodUpgradeUI> ui);
-    engine::Task failed2051_upgrade(engine::Ref<CookerFoodUpgradeUI> ui);
     engine::Task failed_retry_button(engine::Ref<engine::Object> target, std::function<void()> callback);
     void start(engine::Ref<CookerFoodUpgradeUI> ui, engine::Task task);
     void press_upgrade(CookerFoodUpgradeUI& ui);
+    // The steps the walkthroughs share. Each shows one request and answers whether it is up.
+    // A page tab: a touch sends `tapped` and selects the tab.
+    bool show_tab_step(LevelChooseToggleUI& tab, WorldGuideStepType step, int sub_step, int tutorial_id,
+                       bool is_save, vexa::FTEEvent tapped, std::function<void()> outside = {});
+    // A cell of the page: a touch selects the cell and then runs `then`.
+    bool show_cell_step(engine::Ref<CookerFoodUpgradeUI> ui, UpgradeCellUI& cell, WorldGuideStepType step,
+                        int sub_step, int tutorial_id, std::function<void()> then, std::function<void()> outside = {});
+    // The info panel's upgrade button, a frame after the touch before: a touch runs `before`, presses
+    // the upgrade and then runs `then`.
+    engine::Task upgrade_button_step(engine::Ref<CookerFoodUpgradeUI> ui, WorldGuideStepType step, int sub_step,
+                                     bool is_save, std::function<void()> then, std::function<void()> outside = {},
+                                     std::function<void()> before = {});
     // An outside touch that ends the flow for good.
     std::function<void()> save_and_hide(WorldGuideStepType step);
 

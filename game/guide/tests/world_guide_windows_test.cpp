@@ -208,6 +208,35 @@ TEST_F(GuideWindowsTest, OtherSublevelsDoNotStartTheWalkthrough) {
     EXPECT_FALSE(world->Running());
 }
 
+// After 1041 the cooker tab is pointed out once: a touch on it opens the cookers, a touch elsewhere
+// only takes the pointer down, and either way the step is done.
+TEST_F(GuideWindowsTest, AfterSublevel1041TheCookerTabIsPointedOutOnce) {
+    world->SaveStep(S::E_UpgradeCookerOrFood);  // the forced walkthrough is behind the player
+    WinUpTo(1041);
+    for (const bool on_the_tab : {true, false}) {
+        SCOPED_TRACE(on_the_tab ? "touched on the tab" : "touched elsewhere");
+        world->Storage()->GuiderStepArray().Remove(static_cast<std::int32_t>(S::E_UpgradeCookerOrFoodNoForce));
+        LevelChooseUI* window = OpenAfterWinning(1041);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitStep(S::E_UpgradeCookerOrFoodNoForce, 2));
+        EXPECT_EQ(Tracked("FTEEvent").back(), "FTEEvent FTE_EVENT_UPGRADE_COOKER_HIGHLIGHT_ENTRY_2");
+        if (on_the_tab)
+            Touch(window->CookerToggle());
+        else
+            TouchCanvas(-500.f, -900.f);
+        Frames(2);
+        EXPECT_FALSE(world->Running());
+        EXPECT_TRUE(world->IsFinished(S::E_UpgradeCookerOrFoodNoForce));
+        EXPECT_EQ(window->CookerToggle()->Toggle()->IsOn(), on_the_tab);
+        window->Close();
+        Frames(30);
+    }
+    LevelChooseUI* again = OpenAfterWinning(1041);
+    ASSERT_NE(again, nullptr);
+    Frames(60);
+    EXPECT_NE(world->CurrentStep(), S::E_UpgradeCookerOrFoodNoForce) << "never again once done";
+}
+
 // ---- the failed and retry windows ----
 
 TEST_F(GuideWindowsTest, TheFailedWindowsWalkthroughLeadsToTheRetryWindowsUpgradeButton) {
