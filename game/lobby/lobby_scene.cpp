@@ -513,9 +513,8 @@ bool LobbyScene::check_festival_restaurant_activity(NextCallback next) {
 
 bool LobbyScene::check_weekly_rank_activity(NextCallback next) {
     // The tournament asks the server first (once per application run, later visits go straight on),
-    // so that its pop-up and the weekly checks further down see the answer. The answer can come after
-    // the visit has ended; then nothing more is shown.
-    // A second answer must not pop the window up twice.
+    // so that its pop-up and the weekly checks further down see the answer. An answer that comes after
+    // the visit has ended shows nothing, and a second answer must not pop the window up twice.
     vexa::ServiceRegistry* registry = &Services();
     const std::weak_ptr<int> visit = _visit;
     const int this_visit = *_visit;
