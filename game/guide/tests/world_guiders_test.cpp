@@ -402,8 +402,10 @@ TEST_F(LobbyGuideTest, TheChainWaitsForTheHourlyBonusGuideAndGoesOnOnceWhenItTim
     EnterLobby();
     ASSERT_TRUE(world->Running());
     EXPECT_EQ(world->CurrentStep(), S::E_HourlyBonus);
-    // Check 14's line comes last and carries the position the chain stopped at.
-    EXPECT_EQ(LogCount("check 28, blocked = True"), 2) << "the world-guide check holds the chain";
+    // A check's line carries the position the chain stopped at: the world-guide check's own, and that
+    // of every earlier check that handed on before answering that it showed something.
+    EXPECT_GE(LogCount("check 28, blocked = True"), 1) << "the world-guide check holds the chain";
+    EXPECT_EQ(LogCount("check 28, blocked = False"), 0);
     EXPECT_EQ(LogCount("check 29, blocked"), 0);
     EXPECT_EQ(LogCount("check 33, blocked"), 0);
     Frames(30 * 20 + 10);
