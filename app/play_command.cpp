@@ -23,6 +23,8 @@
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/guide/guide_manager.h"
+#include "game/guide/world_guide_manager.h"
 #include "game/lobby/find_key_window.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/lobby/level_info_ui.h"
@@ -64,6 +66,9 @@ constexpr float kOvertimeSeconds = 60.f;
 constexpr float kGuestLevelSeconds = 15.f * 60.f;
 // A window that holds the touches for a moment is tapped again this often.
 constexpr float kRetapSeconds = 0.5f;
+// The lobby's chain may wait out a world guide the player does not follow, and its listeners' delay.
+constexpr float kGuideQuietSeconds = 3.f;
+constexpr float kLobbyChainSeconds = kSceneChangeSeconds + 60.f;
 
 double process_cpu_seconds() {
     timespec now{};
@@ -121,6 +126,27 @@ public:
             if (world->TryGetSublevel(*_options.level, asked)) add(asked);
         }
         return plan;
+    }
+
+    // The next sublevel of `left` to play: the one the game is in, or the one the lobby's world guides
+    // lead into when a new player follows them; otherwise the first of `left`.
+    ZarnSublevel* NextToPlay(const std::vector<ZarnSublevel*>& left) {
+        _left = left;
+        auto planned = [&](const ZarnSublevel* s) { return std::find(left.begin(), left.end(), s) != left.end(); };
+        auto entered = [&]() -> ZarnSublevel* {
+            RestaurantScene* scene = level_scene();
+            return scene && scene->HasParam() && planned(scene->LevelParam().Sublevel) ? scene->LevelParam().Sublevel
+                                                                                       : nullptr;
+        };
+        if (ZarnSublevel* in = entered()) return in;
+        if (run_until([&] { return in_lobby(); }, kSceneChangeSeconds)) {
+            std::string ignored;  // the level's own entry reports a chain that does not end
+            if (finish_lobby_chain(ignored) && leaving_lobby()) {
+                run_until([&] { return level_scene() && level_scene()->IsStarted(); }, kSceneChangeSeconds);
+                if (ZarnSublevel* in = entered()) return in;
+            }
+        }
+        return left.front();
     }
 
     PlayedLevel PlayLevel(ZarnSublevel& sublevel) {
@@ -223,9 +249,14 @@ private:
     template <class T>
     bool tap_until(const std::string& path, const std::function<bool()>& done) {
         float since_tap = kRetapSeconds;
+        float since_guide_tap = kRetapSeconds;
+        // A world guide that leads out of the lobby ends the taps there.
+        const bool from_lobby = lobby() != nullptr;
         return run_until(
             [&] {
-                if (done()) return true;
+                if (done() || (from_lobby && leaving_lobby())) return true;
+                since_guide_tap += _options.frame_time;
+                if (follow_world_guide(since_guide_tap)) return false;
                 if (since_tap >= kRetapSeconds) {
                     if (T* open = window<T>()) tap(*open, path);
                     since_tap = 0.f;
@@ -233,7 +264,7 @@ private:
                 since_tap += _options.frame_time;
                 return false;
             },
-            kWindowSeconds);
+            kLobbyChainSeconds);
     }
 
     RestaurantScene* enter(ZarnSublevel& sublevel, std::string& problem) {
@@ -270,26 +301,91 @@ private:
     }
 
     LobbyScene* lobby() const { return dynamic_cast<LobbyScene*>(current_scene()); }
+    bool leaving_lobby() const {
+        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        return !lobby() || (scenes && scenes->IsChangingScene());
+    }
 
-    // The lobby's pop-ups as a player meets them: each is closed until the chain of this visit is
-    // over. The level window that the chain itself opens after a win stays, to play from.
+    WorldGuideManager* world_guide() const {
+        vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
+        GuideManager* guides = container ? container->Subsystem<GuideManager>() : nullptr;
+        return guides ? guides->WorldGuide() : nullptr;
+    }
+    // The sublevel that a touch at `point` would start: the level window's play button under it.
+    const ZarnSublevel* play_button_sublevel(engine::Vector2 point) const {
+        LevelChooseUI* choose = window<LevelChooseUI>();
+        LevelListUI* list = choose ? choose->LevelList() : nullptr;
+        LevelInfoState1UI* info = list ? list->InfoState1() : nullptr;
+        engine::Button* play = info && info->Level() ? info->PlayButton() : nullptr;
+        auto* rect = play && play->GetObject().ActiveInHierarchy() ? play->GetObject().GetComponent<engine::RectTransform>()
+                                                                   : nullptr;
+        if (!rect || !rect->WorldRect().Contains(point)) return nullptr;
+        return info->Level()->CurrentSublevel();
+    }
+    // A world guide that waits for a touch is followed as a new player follows it, except one that
+    // would start a level the run does not mean to play now: that one is left to time out. True
+    // while a guide is up.
+    bool follow_world_guide(float& since_tap) {
+        WorldGuideManager* guide = world_guide();
+        if (!guide || !guide->Running()) return false;
+        const std::optional<engine::Vector2> point = guide->PendingTouchPoint();
+        if (!point || !_game.UIInput || since_tap < kRetapSeconds) return true;
+        since_tap = 0.f;
+        const ZarnSublevel* starts = play_button_sublevel(*point);
+        const std::string step = ToString(guide->CurrentStep());
+        const bool may_start =
+            starts && (_aim ? starts == _aim : std::find(_left.begin(), _left.end(), starts) != _left.end());
+        if (starts && !may_start) {
+            if (_waited_step != step)
+                vexa::Logger::Log("quillbrook play: world guide {0} points at level {1}, not played now; left to time out",
+                                  step, starts->ID());
+            _waited_step = step;
+            return true;
+        }
+        _waited_step.clear();
+        vexa::Logger::Log("quillbrook play: world guide {0}, sub-step {1}: touched where it points", step,
+                          guide->SubStep());
+        _game.UIInput->Tap(*point);
+        return true;
+    }
+
+    // The lobby's pop-ups as a player meets them: a world guide is followed, each other pop-up is
+    // closed, until the chain of this visit is over or a guide has led into a level. The level
+    // window that the chain itself opens after a win stays, to play from.
     bool finish_lobby_chain(std::string& problem) {
         float since_tap = kRetapSeconds;
         const bool over = run_until(
             [&] {
                 LobbyScene* scene = lobby();
-                if (!scene) return true;
+                if (!scene || leaving_lobby()) return true;
+                since_tap += _options.frame_time;
+                if (follow_world_guide(since_tap)) return false;
                 if (scene->ChainOver()) return true;
                 if (since_tap >= kRetapSeconds) {
                     close_top_popup();
                     since_tap = 0.f;
                 }
-                since_tap += _options.frame_time;
                 return false;
             },
-            kSceneChangeSeconds);
+            kLobbyChainSeconds);
         if (!over) problem = "the lobby's pop-ups did not end";
         return over;
+    }
+    // Follows the world guides that come up over the lobby's windows until none is up; true when one
+    // of them led out of the lobby (into the level aimed at).
+    bool settle_world_guides() {
+        float since_tap = kRetapSeconds;
+        // A flow's next step can wait for its window's animations: a quiet spell ends the wait.
+        float quiet = 0.f;
+        run_until(
+            [&] {
+                if (leaving_lobby()) return true;
+                since_tap += _options.frame_time;
+                quiet = follow_world_guide(since_tap) ? 0.f : quiet + _options.frame_time;
+                return quiet >= kGuideQuietSeconds;
+            },
+            kLobbyChainSeconds);
+        return leaving_lobby();
     }
 
     // Taps the close button of the top-most pop-up over the lobby; false when there is none.
@@ -336,21 +432,36 @@ private:
     // restaurant's marker on the map), the level's cell in the level window and its play button.
     // False with no problem when the level window does not offer that sublevel now.
     bool play_from_lobby(ZarnSublevel& sublevel, std::string& problem) {
+        _aim = &sublevel;
+        const bool pressed = play_from_lobby_to(sublevel, problem);
+        _aim = nullptr;
+        return pressed;
+    }
+    bool play_from_lobby_to(ZarnSublevel& sublevel, std::string& problem) {
         if (!finish_lobby_chain(problem)) return false;
+        if (leaving_lobby()) return true;  // a world guide led into a level
         ZarnLevel& level = sublevel.Level();
         ZarnRestaurant& restaurant = level.Restaurant();
         // Tapped again while an opening on the map holds the touches.
         if (!level_window_open() && !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
             return false;
+        if (leaving_lobby()) return true;
         if (window<LevelChooseUI>()->Restaurant() != &restaurant) {
             // Another restaurant: back to the map and its marker.
             if (!tap_until<LevelChooseUI>("ROOT/close", [&] { return !window<LevelChooseUI>(); })) return false;
+            if (settle_world_guides()) return true;
             if (!open_restaurant(restaurant)) return false;
+            if (leaving_lobby()) return true;
         }
+        // The window that opens may point the player somewhere first.
+        if (settle_world_guides()) return true;
         LevelChooseUI* choose = window<LevelChooseUI>();
         LevelListUI* list = choose ? choose->LevelList() : nullptr;
         if (!list) return false;
-        if (level.State() == LevelState::KeyBox && !open_round(*choose, level)) return false;
+        if (level.State() == LevelState::KeyBox) {
+            if (!open_round(*choose, level)) return false;
+            if (settle_world_guides()) return true;
+        }
         if (level.CurrentSublevel() != &sublevel ||
             (level.State() != LevelState::Unlocked && level.State() != LevelState::Reunlocked))
             return false;
@@ -397,9 +508,14 @@ private:
     }
     bool tap_node_until(engine::Object& node, const std::function<bool()>& done) {
         float since_tap = kRetapSeconds;
+        float since_guide_tap = kRetapSeconds;
+        // A world guide that leads out of the lobby ends the taps there.
+        const bool from_lobby = lobby() != nullptr;
         return run_until(
             [&] {
-                if (done()) return true;
+                if (done() || (from_lobby && leaving_lobby())) return true;
+                since_guide_tap += _options.frame_time;
+                if (follow_world_guide(since_guide_tap)) return false;
                 if (since_tap >= kRetapSeconds) {
                     tap_node(node);
                     since_tap = 0.f;
@@ -407,7 +523,7 @@ private:
                 since_tap += _options.frame_time;
                 return false;
             },
-            kWindowSeconds);
+            kLobbyChainSeconds);
     }
 
     // The key box of the level's round, when the keys in hand pay it.
@@ -504,6 +620,9 @@ private:
     const PlayOptions& _options;
     Game& _game;
     double _clock_carry_ms = 0.0;
+    std::vector<ZarnSublevel*> _left;  // the plan's sublevels not played yet
+    std::string _waited_step;          // the world guide being left to time out
+    const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }
@@ -664,7 +783,10 @@ int Play(const PlayOptions& options, std::ostream& out) {
         return 1;
     }
     std::vector<PlayedLevel> levels;
-    for (ZarnSublevel* sublevel : plan) {
+    std::vector<ZarnSublevel*> left = plan;
+    while (!left.empty()) {
+        ZarnSublevel* sublevel = player.NextToPlay(left);
+        left.erase(std::find(left.begin(), left.end(), sublevel));
         if (options.progress)
             *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(), levels.size(),
                                              plan.size())

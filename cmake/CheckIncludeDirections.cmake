@@ -3,7 +3,7 @@
 # The layers, bottom up: engine and platform; framework/core and the schema framework/api, which
 # includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other,
-# and the level reaches the tutorial, which steers it, only through its services.
+# and the level and the lobby reach the tutorial, which steers them, only through their services.
 # The local game server is a peer of the client, not a part of it: it stands on the platform and the
 # message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
 # The fuzz targets stand beside the program: they may include the layers the game is made of, and
@@ -21,7 +21,7 @@ set(_rules
   "framework/|framework/gamedata/ game/ debug/ app/ tools/ fuzz/"
   "framework/gamedata/|game/ debug/ app/ tools/ fuzz/"
   "game/|debug/ app/ tools/ fuzz/"
-  "game/lobby/|game/restaurant/"
+  "game/lobby/|game/restaurant/ game/guide/"
   "game/restaurant/|game/lobby/ game/guide/"
   "game/liveops/|game/lobby/ game/restaurant/ game/events/"
   "game/model/|game/events/"

@@ -1,7 +1,8 @@
 // A player's way through the program by taps at screen points: the first level played to its win,
-// back in the lobby the restaurant's level window opened from the model with the win's flight, a
-// cooker upgraded by diamonds and a food by experience, and the next sublevel started from the play
-// button, whose kitchen shows the upgraded stations.
+// back in the lobby the map's guides followed and the restaurant's level window opened from the model
+// with the win's flight and its guide to the next level's play button left to time out, a cooker
+// upgraded by diamonds and a food by experience, and the next sublevel started from the play button,
+// whose kitchen shows the upgraded stations.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +22,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
+#include "game/guide/world_guide_manager.h"
 #include "game/lobby/cooker_food_upgrade_ui.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/lobby/level_info_ui.h"
@@ -151,6 +153,10 @@ protected:
         if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
         return {at.x, at.y};
     }
+    WorldGuideManager* WorldTutorial() {
+        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        return guides ? guides->WorldGuide() : nullptr;
+    }
     GameGuideManager* Tutorial() {
         auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
         return guides ? guides->GameGuide() : nullptr;
@@ -199,20 +205,50 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     Step(600);  // the window's own flow, until its buttons answer
     TapAt(*Window<LevelCompletedUI>(), "LevelCompletedUI/Button/NextButton");
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(Scene()) != nullptr; }, 1200));
-
-    // The lobby's follow-up after a win: its chain opens the level window with the win's flight, and
-    // goes on once the flight has ended.
+    // The lobby's chain as the player meets it: the world-map guides of the map and the HUD take the
+    // touches they point at, until the chain opens the level window with the win's flight.
     ZarnRestaurant& diner = *Zarn().GetRestaurant(1);
     auto* lobby = dynamic_cast<LobbyScene*>(Scene());
     ASSERT_NE(lobby, nullptr);
     constexpr int kChooseLevelCheck = 31;  // counted from 0
-    ASSERT_TRUE(StepUntil([&] { return lobby->CurrentCheckIndex() > kChooseLevelCheck; }, 1200));
+    int guide_touches = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (lobby->CurrentCheckIndex() >= kChooseLevelCheck) return true;
+            WorldGuideManager* world = WorldTutorial();
+            if (auto point = world ? world->PendingTouchPoint() : std::nullopt) {
+                TapScreen(*point);
+                ++guide_touches;
+            }
+            return false;
+        },
+        1200));
+    EXPECT_GE(guide_touches, 1) << "the free boost in the store is pointed out before the level window";
+    ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby) << "no map guide leads into a level";
+
+    // The level window: the flight ends on the suggested level, the next one, and the list points at
+    // its play button.
+    WorldGuideManager& world = *WorldTutorial();
+    ASSERT_TRUE(StepUntil([&] { return world.Running() && world.CurrentStep() == WorldGuideStepType::E_Select_1021; },
+                          1200));
     LevelChooseUI* window = Window<LevelChooseUI>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Restaurant(), &diner);
     LevelListUI& list = *window->LevelList();
     ASSERT_NE(list.SelectedCell(), nullptr);
     EXPECT_EQ(list.SelectedCell()->Level(), diner.FindLevel());
+    ASSERT_NE(diner.FindLevel()->CurrentSublevel(), nullptr);
+    EXPECT_EQ(diner.FindLevel()->CurrentSublevel()->ID(), 1021);
+    EXPECT_EQ(world.SubStep(), 2) << "the suggested cell is selected already: the guide goes to its play button";
+    const engine::Object* play = window->GetObject().Find("ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(world.PendingTouchPoint(), play->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    EXPECT_EQ(lobby->CurrentCheckIndex(), kChooseLevelCheck) << "the chain waits while a guide is up";
+
+    // The player looks around instead of pressing play: the step times out and the chain goes on.
+    ASSERT_TRUE(StepUntil([&] { return lobby->CurrentCheckIndex() > kChooseLevelCheck; }, 40 * 60));
+    EXPECT_FALSE(world.Running());
+    ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby);
 
     // The grills' cooker, short of experience, bought with diamonds through the help window.
     TapAt(*window, "ROOT/ToggleGroup/CookerToggle");

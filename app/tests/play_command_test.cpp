@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_run_test.h"
 #include "debug/restaurant_robot.h"
+#include "engine/log.h"
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
@@ -109,21 +111,39 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 }
 
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
-// save, in order, and passes each. The other restaurants' sublevels are left to `quillbrook play --all`,
-// which prints them in seconds; under the sanitizers one restaurant is what the suite can afford.
+// save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
+// otherwise the next sublevel of the restaurant. The other restaurants' sublevels are left to
+// `quillbrook play --all`, which prints them in seconds; under the sanitizers one restaurant is what
+// the suite can afford.
 TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
     play.all = true;
     play.restaurant = 1;
+    play.log_level = vexa::Logger::LogLevel::Log;
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
     const nlohmann::json doc = PlayJson();
+    engine::SetLogSink(nullptr);
     ASSERT_EQ(doc["levels"].size(), 18u) << doc.dump(2);
     std::string not_passed;
+    std::vector<int> order;
     for (const nlohmann::json& level : doc["levels"]) {
         EXPECT_EQ(level["level"].get<int>() / 1000, 1) << "a sublevel of another restaurant was played";
         if (level["result"] != "passed") not_passed += " " + std::to_string(level["level"].get<int>());
+        order.push_back(level["level"].get<int>());
     }
     EXPECT_EQ(not_passed, "") << "sublevels of restaurant 1 the robot cannot pass";
     EXPECT_EQ(doc["summary"]["passed"], 18);
     EXPECT_EQ(doc["levels"].back()["level"], 1063);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "a sublevel was played twice";
+
+    // The guides of a new player's way, each followed by a touch where it pointed.
+    EXPECT_EQ(doc["levels"][1]["level"], 1021) << "the level list's guide leads from the first win to the next level";
+    EXPECT_EQ(doc["levels"][2]["level"], 1031) << "and after it to the level behind the key box";
+    for (const char* step : {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
+                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched"})
+        EXPECT_TRUE(log.Contains(step)) << step;
+    EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel of the restaurant was reached by taps";
 }
 
 // The robot in a level of the real game: registered disabled, it hears every order from the start,

@@ -12,6 +12,7 @@
 #include "game/lobby/food_cooker_state_ui.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/model/level_types.h"
+#include "game/model/services/guide_services.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_restaurant_upgrade.h"
 #include "game/model/zarn_restaurant_upgrade_item.h"
@@ -246,6 +247,15 @@ void CookerFoodUpgradeUI::on_tab(bool on) {
         OnCellClicked(*pick, true);
     else if (_detail)
         _detail->Clear();
+    // Owned by the page: leaving the window stops the walkthrough's wait.
+    GetEngine().StartTask(*this, Services().Get<WorldGuideFlows>().StartGuiderForceHighlightCooker(
+                                     this, UpgradeCellUI::UnlockedTime));
+}
+
+engine::Task CookerFoodUpgradeUI::StartCheckGuide(ZarnSublevel* sublevel) {
+    if (_config_type != vexa::UpgradeConfigType::Cooker) co_return;  // only the cooker page guides
+    engine::Task guides = Services().Get<WorldGuideFlows>().StartCookerPageGuides(this, sublevel);
+    co_await std::move(guides);
 }
 
 void CookerFoodUpgradeUI::OnCellClicked(UpgradeCellUI& cell, bool force) {

@@ -23,6 +23,7 @@ class LevelChooseToggleUI;
 class LevelChooseUI;
 class ZarnRestaurant;
 class ZarnRestaurantUpgradeItem;
+class ZarnSublevel;
 
 // One food or cooker of an upgrade page: its picture or its locked lid or box, the level pips (the
 // trial level's pip blinking), the recommend badge and the upgrade notice.
@@ -84,6 +85,8 @@ public:
     // `selected_level` becomes the recommend level unless it is -1.
     void RefreshUpgradeSign(int selected_level);
     void SetMaskActive(bool active);
+    // The page's part of the window's upgrade guide check for `sublevel`.
+    engine::Task StartCheckGuide(ZarnSublevel* sublevel);
 
     LevelChooseUI* ChooseUI() const { return _choose_ui; }
     ZarnRestaurant* Restaurant() const { return _restaurant; }

@@ -56,6 +56,8 @@ public:
         UpgradeCellUI* Cell() const { return _cell.Get(); }
         const ZarnUpgradeShopItemDetail* Detail() const { return _detail.get(); }
         bool CanLevelUp() const { return _can_level_up; }
+        engine::Slider* ExpSlider() const { return _exp_slider.Get(); }
+        engine::Button* UpgradeButton() const { return _upgrade_button.Get(); }
         static void VisitFields(engine::FieldVisitor<StateInfoUI> auto&) {}
 
     protected:

@@ -23,6 +23,7 @@
 #include "game/model/zarn_restaurant_upgrade.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_utils.h"
+#include "game/model/zarn_world.h"
 
 namespace game {
 
@@ -212,7 +213,38 @@ void LevelChooseUI::FocusLevel(ZarnLevel* level, bool check_guide) {
 void LevelChooseUI::focus_level_now(ZarnLevel* level, bool check_guide) {
     if (LevelChooseToggleUI* tab = _level_toggle.Get()) tab->Select();
     if (LevelListUI* list = _level_list.Get()) list->Focus(level, true, 0);
-    (void)check_guide;  // the level tutorials hook in here once the world-map guides exist
+    if (!check_guide) return;
+    const engine::Ref<LevelChooseUI> self(this);
+    WhenOpen([self] {
+        if (LevelChooseUI* me = self.Get()) me->GetEngine().StartTask(*me, me->focus_level_flow());
+    });
+}
+
+engine::Task LevelChooseUI::focus_level_flow() {
+    ZarnSublevel* max_completed = _restaurant ? _restaurant->World().Zarn().FindMaxCompletedSublevel() : nullptr;
+    if (LevelListUI* list = _level_list.Get()) {
+        engine::Task cells = list->StartCheckGuide();
+        co_await std::move(cells);
+    }
+    engine::Task upgrades = upgrade_guide_check(max_completed);
+    co_await std::move(upgrades);
+}
+
+engine::Task LevelChooseUI::upgrade_guide_check(ZarnSublevel* sublevel) {
+    // Each page's check is made before it is awaited: a temporary inside a co_await expression is not
+    // safe to destroy.
+    if (CookerFoodUpgradeUI* food = _food_page.Get()) {
+        engine::Task check = food->StartCheckGuide(sublevel);
+        co_await std::move(check);
+    }
+    if (CookerFoodUpgradeUI* cooker = _cooker_page.Get()) {
+        engine::Task check = cooker->StartCheckGuide(sublevel);
+        co_await std::move(check);
+    }
+    if (LevelListUI* list = _level_list.Get()) {
+        engine::Task check = list->CheckBoostGuide();
+        co_await std::move(check);
+    }
 }
 
 void LevelChooseUI::CheckLevelCompletedFlow(const RestaurantShareData& data, std::function<void()> next_callback) {
@@ -248,8 +280,14 @@ engine::Task LevelChooseUI::completed_flow(ZarnSublevel* sublevel, int keys, int
                 list->StartFlyReward(sublevel, keys, exp, _restaurant ? _restaurant->FindLevel() : nullptr);
             co_await std::move(flight);
         }
-        if (LevelListUI* still = _level_list.Get()) still->EnablePlayButton();
+        if (LevelListUI* still = _level_list.Get()) {
+            still->EnablePlayButton();
+            engine::Task cells = still->StartCheckGuide();
+            co_await std::move(cells);
+        }
     }
+    engine::Task upgrades = upgrade_guide_check(sublevel);
+    co_await std::move(upgrades);
     hand_on_next();
 }
 
@@ -263,7 +301,13 @@ void LevelChooseUI::FocusUpgrade(const RestaurantShareData&, std::function<void(
     });
     const engine::Ref<LevelChooseUI> self(this);
     WhenOpen([self] {
-        if (LevelChooseUI* me = self.Get()) me->hand_on_next();
+        LevelChooseUI* me = self.Get();
+        if (!me) return;
+        // The chain goes on at once; the guides run beside it.
+        ZarnSublevel* max_completed =
+            me->_restaurant ? me->_restaurant->World().Zarn().FindMaxCompletedSublevel() : nullptr;
+        me->GetEngine().StartTask(*me, me->upgrade_guide_check(max_completed));
+        me->hand_on_next();
     });
 }
 

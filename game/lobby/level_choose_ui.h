@@ -108,6 +108,9 @@ private:
     void bind_tab_group();
     void show_detail_panel();
     std::array<LevelChooseToggleUI*, 4> Tabs() const;
+    // After the list's cell tutorials, the upgrade pages' and the boost guides for `sublevel`.
+    engine::Task focus_level_flow();
+    engine::Task upgrade_guide_check(ZarnSublevel* sublevel);
     engine::Task completed_flow(ZarnSublevel* sublevel, int keys, int exp, bool challenge,
                                 std::shared_ptr<ZarnChallengeLevel> challenge_level);
 

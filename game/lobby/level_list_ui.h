@@ -9,6 +9,7 @@
 #include "engine/task.h"
 #include "engine/tween.h"
 #include "framework/ui/base_ui.h"
+#include "game/model/services/world_guide_types.h"
 
 namespace engine {
 class Animator;
@@ -105,6 +106,12 @@ public:
     engine::Task StartFlyChallengeModeReward(std::shared_ptr<ZarnChallengeLevel> challenge_level);
     // Puts the touches back that a flight or an unlock switched off.
     void StopFlights();
+    // The level-cell tutorials: the first cell whose rule holds gets its guide, then the selected
+    // cell's play-button guide.
+    engine::Task StartCheckGuide();
+    engine::Task CheckFocusGuide();
+    // The pre-level boost guide on the info panel.
+    engine::Task CheckBoostGuide();
     void TickInfo(float dt);
 
     const std::vector<engine::Ref<LevelCellUI>>& Cells() const { return _cells; }
@@ -134,6 +141,10 @@ private:
     void build_cells();
     LevelCellUI* add_cell(ZarnLevel* level, ZarnRound* round, ZarnRestaurant* next_restaurant);
     void select_cell(LevelCellUI* cell, bool force);
+    // One cell's guide rules in order; true when a guide showed.
+    bool check_cell_guide(LevelCellUI& cell, const ZarnSublevel* first_replay);
+    bool guide_touch_cell(LevelCellUI& cell, WorldGuideStepType step, int tutorial_id, bool is_save,
+                          std::function<void()> extra_action);
     void update_info(LevelCellUI& cell);
     void on_tab(bool on);
     void on_cell_clicked(LevelCellUI& cell);

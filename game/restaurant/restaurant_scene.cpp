@@ -1,5 +1,7 @@
 #include "game/restaurant/restaurant_scene.h"
 
+#include "game/model/services/game_random.h"
+
 #include <any>
 #include <cmath>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "framework/services/share_data_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/model/services/game_random.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/services/win_streak_services.h"
 #include "game/model/zarn_challenge_level.h"
@@ -311,8 +314,6 @@ void RestaurantScene::fill_targets() {
     data.IsOpenUpgradeWindow = false;
     data.StartType = LevelStartType::Entry;
     data.ResetAttempt();
-    if (data.UseDynamicTimeline)
-        warning("level {0}: a generated timeline is asked for; the table's timeline is played", level_name());
 
     // The levels of the foods and cookers in this level, from the save or the event row.
     std::map<int, int> event_levels;
@@ -339,6 +340,27 @@ void RestaurantScene::fill_targets() {
     if (vexa::CookStorage* storage = Zarn()->Storage())
         if (const auto* found = storage->UpgradeDict().Find(_level_config.MapId)) upgrades = found->get();
     _upgrade_levels.Build(*_map_config, upgrades, ids ? &event_levels : nullptr);
+    // After the upgrade levels: the generated target prices the foods at them.
+    if (data.UseDynamicTimeline) generate_dynamic_level();
+}
+
+void RestaurantScene::generate_dynamic_level() {
+    RestaurantShareData& data = *_data;
+    DynamicLevelInput input;
+    input.Level = &_level_config;
+    input.LevelID = data.LevelID();
+    input.PassType = data.PassType;
+    input.PassValue = data.PassValue;
+    input.Foods = _map_config->FoodConfigList ? &*_map_config->FoodConfigList : nullptr;
+    input.FoodGroups = _map_config->FoodgroupConfigList ? &*_map_config->FoodgroupConfigList : nullptr;
+    input.FoodPrice = [this](int food_id) { return CalculateFoodPrice(food_id); };
+    DynamicLevelGenerator generator(
+        Services().Get<GameRandom>(), [this](const std::string& line) { log(line); },
+        [this](const std::string& line) { error(line); });
+    std::optional<DynamicLevel> level = generator.Generate(input);
+    if (!level) return;
+    _timeline_config = std::move(level->Timeline);
+    data.PassValue = level->PassValue;
 }
 
 void RestaurantScene::read_auto_small_food() {

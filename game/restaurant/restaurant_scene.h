@@ -14,6 +14,7 @@
 #include "framework/scenes/base_scene.h"
 #include "game/model/level_types.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/restaurant/dynamic_level_generator.h"
 #include "game/restaurant/game_guide_event.h"
 #include "game/restaurant/level_upgrade_levels.h"
 
@@ -51,6 +52,10 @@ private:
 class RestaurantScene : public vexa::BaseScene {
 public:
     using Param = RestaurantSceneParam;
+    // The working records of a generated guest timeline.
+    using FoodWeightData = game::FoodWeightData;
+    using FoodGroupWeightData = game::FoodGroupWeightData;
+    using LevelFoodWeightData = game::LevelFoodWeightData;
 
     // Tips are this percent of an order's price at full patience.
     static constexpr std::int32_t TipPrecent = 20;
@@ -174,6 +179,8 @@ private:
     void fill_identity();
     void fill_targets();
     void read_auto_small_food();
+    // Replaces the table's timeline and the target by generated ones; on any error both stay.
+    void generate_dynamic_level();
     engine::Task return_to_lobby();
     void on_target_window_closed();
     void start_play();

@@ -505,6 +505,13 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             EXPECT_GT(l.CustomerCount, 0) << file << where << ", CustomerCount";
             EXPECT_LE(l.MinSpawn, l.MaxSpawn) << file << where << ", MinSpawn";
             EXPECT_LE(l.MinDensity, l.MaxDensity) << file << where << ", MinDensity";
+            // A generated timeline needs one to three foods per guest, at most 255 foods and a gap.
+            const float density = (l.MinDensity == 0.f || l.MinDensity == -1.f) ? l.MaxDensity : l.MinDensity;
+            EXPECT_GE(density, 1.f) << file << where << ", MinDensity: below one food per guest";
+            EXPECT_LE(density, 3.f) << file << where << ", MinDensity: above three foods per guest";
+            EXPECT_LE(density * static_cast<float>(l.CustomerCount), 255.f)
+                << file << where << ", CustomerCount: more foods than one level shuffles";
+            EXPECT_GT(l.MinSpawn, 0.f) << file << where << ", MinSpawn";
             EXPECT_GE(l.UnlockFragment, 0) << file << where << ", UnlockFragment";
             if (l.NewFoodId != 0) expect_food(where + ", NewFoodId", l.NewFoodId);
         }
@@ -569,6 +576,8 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             const FoodgroupConfig& g = (*tables->FoodgroupConfigList)[i];
             EXPECT_TRUE(food_names.count(g.Name))
                 << file << RowName("Foodgroup", i, g) << ", Name: no food \"" << g.Name << "\"";
+            EXPECT_GT(g.GroupWeight, 0) << file << RowName("Foodgroup", i, g) << ", GroupWeight";
+            EXPECT_GT(g.Weight, 0) << file << RowName("Foodgroup", i, g) << ", Weight";
         }
 
         // Upgrades: three consecutive rows per item, levels 0, 1 and 2, describing the same item.
@@ -893,6 +902,27 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         for (const auto& [language, table] : languages)
             EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("
                                                   << where << ", DialogKey)";
+    }
+}
+
+// The speech bubbles of the world-map guides: a request names its bubble by a Tutorial row's id, and
+// a missing row shows the step without a word.
+TEST_F(ShippedDataRulesTest, EveryWorldGuideBubbleHasItsRow) {
+    ASSERT_TRUE(game->TutorialConfigList);
+    std::map<int, const TutorialConfig*> rows;
+    for (size_t i = 0; i < game->TutorialConfigList->size(); ++i) {
+        const TutorialConfig& row = (*game->TutorialConfigList)[i];
+        EXPECT_TRUE(rows.emplace(row.Id, &row).second) << RowName("Tutorial", i, row) << ", Id: used twice";
+    }
+    // Boost guides 40-43, the store 200 and its boost page 201, the candy maker 210, the replayed level
+    // 401, the key-collecting level's cell 501 and play button 502, the failed window 9904, the upgrade
+    // walkthrough 10002-10004, the new restaurant on the map 10017, the play button 12002 and the locked
+    // restaurant 12003.
+    for (int id : {40, 41, 42, 43, 200, 201, 210, 401, 501, 502, 9904, 10002, 10003, 10004, 10017, 12002, 12003}) {
+        auto found = rows.find(id);
+        ASSERT_NE(found, rows.end()) << "Tutorial: no row " << id;
+        EXPECT_EQ(found->second->Pos.size(), 2u) << "Tutorial " << id << ", Pos: the bubble's x and y";
+        EXPECT_TRUE(found->second->Tips.starts_with(kKeyPrefix)) << "Tutorial " << id << ", Tips: " << found->second->Tips;
     }
 }
 

@@ -30,3 +30,18 @@ void WorldGuides::OnGuideHideOnce(std::function<void()> callback) {
 }
 
 }  // namespace game
+
+namespace game {
+
+WorldGuideFlows::~WorldGuideFlows() = default;
+engine::Task WorldGuideFlows::StartCookerPageGuides(CookerFoodUpgradeUI*, ZarnSublevel*) { co_return; }
+engine::Task WorldGuideFlows::StartGuiderForceHighlightCooker(CookerFoodUpgradeUI*, float) { co_return; }
+engine::Task WorldGuideFlows::CheckBoostGuide(LevelInfoState1UI*) { co_return; }
+
+LobbyGuideHooks::~LobbyGuideHooks() = default;
+bool LobbyGuideHooks::ShouldShowHourlyBonusIcon() { return false; }
+bool LobbyGuideHooks::ClickHourlyBonus(std::function<void()>) { return false; }
+bool LobbyGuideHooks::WatchStoreWindow(std::function<void()>) { return false; }
+bool LobbyGuideHooks::OpenFindKeyWindow(ZarnRound&, std::function<void()>) { return false; }
+
+}  // namespace game

@@ -41,3 +41,39 @@ public:
 };
 
 }  // namespace game
+
+namespace game {
+
+class CookerFoodUpgradeUI;
+class LevelInfoState1UI;
+class ZarnRound;
+class ZarnSublevel;
+
+// The world-map guides as the level window starts them. Default: no guide is due.
+class WorldGuideFlows {
+public:
+    virtual ~WorldGuideFlows();
+    // The cooker upgrade page's guides for the sublevel it was opened for, one after another.
+    virtual engine::Task StartCookerPageGuides(CookerFoodUpgradeUI* page, ZarnSublevel* sublevel);
+    // The forced walkthrough's next steps, each time the cooker page becomes selected.
+    virtual engine::Task StartGuiderForceHighlightCooker(CookerFoodUpgradeUI* page, float unlocked_time);
+    // The pre-level boost guide on the level info page.
+    virtual engine::Task CheckBoostGuide(LevelInfoState1UI* state_ui);
+};
+
+// What the world-map guides ask of the lobby's HUD and windows. The HUD installs it; the default
+// shows no hourly bonus button and opens nothing, so the guides that need them stay away.
+class LobbyGuideHooks {
+public:
+    virtual ~LobbyGuideHooks();
+    virtual bool ShouldShowHourlyBonusIcon();
+    // Presses the hourly bonus button; true when its flow started and will run `next` once when over.
+    virtual bool ClickHourlyBonus(std::function<void()> next);
+    // After the store button was pressed: the store window that opened stops its advert check on
+    // close and runs `on_close` when it closes; false when no store window is open.
+    virtual bool WatchStoreWindow(std::function<void()> on_close);
+    // Opens the find-key window for `round`; true when it opened and will run `on_close` once.
+    virtual bool OpenFindKeyWindow(ZarnRound& round, std::function<void()> on_close);
+};
+
+}  // namespace game

@@ -443,5 +443,32 @@ TEST_F(LevelTest, TheDebugOperationsForceEitherEnd) {
 }
 #endif
 
+TEST_F(LevelTest, AskedForAGeneratedTimelineTheLevelPlaysItAndItsTarget) {
+    StartGame();
+    framework->ShareDataManager()->Data<RestaurantShareData>()->UseDynamicTimeline = true;
+    // 1012: ten guests, a dish target, one food per guest.
+    StartLevel(Param(1012));
+    ASSERT_TRUE(scene->IsStarted());
+    const auto& items = scene->TimelineConfig().Items;
+    ASSERT_EQ(items.size(), 10u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.Foods.size(), 1u);
+        EXPECT_GE(item.Time, scene->LevelConfig().MinSpawn);
+        EXPECT_LE(item.Time, scene->LevelConfig().MaxSpawn);
+        EXPECT_TRUE(scene->CheckFoodUnlock(item.Foods[0])) << item.Foods[0];
+    }
+    EXPECT_EQ(Data().PassValue, 10);
+    EXPECT_EQ(guests()->GetLeftCustomerCount(), 10);
+    EXPECT_EQ(LogCount("generate_dynamic_level: pass_value=10"), 1);
+}
+
+TEST_F(LevelTest, WithoutTheFlagTheTablesTimelineAndTargetStand) {
+    StartGame();
+    StartLevel(Param(1012));
+    EXPECT_EQ(LogCount("generate_dynamic_level"), 0);
+    EXPECT_EQ(Data().PassValue, 8);
+    EXPECT_EQ(scene->TimelineConfig().LevelId, 1012);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -1,0 +1,102 @@
+#include "game/model/services/world_guide_types.h"
+
+#include <string_view>
+#include <utility>
+
+namespace game {
+
+namespace {
+constexpr std::pair<WorldGuideStepType, std::string_view> kNames[] = {
+    {WorldGuideStepType::E_None, "E_None"},
+    {WorldGuideStepType::E_SuperBoost, "E_SuperBoost"},
+    {WorldGuideStepType::E_BoostStore, "E_BoostStore"},
+    {WorldGuideStepType::E_HourlyBonus, "E_HourlyBonus"},
+    {WorldGuideStepType::E_InstantBoost, "E_InstantBoost"},
+    {WorldGuideStepType::E_DoubleProfit, "E_DoubleProfit"},
+    {WorldGuideStepType::E_AddComboTime, "E_AddComboTime"},
+    {WorldGuideStepType::E_ReUnlockLv, "E_ReUnlockLv"},
+    {WorldGuideStepType::E_CollectFrag, "E_CollectFrag"},
+    {WorldGuideStepType::E_Select_1021, "E_Select_1021"},
+    {WorldGuideStepType::E_Select_1031, "E_Select_1031"},
+    {WorldGuideStepType::E_PlayLevel, "E_PlayLevel"},
+    {WorldGuideStepType::E_PlayRestaurantFrament, "E_PlayRestaurantFrament"},
+    {WorldGuideStepType::E_UpgradeCookerOrFoodNoForce, "E_UpgradeCookerOrFoodNoForce"},
+    {WorldGuideStepType::E_UpgradeCookerOrFood, "E_UpgradeCookerOrFood"},
+    {WorldGuideStepType::E_UpgradeCookerAfterFailed2051, "E_UpgradeCookerAfterFailed2051"},
+    {WorldGuideStepType::E_UpgradeCookerOrFoodAfterFailed, "E_UpgradeCookerOrFoodAfterFailed"},
+    {WorldGuideStepType::E_UnlockNewRestaurant, "E_UnlockNewRestaurant"},
+    {WorldGuideStepType::E_PlayLevel1, "E_PlayLevel1"},
+    {WorldGuideStepType::E_PlayRestaurant, "E_PlayRestaurant"},
+    {WorldGuideStepType::E_Gallery, "E_Gallery"},
+    {WorldGuideStepType::E_GalleryAfterLottery, "E_GalleryAfterLottery"},
+    {WorldGuideStepType::E_Gallery1stRepeatedCard, "E_Gallery1stRepeatedCard"},
+    {WorldGuideStepType::E_GalleryAchievementCard, "E_GalleryAchievementCard"},
+    {WorldGuideStepType::E_GalleryNextAchievementCard, "E_GalleryNextAchievementCard"},
+    {WorldGuideStepType::E_GallerySwitchCardPackage, "E_GallerySwitchCardPackage"},
+    {WorldGuideStepType::E_CoinSpin, "E_CoinSpin"},
+    {WorldGuideStepType::E_GallleryBingoMainUIIcon, "E_GallleryBingoMainUIIcon"},
+    {WorldGuideStepType::E_GalleryBingoShopCell, "E_GalleryBingoShopCell"},
+    {WorldGuideStepType::E_GalleryBingoHelp, "E_GalleryBingoHelp"},
+    {WorldGuideStepType::E_LastKey2NewWorldUnlock, "E_LastKey2NewWorldUnlock"},
+    {WorldGuideStepType::E_NewWorldUnlock, "E_NewWorldUnlock"},
+    {WorldGuideStepType::E_NewWorld1stRestaurant, "E_NewWorld1stRestaurant"},
+    {WorldGuideStepType::E_ThanksgivingGalleryActivity, "E_ThanksgivingGalleryActivity"},
+    {WorldGuideStepType::E_MAIN_LEFT_BOTTOM, "E_MAIN_LEFT_BOTTOM"},
+    {WorldGuideStepType::E_MAIN_UI_ACTIVITY_LIST_NEXT_BUTTON, "E_MAIN_UI_ACTIVITY_LIST_NEXT_BUTTON"},
+    {WorldGuideStepType::E_XmasSonwActivityButton, "E_XmasSonwActivityButton"},
+    {WorldGuideStepType::E_XmasBellActivityButton, "E_XmasBellActivityButton"},
+    {WorldGuideStepType::E_XmasSonwActivityLevelStartTip, "E_XmasSonwActivityLevelStartTip"},
+    {WorldGuideStepType::E_XmasBellActivityLevelStartTip, "E_XmasBellActivityLevelStartTip"},
+    {WorldGuideStepType::E_XmasBellActivityBuilding, "E_XmasBellActivityBuilding"},
+    {WorldGuideStepType::E_XmasBellActivityGallery, "E_XmasBellActivityGallery"},
+    {WorldGuideStepType::E_Easter2020MainUiButton, "E_Easter2020MainUiButton"},
+    {WorldGuideStepType::E_Easter2020CoinButton, "E_Easter2020CoinButton"},
+    {WorldGuideStepType::E_Easter2020Card, "E_Easter2020Card"},
+    {WorldGuideStepType::E_Easter2020GoldenItem, "E_Easter2020GoldenItem"},
+    {WorldGuideStepType::E_Easter2020GoldenCoupon, "E_Easter2020GoldenCoupon"},
+    {WorldGuideStepType::E_Easter2020PlayButton, "E_Easter2020PlayButton"},
+    {WorldGuideStepType::E_Easter2020LevelPassInfo, "E_Easter2020LevelPassInfo"},
+    {WorldGuideStepType::E_Easter2020Gallery, "E_Easter2020Gallery"},
+    {WorldGuideStepType::E_Easter2020BuyCard, "E_Easter2020BuyCard"},
+    {WorldGuideStepType::E_Halloween2020MainUiButton, "E_Halloween2020MainUiButton"},
+    {WorldGuideStepType::E_Halloween2020MainUIReward, "E_Halloween2020MainUIReward"},
+    {WorldGuideStepType::E_Halloween2020MainUIGetReward, "E_Halloween2020MainUIGetReward"},
+    {WorldGuideStepType::E_Halloween2020MainUILevelBundle, "E_Halloween2020MainUILevelBundle"},
+    {WorldGuideStepType::E_Halloween2020MainUIPlay, "E_Halloween2020MainUIPlay"},
+    {WorldGuideStepType::E_Halloween2020MainUIGoldenTicket, "E_Halloween2020MainUIGoldenTicket"},
+    {WorldGuideStepType::E_Christmas2020MainUiButton, "E_Christmas2020MainUiButton"},
+    {WorldGuideStepType::E_Christmas2020MainUIReward, "E_Christmas2020MainUIReward"},
+    {WorldGuideStepType::E_Christmas2020MainUIGetReward, "E_Christmas2020MainUIGetReward"},
+    {WorldGuideStepType::E_Christmas2020MainUILevelBundle, "E_Christmas2020MainUILevelBundle"},
+    {WorldGuideStepType::E_Christmas2020MainUIPlay, "E_Christmas2020MainUIPlay"},
+    {WorldGuideStepType::E_Christmas2020MainUIGoldenTicket, "E_Christmas2020MainUIGoldenTicket"},
+    {WorldGuideStepType::E_Christmas2020MainUIWinStreaksEntrance, "E_Christmas2020MainUIWinStreaksEntrance"},
+    {WorldGuideStepType::E_GalleryWorld2Guide, "E_GalleryWorld2Guide"},
+    {WorldGuideStepType::E_GalleryWorld2CardPackageGuide, "E_GalleryWorld2CardPackageGuide"},
+    {WorldGuideStepType::E_Halloween2020SuperCustomerTip, "E_Halloween2020SuperCustomerTip"},
+    {WorldGuideStepType::E_Halloween2020SuperCustomerShow, "E_Halloween2020SuperCustomerShow"},
+    {WorldGuideStepType::E_Halloween2020SuperCustomerRewardBoostBuff, "E_Halloween2020SuperCustomerRewardBoostBuff"},
+    {WorldGuideStepType::E_Halloween2020SuperCustomerFailContinueLife, "E_Halloween2020SuperCustomerFailContinueLife"},
+    {WorldGuideStepType::E_LevelRushActivedCards, "E_LevelRushActivedCards"},
+    {WorldGuideStepType::E_RogueLikeMainIcon, "E_RogueLikeMainIcon"},
+    {WorldGuideStepType::E_RogueLikeMainUi, "E_RogueLikeMainUi"},
+    {WorldGuideStepType::E_RogueLikeLevelDot, "E_RogueLikeLevelDot"},
+    {WorldGuideStepType::E_RogueLikeChooseBuff, "E_RogueLikeChooseBuff"},
+    {WorldGuideStepType::E_RogueLikePlayLevel, "E_RogueLikePlayLevel"},
+    {WorldGuideStepType::E_RogueLikeReservation, "E_RogueLikeReservation"},
+    {WorldGuideStepType::E_RogueLikeStageReward, "E_RogueLikeStageReward"},
+    {WorldGuideStepType::E_RogueLikeInfinite, "E_RogueLikeInfinite"},
+    {WorldGuideStepType::E_RogueLikeSecondaryTargetWorld, "E_RogueLikeSecondaryTargetWorld"},
+    {WorldGuideStepType::E_RogueLikeSecondaryTargetLevel, "E_RogueLikeSecondaryTargetLevel"},
+    {WorldGuideStepType::E_SecondaryTargetWorld, "E_SecondaryTargetWorld"},
+    {WorldGuideStepType::E_SecondaryTargetLevel, "E_SecondaryTargetLevel"},
+};
+}  // namespace
+
+std::string ToString(WorldGuideStepType step) {
+    for (const auto& [value, name] : kNames)
+        if (value == step) return std::string(name);
+    return std::to_string(static_cast<int>(step));
+}
+
+}  // namespace game
