@@ -32,6 +32,7 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/account/api_settings.h"
+#include "game/testing/game_window_ui.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
@@ -114,14 +115,7 @@ public:
         SetDeviceId("device-a");
         ZarnManagerTest::SetUp();
         framework->ObjectPoolManager()->SetTemplateLoader(
-            [](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
-                auto text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-                if (!text) return nullptr;
-                std::string why;
-                auto parsed = engine::ObjectTemplate::Parse(*text, path, &why);
-                EXPECT_TRUE(parsed) << path << ": " << why;
-                return parsed;
-            });
+            [](const std::string& path) { return ShippedTemplate(path, {}); });
     }
     void TearDown() override {
         http.reset();
