@@ -1,11 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "game/account/api_manager.h"
 #include "game/account/api_settings.h"
 #include "game/testing/game_window_ui.h"
+#include "game/testing/local_game_server.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
@@ -98,18 +97,11 @@ public:
     }
 
     void SetUp() override {
-        folder = std::filesystem::path(::testing::TempDir()) / ("account-test-" + std::to_string(::getpid()) +
-                                                                "-" + std::to_string(std::random_device{}()));
+        folder = FreshTestFolder("account-test");
         tools::GameServer::Settings settings;
-        settings.data_dir = (folder / "server").string();
         settings.clock = &clock;
         settings.ads_config = R"({"AdsConfigList": []})";
-        server = std::make_unique<tools::GameServer>(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        ASSERT_TRUE(server->WriteCaFile((folder / "ca.pem").string()));
-        http = std::make_unique<platform::CurlHttpClient>(
-            platform::CurlHttpClient::Settings{(folder / "ca.pem").string()});
+        ASSERT_NO_FATAL_FAILURE(StartLocalGameServer(folder, settings, server, http));
         // The save's folder for the download cache fix.
         engine.GetApplication().persistent_data_path = (folder / "device").string();
         SetDeviceId("device-a");
@@ -117,12 +109,7 @@ public:
         framework->ObjectPoolManager()->SetTemplateLoader(
             [](const std::string& path) { return ShippedTemplate(path, {}); });
     }
-    void TearDown() override {
-        http.reset();
-        if (server) server->Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    void TearDown() override { StopLocalGameServer(folder, server, http); }
 
     // Starts the subsystems in their rows: the API client, the account, the A/B tests, the model.
     AccountManager& StartAccount(APISettings settings = {}) {
