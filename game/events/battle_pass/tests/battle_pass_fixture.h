@@ -25,8 +25,7 @@
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/rewards/reward_components.h"
-#include "game/testing/service_fakes.h"
-#include "game/testing/shipped_tables.h"
+#include "game/testing/live_ops_test_base.h"
 #include "game/testing/ui_test_helpers.h"
 #include "platform/analytics.h"
 
@@ -79,12 +78,9 @@ inline const char* kPassTables = R"({
 // A started framework with the game's save layout, the shipped tables with the pass tables above,
 // the event hub, the progression manager and the activity manager with the four passes, a window
 // manager over the shipped templates, and a store a test reports purchases through.
-class BattlePassTest : public GameUiTest<vexa::testing::StorageTest> {
+class BattlePassTest : public LiveOpsTestBase<GameUiTest<vexa::testing::StorageTest>> {
 protected:
-    static constexpr std::uint64_t kHour = 3'600'000;
-    static constexpr std::uint64_t kDay = 86'400'000;
-
-    BattlePassTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
+    BattlePassTest() {
         RegisterRewardComponents();
         RegisterBattlePassComponents();
         overrides["Config/Common/inneractivity"] = kPassTables;
@@ -99,16 +95,7 @@ protected:
     // Starts the hub, the progression and the activity manager (again, after StopManager: a restart
     // of the game over the same save).
     InnerActivityManager& StartManager() {
-        if (!configs) {
-            configs =
-                &StartModule<vexa::ConfigManager>({}, ShippedTables(overrides), &vexa::GameConfigGroups());
-            vexa::SubsystemContainer* container = framework->SubsystemContainer();
-            hub = &root.AddComponent<GameEventManager>();
-            engine.StartTask(*hub, hub->Init(container, {}));
-            zarn = &root.AddComponent<ZarnManager>(configs);
-            engine.StartTask(*zarn, zarn->Init(container, {}));
-            EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
-        }
+        if (!configs) StartHubAndProgression();
         ActivityKindMakers makers;
         AddBattlePassKinds(makers);
         manager_node = &root.CreateChild("Activities");
@@ -135,7 +122,6 @@ protected:
     ChristmasBattlePassActivity& Christmas() { return *manager->GetActivity<ChristmasBattlePassActivity>(); }
     SpecialBattlePassActivity& Special() { return *manager->GetActivity<SpecialBattlePassActivity>(); }
 
-    vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }
     int Diamonds() { return services.Get<ZarnCurrencyManager>().GetCurrencyCount(CurrencyType::Diamond); }
     // The store reports a purchase of the product as verified.
     void ReportPurchase(int shop_config_id) {
@@ -153,16 +139,8 @@ protected:
         pass.RefreshProgress();
     }
 
-    platform::DesktopAnalytics analytics;
-    platform::ScopedAnalytics analytics_scope;
-    ScriptedModes modes;
-    vexa::ServiceRegistry::Installation modes_installation;
     ReportedPurchaseStore store;
     vexa::ServiceRegistry::Installation store_installation;
-    std::map<std::string, std::string> overrides;
-    vexa::ConfigManager* configs = nullptr;
-    GameEventManager* hub = nullptr;
-    ZarnManager* zarn = nullptr;
     engine::Object* manager_node = nullptr;
     InnerActivityManager* manager = nullptr;
 };
