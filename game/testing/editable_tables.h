@@ -18,10 +18,12 @@ public:
 
     nlohmann::json& Tables() {
         if (_tables.is_null())
-            _tables = nlohmann::json::parse(*engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + _path + ".json"));
+            _tables = nlohmann::json::parse(
+                *engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + _path + ".json"));
         return _tables;
     }
-    // The row of `table` whose `key` column holds `value`; a failure, and the table's first row, when none does.
+    // The row of `table` whose `key` column holds `value`; a failure, and the table's first row, when none
+    // does.
     nlohmann::json& Row(const std::string& table, const std::string& key, const nlohmann::json& value) {
         for (auto& row : Tables()[table])
             if (row[key] == value) return row;

@@ -28,13 +28,14 @@ protected:
     static constexpr std::uint64_t kHour = 3'600'000;
     static constexpr std::uint64_t kDay = 86'400'000;
 
-    LiveOpsTestBase() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
+    LiveOpsTestBase()
+        : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
 
     // The tables, then the hub and the progression manager, both with the framework's subsystem
     // container as their parent, as the activity manager finds them in the game.
     void StartHubAndProgression() {
-        configs = &this->template StartModule<vexa::ConfigManager>(vexa::ParamList{}, ShippedTables(overrides),
-                                                                  &vexa::GameConfigGroups());
+        configs = &this->template StartModule<vexa::ConfigManager>(
+            vexa::ParamList{}, ShippedTables(overrides), &vexa::GameConfigGroups());
         vexa::SubsystemContainer* container = this->framework->SubsystemContainer();
         hub = &this->root.template AddComponent<GameEventManager>();
         this->engine.StartTask(*hub, hub->Init(container, {}));

@@ -36,7 +36,8 @@ inline void StartLocalGameServer(const std::filesystem::path& folder, tools::Gam
 }
 
 // The client first, which may still hold requests to the server, then the server, then its folder.
-inline void StopLocalGameServer(const std::filesystem::path& folder, std::unique_ptr<tools::GameServer>& server,
+inline void StopLocalGameServer(const std::filesystem::path& folder,
+                                std::unique_ptr<tools::GameServer>& server,
                                 std::unique_ptr<platform::CurlHttpClient>& http) {
     http.reset();
     if (server) server->Stop();

@@ -155,7 +155,8 @@ private:
         engine::Object* hit = input->LastHit();
         bool inside = false;
         for (engine::Object* at = hit; at; at = at->Parent()) inside = inside || at == &node;
-        EXPECT_TRUE(inside) << "the tap at " << name << " hit " << (hit ? hit->Name() : std::string("nothing"));
+        EXPECT_TRUE(inside) << "the tap at " << name << " hit "
+                            << (hit ? hit->Name() : std::string("nothing"));
     }
 };
 

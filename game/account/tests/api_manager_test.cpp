@@ -21,10 +21,10 @@
 #include "framework/gamedata/api_auth_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/testing/game_storage_test.h"
+#include "game/testing/local_game_server.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
-#include "game/testing/local_game_server.h"
 #include "tools/gameserver/game_server.h"
 
 namespace game {

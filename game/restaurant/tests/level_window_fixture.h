@@ -41,8 +41,8 @@
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "game/restaurant/tests/level_fixture.h"
-#include "game/testing/ui_test_helpers.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/view/view_components.h"
 #include "platform/format.h"
 
@@ -210,7 +210,6 @@ protected:
         LevelTest::SetUp();
         ConnectGameUi();
     }
-
 
     // Unlocks a boost for the player (as a purchase of it would) and leaves `count` of it.
     void UnlockBoost(BoostType boost, int count = 0) {
