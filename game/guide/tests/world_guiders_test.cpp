@@ -402,8 +402,9 @@ TEST_F(LobbyGuideTest, TheChainWaitsForTheHourlyBonusGuideAndGoesOnOnceWhenItTim
     EnterLobby();
     ASSERT_TRUE(world->Running());
     EXPECT_EQ(world->CurrentStep(), S::E_HourlyBonus);
-    // Check 14's line comes last and carries the position the chain stopped at.
-    EXPECT_EQ(LogCount("check 28, blocked = True"), 2) << "the world-guide check holds the chain";
+    // Checks 14 and 20 hand on from inside their own call (the weekly tournament answers at once
+    // here), so their lines come after check 28's and carry the position the chain stopped at.
+    EXPECT_EQ(LogCount("check 28, blocked = True"), 3) << "the world-guide check holds the chain";
     EXPECT_EQ(LogCount("check 29, blocked"), 0);
     EXPECT_EQ(LogCount("check 33, blocked"), 0);
     Frames(30 * 20 + 10);
