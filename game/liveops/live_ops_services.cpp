@@ -39,6 +39,7 @@ bool has_entry(const engine::Object& column, const InnerActivity& activity) {
 LiveOpsServices::LiveOpsServices(InnerActivityManager& manager) : _manager(manager) {
     _installations.push_back(manager.Services().Install<LobbyActivities>(*this));
     _installations.push_back(manager.Services().Install<LevelActivities>(*this));
+    _installations.push_back(manager.Services().Install<LobbyActivityState>(*this));
 }
 
 LiveOpsServices::~LiveOpsServices() = default;
@@ -163,6 +164,22 @@ void LiveOpsServices::UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityC
 bool LiveOpsServices::TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row,
                                                std::vector<RewardData>& rewards) {
     return _manager.Services().Get<WeeklyRankLevelRewards>().TryClaimReward(row, rewards);
+}
+
+// ---- the chain's own activity checks ----
+
+bool LiveOpsServices::Exists(const std::string& activity_name) {
+    // Asked of kinds that may not be built: a missing one is an answer, not a fault worth a warning.
+    return _manager.FindActivity(activity_name) != nullptr;
+}
+
+bool LiveOpsServices::IsOpen(const std::string& activity_name) {
+    InnerActivity* activity = _manager.FindActivity(activity_name);
+    return activity && activity->IsOpen();
+}
+
+bool LiveOpsServices::CheckWeeklyRankFinishState(LobbyNext next) {
+    return _manager.Services().Get<WeeklyRankLobby>().CheckActivityFinishState(std::move(next));
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {

@@ -7,6 +7,7 @@
 #include "framework/core/service_registry.h"
 #include "game/model/services/activity_services.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/model/services/lobby_services.h"
 
 namespace engine {
 class Object;
@@ -27,8 +28,9 @@ struct ActivityEntryRow {
 // What the lobby and the level windows ask of the live-ops engine, answered from the manager's
 // kinds; installed in the service registry while the manager runs. The answers that belong to single
 // kinds (the piggy bank, the buy-one-get-one offer) keep their defaults until those kinds are built;
-// the weekly tournament's level rewards are handed on to the tournament's own service.
-class LiveOpsServices : public LobbyActivities, public LevelActivities {
+// the weekly tournament's level rewards and its finished result are handed on to the tournament's own
+// services.
+class LiveOpsServices : public LobbyActivities, public LevelActivities, public LobbyActivityState {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
     ~LiveOpsServices() override;
@@ -64,6 +66,11 @@ public:
     ActivitySubStatus GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) override;
     void UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row, ActivitySubStatus state) override;
     bool TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row, std::vector<RewardData>& rewards) override;
+
+    // ---- the chain's own activity checks ----
+    bool Exists(const std::string& activity_name) override;
+    bool IsOpen(const std::string& activity_name) override;
+    bool CheckWeeklyRankFinishState(LobbyNext next) override;
 
 private:
     InnerActivity* find(const std::string& activity_name) const;

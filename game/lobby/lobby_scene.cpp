@@ -512,7 +512,19 @@ bool LobbyScene::check_festival_restaurant_activity(NextCallback next) {
 }
 
 bool LobbyScene::check_weekly_rank_activity(NextCallback next) {
-    return Services().Get<LobbyActivities>().TryPopupMainWindow(kWeeklyRank, false, on_activity_close(std::move(next)));
+    // The tournament asks the server first (once per application run, later visits go straight on),
+    // so that its pop-up and the weekly checks further down see the answer. An answer that comes after
+    // the visit has ended shows nothing, and a second answer must not pop the window up twice.
+    vexa::ServiceRegistry* registry = &Services();
+    const std::weak_ptr<int> visit = _visit;
+    const int this_visit = *_visit;
+    auto answered = std::make_shared<bool>(false);
+    Services().Get<WeeklyRankLobby>().TryOpenActivity([registry, visit, this_visit, answered, next] {
+        const auto alive = visit.lock();
+        if (!alive || *alive != this_visit || std::exchange(*answered, true)) return;
+        if (!registry->Get<LobbyActivities>().TryPopupMainWindow(kWeeklyRank, false, on_activity_close(next))) next();
+    });
+    return true;
 }
 
 bool LobbyScene::check_special_restaurant_activity(NextCallback next) {
@@ -649,12 +661,8 @@ bool LobbyScene::check_weeklyRank_activity_finish(NextCallback next) {
 }
 
 bool LobbyScene::check_open_last_weeklyRank_window(NextCallback next) {
-    ZarnManager* zarn = zarn_manager();
-    vexa::CookStorage* storage = zarn ? zarn->Storage() : nullptr;
-    if (!storage || !Services().Get<LobbyActivityState>().IsOpen(kWeeklyRank) || !storage->IsPlayWeeklyRank())
-        return false;
-    storage->SetIsPlayWeeklyRank(false);
-    return Services().Get<LobbyActivities>().OpenMainWindow(kWeeklyRank, on_activity_close(std::move(next)));
+    // The tournament itself knows whether the level just left was one of its own.
+    return Services().Get<WeeklyRankLobby>().TryReopenAfterLevel(on_activity_close(std::move(next)));
 }
 
 bool LobbyScene::check_choose_level(NextCallback next) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,62 @@ TEST_F(ActivityManager, TheLobbyChainAsksEveryKindInOrderAndContinuesOnTheWindow
     EXPECT_TRUE(LiveOpsServices::ShowMainWindow(&windowed, [&](bool played) { closes.push_back(played); }));
     EXPECT_FALSE(LiveOpsServices::ShowMainWindow(manager->FindActivity("BattlePassActivity"), [&](bool) { ++continued; }));
     EXPECT_EQ(continued, 0);
+}
+
+// A tournament whose result is due: it holds the chain's next until the test hands the reward out.
+class DueTournament : public WeeklyRankLobby {
+public:
+    bool due = false;
+    LobbyNext held;
+    bool CheckActivityFinishState(std::function<void()> next) override {
+        if (!due) return false;
+        held = std::move(next);
+        return true;
+    }
+};
+
+TEST_F(ActivityManager, TheChainsActivityStateAnswersByNameAndHandsTheTournamentsResultOn) {
+    LobbyActivityState& state = services.Get<LobbyActivityState>();
+    ASSERT_NE(dynamic_cast<LiveOpsServices*>(&state), nullptr) << "answered by the running manager";
+    EXPECT_TRUE(state.Exists("WeeklyRankActivity"));
+    EXPECT_TRUE(state.Exists("BattlePassActivity"));
+    EXPECT_FALSE(state.Exists("NoSuchActivity"));
+    EXPECT_FALSE(log.Contains("no activity named NoSuchActivity")) << "asking whether a kind exists is no fault";
+
+    InnerActivity* pass = manager->FindActivity("BattlePassActivity");
+    ASSERT_NE(pass, nullptr);
+    EXPECT_FALSE(state.IsOpen("BattlePassActivity"));
+    InnerActivityConfig any_day = Rule(1, 3600);
+    any_day.WeekList = {0, 1, 2, 3, 4, 5, 6};
+    SetRules(*pass, {any_day});
+    ASSERT_TRUE(pass->CheckOpen(false));
+    EXPECT_TRUE(state.IsOpen("BattlePassActivity"));
+    EXPECT_FALSE(state.IsOpen("WeeklyRankActivity"));
+    EXPECT_FALSE(state.IsOpen("NoSuchActivity"));
+    clock.Advance(3600 * 1000 + 1);
+    EXPECT_FALSE(state.IsOpen("BattlePassActivity")) << "the run is over";
+
+    // The finished tournament's result: nothing without a tournament, else its own answer, with the
+    // chain's next handed on untouched.
+    int continued = 0;
+    EXPECT_FALSE(state.CheckWeeklyRankFinishState([&] { ++continued; }));
+    DueTournament tournament;
+    auto installed = services.Install<WeeklyRankLobby>(tournament);
+    EXPECT_FALSE(state.CheckWeeklyRankFinishState([&] { ++continued; })) << "nothing has ended";
+    EXPECT_FALSE(tournament.held);
+    tournament.due = true;
+    EXPECT_TRUE(state.CheckWeeklyRankFinishState([&] { ++continued; }));
+    ASSERT_TRUE(tournament.held);
+    EXPECT_EQ(continued, 0) << "the chain waits for the reward";
+    tournament.held();
+    EXPECT_EQ(continued, 1);
+    installed.Remove();
+
+    // Once the manager has stopped, the chain gets the defaults again.
+    engine.StartTask(*framework, manager->Cleanup());
+    ASSERT_TRUE(RunUntil([&] { return services.Find<InnerActivityManager>() == nullptr; }, 100, kFrame));
+    EXPECT_EQ(dynamic_cast<LiveOpsServices*>(&services.Get<LobbyActivityState>()), nullptr);
+    EXPECT_FALSE(services.Get<LobbyActivityState>().Exists("BattlePassActivity"));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // closed early, and the checks that only a level just left makes due.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui_components.h"
@@ -234,6 +237,104 @@ TEST_F(LobbyChainTest, TheRewardBoxComesAfterEnoughLevelsAndResetsTheCounter) {
         EXPECT_EQ(lobby_ads.boxes, c.boxes);
         EXPECT_EQ(Cook().MysteryBoxLevelCounter(), c.counter_after);
     }
+}
+
+// A tournament whose server answer the test gives, and whose window after one of its levels the test
+// closes.
+class HeldTournament : public WeeklyRankLobby {
+public:
+    std::vector<std::function<void()>> asks;  // the chain's server checks waiting for their answer
+    bool level_played = false;
+    std::function<void(bool)> window_close;
+    void TryOpenActivity(std::function<void()> next) override { asks.push_back(std::move(next)); }
+    bool TryReopenAfterLevel(std::function<void(bool)> on_close) override {
+        if (!std::exchange(level_played, false)) return false;
+        window_close = std::move(on_close);
+        return true;
+    }
+};
+
+constexpr int kWeeklyRankCheck = 19;       // counted from 0
+constexpr int kLastWeeklyRankWindow = 30;
+
+long Count(const std::vector<std::string>& asked, const std::string& what) {
+    return std::count(asked.begin(), asked.end(), what);
+}
+
+TEST_F(LobbyChainTest, TheWeeklyRankCheckWaitsForTheServerAnswerThenOffersThePopupOnce) {
+    HeldTournament tournament;
+    installs.push_back(services.Install<WeeklyRankLobby>(tournament));
+    for (const bool pops : {false, true}) {
+        SCOPED_TRACE(pops ? "the pop-up opens" : "nothing pops up");
+        tournament.asks.clear();
+        activities.asked.clear();
+        activities.opening.clear();
+        if (pops) activities.opening = {"WeeklyRankActivity"};
+        LobbyScene* lobby = EnterLobby();
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(lobby->CurrentCheckIndex(), kWeeklyRankCheck);
+        ASSERT_EQ(tournament.asks.size(), 1u);
+        EXPECT_EQ(Count(activities.asked, "main WeeklyRankActivity"), 0) << "not before the answer";
+
+        tournament.asks.front()();
+        tournament.asks.front()();  // an answer given twice
+        Frames(2);
+        EXPECT_EQ(Count(activities.asked, "main WeeklyRankActivity"), 1);
+        if (pops) {
+            EXPECT_EQ(lobby->CurrentCheckIndex(), kWeeklyRankCheck) << "the chain waits for the window";
+            ASSERT_TRUE(activities.Close("WeeklyRankActivity"));
+            Frames(2);
+        }
+        EXPECT_TRUE(lobby->ChainOver());
+        EXPECT_FALSE(log.Contains("a check handed on a second time"));
+    }
+}
+
+TEST_F(LobbyChainTest, AServerAnswerAfterTheVisitEndedShowsNothingAndMovesNoOtherVisit) {
+    HeldTournament tournament;
+    installs.push_back(services.Install<WeeklyRankLobby>(tournament));
+    activities.opening = {"WeeklyRankActivity"};
+    ASSERT_NE(EnterLobby(), nullptr);
+    LobbyScene* second = EnterLobby();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(tournament.asks.size(), 2u);
+    tournament.asks.front()();  // the first visit's answer, late
+    Frames(2);
+    EXPECT_EQ(Count(activities.asked, "main WeeklyRankActivity"), 0);
+    EXPECT_EQ(second->CurrentCheckIndex(), kWeeklyRankCheck);
+    activities.opening.clear();
+    tournament.asks.back()();
+    Frames(2);
+    EXPECT_TRUE(second->ChainOver());
+}
+
+TEST_F(LobbyChainTest, BackFromATournamentLevelTheChainWaitsForTheTournamentWindow) {
+    HeldTournament tournament;
+    installs.push_back(services.Install<WeeklyRankLobby>(tournament));
+    for (const bool play : {false, true}) {
+        SCOPED_TRACE(play ? "the player goes to play from it" : "the player closes it");
+        tournament.asks.clear();
+        tournament.level_played = true;
+        LobbyScene* lobby = EnterLobby();
+        ASSERT_NE(lobby, nullptr);
+        ASSERT_EQ(tournament.asks.size(), 1u);
+        tournament.asks.front()();
+        Frames(2);
+        EXPECT_EQ(lobby->CurrentCheckIndex(), kLastWeeklyRankWindow);
+        ASSERT_TRUE(tournament.window_close);
+        std::exchange(tournament.window_close, nullptr)(play);
+        Frames(2);
+        EXPECT_EQ(lobby->ChainOver(), !play) << "play from the window ends the visit's chain";
+    }
+    // No tournament level this time: the check shows nothing.
+    tournament.asks.clear();
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(tournament.asks.size(), 1u);
+    tournament.asks.front()();
+    Frames(2);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_FALSE(tournament.window_close);
 }
 
 }  // namespace
