@@ -25,7 +25,7 @@ Engine* g_current = nullptr;
 // Whether a component is a behaviour follows from its type alone: the language is asked once per
 // type (a dynamic_cast walks the type's bases, comparing their names) and the answer kept. Every
 // component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
-// One list per thread, as engines live on one thread each.
+// The answers are kept per thread, as each engine lives on one thread.
 Behaviour* as_behaviour(Component* component) {
     if (!component) return nullptr;
     thread_local std::unordered_map<const std::type_info*, bool> behaviour_types;
