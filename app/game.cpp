@@ -246,7 +246,7 @@ std::optional<vexa::LocalizeData> Game::require_localize_data(const std::string&
     auto text = resources->LoadResource<engine::TextAsset>("Config/LocalizeConfig/localize_" + language,
                                                            /*use_cache=*/false);
     if (!text) return std::nullopt;
-    vexa::LocalizeData data;
+    std::vector<vexa::LocalizeData::value_type> table;
     try {
         const nlohmann::json rows = nlohmann::json::parse(text->Text());
         if (!rows.is_array()) throw std::runtime_error("not an array of rows");
@@ -257,13 +257,14 @@ std::optional<vexa::LocalizeData> Game::require_localize_data(const std::string&
             const auto value = row.find("Value");
             std::optional<std::string> text_value;
             if (value != row.end() && value->is_string()) text_value = value->get<std::string>();
-            data[key->get<std::string>()] = std::move(text_value);  // a later row replaces an earlier one
+            // The table keeps the later of two rows with one key.
+            table.emplace_back(key->get<std::string>(), std::move(text_value));
         }
     } catch (const std::exception& e) {
         error("require_localize_data: the table of {0} cannot be read: {1}", language, e.what());
         return std::nullopt;
     }
-    return data;
+    return vexa::LocalizeData(std::move(table));
 }
 
 std::string Game::convert_local_font(const std::string& language) {

@@ -8,6 +8,8 @@
 # message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
 # The fuzz targets stand beside the program: they may include the layers the game is made of, and
 # nothing includes them.
+# The game's shared test fixtures (game/testing) are for tests only: a tests/ folder of any layer, or
+# the fixtures themselves, includes them, and no library or program does.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
@@ -68,6 +70,9 @@ foreach(_file IN LISTS _sources)
       if(NOT _at EQUAL 0)
         list(APPEND _faults "${_file}: includes ${_inc}, a test header of another folder")
       endif()
+    endif()
+    if(_inc MATCHES "^game/testing/" AND NOT _file MATCHES "^game/testing/" AND NOT _file MATCHES "(^|/)tests/")
+      list(APPEND _faults "${_file}: includes ${_inc}, a test fixture, outside the tests")
     endif()
     foreach(_rule IN LISTS _rules)
       string(REPLACE "|" ";" _parts "${_rule}")

@@ -18,4 +18,8 @@ endfunction()
 if(QB_BUILD_TESTS)
   add_test(NAME IncludeDirections
     COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirections.cmake)
+  # The check itself, over small made-up trees.
+  add_test(NAME IncludeDirectionsCases
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_direction_cases
+      -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirectionsCases.cmake)
 endif()

@@ -1,5 +1,6 @@
 #include "engine/object_template.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -105,6 +106,30 @@ std::string normalize_path(std::string_view path) {
     return out;
 }
 
+// The most containers open at once in the text, counting brackets outside texts. Up to the first
+// fault the parser meets, it reads the text's texts and brackets as this count does, so the count is
+// never below the depth the parser reaches.
+int most_open_containers(std::string_view json) {
+    int open = 0, most = 0;
+    bool in_text = false;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        const char c = json[at];
+        if (in_text) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                in_text = false;
+        } else if (c == '"') {
+            in_text = true;
+        } else if (c == '{' || c == '[') {
+            most = std::max(most, ++open);
+        } else if (c == '}' || c == ']') {
+            --open;
+        }
+    }
+    return most;
+}
+
 bool is_reference(const Json& value) { return value.is_object() && value.contains(kRef); }
 // The resolved form must never come from the text itself: it would index the copy unchecked.
 bool is_reserved(const Json& value) {
@@ -127,20 +152,24 @@ public:
     std::vector<NodeSpec> nodes;
     std::string error;
 
-    bool node(const Json& json, int parent, int depth) {
-        const std::string where = parent < 0 ? "the root" : "a child of " + label(parent);
+    // The document is read once and dropped: properties are moved out of it rather than copied.
+    bool node(Json& json, int parent, int depth) {
+        // Named only for a message: most nodes never need it.
+        const auto where = [&] {
+            return parent < 0 ? std::string("the root") : "a child of " + label(parent);
+        };
         if (depth > kMaxDepth) return fail("nodes are nested deeper than " + std::to_string(kMaxDepth));
-        if (!json.is_object()) return fail(where + " is not an object");
+        if (!json.is_object()) return fail(where() + " is not an object");
         for (const auto& [key, value] : json.items())
             if (key != "name" && key != "active" && key != "transform" && key != "components" &&
                 key != "children")
-                return fail(where + " has an unknown key \"" + key + "\"");
+                return fail(where() + " has an unknown key \"" + key + "\"");
         const auto name = json.find("name");
-        if (name == json.end() || !name->is_string()) return fail(where + " has no \"name\" text");
+        if (name == json.end() || !name->is_string()) return fail(where() + " has no \"name\" text");
         NodeSpec spec;
         spec.name = name->get<std::string>();
         if (spec.name.empty() || spec.name.find('/') != std::string::npos)
-            return fail(where + " has the name \"" + spec.name + "\": names are not empty and hold no '/'");
+            return fail(where() + " has the name \"" + spec.name + "\": names are not empty and hold no '/'");
         spec.parent = parent;
         if (parent >= 0) {
             const std::string& above = nodes[static_cast<size_t>(parent)].path;
@@ -158,7 +187,7 @@ public:
         if (auto it = json.find("components"); it != json.end() && !components(*it, index)) return false;
         if (auto it = json.find("children"); it != json.end()) {
             if (!it->is_array()) return fail(label(index) + ": \"children\" is not a list");
-            for (const Json& child : *it)
+            for (Json& child : *it)
                 if (!node(child, index, depth + 1)) return false;
         }
         return true;
@@ -216,9 +245,9 @@ private:
         return true;
     }
 
-    bool components(const Json& json, int index) {
+    bool components(Json& json, int index) {
         if (!json.is_array()) return fail(label(index) + ": \"components\" is not a list");
-        for (const Json& entry : json) {
+        for (Json& entry : json) {
             if (!entry.is_object()) return fail(label(index) + ": a component is not an object");
             for (const auto& [key, value] : entry.items())
                 if (key != "type" && key != "enabled" && key != "properties")
@@ -239,7 +268,7 @@ private:
             }
             if (auto it = entry.find("properties"); it != entry.end()) {
                 if (!it->is_object()) return fail(spec.where + ": \"properties\" is not an object");
-                spec.properties = *it;
+                spec.properties = std::move(*it);
             }
             nodes[static_cast<size_t>(index)].components.push_back(std::move(spec));
         }
@@ -532,12 +561,16 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
     };
     Parser parser;
     try {
-        const Json document =
-            Json::parse(json.begin(), json.end(), [](int depth, Json::parse_event_t, const Json&) {
-                if (depth > kMaxJsonDepth)
-                    throw std::length_error("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
-                return true;
-            });
+        // The parser's watch on the depth costs a call per value; a text that never opens more
+        // containers than the limit cannot trip it, so only deeper ones are read under watch.
+        Json document =
+            most_open_containers(json) <= kMaxJsonDepth
+                ? Json::parse(json.begin(), json.end())
+                : Json::parse(json.begin(), json.end(), [](int depth, Json::parse_event_t, const Json&) {
+                      if (depth > kMaxJsonDepth)
+                          throw std::length_error("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
+                      return true;
+                  });
         if (!parser.node(document, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     } catch (const Json::exception& e) {
         return fail(std::string("malformed JSON: ") + e.what());

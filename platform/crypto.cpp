@@ -12,6 +12,11 @@
 
 #include "platform/hash.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QB_BASE64_SSSE3 1
+#endif
+
 namespace platform {
 namespace {
 
@@ -111,6 +116,52 @@ std::size_t encode_pairs_of_groups(std::span<const std::uint8_t> bytes, char* ou
     return at;
 }
 
+#ifdef QB_BASE64_SSSE3
+// Twelve bytes to sixteen characters per step in vector registers. Each group of three bytes is
+// spread over one 32-bit lane, its four sextets cut out by two multiplies, and each sextet turned
+// into its character by adding the offset of its range of the alphabet (A-Z, a-z, 0-9, '+', '/'),
+// found through a 16-entry table. The load takes sixteen bytes for twelve, so it stops sixteen
+// bytes before the end.
+__attribute__((target("ssse3"))) std::size_t encode_vector_steps(std::span<const std::uint8_t> bytes,
+                                                                 char* out) {
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t at = 0;
+    for (; at + 16 <= bytes.size(); at += 12, out += 16) {
+        __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        in = _mm_shuffle_epi8(in, spread);
+        const __m128i high =
+            _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i low =
+            _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i sextets = _mm_or_si128(high, low);
+        // Table index: 0 for 26..51, 1..10 for 52..61, 11 for 62, 12 for 63, 13 for 0..25.
+        __m128i range = _mm_subs_epu8(sextets, _mm_set1_epi8(51));
+        const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), sextets);
+        range = _mm_or_si128(range, _mm_and_si128(upper, _mm_set1_epi8(13)));
+        const __m128i chars = _mm_add_epi8(_mm_shuffle_epi8(offsets, range), sextets);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+    }
+    return at;
+}
+
+bool has_ssse3() {
+    static const bool supported = __builtin_cpu_supports("ssse3");
+    return supported;
+}
+#endif
+
+// The whole groups that the widest step this machine has can take; the rest is left to the caller.
+std::size_t encode_wide_steps(std::span<const std::uint8_t> bytes, char* out) {
+    std::size_t at = 0;
+#ifdef QB_BASE64_SSSE3
+    if (has_ssse3()) at = encode_vector_steps(bytes, out);
+#endif
+    return at + encode_pairs_of_groups(bytes.subspan(at), out + at / 3 * 4);
+}
+
 }  // namespace
 
 bool AesCbcEncrypt(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
@@ -129,7 +180,7 @@ bool AesCbcDecrypt(std::span<const std::uint8_t> cipher, const AesKey256& key, c
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     std::string text((bytes.size() + 2) / 3 * 4, '=');
-    std::size_t at = encode_pairs_of_groups(bytes, text.data());
+    std::size_t at = encode_wide_steps(bytes, text.data());
     char* out = text.data() + at / 3 * 4;
     for (; at + 3 <= bytes.size(); at += 3, out += 4) {
         const std::uint32_t v =

@@ -272,6 +272,42 @@ TEST_F(ObjectTemplateTest, RefusesBrokenTemplatesWithAClearReason) {
     EXPECT_TRUE(log.Contains("ObjectTemplate Prefab/X: the root \"A\": unknown component type \"Nope\""));
 }
 
+// The depth limit counts every container the text opens, property values included: the deepest
+// text it allows is read, one level more is refused, and brackets inside texts (after escaped quotes
+// and backslashes, which end no text and one text) count for nothing.
+TEST_F(ObjectTemplateTest, TheDepthLimitHoldsToTheLevel) {
+    // Four containers lie around the value of "x": the root, its components, the component, its
+    // properties.
+    const auto with_property = [](const std::string& before, int brackets) {
+        return R"({"name": "A", "components": [{"type": "Link", "properties": {)" + before + R"("x": )" +
+               std::string(static_cast<std::size_t>(brackets), '[') +
+               std::string(static_cast<std::size_t>(brackets), ']') + "}}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string json;
+        bool read;
+    };
+    const std::string in_texts =
+        R"("a": "say \"[[[[\"", "b": "a\\", "c": ")" + std::string(1000, '[') + R"(", )";
+    const Case cases[] = {
+        {"the deepest allowed", with_property("", 429), true},
+        {"one level deeper", with_property("", 430), false},
+        {"brackets inside texts", with_property(in_texts, 429), true},
+        {"one level deeper after texts with escapes", with_property(in_texts, 430), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error = "stale";
+        const auto parsed = ObjectTemplate::Parse(c.json, "Prefab/UI/Deep", &error);
+        EXPECT_EQ(parsed != nullptr, c.read) << error;
+        if (c.read)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_EQ(error, "ObjectTemplate Prefab/UI/Deep: JSON nested deeper than 432");
+    }
+}
+
 TEST_F(ObjectTemplateTest, AnswersWhichNodesItHolds) {
     auto shop = parse(kShop);
     ASSERT_TRUE(shop);

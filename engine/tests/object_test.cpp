@@ -127,6 +127,48 @@ TEST(Object, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.update", "c.late", "c.disable", "c.destroy"}));
 }
 
+// A plain component, a behaviour's subclass and a behaviour that is not its type's first base:
+// each is told apart correctly the first time its type is met and every time after.
+struct PlainPart : engine::Component {
+    int value = 0;
+};
+struct LeafRecorder : Recorder {
+    using Recorder::Recorder;
+};
+struct Payload {
+    double data[3] = {};
+};
+struct SecondBaseRecorder : Payload, Recorder {
+    using Recorder::Recorder;
+};
+
+TEST(Behaviour, OnlyBehavioursHearEnableAndDisableWhateverTheirTypesShape) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    for (const char* name : {"a", "b"}) {  // the second object meets every type again
+        Object& child = root.CreateChild(name);
+        child.AddComponent<PlainPart>();
+        child.AddComponent<LeafRecorder>(log, std::string(name) + ".leaf");
+        child.AddComponent<SecondBaseRecorder>(log, std::string(name) + ".second");
+    }
+    engine.RunFrame(0.1f);
+    log.clear();
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.leaf.disable", "a.second.disable", "b.leaf.disable",
+                                             "b.second.disable", "a.leaf.enable", "a.second.enable",
+                                             "b.leaf.enable", "b.second.enable"}));
+    log.clear();
+    engine::Destroy(root);
+    engine.RunFrame(0.1f);
+    std::erase_if(
+        log, [](const std::string& line) { return line.ends_with(".update") || line.ends_with(".late"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"a.leaf.disable", "a.leaf.destroy", "a.second.disable",
+                                             "a.second.destroy", "b.leaf.disable", "b.leaf.destroy",
+                                             "b.second.disable", "b.second.destroy"}));
+}
+
 TEST(Behaviour, HooksRunInFrameOrderOnlyWhileActiveAndEnabled) {
     std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
     Engine engine;

@@ -31,41 +31,45 @@ std::optional<std::vector<LocalizeConfig>> read_rows(std::string_view json, std:
 }  // namespace
 
 namespace {
-// A later row with the same key replaces an earlier one; rows without a key are skipped.
-void put_row(LocalizeData& table, std::string key, std::optional<std::string> value) {
+using Rows = std::vector<LocalizeData::value_type>;
+
+// Rows without a key are skipped; the table keeps the later of two rows with one key.
+void put_row(Rows& rows, std::string key, std::optional<std::string> value) {
     if (key.empty()) return;
-    table.insert_or_assign(std::move(key), std::move(value));
+    rows.emplace_back(std::move(key), std::move(value));
 }
 
-// Straight from the text into the table, each row read into one reused record so that no list of rows is
-// built, moved as it grows and dropped; false, with nothing to keep, wherever the general reader decides.
-bool read_table_direct(std::string_view json, LocalizeData& table) {
+// Straight from the text into the table's rows, each row read into one reused record so that no list of
+// records is built and dropped; false, with nothing to keep, wherever the general reader decides.
+bool read_table_direct(std::string_view json, Rows& rows) {
     engine::JsonDirectText text;
     engine::JsonDirectValue root;
     if (!text.Begin(json, root) || !root.BeginArray()) return false;
+    // A row takes some sixty bytes of text or more: enough room for most tables without a regrowth.
+    rows.reserve(json.size() / 64);
     LocalizeConfig row;
     engine::JsonDirectValue element;
     while (root.NextElement(element)) {
-        row.Key.clear();  // keeps its buffer for the next key
+        row.Key.clear();
         row.Value.reset();
         if (!engine::ReadJsonDirect(element, row)) return false;
-        put_row(table, row.Key, std::move(row.Value));
+        put_row(rows, std::move(row.Key), std::move(row.Value));
     }
     return !root.Failed() && text.Finish();
 }
 }  // namespace
 
 std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, std::string* error) {
-    LocalizeData table;
-    if (read_table_direct(json, table)) {
+    Rows rows;
+    if (read_table_direct(json, rows)) {
         if (error) error->clear();
-        return table;
+        return LocalizeData(std::move(rows));
     }
-    table.clear();
-    auto rows = read_rows(json, error);
-    if (!rows) return std::nullopt;
-    for (LocalizeConfig& row : *rows) put_row(table, std::move(row.Key), std::move(row.Value));
-    return table;
+    rows.clear();
+    auto records = read_rows(json, error);
+    if (!records) return std::nullopt;
+    for (LocalizeConfig& record : *records) put_row(rows, std::move(record.Key), std::move(record.Value));
+    return LocalizeData(std::move(rows));
 }
 
 }  // namespace vexa

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/resource.h"
+#include "framework/localize/localize_data.h"
 
 namespace vexa {
 
-using LocalizeData = std::map<std::string, std::optional<std::string>, std::less<>>;
 // language -> key -> text (a null text is a row without a value); nullopt when there is no table.
 using RequireLocalizeDataFunc = std::function<std::optional<LocalizeData>(const std::string& language)>;
 // (current font, language, out font) -> found.

@@ -1,11 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,8 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/account/api_settings.h"
+#include "game/testing/game_window_ui.h"
+#include "game/testing/local_game_server.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
@@ -97,38 +97,19 @@ public:
     }
 
     void SetUp() override {
-        folder = std::filesystem::path(::testing::TempDir()) / ("account-test-" + std::to_string(::getpid()) +
-                                                                "-" + std::to_string(std::random_device{}()));
+        folder = FreshTestFolder("account-test");
         tools::GameServer::Settings settings;
-        settings.data_dir = (folder / "server").string();
         settings.clock = &clock;
         settings.ads_config = R"({"AdsConfigList": []})";
-        server = std::make_unique<tools::GameServer>(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        ASSERT_TRUE(server->WriteCaFile((folder / "ca.pem").string()));
-        http = std::make_unique<platform::CurlHttpClient>(
-            platform::CurlHttpClient::Settings{(folder / "ca.pem").string()});
+        ASSERT_NO_FATAL_FAILURE(StartLocalGameServer(folder, settings, server, http));
         // The save's folder for the download cache fix.
         engine.GetApplication().persistent_data_path = (folder / "device").string();
         SetDeviceId("device-a");
         ZarnManagerTest::SetUp();
         framework->ObjectPoolManager()->SetTemplateLoader(
-            [](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
-                auto text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-                if (!text) return nullptr;
-                std::string why;
-                auto parsed = engine::ObjectTemplate::Parse(*text, path, &why);
-                EXPECT_TRUE(parsed) << path << ": " << why;
-                return parsed;
-            });
+            [](const std::string& path) { return ShippedTemplate(path, {}); });
     }
-    void TearDown() override {
-        http.reset();
-        if (server) server->Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    void TearDown() override { StopLocalGameServer(folder, server, http); }
 
     // Starts the subsystems in their rows: the API client, the account, the A/B tests, the model.
     AccountManager& StartAccount(APISettings settings = {}) {

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/file_system.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
@@ -96,6 +98,22 @@ inline std::shared_ptr<const engine::SpriteAtlas> ShippedAtlas(const std::string
     return nullptr;
 }
 
+// A template by its resource path: the test's own from `overrides` when it holds the path, else the
+// shipped one in data/ (null when there is none); one that does not parse fails the test.
+inline std::shared_ptr<const engine::ObjectTemplate> ShippedTemplate(
+    const std::string& path, const std::map<std::string, std::string>& overrides) {
+    std::optional<std::string> text;
+    if (auto it = overrides.find(path); it != overrides.end())
+        text = it->second;
+    else
+        text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
+    if (!text) return nullptr;
+    std::string error;
+    auto parsed = engine::ObjectTemplate::Parse(*text, path, &error);
+    EXPECT_TRUE(parsed) << path << ": " << error;
+    return parsed;
+}
+
 // Once the framework has started: templates from data/ (or from `template_overrides`, by path), every
 // sound a made-up clip heard in `played`, and the shipped sprite lists. Both arguments must outlive
 // the framework.
@@ -103,22 +121,7 @@ inline void ConnectShippedContent(vexa::Framework& framework,
                                   const std::map<std::string, std::string>& template_overrides,
                                   std::vector<std::string>& played) {
     framework.ObjectPoolManager()->SetTemplateLoader(
-        [&template_overrides](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
-            std::string text;
-            if (auto it = template_overrides.find(path); it != template_overrides.end()) {
-                text = it->second;
-            } else {
-                std::ifstream file(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-                if (!file) return nullptr;
-                std::stringstream read;
-                read << file.rdbuf();
-                text = read.str();
-            }
-            std::string error;
-            auto parsed = engine::ObjectTemplate::Parse(text, path, &error);
-            EXPECT_TRUE(parsed) << path << ": " << error;
-            return parsed;
-        });
+        [&template_overrides](const std::string& path) { return ShippedTemplate(path, template_overrides); });
     vexa::AudioManager* audio = framework.AudioManager();
     audio->SetClipLoader([](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
         return std::make_shared<engine::AudioClip>(std::string(path), 0.001f);

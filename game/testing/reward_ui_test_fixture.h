@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "game/model/zarn_currency_manager.h"
 #include "game/rewards/fly_effect_ui_extension.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/game_window_ui.h"
 #include "game/view/view_components.h"
 #include "platform/analytics.h"
 #include "platform/format.h"
@@ -120,14 +119,7 @@ protected:
     }
 
     static std::shared_ptr<const engine::ObjectTemplate> LoadShippedTemplate(const std::string& path) {
-        std::ifstream file(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-        if (!file) return nullptr;
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        auto parsed = engine::ObjectTemplate::Parse(text.str(), path, &error);
-        EXPECT_TRUE(parsed) << path << ": " << error;
-        return parsed;
+        return ShippedTemplate(path, {});
     }
 
     std::shared_ptr<const engine::SpriteAtlas> Atlas(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/testing/game_storage_test.h"
+#include "game/model/game_event_manager.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/testing/service_fakes.h"
@@ -63,6 +64,23 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return zarn->IsEnabled(); })) << "the manager's start did not end";
         drive(*zarn);
         return *zarn;
+    }
+
+    // The event hub, then the tables and the manager, as the game starts them, with five energy to play.
+    GameEventManager& StartZarnWithHub() {
+        auto& hub = root.AddComponent<GameEventManager>();
+        engine.StartTask(hub, hub.Init(nullptr, {}));
+        RunFrames(1);
+        StartZarn();
+        Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+        return hub;
+    }
+
+    // The sublevel of that id in the progression; a failure when it has none.
+    ZarnSublevel* Sublevel(int level_id) {
+        ZarnSublevel* sublevel = nullptr;
+        EXPECT_TRUE(zarn->TryGetSublevel(level_id, sublevel)) << level_id;
+        return sublevel;
     }
 
     vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,27 @@ TEST(Base64, EncodesEveryLengthAsTheBitStreamDoes) {
         std::vector<std::uint8_t> decoded;
         EXPECT_TRUE(platform::Base64Decode(text, decoded));
         EXPECT_EQ(decoded, bytes);
+    }
+}
+
+// Random bytes at random lengths and at every start within a word, so that each of the 64 values
+// meets each place of the widest step and each way a text can end after it.
+TEST(Base64, EncodesRandomBytesAsTheBitStreamDoes) {
+    std::mt19937_64 random(20261228);
+    std::vector<std::uint8_t> buffer(400);
+    for (int round = 0; round < 300; ++round) {
+        for (std::uint8_t& byte : buffer) byte = static_cast<std::uint8_t>(random());
+        const std::size_t start = round % 8;
+        const std::size_t length = random() % (buffer.size() - start);
+        SCOPED_TRACE(testing::Message() << "start " << start << ", length " << length);
+        const std::vector<std::uint8_t> bytes(buffer.begin() + static_cast<std::ptrdiff_t>(start),
+                                              buffer.begin() + static_cast<std::ptrdiff_t>(start + length));
+        const std::string text =
+            platform::Base64Encode(std::span<const std::uint8_t>(buffer).subspan(start, length));
+        ASSERT_EQ(text, Base64BitByBit(bytes));
+        std::vector<std::uint8_t> decoded;
+        ASSERT_TRUE(platform::Base64Decode(text, decoded));
+        ASSERT_EQ(decoded, bytes);
     }
 }
 

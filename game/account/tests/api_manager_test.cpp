@@ -1,13 +1,11 @@
 #include "game/account/api_manager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -23,6 +21,7 @@
 #include "framework/gamedata/api_auth_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/testing/game_storage_test.h"
+#include "game/testing/local_game_server.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
@@ -98,25 +97,13 @@ private:
 class APIManagerTest : public vexa::testing::GameStorageTest {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / ("api-manager-test-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(std::random_device{}()));
+        folder = testing::FreshTestFolder("api-manager-test");
         GameServer::Settings settings;
-        settings.data_dir = (folder / "server").string();
         settings.clock = &server_clock;
-        server = std::make_unique<GameServer>(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        ASSERT_TRUE(server->WriteCaFile((folder / "ca.pem").string()));
-        http = std::make_unique<platform::CurlHttpClient>(
-            platform::CurlHttpClient::Settings{(folder / "ca.pem").string()});
+        ASSERT_NO_FATAL_FAILURE(testing::StartLocalGameServer(folder, settings, server, http));
         StartFramework();
     }
-    void TearDown() override {
-        http.reset();
-        server->Stop();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    void TearDown() override { testing::StopLocalGameServer(folder, server, http); }
 
     APIManager& StartAPI(APISettings settings = {}) {
         if (!settings.Client) settings.Client = http.get();

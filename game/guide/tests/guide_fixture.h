@@ -29,6 +29,8 @@
 #include "game/model/restaurant_share_data.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/testing/editable_tables.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/testing/zarn_manager_fixture.h"
 
 namespace game::testing {
@@ -71,15 +73,7 @@ inline void Hole(nlohmann::json& row, int x, int y, int radius) {
 class GuideTest : public ZarnManagerTest {
 public:
     // A change to a level row of the first restaurant, before StartGuides.
-    nlohmann::json& LevelRow(int level_id) {
-        if (map1.is_null())
-            map1 = nlohmann::json::parse(*engine::files::ReadAllText(
-                std::string(QB_DATA_DIR) + "/Config/MapConfig/Map1Config/mapconfig.json"));
-        for (auto& row : map1["Level"])
-            if (row["LevelId"] == level_id) return row;
-        ADD_FAILURE() << "no level row " << level_id;
-        return map1["Level"][0];
-    }
+    nlohmann::json& LevelRow(int level_id) { return map1_tables.Row("Level", "LevelId", level_id); }
     void MarkDone(int guide_id) { Cook().GameGuideData().Set(std::to_string(guide_id), true); }
 
 protected:
@@ -90,14 +84,10 @@ protected:
         vexa::RegisterWindowComponents();
         vexa::RegisterLocalizeTextLabelComponent();
         RegisterGuideComponents();
-        make_ui();
+        ui_tree = vexa::testing::MakeLayeredUI(root.CreateChild("UIRoot"));
+        input = ui_tree.input;
         install_data_layout = [this](vexa::FrameworkContext& context) {
-            vexa::InstallGameDataLayout(context);
-            context.UIContext = ui_context();
-            context.AudioContext.SoundResourceRootPath = "Audio/Sound";
-            context.AudioContext.MusicResourceRootPath = "Audio/Music";
-            context.AudioContext.DefaultAudioNode = &root.CreateChild("Audio");
-            context.ObjectPoolRoot = &root.CreateChild("Pools");
+            InstallLayeredUiContext(context, ui_tree, root);
         };
     }
 
@@ -105,12 +95,8 @@ protected:
     void StartGuides(nlohmann::json groups, nlohmann::json steps) {
         overrides["Config/Common/gameguide"] =
             nlohmann::json{{"GameGuideGroup", std::move(groups)}, {"GameGuideStep", std::move(steps)}}.dump();
-        if (!map1.is_null()) overrides["Config/MapConfig/Map1Config/mapconfig"] = map1.dump();
-        hub = &root.AddComponent<GameEventManager>();
-        engine.StartTask(*hub, hub->Init(nullptr, {}));
-        RunFrames(1);
-        StartZarn();
-        Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+        map1_tables.HandOver(overrides);
+        hub = &StartZarnWithHub();
         framework->UIManager()->GetObjectPoolManager()->SetTemplateLoader([](const std::string& path) {
             std::string error;
             auto text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
@@ -130,9 +116,7 @@ protected:
     // Starts the level scene; without a target window its play (and LevelStart) begins at once.
     RestaurantScene& StartLevel(int level_id, std::function<void(RestaurantSceneParam&)> change = {}) {
         RestaurantSceneParam param;
-        ZarnSublevel* sublevel = nullptr;
-        EXPECT_TRUE(zarn->TryGetSublevel(level_id, sublevel)) << level_id;
-        param.Sublevel = sublevel;
+        param.Sublevel = Sublevel(level_id);
         if (change) change(param);
         engine::Object& object = root.CreateChild("Level");
         scene = &object.AddComponent<RestaurantScene>();
@@ -187,30 +171,12 @@ protected:
     }
 
     engine::UiInput* input = nullptr;
-    nlohmann::json map1;
+    EditableTables map1_tables{"Config/MapConfig/Map1Config/mapconfig"};
     GameEventManager* hub = nullptr;
     RestaurantScene* scene = nullptr;
 
 private:
-    void make_ui() {
-        vexa::testing::LayeredUI ui = vexa::testing::MakeLayeredUI(root.CreateChild("UIRoot"));
-        ui_canvas = ui.canvas;
-        input = ui.input;
-        layer_roots = std::move(ui.layers);
-    }
-    vexa::UIContext ui_context() {
-        vexa::UIContext context;
-        context.UIRoot = ui_canvas;
-        context.WindowUILayerDict = layer_roots;
-        context.PrefabRootPath = "Prefab/UI";
-        context.CommonMessagePrefabPath = "Common/Base/CommonMessage";
-        context.CommonWindowPrefabPath = "Common/Base/Notice";
-        context.CommonWaitingPrefabPath = "Common/Base/Waiting";
-        context.CommonAnimationTransformName = "Content";
-        return context;
-    }
-    engine::Canvas* ui_canvas = nullptr;
-    std::map<vexa::UILayer, engine::Object*> layer_roots;
+    vexa::testing::LayeredUI ui_tree;
 };
 
 }  // namespace game::testing

@@ -402,9 +402,9 @@ TEST_F(LobbyGuideTest, TheChainWaitsForTheHourlyBonusGuideAndGoesOnOnceWhenItTim
     EnterLobby();
     ASSERT_TRUE(world->Running());
     EXPECT_EQ(world->CurrentStep(), S::E_HourlyBonus);
-    // A check's line carries the position the chain stopped at: the world-guide check's own, and that
-    // of every earlier check that handed on before answering that it showed something.
-    EXPECT_GE(LogCount("check 28, blocked = True"), 1) << "the world-guide check holds the chain";
+    // Checks 14 and 20 hand on from inside their own call (the weekly tournament answers at once
+    // here), so their lines come after check 28's and carry the position the chain stopped at.
+    EXPECT_EQ(LogCount("check 28, blocked = True"), 3) << "the world-guide check holds the chain";
     EXPECT_EQ(LogCount("check 28, blocked = False"), 0);
     EXPECT_EQ(LogCount("check 29, blocked"), 0);
     EXPECT_EQ(LogCount("check 33, blocked"), 0);

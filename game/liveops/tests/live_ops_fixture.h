@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "game/testing/service_fakes.h"
-#include "game/testing/shipped_tables.h"
+#include "game/testing/live_ops_test_base.h"
 #include "engine/ui_text.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
@@ -61,12 +60,9 @@ public:
 // A started framework with the game's save layout, the shipped tables (any file replaceable), the
 // event hub, the progression manager and the activity manager with its 22 kinds, a window manager
 // over the shipped templates, and the analytics events kept in memory.
-class LiveOpsTest : public vexa::testing::WindowTest {
+class LiveOpsTest : public LiveOpsTestBase<vexa::testing::WindowTest> {
 protected:
-    static constexpr std::uint64_t kHour = 3'600'000;
-    static constexpr std::uint64_t kDay = 86'400'000;
-
-    LiveOpsTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
+    LiveOpsTest() {
         install_data_layout = &vexa::InstallGameDataLayout;
         templates["Prefab/UI/Test/ActivityMain"] = R"({"name": "ActivityMain", "components": [
             {"type": "RectTransform", "properties": {"size": [600, 800]}}],
@@ -82,18 +78,9 @@ protected:
 
     // `params` is the manager's start parameter list (the kind makers).
     InnerActivityManager& StartManager(vexa::ParamList params = {}) {
-        configs = &StartModule<vexa::ConfigManager>(
-            {},
-            ShippedTables(overrides),
-            &vexa::GameConfigGroups());
-        vexa::SubsystemContainer* container = framework->SubsystemContainer();
-        hub = &root.AddComponent<GameEventManager>();
-        engine.StartTask(*hub, hub->Init(container, {}));
-        zarn = &root.AddComponent<ZarnManager>(configs);
-        engine.StartTask(*zarn, zarn->Init(container, {}));
-        EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
+        StartHubAndProgression();
         manager = &root.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(container, std::move(params)));
+        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), std::move(params)));
         EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
         drive(*manager);
         return *manager;
@@ -107,7 +94,6 @@ protected:
         return kind;
     }
 
-    vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }
     vexa::CommonStorage& Common() { return *storage->Storage<vexa::CommonStorage>(); }
     std::uint64_t Now() const { return clock.UtcNowMs(); }
 
@@ -156,16 +142,8 @@ protected:
         return out;
     }
 
-    platform::DesktopAnalytics analytics;
-    platform::ScopedAnalytics analytics_scope;
-    ScriptedModes modes;
-    vexa::ServiceRegistry::Installation modes_installation;
     StoreService store;  // its purchase signal is raised by the tests
     vexa::ServiceRegistry::Installation store_installation;
-    std::map<std::string, std::string> overrides;
-    vexa::ConfigManager* configs = nullptr;
-    GameEventManager* hub = nullptr;
-    ZarnManager* zarn = nullptr;
     InnerActivityManager* manager = nullptr;
 };
 

@@ -34,10 +34,7 @@ protected:
         return -1;
     }
     nlohmann::json& CookRow(const std::string& node) {
-        for (auto& row : Map1()["Cookareaconfigs"])
-            if (row["HungNode"] == node) return row;
-        ADD_FAILURE() << node;
-        return Map1()["Cookareaconfigs"][0];
+        return map1_tables.Row("Cookareaconfigs", "HungNode", node);
     }
 };
 

@@ -14,10 +14,7 @@ using Event = GameGuideEventType;
 class SourceTrayTest : public KitchenTest {
 protected:
     nlohmann::json& DishRow(const std::string& node) {
-        for (auto& row : Map1()["Dishareaconfigs"])
-            if (row["HungNode"] == node) return row;
-        ADD_FAILURE() << node;
-        return Map1()["Dishareaconfigs"][0];
+        return map1_tables.Row("Dishareaconfigs", "HungNode", node);
     }
 };
 

@@ -34,6 +34,7 @@
 #include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/tests/level_fixture.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/ui_test_helpers.h"
 
 namespace game::testing {
 
@@ -106,7 +107,8 @@ protected:
         vexa::RegisterWindowComponents();
         RegisterRewardComponents();
         RegisterRestaurantComponents();
-        make_ui();
+        ui_tree = vexa::testing::MakeLayeredUI(root.CreateChild("UIRoot"));
+        input = ui_tree.input;
         // The third restaurant is downloaded: its bundles are in the package, the tables in data/.
         engine.GetApplication().streaming_assets_path = package.Path().string();
         for (const char* bundle : {"config/mapconfig/map3config.ab", "audio/music/map3.ab",
@@ -118,13 +120,8 @@ protected:
         playfield_windows.opened = &opened;
         installs.push_back(services.Install<LevelWindows>(playfield_windows));
         install_data_layout = [this](vexa::FrameworkContext& context) {
-            vexa::InstallGameDataLayout(context);
-            context.UIContext = ui_context();
-            context.AudioContext.SoundResourceRootPath = "Audio/Sound";
-            context.AudioContext.MusicResourceRootPath = "Audio/Music";
-            context.AudioContext.DefaultAudioNode = &root.CreateChild("Audio");
+            InstallLayeredUiContext(context, ui_tree, root);
             context.AudioContext.SameSoundMaxPlayingCount = 100;
-            context.ObjectPoolRoot = &root.CreateChild("Pools");
         };
     }
     ~KitchenTest() override { engine::Resources::ClearAtlasRequestHandler(atlas_handler); }
@@ -215,17 +212,7 @@ protected:
 
     // A template by its resource path: a test's own first, else the authored one in data/.
     std::shared_ptr<const engine::ObjectTemplate> Template(const std::string& path) {
-        std::string error;
-        if (auto it = templates.find(path); it != templates.end()) {
-            auto parsed = engine::ObjectTemplate::Parse(it->second, path, &error);
-            EXPECT_TRUE(parsed) << path << ": " << error;
-            return parsed;
-        }
-        auto text = engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".prefab");
-        if (!text) return nullptr;
-        auto parsed = engine::ObjectTemplate::Parse(*text, path, &error);
-        EXPECT_TRUE(parsed) << path << ": " << error;
-        return parsed;
+        return ShippedTemplate(path, templates);
     }
     // An authored sprite atlas by its name, from data/SpriteAtlas.
     static std::shared_ptr<const engine::SpriteAtlas> Atlas(const std::string& name) {
@@ -252,41 +239,7 @@ protected:
     std::uint64_t atlas_handler = 0;
 
 private:
-    static void stretch(engine::Object& node) {
-        auto& rect = node.AddComponent<engine::RectTransform>();
-        rect.SetAnchorMin({0.f, 0.f});
-        rect.SetAnchorMax({1.f, 1.f});
-        rect.SetSizeDelta({0.f, 0.f});
-        rect.SetAnchoredPosition({0.f, 0.f});
-    }
-    void make_ui() {
-        engine::Object& ui = root.CreateChild("UIRoot");
-        stretch(ui);  // the whole screen, its middle at the screen's middle
-        ui_canvas = &ui.AddComponent<engine::Canvas>();
-        ui.AddComponent<engine::GraphicRaycaster>();
-        input = &ui.AddComponent<engine::UiInput>();
-        for (int layer = 0; layer < vexa::UILayerCount; ++layer) {
-            engine::Object& node = ui.CreateChild(vexa::ToString(static_cast<vexa::UILayer>(layer)));
-            stretch(node);
-            auto& canvas = node.AddComponent<engine::Canvas>();
-            canvas.SetOverrideSorting(true);
-            canvas.SetSortingOrder((layer + 1) * 1000);
-            layer_roots[static_cast<vexa::UILayer>(layer)] = &node;
-        }
-    }
-    vexa::UIContext ui_context() {
-        vexa::UIContext context;
-        context.UIRoot = ui_canvas;
-        context.WindowUILayerDict = layer_roots;
-        context.PrefabRootPath = "Prefab/UI";
-        context.CommonMessagePrefabPath = "Common/Base/CommonMessage";
-        context.CommonWindowPrefabPath = "Common/Base/Notice";
-        context.CommonWaitingPrefabPath = "Common/Base/Waiting";
-        context.CommonAnimationTransformName = "Content";
-        return context;
-    }
-    engine::Canvas* ui_canvas = nullptr;
-    std::map<vexa::UILayer, engine::Object*> layer_roots;
+    vexa::testing::LayeredUI ui_tree;
 };
 
 }  // namespace game::testing

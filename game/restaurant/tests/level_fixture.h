@@ -25,6 +25,7 @@
 #include "game/restaurant/customer.h"
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/testing/editable_tables.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "platform/format.h"
 
@@ -305,18 +306,8 @@ protected:
     }
 
     // The shipped first restaurant's tables, for a test to change before StartGame.
-    nlohmann::json& Map1() {
-        if (map1.is_null())
-            map1 = nlohmann::json::parse(*engine::files::ReadAllText(
-                std::string(QB_DATA_DIR) + "/Config/MapConfig/Map1Config/mapconfig.json"));
-        return map1;
-    }
-    nlohmann::json& LevelRow(int level_id) {
-        for (auto& row : Map1()["Level"])
-            if (row["LevelId"] == level_id) return row;
-        ADD_FAILURE() << "no level row " << level_id;
-        return Map1()["Level"][0];
-    }
+    nlohmann::json& Map1() { return map1_tables.Tables(); }
+    nlohmann::json& LevelRow(int level_id) { return map1_tables.Row("Level", "LevelId", level_id); }
     // Sets a level's target, failure trigger and clock.
     void SetLevel(int level_id, LevelPassType pass, int value, LevelFailType fail, int timeout) {
         nlohmann::json& row = LevelRow(level_id);
@@ -328,19 +319,10 @@ protected:
 
     // The tables, the manager with its wallet, the event hub, and energy and boosts to play with.
     void StartGame() {
-        if (!map1.is_null()) overrides["Config/MapConfig/Map1Config/mapconfig"] = map1.dump();
-        hub = &root.AddComponent<GameEventManager>();
-        engine.StartTask(*hub, hub->Init(nullptr, {}));
-        RunFrames(1);
-        StartZarn();
-        Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+        map1_tables.HandOver(overrides);
+        hub = &StartZarnWithHub();
     }
 
-    ZarnSublevel* Sublevel(int level_id) {
-        ZarnSublevel* sublevel = nullptr;
-        EXPECT_TRUE(zarn->TryGetSublevel(level_id, sublevel)) << level_id;
-        return sublevel;
-    }
     RestaurantSceneParam Param(int level_id) {
         RestaurantSceneParam param;
         param.Sublevel = Sublevel(level_id);
@@ -402,7 +384,7 @@ protected:
     FakeTutorial tutorial;
     FakeStreaks streaks;
     std::vector<vexa::ServiceRegistry::Installation> installs;
-    nlohmann::json map1;
+    EditableTables map1_tables{"Config/MapConfig/Map1Config/mapconfig"};
     GameEventManager* hub = nullptr;
     RestaurantScene* scene = nullptr;
 };

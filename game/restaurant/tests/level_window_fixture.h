@@ -41,8 +41,8 @@
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "game/restaurant/tests/level_fixture.h"
-#include "game/testing/game_window_ui.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/view/view_components.h"
 #include "platform/format.h"
 
@@ -190,22 +190,12 @@ public:
     bool OpenPlayfield(RestaurantScene&) override { return false; }
 };
 
-class LevelWindowTest : public LevelTest {
+class LevelWindowTest : public GameUiTest<LevelTest> {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
-
     LevelWindowTest() {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        vexa::RegisterLocalizeTextLabelComponent();
-        vexa::RegisterWindowComponents();
         RegisterViewComponents();
         RegisterRewardComponents();
         RegisterLevelWindowComponents();
-        input = &BuildGameUi(ui_root, layers);
-        install_data_layout = [this](vexa::FrameworkContext& context) {
-            InstallGameUiContext(context, ui_root, layers, audio_node);
-        };
         installs.push_back(services.Install<LevelWindows>(level_windows));
         flight_kitchen.trail = &trail;
         installs.push_back(services.Install<RestaurantPlayfield>(flight_kitchen));
@@ -218,65 +208,7 @@ protected:
 
     void SetUp() override {
         LevelTest::SetUp();
-        ui = framework->UIManager();
-        ASSERT_NE(ui, nullptr);
-        ConnectShippedContent(*framework, template_overrides, played);
-        // After the framework's own translator, so it answers.
-        installs.push_back(services.Install<vexa::Translator>(translator));
-    }
-
-    template <class T>
-    T* Window() const {
-        return ui->FindWindow<T>(std::string(T::DefaultPrefabPath));
-    }
-    template <class T>
-    bool IsOpen() const {
-        T* window = Window<T>();
-        return window && window->State() == vexa::WindowUI::WindowState::Opened;
-    }
-    template <class T>
-    T* WaitOpen(int max_frames = 600) {
-        EXPECT_TRUE(RunUntil([&] { return IsOpen<T>(); }, max_frames, kFrame)) << T::DefaultPrefabPath;
-        return Window<T>();
-    }
-
-    // A tap at the centre of the node's rect on the screen, delivered by the UI's input; the node (or
-    // one of its children) must be what the tap hits.
-    void TapAt(const vexa::WindowUI& window, const std::string& path) {
-        engine::Object* node = path.empty() ? &window.GetObject() : window.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        ASSERT_TRUE(node->ActiveInHierarchy()) << path << " is not shown";
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << path;
-        // A second click on a button within its debounce interval is dropped, as a player's would be.
-        clock.Advance(300);
-        input->Tap(rect->WorldRect().Center());
-        RunFrames(1, kFrame);
-        engine::Object* hit = input->LastHit();
-        bool inside = false;
-        for (engine::Object* at = hit; at; at = at->Parent()) inside = inside || at == node;
-        EXPECT_TRUE(inside) << "the tap at " << path << " hit "
-                            << (hit ? hit->Name() : std::string("nothing"));
-    }
-
-    static std::string PathOfNode(const engine::Object& node) {
-        std::string path = node.Name();
-        for (const engine::Object* above = node.Parent(); above; above = above->Parent())
-            path = above->Name() + "/" + path;
-        return path;
-    }
-    static std::string Text(const vexa::BaseUI& ui_piece, const std::string& path) {
-        engine::Object* node = ui_piece.GetObject().Find(path);
-        if (!node) return "<no node " + path + ">";
-        auto* label = node->GetComponent<engine::RichTextLabel>();
-        return label ? label->GetText() : "<no label " + path + ">";
-    }
-    static bool Shown(const vexa::BaseUI& ui_piece, const std::string& path) {
-        engine::Object* node = ui_piece.GetObject().Find(path);
-        return node && node->ActiveInHierarchy();
-    }
-    int Plays(const std::string& sound) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), "Audio/Sound/" + sound));
+        ConnectGameUi();
     }
 
     // Unlocks a boost for the player (as a purchase of it would) and leaves `count` of it.
@@ -307,22 +239,13 @@ protected:
         return WaitOpen<LevelRetryUI>();
     }
 
-    engine::Object& ui_root = root.CreateChild("UI");
-    engine::Object& audio_node = root.CreateChild("Audio");
-    std::vector<engine::Object*> layers;
-    engine::UiInput* input = nullptr;
-    vexa::UIManager* ui = nullptr;
     WindowsWithoutPlayfield level_windows;
     FlightKitchen flight_kitchen;
     KeptStreaks kept_streaks;
-    // Template path ("Prefab/UI/...") -> JSON, read instead of the shipped one.
-    std::map<std::string, std::string> template_overrides;
-    KeyTranslator translator;
     FakeAds ads;
     FakeMembership membership;
     FakeStore store;
     ScriptedRandom random;
-    std::vector<std::string> played;
 };
 
 }  // namespace game::testing

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
 #include "engine/object_template.h"
-#include "engine/ui_components.h"
-#include "framework/localize/localize_text_label.h"
 #include "framework/testing/headless_test.h"
 #include "framework/ui/ui_manager.h"
 #include "game/restaurant/level_window_components.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/view/view_components.h"
 
 namespace game {
@@ -34,10 +32,7 @@ std::string Read(const std::string& relative) {
 class LevelWindowTemplatesTest : public vexa::testing::HeadlessTest {
 protected:
     LevelWindowTemplatesTest() {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        vexa::RegisterLocalizeTextLabelComponent();
-        vexa::RegisterWindowComponents();
+        testing::RegisterGameWindowComponents();
         RegisterViewComponents();
         RegisterRewardComponents();
         RegisterLevelWindowComponents();

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/ui_components.h"
-#include "engine/ui_input.h"
 #include "framework/analytics/revenue_param.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_data_layout.h"
-#include "framework/localize/localize_text_label.h"
 #include "framework/testing/storage_test_fixture.h"
-#include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_components.h"
 #include "game/events/battle_pass/event_battle_passes.h"
@@ -30,24 +25,15 @@
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/rewards/reward_components.h"
-#include "game/testing/game_window_ui.h"
-#include "game/testing/shipped_tables.h"
+#include "game/testing/live_ops_test_base.h"
+#include "game/testing/ui_test_helpers.h"
 #include "platform/analytics.h"
 
 namespace game::testing {
 
-// The restaurant modes as a test sets them.
-class PassModes : public RestaurantModes {
-public:
-    bool Special = false, Festival = false, Christmas = false;
-    bool IsSpecialMode() override { return Special; }
-    bool IsFestivalMode() override { return Festival; }
-    bool IsChristmasMode() override { return Christmas; }
-};
-
 // A store whose purchases a test reports by hand, as the store would after the game server verified
 // them; it records what was asked of it.
-class ScriptedStore : public StoreService {
+class ReportedPurchaseStore : public StoreService {
 public:
     std::vector<int> started;
     bool purchasable = true;
@@ -92,73 +78,24 @@ inline const char* kPassTables = R"({
 // A started framework with the game's save layout, the shipped tables with the pass tables above,
 // the event hub, the progression manager and the activity manager with the four passes, a window
 // manager over the shipped templates, and a store a test reports purchases through.
-class BattlePassTest : public vexa::testing::StorageTest {
+class BattlePassTest : public LiveOpsTestBase<GameUiTest<vexa::testing::StorageTest>> {
 protected:
-    static constexpr std::uint64_t kHour = 3'600'000;
-    static constexpr std::uint64_t kDay = 86'400'000;
-    static constexpr float kFrame = 1.f / 60.f;
-
-    BattlePassTest() : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        vexa::RegisterLocalizeTextLabelComponent();
-        vexa::RegisterWindowComponents();
+    BattlePassTest() {
         RegisterRewardComponents();
         RegisterBattlePassComponents();
-        input = &BuildGameUi(ui_root, layers);
-        install_data_layout = [this](vexa::FrameworkContext& context) {
-            InstallGameUiContext(context, ui_root, layers, audio_node);
-        };
         overrides["Config/Common/inneractivity"] = kPassTables;
     }
     void SetUp() override {
         modes_installation = services.Install<RestaurantModes>(modes);
         store_installation = services.Install<StoreService>(store);
         StartFramework();
-        ui = framework->UIManager();
-        ASSERT_NE(ui, nullptr);
-        ConnectShippedContent(*framework, template_overrides, played);
-        translator_installation = services.Install<vexa::Translator>(translator);
-    }
-    template <class T>
-    T* Window() const {
-        return ui->FindWindow<T>(std::string(T::DefaultPrefabPath));
-    }
-    template <class T>
-    bool IsOpen() const {
-        T* window = Window<T>();
-        return window && window->State() == vexa::WindowUI::WindowState::Opened;
-    }
-    template <class T>
-    T* WaitOpen(int max_frames = 600) {
-        EXPECT_TRUE(RunUntil([&] { return IsOpen<T>(); }, max_frames, kFrame)) << T::DefaultPrefabPath;
-        return Window<T>();
-    }
-    // A tap on the node's button, as the input would deliver it.
-    void Tap(const vexa::WindowUI& window, const std::string& path) {
-        engine::Object* node = path.empty() ? &window.GetObject() : window.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        ASSERT_TRUE(node->ActiveInHierarchy()) << path << " is not shown";
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << path;
-        clock.Advance(300);  // past the buttons' debounce
-        input->Tap(rect->WorldRect().Center());
-        RunFrames(1, kFrame);
+        ConnectGameUi();
     }
 
     // Starts the hub, the progression and the activity manager (again, after StopManager: a restart
     // of the game over the same save).
     InnerActivityManager& StartManager() {
-        if (!configs) {
-            configs =
-                &StartModule<vexa::ConfigManager>({}, ShippedTables(overrides), &vexa::GameConfigGroups());
-            vexa::SubsystemContainer* container = framework->SubsystemContainer();
-            hub = &root.AddComponent<GameEventManager>();
-            engine.StartTask(*hub, hub->Init(container, {}));
-            zarn = &root.AddComponent<ZarnManager>(configs);
-            engine.StartTask(*zarn, zarn->Init(container, {}));
-            EXPECT_TRUE(RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
-        }
+        if (!configs) StartHubAndProgression();
         ActivityKindMakers makers;
         AddBattlePassKinds(makers);
         manager_node = &root.CreateChild("Activities");
@@ -185,7 +122,6 @@ protected:
     ChristmasBattlePassActivity& Christmas() { return *manager->GetActivity<ChristmasBattlePassActivity>(); }
     SpecialBattlePassActivity& Special() { return *manager->GetActivity<SpecialBattlePassActivity>(); }
 
-    vexa::CookStorage& Cook() { return *storage->Storage<vexa::CookStorage>(); }
     int Diamonds() { return services.Get<ZarnCurrencyManager>().GetCurrencyCount(CurrencyType::Diamond); }
     // The store reports a purchase of the product as verified.
     void ReportPurchase(int shop_config_id) {
@@ -203,25 +139,8 @@ protected:
         pass.RefreshProgress();
     }
 
-    platform::DesktopAnalytics analytics;
-    platform::ScopedAnalytics analytics_scope;
-    engine::Object& ui_root = root.CreateChild("UI");
-    engine::Object& audio_node = root.CreateChild("Audio");
-    std::vector<engine::Object*> layers;
-    engine::UiInput* input = nullptr;
-    vexa::UIManager* ui = nullptr;
-    std::map<std::string, std::string> template_overrides;
-    std::vector<std::string> played;
-    KeyTranslator translator;
-    vexa::ServiceRegistry::Installation translator_installation;
-    PassModes modes;
-    vexa::ServiceRegistry::Installation modes_installation;
-    ScriptedStore store;
+    ReportedPurchaseStore store;
     vexa::ServiceRegistry::Installation store_installation;
-    std::map<std::string, std::string> overrides;
-    vexa::ConfigManager* configs = nullptr;
-    GameEventManager* hub = nullptr;
-    ZarnManager* zarn = nullptr;
     engine::Object* manager_node = nullptr;
     InnerActivityManager* manager = nullptr;
 };

@@ -1,0 +1,80 @@
+#include "framework/localize/localize_data.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace vexa {
+namespace {
+// Eight bytes of a key from `at`, zeros past its end, as a number that orders as the bytes do.
+std::uint64_t big_endian_word(const std::string& key, std::size_t at) {
+    std::uint64_t word = 0;
+    if (std::endian::native == std::endian::little && at + 8 <= key.size()) {
+        std::memcpy(&word, key.data() + at, 8);
+        return __builtin_bswap64(word);
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        word <<= 8;
+        if (at + i < key.size()) word |= static_cast<unsigned char>(key[at + i]);
+    }
+    return word;
+}
+}  // namespace
+
+LocalizeData::LocalizeData(std::vector<value_type> rows) {
+    // A list that comes sorted, as a copy of another table does, is kept as it came.
+    const auto ascending = [&rows] {
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (!(rows[i - 1].first < rows[i].first)) return false;
+        return true;
+    };
+    if (ascending()) {
+        _rows = std::move(rows);
+        return;
+    }
+    // Rows are sorted by position, not moved about, and by the first sixteen bytes of their keys as two
+    // numbers: keys share long beginnings ("UI_button_"), and most comparisons end there without a
+    // call. Among equal keys the later row sorts last.
+    struct Place {
+        std::uint64_t head, next;
+        std::uint32_t index;
+    };
+    std::vector<Place> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string& key = rows[i].first;
+        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), static_cast<std::uint32_t>(i)};
+    }
+    const auto same_key = [&rows](const Place& a, const Place& b) {
+        return a.head == b.head && a.next == b.next && rows[a.index].first == rows[b.index].first;
+    };
+    std::sort(order.begin(), order.end(), [&rows](const Place& a, const Place& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (a.next != b.next) return a.next < b.next;
+        const int by_key = rows[a.index].first.compare(rows[b.index].first);
+        return by_key != 0 ? by_key < 0 : a.index < b.index;
+    });
+    _rows.reserve(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool superseded = i + 1 < order.size() && same_key(order[i], order[i + 1]);
+        if (!superseded) _rows.push_back(std::move(rows[order[i].index]));
+    }
+}
+
+LocalizeData::LocalizeData(std::initializer_list<value_type> rows)
+    : LocalizeData(std::vector<value_type>(rows)) {}
+
+LocalizeData::const_iterator LocalizeData::find(std::string_view key) const {
+    const auto it = std::lower_bound(_rows.begin(), _rows.end(), key,
+                                     [](const value_type& row, std::string_view k) { return row.first < k; });
+    return it != _rows.end() && it->first == key ? it : _rows.end();
+}
+
+const LocalizeData::mapped_type& LocalizeData::at(std::string_view key) const {
+    const auto it = find(key);
+    if (it == _rows.end()) throw std::out_of_range("LocalizeData::at: no key " + std::string(key));
+    return it->second;
+}
+
+}  // namespace vexa

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vexa {
+
+// A language's texts by key. A table is made whole once and then only looked up, so it is one list
+// sorted by key: no node per row to allocate, and a look-up is a binary search over adjacent rows.
+// A null text is a row without a value.
+class LocalizeData {
+public:
+    using key_type = std::string;
+    using mapped_type = std::optional<std::string>;
+    using value_type = std::pair<std::string, std::optional<std::string>>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+    using size_type = std::size_t;
+
+    LocalizeData() = default;
+    // Rows in any order; of rows with the same key the last one given stands.
+    explicit LocalizeData(std::vector<value_type> rows);
+    LocalizeData(std::initializer_list<value_type> rows);
+
+    const_iterator begin() const { return _rows.begin(); }
+    const_iterator end() const { return _rows.end(); }
+    size_type size() const { return _rows.size(); }
+    bool empty() const { return _rows.empty(); }
+
+    const_iterator find(std::string_view key) const;
+    size_type count(std::string_view key) const { return find(key) != end() ? 1 : 0; }
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    // The text of a key the table holds; std::out_of_range for any other, as a map's `at`.
+    const mapped_type& at(std::string_view key) const;
+
+    bool operator==(const LocalizeData& other) const = default;
+
+private:
+    std::vector<value_type> _rows;  // ascending by key, one row per key
+};
+
+}  // namespace vexa

@@ -1,0 +1,116 @@
+#include "framework/localize/localize_data.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+
+namespace vexa {
+namespace {
+
+using Rows = std::vector<LocalizeData::value_type>;
+
+std::vector<std::string> keys_of(const LocalizeData& table) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : table) keys.push_back(key);
+    return keys;
+}
+
+TEST(LocalizeDataTest, RowsAreSortedAndTheLastOfOneKeyStands) {
+    const LocalizeData table(Rows{
+        {"title", "first"},
+        {"b", std::nullopt},
+        {"a", "alpha"},
+        {"title", "second"},
+        {"b", "a later text replaces a missing one"},
+        {"a", std::nullopt},  // and a later missing text replaces a text
+        {"title", "third"},
+        {"", "an empty key is a key"},
+    });
+    EXPECT_EQ(keys_of(table), (std::vector<std::string>{"", "a", "b", "title"}));
+    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(table.at("title"), "third");
+    EXPECT_EQ(table.at("b"), "a later text replaces a missing one");
+    EXPECT_FALSE(table.at("a").has_value());
+    EXPECT_EQ(table.at(""), "an empty key is a key");
+}
+
+TEST(LocalizeDataTest, LooksUpOnlyWholeKeys) {
+    const LocalizeData table{{"UI_b", "b"}, {"UI_d", "d"}, {"UI_f", std::nullopt}};
+    struct Case {
+        std::string key;
+        bool found;
+    };
+    const Case cases[] = {
+        {"UI_b", true},  {"UI_d", true},   {"UI_f", true},  // a row without a text is still there
+        {"UI_a", false},                                    // before every key
+        {"UI_c", false},                                    // between two keys
+        {"UI_g", false},                                    // after every key
+        {"UI_", false},  {"UI_bb", false},                  // a prefix of a key, a key's extension
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(table.find(c.key) != table.end(), c.found);
+        EXPECT_EQ(table.count(c.key), c.found ? 1u : 0u);
+        EXPECT_EQ(table.contains(c.key), c.found);
+        if (c.found)
+            EXPECT_EQ(table.find(c.key)->first, c.key);
+        else
+            EXPECT_THROW((void)table.at(c.key), std::out_of_range);
+    }
+    const LocalizeData empty;
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.find("UI_b"), empty.end());
+}
+
+// Against a map filled row by row, the way such tables were kept before: the same rows in the same
+// order, the same text for every key, the same misses.
+TEST(LocalizeDataTest, AgreesWithAMapFilledRowByRow) {
+    engine::Random random(20261228);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int count = random.Range(0, 300);
+        const int spread = random.Range(1, 400);  // a small spread repeats keys often
+        Rows rows;
+        std::map<std::string, std::optional<std::string>, std::less<>> expected;
+        for (int i = 0; i < count; ++i) {
+            std::string key = "K" + std::to_string(random.Range(0, spread));
+            std::optional<std::string> value;
+            if (random.Range(0, 5) != 0)
+                value = "text " + std::to_string(i) + std::string(random.Range(0, 40), 'x');
+            expected.insert_or_assign(key, value);
+            rows.emplace_back(std::move(key), std::move(value));
+        }
+        if (round % 4 == 0)  // also the sorted path, which keeps the rows as they came
+            rows.assign(expected.begin(), expected.end());
+        const LocalizeData table(std::move(rows));
+        ASSERT_EQ(table.size(), expected.size());
+        auto it = table.begin();
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(it->first, key);
+            EXPECT_EQ(it->second, value);
+            ++it;
+            EXPECT_EQ(table.find(key)->second, value);
+        }
+        for (int probe = 0; probe < 50; ++probe) {
+            const std::string key = "K" + std::to_string(random.Range(0, spread + 10));
+            EXPECT_EQ(table.contains(key), expected.contains(key)) << key;
+        }
+    }
+}
+
+TEST(LocalizeDataTest, CopiesCompareEqual) {
+    const LocalizeData table{{"b", "2"}, {"a", "1"}};
+    LocalizeData copy = table;
+    EXPECT_EQ(copy, table);
+    EXPECT_NE(copy, (LocalizeData{{"a", "1"}, {"b", "other"}}));
+    EXPECT_EQ(LocalizeData(std::move(copy)), table);
+}
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,59 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/config/config_manager.h"
+#include "framework/core/service_registry.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/game_data_layout.h"
+#include "framework/subsystem_container.h"
+#include "game/model/game_event_manager.h"
+#include "game/model/zarn_manager.h"
+#include "game/testing/service_fakes.h"
+#include "game/testing/shipped_tables.h"
+#include "platform/analytics.h"
+
+namespace game::testing {
+
+// What the tests of the live-ops engine and of the activities built on it share, over `Base`, a
+// fixture that starts the framework with the game's save layout: the analytics events kept in memory,
+// the restaurant modes as a test sets them, the shipped tables (any file replaceable through
+// `overrides`), and the event hub and the progression manager beside the activities.
+template <class Base>
+class LiveOpsTestBase : public Base {
+protected:
+    static constexpr std::uint64_t kHour = 3'600'000;
+    static constexpr std::uint64_t kDay = 86'400'000;
+
+    LiveOpsTestBase()
+        : analytics(platform::DesktopAnalytics::Options{"", true}), analytics_scope(analytics) {}
+
+    // The tables, then the hub and the progression manager, both with the framework's subsystem
+    // container as their parent, as the activity manager finds them in the game.
+    void StartHubAndProgression() {
+        configs = &this->template StartModule<vexa::ConfigManager>(
+            vexa::ParamList{}, ShippedTables(overrides), &vexa::GameConfigGroups());
+        vexa::SubsystemContainer* container = this->framework->SubsystemContainer();
+        hub = &this->root.template AddComponent<GameEventManager>();
+        this->engine.StartTask(*hub, hub->Init(container, {}));
+        zarn = &this->root.template AddComponent<ZarnManager>(configs);
+        this->engine.StartTask(*zarn, zarn->Init(container, {}));
+        EXPECT_TRUE(this->RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
+    }
+
+    vexa::CookStorage& Cook() { return *this->storage->template Storage<vexa::CookStorage>(); }
+
+    platform::DesktopAnalytics analytics;
+    platform::ScopedAnalytics analytics_scope;
+    ScriptedModes modes;
+    vexa::ServiceRegistry::Installation modes_installation;
+    std::map<std::string, std::string> overrides;
+    vexa::ConfigManager* configs = nullptr;
+    GameEventManager* hub = nullptr;
+    ZarnManager* zarn = nullptr;
+};
+
+}  // namespace game::testing
