@@ -14,19 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
 #include "engine/canvas.h"
 #include "engine/file_system.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/resource.h"
-#include "engine/ui_components.h"
-#include "engine/ui_input.h"
-#include "engine/ui_text.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/gamedata/game_data_layout.h"
-#include "framework/localize/localize_text_label.h"
-#include "framework/localize/translator.h"
 #include "framework/services/object_pool_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/lobby/level_choose_ui.h"
@@ -41,7 +35,7 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/rewards/reward_components.h"
-#include "game/testing/game_window_ui.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "game/view/view_components.h"
 #include "platform/format.h"
@@ -92,21 +86,11 @@ public:
     }
 };
 
-class LevelChooseTest : public ZarnManagerTest {
+class LevelChooseTest : public GameUiTest<ZarnManagerTest> {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
-
     LevelChooseTest() {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        vexa::RegisterLocalizeTextLabelComponent();
-        vexa::RegisterWindowComponents();
         RegisterViewComponents();
         RegisterRewardComponents();
-        input = &BuildGameUi(ui_root, layers);
-        install_data_layout = [this](vexa::FrameworkContext& context) {
-            InstallGameUiContext(context, ui_root, layers, audio_node);
-        };
         installs.push_back(services.Install<AdsService>(ads));
         installs.push_back(services.Install<StoreService>(store));
         installs.push_back(services.Install<FindKeyWindowService>(key_window));
@@ -115,10 +99,7 @@ protected:
 
     void SetUp() override {
         ZarnManagerTest::SetUp();
-        ui = framework->UIManager();
-        ASSERT_NE(ui, nullptr);
-        ConnectShippedContent(*framework, no_template_overrides, played);
-        installs.push_back(services.Install<vexa::Translator>(translator));
+        ConnectGameUi();
         level_windows.emplace(*framework);
         installs.push_back(services.Install<LevelChooseWindow>(*level_windows));
     }
@@ -134,20 +115,11 @@ protected:
     // The manager with its wallet and hub, with energy to play.
     void StartGame() {
         for (const auto& [path, json] : tables) overrides[path] = json.dump();
-        hub = &root.AddComponent<GameEventManager>();
-        engine.StartTask(*hub, hub->Init(nullptr, {}));
-        RunFrames(1);
-        StartZarn();
-        Wallet().AddEnergy(5, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+        hub = &StartZarnWithHub();
         // A new save has the first round open.
         ASSERT_EQ(Restaurant().RoundList().front()->State(), RoundState::Unlocked);
     }
 
-    ZarnSublevel* Sublevel(int level_id) {
-        ZarnSublevel* sublevel = nullptr;
-        EXPECT_TRUE(zarn->TryGetSublevel(level_id, sublevel)) << level_id;
-        return sublevel;
-    }
     ZarnLevel* Level(int level_id) {
         ZarnSublevel* sublevel = Sublevel(level_id);
         return sublevel ? &sublevel->Level() : nullptr;
@@ -171,64 +143,18 @@ protected:
         return window;
     }
 
-    template <class T>
-    T* Window() const {
-        return ui->FindWindow<T>(std::string(T::DefaultPrefabPath));
-    }
-
-    // A tap at the centre of the node's rect on the screen; the node (or a child) must be what it hits.
-    void TapAt(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = path.empty() ? &owner.GetObject() : owner.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        TapNode(*node);
-    }
-    void TapNode(engine::Object& node) {
-        ASSERT_TRUE(node.ActiveInHierarchy()) << node.Name() << " is not shown";
-        auto* rect = node.GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << node.Name();
-        // Past the buttons' debounce, as a player's next tap would be.
-        clock.Advance(300);
-        input->Tap(rect->WorldRect().Center());
-        RunFrames(1, kFrame);
-        engine::Object* hit = input->LastHit();
-        bool inside = false;
-        for (engine::Object* at = hit; at; at = at->Parent()) inside = inside || at == &node;
-        EXPECT_TRUE(inside) << "the tap at " << node.Name() << " hit " << (hit ? hit->Name() : std::string("nothing"));
-    }
     void Frames(int n) { RunFrames(n, kFrame); }
-
-    static std::string Text(const vexa::BaseUI& piece, const std::string& path) {
-        engine::Object* node = piece.GetObject().Find(path);
-        if (!node) return "<no node " + path + ">";
-        auto* label = node->GetComponent<engine::RichTextLabel>();
-        return label ? label->GetText() : "<no label " + path + ">";
-    }
-    static bool Shown(const vexa::BaseUI& piece, const std::string& path) {
-        engine::Object* node = piece.GetObject().Find(path);
-        return node && node->ActiveInHierarchy();
-    }
-    int Plays(const std::string& sound) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), "Audio/Sound/" + sound));
-    }
     int Routes(const std::string& route) const {
         return static_cast<int>(std::count(routes.begin(), routes.end(), route));
     }
 
-    engine::Object& ui_root = root.CreateChild("UI");
-    engine::Object& audio_node = root.CreateChild("Audio");
-    std::vector<engine::Object*> layers;
-    engine::UiInput* input = nullptr;
-    vexa::UIManager* ui = nullptr;
     std::map<std::string, nlohmann::json> tables;
     GameEventManager* hub = nullptr;
-    KeyTranslator translator;
     ReadyAds ads;
     RecordingStore store;
     RecordingKeyWindow key_window;
     HeldGuides guides;
     std::optional<LobbyLevelWindows> level_windows;
-    std::vector<std::string> played;
-    const std::map<std::string, std::string> no_template_overrides;
     std::vector<vexa::ServiceRegistry::Installation> installs;
 };
 
