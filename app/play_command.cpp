@@ -248,6 +248,18 @@ private:
     // Taps the node every little while until `done` holds.
     template <class T>
     bool tap_until(const std::string& path, const std::function<bool()>& done) {
+        return retap_until(
+            [&] {
+                if (T* open = window<T>()) tap(*open, path);
+            },
+            done);
+    }
+    bool tap_node_until(engine::Object& node, const std::function<bool()>& done) {
+        return retap_until([&] { tap_node(node); }, done);
+    }
+    // Repeats `tap_once` every little while until `done` holds, touching a running world guide first
+    // where one waits, as a player would.
+    bool retap_until(const std::function<void()>& tap_once, const std::function<bool()>& done) {
         float since_tap = kRetapSeconds;
         float since_guide_tap = kRetapSeconds;
         // A world guide that leads out of the lobby ends the taps there.
@@ -258,7 +270,7 @@ private:
                 since_guide_tap += _options.frame_time;
                 if (follow_world_guide(since_guide_tap)) return false;
                 if (since_tap >= kRetapSeconds) {
-                    if (T* open = window<T>()) tap(*open, path);
+                    tap_once();
                     since_tap = 0.f;
                 }
                 since_tap += _options.frame_time;
@@ -505,25 +517,6 @@ private:
     // Whatever the opening left open over the map (the new restaurant's window).
     void finish_lobby_chain_windows() {
         for (int i = 0; i < 10 && close_top_popup(); ++i) run_until([] { return false; }, kRetapSeconds);
-    }
-    bool tap_node_until(engine::Object& node, const std::function<bool()>& done) {
-        float since_tap = kRetapSeconds;
-        float since_guide_tap = kRetapSeconds;
-        // A world guide that leads out of the lobby ends the taps there.
-        const bool from_lobby = lobby() != nullptr;
-        return run_until(
-            [&] {
-                if (done() || (from_lobby && leaving_lobby())) return true;
-                since_guide_tap += _options.frame_time;
-                if (follow_world_guide(since_guide_tap)) return false;
-                if (since_tap >= kRetapSeconds) {
-                    tap_node(node);
-                    since_tap = 0.f;
-                }
-                since_tap += _options.frame_time;
-                return false;
-            },
-            kLobbyChainSeconds);
     }
 
     // The key box of the level's round, when the keys in hand pay it.
