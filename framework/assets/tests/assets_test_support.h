@@ -17,6 +17,7 @@
 #include "platform/hash.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/trusted_resource_server.h"
 #include "platform/testing/poll_until.h"
 
 namespace vexa::testing {
@@ -135,37 +136,20 @@ public:
 // installs as the current one) serving the folder temp/server.
 class ResourceServerTest : public AssetsTest {
 protected:
-    ResourceServerTest() {
-        engine::files::CreateDirectories(temp / "server");
-        EXPECT_TRUE(certificates.Ok()) << certificates.Error();
-        EXPECT_TRUE(certificates.WriteCaFile(temp / "ca.pem"));
-        server = std::make_unique<platform::testing::TestResourceServer>(temp / "server", certificates);
-        EXPECT_TRUE(server->Ok());
-        client =
-            std::make_unique<platform::CurlHttpClient>(platform::CurlHttpClient::Settings{temp / "ca.pem"});
-        platform::SetCurrentHttpClient(client.get());
-    }
-    ~ResourceServerTest() override {
-        // The client first: its connections close, so the server's workers end at once.
-        platform::SetCurrentHttpClient(nullptr);
-        client.reset();
-        server->Stop();
-    }
+    ResourceServerTest() { EXPECT_TRUE(network.Ok()) << network.Error(); }
 
-    std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
+    std::string Url(const std::string& path) const { return network.server->BaseUrl() + path; }
     void Serve(const std::string& path, const std::string& bytes) { Write(temp / ("server" + path), bytes); }
 
     // Runs frames until `done`, letting the network work between them.
     bool RunUntilReal(const std::function<bool()>& done) {
         return platform::testing::PollUntil(done, [&] {
             engine.RunFrame(1.f / 60.f);
-            client->Wait(2);
+            network.client->Wait(2);
         });
     }
 
-    platform::testing::TestCertificates certificates;
-    std::unique_ptr<platform::testing::TestResourceServer> server;
-    std::unique_ptr<platform::CurlHttpClient> client;
+    platform::testing::TrustedResourceServer network{temp / "server", temp / "ca.pem"};
 };
 
 }  // namespace vexa::testing

@@ -31,7 +31,7 @@ struct Outcome {
 class DownloadManagerTest : public ResourceServerTest {
 protected:
     DownloadManagerTest() {
-        WriteSettings(server->BaseUrl());
+        WriteSettings(network.server->BaseUrl());
         versions = &StartModule<VersionManager>();  // also polls the HTTP client every frame
         downloads = &StartModule<DownloadManager>();
     }
@@ -59,7 +59,7 @@ protected:
     }
     std::vector<platform::testing::TestResourceServer::Request> Gets(const std::string& name) {
         std::vector<platform::testing::TestResourceServer::Request> out;
-        for (const auto& r : server->Requests())
+        for (const auto& r : network.server->Requests())
             if (r.method == "GET" && r.path == "/Android/1_0_0/" + name) out.push_back(r);
         return out;
     }
@@ -88,13 +88,13 @@ TEST_F(DownloadManagerTest, AFreshDownloadArrivesInFragmentsAndIsSavedOnce) {
     EXPECT_FALSE(engine::files::Exists(data->TempPath));
     ASSERT_EQ(Gets("config/worldconfig.ab").size(), 1u);
     EXPECT_EQ(Gets("config/worldconfig.ab")[0].range, "bytes=0-25000");
-    EXPECT_EQ(server->Count("HEAD", "/Android/1_0_0/config/worldconfig.ab"), 1);
+    EXPECT_EQ(network.server->Count("HEAD", "/Android/1_0_0/config/worldconfig.ab"), 1);
     EXPECT_EQ(data->RetryTimes, 0);
 }
 
 TEST_F(DownloadManagerTest, AnInterruptedTransferResumesFromTheBytesOnDisk) {
     const std::string bytes = pattern(25000, 'b');
-    server->CutNextAfter("/Android/1_0_0/ui/common.ab", 12000);
+    network.server->CutNextAfter("/Android/1_0_0/ui/common.ab", 12000);
     Outcome outcome;
     auto data = Start("ui/common.ab", bytes, outcome);
     ASSERT_TRUE(RunUntilReal([&] { return outcome.calls > 0; }));
@@ -161,25 +161,25 @@ TEST_F(DownloadManagerTest, AtMostFourRunWhileTheOthersWait) {
     std::vector<std::shared_ptr<DownloadData>> data;
     for (int i = 0; i < 6; ++i) {
         const std::string name = "world" + std::to_string(i) + ".ab";
-        server->Hold("/Android/1_0_0/" + name);
+        network.server->Hold("/Android/1_0_0/" + name);
         data.push_back(
             Start(name, pattern(5000, static_cast<char>('e' + i)), outcomes[static_cast<size_t>(i)]));
     }
     RunFrames(1);
     EXPECT_EQ(downloads->RunningTaskCount(), 4);
     EXPECT_EQ(downloads->WaitingCount(), 2);
-    ASSERT_TRUE(RunUntilReal([&] { return server->ActiveGets() == 4; }));
+    ASSERT_TRUE(RunUntilReal([&] { return network.server->ActiveGets() == 4; }));
     for (int i = 0; i < 20; ++i) {
         engine.RunFrame(1.f / 60.f);
-        client->Wait(2);
+        network.client->Wait(2);
     }
-    EXPECT_EQ(server->ActiveGets(), 4);
-    EXPECT_EQ(server->Count("HEAD", "/Android/1_0_0/world4.ab"), 0);  // the fifth has not started
+    EXPECT_EQ(network.server->ActiveGets(), 4);
+    EXPECT_EQ(network.server->Count("HEAD", "/Android/1_0_0/world4.ab"), 0);  // the fifth has not started
 
-    server->Release("/Android/1_0_0/world0.ab");
-    ASSERT_TRUE(RunUntilReal([&] { return server->Count("HEAD", "/Android/1_0_0/world4.ab") == 1; }));
-    EXPECT_EQ(server->Count("HEAD", "/Android/1_0_0/world5.ab"), 0);
-    for (int i = 1; i < 6; ++i) server->Release("/Android/1_0_0/world" + std::to_string(i) + ".ab");
+    network.server->Release("/Android/1_0_0/world0.ab");
+    ASSERT_TRUE(RunUntilReal([&] { return network.server->Count("HEAD", "/Android/1_0_0/world4.ab") == 1; }));
+    EXPECT_EQ(network.server->Count("HEAD", "/Android/1_0_0/world5.ab"), 0);
+    for (int i = 1; i < 6; ++i) network.server->Release("/Android/1_0_0/world" + std::to_string(i) + ".ab");
     ASSERT_TRUE(RunUntilReal([&] {
         for (const Outcome& o : outcomes)
             if (o.calls == 0) return false;
@@ -189,7 +189,7 @@ TEST_F(DownloadManagerTest, AtMostFourRunWhileTheOthersWait) {
         EXPECT_EQ(o.calls, 1);
         EXPECT_EQ(o.result, DownloadResult::Success);
     }
-    EXPECT_EQ(server->MaxActiveGets(), 4);
+    EXPECT_EQ(network.server->MaxActiveGets(), 4);
 }
 
 TEST_F(DownloadManagerTest, AGroupReportsOneProgressAndOneOutcomeAndSavesTogether) {
@@ -200,7 +200,7 @@ TEST_F(DownloadManagerTest, AGroupReportsOneProgressAndOneOutcomeAndSavesTogethe
     RestartWith(listed);  // the version manager gives the addresses
     Offer(a.Name, first);
     Offer(b.Name, second);
-    server->Hold("/Android/1_0_0/map/map2.ab");
+    network.server->Hold("/Android/1_0_0/map/map2.ab");
 
     int calls = 0;
     DownloadResult result = DownloadResult::None;
@@ -219,7 +219,7 @@ TEST_F(DownloadManagerTest, AGroupReportsOneProgressAndOneOutcomeAndSavesTogethe
     EXPECT_FALSE(engine::files::Exists(Downloaded("map/map1.ab")));  // saved only with the second
     EXPECT_TRUE(engine::files::Exists(Downloaded("map/map1.ab.temp")));
 
-    server->Release("/Android/1_0_0/map/map2.ab");
+    network.server->Release("/Android/1_0_0/map/map2.ab");
     ASSERT_TRUE(RunUntilReal([&] { return calls > 0; }));
     RunFrames(3);
     EXPECT_EQ(calls, 1);
@@ -247,8 +247,8 @@ TEST_F(DownloadManagerTest, AFailedMemberEndsTheGroupOnceAndTheRestCarryOnQuietl
     Offer("g/broken.ab", broken);
     Offer("g/next.ab", next);
     Offer("g/last.ab", last);
-    server->Hold("/Android/1_0_0/g/held.ab");
-    server->Hold("/Android/1_0_0/g/next.ab");
+    network.server->Hold("/Android/1_0_0/g/held.ab");
+    network.server->Hold("/Android/1_0_0/g/next.ab");
 
     int calls = 0;
     DownloadResult result = DownloadResult::None;
@@ -335,7 +335,7 @@ TEST_F(DownloadManagerTest, ANameThatWouldLeaveTheDownloadFolderIsRefused) {
     RunFrames(2);
     EXPECT_EQ(group_calls, 1);
     EXPECT_EQ(group_result, DownloadResult::Failed);
-    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_TRUE(network.server->Requests().empty());
     EXPECT_TRUE(log.Contains("refused [../evil.ab]"));
     EXPECT_FALSE(engine::files::Exists(temp / "data/Download/evil.ab"));
     EXPECT_FALSE(engine::files::Exists(temp / "data/evil.ab"));

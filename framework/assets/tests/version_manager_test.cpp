@@ -21,7 +21,7 @@ protected:
         world = Listed(local, "config/worldconfig.ab", "world bytes", {"config/common.ab"});
     }
     VersionManager& Start(const std::string& version = "1.0.0") {
-        WriteSettings(server->BaseUrl(), version);
+        WriteSettings(network.server->BaseUrl(), version);
         WriteLocalVersion(local, version);
         return StartModule<VersionManager>();
     }
@@ -48,7 +48,7 @@ TEST_F(VersionManagerTest, ReadsTheSettingsAndTheLocalVersionFileFromTheBuiltInR
 }
 
 TEST_F(VersionManagerTest, StartsInOneFrame) {
-    WriteSettings(server->BaseUrl());
+    WriteSettings(network.server->BaseUrl());
     WriteLocalVersion(local);
     auto& versions = root.AddComponent<VersionManager>();
     engine.StartTask(versions, versions.Init(nullptr, {}));
@@ -58,7 +58,7 @@ TEST_F(VersionManagerTest, StartsInOneFrame) {
 }
 
 TEST_F(VersionManagerTest, WithoutALocalVersionFileNothingIsListed) {
-    WriteSettings(server->BaseUrl(), "9.9.9");
+    WriteSettings(network.server->BaseUrl(), "9.9.9");
     VersionManager& versions = StartModule<VersionManager>();
     EXPECT_TRUE(versions.VersionData().AssetBundleInfoDict.empty());
     EXPECT_EQ(versions.GetRemoteAssetBundleUrl("config/common.ab"), "");
@@ -73,7 +73,7 @@ TEST_F(VersionManagerTest, WithoutSettingsTheDefaultsServeAndTheFaultIsLogged) {
 
 TEST_F(VersionManagerTest, AddressesOfFilesAndListedBundles) {
     VersionManager& versions = Start();
-    const std::string base = server->BaseUrl() + "/Android/3_2_1/";
+    const std::string base = network.server->BaseUrl() + "/Android/3_2_1/";
     EXPECT_EQ(versions.GetRemoteFileUrl("upload/share/cake.jpg"), base + "upload/share/cake.jpg");
     EXPECT_EQ(versions.GetRemoteAssetBundleUrl("config/common.ab"), base + "config/common.ab");
     EXPECT_EQ(versions.GetRemoteAssetBundleUrl("config/unlisted.ab"), "");
@@ -123,8 +123,8 @@ TEST_F(VersionManagerTest, TheRemoteVersionFileIsFetchedOnceAndComparedWithTheDo
     EXPECT_EQ(results, std::vector<bool>{true});
     ASSERT_NE(versions.RemoteVersionData(), nullptr);
     EXPECT_EQ(versions.RemoteVersionData()->Version, "3_2_2");
-    EXPECT_EQ(server->Count("GET", "/Android/remote_version.1.0.0.txt"), 1);
-    EXPECT_TRUE(log.Contains("LoadRemoteVersionData Success: url = " + server->BaseUrl() +
+    EXPECT_EQ(network.server->Count("GET", "/Android/remote_version.1.0.0.txt"), 1);
+    EXPECT_TRUE(log.Contains("LoadRemoteVersionData Success: url = " + network.server->BaseUrl() +
                              "/Android/remote_version.1.0.0.txt"));
 
     EXPECT_FALSE(versions.CheckAssetBundleChanged("config/common.ab"));

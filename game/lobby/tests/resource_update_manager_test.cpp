@@ -19,6 +19,7 @@
 #include "platform/hash.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/trusted_resource_server.h"
 #include "platform/testing/local_certificates.h"
 #include "platform/testing/poll_until.h"
 
@@ -42,16 +43,9 @@ protected:
         app.streaming_assets_path = temp / "package";
         app.persistent_data_path = temp / "data";
         engine::Resources::SetRoot("");
-        engine::files::CreateDirectories(temp / "server");
-        EXPECT_TRUE(certificates.Ok()) << certificates.Error();
-        EXPECT_TRUE(certificates.WriteCaFile(temp / "ca.pem"));
-        server = std::make_unique<platform::testing::TestResourceServer>(temp / "server", certificates);
-        EXPECT_TRUE(server->Ok());
-        client =
-            std::make_unique<platform::CurlHttpClient>(platform::CurlHttpClient::Settings{temp / "ca.pem"});
-        platform::SetCurrentHttpClient(client.get());
+        EXPECT_TRUE(network.Ok()) << network.Error();
         write(temp / "package/Resources/ProjectConfiguration/AssetVersionFile.asset",
-              R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": ")" + server->BaseUrl() +
+              R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": ")" + network.server->BaseUrl() +
                   R"(", "Version": "1.0.0"}], "PlatformIndex": 0, "SpriteAtlasConfigPath": ""})");
         vexa::AssetVersionData listed;
         listed.Version = "1_0_0";  // the folder of this data version on the server
@@ -61,9 +55,6 @@ protected:
         write(temp / "package/Resources/local_version.1.0.0.txt", listed.ToJson());
     }
     ~ResourceDownloadTest() override {
-        platform::SetCurrentHttpClient(nullptr);
-        client.reset();
-        server->Stop();
         engine::Resources::SetRoot(previous_root);
     }
 
@@ -105,10 +96,10 @@ protected:
     bool RunUntilReal(const std::function<bool()>& done) {
         return platform::testing::PollUntil(done, [&] {
             engine.RunFrame(1.f / 60.f);
-            client->Wait(2);
+            network.client->Wait(2);
         });
     }
-    int Gets(const std::string& name) const { return server->Count("GET", "/Android/1_0_0/" + name); }
+    int Gets(const std::string& name) const { return network.server->Count("GET", "/Android/1_0_0/" + name); }
 
     static void list(vexa::AssetVersionData& data, const std::string& name, const std::string& bytes) {
         data.AssetBundleInfoDict[name] = vexa::AssetBundleInfo{name, {}, platform::Md5Hex(bytes), 0};
@@ -120,9 +111,7 @@ protected:
 
     std::string previous_root;
     engine::testing::TempFolder temp;
-    platform::testing::TestCertificates certificates;
-    std::unique_ptr<platform::testing::TestResourceServer> server;
-    std::unique_ptr<platform::CurlHttpClient> client;
+    platform::testing::TrustedResourceServer network{temp / "server", temp / "ca.pem"};
     ResourceUpdateManager* updater = nullptr;
 };
 
@@ -171,7 +160,7 @@ TEST_F(ResourceDownloadTest, AFailedRestaurantDownloadIsReportedAndARetryFetches
     EXPECT_EQ(Map3().ResourceState(), RestaurantResourceState::NotReady)
         << "a failed download leaves the restaurant ready to be asked again";
     EXPECT_GT(Gets("config/mapconfig/map3config.ab") +
-                  server->Count("HEAD", "/Android/1_0_0/config/mapconfig/map3config.ab"),
+                  network.server->Count("HEAD", "/Android/1_0_0/config/mapconfig/map3config.ab"),
               1)
         << "the download manager retried before giving up";
 
@@ -200,7 +189,7 @@ TEST_F(ResourceDownloadTest, WithoutNetworkADownloadFailsAtOnceAndNothingIsAsked
     EXPECT_EQ(reports.failed, 1) << "reported inside the call, not left Downloading";
     EXPECT_EQ(Map3().ResourceState(), RestaurantResourceState::NotReady);
     RunFrames(5);
-    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_TRUE(network.server->Requests().empty());
 }
 
 TEST_F(ResourceDownloadTest, AWorldFetchesItsListedBundlesAndOnceCurrentSucceedsAtOnce) {
@@ -221,14 +210,14 @@ TEST_F(ResourceDownloadTest, AWorldFetchesItsListedBundlesAndOnceCurrentSucceeds
     EXPECT_TRUE(log.Contains("not found remote AssetBundle [audio/music/world2.ab]"));
     EXPECT_EQ(Gets("prefab/ui/world2.ab"), 1);
     EXPECT_EQ(Gets("audio/music/world2.ab"), 0) << "a bundle the version data lacks is skipped";
-    const int asked = static_cast<int>(server->Requests().size());
+    const int asked = static_cast<int>(network.server->Requests().size());
 
     // Now current on the device: nothing to fetch, so the answer comes inside the call.
     updater->UpdateWorldResource(*world);
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(failed, 0);
     RunFrames(5);
-    EXPECT_EQ(static_cast<int>(server->Requests().size()), asked);
+    EXPECT_EQ(static_cast<int>(network.server->Requests().size()), asked);
 }
 
 TEST_F(ResourceDownloadTest, WipingDownloadsEmptiesTheFolderAndTheUnlockOrdersAndGoesToTheLobby) {
