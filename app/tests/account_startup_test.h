@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/core/logger.h"
@@ -33,8 +34,6 @@ namespace game::testing {
 class AccountStartUpTest : public ::testing::Test {
 protected:
     AccountStartUpTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
         tools::GameServer::Settings settings;
         settings.data_dir = (dir.Path() / "server").string();
         settings.clock = &clock;
@@ -46,9 +45,6 @@ protected:
     }
     ~AccountStartUpTest() override {
         server->Stop();
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
     }
 
     // One run of the program on `folder`, pointed at the local server; `before_game` sets the device
@@ -124,7 +120,7 @@ protected:
         return count;
     }
 
-    engine::MemoryLogSink sink;
+    ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
     platform::ManualClock clock{1'700'000'000'000ull};
     platform::ScopedClock clock_scope{clock};

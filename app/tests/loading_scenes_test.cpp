@@ -12,6 +12,8 @@
 
 #include "app/testing/game_process.h"
 #include "app/testing/packaged_data.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_image.h"
@@ -29,8 +31,8 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/template_components.h"
 #include "platform/http_client.h"
-#include "platform/testing/http_test_server.h"
 #include "platform/testing/poll_until.h"
+#include "platform/testing/trusted_resource_server.h"
 
 namespace game {
 namespace {
@@ -93,15 +95,6 @@ ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& don
 
 class LoadingScenesTest : public ::testing::Test {
 protected:
-    LoadingScenesTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-    }
-    ~LoadingScenesTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
     static vexa::BaseScene* Scene(Game& game) {
         vexa::SceneManager* scenes = game.Framework().SceneManager();
         return scenes ? scenes->CurrentScene() : nullptr;
@@ -119,7 +112,7 @@ protected:
         Zarn(game)->FinishLevel(level->LevelParam().Sublevel->Level());
         run.RunFrames(60);
     }
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
 };
 
@@ -138,8 +131,7 @@ TEST_F(LoadingScenesTest, ALevelLoadShowsTheRestaurantIconAndFillsForAtLeastItsP
     EXPECT_NE(record.last_text.find("100"), std::string::npos) << record.last_text;
     // The window went with its loading scene.
     run.RunFrames(2);
-    auto* window =
-        game.Framework().UIManager()->FindWindow<LoadingUI>(std::string(LoadingUI::DefaultPrefabPath));
+    auto* window = testing::RunWindow<LoadingUI>(run);
     EXPECT_TRUE(!window || window->State() != vexa::WindowUI::WindowState::Opened);
 }
 
@@ -230,16 +222,9 @@ TEST_F(WorldDownloadTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
 // The resource server holds the bundle: the bar follows the download to 1, the world re-checks its
 // resources and is ready once the lobby starts.
 TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby) {
-    platform::testing::TestCertificates certificates;
-    ASSERT_TRUE(certificates.Ok()) << certificates.Error();
-    const std::string ca_file = (build.Path() / "ca.pem").string();
-    ASSERT_TRUE(certificates.WriteCaFile(ca_file));
-    std::filesystem::create_directories(packaged.ServerDir());
-    platform::testing::TestResourceServer server(packaged.ServerDir(), certificates);
-    ASSERT_TRUE(server.Ok());
-    platform::CurlHttpClient client(platform::CurlHttpClient::Settings{ca_file});
-    platform::ScopedHttpClient use_client(client);
-    Pack(server.BaseUrl());
+    platform::testing::TrustedResourceServer network(packaged.ServerDir(), build.Path() / "ca.pem");
+    ASSERT_TRUE(network.Ok()) << network.Error();
+    Pack(network.server->BaseUrl());
     OpenTheSecondWorld();
     sink.Clear();
 
@@ -263,12 +248,12 @@ TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby)
             state_at_lobby = Zarn(game)->GetWorld(2)->ResourceState();
             return true;
         },
-        &client);
+        network.client.get());
     EXPECT_TRUE(download_started);
     ASSERT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr);
     EXPECT_EQ(state_at_lobby, WorldResourceState::Downloaded) << "the world re-checked its resources";
     EXPECT_FALSE(sink.Contains("world bundles could not be downloaded"));
-    const auto requests = server.Requests();
+    const auto requests = network.server->Requests();
     for (const char* bundle : kWorldBundles) {
         EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                                 [&](const auto& r) { return r.method == "GET" && r.path.ends_with(bundle); }),

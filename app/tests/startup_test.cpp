@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/assets/download_manager.h"
@@ -39,15 +40,6 @@ namespace {
 // Whole runs of the start-up on the built package, with every log line captured.
 class StartUpTest : public ::testing::Test {
 protected:
-    StartUpTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-    }
-    ~StartUpTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
     static ZarnManager* Zarn(Game& game) {
         vexa::SubsystemContainer* container = game.Framework().SubsystemContainer();
         return container ? container->Subsystem<ZarnManager>() : nullptr;
@@ -65,7 +57,7 @@ protected:
                 out.push_back(line.text);
         return out;
     }
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
 };
 
