@@ -10,12 +10,9 @@
 #include "app/game.h"
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
-#include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/core/logger.h"
 #include "framework/gamedata/common_storage.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/account/api_settings.h"
@@ -66,20 +63,10 @@ protected:
             platform::testing::PauseBriefly();
         });
     }
-    static AccountManager* Account(GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<AccountManager>() : nullptr;
-    }
-    static APIManager* Api(GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<APIManager>() : nullptr;
-    }
-    static ZarnManager* Zarn(GameProcess& run) {
-        return run.GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
-    }
-    static vexa::BaseScene* Scene(GameProcess& run) {
-        return run.GetGame().Framework().SceneManager()->CurrentScene();
-    }
+    static AccountManager* Account(GameProcess& run) { return run.Subsystem<AccountManager>(); }
+    static APIManager* Api(GameProcess& run) { return run.Subsystem<APIManager>(); }
+    static ZarnManager* Zarn(GameProcess& run) { return run.Subsystem<ZarnManager>(); }
+    static vexa::BaseScene* Scene(GameProcess& run) { return run.CurrentScene(); }
     // Started, with nothing under way.
     static bool Started(GameProcess& run) {
         if (!Until(run, [&] { return run.GetGame().IsGameStarted(); })) return false;

@@ -15,13 +15,9 @@
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
 #include "engine/camera.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
-#include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
@@ -62,9 +58,9 @@ protected:
         return testing::RunWindow<T>(*run);
     }
     ZarnManager& Zarn() {
-        return *run->GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
+        return *run->Subsystem<ZarnManager>();
     }
-    vexa::BaseScene* Scene() { return run->GetGame().Framework().SceneManager()->CurrentScene(); }
+    vexa::BaseScene* Scene() { return run->CurrentScene(); }
     // One frame, the clock the double taps read moving with it.
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -138,13 +134,10 @@ protected:
         return {at.x, at.y};
     }
     WorldGuideManager* WorldTutorial() {
-        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        auto* guides = run->Subsystem<GuideManager>();
         return guides ? guides->WorldGuide() : nullptr;
     }
-    GameGuideManager* Tutorial() {
-        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        return guides ? guides->GameGuide() : nullptr;
-    }
+    GameGuideManager* Tutorial() { return testing::RunLevelTutorial(*run); }
     // Plays the level on the screen until it settles; a tap at most every other frame.
     RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
         const int frames = static_cast<int>(max_seconds / kFrame);

@@ -10,12 +10,8 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
-#include "engine/log.h"
 #include "engine/testing/temp_folder.h"
-#include "engine/ui_input.h"
 #include "framework/core/logger.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/model/restaurant_share_data.h"
@@ -29,15 +25,11 @@ namespace {
 
 class LevelTutorialRunTest : public ::testing::Test {
 protected:
-    static GameGuideManager* Tutorial(Game& game) {
-        auto* guides = game.Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        return guides ? guides->GameGuide() : nullptr;
-    }
     // Enters the first level and waits until its target window has closed by itself.
     static RestaurantScene* PlayFirstLevel(testing::GameProcess& run) {
         Game& game = run.GetGame();
         EXPECT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-        auto* level = dynamic_cast<RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
+        auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
         EXPECT_NE(level, nullptr);
         if (!level) return nullptr;
         EXPECT_TRUE(run.RunUntil(
@@ -48,7 +40,7 @@ protected:
     // failed) when the level or a running tutorial is missing.
     static GameGuideManager* FirstLesson(testing::GameProcess& run, RestaurantScene*& level) {
         level = PlayFirstLevel(run);
-        GameGuideManager* tutorial = level ? Tutorial(run.GetGame()) : nullptr;
+        GameGuideManager* tutorial = level ? testing::RunLevelTutorial(run) : nullptr;
         const bool running = tutorial && tutorial->IsRunning();
         EXPECT_TRUE(running) << "play's start is the first level's trigger";
         return running ? tutorial : nullptr;
@@ -104,8 +96,8 @@ TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWh
     RestaurantScene* level = PlayFirstLevel(again);
     ASSERT_NE(level, nullptr);
     again.RunFrames(30);
-    ASSERT_NE(Tutorial(again.GetGame()), nullptr);
-    EXPECT_FALSE(Tutorial(again.GetGame())->IsRunning()) << "the tutorial is remembered as done";
+    ASSERT_NE(testing::RunLevelTutorial(again), nullptr);
+    EXPECT_FALSE(testing::RunLevelTutorial(again)->IsRunning()) << "the tutorial is remembered as done";
     EXPECT_EQ(StepLines().size(), first_run_steps);
     EXPECT_FALSE(level->InPause());
 }

@@ -8,11 +8,8 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
-#include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/ui/ui_manager.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/level_failed_ui.h"
 #include "game/restaurant/level_retry_ui.h"
@@ -37,7 +34,7 @@ TEST_F(LevelWindowsRunTest, TheFirstLevelShowsItsTargetsAndEndsInTheFailedWindow
     testing::GameProcess run(dir.Path().string());
     Game& game = run.GetGame();
     ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-    auto* level = dynamic_cast<RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
+    auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(run.RunUntil([&] {
         auto* target = RunWindow<StartGameTargetUI>(run);

@@ -17,8 +17,6 @@
 #include "debug/restaurant_robot.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/restaurant/restaurant_scene.h"
@@ -151,7 +149,7 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
 class RobotInLevelTest : public ::testing::Test {
 protected:
     RestaurantScene* Level() {
-        return dynamic_cast<RestaurantScene*>(run.GetGame().Framework().SceneManager()->CurrentScene());
+        return dynamic_cast<RestaurantScene*>(run.CurrentScene());
     }
     void CloseTarget() {
         Game& game = run.GetGame();
@@ -163,8 +161,7 @@ protected:
     }
     // The first level's tutorial, played through by touches where it waits, as a new player would.
     void FinishTutorial() {
-        auto* guides = run.GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        GameGuideManager* tutorial = guides ? guides->GameGuide() : nullptr;
+        GameGuideManager* tutorial = testing::RunLevelTutorial(run);
         ASSERT_NE(tutorial, nullptr);
         testing::FollowLevelTutorial(run, *tutorial, 30, 60 * 60);
         ASSERT_FALSE(tutorial->IsRunning());

@@ -13,6 +13,7 @@
 #include "engine/ui_input.h"
 #include "framework/ui/base_ui.h"
 #include "game/guide/game_guide_manager.h"
+#include "game/guide/guide_manager.h"
 #include "game/testing/window_taps.h"
 #include "platform/clock.h"
 
@@ -22,6 +23,12 @@ namespace game::testing {
 template <class T>
 T* RunWindow(GameProcess& run) {
     return FindGameWindow<T>(*run.GetGame().Framework().UIManager());
+}
+
+// The run's in-level tutorial; null before the guide manager is registered.
+inline GameGuideManager* RunLevelTutorial(GameProcess& run) {
+    auto* guides = run.Subsystem<GuideManager>();
+    return guides ? guides->GameGuide() : nullptr;
 }
 
 // Touches where the running level tutorial waits, one every `every` frames, until no guide runs or
