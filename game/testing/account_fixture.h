@@ -194,6 +194,10 @@ public:
             if (line.text.find("SendRequest[" + type + "]") != std::string::npos) ++count;
         return count;
     }
+    template <class W>
+    W* Window() const {
+        return FindGameWindow<W>(*framework->UIManager());
+    }
     vexa::CommonWindow* Notice() const {
         return framework->UIManager()->FindWindow<vexa::CommonWindow>(std::string());
     }
