@@ -80,7 +80,8 @@ bool JsonDirectValue::fail() {
 bool JsonDirectValue::Failed() const { return !_state || _state->failed; }
 
 // A fresh value of the text: its kind told by its first character, as the parser itself tells it.
-void JsonDirectValue::start(JsonDirectState* state) {
+// Inlined into the steps of a walk: it runs once per value.
+[[gnu::always_inline]] inline void JsonDirectValue::start(JsonDirectState* state) {
     _state = state;
     _started = false;
     const std::string_view token = QB_DIRECT_AS(ParsedValue).raw_json_token();
@@ -217,7 +218,7 @@ bool JsonDirectValue::begin_walk(Kind kind, Get get) {
 // The walk's iterator on its next member or element; null at the end, which closes the container, or
 // after a failure.
 template <class Iterator>
-Iterator* JsonDirectValue::step_walk() {
+[[gnu::always_inline]] inline Iterator* JsonDirectValue::step_walk() {
     if (Failed()) return nullptr;
     Iterator& it = QB_DIRECT_AS(Iterator);
     if (_started)
