@@ -162,6 +162,8 @@ inline bool NumberAsFloat(const Number& number, float& out) {
 // A scalar's own characters, without the blanks that may follow it.
 inline std::string_view Token(simdjson::ondemand::value& json) {
     std::string_view raw = json.raw_json_token();
+    // Mostly a structural character follows at once: nothing to trim (every blank sorts below '!').
+    if (!raw.empty() && static_cast<unsigned char>(raw.back()) > ' ') return raw;
     while (!raw.empty() &&
            (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
         raw.remove_suffix(1);
