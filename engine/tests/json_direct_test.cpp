@@ -312,8 +312,9 @@ TEST(JsonDirect, FieldsKeepTheirValuesWhereTheTextSaysNothing) {
     EXPECT_EQ(rows[0].Shared, nullptr);
 }
 
-// A float is the one nearest its digits, also where the double nearest them lies on the midpoint
-// between two floats, and rounding that double again would land one step aside.
+// A float is the one nearest its digits: where the double nearest them lies on the midpoint between two
+// floats, and rounding that double again would land one step aside, and where few digits are read the
+// short way.
 TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
     engine::Random random(24);
     std::vector<std::string> texts;
@@ -329,7 +330,18 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
         char plain[32];
         std::snprintf(plain, sizeof plain, "%.9g", static_cast<double>(single));
         texts.insert(texts.end(), {exact, above, plain});
+        // And the few digits tables mostly hold, up to and past where a float holds them exactly.
+        std::string digits = std::to_string(random.Range(0, (1 << 24) + 20));
+        const int point = random.Range(0, static_cast<int>(digits.size()) + 12);
+        if (point >= static_cast<int>(digits.size()))
+            digits = "0." + std::string(static_cast<std::size_t>(point) - digits.size(), '0') + digits;
+        else
+            digits.insert(digits.size() - static_cast<std::size_t>(point), ".");
+        if (digits.front() == '.') digits.insert(0, "0");
+        if (digits.back() == '.') digits += '0';
+        texts.push_back(random.Range(0, 2) == 0 ? digits : "-" + digits);
     }
+    texts.insert(texts.end(), {"-0.0", "0.0", "16777216.0", "16777217.0", "0.0000000001", "1677721.7"});
     for (const std::string& number : texts) {
         SCOPED_TRACE(number);
         float nearest = 0.f;

@@ -34,24 +34,27 @@ LocalizeData::LocalizeData(std::vector<value_type> rows) {
         _rows = std::move(rows);
         return;
     }
-    // Rows are sorted by position, not moved about, and by the first sixteen bytes of their keys as two
-    // numbers: keys share long beginnings ("UI_button_"), and most comparisons end there without a
+    // Rows are sorted by position, not moved about, and by the first twenty-four bytes of their keys as
+    // three numbers: keys share long beginnings ("UI_button_"), and most comparisons end there without a
     // call. Among equal keys the later row sorts last.
     struct Place {
-        std::uint64_t head, next;
+        std::uint64_t head, next, third;
         std::uint32_t index;
     };
     std::vector<Place> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string& key = rows[i].first;
-        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), static_cast<std::uint32_t>(i)};
+        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), big_endian_word(key, 16),
+                    static_cast<std::uint32_t>(i)};
     }
     const auto same_key = [&rows](const Place& a, const Place& b) {
-        return a.head == b.head && a.next == b.next && rows[a.index].first == rows[b.index].first;
+        return a.head == b.head && a.next == b.next && a.third == b.third &&
+               rows[a.index].first == rows[b.index].first;
     };
     std::sort(order.begin(), order.end(), [&rows](const Place& a, const Place& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.next != b.next) return a.next < b.next;
+        if (a.third != b.third) return a.third < b.third;
         const int by_key = rows[a.index].first.compare(rows[b.index].first);
         return by_key != 0 ? by_key < 0 : a.index < b.index;
     });
