@@ -104,6 +104,35 @@ TEST(LocalizeDataTest, AgreesWithAMapFilledRowByRow) {
     }
 }
 
+// Keys around the length the sort tells apart without comparing them whole: long shared beginnings,
+// keys that are the start of others, zero bytes inside and at the end.
+TEST(LocalizeDataTest, KeysOfEveryLengthAroundTheirSortedBeginningAgreeWithAMap) {
+    const std::string lead = "UI_button_claim_reward_";  // 23 bytes
+    const std::vector<std::string> tails = {"", "a", "b", "ab", std::string("a\0", 2), std::string("\0", 1), std::string("a\0b", 3),
+                                            "abcdefgh", "abcdefghi", "b0", "zzzz"};
+    engine::Random random(24);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Rows rows;
+        std::map<std::string, std::optional<std::string>, std::less<>> expected;
+        for (int i = 0; i < 120; ++i) {
+            std::string key = lead.substr(0, static_cast<std::size_t>(random.Range(20, 24))) +
+                              tails[static_cast<std::size_t>(random.Range(0, static_cast<int>(tails.size())))];
+            std::string value = "text " + std::to_string(i);
+            expected.insert_or_assign(key, value);
+            rows.emplace_back(std::move(key), std::move(value));
+        }
+        const LocalizeData table(std::move(rows));
+        ASSERT_EQ(table.size(), expected.size());
+        auto it = table.begin();
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(it->first, key);
+            EXPECT_EQ(it->second, value);
+            ++it;
+        }
+    }
+}
+
 TEST(LocalizeDataTest, CopiesCompareEqual) {
     const LocalizeData table{{"b", "2"}, {"a", "1"}};
     LocalizeData copy = table;
