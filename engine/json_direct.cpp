@@ -69,7 +69,8 @@ bool same_bytes(const char* a, const char* b, std::size_t size) {
             if (differ(a + at, b + at, std::uint64_t{})) return false;
         return size % 8 == 0 || !differ(a + size - 8, b + size - 8, std::uint64_t{});
     }
-    if (size >= 4) return !differ(a, b, std::uint32_t{}) && !differ(a + size - 4, b + size - 4, std::uint32_t{});
+    if (size >= 4)
+        return !differ(a, b, std::uint32_t{}) && !differ(a + size - 4, b + size - 4, std::uint32_t{});
     for (std::size_t at = 0; at < size; ++at)
         if (a[at] != b[at]) return false;
     return true;
@@ -86,7 +87,8 @@ constexpr auto kKindOfFirst = [] {
     kinds['t'] = kinds['f'] = JsonDirectValue::Kind::Bool;
     kinds['n'] = JsonDirectValue::Kind::Null;
     kinds['-'] = JsonDirectValue::Kind::Number;
-    for (char digit = '0'; digit <= '9'; ++digit) kinds[static_cast<unsigned char>(digit)] = JsonDirectValue::Kind::Number;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        kinds[static_cast<unsigned char>(digit)] = JsonDirectValue::Kind::Number;
     return kinds;
 }();
 

@@ -319,8 +319,8 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
     engine::Random random(24);
     std::vector<std::string> texts;
     for (int i = 0; i < 300; ++i) {
-        const float single = std::ldexp(1.f + static_cast<float>(random.Range(0, 1 << 23)) / (1 << 23),
-                                        random.Range(-20, 30));
+        const float single =
+            std::ldexp(1.f + static_cast<float>(random.Range(0, 1 << 23)) / (1 << 23), random.Range(-20, 30));
         const float beside = std::nextafter(single, 2 * single);
         const double midpoint = (static_cast<double>(single) + static_cast<double>(beside)) / 2;
         char exact[128];

@@ -131,7 +131,8 @@ void log_table(std::string_view table) {
     }
     std::memcpy(line, kLead.data(), kLead.size());
     std::memcpy(line + kLead.size(), table.data(), table.size());
-    engine::CurrentLogSink().Write(engine::LogSeverity::Info, std::string_view(line, kLead.size() + table.size()));
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info,
+                                   std::string_view(line, kLead.size() + table.size()));
 }
 
 }  // namespace

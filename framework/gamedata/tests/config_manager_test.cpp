@@ -307,7 +307,8 @@ TEST_F(ConfigManagerTest, ATableLineKeepsATableNameOfAnyLength) {
     for (const std::string& text : {std::string("{}"), R"({")" + table + R"(": [{"Id": 1}]})"}) {
         SCOPED_TRACE(text.size());
         log.Clear();
-        ASSERT_TRUE(ConfigManager::DeserializeConfigGroup(GameConfigGroups(), *registry->FindItem("x.json"), text));
+        ASSERT_TRUE(
+            ConfigManager::DeserializeConfigGroup(GameConfigGroups(), *registry->FindItem("x.json"), text));
         std::vector<std::string> lines;
         for (const auto& line : log.Lines()) lines.push_back(line.text);
         EXPECT_EQ(lines, std::vector<std::string>{"DeserializeConfigGroup: " + table});
