@@ -1,5 +1,6 @@
 #include "engine/json_direct.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -54,18 +55,42 @@ private:
     int& _depth;
 };
 
-// Names are short: compared eight bytes at a time in place, rather than through a call.
+// Names are short: compared a word at a time in place, the last word overlapping the one before,
+// rather than through a call or a byte at a time.
 bool same_bytes(const char* a, const char* b, std::size_t size) {
-    for (; size >= 8; a += 8, b += 8, size -= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y) return false;
+    const auto differ = [](const char* x, const char* y, auto word) {
+        std::memcpy(&word, x, sizeof word);
+        auto other = word;
+        std::memcpy(&other, y, sizeof other);
+        return word != other;
+    };
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8)
+            if (differ(a + at, b + at, std::uint64_t{})) return false;
+        return size % 8 == 0 || !differ(a + size - 8, b + size - 8, std::uint64_t{});
     }
-    for (; size > 0; ++a, ++b, --size)
-        if (*a != *b) return false;
+    if (size >= 4)
+        return !differ(a, b, std::uint32_t{}) && !differ(a + size - 4, b + size - 4, std::uint32_t{});
+    for (std::size_t at = 0; at < size; ++at)
+        if (a[at] != b[at]) return false;
     return true;
 }
+
+// A value's kind by the first character of its token, as the parser itself tells it; Broken for
+// anything else, left to find_kind, which reports it.
+constexpr auto kKindOfFirst = [] {
+    std::array<JsonDirectValue::Kind, 256> kinds{};
+    kinds.fill(JsonDirectValue::Kind::Broken);
+    kinds['{'] = JsonDirectValue::Kind::Object;
+    kinds['['] = JsonDirectValue::Kind::Array;
+    kinds['"'] = JsonDirectValue::Kind::String;
+    kinds['t'] = kinds['f'] = JsonDirectValue::Kind::Bool;
+    kinds['n'] = JsonDirectValue::Kind::Null;
+    kinds['-'] = JsonDirectValue::Kind::Number;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        kinds[static_cast<unsigned char>(digit)] = JsonDirectValue::Kind::Number;
+    return kinds;
+}();
 
 }  // namespace
 
@@ -80,43 +105,12 @@ bool JsonDirectValue::fail() {
 bool JsonDirectValue::Failed() const { return !_state || _state->failed; }
 
 // A fresh value of the text: its kind told by its first character, as the parser itself tells it.
-void JsonDirectValue::start(JsonDirectState* state) {
+// Inlined into the steps of a walk: it runs once per value.
+[[gnu::always_inline]] inline void JsonDirectValue::start(JsonDirectState* state) {
     _state = state;
     _started = false;
     const std::string_view token = QB_DIRECT_AS(ParsedValue).raw_json_token();
-    switch (token.empty() ? '\0' : token.front()) {
-        case '{':
-            _kind = Kind::Object;
-            break;
-        case '[':
-            _kind = Kind::Array;
-            break;
-        case '"':
-            _kind = Kind::String;
-            break;
-        case 't':
-        case 'f':
-            _kind = Kind::Bool;
-            break;
-        case 'n':
-            _kind = Kind::Null;
-            break;
-        case '-':
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
-            _kind = Kind::Number;
-            break;
-        default:
-            _kind = Kind::Broken;  // left to find_kind, which reports it
-    }
+    _kind = token.empty() ? Kind::Broken : kKindOfFirst[static_cast<unsigned char>(token.front())];
 }
 
 JsonDirectValue::Kind JsonDirectValue::find_kind() {
@@ -217,7 +211,7 @@ bool JsonDirectValue::begin_walk(Kind kind, Get get) {
 // The walk's iterator on its next member or element; null at the end, which closes the container, or
 // after a failure.
 template <class Iterator>
-Iterator* JsonDirectValue::step_walk() {
+[[gnu::always_inline]] inline Iterator* JsonDirectValue::step_walk() {
     if (Failed()) return nullptr;
     Iterator& it = QB_DIRECT_AS(Iterator);
     if (_started)

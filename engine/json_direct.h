@@ -258,9 +258,27 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
         if (!json.BeginArray()) return false;
         value.clear();
         JsonDirectValue element;
-        while (json.NextElement(element)) {
-            value.push_back(JsonNewValue<Item>());
-            if (!ReadJsonDirect(element, value.back())) return false;
+        if constexpr (std::is_arithmetic_v<Item>) {
+            // Lists of numbers are mostly short: gathered here first, they are stored with one allocation
+            // of their size rather than a regrowth every few elements.
+            constexpr std::size_t kGathered = 16;
+            Item gathered[kGathered];
+            std::size_t count = 0;
+            while (json.NextElement(element)) {
+                if (count == kGathered) {
+                    value.insert(value.end(), gathered, gathered + count);
+                    count = 0;
+                }
+                gathered[count] = JsonNewValue<Item>();
+                if (!ReadJsonDirect(element, gathered[count])) return false;
+                ++count;
+            }
+            value.insert(value.end(), gathered, gathered + count);
+        } else {
+            while (json.NextElement(element)) {
+                value.push_back(JsonNewValue<Item>());
+                if (!ReadJsonDirect(element, value.back())) return false;
+            }
         }
         return !json.Failed();
     } else if constexpr (JsonMap<T>) {

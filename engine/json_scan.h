@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -138,6 +139,34 @@ inline double NumberAsDouble(const Number& number) {
     }
 }
 
+// A fraction written with few digits and no exponent ("4.5", "-0.25"), as the float nearest it: its
+// digits as a whole number and the power of ten it is divided by are both exact floats, so one
+// division rounds once, to the float nearest the digits. False for any other text.
+inline bool ShortFractionAsFloat(std::string_view digits, float& out) {
+    const char* at = digits.data();
+    const char* const end = at + digits.size();
+    const bool negative = at < end && *at == '-';
+    if (negative) ++at;
+    constexpr std::uint32_t kExact = 1u << 24;  // every whole number up to here is a float
+    constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    std::uint32_t whole = 0;
+    int scale = -1;  // fraction digits, once the point is passed
+    for (; at < end; ++at) {
+        if (*at == '.' && scale < 0) {
+            scale = 0;
+            continue;
+        }
+        if (*at < '0' || *at > '9') return false;
+        whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+        if (whole > kExact) return false;
+        if (scale >= 0 && ++scale >= static_cast<int>(std::size(kPowers))) return false;
+    }
+    if (scale < 0) return false;
+    const float value = static_cast<float>(whole) / kPowers[scale];
+    out = negative ? -value : value;
+    return true;
+}
+
 inline bool NumberAsFloat(const Number& number, float& out) {
     switch (number.kind) {
         case Number::Kind::Integer:
@@ -149,6 +178,7 @@ inline bool NumberAsFloat(const Number& number, float& out) {
         default: {
             // Straight from the digits: going through a double first would round twice, and for a few
             // floats that lands one step beside the one written.
+            if (ShortFractionAsFloat(number.digits, out)) return true;
             float value = 0.f;
             const auto result =
                 std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
@@ -162,6 +192,8 @@ inline bool NumberAsFloat(const Number& number, float& out) {
 // A scalar's own characters, without the blanks that may follow it.
 inline std::string_view Token(simdjson::ondemand::value& json) {
     std::string_view raw = json.raw_json_token();
+    // Mostly a structural character follows at once: nothing to trim (every blank sorts below '!').
+    if (!raw.empty() && static_cast<unsigned char>(raw.back()) > ' ') return raw;
     while (!raw.empty() &&
            (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
         raw.remove_suffix(1);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "engine/json_fields.h"
+#include "engine/random.h"
 #include "engine/testing/json_edge_cases.h"
 
 namespace {
@@ -271,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"a name escaped", R"([{"\u0049d":5,"T\u0065xt":"e"}])", true},
         RowCase{"floats from their own digits", R"([{"Scale":0.30000001192092896},{"Scale":3.4028234e38}])",
                 true},
+        RowCase{"fractions at the ends of their range",
+                R"([{"Weight":0.0,"Scale":0.0},{"Weight":-0.0,"Scale":-0.0},{"Weight":1e-300,"Scale":1e-30},)"
+                R"({"Scale":1.0000000596046447753906250000000001},{"Extra":[0.0,{"x":-0.0}],"Id":2}])",
+                true},
         RowCase{"a map key given twice keeps the last", R"([{"ByNumber":{"1":"a","1":"b"}}])", true},
         RowCase{"an empty list", "[]", true},
         RowCase{"a field given twice", R"([{"Id":1,"Text":"t","Id":2}])", false},
@@ -302,6 +310,49 @@ TEST(JsonDirect, FieldsKeepTheirValuesWhereTheTextSaysNothing) {
     EXPECT_EQ(rows[0].Text, "default");
     EXPECT_FALSE(rows[0].Maybe.has_value());
     EXPECT_EQ(rows[0].Shared, nullptr);
+}
+
+// A float is the one nearest its digits: where the double nearest them lies on the midpoint between two
+// floats, and rounding that double again would land one step aside, and where few digits are read the
+// short way.
+TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
+    engine::Random random(24);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        const float single =
+            std::ldexp(1.f + static_cast<float>(random.Range(0, 1 << 23)) / (1 << 23), random.Range(-20, 30));
+        const float beside = std::nextafter(single, 2 * single);
+        const double midpoint = (static_cast<double>(single) + static_cast<double>(beside)) / 2;
+        char exact[128];
+        std::snprintf(exact, sizeof exact, "%.70e", midpoint);  // every digit of the midpoint
+        std::string above(exact);
+        above.insert(above.find('e'), "1");
+        char plain[32];
+        std::snprintf(plain, sizeof plain, "%.9g", static_cast<double>(single));
+        texts.insert(texts.end(), {exact, above, plain});
+        // And the few digits tables mostly hold, up to and past where a float holds them exactly.
+        std::string digits = std::to_string(random.Range(0, (1 << 24) + 20));
+        const int point = random.Range(0, static_cast<int>(digits.size()) + 12);
+        if (point >= static_cast<int>(digits.size()))
+            digits = "0." + std::string(static_cast<std::size_t>(point) - digits.size(), '0') + digits;
+        else
+            digits.insert(digits.size() - static_cast<std::size_t>(point), ".");
+        if (digits.front() == '.') digits.insert(0, "0");
+        if (digits.back() == '.') digits += '0';
+        texts.push_back(random.Range(0, 2) == 0 ? digits : "-" + digits);
+    }
+    texts.insert(texts.end(), {"-0.0", "0.0", "16777216.0", "16777217.0", "0.0000000001", "1677721.7"});
+    for (const std::string& number : texts) {
+        SCOPED_TRACE(number);
+        float nearest = 0.f;
+        ASSERT_EQ(std::from_chars(number.data(), number.data() + number.size(), nearest).ec, std::errc());
+        const auto reads = read_both<std::vector<float>>("[" + number + "]");
+        ASSERT_TRUE(reads.general_ok);
+        ASSERT_TRUE(reads.direct_ok);
+        ASSERT_EQ(reads.direct.size(), 1u);
+        EXPECT_EQ(reads.direct[0], nearest);
+        EXPECT_EQ(reads.general[0], nearest);
+    }
 }
 
 struct Twice {

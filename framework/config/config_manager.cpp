@@ -1,6 +1,8 @@
 #include "framework/config/config_manager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "engine/json_direct.h"
 #include "engine/log.h"
@@ -118,9 +120,19 @@ bool is_ignored(std::string_view table) {
     return std::find(ignored.begin(), ignored.end(), table) != ignored.end();
 }
 
-// A debug line of the engine's log, written whatever the logger's threshold.
-void log_table(const std::string& table) {
-    engine::CurrentLogSink().Write(engine::LogSeverity::Info, "DeserializeConfigGroup: " + table);
+// A debug line of the engine's log, written whatever the logger's threshold. One is written per table
+// read, so the line is put together on the stack rather than in a new string each time.
+void log_table(std::string_view table) {
+    constexpr std::string_view kLead = "DeserializeConfigGroup: ";
+    char line[160];
+    if (table.size() > sizeof line - kLead.size()) {
+        engine::CurrentLogSink().Write(engine::LogSeverity::Info, std::string(kLead) + std::string(table));
+        return;
+    }
+    std::memcpy(line, kLead.data(), kLead.size());
+    std::memcpy(line + kLead.size(), table.data(), table.size());
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info,
+                                   std::string_view(line, kLead.size() + table.size()));
 }
 
 }  // namespace

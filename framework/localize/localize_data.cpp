@@ -34,25 +34,38 @@ LocalizeData::LocalizeData(std::vector<value_type> rows) {
         _rows = std::move(rows);
         return;
     }
-    // Rows are sorted by position, not moved about, and by the first sixteen bytes of their keys as two
-    // numbers: keys share long beginnings ("UI_button_"), and most comparisons end there without a
-    // call. Among equal keys the later row sorts last.
+    // Rows are sorted by position, not moved about, and by the first twenty-four bytes of their keys as
+    // three numbers: keys share long beginnings ("UI_button_"), and most comparisons end there without a
+    // call. Keys that fit in those bytes are told apart by their lengths alone once the numbers agree
+    // (the shorter is then the start of the longer), so that only long keys are ever compared whole.
+    // Among equal keys the later row sorts last.
+    constexpr std::uint32_t kInWords = 24;
     struct Place {
-        std::uint64_t head, next;
+        std::uint64_t head, next, third;
         std::uint32_t index;
+        std::uint32_t length;  // up to kInWords; past that, kInWords + 1
     };
     std::vector<Place> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string& key = rows[i].first;
-        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), static_cast<std::uint32_t>(i)};
+        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), big_endian_word(key, 16),
+                    static_cast<std::uint32_t>(i),
+                    static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
     }
-    const auto same_key = [&rows](const Place& a, const Place& b) {
-        return a.head == b.head && a.next == b.next && rows[a.index].first == rows[b.index].first;
+    // For two places whose numbers agree: how their keys compare.
+    const auto compare_rest = [&rows](const Place& a, const Place& b) {
+        if (a.length <= kInWords && b.length <= kInWords)
+            return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+        return rows[a.index].first.compare(rows[b.index].first);
     };
-    std::sort(order.begin(), order.end(), [&rows](const Place& a, const Place& b) {
+    const auto same_key = [&compare_rest](const Place& a, const Place& b) {
+        return a.head == b.head && a.next == b.next && a.third == b.third && compare_rest(a, b) == 0;
+    };
+    std::sort(order.begin(), order.end(), [&compare_rest](const Place& a, const Place& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.next != b.next) return a.next < b.next;
-        const int by_key = rows[a.index].first.compare(rows[b.index].first);
+        if (a.third != b.third) return a.third < b.third;
+        const int by_key = compare_rest(a, b);
         return by_key != 0 ? by_key < 0 : a.index < b.index;
     });
     _rows.reserve(rows.size());

@@ -297,6 +297,24 @@ TEST_F(ConfigManagerTest, EachTableReadIsAnEngineLogLineWhateverTheLoggersThresh
     EXPECT_EQ(lines, std::vector<std::string>{"DeserializeConfigGroup: RewardVideo"});
 }
 
+TEST_F(ConfigManagerTest, ATableLineKeepsATableNameOfAnyLength) {
+    Start();
+    const std::string table(300, 'T');
+    auto registry = ConfigRegistry::Parse(
+        R"({"ItemDict": {"x.json": {"JsonPath": "x.json", "GroupClassName": "AdsConfigGroup", "TableToPropertyDict": {")" +
+        table + R"(": {"PropertyName": "RewardVideoConfigList", "PropertyType": "RewardVideoConfig"}}}}})");
+    ASSERT_TRUE(registry);
+    for (const std::string& text : {std::string("{}"), R"({")" + table + R"(": [{"Id": 1}]})"}) {
+        SCOPED_TRACE(text.size());
+        log.Clear();
+        ASSERT_TRUE(
+            ConfigManager::DeserializeConfigGroup(GameConfigGroups(), *registry->FindItem("x.json"), text));
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines()) lines.push_back(line.text);
+        EXPECT_EQ(lines, std::vector<std::string>{"DeserializeConfigGroup: " + table});
+    }
+}
+
 TEST_F(ConfigManagerTest, CleanUpForgetsTheGroupsButKeepsTheRegistry) {
     ConfigManager& manager = Start();
     bool done = false;

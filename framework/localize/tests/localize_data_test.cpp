@@ -13,6 +13,19 @@ namespace vexa {
 namespace {
 
 using Rows = std::vector<LocalizeData::value_type>;
+using Expected = std::map<std::string, std::optional<std::string>, std::less<>>;
+
+// The table holds exactly the rows of the map, in its order, each found by its key.
+void expect_rows_of(const LocalizeData& table, const Expected& expected) {
+    ASSERT_EQ(table.size(), expected.size());
+    auto it = table.begin();
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(it->first, key);
+        EXPECT_EQ(it->second, value);
+        ++it;
+        EXPECT_EQ(table.find(key)->second, value);
+    }
+}
 
 std::vector<std::string> keys_of(const LocalizeData& table) {
     std::vector<std::string> keys;
@@ -77,7 +90,7 @@ TEST(LocalizeDataTest, AgreesWithAMapFilledRowByRow) {
         const int count = random.Range(0, 300);
         const int spread = random.Range(1, 400);  // a small spread repeats keys often
         Rows rows;
-        std::map<std::string, std::optional<std::string>, std::less<>> expected;
+        Expected expected;
         for (int i = 0; i < count; ++i) {
             std::string key = "K" + std::to_string(random.Range(0, spread));
             std::optional<std::string> value;
@@ -89,18 +102,43 @@ TEST(LocalizeDataTest, AgreesWithAMapFilledRowByRow) {
         if (round % 4 == 0)  // also the sorted path, which keeps the rows as they came
             rows.assign(expected.begin(), expected.end());
         const LocalizeData table(std::move(rows));
-        ASSERT_EQ(table.size(), expected.size());
-        auto it = table.begin();
-        for (const auto& [key, value] : expected) {
-            EXPECT_EQ(it->first, key);
-            EXPECT_EQ(it->second, value);
-            ++it;
-            EXPECT_EQ(table.find(key)->second, value);
-        }
+        expect_rows_of(table, expected);
         for (int probe = 0; probe < 50; ++probe) {
             const std::string key = "K" + std::to_string(random.Range(0, spread + 10));
             EXPECT_EQ(table.contains(key), expected.contains(key)) << key;
         }
+    }
+}
+
+// Keys around the length the sort tells apart without comparing them whole: long shared beginnings,
+// keys that are the start of others, zero bytes inside and at the end.
+TEST(LocalizeDataTest, KeysOfEveryLengthAroundTheirSortedBeginningAgreeWithAMap) {
+    const std::string lead = "UI_button_claim_reward_";  // 23 bytes
+    const std::vector<std::string> tails = {"",
+                                            "a",
+                                            "b",
+                                            "ab",
+                                            std::string("a\0", 2),
+                                            std::string("\0", 1),
+                                            std::string("a\0b", 3),
+                                            "abcdefgh",
+                                            "abcdefghi",
+                                            "b0",
+                                            "zzzz"};
+    engine::Random random(24);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Rows rows;
+        Expected expected;
+        for (int i = 0; i < 120; ++i) {
+            std::string key =
+                lead.substr(0, static_cast<std::size_t>(random.Range(20, 24))) +
+                tails[static_cast<std::size_t>(random.Range(0, static_cast<int>(tails.size())))];
+            std::string value = "text " + std::to_string(i);
+            expected.insert_or_assign(key, value);
+            rows.emplace_back(std::move(key), std::move(value));
+        }
+        expect_rows_of(LocalizeData(std::move(rows)), expected);
     }
 }
 
