@@ -2,5 +2,6 @@ target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/object_template.cpp)
 target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json)
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/component_fields_test.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/tests/object_template_test.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/tests/object_template_test.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/tests/object_template_text_test.cpp)
 endif()
