@@ -23,6 +23,9 @@ namespace detail {
 struct ComponentSpec;
 struct TemplateInstance;
 Object& BuildFromTemplate(const ObjectTemplate& source, Object* parent, const Vector3* local_position);
+// True when the fast JSON reader takes the text whole; the general parser reads the others (for
+// tests, which see both ways give one answer).
+bool IsReadFast(std::string_view json);
 }  // namespace detail
 
 // The pairs of source and copy made by one copy of a live subtree.

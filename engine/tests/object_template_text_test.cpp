@@ -314,4 +314,32 @@ TEST_F(TemplateTextTest, TheParsersOwnRulesHold) {
     EXPECT_TRUE(escaped->HasNode("\xc3\xa9"));
 }
 
+// The texts above are read by one of two parsers; this pins which, so that each answer above is
+// known to come from the one it should.
+TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes) {
+    struct Case {
+        const char* name;
+        std::string json;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"a plain template", R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
+        {"escapes and every kind of value",
+         R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e-3, {}, []]})", true},
+        {"a scalar root", "5", false},
+        {"a repeated name", R"({"name": "A", "name": "B"})", false},
+        {"a repeated name deep inside", R"({"name": "A", "x": [{"k": 1, "k": 2}]})", false},
+        {"a whole number beyond 64 bits", R"({"name": "A", "x": 18446744073709551616})", false},
+        {"a number beyond a double", R"({"name": "A", "x": 1e400})", false},
+        {"half a surrogate pair", R"({"name": "\ud800"})", false},
+        {"text after the root", R"({"name": "A"} x)", false},
+        {"truncated", R"({"name": "A", )", false},
+        {"deeper than the limit", std::string(500, '[') + std::string(500, ']'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::detail::IsReadFast(c.json), c.fast);
+    }
+}
+
 }  // namespace
