@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -715,6 +716,45 @@ std::string path_of(const Object& object, const Object& root) {
 bool detail::IsReadFast(std::string_view json) {
     TemplateJson document;
     return read_fast(json, document);
+}
+
+namespace {
+bool same_value(const TemplateJson& a, const Value& x, const TemplateJson& b, const Value& y) {
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return x.flag == y.flag;
+        case Kind::Unsigned:
+            return x.unsigned_integer == y.unsigned_integer;
+        case Kind::Integer:
+            return x.integer == y.integer;
+        case Kind::Float:  // bit for bit: -0.0 is not 0.0
+            return std::memcmp(&x.real, &y.real, sizeof x.real) == 0;
+        case Kind::String:
+            return a.Text(x) == b.Text(y);
+        case Kind::Reference:
+            return x.ref.node == y.ref.node && x.ref.component == y.ref.component;
+        case Kind::Array:
+        case Kind::Object:
+            if (x.size != y.size) return false;
+            for (std::uint32_t i = 0; i < x.size; ++i) {
+                const TemplateJson::Item& p = a.begin(x)[i];
+                const TemplateJson::Item& q = b.begin(y)[i];
+                if (a.Name(p) != b.Name(q) || !same_value(a, a.At(p.value), b, b.At(q.value))) return false;
+            }
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool detail::ReadersAgree(std::string_view json) {
+    TemplateJson fast, general;
+    std::string error;
+    return read_fast(json, fast) && read_general(json, general, error) &&
+           same_value(fast, fast.At(0), general, general.At(0));
 }
 
 // --- CopyMap

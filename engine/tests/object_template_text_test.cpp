@@ -3,11 +3,13 @@
 // own rules (repeated names, numbers beyond 64 bits, escapes, a byte-order mark, rounding of floats).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/component_fields.h"
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/object_template.h"
 
@@ -339,7 +341,25 @@ TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::detail::IsReadFast(c.json), c.fast);
+        EXPECT_EQ(engine::detail::ReadersAgree(c.json), c.fast);
     }
+}
+
+// Every template the game ships is read by the fast reader, and both readers read it alike: a change
+// to the data or to either reader that sends a shipped template down the slow way, or reads it
+// otherwise, fails here.
+TEST(ShippedTemplates, AreReadFastAndAlikeByBothReaders) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QB_TEMPLATE_DATA_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".prefab") continue;
+        SCOPED_TRACE(entry.path().string());
+        const auto text = engine::files::ReadAllText(entry.path().string());
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(engine::detail::IsReadFast(*text));
+        EXPECT_TRUE(engine::detail::ReadersAgree(*text));
+        ++count;
+    }
+    EXPECT_GT(count, 100);
 }
 
 }  // namespace
