@@ -286,14 +286,7 @@ public:
         const OpenContainer open = _open.back();
         _open.pop_back();
         const auto first = _pending.begin() + open.pending;
-        if (open.object) {
-            const auto by_name = [this](const TemplateJson::Item& a, const TemplateJson::Item& b) {
-                return _out.Name(a) < _out.Name(b);
-            };
-            std::sort(first, _pending.end(), by_name);
-            for (auto it = first; it != _pending.end(); ++it)
-                if (it + 1 != _pending.end() && _out.Name(*it) == _out.Name(*(it + 1))) _repeated = true;
-        }
+        if (open.object) sort_members(&*first, static_cast<std::size_t>(_pending.end() - first));
         Value& value = _out.values[open.value];
         value.first = static_cast<std::uint32_t>(_out.items.size());
         value.size = static_cast<std::uint32_t>(_pending.end() - first);
@@ -348,6 +341,12 @@ public:
     void Null(std::string_view name) { add(name, Value{}); }
 
 private:
+    static constexpr std::size_t kNameSlots = 64;
+    struct NameSlot {
+        std::uint32_t first = 0;
+        std::uint32_t size = 0;
+    };
+
     struct OpenContainer {
         std::uint32_t value;
         std::uint32_t pending;  // where its items start in _pending
@@ -359,16 +358,56 @@ private:
         _out.texts.append(text);
         return at;
     }
+    // A member name: the same few names come back all through a template, so each is kept once.
+    TemplateJson::Item name_item(std::string_view name) {
+        TemplateJson::Item item;
+        item.name_size = static_cast<std::uint32_t>(name.size());
+        if (name.empty()) return item;
+        const std::size_t slot =
+            (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+             static_cast<unsigned char>(name.back())) % kNameSlots;
+        NameSlot& known = _names[slot];
+        if (known.size == name.size() && known.size > 0 &&
+            std::memcmp(_out.texts.data() + known.first, name.data(), name.size()) == 0) {
+            item.name_first = known.first;
+            return item;
+        }
+        item.name_first = keep(name);
+        known = {item.name_first, item.name_size};
+        return item;
+    }
+
+    // An object's members in name order, as the general parser's objects hold them; a name met twice
+    // is noted. Objects are small: insertion sort, comparing each name once against its place.
+    void sort_members(TemplateJson::Item* items, std::size_t count) {
+        const auto compare = [this](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+            return _out.Name(a).compare(_out.Name(b));
+        };
+        if (count > 32) {
+            std::sort(items, items + count,
+                      [&](const TemplateJson::Item& a, const TemplateJson::Item& b) { return compare(a, b) < 0; });
+            for (std::size_t i = 1; i < count; ++i)
+                if (compare(items[i - 1], items[i]) == 0) _repeated = true;
+            return;
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            const TemplateJson::Item moving = items[i];
+            std::size_t at = i;
+            for (; at > 0; --at) {
+                const int order = compare(items[at - 1], moving);
+                if (order == 0) _repeated = true;
+                if (order <= 0) break;
+                items[at] = items[at - 1];
+            }
+            items[at] = moving;
+        }
+    }
     std::uint32_t add(std::string_view name, const Value& value) {
         const auto index = static_cast<std::uint32_t>(_out.values.size());
         _out.values.push_back(value);
         if (!_open.empty()) {
-            TemplateJson::Item item;
+            TemplateJson::Item item = _open.back().object ? name_item(name) : TemplateJson::Item{};
             item.value = index;
-            if (_open.back().object) {
-                item.name_first = keep(name);
-                item.name_size = static_cast<std::uint32_t>(name.size());
-            }
             _pending.push_back(item);
         }
         return index;
@@ -378,6 +417,7 @@ private:
     int _depth_limit;
     std::vector<OpenContainer> _open;
     std::vector<TemplateJson::Item> _pending;
+    NameSlot _names[kNameSlots];
     bool _repeated = false;
 };
 
@@ -513,7 +553,11 @@ public:
         spec.parent = parent;
         if (parent >= 0) {
             const std::string& above = nodes[static_cast<size_t>(parent)].path;
-            spec.path = above.empty() ? spec.name : above + "/" + spec.name;
+            if (!above.empty()) {
+                spec.path.reserve(above.size() + 1 + spec.name.size());
+                spec.path.append(above).append(1, '/');
+            }
+            spec.path.append(spec.name);
         }
         spec.first_component = _component_count;
         const int index = static_cast<int>(nodes.size());

@@ -324,7 +324,14 @@ TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes
         std::string json;
         bool fast;
     };
+    // Members written against name order, many and few, the many with one name twice.
+    std::string many = R"({"name": "A")", many_twice;
+    for (int i = 60; i > 0; --i) many += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+    many_twice = many + R"(, "k30": 0})";
+    many += "}";
     const Case cases[] = {
+        {"many members out of order", many, true},
+        {"many members, one name twice", many_twice, false},
         {"a plain template", R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
         {"escapes and every kind of value",
          R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e-3, {}, []]})", true},
