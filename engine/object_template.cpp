@@ -1,6 +1,7 @@
 #include "engine/object_template.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -207,6 +208,10 @@ std::shared_ptr<const TypeEntry> find_type(std::string_view name) {
     return it == r.types.end() ? nullptr : it->second;
 }
 
+// The keys a node and a component may have.
+constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform", "components", "children"};
+constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
+
 // A node and a component as messages name them; made only when a message needs them.
 std::string label_of(const NodeSpec& node) {
     return node.path.empty() ? "the root \"" + node.name + "\"" : "node \"" + node.path + "\"";
@@ -286,7 +291,7 @@ public:
         const OpenContainer open = _open.back();
         _open.pop_back();
         const auto first = _pending.begin() + open.pending;
-        if (open.object) sort_members(&*first, static_cast<std::size_t>(_pending.end() - first));
+        if (open.object) sort_members(_pending.data() + open.pending, _pending.size() - open.pending);
         Value& value = _out.values[open.value];
         value.first = static_cast<std::uint32_t>(_out.items.size());
         value.size = static_cast<std::uint32_t>(_pending.end() - first);
@@ -526,25 +531,10 @@ public:
         };
         if (depth > kMaxDepth) return fail("nodes are nested deeper than " + std::to_string(kMaxDepth));
         if (json.kind != Kind::Object) return fail(where() + " is not an object");
-        // One pass over the members, in name order, finds each and the first unknown one.
-        const Value *name = nullptr, *active = nullptr, *transform_json = nullptr, *components_json = nullptr,
-                    *children = nullptr;
-        for (const TemplateJson::Item* it = _json.begin(json); it != _json.end(json); ++it) {
-            const std::string_view key = _json.Name(*it);
-            const Value* value = &_json.At(it->value);
-            if (key == "name")
-                name = value;
-            else if (key == "active")
-                active = value;
-            else if (key == "transform")
-                transform_json = value;
-            else if (key == "components")
-                components_json = value;
-            else if (key == "children")
-                children = value;
-            else
-                return fail(where() + " has an unknown key \"" + std::string(key) + "\"");
-        }
+        std::array<const Value*, 5> found{};
+        if (const auto unknown = pick_members(json, kNodeKeys, found))
+            return fail(where() + " has an unknown key \"" + std::string(*unknown) + "\"");
+        const auto [name, active, transform_json, components_json, children] = found;
         if (!name || name->kind != Kind::String) return fail(where() + " has no \"name\" text");
         NodeSpec spec;
         spec.name = _json.Text(*name);
@@ -614,6 +604,21 @@ private:
     std::string label(int index) const { return label_of(nodes[static_cast<size_t>(index)]); }
     std::string label(const ComponentSpec& component) const { return label_of(nodes, component); }
 
+    // One pass over an object's members finds those named in `keys`, each in its slot, and answers
+    // the first other one (members come in name order, as the general parser's objects iterate).
+    template <std::size_t N>
+    std::optional<std::string_view> pick_members(const Value& object, const std::array<std::string_view, N>& keys,
+                                                 std::array<const Value*, N>& found) const {
+        for (const TemplateJson::Item* it = _json.begin(object); it != _json.end(object); ++it) {
+            const std::string_view key = _json.Name(*it);
+            std::size_t slot = 0;
+            while (slot < N && keys[slot] != key) ++slot;
+            if (slot == N) return key;
+            found[slot] = &_json.At(it->value);
+        }
+        return std::nullopt;
+    }
+
     bool is_reference(const Value& value) const { return _json.Find(value, kRef) != nullptr; }
     // The resolved form must never come from the text itself: it would index the copy unchecked.
     bool is_reserved(const Value& value) const {
@@ -648,19 +653,10 @@ private:
         for (const TemplateJson::Item* at = _json.begin(json); at != _json.end(json); ++at) {
             const Value& entry = _json.At(at->value);
             if (entry.kind != Kind::Object) return fail(label(index) + ": a component is not an object");
-            const Value *type = nullptr, *enabled = nullptr, *properties = nullptr;
-            for (const TemplateJson::Item* it = _json.begin(entry); it != _json.end(entry); ++it) {
-                const std::string_view key = _json.Name(*it);
-                const Value* value = &_json.At(it->value);
-                if (key == "type")
-                    type = value;
-                else if (key == "enabled")
-                    enabled = value;
-                else if (key == "properties")
-                    properties = value;
-                else
-                    return fail(label(index) + ": a component has an unknown key \"" + std::string(key) + "\"");
-            }
+            std::array<const Value*, 3> found{};
+            if (const auto unknown = pick_members(entry, kComponentKeys, found))
+                return fail(label(index) + ": a component has an unknown key \"" + std::string(*unknown) + "\"");
+            const auto [type, enabled, properties] = found;
             if (!type || type->kind != Kind::String)
                 return fail(label(index) + ": a component has no \"type\" text");
             ComponentSpec spec;
@@ -1036,6 +1032,8 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
             ReportMessage(LogSeverity::Error, message);
         return nullptr;
     };
+    // The tree's positions are 32-bit: a text cannot hold more values, names or text bytes than bytes.
+    if (json.size() >= TemplateJson::kNone) return fail("the text is larger than 4 GB");
     auto result = std::make_shared<ObjectTemplate>(Private{});
     TemplateJson& document = result->_data->json;
     // The fast parser takes what it reads exactly as the general one would; the general one reads
