@@ -1,7 +1,9 @@
 #include "engine/object_template.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/json_scan.h"
 #include "engine/log.h"
 #include "engine/type_name.h"
 
@@ -28,13 +31,121 @@ struct TypeEntry {
     void (*apply)(Component&, const TemplateProperties&);
 };
 
+// A template's JSON held in three flat lists: every value, the members and elements of containers (each
+// container's own run, an object's members sorted by name as the general parser's objects are), and
+// every text and name. Copies read their properties from it without a lookup that allocates.
+class TemplateJson {
+public:
+    // Integer holds what the text wrote with a minus sign, Unsigned the other whole numbers, as the
+    // general parser tells them. A Reference is a resolved {"$ref": ...}: a node and a component on it.
+    enum class Kind : std::uint8_t { Null, Bool, Unsigned, Integer, Float, String, Array, Object, Reference };
+    struct Value {
+        Kind kind = Kind::Null;
+        bool flag = false;
+        std::uint32_t first = 0;  // a text: where it starts in `texts`; a container: its first item
+        std::uint32_t size = 0;   // a text's length; a container's count
+        union {
+            std::uint64_t unsigned_integer;
+            std::int64_t integer;
+            double real;
+            struct {
+                std::int32_t node;
+                std::int32_t component;  // -1: the node itself
+            } ref;
+        };
+        Value() : unsigned_integer(0) {}
+    };
+    struct Item {
+        std::uint32_t name_first = 0;
+        std::uint32_t name_size = 0;
+        std::uint32_t value = 0;
+    };
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    std::vector<Value> values;  // the root first
+    std::vector<Item> items;
+    std::string texts;
+
+    const Value& At(std::uint32_t index) const { return values[index]; }
+    std::string_view Text(const Value& value) const { return {texts.data() + value.first, value.size}; }
+    std::string_view Name(const Item& item) const { return {texts.data() + item.name_first, item.name_size}; }
+    const Item* begin(const Value& container) const { return items.data() + container.first; }
+    const Item* end(const Value& container) const { return items.data() + container.first + container.size; }
+
+    // The member named `name` of an object, or null.
+    const Value* Find(const Value& object, std::string_view name) const {
+        if (object.kind != Kind::Object) return nullptr;
+        const Item* low = begin(object);
+        const Item* high = end(object);
+        while (low < high) {
+            const Item* middle = low + (high - low) / 2;
+            const int order = Name(*middle).compare(name);
+            if (order == 0) return &values[middle->value];
+            if (order < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return nullptr;
+    }
+    bool IsNumber(const Value& v) const {
+        return v.kind == Kind::Unsigned || v.kind == Kind::Integer || v.kind == Kind::Float;
+    }
+    // As the general parser converts a number to a float: from its own kind, a fraction through its double.
+    static float AsFloat(const Value& v) {
+        switch (v.kind) {
+            case Kind::Unsigned:
+                return static_cast<float>(v.unsigned_integer);
+            case Kind::Integer:
+                return static_cast<float>(v.integer);
+            default:
+                return static_cast<float>(v.real);
+        }
+    }
+
+    // The value written as the general parser writes a document (names in order, no blanks).
+    Json ToJson(const Value& value) const {
+        switch (value.kind) {
+            case Kind::Null:
+                return nullptr;
+            case Kind::Bool:
+                return value.flag;
+            case Kind::Unsigned:
+                return value.unsigned_integer;
+            case Kind::Integer:
+                return value.integer;
+            case Kind::Float:
+                return value.real;
+            case Kind::String:
+                return std::string(Text(value));
+            case Kind::Array: {
+                Json out = Json::array();
+                for (const Item* it = begin(value); it != end(value); ++it) out.push_back(ToJson(values[it->value]));
+                return out;
+            }
+            case Kind::Object: {
+                Json out = Json::object();
+                for (const Item* it = begin(value); it != end(value); ++it)
+                    out[std::string(Name(*it))] = ToJson(values[it->value]);
+                return out;
+            }
+            case Kind::Reference: {
+                Json out = {{"$node", value.ref.node}};
+                if (value.ref.component >= 0) out["$component"] = value.ref.component;
+                return out;
+            }
+        }
+        return nullptr;
+    }
+};
+
 struct ComponentSpec {
     std::shared_ptr<const TypeEntry> type;
-    // Top-level references (and references in top-level lists) are resolved to {"$node": n} or
-    // {"$node": n, "$component": c}: indices into the node list and that node's components.
-    Json properties = Json::object();
+    // The "properties" object in the template's JSON (kNone without one). Top-level references (and
+    // references in top-level lists) are resolved in place to Reference values.
+    std::uint32_t properties = TemplateJson::kNone;
     std::optional<bool> enabled;
-    std::string where;  // for messages: the node and the type
+    int node = 0;  // the node it belongs to, for messages
 };
 
 struct NodeSpec {
@@ -45,35 +156,40 @@ struct NodeSpec {
     Vector3 position{};
     Quaternion rotation{};
     Vector3 scale = Vector3::One();
+    std::uint32_t first_component = 0;  // where its components start among the template's
     std::vector<ComponentSpec> components;
 };
 
 // The parts of one copy under construction, by the template's node and component positions.
 struct TemplateInstance {
     std::vector<Object*> nodes;
-    std::vector<std::vector<Component*>> components;
+    std::vector<Component*> components;  // every node's in turn (NodeSpec::first_component)
 };
 
 }  // namespace detail
 
 struct ObjectTemplate::Data {
     std::vector<detail::NodeSpec> nodes;  // depth first; the root comes first
+    detail::TemplateJson json;
 };
 
 namespace {
 
 using detail::ComponentSpec;
 using detail::NodeSpec;
+using detail::TemplateJson;
 using detail::TypeEntry;
+using Kind = TemplateJson::Kind;
+using Value = TemplateJson::Value;
 
 constexpr int kMaxDepth = 100;  // deeper trees are refused instead of exhausting the stack
 // A node takes two levels of JSON (its object, its "children") and its properties a few more; a text
 // far deeper than any tree that may be built is refused while it is read, before it is built in memory
 // (copying such a value would exhaust the stack), and a tree just too deep still says so.
 constexpr int kMaxJsonDepth = 4 * kMaxDepth + 32;
-constexpr const char* kRef = "$ref";
-constexpr const char* kNode = "$node";
-constexpr const char* kComponent = "$component";
+constexpr std::string_view kRef = "$ref";
+constexpr std::string_view kNode = "$node";
+constexpr std::string_view kComponent = "$component";
 
 struct Registry {
     std::mutex mutex;
@@ -90,6 +206,18 @@ std::shared_ptr<const TypeEntry> find_type(std::string_view name) {
     std::lock_guard lock(r.mutex);
     auto it = r.types.find(name);
     return it == r.types.end() ? nullptr : it->second;
+}
+
+// The keys a node and a component may have.
+constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform", "components", "children"};
+constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
+
+// A node and a component as messages name them; made only when a message needs them.
+std::string label_of(const NodeSpec& node) {
+    return node.path.empty() ? "the root \"" + node.name + "\"" : "node \"" + node.path + "\"";
+}
+std::string label_of(const std::vector<NodeSpec>& nodes, const ComponentSpec& component) {
+    return label_of(nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
 }
 
 // "a//b/" and "/a/b" both name "a/b", as Object::Find reads them.
@@ -130,65 +258,311 @@ int most_open_containers(std::string_view json) {
     return most;
 }
 
-bool is_reference(const Json& value) { return value.is_object() && value.contains(kRef); }
-// The resolved form must never come from the text itself: it would index the copy unchecked.
-bool is_reserved(const Json& value) {
-    return value.is_object() && !value.contains(kRef) &&
-           (value.contains(kNode) || value.contains(kComponent));
+// The value read as `count` numbers: a list of exactly so many.
+bool read_numbers(const TemplateJson& json, const Value& value, size_t count, float* out) {
+    if (value.kind != Kind::Array || value.size != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const Value& element = json.At(json.begin(value)[i].value);
+        if (!json.IsNumber(element)) return false;
+        out[i] = TemplateJson::AsFloat(element);
+    }
+    return true;
+}
+// Fills a TemplateJson from values met in document order: a container's items gather while it is
+// open and take their place, sorted for an object, when it closes.
+class TreeBuilder {
+public:
+    // `depth_limit`: the most containers open at once it takes (0: no limit); one more fails the read.
+    TreeBuilder(TemplateJson& out, int depth_limit) : _out(out), _depth_limit(depth_limit) {}
+
+    // True when an object named a member twice: the general parser keeps the last of them, and is
+    // left to read such a text.
+    bool Repeated() const { return _repeated; }
+
+    bool Open(bool object, std::string_view name) {
+        if (_depth_limit > 0 && static_cast<int>(_open.size()) >= _depth_limit) return false;
+        Value value;
+        value.kind = object ? Kind::Object : Kind::Array;
+        const std::uint32_t index = add(name, value);
+        _open.push_back({index, static_cast<std::uint32_t>(_pending.size()), object});
+        return true;
+    }
+    void Close() {
+        const OpenContainer open = _open.back();
+        _open.pop_back();
+        const auto first = _pending.begin() + open.pending;
+        if (open.object) sort_members(_pending.data() + open.pending, _pending.size() - open.pending);
+        Value& value = _out.values[open.value];
+        value.first = static_cast<std::uint32_t>(_out.items.size());
+        value.size = static_cast<std::uint32_t>(_pending.end() - first);
+        _out.items.insert(_out.items.end(), first, _pending.end());
+        _pending.resize(open.pending);
+    }
+    std::string_view Keep(std::string_view text, bool) { return text; }
+    void String(std::string_view name, std::string_view text) {
+        Value value;
+        value.kind = Kind::String;
+        value.first = keep(text);
+        value.size = static_cast<std::uint32_t>(text.size());
+        add(name, value);
+    }
+    void Number(std::string_view name, const json_scan::Number& number) {
+        switch (number.kind) {
+            case json_scan::Number::Kind::Integer:
+                Integer(name, number.integer);
+                break;
+            case json_scan::Number::Kind::Unsigned:
+                Unsigned(name, number.unsigned_integer);
+                break;
+            case json_scan::Number::Kind::Float:
+                Float(name, number.real);
+                break;
+        }
+    }
+    void Integer(std::string_view name, std::int64_t n) {
+        Value value;
+        value.kind = Kind::Integer;
+        value.integer = n;
+        add(name, value);
+    }
+    void Unsigned(std::string_view name, std::uint64_t n) {
+        Value value;
+        value.kind = Kind::Unsigned;
+        value.unsigned_integer = n;
+        add(name, value);
+    }
+    void Float(std::string_view name, double n) {
+        Value value;
+        value.kind = Kind::Float;
+        value.real = n;
+        add(name, value);
+    }
+    void Bool(std::string_view name, bool flag) {
+        Value value;
+        value.kind = Kind::Bool;
+        value.flag = flag;
+        add(name, value);
+    }
+    void Null(std::string_view name) { add(name, Value{}); }
+
+private:
+    static constexpr std::size_t kNameSlots = 64;
+    struct NameSlot {
+        std::uint32_t first = 0;
+        std::uint32_t size = 0;
+    };
+
+    struct OpenContainer {
+        std::uint32_t value;
+        std::uint32_t pending;  // where its items start in _pending
+        bool object;
+    };
+
+    std::uint32_t keep(std::string_view text) {
+        const auto at = static_cast<std::uint32_t>(_out.texts.size());
+        _out.texts.append(text);
+        return at;
+    }
+    // A member name: the same few names come back all through a template, so each is kept once.
+    TemplateJson::Item name_item(std::string_view name) {
+        TemplateJson::Item item;
+        item.name_size = static_cast<std::uint32_t>(name.size());
+        if (name.empty()) return item;
+        const std::size_t slot =
+            (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+             static_cast<unsigned char>(name.back())) % kNameSlots;
+        NameSlot& known = _names[slot];
+        if (known.size == name.size() && known.size > 0 &&
+            std::memcmp(_out.texts.data() + known.first, name.data(), name.size()) == 0) {
+            item.name_first = known.first;
+            return item;
+        }
+        item.name_first = keep(name);
+        known = {item.name_first, item.name_size};
+        return item;
+    }
+
+    // An object's members in name order, as the general parser's objects hold them; a name met twice
+    // is noted. Objects are small: insertion sort, comparing each name once against its place.
+    void sort_members(TemplateJson::Item* items, std::size_t count) {
+        const auto compare = [this](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+            return _out.Name(a).compare(_out.Name(b));
+        };
+        if (count > 32) {
+            std::sort(items, items + count,
+                      [&](const TemplateJson::Item& a, const TemplateJson::Item& b) { return compare(a, b) < 0; });
+            for (std::size_t i = 1; i < count; ++i)
+                if (compare(items[i - 1], items[i]) == 0) _repeated = true;
+            return;
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            const TemplateJson::Item moving = items[i];
+            std::size_t at = i;
+            for (; at > 0; --at) {
+                const int order = compare(items[at - 1], moving);
+                if (order == 0) _repeated = true;
+                if (order <= 0) break;
+                items[at] = items[at - 1];
+            }
+            items[at] = moving;
+        }
+    }
+    std::uint32_t add(std::string_view name, const Value& value) {
+        const auto index = static_cast<std::uint32_t>(_out.values.size());
+        _out.values.push_back(value);
+        if (!_open.empty()) {
+            TemplateJson::Item item = _open.back().object ? name_item(name) : TemplateJson::Item{};
+            item.value = index;
+            _pending.push_back(item);
+        }
+        return index;
+    }
+
+    TemplateJson& _out;
+    int _depth_limit;
+    std::vector<OpenContainer> _open;
+    std::vector<TemplateJson::Item> _pending;
+    NameSlot _names[kNameSlots];
+    bool _repeated = false;
+};
+
+// The fast parser, kept per thread with its buffers between templates.
+struct FastReader {
+    simdjson::ondemand::parser parser;
+    std::string padded;
+    json_scan::Scan scan;
+    bool busy = false;
+};
+
+// Reads the text with the fast parser; false when it cannot vouch for reading it exactly as the
+// general parser would (see json_scan.h), and when an object repeats a name.
+bool read_fast(std::string_view json, TemplateJson& out) {
+    thread_local FastReader reader;
+    if (reader.busy) return false;
+    reader.busy = true;
+    struct Release {
+        FastReader& reader;
+        ~Release() { reader.busy = false; }
+    } release{reader};
+    // Kept for the template's life: room for a plain template's share of values, grown beyond that.
+    out.texts.reserve(json.size() / 4);
+    out.values.reserve(json.size() / 32);
+    out.items.reserve(json.size() / 32);
+    simdjson::ondemand::value root;
+    if (!reader.scan.Begin(reader.parser, reader.padded, json, root)) return false;
+    // A text deeper than the limit is left to the general parser, which says how deep it is.
+    TreeBuilder builder(out, kMaxJsonDepth);
+    return json_scan::Walk(root, {}, reader.scan.End(), builder) && reader.scan.AtEnd() && !builder.Repeated();
 }
 
-bool read_numbers(const Json& value, size_t count, float* out) {
-    if (!value.is_array() || value.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) return false;
-        out[i] = value[i].get<float>();
+// The general parser's document, as the fast parser would have read it.
+void copy_document(const Json& json, std::string_view name, TreeBuilder& builder) {
+    switch (json.type()) {
+        case Json::value_t::object:
+            builder.Open(true, name);
+            for (const auto& [key, value] : json.items()) copy_document(value, key, builder);
+            builder.Close();
+            break;
+        case Json::value_t::array:
+            builder.Open(false, name);
+            for (const Json& element : json) copy_document(element, {}, builder);
+            builder.Close();
+            break;
+        case Json::value_t::string:
+            builder.String(name, json.get_ref<const std::string&>());
+            break;
+        case Json::value_t::boolean:
+            builder.Bool(name, json.get<bool>());
+            break;
+        case Json::value_t::number_integer:
+            builder.Integer(name, json.get<std::int64_t>());
+            break;
+        case Json::value_t::number_unsigned:
+            builder.Unsigned(name, json.get<std::uint64_t>());
+            break;
+        case Json::value_t::number_float:
+            builder.Float(name, json.get<double>());
+            break;
+        default:
+            builder.Null(name);
+            break;
+    }
+}
+
+// Reads the text with the general parser, whose errors stand: false with the reason in `error`.
+bool read_general(std::string_view json, TemplateJson& out, std::string& error) {
+    try {
+        // The parser's watch on the depth costs a call per value; a text that never opens more
+        // containers than the limit cannot trip it, so only deeper ones are read under watch.
+        const Json document =
+            most_open_containers(json) <= kMaxJsonDepth
+                ? Json::parse(json.begin(), json.end())
+                : Json::parse(json.begin(), json.end(), [](int depth, Json::parse_event_t, const Json&) {
+                      if (depth > kMaxJsonDepth)
+                          throw std::length_error("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
+                      return true;
+                  });
+        out = TemplateJson{};
+        TreeBuilder builder(out, 0);
+        copy_document(document, {}, builder);
+    } catch (const Json::exception& e) {
+        error = std::string("malformed JSON: ") + e.what();
+        return false;
+    } catch (const std::length_error& e) {
+        error = e.what();
+        return false;
     }
     return true;
 }
 
-// Reads the JSON tree into the flat node list, checking the form as it goes.
+// Reads the template's JSON into the flat node list, checking the form as it goes.
 class Parser {
 public:
+    explicit Parser(TemplateJson& json) : _json(json) {}
+
     std::vector<NodeSpec> nodes;
     std::string error;
 
-    // The document is read once and dropped: properties are moved out of it rather than copied.
-    bool node(Json& json, int parent, int depth) {
+    bool node(std::uint32_t at, int parent, int depth) {
+        const Value& json = _json.At(at);
         // Named only for a message: most nodes never need it.
         const auto where = [&] {
             return parent < 0 ? std::string("the root") : "a child of " + label(parent);
         };
         if (depth > kMaxDepth) return fail("nodes are nested deeper than " + std::to_string(kMaxDepth));
-        if (!json.is_object()) return fail(where() + " is not an object");
-        for (const auto& [key, value] : json.items())
-            if (key != "name" && key != "active" && key != "transform" && key != "components" &&
-                key != "children")
-                return fail(where() + " has an unknown key \"" + key + "\"");
-        const auto name = json.find("name");
-        if (name == json.end() || !name->is_string()) return fail(where() + " has no \"name\" text");
+        if (json.kind != Kind::Object) return fail(where() + " is not an object");
+        std::array<const Value*, 5> found{};
+        if (const auto unknown = pick_members(json, kNodeKeys, found))
+            return fail(where() + " has an unknown key \"" + std::string(*unknown) + "\"");
+        const auto [name, active, transform_json, components_json, children] = found;
+        if (!name || name->kind != Kind::String) return fail(where() + " has no \"name\" text");
         NodeSpec spec;
-        spec.name = name->get<std::string>();
+        spec.name = _json.Text(*name);
         if (spec.name.empty() || spec.name.find('/') != std::string::npos)
             return fail(where() + " has the name \"" + spec.name + "\": names are not empty and hold no '/'");
         spec.parent = parent;
         if (parent >= 0) {
             const std::string& above = nodes[static_cast<size_t>(parent)].path;
-            spec.path = above.empty() ? spec.name : above + "/" + spec.name;
+            if (!above.empty()) {
+                spec.path.reserve(above.size() + 1 + spec.name.size());
+                spec.path.append(above).append(1, '/');
+            }
+            spec.path.append(spec.name);
         }
+        spec.first_component = _component_count;
         const int index = static_cast<int>(nodes.size());
         nodes.push_back(std::move(spec));
-        NodeSpec& self = nodes.back();
 
-        if (auto it = json.find("active"); it != json.end()) {
-            if (!it->is_boolean()) return fail(label(index) + ": \"active\" is not true or false");
-            self.active = it->get<bool>();
+        if (active) {
+            if (active->kind != Kind::Bool) return fail(label(index) + ": \"active\" is not true or false");
+            nodes.back().active = active->flag;
         }
-        if (auto it = json.find("transform"); it != json.end() && !transform(*it, self, index)) return false;
-        if (auto it = json.find("components"); it != json.end() && !components(*it, index)) return false;
-        if (auto it = json.find("children"); it != json.end()) {
-            if (!it->is_array()) return fail(label(index) + ": \"children\" is not a list");
-            for (Json& child : *it)
-                if (!node(child, index, depth + 1)) return false;
+        if (transform_json && !transform(*transform_json, nodes.back(), index)) return false;
+        if (components_json && !components(*components_json, index)) return false;
+        if (children) {
+            if (children->kind != Kind::Array) return fail(label(index) + ": \"children\" is not a list");
+            for (const TemplateJson::Item* it = _json.begin(*children); it != _json.end(*children); ++it)
+                if (!node(it->value, index, depth + 1)) return false;
         }
         return true;
     }
@@ -196,21 +570,28 @@ public:
     // Runs once every node is known, so a reference may point forward in the tree.
     bool resolve_references() {
         for (NodeSpec& node : nodes)
-            for (ComponentSpec& component : node.components)
-                for (auto& [key, value] : component.properties.items()) {
+            for (ComponentSpec& component : node.components) {
+                if (component.properties == TemplateJson::kNone) continue;
+                const Value& properties = _json.At(component.properties);
+                for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties); ++it) {
+                    const Value& value = _json.At(it->value);
+                    const std::string_view key = _json.Name(*it);
                     bool reserved = is_reserved(value);
-                    if (value.is_array())
-                        for (const Json& element : value) reserved = reserved || is_reserved(element);
+                    if (value.kind == Kind::Array)
+                        for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                            reserved = reserved || is_reserved(_json.At(e->value));
                     if (reserved)
-                        return fail(component.where + "." + key +
+                        return fail(label(component) + "." + std::string(key) +
                                     ": \"$node\" and \"$component\" are reserved");
                     if (is_reference(value)) {
-                        if (!resolve(value, component, key)) return false;
-                    } else if (value.is_array()) {
-                        for (Json& element : value)
-                            if (is_reference(element) && !resolve(element, component, key)) return false;
+                        if (!resolve(it->value, component, key)) return false;
+                    } else if (value.kind == Kind::Array) {
+                        for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                            if (is_reference(_json.At(e->value)) && !resolve(e->value, component, key))
+                                return false;
                     }
                 }
+            }
         return true;
     }
 
@@ -220,91 +601,144 @@ private:
         return false;
     }
 
-    std::string label(int index) const {
-        const NodeSpec& n = nodes[static_cast<size_t>(index)];
-        return n.path.empty() ? "the root \"" + n.name + "\"" : "node \"" + n.path + "\"";
+    std::string label(int index) const { return label_of(nodes[static_cast<size_t>(index)]); }
+    std::string label(const ComponentSpec& component) const { return label_of(nodes, component); }
+
+    // One pass over an object's members finds those named in `keys`, each in its slot, and answers
+    // the first other one (members come in name order, as the general parser's objects iterate).
+    template <std::size_t N>
+    std::optional<std::string_view> pick_members(const Value& object, const std::array<std::string_view, N>& keys,
+                                                 std::array<const Value*, N>& found) const {
+        for (const TemplateJson::Item* it = _json.begin(object); it != _json.end(object); ++it) {
+            const std::string_view key = _json.Name(*it);
+            std::size_t slot = 0;
+            while (slot < N && keys[slot] != key) ++slot;
+            if (slot == N) return key;
+            found[slot] = &_json.At(it->value);
+        }
+        return std::nullopt;
     }
 
-    bool transform(const Json& json, NodeSpec& self, int index) {
-        if (!json.is_object()) return fail(label(index) + ": \"transform\" is not an object");
-        for (const auto& [key, value] : json.items()) {
+    bool is_reference(const Value& value) const { return _json.Find(value, kRef) != nullptr; }
+    // The resolved form must never come from the text itself: it would index the copy unchecked.
+    bool is_reserved(const Value& value) const {
+        return value.kind == Kind::Object && !_json.Find(value, kRef) &&
+               (_json.Find(value, kNode) || _json.Find(value, kComponent));
+    }
+
+    bool transform(const Value& json, NodeSpec& self, int index) {
+        if (json.kind != Kind::Object) return fail(label(index) + ": \"transform\" is not an object");
+        for (const TemplateJson::Item* it = _json.begin(json); it != _json.end(json); ++it) {
+            const std::string_view key = _json.Name(*it);
+            const Value& value = _json.At(it->value);
             float v[4] = {};
-            if (key == "position" && read_numbers(value, 3, v)) {
+            if (key == "position" && read_numbers(_json, value, 3, v)) {
                 self.position = {v[0], v[1], v[2]};
-            } else if (key == "scale" && read_numbers(value, 3, v)) {
+            } else if (key == "scale" && read_numbers(_json, value, 3, v)) {
                 self.scale = {v[0], v[1], v[2]};
-            } else if (key == "rotation" && read_numbers(value, 4, v)) {
+            } else if (key == "rotation" && read_numbers(_json, value, 4, v)) {
                 self.rotation = {v[0], v[1], v[2], v[3]};
             } else if (key == "position" || key == "scale" || key == "rotation") {
-                return fail(label(index) + ": transform \"" + key + "\" is not a list of " +
+                return fail(label(index) + ": transform \"" + std::string(key) + "\" is not a list of " +
                             (key == "rotation" ? "4" : "3") + " numbers");
             } else {
-                return fail(label(index) + ": transform has an unknown key \"" + key + "\"");
+                return fail(label(index) + ": transform has an unknown key \"" + std::string(key) + "\"");
             }
         }
         return true;
     }
 
-    bool components(Json& json, int index) {
-        if (!json.is_array()) return fail(label(index) + ": \"components\" is not a list");
-        for (Json& entry : json) {
-            if (!entry.is_object()) return fail(label(index) + ": a component is not an object");
-            for (const auto& [key, value] : entry.items())
-                if (key != "type" && key != "enabled" && key != "properties")
-                    return fail(label(index) + ": a component has an unknown key \"" + key + "\"");
-            const auto type = entry.find("type");
-            if (type == entry.end() || !type->is_string())
+    bool components(const Value& json, int index) {
+        if (json.kind != Kind::Array) return fail(label(index) + ": \"components\" is not a list");
+        for (const TemplateJson::Item* at = _json.begin(json); at != _json.end(json); ++at) {
+            const Value& entry = _json.At(at->value);
+            if (entry.kind != Kind::Object) return fail(label(index) + ": a component is not an object");
+            std::array<const Value*, 3> found{};
+            if (const auto unknown = pick_members(entry, kComponentKeys, found))
+                return fail(label(index) + ": a component has an unknown key \"" + std::string(*unknown) + "\"");
+            const auto [type, enabled, properties] = found;
+            if (!type || type->kind != Kind::String)
                 return fail(label(index) + ": a component has no \"type\" text");
             ComponentSpec spec;
-            const std::string type_name = type->get<std::string>();
-            spec.type = find_type(type_name);
-            if (!spec.type) return fail(label(index) + ": unknown component type \"" + type_name + "\"");
-            spec.where = label(index) + " " + type_name;
-            if (auto it = entry.find("enabled"); it != entry.end()) {
-                if (!it->is_boolean()) return fail(spec.where + ": \"enabled\" is not true or false");
+            const std::string_view type_name = _json.Text(*type);
+            spec.type = type_named(type_name);
+            if (!spec.type)
+                return fail(label(index) + ": unknown component type \"" + std::string(type_name) + "\"");
+            spec.node = index;
+            if (enabled) {
+                if (enabled->kind != Kind::Bool) return fail(label(spec) + ": \"enabled\" is not true or false");
                 if (!spec.type->is_behaviour)
-                    return fail(spec.where + ": \"enabled\" is given but the type has no enabled flag");
-                spec.enabled = it->get<bool>();
+                    return fail(label(spec) + ": \"enabled\" is given but the type has no enabled flag");
+                spec.enabled = enabled->flag;
             }
-            if (auto it = entry.find("properties"); it != entry.end()) {
-                if (!it->is_object()) return fail(spec.where + ": \"properties\" is not an object");
-                spec.properties = std::move(*it);
+            if (properties) {
+                if (properties->kind != Kind::Object) return fail(label(spec) + ": \"properties\" is not an object");
+                spec.properties = static_cast<std::uint32_t>(properties - _json.values.data());
             }
             nodes[static_cast<size_t>(index)].components.push_back(std::move(spec));
+            ++_component_count;
         }
         return true;
     }
 
-    bool resolve(Json& value, const ComponentSpec& owner, const std::string& key) {
-        const std::string where = owner.where + "." + key;
-        for (const auto& [k, v] : value.items())
+    // The registry's entry, looked up once per type a template names.
+    std::shared_ptr<const TypeEntry> type_named(std::string_view name) {
+        for (const auto& [known, entry] : _types)
+            if (known == name) return entry;
+        auto entry = find_type(name);
+        if (entry) _types.emplace_back(name, entry);
+        return entry;
+    }
+
+    // The node at a path below the root: its index, -1 for none, -2 when more than one has it.
+    int node_at(const std::string& path) {
+        if (_paths.empty())
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                auto [it, added] = _paths.try_emplace(nodes[i].path, static_cast<int>(i));
+                if (!added) it->second = -2;
+            }
+        auto it = _paths.find(path);
+        return it == _paths.end() ? -1 : it->second;
+    }
+
+    bool resolve(std::uint32_t at, const ComponentSpec& owner, std::string_view key) {
+        const auto where = [&] { return label(owner) + "." + std::string(key); };
+        const Value& value = _json.At(at);
+        for (const TemplateJson::Item* it = _json.begin(value); it != _json.end(value); ++it) {
+            const std::string_view k = _json.Name(*it);
             if (k != kRef && k != "component")
-                return fail(where + ": a reference has an unknown key \"" + k + "\"");
-        const Json& path_json = value[kRef];
-        if (!path_json.is_string()) return fail(where + ": \"$ref\" is not a text");
-        const std::string path = normalize_path(path_json.get<std::string>());
-        int found = -1;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].path != path) continue;
-            if (found >= 0) return fail(where + ": the reference \"" + path + "\" names more than one node");
-            found = static_cast<int>(i);
+                return fail(where() + ": a reference has an unknown key \"" + std::string(k) + "\"");
         }
-        if (found < 0) return fail(where + ": no node \"" + path + "\" for the reference");
-        Json resolved = {{kNode, found}};
-        if (auto it = value.find("component"); it != value.end()) {
-            if (!it->is_string()) return fail(where + ": \"component\" is not a text");
-            const std::string type_name = it->get<std::string>();
+        const Value& path_json = *_json.Find(value, kRef);
+        if (path_json.kind != Kind::String) return fail(where() + ": \"$ref\" is not a text");
+        const std::string path = normalize_path(_json.Text(path_json));
+        const int found = node_at(path);
+        if (found == -2) return fail(where() + ": the reference \"" + path + "\" names more than one node");
+        if (found < 0) return fail(where() + ": no node \"" + path + "\" for the reference");
+        Value resolved;
+        resolved.kind = Kind::Reference;
+        resolved.ref.node = found;
+        resolved.ref.component = -1;
+        if (const Value* component = _json.Find(value, "component")) {
+            if (component->kind != Kind::String) return fail(where() + ": \"component\" is not a text");
+            const std::string_view type_name = _json.Text(*component);
             const auto& list = nodes[static_cast<size_t>(found)].components;
             int position = -1;
             for (size_t c = 0; c < list.size() && position < 0; ++c)
                 if (list[c].type->name == type_name) position = static_cast<int>(c);
             if (position < 0)
-                return fail(where + ": " + label(found) + " has no " + type_name + " for the reference");
-            resolved[kComponent] = position;
+                return fail(where() + ": " + label(found) + " has no " + std::string(type_name) +
+                            " for the reference");
+            resolved.ref.component = position;
         }
-        value = std::move(resolved);
+        _json.values[at] = resolved;
         return true;
     }
+
+    TemplateJson& _json;
+    std::uint32_t _component_count = 0;
+    std::unordered_map<std::string, int> _paths;
+    std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
 // The object's path from `root`, root included, for messages.
@@ -318,6 +752,50 @@ std::string path_of(const Object& object, const Object& root) {
 }
 
 }  // namespace
+
+bool detail::IsReadFast(std::string_view json) {
+    TemplateJson document;
+    return read_fast(json, document);
+}
+
+namespace {
+bool same_value(const TemplateJson& a, const Value& x, const TemplateJson& b, const Value& y) {
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return x.flag == y.flag;
+        case Kind::Unsigned:
+            return x.unsigned_integer == y.unsigned_integer;
+        case Kind::Integer:
+            return x.integer == y.integer;
+        case Kind::Float:  // bit for bit: -0.0 is not 0.0
+            return std::memcmp(&x.real, &y.real, sizeof x.real) == 0;
+        case Kind::String:
+            return a.Text(x) == b.Text(y);
+        case Kind::Reference:
+            return x.ref.node == y.ref.node && x.ref.component == y.ref.component;
+        case Kind::Array:
+        case Kind::Object:
+            if (x.size != y.size) return false;
+            for (std::uint32_t i = 0; i < x.size; ++i) {
+                const TemplateJson::Item& p = a.begin(x)[i];
+                const TemplateJson::Item& q = b.begin(y)[i];
+                if (a.Name(p) != b.Name(q) || !same_value(a, a.At(p.value), b, b.At(q.value))) return false;
+            }
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool detail::ReadersAgree(std::string_view json) {
+    TemplateJson fast, general;
+    std::string error;
+    return read_fast(json, fast) && read_general(json, general, error) &&
+           same_value(fast, fast.At(0), general, general.At(0));
+}
 
 // --- CopyMap
 
@@ -359,40 +837,41 @@ TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail
     : _owner(owner), _spec(spec), _instance(instance) {}
 
 namespace {
-const Json* find_value(const Json& properties, std::string_view key) {
-    auto it = properties.find(std::string(key));
-    return it == properties.end() ? nullptr : &*it;
+const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {
+    if (spec.properties == TemplateJson::kNone) return nullptr;
+    return json.Find(json.At(spec.properties), key);
 }
+
 }  // namespace
 
 void TemplateProperties::report(std::string_view key, std::string_view expected) const {
-    ReportMessage(LogSeverity::Warning, "ObjectTemplate " + _owner.Name() + ": " + _spec.where + "." +
+    ReportMessage(LogSeverity::Warning, "ObjectTemplate " + _owner.Name() + ": " +
+                                            label_of(_owner._data->nodes, _spec) + "." +
                                             std::string(key) + " is not " + std::string(expected) +
                                             "; the default is used");
 }
 
-bool TemplateProperties::Has(std::string_view key) const { return find_value(_spec.properties, key); }
+bool TemplateProperties::Has(std::string_view key) const { return find_value(_owner._data->json, _spec, key); }
 
 template <>
 std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    if (v->is_boolean()) return v->get<bool>();
+    if (v->kind == Kind::Bool) return v->flag;
     report(key, "true or false");
     return std::nullopt;
 }
 
 template <>
 std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    if (v->is_number_unsigned()) {
-        const auto n = v->get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(n);
-    } else if (v->is_number_integer()) {
-        const auto n = v->get<std::int64_t>();
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-            return static_cast<int>(n);
+    if (v->kind == Kind::Unsigned) {
+        if (v->unsigned_integer <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(v->unsigned_integer);
+    } else if (v->kind == Kind::Integer) {
+        if (v->integer >= std::numeric_limits<int>::min() && v->integer <= std::numeric_limits<int>::max())
+            return static_cast<int>(v->integer);
     }
     report(key, "a 32-bit whole number");
     return std::nullopt;
@@ -400,38 +879,38 @@ std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
 
 template <>
 std::optional<float> TemplateProperties::Find<float>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    if (v->is_number()) return v->get<float>();
+    if (_owner._data->json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
     report(key, "a number");
     return std::nullopt;
 }
 
 template <>
 std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    if (v->is_string()) return v->get<std::string>();
+    if (v->kind == Kind::String) return std::string(_owner._data->json.Text(*v));
     report(key, "a text");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[2] = {};
-    if (read_numbers(*v, 2, n)) return Vector2{n[0], n[1]};
+    if (read_numbers(_owner._data->json, *v, 2, n)) return Vector2{n[0], n[1]};
     report(key, "a list of 2 numbers");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[3] = {};
-    if (read_numbers(*v, 3, n)) return Vector3{n[0], n[1], n[2]};
+    if (read_numbers(_owner._data->json, *v, 3, n)) return Vector3{n[0], n[1], n[2]};
     report(key, "a list of 3 numbers");
     return std::nullopt;
 }
@@ -439,35 +918,28 @@ std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) c
 template <>
 std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
     std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    std::vector<std::string> out;
-    if (v->is_array()) {
-        for (const Json& element : *v) {
-            if (!element.is_string()) break;
-            out.push_back(element.get<std::string>());
+    const TemplateJson& json = _owner._data->json;
+    if (v->kind == Kind::Array) {
+        std::vector<std::string> out;
+        out.reserve(v->size);
+        for (const TemplateJson::Item* it = json.begin(*v); it != json.end(*v); ++it) {
+            const Value& element = json.At(it->value);
+            if (element.kind != Kind::String) break;
+            out.emplace_back(json.Text(element));
         }
-        if (out.size() == v->size()) return out;
+        if (out.size() == v->size) return out;
     }
     report(key, "a list of texts");
     return std::nullopt;
 }
 
-namespace {
-// A resolved reference's node, or -1 when the value is not one.
-int node_index(const Json& value) {
-    if (!value.is_object()) return -1;
-    auto it = value.find(kNode);
-    return it == value.end() ? -1 : it->get<int>();
-}
-}  // namespace
-
 template <>
 std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    const int node = node_index(*v);
-    if (node >= 0) return _instance.nodes[static_cast<size_t>(node)];
+    if (v->kind == Kind::Reference) return _instance.nodes[static_cast<size_t>(v->ref.node)];
     report(key, "a node reference");
     return std::nullopt;
 }
@@ -475,28 +947,29 @@ std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) c
 template <>
 std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
     std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    std::vector<Object*> out;
-    if (v->is_array()) {
-        for (const Json& element : *v) {
-            const int node = node_index(element);
-            if (node < 0) break;
-            out.push_back(_instance.nodes[static_cast<size_t>(node)]);
+    const TemplateJson& json = _owner._data->json;
+    if (v->kind == Kind::Array) {
+        std::vector<Object*> out;
+        out.reserve(v->size);
+        for (const TemplateJson::Item* it = json.begin(*v); it != json.end(*v); ++it) {
+            const Value& element = json.At(it->value);
+            if (element.kind != Kind::Reference) break;
+            out.push_back(_instance.nodes[static_cast<size_t>(element.ref.node)]);
         }
-        if (out.size() == v->size()) return out;
+        if (out.size() == v->size) return out;
     }
     report(key, "a list of node references");
     return std::nullopt;
 }
 
 std::optional<Component*> TemplateProperties::find_component(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
+    const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
-    const int node = node_index(*v);
-    if (node >= 0 && v->contains(kComponent)) {
-        const int position = (*v)[kComponent].get<int>();
-        return _instance.components[static_cast<size_t>(node)][static_cast<size_t>(position)];
+    if (v->kind == Kind::Reference && v->ref.component >= 0) {
+        const NodeSpec& node = _owner._data->nodes[static_cast<size_t>(v->ref.node)];
+        return _instance.components[node.first_component + static_cast<size_t>(v->ref.component)];
     }
     report(key, "a component reference");
     return std::nullopt;
@@ -532,8 +1005,8 @@ std::vector<std::string> TemplateProperties::GetStringList(std::string_view key)
 }
 
 std::string TemplateProperties::GetJson(std::string_view key) const {
-    const Json* v = find_value(_spec.properties, key);
-    return v ? v->dump() : std::string();
+    const Value* v = find_value(_owner._data->json, _spec, key);
+    return v ? _owner._data->json.ToJson(*v).dump() : std::string();
 }
 
 Object* TemplateProperties::GetObject(std::string_view key) const {
@@ -559,25 +1032,18 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
             ReportMessage(LogSeverity::Error, message);
         return nullptr;
     };
-    Parser parser;
-    try {
-        // The parser's watch on the depth costs a call per value; a text that never opens more
-        // containers than the limit cannot trip it, so only deeper ones are read under watch.
-        Json document =
-            most_open_containers(json) <= kMaxJsonDepth
-                ? Json::parse(json.begin(), json.end())
-                : Json::parse(json.begin(), json.end(), [](int depth, Json::parse_event_t, const Json&) {
-                      if (depth > kMaxJsonDepth)
-                          throw std::length_error("JSON nested deeper than " + std::to_string(kMaxJsonDepth));
-                      return true;
-                  });
-        if (!parser.node(document, -1, 0) || !parser.resolve_references()) return fail(parser.error);
-    } catch (const Json::exception& e) {
-        return fail(std::string("malformed JSON: ") + e.what());
-    } catch (const std::length_error& e) {
-        return fail(e.what());
-    }
+    // The tree's positions are 32-bit: a text cannot hold more values, names or text bytes than bytes.
+    if (json.size() >= TemplateJson::kNone) return fail("the text is larger than 4 GB");
     auto result = std::make_shared<ObjectTemplate>(Private{});
+    TemplateJson& document = result->_data->json;
+    // The fast parser takes what it reads exactly as the general one would; the general one reads
+    // the rest, deep texts among them, and its errors stand.
+    if (!read_fast(json, document)) {
+        std::string reason;
+        if (!read_general(json, document, reason)) return fail(reason);
+    }
+    Parser parser(document);
+    if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
     if (error) error->clear();
@@ -603,7 +1069,7 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     Engine& engine = parent ? parent->GetEngine() : Engine::Current();
     TemplateInstance instance;
     instance.nodes.resize(nodes.size());
-    instance.components.resize(nodes.size());
+    instance.components.reserve(nodes.empty() ? 0 : nodes.back().first_component + nodes.back().components.size());
     Object* root = nullptr;
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -624,13 +1090,14 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
             for (const ComponentSpec& spec : nodes[i].components) {
                 Component& made = spec.type->create(*instance.nodes[i]);
                 if (spec.enabled) static_cast<Behaviour&>(made).SetEnabled(*spec.enabled);
-                instance.components[i].push_back(&made);
+                instance.components.push_back(&made);
             }
         for (size_t i = 0; i < nodes.size(); ++i)
             for (size_t c = 0; c < nodes[i].components.size(); ++c) {
                 const ComponentSpec& spec = nodes[i].components[c];
                 if (spec.type->apply)
-                    spec.type->apply(*instance.components[i][c], TemplateProperties(source, spec, instance));
+                    spec.type->apply(*instance.components[nodes[i].first_component + c],
+                                     TemplateProperties(source, spec, instance));
             }
     } catch (...) {
         if (root) engine.Destroy(*root);  // no half-built copy stays behind

@@ -23,6 +23,11 @@ namespace detail {
 struct ComponentSpec;
 struct TemplateInstance;
 Object& BuildFromTemplate(const ObjectTemplate& source, Object* parent, const Vector3* local_position);
+// For tests, which see that both ways of reading a template's text give one answer: true when the
+// fast JSON reader takes the text whole (the general parser reads the others), and true when both
+// readers take it and read the same values.
+bool IsReadFast(std::string_view json);
+bool ReadersAgree(std::string_view json);
 }  // namespace detail
 
 // The pairs of source and copy made by one copy of a live subtree.

@@ -1,0 +1,88 @@
+// Reading object templates: every template the game ships, from its text to the parsed tree copies
+// are built from (the bundle reads that precede this are measured by assets_bench). Beside it, its
+// floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/quiet_log.h"
+#include "engine/file_system.h"
+#include "engine/object_template.h"
+#include "game/template_components.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TemplateFile {
+    std::string name;
+    std::string text;
+};
+
+// Every shipped template, in name order, read once.
+const std::vector<TemplateFile>& shipped_templates() {
+    static const std::vector<TemplateFile> files = [] {
+        std::vector<TemplateFile> out;
+        for (const auto& entry : fs::recursive_directory_iterator(std::string(QB_DATA_DIR) + "/Prefab")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".prefab") continue;
+            auto text = engine::files::ReadAllText(entry.path().string());
+            if (!text) {
+                std::fprintf(stderr, "template_bench: %s cannot be read\n", entry.path().c_str());
+                std::exit(1);
+            }
+            out.push_back({fs::relative(entry.path(), QB_DATA_DIR).replace_extension().string(), *text});
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        return out;
+    }();
+    return files;
+}
+
+std::size_t total_bytes(const std::vector<TemplateFile>& files) {
+    std::size_t bytes = 0;
+    for (const TemplateFile& file : files) bytes += file.text.size();
+    return bytes;
+}
+
+void BM_ParseShippedTemplates(benchmark::State& state) {
+    bench::QuietLog quiet;
+    game::RegisterTemplateComponents();
+    const auto& files = shipped_templates();
+    for (auto _ : state) {
+        for (const TemplateFile& file : files) {
+            std::string error;
+            auto parsed = engine::ObjectTemplate::Parse(file.text, file.name, &error);
+            if (!parsed) state.SkipWithError(("a shipped template did not parse: " + error).c_str());
+            benchmark::DoNotOptimize(parsed);
+        }
+    }
+    state.counters["templates"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(files)));
+}
+BENCHMARK(BM_ParseShippedTemplates)->Unit(benchmark::kMillisecond);
+
+// Parsing the same texts with simdjson alone, each copied once into a padded buffer as a reader must.
+void BM_ParseShippedTemplates_Floor(benchmark::State& state) {
+    const auto& files = shipped_templates();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        for (const TemplateFile& file : files) {
+            simdjson::dom::element root;
+            if (parser.parse(file.text).get(root)) state.SkipWithError("simdjson refused a shipped template");
+            benchmark::DoNotOptimize(root);
+        }
+    }
+    state.counters["templates"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(files)));
+}
+BENCHMARK(BM_ParseShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
