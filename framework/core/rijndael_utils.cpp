@@ -73,13 +73,9 @@ RijndaelUtils::Result<RijndaelUtils::Bytes> RijndaelUtils::DecryptBytesFromBytes
 
 RijndaelUtils::Result<std::string> RijndaelUtils::EncryptToText(std::string_view raw_text) {
     if (raw_text.empty()) return {{}, argument_error("raw_text")};
-    // The cipher bytes live only until they are Base64: a buffer kept per thread for the next save
-    // spares a fresh allocation of the save's size and its zero-fill each time.
-    thread_local Bytes cipher;
-    std::string error;
-    if (!platform::AesCbcEncrypt(platform::AsBytes(raw_text), key(), iv(), cipher, &error))
-        return {{}, std::move(error)};
-    return {platform::Base64Encode(cipher), {}};
+    Result<std::string> result;
+    platform::AesCbcEncryptToBase64(platform::AsBytes(raw_text), key(), iv(), result.value, &result.error);
+    return result;
 }
 
 RijndaelUtils::Result<std::string> RijndaelUtils::DecryptFromText(std::string_view cipher_text) {
