@@ -72,10 +72,18 @@ RijndaelUtils::Result<RijndaelUtils::Bytes> RijndaelUtils::DecryptBytesFromBytes
 }
 
 RijndaelUtils::Result<std::string> RijndaelUtils::EncryptToText(std::string_view raw_text) {
-    if (raw_text.empty()) return {{}, argument_error("raw_text")};
     Result<std::string> result;
-    platform::AesCbcEncryptToBase64(platform::AsBytes(raw_text), key(), iv(), result.value, &result.error);
+    EncryptToText(raw_text, result.value, result.error);
     return result;
+}
+
+bool RijndaelUtils::EncryptToText(std::string_view raw_text, std::string& out, std::string& error) {
+    if (raw_text.empty()) {
+        out.clear();
+        error = argument_error("raw_text");
+        return false;
+    }
+    return platform::AesCbcEncryptToBase64(platform::AsBytes(raw_text), key(), iv(), out, &error);
 }
 
 RijndaelUtils::Result<std::string> RijndaelUtils::DecryptFromText(std::string_view cipher_text) {

@@ -89,10 +89,13 @@ std::string StorageManager::SerializeStorage() const {
     return text;
 }
 
-RijndaelUtils::Result<std::string> StorageManager::EncryptedStorage() const {
+RijndaelUtils::Result<std::string_view> StorageManager::EncryptedStorage() const {
     _save_writer.Clear();
     write_storage(_save_writer);
-    return RijndaelUtils::EncryptToText(_save_writer.View());
+    RijndaelUtils::Result<std::string_view> result;
+    if (RijndaelUtils::EncryptToText(_save_writer.View(), _stored_text, result.error))
+        result.value = _stored_text;
+    return result;
 }
 
 bool StorageManager::ReplaceStorage(std::string_view str_json) {
@@ -241,8 +244,9 @@ bool StorageManager::save() {
     // One transaction: the save, its counter and a save kept aside land together or not at all.
     engine::KeyValueStore::Batch batch(GetEngine().GetKeyValueStore());
     if (_unreadable_storage) batch.SetString(CorruptStorageKey, *_unreadable_storage);
+    // The stored text stays in its buffer, untouched, until the batch below has committed.
     if (stored.Ok())
-        batch.SetString(LocalStorageKey, std::move(stored.value));
+        batch.SetStringInPlace(LocalStorageKey, stored.value);
     else
         Logger::Error("StorageManager: cannot encrypt {0}: {1}", LocalStorageKey, stored.error);
     const bool ready =
