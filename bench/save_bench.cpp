@@ -144,12 +144,12 @@ void BM_Encrypt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.json));
 }
 
-// Serialise, encrypt and Base64 the save: everything but the store.
+// Serialise, encrypt and Base64 the save as a save does: everything but the store.
 void BM_SaveCpu(benchmark::State& state) {
     World& world = MemoryWorld();
     for (auto _ : state) {
         world.Change();
-        benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.Storage().SerializeStorage()));
+        benchmark::DoNotOptimize(world.Storage().EncryptedStorage());
     }
 }
 

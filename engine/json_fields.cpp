@@ -129,54 +129,6 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at) {
     return length;
 }
 
-// The writer's text: a string whose size is the room made so far, the first `used` bytes of it being
-// the text, so that each piece is stored through a pointer instead of a checked append per byte.
-class TextBuffer {
-public:
-    // Room for at least `bytes` more; the pointer is valid until the next call.
-    char* Room(std::size_t bytes) {
-        if (_used + bytes > _text.size()) grow(bytes);
-        return _text.data() + _used;
-    }
-    void Commit(char* end) { _used = static_cast<std::size_t>(end - _text.data()); }
-    void Put(char c) {
-        *Room(1) = c;
-        ++_used;
-    }
-    void Put(std::string_view text) {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        _used += text.size();
-    }
-    void Reserve(std::size_t bytes) {
-        if (_text.size() < bytes) _text.resize(bytes);
-    }
-    bool Empty() const { return _used == 0; }
-    std::string Copy() const { return _text.substr(0, _used); }
-    std::string Take() {
-        _text.resize(_used);
-        _used = 0;
-        return std::exchange(_text, {});
-    }
-
-private:
-    // Out of the way of the many small writes, which seldom need it.
-    [[gnu::noinline]] void grow(std::size_t bytes) {
-        _text.resize(std::max(_text.size() * 2, _used + bytes + 256));
-    }
-
-    std::string _text;
-    std::size_t _used = 0;
-};
-
-// Bytes that cannot be copied into a JSON text as they are: controls, the quote, the backslash and
-// every byte of a multi-byte sequence (checked before it is copied).
-constexpr std::array<bool, 256> make_special_bytes() {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
-    return table;
-}
-constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
-
 // True when none of the eight bytes at `at` is special: no control, quote, backslash or byte of a
 // multi-byte sequence. (Each test below is exact for "is there such a byte", which is all it is asked.)
 inline bool plain_word(const char* at) {
@@ -206,7 +158,8 @@ char* put_string(char* out, std::string_view text) {
             out += 8;
             at += 8;
         }
-        while (at < size && !kSpecialByte[static_cast<unsigned char>(text[at])]) *out++ = text[at++];
+        while (at < size && !json_detail::kSpecialByte[static_cast<unsigned char>(text[at])])
+            *out++ = text[at++];
         if (at == size) break;
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x80) {
@@ -256,10 +209,6 @@ char* put_string(char* out, std::string_view text) {
     }
     *out++ = '"';
     return out;
-}
-
-void append_string(TextBuffer& buffer, std::string_view text) {
-    buffer.Commit(put_string(buffer.Room(string_room(text.size())), text));
 }
 
 // ---- parsing into JsonNode ----
@@ -440,177 +389,77 @@ private:
 
 // ---- JsonWriter ----
 
-struct JsonWriter::Impl {
-    TextBuffer out;
-    std::vector<unsigned char> first;  // per open container: nothing written in it yet
-    bool after_key = false;
+void JsonWriter::grow(std::size_t bytes) {
+    const std::size_t at = used();
+    _text.resize(std::max(_text.size() * 2, at + bytes + 256));
+    _at = _text.data() + at;
+    _limit = _text.data() + _text.size();
+}
 
-    // The separator before a value (or a key) in the container being written.
-    void before_value() {
-        if (after_key) {
-            after_key = false;
-            return;
-        }
-        if (first.empty()) return;
-        if (!first.back()) out.Put(',');
-        first.back() = 0;
-    }
-    template <class Number>
-    void integer(Number value) {
-        before_value();
-        char* room = out.Room(24);
-        out.Commit(std::to_chars(room, room + 24, value).ptr);
-    }
-    template <class Real>
-    void real(Real value) {
-        before_value();
-        std::string text;
-        append_real(text, value);
-        out.Put(text);
-    }
-};
-
-JsonWriter::JsonWriter() : _impl(std::make_unique<Impl>()) {}
-JsonWriter::~JsonWriter() = default;
-
-void JsonWriter::BeginObject() {
-    _impl->before_value();
-    _impl->out.Put('{');
-    _impl->first.push_back(1);
-}
-void JsonWriter::EndObject() {
-    if (_impl->first.empty()) return;
-    _impl->first.pop_back();
-    _impl->out.Put('}');
-}
-void JsonWriter::BeginArray() {
-    _impl->before_value();
-    _impl->out.Put('[');
-    _impl->first.push_back(1);
-}
-void JsonWriter::EndArray() {
-    if (_impl->first.empty()) return;
-    _impl->first.pop_back();
-    _impl->out.Put(']');
-}
-void JsonWriter::Key(std::string_view name) {
-    _impl->before_value();
-    char* out = put_string(_impl->out.Room(string_room(name.size()) + 1), name);
+void JsonWriter::key_escaped(char* out, std::string_view name) {
+    _at = out;  // the separator stays; the room below may move the text
+    out = put_string(room(string_room(name.size()) + 1), name);
     *out++ = ':';
-    _impl->out.Commit(out);
-    _impl->after_key = true;
+    _at = out;
+    _after_key = true;
 }
-namespace {
-// A name made by RenderKey, copied in whole words: `out` has room for all of `rendered`, of which
-// the first `size` bytes count.
-char* put_rendered(char* out, std::string_view rendered, std::size_t size) {
-    for (std::size_t at = 0; at < rendered.size(); at += 8) std::memcpy(out + at, rendered.data() + at, 8);
-    return out + size;
-}
-}  // namespace
 
 std::string JsonWriter::RenderKey(std::string_view name) {
-    TextBuffer buffer;
-    append_string(buffer, name);
-    buffer.Put(':');
-    return buffer.Take();
+    std::string text(string_room(name.size()) + 1, '\0');
+    char* out = put_string(text.data(), name);
+    *out++ = ':';
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
 }
-void JsonWriter::RenderedKey(std::string_view rendered, std::size_t size) {
-    _impl->before_value();
-    _impl->out.Commit(put_rendered(_impl->out.Room(rendered.size()), rendered, size));
-    _impl->after_key = true;
-}
-namespace {
-// Flags and integers: written together in one stretch of room, with no call per member.
-bool is_compact(JsonWriter::Member::Kind kind) { return kind <= JsonWriter::Member::Kind::UInt; }
 
-}  // namespace
-
-void JsonWriter::Members(const Member* members, std::size_t count) {
-    const Member* const end = members + count;
-    for (const Member* member = members; member != end;) {
-        if (!is_compact(member->kind)) {
-            RenderedKey(member->rendered, member->size);
-            if (member->kind == Member::Kind::Float)
-                Float(member->single);
-            else if (member->kind == Member::Kind::Double)
-                Double(member->real);
-            else
-                String(std::string_view(member->text, member->text_size));
-            ++member;
-            continue;
-        }
-        // The comma before the first, as any value has; the others follow one of their own.
-        _impl->before_value();
-        std::size_t room = 0;
-        for (const Member* m = member; m != end && is_compact(m->kind); ++m) room += m->rendered.size() + 25;
-        char* const start = _impl->out.Room(room);
-        char* out = start;
-        for (; member != end && is_compact(member->kind); ++member) {
-            if (out != start) *out++ = ',';
-            out = put_rendered(out, member->rendered, member->size);
-            switch (member->kind) {
-                case Member::Kind::Bool:
-                    if (member->flag) {
-                        std::memcpy(out, "true", 4);
-                        out += 4;
-                    } else {
-                        std::memcpy(out, "false", 5);
-                        out += 5;
-                    }
-                    break;
-                case Member::Kind::Int:
-                    out = std::to_chars(out, out + 24, member->integer).ptr;
-                    break;
-                default:
-                    out = std::to_chars(out, out + 24, member->unsigned_integer).ptr;
-                    break;
-            }
-        }
-        _impl->out.Commit(out);
-    }
-}
-void JsonWriter::Null() {
-    _impl->before_value();
-    _impl->out.Put("null");
-}
-void JsonWriter::Bool(bool value) {
-    _impl->before_value();
-    // Two copies of known length rather than one of either length: no call to a general copy.
-    char* out = _impl->out.Room(5);
-    if (value) {
-        std::memcpy(out, "true", 4);
-        _impl->out.Commit(out + 4);
-    } else {
-        std::memcpy(out, "false", 5);
-        _impl->out.Commit(out + 5);
-    }
-}
-void JsonWriter::Int(std::int64_t value) { _impl->integer(value); }
-void JsonWriter::UInt(std::uint64_t value) { _impl->integer(value); }
 void JsonWriter::Float(float value) {
     if (!std::isfinite(value)) return Null();
-    _impl->real(value);
+    std::string text;
+    append_real(text, value);
+    char* out = separator(room(text.size()));
+    std::memcpy(out, text.data(), text.size());
+    _at = out + text.size();
 }
 void JsonWriter::Double(double value) {
     if (!std::isfinite(value)) return Null();
-    _impl->real(value);
+    std::string text;
+    append_real(text, value);
+    char* out = separator(room(text.size()));
+    std::memcpy(out, text.data(), text.size());
+    _at = out + text.size();
 }
 void JsonWriter::String(std::string_view value) {
-    _impl->before_value();
-    append_string(_impl->out, value);
+    _at = put_string(separator(room(string_room(value.size()))), value);
 }
 
-std::string JsonWriter::Text() const { return _impl->out.Empty() ? "null" : _impl->out.Copy(); }
+std::string JsonWriter::Text() const { return used() == 0 ? "null" : _text.substr(0, used()); }
 
 std::string JsonWriter::TakeText() {
-    if (_impl->out.Empty()) return "null";
-    _impl->first.clear();
-    _impl->after_key = false;
-    return _impl->out.Take();
+    if (used() == 0) return "null";
+    _text.resize(used());
+    std::string text = std::exchange(_text, {});
+    _at = _limit = nullptr;
+    _depth = 0;
+    _filled = false;
+    _after_key = false;
+    return text;
 }
 
-void JsonWriter::Reserve(std::size_t bytes) { _impl->out.Reserve(bytes); }
+void JsonWriter::Clear() {
+    _at = _text.data();
+    _limit = _text.data() + _text.size();
+    _depth = 0;
+    _filled = false;
+    _after_key = false;
+}
+
+void JsonWriter::Reserve(std::size_t bytes) {
+    if (_text.size() >= bytes) return;
+    const std::size_t at = used();
+    _text.resize(bytes);
+    _at = _text.data() + at;
+    _limit = _text.data() + _text.size();
+}
 
 // ---- JsonValue ----
 

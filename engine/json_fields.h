@@ -29,10 +29,13 @@
 // document order and the digits of every fraction, so a float reads back exactly as it was written;
 // the writer emits the text directly. Both avoid building nlohmann's ordered objects, whose members
 // are copied whenever an object grows.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -46,65 +49,175 @@ namespace engine {
 
 struct JsonNode;
 
+namespace json_detail {
+// Bytes that cannot be copied into a JSON text as they are: controls, the quote, the backslash and
+// every byte of a multi-byte sequence (which is checked before it is copied).
+constexpr std::array<bool, 256> make_special_bytes() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return table;
+}
+inline constexpr std::array<bool, 256> kSpecialByte = make_special_bytes();
+
+// A whole number's decimal digits at `out`, which has room for 20 of them and a sign. Most numbers in
+// a save are a single digit, which skips the general conversion.
+template <class Number>
+char* put_integer(char* out, Number value) {
+    if (static_cast<std::make_unsigned_t<Number>>(value) < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    return std::to_chars(out, out + 21, value).ptr;
+}
+
+// What put_words may write and read past `size`.
+inline constexpr std::size_t kWordsOver = 32;
+
+// Copies a name made by JsonWriter::RenderKey in whole words: `out` has room for `size` bytes and
+// kWordsOver more, and `from` is readable that far. Most names fit one fixed copy of 32 bytes.
+inline char* put_words(char* out, const char* from, std::size_t size) {
+    if (size <= 32) {
+        std::memcpy(out, from, 32);
+        return out + size;
+    }
+    for (std::size_t at = 0; at < size; at += 8) std::memcpy(out + at, from + at, 8);
+    return out + size;
+}
+}  // namespace json_detail
+
 // Builds one compact JSON value: no blanks, members in the order they are written, 32-bit floats in
 // their shortest round-trip form (whole values with ".0"), text escaped with invalid UTF-8 replaced.
 // Non-finite numbers have no JSON form and are written as null.
+//
+// The text grows in one buffer written through a pointer; the structural pieces, flags, integers
+// and short plain names are written inline, so a save's many small values cost no call each.
 class JsonWriter {
 public:
-    JsonWriter();
+    JsonWriter() = default;
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
-    ~JsonWriter();
 
-    void BeginObject();
-    void EndObject();
-    void BeginArray();
-    void EndArray();
+    void BeginObject() { open('{'); }
+    void EndObject() { close('}'); }
+    void BeginArray() { open('['); }
+    void EndArray() { close(']'); }
     // Names the next value written inside an object.
-    void Key(std::string_view name);
+    void Key(std::string_view name) {
+        // A short name with nothing to escape (a dictionary key, mostly) is copied here; any other
+        // goes through the general escaping.
+        if (name.size() <= kShortName) {
+            char* const start = separator(room(kShortName + 4));
+            char* out = start;
+            *out++ = '"';
+            for (const char c : name) {
+                if (json_detail::kSpecialByte[static_cast<unsigned char>(c)]) return key_escaped(start, name);
+                *out++ = c;
+            }
+            *out++ = '"';
+            *out++ = ':';
+            _at = out;
+            _after_key = true;
+            return;
+        }
+        key_escaped(separator(room(0)), name);
+    }
     // A name as Key writes it: quoted, escaped, with its colon; for names written again and again.
     static std::string RenderKey(std::string_view name);
-    // As Key, from RenderKey's text of `size` bytes lying at the start of `rendered`, whose length is a
-    // whole number of eight-byte words (the bytes past `size` are not written).
-    void RenderedKey(std::string_view rendered, std::size_t size);
+    // As Key, from RenderKey's text of `size` bytes at `rendered`, which is readable in whole words
+    // past its end.
+    void RenderedKey(const char* rendered, std::size_t size) {
+        _at = json_detail::put_words(separator(room(size + json_detail::kWordsOver)), rendered, size);
+        _after_key = true;
+    }
 
-    // A record's member with a name made by RenderKey (laid out as RenderedKey takes it) and a value of
-    // one of the plain kinds, so that a run of them is written in one call.
-    struct Member {
-        enum class Kind : std::uint8_t { Bool, Int, UInt, Float, Double, String };
-        std::string_view rendered;
-        std::size_t size;
-        Kind kind;
-        union {
-            bool flag;
-            float single;
-            std::int64_t integer;
-            std::uint64_t unsigned_integer;
-            double real;
-            const char* text;
-        };
-        std::size_t text_size;  // of a text
-    };
-    // The same text as RenderedKey and the value's own call, member by member.
-    void Members(const Member* members, std::size_t count);
-    void Null();
-    void Bool(bool value);
-    void Int(std::int64_t value);
-    void UInt(std::uint64_t value);
+    void Null() {
+        char* out = separator(room(4));
+        std::memcpy(out, "null", 4);
+        _at = out + 4;
+    }
+    void Bool(bool value) {
+        char* out = separator(room(5));
+        // Five bytes either way; "true" then ends one short.
+        std::memcpy(out, value ? "true " : "false", 5);
+        _at = out + (value ? 4 : 5);
+    }
+    void Int(std::int64_t value) { _at = json_detail::put_integer(separator(room(21)), value); }
+    void UInt(std::uint64_t value) { _at = json_detail::put_integer(separator(room(21)), value); }
     void Float(float value);
     void Double(double value);
     void String(std::string_view value);
+
+    // For a writer that lays out several members of an object at once: room for `bytes` more after the
+    // separator the next member needs, which EndPiece ends. Nothing else may be written in between.
+    char* BeginPiece(std::size_t bytes) { return separator(room(bytes)); }
+    void EndPiece(char* end) { _at = end; }
+    // As BeginPiece for a whole value that may be given up: nothing counts as written, the separator
+    // included, until CommitDraft; another write in between gives the draft up.
+    char* Draft(std::size_t bytes) {
+        char* out = room(bytes);
+        return out + (!_after_key && _depth > 0 && _filled ? 1 : 0);
+    }
+    void CommitDraft(char* end) {
+        separator(_at);
+        _at = end;
+    }
 
     // The compact text of the value written so far ("null" when nothing was written).
     std::string Text() const;
     // As Text, handing over the writer's own buffer instead of a copy; the writer is empty afterwards.
     std::string TakeText();
+    // The text written so far, without a copy; valid until the next write.
+    std::string_view View() const { return {_text.data(), used()}; }
+    // Empties the writer and keeps its buffer, so that a writer used again and again for texts of
+    // about one length allocates and clears its room only once.
+    void Clear();
     // Room for a text of `bytes` before it grows, for callers that know roughly how long it will be.
     void Reserve(std::size_t bytes);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> _impl;
+    static constexpr std::size_t kShortName = 16;
+
+    std::size_t used() const { return _text.empty() ? 0 : static_cast<std::size_t>(_at - _text.data()); }
+    // Room for `bytes` more plus the separator before them; the pointer is valid until the next call.
+    char* room(std::size_t bytes) {
+        if (static_cast<std::size_t>(_limit - _at) < bytes + 1) grow(bytes + 1);
+        return _at;
+    }
+    // Writes the separator that the next value (or key) needs at `out`, which has room for it.
+    char* separator(char* out) {
+        if (_after_key) {
+            _after_key = false;
+            return out;
+        }
+        if (_depth == 0) return out;
+        if (_filled) *out++ = ',';
+        _filled = true;
+        return out;
+    }
+    void open(char bracket) {
+        char* out = separator(room(1));
+        *out = bracket;
+        _at = out + 1;
+        ++_depth;
+        _filled = false;
+    }
+    void close(char bracket) {
+        if (_depth == 0) return;
+        --_depth;
+        *room(1) = bracket;
+        ++_at;
+        _filled = true;
+    }
+    // Out of the way of the many small writes, which seldom need them.
+    void grow(std::size_t bytes);
+    void key_escaped(char* out, std::string_view name);
+
+    std::string _text;  // its size is the room made so far; the text ends at _at
+    char* _at = nullptr;
+    char* _limit = nullptr;
+    int _depth = 0;        // containers open
+    bool _filled = false;  // the innermost open container has a value already
+    bool _after_key = false;
 };
 
 // A read-only view of one value inside a parsed document; it lives as long as the document. A
@@ -262,7 +375,6 @@ std::string JsonKeyText(const K& key) {
 }
 
 // Writes a dictionary key as a member name, without making a text of it first.
-class JsonWriter;
 template <JsonKey K>
 void WriteJsonKey(JsonWriter& writer, const K& key);
 
@@ -311,26 +423,98 @@ bool ReadJson(JsonValue json, T& value, JsonReadContext& context);
 namespace json_detail {
 // A record type's member names as the writer puts them, made once per type: a record then copies each
 // name in whole words instead of checking it byte by byte every time it is written.
+// A flag or an integer: a value written in a record's own piece of text.
+template <class F>
+inline constexpr bool kInlineValue = std::same_as<F, bool> || (std::integral<F> && !JsonAdapted<F>);
+
+// The digits of an integer or the word of a flag at `out`, which has room for 21 bytes (or 5 more).
+template <class F>
+char* put_inline_value(char* out, const F& value) {
+    if constexpr (std::same_as<F, bool>) {
+        std::memcpy(out, value ? "true " : "false", 5);
+        return out + (value ? 4 : 5);
+    } else if constexpr (std::signed_integral<F>) {
+        return put_integer(out, static_cast<std::int64_t>(value));
+    } else {
+        return put_integer(out, static_cast<std::uint64_t>(value));
+    }
+}
+
 struct WrittenNames {
     struct Name {
         std::string_view name;  // as the field list gives it
-        std::string rendered;   // RenderKey's text, padded with zeros to whole words
-        std::size_t size;       // of RenderKey's text
+        std::string rendered;   // ',' and RenderKey's text, padded with zeros for put_words from either
+        std::size_t size;       // of ',' and RenderKey's text
+        bool same(std::string_view met) const {
+            return (name.data() == met.data() && name.size() == met.size()) || name == met;
+        }
     };
     std::vector<Name> names;  // in the order of the field list
+    // Every field a flag or an integer: the record is written as one piece of at most `record_room`
+    // bytes, opening with `opening` (the first name after '{' in place of ',').
+    bool all_inline = true;
+    std::size_t record_room = 1;
+    std::string opening;
 
     template <class T>
     static WrittenNames Of(const T& value) {
         WrittenNames made;
-        auto collect = [&made](std::string_view name, const auto&) {
-            std::string rendered = JsonWriter::RenderKey(name);
+        auto collect = [&made]<class F>(std::string_view name, const F&) {
+            std::string rendered(1, ',');
+            rendered += JsonWriter::RenderKey(name);
             const std::size_t size = rendered.size();
-            rendered.resize((size + 7) / 8 * 8, '\0');
+            rendered.resize(size + 1 + kWordsOver, '\0');
             made.names.push_back({name, std::move(rendered), size});
+            made.all_inline = made.all_inline && kInlineValue<F>;
+            made.record_room += size + kWordsOver + 24;
         };
         T::VisitFields(value, collect);
+        made.all_inline = made.all_inline && !made.names.empty();
+        if (made.all_inline) {
+            made.opening = made.names.front().rendered;
+            made.opening[0] = '{';
+        }
         return made;
     }
+};
+
+// Lays out a record whose fields are all flags and integers straight into a draft of the writer's
+// text; gives up (ok false) on a field list that does not follow the one the names were made from.
+class InlineRecordWriter {
+public:
+    InlineRecordWriter(const WrittenNames& names, char* out)
+        : _out(out),
+          _next(names.names.data()),
+          _end(names.names.data() + names.names.size()),
+          _opening(names.opening.data()) {}
+
+    template <class F>
+    void operator()(std::string_view name, const F& field) {
+        if constexpr (kInlineValue<F>) {
+            if (_next == _end || !_next->same(name)) {
+                _next = _end + 1;
+                return;
+            }
+            const char* rendered = _opening ? _opening : _next->rendered.data();
+            _opening = nullptr;
+            _out = put_inline_value(put_words(_out, rendered, _next->size), field);
+            ++_next;
+        } else {
+            _next = _end + 1;
+        }
+    }
+    // The end of the record's text, or null when it was given up.
+    char* Finish() {
+        if (_next != _end) return nullptr;
+        *_out = '}';
+        return _out + 1;
+    }
+
+private:
+    char* _out;
+    const WrittenNames::Name* _next;
+    const WrittenNames::Name* _end;
+    const char* _opening;
 };
 
 template <class T>
@@ -341,93 +525,82 @@ const WrittenNames& written_names_of(const T& value) {
 }  // namespace json_detail
 
 // Writes each present field as one member, in the order the field list gives. With the type's written
-// names, a name met where the list had it is copied as made, and runs of plain values (flags, numbers,
-// text) are handed to the writer together, which Flush ends; any other name (a list that visits fields
-// conditionally) is written afresh.
+// names, a name met where the list had it is copied as made, and flags and integers are laid out
+// straight into the writer's text, a run of them in one piece, which Flush ends; any other name (a list
+// that visits fields conditionally) is written afresh.
 class JsonFieldWriter {
 public:
     explicit JsonFieldWriter(JsonWriter& writer, const json_detail::WrittenNames* names = nullptr)
         : _writer(writer), _names(names) {}
     JsonFieldWriter(const JsonFieldWriter&) = delete;
     JsonFieldWriter& operator=(const JsonFieldWriter&) = delete;
+    ~JsonFieldWriter() { Flush(); }
 
     template <class F>
     void operator()(std::string_view name, const F& field) {
         const std::size_t index = _next++;
         if (JsonIsAbsent(field)) return;
         const json_detail::WrittenNames::Name* known = find(index, name);
-        if (known && stage(*known, field)) return;
+        if (known && put_plain(*known, field)) return;
         Flush();
         if (known)
-            _writer.RenderedKey(known->rendered, known->size);
+            _writer.RenderedKey(known->rendered.data() + 1, known->size - 1);
         else
             _writer.Key(name);
         WriteJson(_writer, field);
     }
-    // Writes the plain values still held; before the record's object is closed.
+    // Ends the piece being laid out; before anything else is written, such as the record's closing.
     void Flush() {
-        if (_staged == 0) return;
-        _writer.Members(reinterpret_cast<const JsonWriter::Member*>(_storage), _staged);
-        _staged = 0;
+        if (_out == nullptr) return;
+        _writer.EndPiece(_out);
+        _out = _limit = nullptr;
     }
 
 private:
-    using Kind = JsonWriter::Member::Kind;
+    // What one member may take past its name: the longest integer, and the words its name is copied in.
+    static constexpr std::size_t kValueRoom = json_detail::kWordsOver + 24;
+    // What a piece asks for at least, so that a record's few plain members share one.
+    static constexpr std::size_t kPieceRoom = 256;
 
     const json_detail::WrittenNames::Name* find(std::size_t index, std::string_view name) const {
         if (!_names || index >= _names->names.size()) return nullptr;
         const json_detail::WrittenNames::Name& known = _names->names[index];
-        const bool same =
-            (known.name.data() == name.data() && known.name.size() == name.size()) || known.name == name;
-        return same ? &known : nullptr;
+        return known.same(name) ? &known : nullptr;
     }
 
-    // Left unmade until used: a record with few plain fields should not pay for the whole run.
-    JsonWriter::Member& push(const json_detail::WrittenNames::Name& known, Kind kind) {
-        if (_staged == kStaged) Flush();
-        auto* member = reinterpret_cast<JsonWriter::Member*>(_storage) + _staged++;
-        member->rendered = known.rendered;
-        member->size = known.size;
-        member->kind = kind;
-        return *member;
+    // The member's name, with the comma before it unless it opens a piece (whose own start writes the
+    // separator); answers where its value goes.
+    char* member(const json_detail::WrittenNames::Name& known) {
+        const std::size_t need = known.size + kValueRoom;
+        const bool opens = static_cast<std::size_t>(_limit - _out) < need;
+        if (opens) {
+            Flush();
+            const std::size_t bytes = std::max(need, kPieceRoom);
+            _out = _writer.BeginPiece(bytes);
+            _limit = _out + bytes;
+        }
+        const std::size_t skip = opens ? 1 : 0;
+        return json_detail::put_words(_out, known.rendered.data() + skip, known.size - skip);
     }
 
-    // False for a value that is not of a plain kind: it is written by its own WriteJson.
+    // False for a value that is not a flag or an integer: it is written by its own WriteJson.
     template <class F>
-    bool stage(const json_detail::WrittenNames::Name& known, const F& value) {
-        if constexpr (JsonAdapted<F>) {
-            return false;
-        } else if constexpr (std::same_as<F, bool>) {
-            push(known, Kind::Bool).flag = value;
-        } else if constexpr (std::signed_integral<F>) {
-            push(known, Kind::Int).integer = value;
-        } else if constexpr (std::unsigned_integral<F>) {
-            push(known, Kind::UInt).unsigned_integer = value;
-        } else if constexpr (std::same_as<F, float>) {
-            push(known, Kind::Float).single = value;
-        } else if constexpr (std::same_as<F, double>) {
-            push(known, Kind::Double).real = value;
-        } else if constexpr (std::convertible_to<const F&, std::string_view>) {
-            const std::string_view text = value;
-            JsonWriter::Member& member = push(known, Kind::String);
-            member.text = text.data();
-            member.text_size = text.size();
+    bool put_plain(const json_detail::WrittenNames::Name& known, const F& value) {
+        if constexpr (json_detail::kInlineValue<F>) {
+            _out = json_detail::put_inline_value(member(known), value);
+            return true;
         } else if constexpr (json_detail::IsOptional<F>::value) {
-            return stage(known, *value);  // present: absent ones were left out before
+            return put_plain(known, *value);  // present: absent ones were left out before
         } else {
             return false;
         }
-        return true;
     }
 
-    static constexpr std::size_t kStaged = 16;
     JsonWriter& _writer;
     const json_detail::WrittenNames* _names;
     std::size_t _next = 0;
-    std::size_t _staged = 0;
-    static_assert(std::is_trivially_copyable_v<JsonWriter::Member> &&
-                  std::is_trivially_destructible_v<JsonWriter::Member>);
-    alignas(JsonWriter::Member) unsigned char _storage[kStaged * sizeof(JsonWriter::Member)];
+    char* _out = nullptr;  // the end of the piece laid out so far; null when none is open
+    char* _limit = nullptr;
 };
 
 // Fills each field whose member is present and not null; stops at the first failure.
@@ -513,8 +686,14 @@ void WriteJson(JsonWriter& writer, const T& value) {
         else
             writer.Null();
     } else if constexpr (JsonRecord<T>) {
+        const json_detail::WrittenNames& names = json_detail::written_names_of(value);
+        if (names.all_inline) {
+            json_detail::InlineRecordWriter record(names, writer.Draft(names.record_room));
+            T::VisitFields(value, record);
+            if (char* end = record.Finish()) return writer.CommitDraft(end);
+        }
         writer.BeginObject();
-        JsonFieldWriter fields(writer, &json_detail::written_names_of(value));
+        JsonFieldWriter fields(writer, &names);
         T::VisitFields(value, fields);
         fields.Flush();
         writer.EndObject();

@@ -319,7 +319,7 @@ void KeyValueStore::DeleteAll() {
 // No value means the write deletes the key.
 struct KeyValueStore::Batch::Write {
     std::string key;
-    std::variant<std::monostate, std::string, int, float> value;
+    std::variant<std::monostate, std::string, int, float, std::string_view> value;
 };
 
 KeyValueStore::Batch::Batch(KeyValueStore& store) : _store(store) {}
@@ -332,6 +332,11 @@ KeyValueStore::Batch& KeyValueStore::Batch::SetString(std::string_view key, std:
 
 KeyValueStore::Batch& KeyValueStore::Batch::SetString(std::string_view key, std::string&& value) {
     _writes.push_back({std::string(key), std::move(value)});
+    return *this;
+}
+
+KeyValueStore::Batch& KeyValueStore::Batch::SetStringInPlace(std::string_view key, std::string_view value) {
+    _writes.push_back({std::string(key), value});
     return *this;
 }
 
@@ -367,6 +372,8 @@ bool KeyValueStore::Batch::Commit() {
         bool ok = false;
         if (const auto* text = std::get_if<std::string>(&write.value))
             ok = impl.put(write.key, std::string_view(*text));
+        else if (const auto* kept = std::get_if<std::string_view>(&write.value))
+            ok = impl.put(write.key, *kept);
         else if (const int* integer = std::get_if<int>(&write.value))
             ok = impl.put(write.key, *integer);
         else if (const float* real = std::get_if<float>(&write.value))

@@ -41,6 +41,9 @@ public:
         Batch& SetString(std::string_view key, std::string_view value);
         // As above, taking the text over rather than copying it (a save is a long text).
         Batch& SetString(std::string_view key, std::string&& value);
+        // As above, reading the text where it lies when the batch commits: it must stay unchanged
+        // until Commit returns (a save's text in a buffer its owner keeps).
+        Batch& SetStringInPlace(std::string_view key, std::string_view value);
         Batch& SetString(std::string_view key, const char* value) {
             return SetString(key, std::string_view(value));
         }

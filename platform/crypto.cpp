@@ -151,13 +151,51 @@ bool has_ssse3() {
     static const bool supported = __builtin_cpu_supports("ssse3");
     return supported;
 }
+
+// As encode_vector_steps, 24 bytes to 32 characters per step, two groups of twelve in the two halves
+// of the register. The loads take sixteen bytes at the step's start and at its twelfth, so it stops
+// 28 bytes before the end.
+__attribute__((target("avx2"))) std::size_t encode_wide_vector_steps(std::span<const std::uint8_t> bytes,
+                                                                     char* out) {
+    const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,  //
+                                            1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m256i offsets =
+        _mm256_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                         '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0,  //
+                         'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                         '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t at = 0;
+    for (; at + 28 <= bytes.size(); at += 24, out += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + 12));
+        __m256i in = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        in = _mm256_shuffle_epi8(in, spread);
+        const __m256i upper_bits = _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0fc0fc00)),
+                                                      _mm256_set1_epi32(0x04000040));
+        const __m256i lower_bits = _mm256_mullo_epi16(_mm256_and_si256(in, _mm256_set1_epi32(0x003f03f0)),
+                                                      _mm256_set1_epi32(0x01000010));
+        const __m256i sextets = _mm256_or_si256(upper_bits, lower_bits);
+        __m256i range = _mm256_subs_epu8(sextets, _mm256_set1_epi8(51));
+        const __m256i capital = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), sextets);
+        range = _mm256_or_si256(range, _mm256_and_si256(capital, _mm256_set1_epi8(13)));
+        const __m256i chars = _mm256_add_epi8(_mm256_shuffle_epi8(offsets, range), sextets);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), chars);
+    }
+    return at;
+}
+
+bool has_avx2() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
 #endif
 
 // The whole groups that the widest step this machine has can take; the rest is left to the caller.
 std::size_t encode_wide_steps(std::span<const std::uint8_t> bytes, char* out) {
     std::size_t at = 0;
 #ifdef QB_BASE64_SSSE3
-    if (has_ssse3()) at = encode_vector_steps(bytes, out);
+    if (has_avx2()) at = encode_wide_vector_steps(bytes, out);
+    if (has_ssse3()) at += encode_vector_steps(bytes.subspan(at), out + at / 3 * 4);
 #endif
     return at + encode_pairs_of_groups(bytes.subspan(at), out + at / 3 * 4);
 }
@@ -178,10 +216,13 @@ bool AesCbcDecrypt(std::span<const std::uint8_t> cipher, const AesKey256& key, c
     return run_cipher(false, cipher, key, iv, out, error);
 }
 
-std::string Base64Encode(std::span<const std::uint8_t> bytes) {
-    std::string text((bytes.size() + 2) / 3 * 4, '=');
-    std::size_t at = encode_wide_steps(bytes, text.data());
-    char* out = text.data() + at / 3 * 4;
+namespace {
+constexpr std::size_t base64_size(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+// Writes the Base64 of `bytes` at `text`, which has base64_size of them, padding included.
+void encode_base64(std::span<const std::uint8_t> bytes, char* text) {
+    std::size_t at = encode_wide_steps(bytes, text);
+    char* out = text + at / 3 * 4;
     for (; at + 3 <= bytes.size(); at += 3, out += 4) {
         const std::uint32_t v =
             (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
@@ -194,9 +235,58 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
         if (rest == 2) v |= std::uint32_t{bytes[at + 1]} << 8;
         out[0] = kAlphabet[(v >> 18) & 63];
         out[1] = kAlphabet[(v >> 12) & 63];
-        if (rest == 2) out[2] = kAlphabet[(v >> 6) & 63];
+        out[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        out[3] = '=';
     }
+}
+}  // namespace
+
+std::string Base64Encode(std::span<const std::uint8_t> bytes) {
+    std::string text(base64_size(bytes.size()), '\0');
+    encode_base64(bytes, text.data());
     return text;
+}
+
+bool AesCbcEncryptToBase64(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
+                           std::string& out, std::string* error) {
+    if (error != nullptr) error->clear();
+    const auto failed = [&](const char* why) {
+        out.clear();
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return failed("AES: out of memory");
+    if (EVP_EncryptInit_ex(ctx.get(), aes_256_cbc(), nullptr, key.data(), iv.data()) != 1)
+        return failed("AES-256-CBC is not available");
+    // PKCS7 always adds between 1 and 16 bytes, to whole blocks.
+    const std::size_t cipher_size = (plain.size() / kBlock + 1) * kBlock;
+    out.resize(base64_size(cipher_size));
+    // Whole blocks and whole groups of three, so each piece's Base64 follows the last one's without a
+    // seam; small enough to stay in the nearest cache between the two passes.
+    constexpr std::size_t kChunk = 3 * kBlock * 64;
+    std::array<std::uint8_t, kChunk + kBlock> cipher;
+    char* text = out.data();
+    std::size_t at = 0;
+    for (; plain.size() - at > kChunk; at += kChunk, text += kChunk / 3 * 4) {
+        int got = 0;
+        if (EVP_EncryptUpdate(ctx.get(), cipher.data(), &got, plain.data() + at, static_cast<int>(kChunk)) !=
+                1 ||
+            static_cast<std::size_t>(got) != kChunk)
+            return failed("AES: update failed");
+        encode_base64(std::span<const std::uint8_t>(cipher.data(), kChunk), text);
+    }
+    // The rest, at most one piece, and the padding block.
+    int got = 0, last = 0;
+    if (EVP_EncryptUpdate(ctx.get(), cipher.data(), &got, plain.data() + at,
+                          static_cast<int>(plain.size() - at)) != 1)
+        return failed("AES: update failed");
+    if (EVP_EncryptFinal_ex(ctx.get(), cipher.data() + got, &last) != 1)
+        return failed("AES: final block failed");
+    const std::size_t rest = static_cast<std::size_t>(got) + static_cast<std::size_t>(last);
+    if (at + rest != cipher_size) return failed("AES: final block failed");
+    encode_base64(std::span<const std::uint8_t>(cipher.data(), rest), text);
+    return true;
 }
 
 bool Base64Decode(std::string_view text, std::vector<std::uint8_t>& out, std::string* error) {

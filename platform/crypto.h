@@ -24,6 +24,11 @@ bool AesCbcEncrypt(std::span<const std::uint8_t> plain, const AesKey256& key, co
 bool AesCbcDecrypt(std::span<const std::uint8_t> cipher, const AesKey256& key, const AesIv& iv,
                    std::vector<std::uint8_t>& out, std::string* error = nullptr);
 
+// As AesCbcEncrypt followed by Base64Encode, in one pass: the cipher text goes to the Base64 text a
+// piece at a time, while it is still in the nearest cache, and is never held whole.
+bool AesCbcEncryptToBase64(std::span<const std::uint8_t> plain, const AesKey256& key, const AesIv& iv,
+                           std::string& out, std::string* error = nullptr);
+
 // Standard Base64: the "+/" alphabet, "=" padding, no line breaks.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);
 // Strict: whole groups of four from the standard alphabet, padding only in the last group, no

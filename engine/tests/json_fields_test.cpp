@@ -297,7 +297,8 @@ TEST(JsonFields, ParseErrorsSayWhereWithoutQuotingTheText) {
 }
 
 // Plain text is looked at eight bytes at a time: a byte that needs escaping is found wherever it falls
-// in such a word, and in the bytes after the last whole one.
+// in such a word, and in the bytes after the last whole one; in a short dictionary key, which is
+// copied byte by byte, as in a long one.
 TEST(JsonFields, ABytePastPlainTextIsEscapedAtEveryPlace) {
     struct Special {
         std::string byte, json;
@@ -311,10 +312,78 @@ TEST(JsonFields, ABytePastPlainTextIsEscapedAtEveryPlace) {
         for (std::size_t at = 0; at <= plain.size(); ++at) {
             SCOPED_TRACE(special.json + " at " + std::to_string(at));
             const std::string text = plain.substr(0, at) + special.byte + plain.substr(at);
-            EXPECT_EQ(engine::ToJsonText(text),
-                      "\"" + plain.substr(0, at) + special.json + plain.substr(at) + "\"");
+            const std::string json = "\"" + plain.substr(0, at) + special.json + plain.substr(at) + "\"";
+            EXPECT_EQ(engine::ToJsonText(text), json);
+            for (const std::size_t length : {at + special.byte.size(), text.size()}) {
+                InsertionMap<std::string, int> keyed;
+                keyed.insert_or_assign(text.substr(0, length), 1);
+                const std::string key = engine::ToJsonText(text.substr(0, length));
+                EXPECT_EQ(engine::ToJsonText(keyed), "{" + key + ":1}");
+            }
         }
     }
+}
+
+// Flags and integers of every width, one of them under a name longer than a single copy takes, and a
+// field list that leaves the last one out for some values.
+struct Counters {
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("_on", self.on);
+        visit("_digit", self.digit);
+        visit("_negative", self.negative);
+        visit("_wide", self.wide);
+        visit("_largest", self.largest);
+        if (self.with_last) visit("_last_of_a_name_past_one_copy", self.last);
+    }
+    bool on = true;
+    std::int8_t digit = 7;
+    std::int32_t negative = -5;
+    std::int64_t wide = std::numeric_limits<std::int64_t>::min();
+    std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+    bool with_last = true;
+    std::uint16_t last = 10;
+};
+
+// Such records are laid out in one piece where they can be: the text is the same wherever a record
+// stands (alone, in a list, under a key), for a value whose field list strays from the first one met,
+// and again when a writer is emptied and used over.
+TEST(JsonFields, RecordsOfFlagsAndIntegersWriteTheSameTextWhereverTheyStand) {
+    Counters full;
+    Counters fewer;
+    fewer.with_last = false;
+    fewer.on = false;
+    fewer.digit = 0;
+    fewer.negative = 12;
+    const std::string full_text = R"({"_on":true,"_digit":7,"_negative":-5,"_wide":-9223372036854775808,)"
+                                  R"("_largest":18446744073709551615,"_last_of_a_name_past_one_copy":10})";
+    const std::string fewer_text = R"({"_on":false,"_digit":0,"_negative":12,"_wide":-9223372036854775808,)"
+                                   R"("_largest":18446744073709551615})";
+    EXPECT_EQ(engine::ToJsonText(full), full_text);
+    EXPECT_EQ(engine::ToJsonText(fewer), fewer_text);
+
+    const std::vector<Counters> list = {full, fewer, full};
+    const std::string list_text = "[" + full_text + "," + fewer_text + "," + full_text + "]";
+    EXPECT_EQ(engine::ToJsonText(list), list_text);
+    InsertionMap<std::string, Counters> keyed;
+    keyed.insert_or_assign("a", full);
+    keyed.insert_or_assign("b", fewer);
+    EXPECT_EQ(engine::ToJsonText(keyed), R"({"a":)" + full_text + R"(,"b":)" + fewer_text + "}");
+
+    engine::JsonWriter writer;
+    for (int round = 0; round < 3; ++round) {
+        writer.Clear();
+        engine::WriteJson(writer, round == 1 ? std::vector<Counters>{full} : list);
+        EXPECT_EQ(writer.View(), round == 1 ? "[" + full_text + "]" : list_text);
+    }
+
+    Counters back;
+    back.with_last = true;
+    back.last = 0;
+    ASSERT_TRUE(engine::FromJsonText(full_text, back));
+    EXPECT_EQ(back.wide, full.wide);
+    EXPECT_EQ(back.largest, full.largest);
+    EXPECT_EQ(back.last, 10);
 }
 
 TEST(JsonFields, TextIsEscapedAndInvalidUtf8Replaced) {

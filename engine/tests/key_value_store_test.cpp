@@ -300,10 +300,13 @@ TEST_F(KeyValueStoreTest, ACommittedBatchLandsWhole) {
     auto store = Open();
     store->SetString("old", "gone soon");
     store->SetInt("coins", 10);
+    store->SetString("note", "before");
+    const std::string kept(70'000, 'k');  // longer than a page: the text is read where it lies
     {
         KeyValueStore::Batch batch(*store);
         batch.SetInt("coins", 25).SetString("name", "ada").SetFloat("volume", 0.75f).DeleteKey("old");
         batch.SetInt("level", 1).SetInt("level", 2);  // the later write wins
+        batch.SetStringInPlace("kept", kept).SetStringInPlace("note", std::string_view());
         EXPECT_EQ(store->GetInt("coins"), 10) << "nothing lands before Commit";
         EXPECT_FALSE(store->HasKey("name"));
         EXPECT_TRUE(batch.Commit());
@@ -318,6 +321,9 @@ TEST_F(KeyValueStoreTest, ACommittedBatchLandsWhole) {
     EXPECT_EQ(store->GetString("name"), "ada");
     EXPECT_EQ(store->GetFloat("volume"), 0.75f);
     EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_EQ(store->GetString("kept"), kept);
+    EXPECT_TRUE(store->HasKey("note"));
+    EXPECT_EQ(store->GetString("note", "missing"), "");
     EXPECT_FALSE(store->HasKey("old"));
     EXPECT_TRUE(sink.Lines().empty());
 }

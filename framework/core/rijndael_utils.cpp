@@ -72,14 +72,18 @@ RijndaelUtils::Result<RijndaelUtils::Bytes> RijndaelUtils::DecryptBytesFromBytes
 }
 
 RijndaelUtils::Result<std::string> RijndaelUtils::EncryptToText(std::string_view raw_text) {
-    if (raw_text.empty()) return {{}, argument_error("raw_text")};
-    // The cipher bytes live only until they are Base64: a buffer kept per thread for the next save
-    // spares a fresh allocation of the save's size and its zero-fill each time.
-    thread_local Bytes cipher;
-    std::string error;
-    if (!platform::AesCbcEncrypt(platform::AsBytes(raw_text), key(), iv(), cipher, &error))
-        return {{}, std::move(error)};
-    return {platform::Base64Encode(cipher), {}};
+    Result<std::string> result;
+    EncryptToText(raw_text, result.value, result.error);
+    return result;
+}
+
+bool RijndaelUtils::EncryptToText(std::string_view raw_text, std::string& out, std::string& error) {
+    if (raw_text.empty()) {
+        out.clear();
+        error = argument_error("raw_text");
+        return false;
+    }
+    return platform::AesCbcEncryptToBase64(platform::AsBytes(raw_text), key(), iv(), out, &error);
 }
 
 RijndaelUtils::Result<std::string> RijndaelUtils::DecryptFromText(std::string_view cipher_text) {

@@ -29,6 +29,9 @@ public:
 
     // The stored text form: encrypted, then standard Base64 without line breaks.
     static Result<std::string> EncryptToText(std::string_view raw_text);
+    // As above, into `out`, whose room is used again: a caller that keeps it for texts of about one
+    // length neither allocates nor clears it each time. False with `error` on failure.
+    static bool EncryptToText(std::string_view raw_text, std::string& out, std::string& error);
     static Result<std::string> DecryptFromText(std::string_view cipher_text);
 };
 

@@ -70,19 +70,32 @@ void StorageManager::ForceSave() {
     if (save()) _dirty = false;
 }
 
-std::string StorageManager::SerializeStorage() const {
-    engine::JsonWriter writer;
-    // A little over the last length: a save mostly grows by a few fields at a time.
-    if (_serialised_size > 0) writer.Reserve(_serialised_size + _serialised_size / 8);
+void StorageManager::write_storage(engine::JsonWriter& writer) const {
     writer.BeginObject();
     for (const auto& [name, record] : _storage_dict) {
         writer.Key(name);
         record->WriteJson(writer);
     }
     writer.EndObject();
+}
+
+std::string StorageManager::SerializeStorage() const {
+    engine::JsonWriter writer;
+    // A little over the last length: a save mostly grows by a few fields at a time.
+    if (_serialised_size > 0) writer.Reserve(_serialised_size + _serialised_size / 8);
+    write_storage(writer);
     std::string text = writer.TakeText();
     _serialised_size = text.size();
     return text;
+}
+
+RijndaelUtils::Result<std::string_view> StorageManager::EncryptedStorage() const {
+    _save_writer.Clear();
+    write_storage(_save_writer);
+    RijndaelUtils::Result<std::string_view> result;
+    if (RijndaelUtils::EncryptToText(_save_writer.View(), _stored_text, result.error))
+        result.value = _stored_text;
+    return result;
 }
 
 bool StorageManager::ReplaceStorage(std::string_view str_json) {
@@ -224,16 +237,20 @@ void StorageManager::load() {
 
 bool StorageManager::save() {
     PrepareSaveStorageCallback.Emit();
-    const std::string json = SerializeStorage();
+    auto stored = EncryptedStorage();
     Logger::Log("sync: before call save version, LocalStorageVersion = {0}, SyncStorageVersionKey = {1}",
                 _local_storage_version, SyncStorageVersionKey);
     ++_local_storage_version;
     // One transaction: the save, its counter and a save kept aside land together or not at all.
     engine::KeyValueStore::Batch batch(GetEngine().GetKeyValueStore());
     if (_unreadable_storage) batch.SetString(CorruptStorageKey, *_unreadable_storage);
+    // The stored text stays in its buffer, untouched, until the batch below has committed.
+    if (stored.Ok())
+        batch.SetStringInPlace(LocalStorageKey, stored.value);
+    else
+        Logger::Error("StorageManager: cannot encrypt {0}: {1}", LocalStorageKey, stored.error);
     const bool ready =
-        add_protected(batch, LocalStorageKey, json) &&
-        add_protected(batch, LocalStorageVersionKey, std::to_string(_local_storage_version)) &&
+        stored.Ok() && add_protected(batch, LocalStorageVersionKey, std::to_string(_local_storage_version)) &&
         add_protected(batch, SyncStorageVersionKey, std::to_string(_sync_storage_version)) &&
         add_protected(batch, SendSyncStorageVersionKey, std::to_string(_send_sync_storage_version));
     if (!ready || !batch.Commit()) {

@@ -13,6 +13,7 @@
 #include "engine/signal.h"
 #include "engine/type_name.h"
 #include "framework/core/module.h"
+#include "framework/core/rijndael_utils.h"
 #include "framework/framework.h"
 #include "framework/save/storage.h"
 
@@ -55,6 +56,10 @@ public:
     void ForceSave();
     // The save JSON of the live records: compact, one member per root record in registry order.
     std::string SerializeStorage() const;
+    // The save as the store keeps it: SerializeStorage's text, encrypted and in Base64. Both texts are
+    // built in buffers kept from one save to the next (the cipher reads the first as it stands), so the
+    // answer holds until the next call.
+    RijndaelUtils::Result<std::string_view> EncryptedStorage() const;
     // Replaces every live record by fresh ones read from `str_json` (empty counts as "{}"), saves and
     // runs ResetStorageCallback. A text that is not a JSON object, or has a member of the wrong type,
     // is refused with an error line and changes nothing (false).
@@ -111,6 +116,7 @@ private:
     bool fill_parsed(vexa::Storage& record, const std::string& name, engine::JsonValue json_object) const;
     static void log_parse_failure(const std::string& error);
 
+    void write_storage(engine::JsonWriter& writer) const;
     void register_storage();
     bool fill_storage(std::string_view json_text, std::string& error);
     void load();
@@ -130,6 +136,10 @@ private:
     std::optional<std::string> _unreadable_storage;
     // The length of the last text written, so the next one is built without growing its buffer.
     mutable std::size_t _serialised_size = 0;
+    // Where each save's text and its stored form are built; they keep their room, so a save neither
+    // allocates nor clears them.
+    mutable engine::JsonWriter _save_writer;
+    mutable std::string _stored_text;
 };
 
 }  // namespace vexa

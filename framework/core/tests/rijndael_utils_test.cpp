@@ -64,6 +64,23 @@ TEST(RijndaelUtils, BytesRoundTripAndMatchTheTextForm) {
               RijndaelUtils::EncryptToText("abc").value);
 }
 
+// The stored text is made a piece at a time from the cipher as it comes out; at every length around
+// the seams between pieces it must be the Base64 of the cipher made whole.
+TEST(RijndaelUtils, TheTextFormIsTheBase64OfTheWholeCipherAtEveryLength) {
+    std::string text;
+    for (std::size_t i = 0; i < 13'000; ++i) text += static_cast<char>('!' + (i * 37) % 90);
+    for (std::size_t length : {1,    2,    15,   16,   17,   47,   48,   49,   3056, 3071,
+                               3072, 3073, 3088, 3089, 6143, 6144, 6145, 9216, 9217, 12'999}) {
+        SCOPED_TRACE(length);
+        const std::string_view plain = std::string_view(text).substr(0, length);
+        const auto whole = RijndaelUtils::EncryptStringToBytes(plain);
+        ASSERT_TRUE(whole.Ok()) << whole.error;
+        const auto stored = RijndaelUtils::EncryptToText(plain);
+        ASSERT_TRUE(stored.Ok()) << stored.error;
+        EXPECT_EQ(stored.value, platform::Base64Encode(whole.value));
+    }
+}
+
 class SafeStringTest : public HeadlessTest {};
 
 TEST_F(SafeStringTest, StoresEncryptedAndReadsBack) {
