@@ -4,15 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <string>
-
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -73,8 +72,10 @@ void make_new_store(const std::string& path) {
     const int rc = sqlite3_open_v2(side.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
-    const std::string setup = std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
-    bool made = rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string setup =
+        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
+    bool made =
+        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     // Closing folds the log into the file (unsynced, as set above) and removes it.
     made = made && sqlite3_close(db.release()) == SQLITE_OK;
     made = made && sync_path(side, O_RDONLY);

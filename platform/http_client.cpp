@@ -303,7 +303,8 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
     };
     if (!_core->extra_ca_error.empty()) return fail_at_start(_core->extra_ca_error);
     if (!Curl().Loaded()) return fail_at_start(Curl().error);
-    if (!_core->ensure_multi() || !(t->easy = Curl().easy_init())) return fail_at_start("cannot start a transfer");
+    if (!_core->ensure_multi() || !(t->easy = Curl().easy_init()))
+        return fail_at_start("cannot start a transfer");
 
     CURL* e = t->easy;
     const HttpRequestOptions& o = t->options;
@@ -347,7 +348,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
     }
     if (o.fragment_size > 0)
         Curl().easy_setopt(e, CURLOPT_BUFFERSIZE,
-                         static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
+                           static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
     for (const auto& [name, value] : o.headers) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         t->header_list = Curl().slist_append(t->header_list, line.c_str());

@@ -47,7 +47,8 @@ public:
         if (sqlite3_prepare_v2(_db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return {};
         std::string value;
         if (sqlite3_step(raw) == SQLITE_ROW)
-            if (const unsigned char* text = sqlite3_column_text(raw, 0)) value = reinterpret_cast<const char*>(text);
+            if (const unsigned char* text = sqlite3_column_text(raw, 0))
+                value = reinterpret_cast<const char*>(text);
         sqlite3_finalize(raw);
         return value;
     }
@@ -306,7 +307,8 @@ TEST_F(KeyValueStoreTest, ANewStoreIsMadeWholeBesideItsNameAndPutInPlace) {
         const char* name;
         std::string left_behind;  // written under the side name first; empty: nothing
     };
-    for (const Case& c : {Case{"a clean folder", ""}, Case{"a half-made store left behind", "SQLite format 3"}}) {
+    for (const Case& c :
+         {Case{"a clean folder", ""}, Case{"a half-made store left behind", "SQLite format 3"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
         if (!c.left_behind.empty()) ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));

@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <elf.h>
-#include <link.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,8 +55,8 @@ struct Record {
 bool CurlIsLoaded() {
     return dl_iterate_phdr(
                [](dl_phdr_info* info, size_t, void*) {
-                   return info->dlpi_name && std::string_view(info->dlpi_name).find("libcurl") !=
-                                                 std::string_view::npos
+                   return info->dlpi_name &&
+                                  std::string_view(info->dlpi_name).find("libcurl") != std::string_view::npos
                               ? 1
                               : 0;
                },
