@@ -9,6 +9,8 @@
 #include "engine/key_value_store.h"
 #include "engine/object.h"
 #include "framework/device/native_manager.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/subsystem_container.h"
 #include "game/template_components.h"
 
 namespace game::testing {
@@ -39,6 +41,17 @@ public:
 
     engine::Engine& Engine() { return *_engine; }
     Game& GetGame() { return *_game; }
+    // The scene the game is in; null before its first.
+    vexa::BaseScene* CurrentScene() {
+        vexa::SceneManager* scenes = _game->Framework().SceneManager();
+        return scenes ? scenes->CurrentScene() : nullptr;
+    }
+    // The game's subsystem of type T; null before it is registered.
+    template <class T>
+    T* Subsystem() {
+        vexa::SubsystemContainer* container = _game->Framework().SubsystemContainer();
+        return container ? container->Subsystem<T>() : nullptr;
+    }
     void RunFrames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) _engine->RunFrame(dt);
     }

@@ -9,12 +9,10 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "engine/log.h"
+#include "app/tests/program_log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/core/logger.h"
 #include "framework/gamedata/common_storage.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/account/api_settings.h"
@@ -33,8 +31,6 @@ namespace game::testing {
 class AccountStartUpTest : public ::testing::Test {
 protected:
     AccountStartUpTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
         tools::GameServer::Settings settings;
         settings.data_dir = (dir.Path() / "server").string();
         settings.clock = &clock;
@@ -46,9 +42,6 @@ protected:
     }
     ~AccountStartUpTest() override {
         server->Stop();
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
     }
 
     // One run of the program on `folder`, pointed at the local server; `before_game` sets the device
@@ -70,20 +63,10 @@ protected:
             platform::testing::PauseBriefly();
         });
     }
-    static AccountManager* Account(GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<AccountManager>() : nullptr;
-    }
-    static APIManager* Api(GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        return container ? container->Subsystem<APIManager>() : nullptr;
-    }
-    static ZarnManager* Zarn(GameProcess& run) {
-        return run.GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
-    }
-    static vexa::BaseScene* Scene(GameProcess& run) {
-        return run.GetGame().Framework().SceneManager()->CurrentScene();
-    }
+    static AccountManager* Account(GameProcess& run) { return run.Subsystem<AccountManager>(); }
+    static APIManager* Api(GameProcess& run) { return run.Subsystem<APIManager>(); }
+    static ZarnManager* Zarn(GameProcess& run) { return run.Subsystem<ZarnManager>(); }
+    static vexa::BaseScene* Scene(GameProcess& run) { return run.CurrentScene(); }
     // Started, with nothing under way.
     static bool Started(GameProcess& run) {
         if (!Until(run, [&] { return run.GetGame().IsGameStarted(); })) return false;
@@ -124,7 +107,7 @@ protected:
         return count;
     }
 
-    engine::MemoryLogSink sink;
+    ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
     platform::ManualClock clock{1'700'000'000'000ull};
     platform::ScopedClock clock_scope{clock};

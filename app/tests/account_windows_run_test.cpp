@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/tests/account_startup_test.h"
-#include "engine/ui_input.h"
+#include "app/tests/run_windows.h"
 #include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -33,40 +33,23 @@
 namespace game {
 namespace {
 
+using testing::RunWindow;
+
 constexpr std::uint64_t kRefreshLife = 30ull * 24 * 3600 * 1000;  // the local server's default
 
 // Whole runs of the game on the local game server in which the player taps the account windows.
 class AccountWindowsRunTest : public testing::AccountStartUpTest {
 protected:
-    // The run of the program on a device of `region`; taps reach its windows through the program's
-    // own touch dispatcher, as a player's would.
+    // The run of the program on a device of `region`.
     std::unique_ptr<testing::GameProcess> Play(const std::string& folder, const std::string& region = "US") {
-        auto run = Start(folder, [region](engine::Engine& engine) { engine.GetDevice().region = region; });
-        input = run->GetGame().UIInput;
-        return run;
+        return Start(folder, [region](engine::Engine& engine) { engine.GetDevice().region = region; });
     }
     static vexa::UIManager& Windows(testing::GameProcess& run) {
         return *run.GetGame().Framework().UIManager();
     }
-    template <class W>
-    static W* Window(testing::GameProcess& run) {
-        return Windows(run).FindWindow<W>(std::string(W::DefaultPrefabPath));
-    }
     static bool Opened(testing::GameProcess& run, const vexa::WindowUI* window) {
         return window &&
                run.RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 300);
-    }
-    // Taps the node at `path` below the window, on the next frame.
-    void TapIn(testing::GameProcess& run, const vexa::WindowUI& window, const std::string& path) {
-        engine::Object* node = window.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        std::string full = node->Name();
-        for (const engine::Object* above = node->Parent(); above; above = above->Parent())
-            full = above->Name() + "/" + full;
-        clock.Advance(1000);  // a player's taps are apart
-        input->TapNode(full);
-        run.RunFrames(1);
-        ASSERT_NE(input->LastHit(), nullptr) << path << ": the tap hit nothing";
     }
     static vexa::CookStorage& Cook(testing::GameProcess& run) {
         return *run.GetGame().Framework().StorageManager()->Storage<vexa::CookStorage>();
@@ -76,26 +59,27 @@ protected:
         return dynamic_cast<S*>(Scene(run)) != nullptr;
     }
 
-    engine::UiInput* input = nullptr;
+    // A player's taps are apart; each reaches the windows through the program's own touch dispatcher.
+    testing::PlayerTaps taps{&clock, 1000};
 };
 
 TEST_F(AccountWindowsRunTest, ANewPlayerInAConsentRegionAcceptsTheTermsAndPlaysTheFirstLevel) {
     auto run = Play("device", "DE");
     ASSERT_TRUE(Started(*run));
     ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run); }));
-    LoginUI* login = Window<LoginUI>(*run);
+    LoginUI* login = RunWindow<LoginUI>(*run);
     ASSERT_TRUE(Opened(*run, login));
-    PrivacyWindow* privacy = Window<PrivacyWindow>(*run);
+    PrivacyWindow* privacy = RunWindow<PrivacyWindow>(*run);
     ASSERT_TRUE(Opened(*run, privacy)) << "the consent window covers the login window";
     EXPECT_FALSE(Cook(*run).PrivacyAgreed());
 
-    TapIn(*run, *privacy, "PrivacyPolicy/UI/AgreeButton");
+    taps.TapAt(*run, *privacy, "PrivacyPolicy/UI/AgreeButton");
     ASSERT_TRUE(Until(*run, [&] { return In<RestaurantScene>(*run); })) << "straight into the first level";
     auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
     ASSERT_NE(level->LevelParam().Sublevel, nullptr);
     EXPECT_EQ(level->LevelParam().Sublevel->ID(), ZarnManager::FirstSublevelID);
     EXPECT_TRUE(Cook(*run).PrivacyAgreed());
-    EXPECT_EQ(Window<LoginUI>(*run), nullptr) << "the scene change took the login window away";
+    EXPECT_EQ(RunWindow<LoginUI>(*run), nullptr) << "the scene change took the login window away";
     run->RunFrames(120);  // the acceptance is saved
 
     // The next start goes straight to the level: the terms are not asked again.
@@ -103,7 +87,7 @@ TEST_F(AccountWindowsRunTest, ANewPlayerInAConsentRegionAcceptsTheTermsAndPlaysT
     auto again = Play("device", "DE");
     ASSERT_TRUE(Started(*again));
     ASSERT_TRUE(Until(*again, [&] { return In<RestaurantScene>(*again); }));
-    EXPECT_EQ(Window<PrivacyWindow>(*again), nullptr);
+    EXPECT_EQ(RunWindow<PrivacyWindow>(*again), nullptr);
 }
 
 TEST_F(AccountWindowsRunTest, ABoundPlayerWithoutAUsableSignInSignsInAgainOnTheLoginScene) {
@@ -121,7 +105,7 @@ TEST_F(AccountWindowsRunTest, ABoundPlayerWithoutAUsableSignInSignsInAgainOnTheL
     auto run = Play("device");
     ASSERT_TRUE(Started(*run));
     ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run); }));
-    LoginUI* login = Window<LoginUI>(*run);
+    LoginUI* login = RunWindow<LoginUI>(*run);
     ASSERT_TRUE(Opened(*run, login));
     EXPECT_EQ(server->Journal().size(), 0u) << "nothing is sent before the player taps";
     SceneRouter& router = run->GetGame().HostedServices().Get<SceneRouter>();
@@ -129,13 +113,13 @@ TEST_F(AccountWindowsRunTest, ABoundPlayerWithoutAUsableSignInSignsInAgainOnTheL
     EXPECT_FALSE(login->GetObject().Find("ButtonGroup/FacebookButton")->ActiveSelf()) << "already bound";
 
     // This save never accepted the terms (its region does not ask at the start): the login window asks.
-    PrivacyWindow* privacy = Window<PrivacyWindow>(*run);
+    PrivacyWindow* privacy = RunWindow<PrivacyWindow>(*run);
     ASSERT_TRUE(Opened(*run, privacy));
-    TapIn(*run, *privacy, "PrivacyPolicy/UI/AgreeButton");
+    taps.TapAt(*run, *privacy, "PrivacyPolicy/UI/AgreeButton");
     run->RunFrames(60);
     EXPECT_TRUE(In<LoginScene>(*run)) << "a bound player signs in before playing";
 
-    TapIn(*run, *login, "ButtonGroup/PlayButton");
+    taps.TapAt(*run, *login, "ButtonGroup/PlayButton");
     ASSERT_TRUE(Until(*run, [&] { return In<LobbyScene>(*run); })) << "signed in, the game is entered";
     EXPECT_TRUE(Account(*run)->IsTokenAvailable());
     EXPECT_EQ(Account(*run)->Storage()->PlayerID(), player) << "the same player, through the social account";
@@ -180,8 +164,8 @@ TEST_F(AccountWindowsRunTest, RateUsIsAskedAfterAWonLevelOnlyWhenItsRuleAllows) 
     ASSERT_TRUE(Opened(*run, window));
     vexa::WindowUI* again = nullptr;
     EXPECT_FALSE(popups.TryPopupRateUs(again)) << "not twice a day";
-    TapIn(*run, *window, "RateUs/LaterButton");
-    ASSERT_TRUE(run->RunUntil([&] { return Window<RateUsWindow>(*run) == nullptr; }, 300));
+    taps.TapAt(*run, *window, "RateUs/LaterButton");
+    ASSERT_TRUE(run->RunUntil([&] { return RunWindow<RateUsWindow>(*run) == nullptr; }, 300));
     clock.Advance(2 * vexa::Utils::DayMillisecond);
     EXPECT_FALSE(popups.TryPopupRateUs(again)) << "answered";
 }
@@ -201,19 +185,19 @@ TEST_F(AccountWindowsRunTest, DeletingTheAccountFromTheSettingsLeadsToTheLoginSc
         << "in the first level";
     vexa::WindowUI* settings = run->GetGame().HostedServices().Get<SettingsWindowService>().Open();
     ASSERT_TRUE(Opened(*run, settings));
-    TapIn(*run, *settings, "Set/DeleteButton");
+    taps.TapAt(*run, *settings, "Set/DeleteButton");
     auto* notice = Windows(*run).FindWindow<vexa::CommonWindow>(std::string());
     ASSERT_TRUE(Opened(*run, notice));
-    TapIn(*run, *notice, "Content/Bottom/ConfirmButton");
-    ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run) && Window<LoginUI>(*run) != nullptr; }));
+    taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
+    ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run) && RunWindow<LoginUI>(*run) != nullptr; }));
     EXPECT_FALSE(server->Store().HasPlayer(player));
     EXPECT_EQ(Account(*run)->Storage()->PlayerID(), 0u) << "the save is cleared";
     EXPECT_FALSE(Cook(*run).PrivacyAgreed());
     EXPECT_EQ(shared.Data<RestaurantShareData>()->State(), RestaurantSceneState::None)
         << "nothing of the level carries into the login scene";
-    ASSERT_TRUE(Until(*run, [&] { return Window<PrivacyWindow>(*run) != nullptr; }))
+    ASSERT_TRUE(Until(*run, [&] { return RunWindow<PrivacyWindow>(*run) != nullptr; }))
         << "the new save asks for the terms";
-    EXPECT_TRUE(Opened(*run, Window<PrivacyWindow>(*run)));
+    EXPECT_TRUE(Opened(*run, RunWindow<PrivacyWindow>(*run)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
@@ -159,15 +160,7 @@ TEST(GameLocalisation, FontNamesAndFontLanguages) {
 // The loaders read the built package through the framework's resources manager.
 class GameLoadersTest : public ::testing::Test {
 protected:
-    GameLoadersTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-    }
-    ~GameLoadersTest() override {
-        engine::SetLogSink(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
 };
 

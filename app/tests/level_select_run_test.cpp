@@ -12,14 +12,12 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
 #include "engine/camera.h"
-#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
-#include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
@@ -55,17 +53,14 @@ constexpr int kBurger = 104, kCola = 105, kBunPlate = 111;
 
 class LevelSelectRunTest : public ::testing::Test {
 protected:
-    LevelSelectRunTest() { engine::SetLogSink(&sink); }
-    ~LevelSelectRunTest() override { engine::SetLogSink(nullptr); }
-
     template <class T>
     T* Window() {
-        return run->GetGame().Framework().UIManager()->FindWindow<T>(std::string(T::DefaultPrefabPath));
+        return testing::RunWindow<T>(*run);
     }
     ZarnManager& Zarn() {
-        return *run->GetGame().Framework().SubsystemContainer()->Subsystem<ZarnManager>();
+        return *run->Subsystem<ZarnManager>();
     }
-    vexa::BaseScene* Scene() { return run->GetGame().Framework().SceneManager()->CurrentScene(); }
+    vexa::BaseScene* Scene() { return run->CurrentScene(); }
     // One frame, the clock the double taps read moving with it.
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -77,27 +72,12 @@ protected:
         for (int i = 0; i < max_frames && !done(); ++i) Step();
         return done();
     }
-    void TapScreen(engine::Vector2 point) {
-        clock.Advance(300);  // past the buttons' debounce
-        run->GetGame().UIInput->Tap(point);
-        Step();
-    }
-    void TapNode(engine::Object& node) {
-        ASSERT_TRUE(node.ActiveInHierarchy()) << node.Name();
-        TapScreen(node.GetComponent<engine::RectTransform>()->WorldRect().Center());
-    }
-    void TapAt(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = owner.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        TapNode(*node);
-    }
-
     // The target window's appear clip ends; a tap anywhere starts play.
     void TapTargetAway() {
         ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); },
                               600));
         const engine::Screen& screen = run->Engine().GetScreen();
-        TapScreen({screen.width * 0.5f, screen.height * 0.5f});
+        taps.TapScreen(*run, {screen.width * 0.5f, screen.height * 0.5f});
         ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() == nullptr; }, 120));
     }
 
@@ -154,13 +134,10 @@ protected:
         return {at.x, at.y};
     }
     WorldGuideManager* WorldTutorial() {
-        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
+        auto* guides = run->Subsystem<GuideManager>();
         return guides ? guides->WorldGuide() : nullptr;
     }
-    GameGuideManager* Tutorial() {
-        auto* guides = run->GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        return guides ? guides->GameGuide() : nullptr;
-    }
+    GameGuideManager* Tutorial() { return testing::RunLevelTutorial(*run); }
     // Plays the level on the screen until it settles; a tap at most every other frame.
     RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
         const int frames = static_cast<int>(max_seconds / kFrame);
@@ -171,12 +148,12 @@ protected:
                 if (i % 40 == 39)
                     if (auto point = guide->PendingTouchPoint()) {
                         run->GetGame().UIInput->Tap(*point);
-                        ++taps;
+                        ++play_taps;
                     }
             } else if (i % 2 == 0 && playfield && playfield->GetRestaurantSceneUI())
                 if (auto point = NextTap(*playfield->GetRestaurantSceneUI())) {
                     run->GetGame().UIInput->Tap(*point);
-                    ++taps;
+                    ++play_taps;
 
                 }
             Step();
@@ -184,12 +161,14 @@ protected:
         return level.GetRestaurantShareData().State();
     }
 
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink;
     engine::testing::TempFolder dir;
     platform::ManualClock clock{1'700'000'000'000ull};
     platform::ScopedClock clock_scope{clock};
+    // Past the buttons' debounce before each tap, and the clock moving with the frame that delivers it.
+    testing::PlayerTaps taps{&clock, 300, [this](testing::GameProcess&) { Step(); }};
     std::optional<testing::GameProcess> run;
-    int taps = 0;
+    int play_taps = 0;
 };
 
 TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAndStartsTheNextSublevel) {
@@ -198,12 +177,12 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     auto* first = dynamic_cast<RestaurantScene*>(Scene());
     ASSERT_NE(first, nullptr) << "a new player starts in the first level";
     TapTargetAway();
-    ASSERT_EQ(PlayByTaps(*first, 120.f), RestaurantSceneState::Completed) << "after " << taps << " taps";
+    ASSERT_EQ(PlayByTaps(*first, 120.f), RestaurantSceneState::Completed) << "after " << play_taps << " taps";
     RestaurantShareData& data = first->GetRestaurantShareData();
     ASSERT_EQ(data.Sublevel()->ID(), 1011);
     ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 600));
     Step(600);  // the window's own flow, until its buttons answer
-    TapAt(*Window<LevelCompletedUI>(), "LevelCompletedUI/Button/NextButton");
+    taps.TapAt(*run, *Window<LevelCompletedUI>(), "LevelCompletedUI/Button/NextButton");
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(Scene()) != nullptr; }, 1200));
     // The lobby's chain as the player meets it: the world-map guides of the map and the HUD take the
     // touches they point at, until the chain opens the level window with the win's flight.
@@ -217,7 +196,7 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
             if (lobby->CurrentCheckIndex() >= kChooseLevelCheck) return true;
             WorldGuideManager* world = WorldTutorial();
             if (auto point = world ? world->PendingTouchPoint() : std::nullopt) {
-                TapScreen(*point);
+                taps.TapScreen(*run, *point);
                 ++guide_touches;
             }
             return false;
@@ -251,7 +230,7 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby);
 
     // The grills' cooker, short of experience, bought with diamonds through the help window.
-    TapAt(*window, "ROOT/ToggleGroup/CookerToggle");
+    taps.TapAt(*run, *window, "ROOT/ToggleGroup/CookerToggle");
     ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
     Step(30);
     CookerFoodUpgradeUI& cookers = *window->CookerPage();
@@ -259,21 +238,23 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     for (const auto& cell : cookers.CellList())
         if (cell.Get()->Item().CurrentConfig().Id == 10050) grills = cell.Get();
     ASSERT_NE(grills, nullptr);
-    TapAt(*grills, "Cell");
+    taps.TapAt(*run, *grills, "Cell");
     ZarnCurrencyManager& wallet = *Zarn().Currency();
     const int price = grills->Item().GetUpgradeCostDiamondCount();
     wallet.AddDiamond(price, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
     const int diamonds = wallet.Diamond();
-    TapAt(*window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
+    taps.TapAt(*run, *window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
     ASSERT_TRUE(StepUntil([&] { return Window<UpgradeFindExpWindow>() != nullptr; }, 60));
     Step(30);
-    TapAt(*Window<UpgradeFindExpWindow>(),
+    taps.TapAt(*run, *Window<UpgradeFindExpWindow>(),
           "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton");
     EXPECT_EQ(grills->Item().Level(), 1);
     EXPECT_EQ(wallet.Diamond(), diamonds - price);
+    // The help window closes after the upgrade; the player's next tap lands once it has gone.
+    ASSERT_TRUE(StepUntil([&] { return Window<UpgradeFindExpWindow>() == nullptr; }, 120));
 
     // The burger, with the experience of the win and more, upgraded by experience.
-    TapAt(*window, "ROOT/ToggleGroup/FoodToggle");
+    taps.TapAt(*run, *window, "ROOT/ToggleGroup/FoodToggle");
     ASSERT_TRUE(StepUntil([&] { return !window->MaskActive(); }, 600));
     Step(30);
     UpgradeCellUI& burger = *window->FoodPage()->CellList().front().Get();
@@ -281,11 +262,11 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     burger.Item().AddExp(burger.Item().CurrentConfig().CookerExp);
     burger.Item().RefreshStorage();
     window->FoodPage()->OnCellClicked(burger, true);
-    TapAt(*window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
+    taps.TapAt(*run, *window, "ROOT/__FoodCookerStates/__FCStateInfo/InfoGroup/UpgradeButton");
     EXPECT_EQ(burger.Item().Level(), 1);
 
     // Back to the list and play: the next sublevel loads with the upgraded grills.
-    TapAt(*window, "ROOT/ToggleGroup/LevelToggle");
+    taps.TapAt(*run, *window, "ROOT/ToggleGroup/LevelToggle");
     // The first round is open from the start: the player picks the level just won, whose next
     // sublevel is up.
     EXPECT_EQ(list.KeyBoxCell() ? list.KeyBoxCell()->NextLockedRound() : nullptr, diner.RoundList()[1]);
@@ -293,9 +274,9 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     for (const auto& cell : list.Cells())
         if (cell.Get()->Level() == &data.Sublevel()->Level()) won = cell.Get();
     ASSERT_NE(won, nullptr);
-    TapNode(won->GetObject());
+    taps.TapNode(*run, won->GetObject());
     ASSERT_EQ(list.InfoState1()->Level(), &data.Sublevel()->Level());
-    TapAt(*window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
+    taps.TapAt(*run, *window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
     RestaurantScene* next = nullptr;
     ASSERT_TRUE(StepUntil([&] {
         next = dynamic_cast<RestaurantScene*>(Scene());

@@ -8,13 +8,10 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "engine/log.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
 #include "engine/testing/temp_folder.h"
-#include "engine/ui_input.h"
 #include "framework/core/logger.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
-#include "framework/ui/ui_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/model/restaurant_share_data.h"
@@ -28,54 +25,29 @@ namespace {
 
 class LevelTutorialRunTest : public ::testing::Test {
 protected:
-    LevelTutorialRunTest() : _level(vexa::Logger::Level()) {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);  // the steps are log lines
-    }
-    ~LevelTutorialRunTest() override {
-        vexa::Logger::SetLevel(_level);
-        engine::SetLogSink(nullptr);
-    }
-
-    static GameGuideManager* Tutorial(Game& game) {
-        auto* guides = game.Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        return guides ? guides->GameGuide() : nullptr;
-    }
     // Enters the first level and waits until its target window has closed by itself.
     static RestaurantScene* PlayFirstLevel(testing::GameProcess& run) {
         Game& game = run.GetGame();
         EXPECT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-        auto* level = dynamic_cast<RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
+        auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
         EXPECT_NE(level, nullptr);
         if (!level) return nullptr;
-        vexa::UIManager& ui = *game.Framework().UIManager();
-        EXPECT_TRUE(run.RunUntil([&] {
-            return level->IsStarted() &&
-                   ui.FindWindow<StartGameTargetUI>(std::string(StartGameTargetUI::DefaultPrefabPath)) == nullptr;
-        }, 20 * 60));
+        EXPECT_TRUE(run.RunUntil(
+            [&] { return level->IsStarted() && testing::RunWindow<StartGameTargetUI>(run) == nullptr; }, 20 * 60));
         return level;
     }
     // Enters the first level and answers its tutorial, which play's start sets going; null (the test
     // failed) when the level or a running tutorial is missing.
     static GameGuideManager* FirstLesson(testing::GameProcess& run, RestaurantScene*& level) {
         level = PlayFirstLevel(run);
-        GameGuideManager* tutorial = level ? Tutorial(run.GetGame()) : nullptr;
+        GameGuideManager* tutorial = level ? testing::RunLevelTutorial(run) : nullptr;
         const bool running = tutorial && tutorial->IsRunning();
         EXPECT_TRUE(running) << "play's start is the first level's trigger";
         return running ? tutorial : nullptr;
     }
     // Touches where the running guide waits, a moment after it asks, until no guide runs; the touches made.
     static int FollowTutorial(testing::GameProcess& run, GameGuideManager& tutorial) {
-        int touches = 0;
-        for (int frame = 0; frame < 120 * 60 && tutorial.IsRunning(); ++frame) {
-            if (frame % 40 == 39)
-                if (auto point = tutorial.PendingTouchPoint()) {
-                    run.GetGame().UIInput->Tap(*point);
-                    ++touches;
-                }
-            run.RunFrames(1);
-        }
-        return touches;
+        return testing::FollowLevelTutorial(run, tutorial, 40, 120 * 60);
     }
     int LogCount(const std::string& fragment) const {
         int n = 0;
@@ -90,11 +62,8 @@ protected:
         return out;
     }
 
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};  // the steps are log lines
     engine::testing::TempFolder dir;
-
-private:
-    vexa::Logger::LogLevel _level;
 };
 
 TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWhereItPoints) {
@@ -127,8 +96,8 @@ TEST_F(LevelTutorialRunTest, ANewPlayersFirstLevelRunsItsTutorialOnceByTouchesWh
     RestaurantScene* level = PlayFirstLevel(again);
     ASSERT_NE(level, nullptr);
     again.RunFrames(30);
-    ASSERT_NE(Tutorial(again.GetGame()), nullptr);
-    EXPECT_FALSE(Tutorial(again.GetGame())->IsRunning()) << "the tutorial is remembered as done";
+    ASSERT_NE(testing::RunLevelTutorial(again), nullptr);
+    EXPECT_FALSE(testing::RunLevelTutorial(again)->IsRunning()) << "the tutorial is remembered as done";
     EXPECT_EQ(StepLines().size(), first_run_steps);
     EXPECT_FALSE(level->InPause());
 }
@@ -140,7 +109,7 @@ TEST_F(LevelTutorialRunTest, TheFirstLessonKeepsTheOtherTraysOutUntilItEnds) {
     RestaurantScene* level = nullptr;
     GameGuideManager* tutorial = FirstLesson(run, level);
     ASSERT_NE(tutorial, nullptr);
-    auto* window = run.GetGame().Framework().UIManager()->FindWindow<RestaurantUI>(std::string(RestaurantUI::DefaultPrefabPath));
+    auto* window = testing::RunWindow<RestaurantUI>(run);
     RestaurantSceneUI* view = window ? window->GetRestaurantSceneUI() : nullptr;
     ASSERT_NE(view, nullptr);
     // A tap at the middle of a tap area, as the guide passes on a touch inside its hole.

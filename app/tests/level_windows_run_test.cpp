@@ -6,12 +6,10 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/ui/ui_manager.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/level_failed_ui.h"
 #include "game/restaurant/level_retry_ui.h"
@@ -22,53 +20,40 @@
 namespace game {
 namespace {
 
+using testing::RunWindow;
+
 class LevelWindowsRunTest : public ::testing::Test {
 protected:
-    LevelWindowsRunTest() { engine::SetLogSink(&sink); }
-    ~LevelWindowsRunTest() override { engine::SetLogSink(nullptr); }
-
-    template <class T>
-    static T* Window(Game& game) {
-        return game.Framework().UIManager()->FindWindow<T>(std::string(T::DefaultPrefabPath));
-    }
-    // A tap where the node is drawn on the screen.
-    static void Tap(testing::GameProcess& run, const vexa::WindowUI& window, const std::string& path) {
-        engine::Object* node = path.empty() ? &window.GetObject() : window.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        const engine::Rect rect = node->GetComponent<engine::RectTransform>()->WorldRect();
-        ASSERT_NE(run.GetGame().UIInput, nullptr);
-        run.GetGame().UIInput->Tap(rect.Center());
-        run.RunFrames(1);
-    }
-
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink;
     engine::testing::TempFolder dir;
+    // The run keeps the real clock: its one button tap needs no gap before it.
+    testing::PlayerTaps taps{nullptr, 0};
 };
 
 TEST_F(LevelWindowsRunTest, TheFirstLevelShowsItsTargetsAndEndsInTheFailedWindowWithoutGuests) {
     testing::GameProcess run(dir.Path().string());
     Game& game = run.GetGame();
     ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-    auto* level = dynamic_cast<RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
+    auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(run.RunUntil([&] {
-        auto* target = Window<StartGameTargetUI>(game);
+        auto* target = RunWindow<StartGameTargetUI>(run);
         return target && target->CloseEnabled();
     }));
-    EXPECT_NE(Window<RestaurantControllerUI>(game), nullptr);
+    EXPECT_NE(RunWindow<RestaurantControllerUI>(run), nullptr);
     EXPECT_TRUE(level->InPause());
     // The whole screen is the target window's button: a tap in the screen's middle closes it.
     const engine::Screen& screen = run.Engine().GetScreen();
     game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
-    ASSERT_TRUE(run.RunUntil([&] { return Window<StartGameTargetUI>(game) == nullptr; }, 60));
+    ASSERT_TRUE(run.RunUntil([&] { return RunWindow<StartGameTargetUI>(run) == nullptr; }, 60));
     EXPECT_FALSE(level->InPause());
 
     // No guests come yet: the clock runs out and, with no second chance unlocked, the level fails.
-    ASSERT_TRUE(run.RunUntil([&] { return Window<LevelFailedUI>(game) != nullptr; }, 95 * 60));
+    ASSERT_TRUE(run.RunUntil([&] { return RunWindow<LevelFailedUI>(run) != nullptr; }, 95 * 60));
     EXPECT_EQ(level->GetRestaurantShareData().State(), RestaurantSceneState::Failed);
     run.RunFrames(120);  // the failed window holds the touches for a moment
-    Tap(run, *Window<LevelFailedUI>(game), "LevelFailedUI/Button/RetryButton");
-    ASSERT_TRUE(run.RunUntil([&] { return Window<LevelRetryUI>(game) != nullptr; }, 60));
+    taps.TapAt(run, *RunWindow<LevelFailedUI>(run), "LevelFailedUI/Button/RetryButton");
+    ASSERT_TRUE(run.RunUntil([&] { return RunWindow<LevelRetryUI>(run) != nullptr; }, 60));
 }
 
 }  // namespace

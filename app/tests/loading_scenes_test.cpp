@@ -12,7 +12,8 @@
 
 #include "app/testing/game_process.h"
 #include "app/testing/packaged_data.h"
-#include "engine/log.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
@@ -20,7 +21,6 @@
 #include "framework/assets/asset_version_file.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/scenes/scene_manager.h"
-#include "framework/ui/ui_manager.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
@@ -29,8 +29,8 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/template_components.h"
 #include "platform/http_client.h"
-#include "platform/testing/http_test_server.h"
 #include "platform/testing/poll_until.h"
+#include "platform/testing/trusted_resource_server.h"
 
 namespace game {
 namespace {
@@ -93,33 +93,17 @@ ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& don
 
 class LoadingScenesTest : public ::testing::Test {
 protected:
-    LoadingScenesTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-    }
-    ~LoadingScenesTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
-    static vexa::BaseScene* Scene(Game& game) {
-        vexa::SceneManager* scenes = game.Framework().SceneManager();
-        return scenes ? scenes->CurrentScene() : nullptr;
-    }
-    static ZarnManager* Zarn(Game& game) {
-        return game.Framework().SubsystemContainer()->Subsystem<ZarnManager>();
-    }
     // Plays the first start to its level and wins it, so the next start is a returning player's.
     void PlayTheFirstLevel() {
         testing::GameProcess run(dir.Path().string());
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(game));
+        auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
         ASSERT_TRUE(level && level->HasParam());
-        Zarn(game)->FinishLevel(level->LevelParam().Sublevel->Level());
+        run.Subsystem<ZarnManager>()->FinishLevel(level->LevelParam().Sublevel->Level());
         run.RunFrames(60);
     }
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
 };
 
@@ -127,7 +111,7 @@ TEST_F(LoadingScenesTest, ALevelLoadShowsTheRestaurantIconAndFillsForAtLeastItsP
     testing::GameProcess run(dir.Path().string());
     Game& game = run.GetGame();
     const ChangeRecord record = Observe<LoadingScene>(run, [&] { return game.IsGameStarted(); });
-    ASSERT_NE(dynamic_cast<RestaurantScene*>(Scene(game)), nullptr);
+    ASSERT_NE(dynamic_cast<RestaurantScene*>(run.CurrentScene()), nullptr);
     EXPECT_TRUE(record.window_open);
     EXPECT_EQ(record.icon_sprite, "loading_icon_map1");
     // 0.4 s at 60 frames a second, however fast the scenes start.
@@ -138,8 +122,7 @@ TEST_F(LoadingScenesTest, ALevelLoadShowsTheRestaurantIconAndFillsForAtLeastItsP
     EXPECT_NE(record.last_text.find("100"), std::string::npos) << record.last_text;
     // The window went with its loading scene.
     run.RunFrames(2);
-    auto* window =
-        game.Framework().UIManager()->FindWindow<LoadingUI>(std::string(LoadingUI::DefaultPrefabPath));
+    auto* window = testing::RunWindow<LoadingUI>(run);
     EXPECT_TRUE(!window || window->State() != vexa::WindowUI::WindowState::Opened);
 }
 
@@ -155,7 +138,7 @@ TEST_F(LoadingScenesTest, TheStartLoadingSceneWithEveryBundlePresentDownloadsNot
             downloaded = downloaded || init->IsDownloading() || !init->InfoList().empty();
         return game.IsGameStarted();
     });
-    ASSERT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr);
+    ASSERT_NE(dynamic_cast<LobbyScene*>(run.CurrentScene()), nullptr);
     EXPECT_FALSE(downloaded);
     EXPECT_GE(record.frames, 12);  // 0.2 s
     EXPECT_LT(record.frames, 24);
@@ -188,9 +171,9 @@ protected:
         testing::GameProcess run(dir.Path().string(), OnPackage());
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(game));
+        auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
         ASSERT_TRUE(level && level->HasParam());
-        ZarnManager* zarn = Zarn(game);
+        ZarnManager* zarn = run.Subsystem<ZarnManager>();
         zarn->FinishLevel(level->LevelParam().Sublevel->Level());
         ZarnWorld* second = zarn->GetWorld(2);
         ASSERT_NE(second, nullptr);
@@ -219,10 +202,10 @@ TEST_F(WorldDownloadTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
         return game.IsGameStarted();
     });
     EXPECT_TRUE(download_started);
-    EXPECT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr)
+    EXPECT_NE(dynamic_cast<LobbyScene*>(run.CurrentScene()), nullptr)
         << "the lobby starts without the world's bundles";
     EXPECT_TRUE(sink.Contains("world bundles could not be downloaded"));
-    EXPECT_EQ(Zarn(game)->GetWorld(2)->ResourceState(), WorldResourceState::NotReady);
+    EXPECT_EQ(run.Subsystem<ZarnManager>()->GetWorld(2)->ResourceState(), WorldResourceState::NotReady);
     ASSERT_FALSE(record.progress.empty());
     EXPECT_FLOAT_EQ(record.progress.back(), 1.f) << "the timed fill still ends the bar";
 }
@@ -230,16 +213,9 @@ TEST_F(WorldDownloadTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
 // The resource server holds the bundle: the bar follows the download to 1, the world re-checks its
 // resources and is ready once the lobby starts.
 TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby) {
-    platform::testing::TestCertificates certificates;
-    ASSERT_TRUE(certificates.Ok()) << certificates.Error();
-    const std::string ca_file = (build.Path() / "ca.pem").string();
-    ASSERT_TRUE(certificates.WriteCaFile(ca_file));
-    std::filesystem::create_directories(packaged.ServerDir());
-    platform::testing::TestResourceServer server(packaged.ServerDir(), certificates);
-    ASSERT_TRUE(server.Ok());
-    platform::CurlHttpClient client(platform::CurlHttpClient::Settings{ca_file});
-    platform::ScopedHttpClient use_client(client);
-    Pack(server.BaseUrl());
+    platform::testing::TrustedResourceServer network(packaged.ServerDir(), build.Path() / "ca.pem");
+    ASSERT_TRUE(network.Ok()) << network.Error();
+    Pack(network.server->BaseUrl());
     OpenTheSecondWorld();
     sink.Clear();
 
@@ -260,15 +236,15 @@ TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby)
                 }
             }
             if (!game.IsGameStarted()) return false;
-            state_at_lobby = Zarn(game)->GetWorld(2)->ResourceState();
+            state_at_lobby = run.Subsystem<ZarnManager>()->GetWorld(2)->ResourceState();
             return true;
         },
-        &client);
+        network.client.get());
     EXPECT_TRUE(download_started);
-    ASSERT_NE(dynamic_cast<LobbyScene*>(Scene(game)), nullptr);
+    ASSERT_NE(dynamic_cast<LobbyScene*>(run.CurrentScene()), nullptr);
     EXPECT_EQ(state_at_lobby, WorldResourceState::Downloaded) << "the world re-checked its resources";
     EXPECT_FALSE(sink.Contains("world bundles could not be downloaded"));
-    const auto requests = server.Requests();
+    const auto requests = network.server->Requests();
     for (const char* bundle : kWorldBundles) {
         EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                                 [&](const auto& r) { return r.method == "GET" && r.path.ends_with(bundle); }),

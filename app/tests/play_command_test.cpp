@@ -12,15 +12,13 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
 #include "debug/restaurant_robot.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/subsystem_container.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/guide/guide_manager.h"
-#include "framework/ui/ui_manager.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 
@@ -151,14 +149,11 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
 class RobotInLevelTest : public ::testing::Test {
 protected:
     RestaurantScene* Level() {
-        return dynamic_cast<RestaurantScene*>(run.GetGame().Framework().SceneManager()->CurrentScene());
+        return dynamic_cast<RestaurantScene*>(run.CurrentScene());
     }
     void CloseTarget() {
         Game& game = run.GetGame();
-        auto target = [&] {
-            return game.Framework().UIManager()->FindWindow<StartGameTargetUI>(
-                std::string(StartGameTargetUI::DefaultPrefabPath));
-        };
+        auto target = [&] { return testing::RunWindow<StartGameTargetUI>(run); };
         ASSERT_TRUE(run.RunUntil([&] { return target() && target()->CloseEnabled(); }));
         const engine::Screen& screen = run.Engine().GetScreen();
         game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
@@ -166,14 +161,9 @@ protected:
     }
     // The first level's tutorial, played through by touches where it waits, as a new player would.
     void FinishTutorial() {
-        auto* guides = run.GetGame().Framework().SubsystemContainer()->Subsystem<GuideManager>();
-        GameGuideManager* tutorial = guides ? guides->GameGuide() : nullptr;
+        GameGuideManager* tutorial = testing::RunLevelTutorial(run);
         ASSERT_NE(tutorial, nullptr);
-        for (int frame = 0; frame < 60 * 60 && tutorial->IsRunning(); ++frame) {
-            if (frame % 30 == 29)
-                if (auto point = tutorial->PendingTouchPoint()) run.GetGame().UIInput->Tap(*point);
-            run.RunFrames(1);
-        }
+        testing::FollowLevelTutorial(run, *tutorial, 30, 60 * 60);
         ASSERT_FALSE(tutorial->IsRunning());
     }
     engine::testing::TempFolder dir;

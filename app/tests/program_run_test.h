@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/log.h"
+#include "app/tests/program_log.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/core/logger.h"
 
 namespace game::testing {
 
@@ -14,16 +13,8 @@ namespace game::testing {
 // process-wide log settings put back afterwards.
 class ProgramRunTest : public ::testing::Test {
 protected:
-    ProgramRunTest() {
-        engine::SetLogSink(&sink);
-        options.data_dir = (dir.Path() / "data").string();
-    }
-    ~ProgramRunTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
-    engine::MemoryLogSink sink;
+    ProgramRunTest() { options.data_dir = (dir.Path() / "data").string(); }
+    ProgramLog sink;
     engine::testing::TempFolder dir;
     RunOptions options;
 };

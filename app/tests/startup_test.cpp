@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/assets/download_manager.h"
@@ -39,23 +40,6 @@ namespace {
 // Whole runs of the start-up on the built package, with every log line captured.
 class StartUpTest : public ::testing::Test {
 protected:
-    StartUpTest() {
-        engine::SetLogSink(&sink);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Log);
-    }
-    ~StartUpTest() override {
-        engine::SetLogSink(nullptr);
-        engine::SetMessageReporter(nullptr);
-        vexa::Logger::SetLevel(vexa::Logger::LogLevel::Error);
-    }
-    static ZarnManager* Zarn(Game& game) {
-        vexa::SubsystemContainer* container = game.Framework().SubsystemContainer();
-        return container ? container->Subsystem<ZarnManager>() : nullptr;
-    }
-    static vexa::BaseScene* Scene(Game& game) {
-        vexa::SceneManager* scenes = game.Framework().SceneManager();
-        return scenes ? scenes->CurrentScene() : nullptr;
-    }
     // The error lines, but for the guest's failed device login: no game server runs here.
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
@@ -65,7 +49,7 @@ protected:
                 out.push_back(line.text);
         return out;
     }
-    engine::MemoryLogSink sink;
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
     engine::testing::TempFolder dir;
 };
 
@@ -143,7 +127,7 @@ TEST_F(StartUpTest, FromAnEmptyDataFolderToTheFirstLevelAndFromThatSaveToTheLobb
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
         // A new player outside the consent regions goes straight into the first level.
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(game));
+        auto* level = dynamic_cast<RestaurantScene*>(run.CurrentScene());
         ASSERT_NE(level, nullptr) << "the first scene is the level scene";
         ASSERT_TRUE(level->HasParam());
         ASSERT_NE(level->LevelParam().Sublevel, nullptr);
@@ -152,7 +136,7 @@ TEST_F(StartUpTest, FromAnEmptyDataFolderToTheFirstLevelAndFromThatSaveToTheLobb
         EXPECT_TRUE(sink.Contains("entered the restaurant, level 1011"));
         EXPECT_TRUE(sink.Contains("abtest: initial new player"));
 
-        ZarnManager* zarn = Zarn(game);
+        ZarnManager* zarn = run.Subsystem<ZarnManager>();
         ASSERT_NE(zarn, nullptr);
         ASSERT_NE(zarn->Currency(), nullptr);
         EXPECT_GT(zarn->Currency()->Coin(), 0) << "the new-player amounts were granted";
@@ -171,13 +155,13 @@ TEST_F(StartUpTest, FromAnEmptyDataFolderToTheFirstLevelAndFromThatSaveToTheLobb
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
         // A returning player who has won the first sublevel opens in the lobby, granted nothing again.
-        auto* lobby = dynamic_cast<LobbyScene*>(Scene(game));
+        auto* lobby = dynamic_cast<LobbyScene*>(run.CurrentScene());
         ASSERT_NE(lobby, nullptr) << "the first scene is the lobby";
         EXPECT_EQ(lobby->EnteredWorldId(), 1);
         EXPECT_EQ(lobby->SceneMusicName, "world1/m_world1");
         EXPECT_TRUE(sink.Contains("abtest: old player"));
         EXPECT_FALSE(sink.Contains("gdpr: entergame 2"));
-        ZarnManager* zarn = Zarn(game);
+        ZarnManager* zarn = run.Subsystem<ZarnManager>();
         ASSERT_NE(zarn, nullptr);
         EXPECT_TRUE(zarn->IsSublevelCompleted(ZarnManager::FirstSublevelID));
         EXPECT_EQ(zarn->Currency()->Coin(), coins);
@@ -208,9 +192,9 @@ TEST_F(StartUpTest, TheFirstSceneByRegionForANewPlayer) {
         Game& game = run.GetGame();
         ASSERT_TRUE(run.RunUntil([&] { return game.IsGameStarted(); }));
         EXPECT_TRUE(sink.Contains(c.log_line));
-        EXPECT_EQ(dynamic_cast<RestaurantScene*>(Scene(game)) != nullptr, c.level_entered);
+        EXPECT_EQ(dynamic_cast<RestaurantScene*>(run.CurrentScene()) != nullptr, c.level_entered);
         if (!c.level_entered) {
-            EXPECT_TRUE(run.RunUntil([&] { return dynamic_cast<LoginScene*>(Scene(game)) != nullptr; }));
+            EXPECT_TRUE(run.RunUntil([&] { return dynamic_cast<LoginScene*>(run.CurrentScene()) != nullptr; }));
         }
     }
 }

@@ -21,8 +21,7 @@ using testing::AccountStartUpTest;
 class WeeklyRankRunTest : public AccountStartUpTest {
 protected:
     static WeeklyRankActivity* Tournament(testing::GameProcess& run) {
-        vexa::SubsystemContainer* container = run.GetGame().Framework().SubsystemContainer();
-        auto* manager = container ? container->Subsystem<InnerActivityManager>() : nullptr;
+        auto* manager = run.Subsystem<InnerActivityManager>();
         return manager ? manager->GetActivity<WeeklyRankActivity>() : nullptr;
     }
     static WeeklyButtonEntryUI* EntryButton(LobbyScene& lobby) {

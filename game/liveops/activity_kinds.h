@@ -1,5 +1,6 @@
 #pragma once
 #include "game/liveops/inner_activity.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
@@ -26,27 +27,27 @@ public:
 };
 
 struct FestivalBattlePassNames {
-    static constexpr const char* kActivityName = "FestivalBattlePassActivity";
+    static constexpr const char* kActivityName = activity_names::kFestivalBattlePass;
     static constexpr const char* kDisplayName = "节日餐厅BattlePass";
     static constexpr ActivityModeGate kGate = ActivityModeGate::Festival;
 };
 struct ChristmasBattlePassNames {
-    static constexpr const char* kActivityName = "ChristmasBattlePassActivity";
+    static constexpr const char* kActivityName = activity_names::kChristmasBattlePass;
     static constexpr const char* kDisplayName = "圣诞节BattlePass";
     static constexpr ActivityModeGate kGate = ActivityModeGate::Christmas;
 };
 struct SpecialBattlePassNames {
-    static constexpr const char* kActivityName = "SpecialBattlePassActivity";
+    static constexpr const char* kActivityName = activity_names::kSpecialBattlePass;
     static constexpr const char* kDisplayName = "活动餐厅BattlePass";
     static constexpr ActivityModeGate kGate = ActivityModeGate::Special;
 };
 struct WeeklyRankNames {
-    static constexpr const char* kActivityName = "WeeklyRankActivity";
+    static constexpr const char* kActivityName = activity_names::kWeeklyRank;
     static constexpr const char* kDisplayName = "每周锦标赛";
     static constexpr ActivityModeGate kGate = ActivityModeGate::None;
 };
 struct BattlePassNames {
-    static constexpr const char* kActivityName = "BattlePassActivity";
+    static constexpr const char* kActivityName = activity_names::kBattlePass;
     static constexpr const char* kDisplayName = "BattlePass";
     static constexpr ActivityModeGate kGate = ActivityModeGate::None;
 };

@@ -2,14 +2,15 @@
 
 #include "engine/object.h"
 #include "framework/core/logger.h"
-#include "framework/ui/base_ui.h"
 #include "framework/gamedata/inneractivity_config_group.h"
+#include "framework/ui/base_ui.h"
 #include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_kinds.h"
 #include "game/liveops/activity_scheduler_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
@@ -46,28 +47,28 @@ LiveOpsServices::~LiveOpsServices() = default;
 
 const std::vector<ActivityEntryRow>& LiveOpsServices::EntryRows() {
     static const std::vector<ActivityEntryRow> rows = {
-        {true, "FestivalRestaurantActivity", "Activity/FestivalRestaurant/FestivalRestaurantButton"},
-        {true, "FestivalBattlePassActivity", "Activity/FestivalBattlePass/FestivalBattlePassButton"},
-        {true, "ChristmasRestaurantActivity", "Activity/FestivalRestaurant2/FestivalRestaurantButton"},
-        {true, "ChristmasBattlePassActivity", "Activity/FestivalBattlePass2/FestivalBattlePassButton"},
-        {true, "SpecialRestaurantActivity", "Activity/SpecialRestaurant/SpecialRestaurantButton"},
-        {true, "SpecialBattlePassActivity", "Activity/SpecialBattlePass/SpecialBattlePassButton"},
-        {true, "JuniorFundActivity", "Activity/JuniorFund/JuniorFundButton"},
-        {true, "BattlePassActivity", "Activity/BattlePass/BattlePassButton"},
-        {true, "WeeklyRankActivity", "Activity/WeeklyRank/WeeklyRankButton"},
-        {true, "MagicHatActivity", "Activity/MagicHat/MagicHatButton"},
-        {true, "PuppyHouseActivity", "Activity/PuppyHouse/PuppyHouseButton"},
-        {true, "FoodRushActivity", "Activity/FoodRush/FoodRushButton"},
-        {true, "SweetCakeActivity", "Activity/SweetCake/SweetCakeButton"},
-        {false, "FestivalPackActivity", "Activity/FestivalPack/FestivalPackButton"},
-        {false, "ChristmasPackActivity", "Activity/FestivalPack2/FestivalPackButton"},
-        {false, "SpecialPackActivity", "Activity/SpecialPack/SpecialPackButton"},
-        {false, "GiftCarActivity", "Activity/GIftCar/GIftCarButton"},
-        {false, "PiggyBankActivity", "Activity/PiggyBank/PiggyBankButton"},
-        {false, "OfferOnePlusOneActivity", "Activity/OfferOnePlusOne/OfferOnePlusOneButton"},
-        {false, "StarterPackActivity", "Activity/StarterPack/StarterPackButton"},
-        {false, "TimePackActivity", "Activity/TimePack/TimePackButton"},
-        {false, "MagicGiftActivity", "Activity/MagicGift/MagicGiftButton"},
+        {true, activity_names::kFestivalRestaurant, "Activity/FestivalRestaurant/FestivalRestaurantButton"},
+        {true, activity_names::kFestivalBattlePass, "Activity/FestivalBattlePass/FestivalBattlePassButton"},
+        {true, activity_names::kChristmasRestaurant, "Activity/FestivalRestaurant2/FestivalRestaurantButton"},
+        {true, activity_names::kChristmasBattlePass, "Activity/FestivalBattlePass2/FestivalBattlePassButton"},
+        {true, activity_names::kSpecialRestaurant, "Activity/SpecialRestaurant/SpecialRestaurantButton"},
+        {true, activity_names::kSpecialBattlePass, "Activity/SpecialBattlePass/SpecialBattlePassButton"},
+        {true, activity_names::kJuniorFund, "Activity/JuniorFund/JuniorFundButton"},
+        {true, activity_names::kBattlePass, "Activity/BattlePass/BattlePassButton"},
+        {true, activity_names::kWeeklyRank, "Activity/WeeklyRank/WeeklyRankButton"},
+        {true, activity_names::kMagicHat, "Activity/MagicHat/MagicHatButton"},
+        {true, activity_names::kPuppyHouse, "Activity/PuppyHouse/PuppyHouseButton"},
+        {true, activity_names::kFoodRush, "Activity/FoodRush/FoodRushButton"},
+        {true, activity_names::kSweetCake, "Activity/SweetCake/SweetCakeButton"},
+        {false, activity_names::kFestivalPack, "Activity/FestivalPack/FestivalPackButton"},
+        {false, activity_names::kChristmasPack, "Activity/FestivalPack2/FestivalPackButton"},
+        {false, activity_names::kSpecialPack, "Activity/SpecialPack/SpecialPackButton"},
+        {false, activity_names::kGiftCar, "Activity/GIftCar/GIftCarButton"},
+        {false, activity_names::kPiggyBank, "Activity/PiggyBank/PiggyBankButton"},
+        {false, activity_names::kOnePlusOne, "Activity/OfferOnePlusOne/OfferOnePlusOneButton"},
+        {false, activity_names::kStarterPack, "Activity/StarterPack/StarterPackButton"},
+        {false, activity_names::kTimePack, "Activity/TimePack/TimePackButton"},
+        {false, activity_names::kMagicGift, "Activity/MagicGift/MagicGiftButton"},
     };
     return rows;
 }
@@ -148,7 +149,7 @@ bool LiveOpsServices::IsFoodRushOpen() {
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {
-    InnerActivity* rank = _manager.FindActivity("WeeklyRankActivity");
+    InnerActivity* rank = _manager.FindActivity(activity_names::kWeeklyRank);
     return rank && rank->IsOpen();
 }
 
@@ -183,7 +184,7 @@ bool LiveOpsServices::CheckWeeklyRankFinishState(LobbyNext next) {
 }
 
 bool LiveOpsServices::IsBattlePassOpen() {
-    InnerActivity* pass = _manager.FindActivity("BattlePassActivity");
+    InnerActivity* pass = _manager.FindActivity(activity_names::kBattlePass);
     return pass && pass->IsOpen();
 }
 

@@ -24,6 +24,7 @@
 #include "game/lobby/world_ui.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/reward_data.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/agreement_services.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/live_ops_services.h"
@@ -45,28 +46,8 @@ namespace game {
 
 namespace {
 
-constexpr const char* kBattlePass = "BattlePassActivity";
-constexpr const char* kFestivalBattlePass = "FestivalBattlePassActivity";
-constexpr const char* kChristmasBattlePass = "ChristmasBattlePassActivity";
-constexpr const char* kSpecialBattlePass = "SpecialBattlePassActivity";
-constexpr const char* kPiggyBank = "PiggyBankActivity";
-constexpr const char* kSweetCake = "SweetCakeActivity";
-constexpr const char* kFoodRush = "FoodRushActivity";
-constexpr const char* kGiftCar = "GiftCarActivity";
-constexpr const char* kStarterPack = "StarterPackActivity";
-constexpr const char* kMagicGift = "MagicGiftActivity";
-constexpr const char* kMagicHat = "MagicHatActivity";
-constexpr const char* kJuniorFund = "JuniorFundActivity";
-constexpr const char* kPuppyHouse = "PuppyHouseActivity";
-constexpr const char* kTimePack = "TimePackActivity";
-constexpr const char* kOnePlusOne = "OfferOnePlusOneActivity";
-constexpr const char* kFestivalRestaurant = "FestivalRestaurantActivity";
-constexpr const char* kChristmasRestaurant = "ChristmasRestaurantActivity";
-constexpr const char* kWeeklyRank = "WeeklyRankActivity";
-constexpr const char* kSpecialRestaurant = "SpecialRestaurantActivity";
-constexpr const char* kFestivalPack = "FestivalPackActivity";
-constexpr const char* kChristmasPack = "ChristmasPackActivity";
-constexpr const char* kSpecialPack = "SpecialPackActivity";
+// The lobby cannot see the live-ops kinds' classes: it asks for each kind by its name.
+using namespace activity_names;
 
 // The shortest and longest waits of the level-reward flights before the chain goes on.
 constexpr float kCurrencyFlightWait = 1.2f;

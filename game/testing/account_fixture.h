@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "build_settings/game_server.h"
-#include "engine/animator.h"
 #include "engine/canvas.h"
 #include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/object_template.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_components.h"
 #include "engine/ui_input.h"
 #include "framework/gamedata/api_auth_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/localize/localize_config.h"
-#include "framework/localize/localize_text_label.h"
 #include "framework/services/object_pool_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/common_window.h"
@@ -32,6 +28,7 @@
 #include "game/account/api_settings.h"
 #include "game/testing/game_window_ui.h"
 #include "game/testing/local_game_server.h"
+#include "game/testing/ui_test_helpers.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
@@ -53,24 +50,8 @@ public:
     using vexa::testing::HeadlessTest::engine;
 
     AccountTest() {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        vexa::RegisterWindowComponents();
-        vexa::RegisterLocalizeTextLabelComponent();
-        ui_root.AddComponent<engine::RectTransform>().SetSizeDelta({1080.f, 1920.f});
-        ui_root.AddComponent<engine::Canvas>();
-        ui_root.AddComponent<engine::GraphicRaycaster>();
-        input = &ui_root.AddComponent<engine::UiInput>();
-        for (int i = 0; i < vexa::UILayerCount; ++i) {
-            engine::Object& node = ui_root.CreateChild(vexa::ToString(static_cast<vexa::UILayer>(i)));
-            auto& rect = node.AddComponent<engine::RectTransform>();
-            rect.SetAnchorMin({0.f, 0.f});
-            rect.SetAnchorMax({1.f, 1.f});
-            auto& canvas = node.AddComponent<engine::Canvas>();
-            canvas.SetOverrideSorting(true);
-            canvas.SetSortingOrder((i + 1) * 1000);
-            layers.push_back(&node);
-        }
+        RegisterGameWindowComponents();
+        input = &BuildGameUi(ui_root, layers);
         install_data_layout = [this](vexa::FrameworkContext& context) {
             vexa::InstallGameDataLayout(context);
             context.ProjectName = kProject;
@@ -212,6 +193,10 @@ public:
         for (const auto& line : log.Lines())
             if (line.text.find("SendRequest[" + type + "]") != std::string::npos) ++count;
         return count;
+    }
+    template <class W>
+    W* Window() const {
+        return FindGameWindow<W>(*framework->UIManager());
     }
     vexa::CommonWindow* Notice() const {
         return framework->UIManager()->FindWindow<vexa::CommonWindow>(std::string());

@@ -73,10 +73,6 @@ protected:
         return window;
     }
 
-    template <class W>
-    W* Window() const {
-        return framework->UIManager()->FindWindow<W>(std::string(W::DefaultPrefabPath));
-    }
     static bool IsOpen(const vexa::WindowUI* window) {
         return window && (window->State() == vexa::WindowUI::WindowState::Opened ||
                           window->State() == vexa::WindowUI::WindowState::OpenAnimation);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "game/model/services/progression_windows.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/zarn_restaurant.h"
+#include "platform/format.h"
 
 namespace game::testing {
 
@@ -77,6 +79,34 @@ public:
         OnOpenStoreForDiamonds ? OnOpenStoreForDiamonds() : StoreService::OpenStoreForDiamonds();
     }
     void RestorePurchase() override { ++Restores; }
+};
+
+// Videos that are ready or not by placement, and that the test plays to their reward or not.
+class FakeAds : public AdsService {
+public:
+    std::vector<LogicRewardedVideoPlacement> ready;
+    bool reward = true;  // a shown video is watched to its end
+    std::vector<LogicRewardedVideoPlacement> shown;
+    bool IsPlacementReady(LogicRewardedVideoPlacement placement) override {
+        return std::find(ready.begin(), ready.end(), placement) != ready.end();
+    }
+    void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
+                                std::function<void()> on_reward) override {
+        shown.push_back(placement);
+        if (reward && on_reward) on_reward();
+    }
+};
+
+// The store windows asked for, as "placement page focus", and purchases the test raises.
+class FakeStore : public StoreService {
+public:
+    std::vector<std::string> opened;  // "placement page focus"
+    engine::Signal<const vexa::ShopConfig&> purchases;
+    void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) override {
+        opened.push_back(platform::Format("{0} {1} {2}", static_cast<int>(placement), static_cast<int>(page),
+                                          static_cast<int>(focus)));
+    }
+    engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess() override { return purchases; }
 };
 
 class ScriptedLevelChooseWindow : public LevelChooseWindow {

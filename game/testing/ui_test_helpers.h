@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/window_ui.h"
 #include "game/testing/game_window_ui.h"
+#include "game/testing/window_taps.h"
 
 namespace game::testing {
 
@@ -88,12 +90,11 @@ protected:
 
     template <class T>
     T* Window() const {
-        return ui->FindWindow<T>(std::string(T::DefaultPrefabPath));
+        return FindGameWindow<T>(*ui);
     }
     template <class T>
     bool IsOpen() const {
-        T* window = Window<T>();
-        return window && window->State() == vexa::WindowUI::WindowState::Opened;
+        return IsGameWindowOpen<T>(*ui);
     }
     template <class T>
     T* WaitOpen(int max_frames = 600) {
@@ -104,28 +105,21 @@ protected:
     // A tap at the centre of the node's rect on the screen ("" is the piece itself), delivered by the
     // UI's input in the next frame.
     void Tap(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = path.empty() ? &owner.GetObject() : owner.GetObject().Find(path);
+        engine::Object* node = NodeBelow(owner, path);
         ASSERT_NE(node, nullptr) << path;
         tap_centre(*node, path, false);
     }
     // The same tap, and the node (or one of its children) must be what it hits.
     void TapAt(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = path.empty() ? &owner.GetObject() : owner.GetObject().Find(path);
+        engine::Object* node = NodeBelow(owner, path);
         ASSERT_NE(node, nullptr) << path;
         tap_centre(*node, path, true);
     }
     void TapNode(engine::Object& node) { tap_centre(node, node.Name(), true); }
 
-    static std::string Text(const vexa::BaseUI& piece, const std::string& path) {
-        engine::Object* node = piece.GetObject().Find(path);
-        if (!node) return "<no node " + path + ">";
-        auto* label = node->GetComponent<engine::RichTextLabel>();
-        return label ? label->GetText() : "<no label " + path + ">";
-    }
-    static bool Shown(const vexa::BaseUI& piece, const std::string& path) {
-        engine::Object* node = piece.GetObject().Find(path);
-        return node && node->ActiveInHierarchy();
-    }
+    static std::string Text(const vexa::BaseUI& piece, const std::string& path) { return LabelText(piece, path); }
+    static bool Shown(const vexa::BaseUI& piece, const std::string& path) { return NodeShown(piece, path); }
+
     // How often the sound of that name under Audio/Sound was played.
     int Plays(const std::string& sound) const {
         return static_cast<int>(std::count(played.begin(), played.end(), "Audio/Sound/" + sound));
@@ -144,19 +138,15 @@ protected:
 
 private:
     void tap_centre(engine::Object& node, const std::string& name, bool expect_hit) {
-        ASSERT_TRUE(node.ActiveInHierarchy()) << name << " is not shown";
-        auto* rect = node.GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
+        const std::optional<engine::Vector2> point = CentreOnScreen(node, name);
+        if (!point) return;
         // A second click on a button within its debounce interval is dropped, as a player's would be.
         this->clock.Advance(300);
-        input->Tap(rect->WorldRect().Center());
+        input->Tap(*point);
         this->RunFrames(1, kFrame);
-        if (!expect_hit) return;
-        engine::Object* hit = input->LastHit();
-        bool inside = false;
-        for (engine::Object* at = hit; at; at = at->Parent()) inside = inside || at == &node;
-        EXPECT_TRUE(inside) << "the tap at " << name << " hit "
-                            << (hit ? hit->Name() : std::string("nothing"));
+        if (expect_hit) {
+            EXPECT_TRUE(LastTapHit(*input, node, name));
+        }
     }
 };
 

@@ -10,20 +10,24 @@ namespace platform::testing {
 
 // A resource server on 127.0.0.1 over HTTPS serving `folder` (made if missing) under its own
 // authority, whose certificate is written to `ca_file`, and a client that trusts it, installed as the
-// current HTTP client while this lives.
+// current HTTP client while this lives unless the test sends through it itself.
 struct TrustedResourceServer {
-    TrustedResourceServer(const std::filesystem::path& folder, const std::filesystem::path& ca_file)
+    enum class ClientUse { Current, Direct };
+
+    TrustedResourceServer(const std::filesystem::path& folder, const std::filesystem::path& ca_file,
+                          ClientUse use = ClientUse::Current)
         : folder_made(make_folder(folder)),
           ca_written(certificates.Ok() && certificates.WriteCaFile(ca_file.string())),
           server(std::make_unique<TestResourceServer>(folder.string(), certificates)),
-          client(std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{ca_file.string()})) {
-        SetCurrentHttpClient(client.get());
+          client(std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{ca_file.string()})),
+          installed(use == ClientUse::Current) {
+        if (installed) SetCurrentHttpClient(client.get());
     }
     TrustedResourceServer(const TrustedResourceServer&) = delete;
     TrustedResourceServer& operator=(const TrustedResourceServer&) = delete;
     ~TrustedResourceServer() {
         // The client first: its connections close, so the server's workers end at once.
-        SetCurrentHttpClient(nullptr);
+        if (installed) SetCurrentHttpClient(nullptr);
         client.reset();
         server->Stop();
     }
@@ -49,6 +53,7 @@ struct TrustedResourceServer {
     const bool ca_written;
     std::unique_ptr<TestResourceServer> server;
     std::unique_ptr<CurlHttpClient> client;
+    const bool installed;
 };
 
 }  // namespace platform::testing

@@ -2,7 +2,6 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/poll_until.h"
 
 namespace platform {
 namespace {
@@ -41,9 +41,7 @@ public:
         _server.set_keep_alive_timeout(1);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        testing::PollUntil([this] { return _server.is_running(); }, testing::PauseBriefly);
     }
     ~EchoServer() {
         _server.stop();
@@ -75,7 +73,7 @@ protected:
     }
     ~HttpClientMethodsTest() override { client.reset(); }
 
-    // Sends one request and polls for at most ten seconds for its completion.
+    // Sends one request and polls until it completes, within the shared deadline of real waits.
     HttpResponse Exchange(HttpRequestOptions options) {
         HttpResponse response;
         bool done = false;
@@ -86,12 +84,12 @@ protected:
         };
         options.timeout_ms = 10000;
         auto request = client->Send(std::move(options), std::move(handlers));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            client->Poll();
-            client->Wait(5);
-        }
-        EXPECT_TRUE(done) << "no completion within ten seconds";
+        EXPECT_TRUE(testing::PollUntil([&] { return done; },
+                                       [&] {
+                                           client->Poll();
+                                           client->Wait(5);
+                                       }))
+            << "no completion";
         return response;
     }
 

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/testing/http_test_server.h"
 #include "platform/testing/poll_until.h"
+#include "platform/testing/trusted_resource_server.h"
 
 namespace platform {
 namespace {
@@ -26,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestCertificates;
 using testing::TestResourceServer;
+using testing::TrustedResourceServer;
 
 // What a request delivered: its fragments and completions, in order.
 struct Record {
@@ -103,15 +106,13 @@ protected:
         big.resize(25000);
         for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
         Put("files/big.bin", big);
-        EXPECT_TRUE(certificates.Ok()) << certificates.Error();
-        EXPECT_TRUE(certificates.WriteCaFile((folder / "ca.pem").string()));
-        server = std::make_unique<TestResourceServer>((folder / "files").string(), certificates);
-        EXPECT_TRUE(server->Ok());
-        client = std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{(folder / "ca.pem").string()});
+        network.emplace(folder / "files", folder / "ca.pem", TrustedResourceServer::ClientUse::Direct);
+        EXPECT_TRUE(network->Ok()) << network->Error();
+        server = network->server.get();
+        client = network->client.get();
     }
     ~HttpClientTest() override {
-        client.reset();
-        server->Stop();
+        network.reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -131,9 +132,10 @@ protected:
 
     fs::path folder;
     std::string big;
-    TestCertificates certificates;
-    std::unique_ptr<TestResourceServer> server;
-    std::unique_ptr<CurlHttpClient> client;
+    std::optional<TrustedResourceServer> network;
+    // The peer's two halves, which every test uses.
+    TestResourceServer* server = nullptr;
+    CurlHttpClient* client = nullptr;
 };
 
 TEST_F(HttpClientTest, GetCollectsStatusHeadersAndBodyOnce) {

@@ -8,6 +8,7 @@
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ constexpr std::int32_t kDefaultBetterProduct = 58;
 }  // namespace
 
 BattlePassActivity::BattlePassActivity() {
-    _activity_name = "BattlePassActivity";
+    _activity_name = activity_names::kBattlePass;
     ActivityDebugDisplayName = "BattlePass";
     _endless = true;
     _scheduler_template = "Activity/BattlePass/BattlePassScheduler";

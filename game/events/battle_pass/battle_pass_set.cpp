@@ -3,11 +3,12 @@
 #include "framework/core/service_registry.h"
 #include "game/events/battle_pass/battle_pass_core.h"
 #include "game/liveops/inner_activity_manager.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
 const BattlePassSet& RegularPassSet() {
-    static const BattlePassSet set{"BattlePassActivity",
+    static const BattlePassSet set{activity_names::kBattlePass,
                                    "Activity/BattlePass/BattlePassItem",
                                    "Activity/BattlePass/BattlePassReward",
                                    "Activity/BattlePass/BattlePassFinalItem",
@@ -20,7 +21,7 @@ const BattlePassSet& RegularPassSet() {
 }
 
 const BattlePassSet& FestivalPassSet() {
-    static const BattlePassSet set{"FestivalBattlePassActivity",
+    static const BattlePassSet set{activity_names::kFestivalBattlePass,
                                    "Activity/FestivalBattlePass/FestivalBattlePassItem",
                                    "Activity/FestivalBattlePass/FestivalBattlePassReward",
                                    "",
@@ -33,7 +34,7 @@ const BattlePassSet& FestivalPassSet() {
 }
 
 const BattlePassSet& ChristmasPassSet() {
-    static const BattlePassSet set{"ChristmasBattlePassActivity",
+    static const BattlePassSet set{activity_names::kChristmasBattlePass,
                                    "Activity/FestivalBattlePass2/FestivalBattlePassItem",
                                    "Activity/FestivalBattlePass2/FestivalBattlePassReward",
                                    "",
@@ -46,7 +47,7 @@ const BattlePassSet& ChristmasPassSet() {
 }
 
 const BattlePassSet& SpecialPassSet() {
-    static const BattlePassSet set{"SpecialBattlePassActivity",
+    static const BattlePassSet set{activity_names::kSpecialBattlePass,
                                    "Activity/SpecialBattlePass/SpecialBattlePassItem",
                                    "Activity/SpecialBattlePass/SpecialBattlePassReward",
                                    "",

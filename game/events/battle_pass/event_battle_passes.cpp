@@ -7,6 +7,7 @@
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_special_level.h"
@@ -146,9 +147,9 @@ void MapBattlePassCore::unsubscribe_level_event(GameEventManager& hub, std::uint
 // ---- festival ----
 
 FestivalBattlePassActivity::FestivalBattlePassActivity() : MapBattlePassCore(kFestivalMap, false) {
-    _activity_name = "FestivalBattlePassActivity";
+    _activity_name = activity_names::kFestivalBattlePass;
     ActivityDebugDisplayName = "节日餐厅BattlePass";
-    _restaurant_name = "FestivalRestaurantActivity";
+    _restaurant_name = activity_names::kFestivalRestaurant;
     _scheduler_template = "Activity/FestivalBattlePass2/FestivalBattlePassScheduler";
     _make_entry = &MakePassEntry<FestivalBattlePassActivityEntry>;
 }
@@ -182,9 +183,9 @@ std::int32_t FestivalBattlePassActivity::GetShopConfigIdNormal() const {
 // ---- Christmas ----
 
 ChristmasBattlePassActivity::ChristmasBattlePassActivity() : MapBattlePassCore(kChristmasMap, true) {
-    _activity_name = "ChristmasBattlePassActivity";
+    _activity_name = activity_names::kChristmasBattlePass;
     ActivityDebugDisplayName = "圣诞节BattlePass";
-    _restaurant_name = "ChristmasRestaurantActivity";
+    _restaurant_name = activity_names::kChristmasRestaurant;
     _scheduler_template = "Activity/FestivalBattlePass2/FestivalBattlePassScheduler";
     _make_entry = &MakePassEntry<ChristmasBattlePassActivityEntry>;
 }
@@ -217,9 +218,9 @@ std::int32_t ChristmasBattlePassActivity::GetShopConfigIdNormal() const {
 // ---- special ----
 
 SpecialBattlePassActivity::SpecialBattlePassActivity() {
-    _activity_name = "SpecialBattlePassActivity";
+    _activity_name = activity_names::kSpecialBattlePass;
     ActivityDebugDisplayName = "活动餐厅BattlePass";
-    _restaurant_name = "SpecialRestaurantActivity";
+    _restaurant_name = activity_names::kSpecialRestaurant;
     _scheduler_template = "Activity/SpecialBattlePass/SpecialBattlePassScheduler";
     _make_entry = &MakePassEntry<SpecialBattlePassActivityEntry>;
 }

@@ -3,6 +3,7 @@
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/event_battle_passes.h"
 #include "game/liveops/inner_activity_manager.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
@@ -16,10 +17,10 @@ void add_kind(ActivityKindMakers& makers, const char* activity_name) {
 }  // namespace
 
 void AddBattlePassKinds(ActivityKindMakers& makers) {
-    add_kind<FestivalBattlePassActivity>(makers, "FestivalBattlePassActivity");
-    add_kind<ChristmasBattlePassActivity>(makers, "ChristmasBattlePassActivity");
-    add_kind<SpecialBattlePassActivity>(makers, "SpecialBattlePassActivity");
-    add_kind<BattlePassActivity>(makers, "BattlePassActivity");
+    add_kind<FestivalBattlePassActivity>(makers, activity_names::kFestivalBattlePass);
+    add_kind<ChristmasBattlePassActivity>(makers, activity_names::kChristmasBattlePass);
+    add_kind<SpecialBattlePassActivity>(makers, activity_names::kSpecialBattlePass);
+    add_kind<BattlePassActivity>(makers, activity_names::kBattlePass);
 }
 
 }  // namespace game

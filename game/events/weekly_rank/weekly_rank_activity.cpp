@@ -23,6 +23,7 @@
 #include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/game_random.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
@@ -30,8 +31,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kName = "WeeklyRankActivity";
 
 std::int32_t cut32(std::uint64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -61,7 +60,7 @@ WeeklyRankActivity* FindWeeklyRank(vexa::ServiceRegistry& services) {
 }
 
 WeeklyRankActivity::WeeklyRankActivity() {
-    _activity_name = kName;
+    _activity_name = activity_names::kWeeklyRank;
     ActivityDebugDisplayName = "每周锦标赛";
 }
 
@@ -687,7 +686,8 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankRewardConfig& conf
     claimed.Set(id, true);
     reward_list = CreateRewardDataList(config);
     model->Currency()->AddRewardList(
-        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName), GetWay::Free);
+        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, activity_names::kWeeklyRank),
+        GetWay::Free);
     return true;
 }
 
@@ -731,7 +731,8 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankActivityConfig& co
     UpdateRewardClaimState(config, ActivitySubStatus::Claimed);
     reward_list = CreateRewardDataList(config);
     model->Currency()->AddRewardList(
-        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, kName), GetWay::Free);
+        reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, activity_names::kWeeklyRank),
+        GetWay::Free);
     on_refresh_reminder();
     return true;
 }

@@ -35,35 +35,12 @@
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/service_fakes.h"
 #include "game/testing/ui_test_helpers.h"
 #include "game/testing/zarn_manager_fixture.h"
 #include "game/view/view_components.h"
-#include "platform/format.h"
 
 namespace game::testing {
-
-// Videos that are ready or not by placement, watched to their reward.
-class ReadyAds : public AdsService {
-public:
-    std::vector<LogicRewardedVideoPlacement> ready;
-    std::vector<LogicRewardedVideoPlacement> shown;
-    bool IsPlacementReady(LogicRewardedVideoPlacement placement) override {
-        return std::find(ready.begin(), ready.end(), placement) != ready.end();
-    }
-    void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, std::function<void()> on_reward) override {
-        shown.push_back(placement);
-        if (on_reward) on_reward();
-    }
-};
-
-class RecordingStore : public StoreService {
-public:
-    std::vector<std::string> opened;  // "placement page focus"
-    void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) override {
-        opened.push_back(platform::Format("{0} {1} {2}", static_cast<int>(placement), static_cast<int>(page),
-                                          static_cast<int>(focus)));
-    }
-};
 
 class RecordingKeyWindow : public FindKeyWindowService {
 public:
@@ -150,8 +127,8 @@ protected:
 
     std::map<std::string, nlohmann::json> tables;
     GameEventManager* hub = nullptr;
-    ReadyAds ads;
-    RecordingStore store;
+    FakeAds ads;
+    FakeStore store;
     RecordingKeyWindow key_window;
     HeldGuides guides;
     std::optional<LobbyLevelWindows> level_windows;

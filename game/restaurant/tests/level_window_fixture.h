@@ -42,27 +42,11 @@
 #include "game/restaurant/start_game_target_ui.h"
 #include "game/restaurant/tests/level_fixture.h"
 #include "game/rewards/reward_components.h"
+#include "game/testing/service_fakes.h"
 #include "game/testing/ui_test_helpers.h"
 #include "game/view/view_components.h"
-#include "platform/format.h"
 
 namespace game::testing {
-
-// Videos that are ready or not by placement, and that the test plays to their reward or not.
-class FakeAds : public AdsService {
-public:
-    std::vector<LogicRewardedVideoPlacement> ready;
-    bool reward = true;  // a shown video is watched to its end
-    std::vector<LogicRewardedVideoPlacement> shown;
-    bool IsPlacementReady(LogicRewardedVideoPlacement placement) override {
-        return std::find(ready.begin(), ready.end(), placement) != ready.end();
-    }
-    void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
-                                std::function<void()> on_reward) override {
-        shown.push_back(placement);
-        if (reward && on_reward) on_reward();
-    }
-};
 
 class FakeMembership : public MembershipService {
 public:
@@ -77,17 +61,6 @@ public:
         ++used;
         return true;
     }
-};
-
-class FakeStore : public StoreService {
-public:
-    std::vector<std::string> opened;  // "placement page focus"
-    engine::Signal<const vexa::ShopConfig&> purchases;
-    void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) override {
-        opened.push_back(platform::Format("{0} {1} {2}", static_cast<int>(placement), static_cast<int>(page),
-                                          static_cast<int>(focus)));
-    }
-    engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess() override { return purchases; }
 };
 
 // The draws the windows make, in order; each answers `next` (clamped into its range).

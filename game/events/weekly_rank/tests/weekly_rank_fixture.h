@@ -111,10 +111,6 @@ protected:
         return out;
     }
     template <class W>
-    W* Window() const {
-        return framework->UIManager()->FindWindow<W>(std::string(W::DefaultPrefabPath));
-    }
-    template <class W>
     bool IsOpen() const {
         W* window = Window<W>();
         return window && (window->State() == vexa::WindowUI::WindowState::Opened ||
