@@ -12,6 +12,7 @@
 
 #include "app/play_command.h"
 #include "app/runner.h"
+#include "platform/http_client.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"quillbrook: the game client, run headless"};
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         play->add_option("--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
+    // The game's first requests go out early in the start-up; the transport loads meanwhile.
+    platform::PreloadCurl();
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {

@@ -1,14 +1,20 @@
 // The game's start-up as the player meets it: from launch (the engine made, the entry behaviour
 // added) to the first scene entered, headless, from an empty data folder (a new player) and from the
 // save a first run left (a returning player), in milliseconds of wall-clock time; and the cost of one
-// frame of the running game once started, in microseconds.
+// frame of the running game once started, in microseconds. The whole program is timed too, launch
+// to its end after the first scene, beside the floor of launching it only to print its help.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/testing/game_process.h"
 #include "bench/quiet_log.h"
@@ -78,6 +84,88 @@ void BM_FrameOfTheRunningGame(benchmark::State& state) {
     for (auto _ : state) run.RunFrames(1);
 }
 BENCHMARK(BM_FrameOfTheRunningGame)->Unit(benchmark::kMicrosecond);
+
+extern "C" char** environ;
+
+// Runs the program with `args` to its end, its output kept in `out` (its log lines dropped); answers
+// the wall-clock seconds from launch to exit, or a negative number when it could not run or failed.
+double RunProgram(const std::vector<std::string>& args, std::string& out) {
+    std::vector<char*> argv;
+    std::string program = QB_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> owned = args;
+    for (std::string& arg : owned) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    const auto begin = Clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    out.clear();
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return -1;
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The frames the start-up takes to its first scene, found once in process: the program is then run for
+// exactly as many.
+int FramesToTheFirstScene() {
+    static const int frames = [] {
+        QuietLog quiet;
+        engine::testing::TempFolder data;
+        game::testing::GameProcess run(data.Path().string());
+        int n = 0;
+        while (!run.GetGame().IsGameStarted() && n < 2000) {
+            run.RunFrames(1);
+            ++n;
+        }
+        return n;
+    }();
+    return frames;
+}
+
+void BM_WholeProcessColdStart(benchmark::State& state) {
+    const std::string frames = std::to_string(FramesToTheFirstScene());
+    std::string out;
+    for (auto _ : state) {
+        engine::testing::TempFolder data;
+        const double seconds = RunProgram({"--data-dir", data.Path().string(), "--frames", frames}, out);
+        // The summary names the scene; before one is entered it says so.
+        if (seconds < 0 || out.find("  scene: ") == std::string::npos ||
+            out.find("has not entered a scene") != std::string::npos) {
+            state.SkipWithError("the program did not reach its first scene");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames"] = std::stoi(frames);
+}
+BENCHMARK(BM_WholeProcessColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        const double seconds = RunProgram({"--help"}, out);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not print its help");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_WholeProcessColdStart_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

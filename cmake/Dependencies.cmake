@@ -10,6 +10,17 @@ find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(Protobuf REQUIRED)
+# Protobuf from its static archive (the same package): the shared library exports every one of its own
+# symbols, and the loader looked each of them up at every launch, about half of its work.
+find_library(QB_PROTOBUF_ARCHIVE libprotobuf.a)
+if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
+  find_package(ZLIB REQUIRED)
+  set_target_properties(protobuf::libprotobuf PROPERTIES
+    IMPORTED_LOCATION "${QB_PROTOBUF_ARCHIVE}"
+    IMPORTED_LOCATION_RELEASE "${QB_PROTOBUF_ARCHIVE}"
+    IMPORTED_LOCATION_DEBUG "${QB_PROTOBUF_ARCHIVE}")
+  set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB Threads::Threads)
+endif()
 find_package(libwebsockets CONFIG REQUIRED)
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)

@@ -75,6 +75,11 @@ private:
     const ComponentType* _type = nullptr;
     LifeToken _life = std::make_shared<const bool>(true);
     bool _destroyed = false;  // marked: it goes at the end of the frame
+    // Set when added, from the type: a behaviour is found without asking the language at run time
+    // (a failed dynamic_cast walks every base of the type), which adding and freeing thousands of
+    // template objects would otherwise do once per component each.
+    bool _is_behaviour = false;
+    Behaviour* as_behaviour();
 };
 
 // A component the frame drives: it has an enabled flag and per-frame hooks, called only while it
@@ -107,6 +112,9 @@ private:
     unsigned char _frame_hooks = 0;  // FrameHook bits of its type
     int _engine_slot = -1;           // position in the engine's list of frame-driven behaviours
 };
+
+// Every component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
+inline Behaviour* Component::as_behaviour() { return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr; }
 
 namespace detail {
 // The class a hook of type void() was declared in; deduction picks the no-argument one of overloads.

@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/animation_clock.h"
 #include "engine/key_value_store.h"
@@ -21,21 +20,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-
-// Whether a component is a behaviour follows from its type alone: the language is asked once per
-// type (a dynamic_cast walks the type's bases, comparing their names) and the answer kept. Every
-// component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
-// The answers are kept per thread, as each engine lives on one thread.
-Behaviour* as_behaviour(Component* component) {
-    if (!component) return nullptr;
-    thread_local std::unordered_map<const std::type_info*, bool> behaviour_types;
-    const std::type_info* type = &typeid(*component);
-    if (const auto known = behaviour_types.find(type); known != behaviour_types.end())
-        return known->second ? static_cast<Behaviour*>(component) : nullptr;
-    Behaviour* behaviour = dynamic_cast<Behaviour*>(component);
-    behaviour_types.emplace(type, behaviour != nullptr);
-    return behaviour;
-}
 
 void report_hook_failure(const char* hook, const Component& component, const std::exception* e) {
     std::string message = std::string("Engine: ") + hook + " of " + TypeName(typeid(component)) + " on \"" +
@@ -267,13 +251,13 @@ void Engine::sweep() {
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (!c) continue;
-            if (auto* b = as_behaviour(c); b && b->_enable_notified) {
+            if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
                 b->_enable_notified = false;
                 guarded("OnDisable", *b, [b] { b->OnDisable(); });
             }
             guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
             _tasks->StopAll(*c);
-            if (auto* b = as_behaviour(c)) unregister_behaviour(*b);
+            if (auto* b = c->as_behaviour()) unregister_behaviour(*b);
             c->GetObject().detach_component(*c).reset();
         }
     }
@@ -289,7 +273,7 @@ void Engine::call_destroy_hooks(Object& object) {
     // By index: a hook may add components or children, which are destroyed with the rest.
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component* c = object._components[i].get();
-        if (auto* b = as_behaviour(c); b && b->_enable_notified) {
+        if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
             b->_enable_notified = false;
             guarded("OnDisable", *b, [b] { b->OnDisable(); });
         }
@@ -332,7 +316,7 @@ void Engine::refresh_enabled(Behaviour& behaviour) {
 
 void Engine::refresh_enabled_tree(Object& object) {
     for (size_t i = 0; i < object._components.size(); ++i)
-        if (auto* b = as_behaviour(object._components[i].get())) refresh_enabled(*b);
+        if (auto* b = object._components[i]->as_behaviour()) refresh_enabled(*b);
     for (size_t i = 0; i < object._children.size(); ++i) refresh_enabled_tree(*object._children[i]);
 }
 

@@ -1,12 +1,17 @@
 #include "engine/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -33,6 +38,54 @@ struct DatabaseDeleter {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+// The store's layout. Pages of 16 KB rather than 4: a save of 100 KB goes to the log in a quarter of the
+// writes, for a few more bytes. Only a new store takes the size (before its first table); an older one
+// keeps its own.
+constexpr const char* kPageSize = "PRAGMA page_size=16384;";
+constexpr const char* kTable =
+    "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
+
+bool sync_path(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void remove_store_files(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// A store that does not exist yet is made under a name of its own beside the final one, without
+// syncing its steps (the switch to the log, the table), synced once as a whole and then linked into
+// place, the folder synced last. That costs two syncs where making it in place costs six, and a crash
+// on the way leaves either no store or a whole empty one, never a half-made one that would not open
+// again. Whatever goes wrong here leaves the store to be made in place, as before.
+void make_new_store(const std::string& path) {
+    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return;
+    // One name per process: two programs making the same store at once never share a half-made file.
+    const std::string side = path + ".new-" + std::to_string(::getpid());
+    remove_store_files(side);  // left by an earlier process of the same number that died here
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(side.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    const std::string setup =
+        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
+    bool made =
+        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Closing folds the log into the file (unsynced, as set above) and removes it.
+    made = made && sqlite3_close(db.release()) == SQLITE_OK;
+    made = made && sync_path(side, O_RDONLY);
+    // A link never replaces a store that another program has made meanwhile, as a rename would.
+    made = made && ::link(side.c_str(), path.c_str()) == 0;
+    remove_store_files(side);
+    if (!made) return;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    sync_path(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+}
 
 // Resets a prepared statement when one use of it ends, whatever the outcome, so no read lock lingers
 // and no binding leaks into the next use.
@@ -125,6 +178,7 @@ struct KeyValueStore::Impl {
     // Leaves the store either fully ready or closed, with `error` saying why.
     bool open(const std::string& path, std::string& error) {
         close();
+        if (path != kMemoryPath) make_new_store(path);
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
         const int rc = sqlite3_open_v2(
@@ -134,16 +188,9 @@ struct KeyValueStore::Impl {
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         // WAL with a full sync makes each commit durable with one sync of the log. A file system that
         // cannot do WAL keeps its journal mode, which is as durable with synchronous=FULL.
-        // Pages of 16 KB rather than 4: a save of 100 KB goes to the log in a quarter of the writes, for
-        // a few more bytes. Only a new store takes the size (before its first table); an older one keeps
-        // its own.
-        const char* setup =
-            "PRAGMA page_size=16384;"
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=FULL;"
-            "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-            "value);";
-        if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
+        const std::string setup =
+            std::string(kPageSize) + "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;" + kTable;
+        if (sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
         if (!limit_log()) return fail(error);
         if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
             // An update keeps the row and writes its pages over in place; a replace would delete the

@@ -13,7 +13,7 @@ Object::Object(Engine& engine, std::string name) : _engine(engine), _name(std::m
 Object::~Object() {
     // Freed by a parent or by the engine: the behaviours leave the update list with their object.
     for (auto& c : _components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) _engine.unregister_behaviour(*b);
+        if (Behaviour* b = c->as_behaviour()) _engine.unregister_behaviour(*b);
 }
 
 bool Object::ActiveInHierarchy() const {
@@ -105,7 +105,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c._object = this;
     _components.push_back(std::move(component));
     _lookup_cache.clear();
-    auto* behaviour = dynamic_cast<Behaviour*>(&c);
+    Behaviour* behaviour = c.as_behaviour();
     if (behaviour) _engine.register_behaviour(*behaviour);
     c.Awake();
     if (behaviour && !c._destroyed) _engine.refresh_enabled(*behaviour);

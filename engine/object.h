@@ -60,8 +60,10 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         if constexpr (HasFieldList<T>) static_cast<Component&>(ref)._type = fields_detail::type_of<T>();
-        if constexpr (std::is_base_of_v<Behaviour, T>)
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
             static_cast<Behaviour&>(ref)._frame_hooks = Behaviour::FrameHooksOf<T>();
+            static_cast<Component&>(ref)._is_behaviour = true;
+        }
         attach(std::move(component));
         return ref;
     }

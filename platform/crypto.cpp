@@ -1,12 +1,12 @@
 #include "platform/crypto.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -330,11 +330,17 @@ std::string Sha1Hex(std::string_view bytes) {
     return HexLower(digest);
 }
 
+// Straight from the kernel's generator, which OpenSSL's own is seeded from: building OpenSSL's
+// generator (its algorithm look-ups and first seeding) costs a start-up far more than the few bytes it
+// is asked for.
 bool CryptoRandomBytes(std::span<std::uint8_t> out) {
     for (std::size_t done = 0; done < out.size();) {
-        const std::size_t n = std::min(out.size() - done, static_cast<std::size_t>(INT_MAX));
-        if (RAND_bytes(out.data() + done, static_cast<int>(n)) != 1) return false;
-        done += n;
+        const ssize_t n = ::getrandom(out.data() + done, out.size() - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;  // a signal before any byte: ask again
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -11,6 +10,8 @@
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/curl_library.h"
 
 namespace platform {
 
@@ -58,11 +59,6 @@ std::optional<std::string> HttpResponse::Header(std::string_view name) const {
 
 namespace {
 
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // A streamed transfer keeps at most this much received and not yet handed over; beyond it the
 // transfer pauses until the next poll has passed the fragments on, so memory stays bounded however
 // fast the data comes.
@@ -105,7 +101,7 @@ struct Transfer {
 };
 
 struct CurlHttpClient::Core {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made with the first request: a client that never sends never loads libcurl
     Settings settings;
     std::vector<std::unique_ptr<X509, X509Free>> extra_cas;
     std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
@@ -114,18 +110,23 @@ struct CurlHttpClient::Core {
     ~Core() {
         for (auto& t : transfers) release(*t);
         transfers.clear();
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) Curl().multi_cleanup(multi);
     }
 
     void release(Transfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
-            curl_easy_cleanup(t.easy);
+            Curl().multi_remove_handle(multi, t.easy);
+            Curl().easy_cleanup(t.easy);
             t.easy = nullptr;
         }
-        if (t.header_list) curl_slist_free_all(t.header_list);
+        if (t.header_list) Curl().slist_free_all(t.header_list);
         t.header_list = nullptr;
         t.core = nullptr;
+    }
+    // The multi handle, made when first needed; null when libcurl cannot be used.
+    CURLM* ensure_multi() {
+        if (!multi && Curl().Loaded()) multi = Curl().multi_init();
+        return multi;
     }
     void forget(const Transfer& t) {
         std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
@@ -164,7 +165,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     }
     if (t.status == 0) {
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         t.status = static_cast<int>(code);
     }
     t.pending.append(data, n);
@@ -187,7 +188,7 @@ CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
 HttpResponse outcome_of(Transfer& t, CURLcode code) {
     HttpResponse r;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     r.headers = std::move(t.headers);
     r.body = std::move(t.body);
@@ -195,15 +196,15 @@ HttpResponse outcome_of(Transfer& t, CURLcode code) {
         r.result = HttpResult::Finished;
         return r;
     }
-    r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(curl_easy_strerror(code));
+    r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(Curl().easy_strerror(code));
     if (code == CURLE_OPERATION_TIMEDOUT) {
         // Timed out before the connection (TLS included) was up, or while the reply was coming.
         curl_off_t connected = 0;
         const bool tls = t.options.url.starts_with("https:");
-        curl_easy_getinfo(t.easy, tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
+        Curl().easy_getinfo(t.easy, tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
         // A reused connection was up before the transfer began, and curl gives it no connect time.
         long new_connections = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
+        Curl().easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
         r.result = connected > 0 || new_connections == 0 ? HttpResult::TimedOut : HttpResult::ConnectTimedOut;
     } else {
         r.result = HttpResult::Error;
@@ -225,8 +226,8 @@ public:
         if (_t->completed || _t->cancelled) return;
         _t->cancelled = true;
         if (_t->core && _t->easy) {
-            curl_multi_remove_handle(_t->core->multi, _t->easy);
-            curl_easy_cleanup(_t->easy);
+            Curl().multi_remove_handle(_t->core->multi, _t->easy);
+            Curl().easy_cleanup(_t->easy);
             _t->easy = nullptr;
         }
     }
@@ -270,8 +271,6 @@ void complete(CurlHttpClient::Core& core, Transfer& t, HttpResponse response) {
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Settings{}) {}
 
 CurlHttpClient::CurlHttpClient(Settings settings) : _core(std::make_shared<Core>()) {
-    global_init();
-    _core->multi = curl_multi_init();
     _core->settings = std::move(settings);
     if (_core->settings.extra_ca_file.empty()) return;
     std::FILE* file = std::fopen(_core->settings.extra_ca_file.c_str(), "rb");
@@ -303,66 +302,68 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
         return std::make_unique<CurlRequest>(t);
     };
     if (!_core->extra_ca_error.empty()) return fail_at_start(_core->extra_ca_error);
-    if (!_core->multi || !(t->easy = curl_easy_init())) return fail_at_start("cannot start a transfer");
+    if (!Curl().Loaded()) return fail_at_start(Curl().error);
+    if (!_core->ensure_multi() || !(t->easy = Curl().easy_init()))
+        return fail_at_start("cannot start a transfer");
 
     CURL* e = t->easy;
     const HttpRequestOptions& o = t->options;
-    curl_easy_setopt(e, CURLOPT_URL, o.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_URL, o.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer);
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     // Certificates are always checked: nothing in the client's settings turns this off.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!_core->extra_cas.empty()) {
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, _core.get());
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, _core.get());
         // A shared cached store would not see the added authorities: each connection builds its own.
-        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        Curl().easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
     if (o.connect_timeout_ms > 0)
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
-    if (o.timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));
-    if (!o.keep_alive) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
+    if (o.timeout_ms > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));
+    if (!o.keep_alive) Curl().easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     switch (o.method) {
         case HttpMethod::Head:
-            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
             break;
         case HttpMethod::Get:
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
             break;
         case HttpMethod::Post:
         case HttpMethod::Delete:
             if (o.method == HttpMethod::Post || !o.body.empty()) {
                 // The bytes stay in the transfer's own options for the transfer's whole life.
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, o.body.data());
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
+                Curl().easy_setopt(e, CURLOPT_POSTFIELDS, o.body.data());
+                Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
             }
-            if (o.method == HttpMethod::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+            if (o.method == HttpMethod::Delete) Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
             break;
     }
     if (o.fragment_size > 0)
-        curl_easy_setopt(e, CURLOPT_BUFFERSIZE,
-                         static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
+        Curl().easy_setopt(e, CURLOPT_BUFFERSIZE,
+                           static_cast<long>(std::clamp<size_t>(o.fragment_size, 1024, 512 * 1024)));
     for (const auto& [name, value] : o.headers) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->header_list = curl_slist_append(t->header_list, line.c_str());
+        t->header_list = Curl().slist_append(t->header_list, line.c_str());
     }
     if (o.method == HttpMethod::Post || o.method == HttpMethod::Delete) {
         // libcurl would label a body as a form and ask large ones to wait for "100 Continue"; a body here
         // is raw bytes that go at once. A bare "Name:" line takes libcurl's own header away.
         for (const char* own : {"Content-Type", "Expect"})
             if (!has_header(o.headers, own))
-                t->header_list = curl_slist_append(t->header_list, (std::string(own) + ":").c_str());
+                t->header_list = Curl().slist_append(t->header_list, (std::string(own) + ":").c_str());
     }
-    if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(_core->multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    if (t->header_list) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (Curl().multi_add_handle(_core->multi, e) != CURLM_OK) {
+        Curl().easy_cleanup(e);
         t->easy = nullptr;
         return fail_at_start("cannot queue the transfer");
     }
@@ -383,16 +384,19 @@ void CurlHttpClient::Poll() {
         complete(core, *t, std::move(aborted));
     }
 
-    int running = 0;
-    curl_multi_perform(core.multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(core.multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-        if (!t || t->finished) continue;
-        t->finished = true;
-        t->outcome = outcome_of(*t, msg->data.result);
+    // No multi handle: every request so far failed at its start, and is completed below.
+    if (core.multi) {
+        int running = 0;
+        Curl().multi_perform(core.multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = Curl().multi_info_read(core.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            if (!t || t->finished) continue;
+            t->finished = true;
+            t->outcome = outcome_of(*t, msg->data.result);
+        }
     }
 
     for (const auto& t : snapshot) {
@@ -402,7 +406,7 @@ void CurlHttpClient::Poll() {
             if (t->paused && !t->completed && !t->cancelled && t->easy &&
                 t->pending.size() < pending_limit(t->options.fragment_size)) {
                 t->paused = false;
-                curl_easy_pause(t->easy, CURLPAUSE_CONT);
+                Curl().easy_pause(t->easy, CURLPAUSE_CONT);
             }
             continue;
         }
@@ -419,8 +423,9 @@ int CurlHttpClient::ActiveCount() const {
 
 void CurlHttpClient::Wait(int timeout_ms) {
     if (timeout_ms <= 0) return;
+    if (!_core->ensure_multi()) return;
     int events = 0;
-    curl_multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
+    Curl().multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
 }
 
 namespace {

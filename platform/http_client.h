@@ -110,6 +110,11 @@ private:
     std::shared_ptr<Core> _core;
 };
 
+// Starts loading the desktop client's transport (libcurl) on a helper thread, so that the first
+// request finds it ready while the start-up runs on. Once per process; later calls do nothing. Without
+// it the first request loads it.
+void PreloadCurl();
+
 // The client the program uses. Null restores the desktop one; the caller keeps its client alive
 // while it is set.
 HttpClient& CurrentHttpClient();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
@@ -36,6 +38,17 @@ public:
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(_db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return -1;
         const long long value = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+        sqlite3_finalize(raw);
+        return value;
+    }
+    // The first column of the first row as text, or empty.
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(_db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return {};
+        std::string value;
+        if (sqlite3_step(raw) == SQLITE_ROW)
+            if (const unsigned char* text = sqlite3_column_text(raw, 0))
+                value = reinterpret_cast<const char*>(text);
         sqlite3_finalize(raw);
         return value;
     }
@@ -281,6 +294,39 @@ TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
         RawConnection reader(file);
         ASSERT_TRUE(reader.Opened());
         EXPECT_EQ(reader.Number("PRAGMA page_size"), c.page_size);
+    }
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// A new store is made beside its final name and linked into place whole: afterwards the folder holds
+// the store alone, a log store of 16 KB pages with its table, even where an earlier process of the same
+// number died making one and left its half-made file behind.
+TEST_F(KeyValueStoreTest, ANewStoreIsMadeWholeBesideItsNameAndPutInPlace) {
+    const std::string side = path + ".new-" + std::to_string(::getpid());
+    struct Case {
+        const char* name;
+        std::string left_behind;  // written under the side name first; empty: nothing
+    };
+    for (const Case& c :
+         {Case{"a clean folder", ""}, Case{"a half-made store left behind", "SQLite format 3"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (!c.left_behind.empty()) ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));
+        {
+            KeyValueStore store(path);
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(std::filesystem::exists(side));
+            store.SetInt("level", 12);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"store.db"});
+        RawConnection reader(path);
+        ASSERT_TRUE(reader.Opened());
+        EXPECT_EQ(reader.Text("PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(reader.Number("PRAGMA page_size"), 16384);
+        EXPECT_EQ(reader.Number("SELECT value FROM key_values WHERE key = 'level'"), 12);
     }
     EXPECT_TRUE(sink.Lines().empty());
 }

@@ -1,16 +1,22 @@
 #include "platform/http_client.h"
 
 #include <arpa/inet.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/testing/http_test_server.h"
 #include "platform/testing/poll_until.h"
@@ -47,6 +53,49 @@ struct Record {
         return h;
     }
 };
+
+// Whether libcurl is mapped into this process now.
+bool CurlIsLoaded() {
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void*) {
+                   return info->dlpi_name &&
+                                  std::string_view(info->dlpi_name).find("libcurl") != std::string_view::npos
+                              ? 1
+                              : 0;
+               },
+               nullptr) != 0;
+}
+
+// The libraries this program names for the loader to load at launch (its DT_NEEDED entries), read
+// from its own file.
+std::vector<std::string> LibrariesLoadedAtLaunch() {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    const std::string elf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    if (elf.size() < sizeof(Elf64_Ehdr)) return names;
+    Elf64_Ehdr header;
+    std::memcpy(&header, elf.data(), sizeof header);
+    auto section = [&](size_t index) {
+        Elf64_Shdr s{};
+        const size_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
+        if (at + sizeof s <= elf.size()) std::memcpy(&s, elf.data() + at, sizeof s);
+        return s;
+    };
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr dynamic = section(i);
+        if (dynamic.sh_type != SHT_DYNAMIC) continue;
+        const Elf64_Shdr strings = section(dynamic.sh_link);
+        for (size_t at = dynamic.sh_offset; at + sizeof(Elf64_Dyn) <= dynamic.sh_offset + dynamic.sh_size;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, elf.data() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag == DT_NEEDED && strings.sh_offset + entry.d_un.d_val < elf.size())
+                names.emplace_back(elf.c_str() + strings.sh_offset + entry.d_un.d_val);
+        }
+    }
+    return names;
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -278,6 +327,31 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
     ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
     ::close(fd);
     EXPECT_EQ(record.response.result, HttpResult::ConnectTimedOut);
+}
+
+// libcurl (and the twenty-odd libraries it brings) is no part of the launch: the program does not
+// name it for the loader, a client that has sent nothing has not loaded it, and the first request
+// loads it and goes out as any other.
+TEST_F(HttpClientTest, TheTransportIsLoadedByTheFirstRequestNotAtLaunch) {
+    const std::vector<std::string> at_launch = LibrariesLoadedAtLaunch();
+    ASSERT_FALSE(at_launch.empty()) << "this program's own library list could not be read";
+    for (const std::string& name : at_launch) EXPECT_EQ(name.find("libcurl"), std::string::npos) << name;
+    // Each test runs in a process of its own; run together with the others, an earlier test's request
+    // may have loaded it already.
+    const bool loaded_before = CurlIsLoaded();
+    {
+        CurlHttpClient idle;
+        idle.Poll();
+        EXPECT_EQ(idle.ActiveCount(), 0);
+        if (!loaded_before) EXPECT_FALSE(CurlIsLoaded());
+    }
+    Record record;
+    auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 5000, .timeout_ms = 10000},
+                                record.Handlers());
+    EXPECT_TRUE(CurlIsLoaded());
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+    EXPECT_EQ(record.response.result, HttpResult::Finished);
+    EXPECT_EQ(record.response.body, "hello over TLS");
 }
 
 TEST_F(HttpClientTest, ASlowReplyIsATimeOut) {
