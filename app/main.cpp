@@ -12,6 +12,8 @@
 
 #include "app/play_command.h"
 #include "app/runner.h"
+#include "engine/asset_bundle.h"
+#include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
 
 int main(int argc, char** argv) {
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // The game's first requests go out early in the start-up; the transport loads meanwhile.
     platform::PreloadCurl();
+    const engine::CryptoWarmUp crypto_warm_up;  // likewise the ciphers' and digests' first set-up
+    const vexa::DescriptorWarmUp descriptor_warm_up;  // and the server messages' descriptions
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
