@@ -924,6 +924,17 @@ private:
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
+// The nodes a well-formed tree holds, counted ahead so that the node list is made once rather than
+// moved as it grows; the walk stops where the tree is too deep to be read anyway.
+std::size_t count_nodes(const TemplateJson& json, const Value& node, int depth) {
+    std::size_t count = 1;
+    const Value* children = json.Find(node, "children");
+    if (depth > kMaxDepth || !children || children->kind != Kind::Array) return count;
+    for (const TemplateJson::Item* it = json.begin(*children); it != json.end(*children); ++it)
+        count += count_nodes(json, json.At(it->value), depth + 1);
+    return count;
+}
+
 // The object's path from `root`, root included, for messages.
 std::string path_of(const Object& object, const Object& root) {
     std::string path = object.Name();
@@ -1228,6 +1239,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
         if (!read_general(json, document, reason)) return fail(reason);
     }
     Parser parser(document);
+    parser.nodes.reserve(count_nodes(document, document.At(0), 0));
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
