@@ -30,6 +30,7 @@
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/new_restaurant_window.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_restaurant_ui.h"
 #include "game/lobby/world_ui.h"
@@ -412,6 +413,10 @@ private:
             if (!top || open->SortingOrder >= top->SortingOrder) top = open;
         }
         if (!top) return false;
+        // The new restaurant's window is dismissed by its button, which marks the opening seen: closed
+        // any other way, the marker plays the opening again and the window comes back.
+        if (dynamic_cast<NewRestaurantWindow*>(top) && tap(*top, "NewRestaurant/BonusLayout/Button/Button"))
+            return true;
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;
@@ -465,8 +470,11 @@ private:
             if (!open_restaurant(restaurant)) return false;
             if (leaving_lobby()) return true;
         }
-        // The window that opens may point the player somewhere first.
+        // The window that opens may point the player somewhere first, and an opening may have left
+        // its window over it.
         if (settle_world_guides()) return true;
+        finish_lobby_chain_windows();
+        if (leaving_lobby()) return true;
         LevelChooseUI* choose = window<LevelChooseUI>();
         LevelListUI* list = choose ? choose->LevelList() : nullptr;
         if (!list) return false;
@@ -510,8 +518,11 @@ private:
             if (restaurant.State() == RestaurantState::Locked) return false;
             // The opening plays with the touches off.
             run_until([] { return false; }, WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
-            finish_lobby_chain_windows();
         }
+        // Whatever the opening left over the map, here or in a guide's flow before (the new
+        // restaurant's window once its keys opened it), would take every tap on the marker.
+        finish_lobby_chain_windows();
+        if (leaving_lobby()) return true;
         return tap_node_until(marker->GetObject(), [&] { return level_window_open(); });
     }
     // Whatever the opening left open over the map (the new restaurant's window).
@@ -787,6 +798,7 @@ int Play(const PlayOptions& options, std::ostream& out) {
         levels.push_back(player.PlayLevel(*sublevel));
         // A level that gave no result leaves the game somewhere the next one cannot start from.
         if (!levels.back().problem.empty()) break;
+        if (options.stop_after && options.stop_after(levels.back())) break;
     }
     if (levels.back().problem.empty()) player.FinishInLobby();
     if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
