@@ -631,6 +631,31 @@ private:
 
 double rounded(double value, double step) { return std::round(value / step) * step; }
 
+// What a level's row and the run's summary both count, written in the same order in both.
+struct Counts {
+    int coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
+    double level_time = 0.0, cpu_seconds = 0.0;
+
+    void Add(const PlayedLevel& level) {
+        coins += level.coins;
+        tips += level.tips;
+        served += level.served;
+        lost += level.lost;
+        frames += level.frames;
+        level_time += level.level_time;
+        cpu_seconds += level.cpu_seconds;
+    }
+    void Write(nlohmann::ordered_json& out) const {
+        out["coins"] = coins;
+        out["tips"] = tips;
+        out["served"] = served;
+        out["lost"] = lost;
+        out["level_time"] = rounded(level_time, 0.01);
+        out["frames"] = frames;
+        out["cpu_seconds"] = rounded(cpu_seconds, 1e-6);
+    }
+};
+
 nlohmann::ordered_json level_json(const PlayedLevel& level) {
     nlohmann::ordered_json row;
     row["level"] = level.level_id;
@@ -638,23 +663,19 @@ nlohmann::ordered_json level_json(const PlayedLevel& level) {
     row["target"] = level.target;
     row["target_value"] = level.target_value;
     row["reached"] = level.reached;
-    row["coins"] = level.coins;
-    row["tips"] = level.tips;
     row["combo_coins"] = level.combo_coins;
     row["stars"] = level.stars;
-    row["served"] = level.served;
-    row["lost"] = level.lost;
     row["longest_combo"] = level.longest_combo;
-    row["level_time"] = rounded(level.level_time, 0.01);
-    row["frames"] = level.frames;
-    row["cpu_seconds"] = rounded(level.cpu_seconds, 1e-6);
+    Counts counts;
+    counts.Add(level);
+    counts.Write(row);
     if (!level.problem.empty()) row["problem"] = level.problem;
     return row;
 }
 
 struct Totals {
-    int passed = 0, failed = 0, not_played = 0, coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
-    double level_time = 0.0, cpu_seconds = 0.0;
+    int passed = 0, failed = 0, not_played = 0;
+    Counts counts;
     std::vector<int> failed_ids;
 };
 
@@ -668,13 +689,7 @@ Totals totals_of(const std::vector<PlayedLevel>& levels) {
         else
             ++t.failed;
         if (!level.problem.empty() || !level.passed) t.failed_ids.push_back(level.level_id);
-        t.coins += level.coins;
-        t.tips += level.tips;
-        t.served += level.served;
-        t.lost += level.lost;
-        t.frames += level.frames;
-        t.level_time += level.level_time;
-        t.cpu_seconds += level.cpu_seconds;
+        t.counts.Add(level);
     }
     return t;
 }
@@ -709,14 +724,14 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
     out << fmt::format(
         "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} tips, "
         "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
-        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.coins, totals.tips,
-        totals.served, totals.lost, totals.level_time, totals.frames);
+        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins,
+        totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time, totals.counts.frames);
     if (wallet)
         out << fmt::format("wallet: {} coins, {} diamonds, {}/{} energy, {} keys\n", wallet->Coin(), wallet->Diamond(),
                            wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
     // The one line that differs between runs of the same seed.
-    out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.cpu_seconds, totals.frames,
-                       speed_of(totals.level_time, totals.cpu_seconds));
+    out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.counts.cpu_seconds,
+                       totals.counts.frames, speed_of(totals.counts.level_time, totals.counts.cpu_seconds));
 }
 
 void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
@@ -731,14 +746,8 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     summary["failed"] = totals.failed;
     summary["not_played"] = totals.not_played;
     summary["did_not_pass"] = totals.failed_ids;
-    summary["coins"] = totals.coins;
-    summary["tips"] = totals.tips;
-    summary["served"] = totals.served;
-    summary["lost"] = totals.lost;
-    summary["level_time"] = rounded(totals.level_time, 0.01);
-    summary["frames"] = totals.frames;
-    summary["cpu_seconds"] = rounded(totals.cpu_seconds, 1e-6);
-    summary["times_real_time"] = rounded(speed_of(totals.level_time, totals.cpu_seconds), 0.1);
+    totals.counts.Write(summary);
+    summary["times_real_time"] = rounded(speed_of(totals.counts.level_time, totals.counts.cpu_seconds), 0.1);
     if (wallet)
         doc["wallet"] = {{"coins", wallet->Coin()},
                          {"diamonds", wallet->Diamond()},
