@@ -154,6 +154,30 @@ void BM_WholeProcessColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeProcessColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same from the folder a first run of the program left (its store's log kept for this open).
+void BM_WholeProcessColdStartFromASavedGame(benchmark::State& state) {
+    const std::string frames = std::to_string(FramesToTheFirstScene());
+    std::string out;
+    engine::testing::TempFolder saved;
+    if (RunProgram({"--data-dir", saved.Path().string(), "--frames", frames}, out) < 0) {
+        state.SkipWithError("the first run failed");
+        return;
+    }
+    for (auto _ : state) {
+        engine::testing::TempFolder data;
+        fs::copy(saved.Path(), data.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const double seconds = RunProgram({"--data-dir", data.Path().string(), "--frames", frames}, out);
+        if (seconds < 0 || out.find("  scene: ") == std::string::npos ||
+            out.find("has not entered a scene") != std::string::npos) {
+            state.SkipWithError("the program did not reach its first scene");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames"] = std::stoi(frames);
+}
+BENCHMARK(BM_WholeProcessColdStartFromASavedGame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
