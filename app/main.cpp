@@ -22,8 +22,8 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kFreesEverythingAtExit = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(leak_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer) || __has_feature(leak_sanitizer)
 constexpr bool kFreesEverythingAtExit = true;
 #else
 constexpr bool kFreesEverythingAtExit = false;
@@ -51,7 +51,8 @@ std::optional<engine::LogSeverity> lowest_severity(vexa::Logger::LogLevel level)
 // directly; the default sink is back before the process's static teardown, which may still log.
 class ProgramLogLevel {
 public:
-    explicit ProgramLogLevel(vexa::Logger::LogLevel level) : _filter(engine::CurrentLogSink(), lowest_severity(level)) {
+    explicit ProgramLogLevel(vexa::Logger::LogLevel level)
+        : _filter(engine::CurrentLogSink(), lowest_severity(level)) {
         engine::SetLogSink(&_filter);
     }
     ProgramLogLevel(const ProgramLogLevel&) = delete;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -72,7 +72,8 @@ void sweep_dead_side_stores(const std::string& path) {
         pid_t pid = 0;
         const auto [digits_end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
         if (parsed != std::errc() || digits_end == rest.data() || pid <= 0) continue;
-        const std::string_view suffix(digits_end, static_cast<size_t>(rest.data() + rest.size() - digits_end));
+        const std::string_view suffix(digits_end,
+                                      static_cast<size_t>(rest.data() + rest.size() - digits_end));
         if (std::none_of(std::begin(kStoreSuffixes), std::end(kStoreSuffixes),
                          [&](const char* known) { return suffix == known; }))
             continue;

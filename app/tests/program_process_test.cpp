@@ -67,8 +67,9 @@ TEST(ProgramProcess, ItsLogObeysTheLogLevel) {
                           Case{"warning", false, true}, Case{"log", true, true}}) {
         SCOPED_TRACE(*c.level ? c.level : "the default");
         engine::testing::TempFolder folder;
-        std::vector<std::string> args = {"--data-dir", folder / "data", "--package-dir", QB_TEST_PACKAGE_DIR,
-                                         "--frames", "60", "--seed", "7"};
+        std::vector<std::string> args = {
+            "--data-dir", folder / "data", "--package-dir", QB_TEST_PACKAGE_DIR, "--frames", "60", "--seed",
+            "7"};
         if (*c.level) args.insert(args.end(), {"--log-level", c.level});
         const ProgramEnd end = RunProgram(folder, args);
         ASSERT_EQ(end.exit_code, 0) << end.out << end.log;

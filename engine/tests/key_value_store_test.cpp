@@ -363,7 +363,8 @@ TEST_F(KeyValueStoreTest, HalfMadeStoresOfEndedProcessesAreSweptAtOpen) {
         std::filesystem::remove(path);
         if (store_made_before) KeyValueStore(path).SetInt("kept", 3);
         for (const auto& names : {swept, kept})
-            for (const std::string& name : names) ASSERT_TRUE(engine::files::WriteAllText(folder / name, "x"));
+            for (const std::string& name : names)
+                ASSERT_TRUE(engine::files::WriteAllText(folder / name, "x"));
         {
             KeyValueStore store(path);
             ASSERT_TRUE(store.IsPersistent());
