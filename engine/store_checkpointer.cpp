@@ -43,8 +43,9 @@ void StoreCheckpointer::Attach() {
 // Runs inside a commit, under the store's lock.
 int StoreCheckpointer::on_commit(void* context, sqlite3* db, const char* schema, int frames) {
     auto& self = *static_cast<StoreCheckpointer*>(context);
-    // Woken early enough to fold before the log reaches the limit.
-    if (frames < std::max(1, self._limit * 3 / 4)) return SQLITE_OK;
+    // Woken early enough to fold before the log reaches the limit, and no earlier: each fold makes
+    // the next commit start the log over, which costs that commit one more sync.
+    if (frames < std::max(1, self._limit - self._limit / 8)) return SQLITE_OK;
     {
         std::lock_guard lock(self._mutex);
         if (frames < self._limit) {

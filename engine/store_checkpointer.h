@@ -8,11 +8,11 @@ struct sqlite3;
 namespace engine {
 
 // Folds a store's write-ahead log back into the store file on a helper thread, in place of SQLite's
-// automatic fold, which runs inside the commit that brings the log to its limit and adds three syncs
-// to that save. A commit that brings the log to three quarters of the limit only wakes the helper,
-// which folds through the store's own connection under the store's own lock: no commit runs during a
-// fold, so every fold takes the whole log and the next commit starts the log over, as after SQLite's
-// own fold. Should the log reach the limit all the same (the helper has not had the lock yet), the
+// automatic fold, which runs inside the commit that brings the log to its limit and adds two syncs to
+// that save. A commit that brings the log to seven eighths of the limit only wakes the helper, which
+// folds through the store's own connection under the store's own lock: no commit runs during a fold,
+// so every fold takes the whole log and the next commit starts the log over (with the one sync of the
+// log's new header that SQLite's own fold also leaves to it). Should the log reach the limit all the same (the helper has not had the lock yet), the
 // committing connection folds it itself, as SQLite would have, so the log is never larger than before.
 // The fold is SQLite's passive checkpoint with the connection's full syncs: a kill at any moment of it
 // leaves the store as a kill during SQLite's own fold would.

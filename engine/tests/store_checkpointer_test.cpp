@@ -67,7 +67,7 @@ TEST_F(StoreCheckpointerTest, WithTimeBetweenCommitsTheHelperDoesEveryFold) {
     for (int i = 0; i < 60; ++i) {
         Commit(i);
         checkpointer->WaitIdle();
-        ASSERT_LE(LogSize(), 32 + kFrame * (kLimit * 3 / 4 + kFramesPerCommit)) << "after commit " << i;
+        ASSERT_LE(LogSize(), 32 + kFrame * (kLimit - kLimit / 8 + kFramesPerCommit)) << "after commit " << i;
     }
     EXPECT_EQ(checkpointer->CommitFolds(), 0);
     EXPECT_GE(checkpointer->HelperFolds(), 60 * kFramesPerCommit / kLimit);
