@@ -186,10 +186,10 @@ struct KeyValueStore::Impl {
         if (path != kMemoryPath) make_new_store(path);
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
-        // Every commit syncs (below), so the log's writes of a commit may go to the file as one.
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            GatheringVfsName());
+        // Every commit syncs (below), so the log's writes of a commit may wait for that sync, gathered.
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       GatheringVfsName());
         db.reset(raw);  // a failed open still hands back a handle to close
         if (rc != SQLITE_OK) return fail(error);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);

@@ -90,8 +90,7 @@ int gather_write(sqlite3_file* handle, const void* data, int amount, sqlite3_int
     if (!file.gathers) return real_methods(file).xWrite(file.real, data, amount, offset);
     if (file.deferred_error != SQLITE_OK) return take_error(file);
     const auto size = static_cast<std::size_t>(amount);
-    const bool follows =
-        offset == file.pending_offset + static_cast<sqlite3_int64>(file.pending.size());
+    const bool follows = offset == file.pending_offset + static_cast<sqlite3_int64>(file.pending.size());
     // Only a write that carries on where the gathered bytes end joins them; any other lands them first,
     // so later bytes always land after earlier ones at the same place.
     if (!file.pending.empty() && (!follows || file.pending.size() + size > kMostGathered))
@@ -171,14 +170,16 @@ int gather_shm_lock(sqlite3_file* handle, int offset, int count, int flags) {
     GatherFile& file = self(handle);
     if (real_methods(file).iVersion < 2 || !real_methods(file).xShmLock) return SQLITE_IOERR_SHMLOCK;
     land_log(file);
-    if (file.log && file.log->deferred_error != SQLITE_OK && (flags & SQLITE_SHM_LOCK)) return take_error(*file.log);
+    if (file.log && file.log->deferred_error != SQLITE_OK && (flags & SQLITE_SHM_LOCK))
+        return take_error(*file.log);
     return real_methods(file).xShmLock(file.real, offset, count, flags);
 }
 
 void gather_shm_barrier(sqlite3_file* handle) {
     GatherFile& file = self(handle);
     land_log(file);  // a failure cannot be returned here (see the header)
-    if (real_methods(file).iVersion >= 2 && real_methods(file).xShmBarrier) real_methods(file).xShmBarrier(file.real);
+    if (real_methods(file).iVersion >= 2 && real_methods(file).xShmBarrier)
+        real_methods(file).xShmBarrier(file.real);
 }
 
 int gather_shm_unmap(sqlite3_file* handle, int delete_flag) {
@@ -258,7 +259,9 @@ int gather_full_pathname(sqlite3_vfs* vfs, const char* name, int size, char* out
     return base_of(vfs).xFullPathname(&base_of(vfs), name, size, out);
 }
 void* gather_dl_open(sqlite3_vfs* vfs, const char* name) { return base_of(vfs).xDlOpen(&base_of(vfs), name); }
-void gather_dl_error(sqlite3_vfs* vfs, int size, char* out) { base_of(vfs).xDlError(&base_of(vfs), size, out); }
+void gather_dl_error(sqlite3_vfs* vfs, int size, char* out) {
+    base_of(vfs).xDlError(&base_of(vfs), size, out);
+}
 void (*gather_dl_sym(sqlite3_vfs* vfs, void* library, const char* symbol))(void) {
     return base_of(vfs).xDlSym(&base_of(vfs), library, symbol);
 }
@@ -266,8 +269,12 @@ void gather_dl_close(sqlite3_vfs* vfs, void* library) { base_of(vfs).xDlClose(&b
 int gather_randomness(sqlite3_vfs* vfs, int size, char* out) {
     return base_of(vfs).xRandomness(&base_of(vfs), size, out);
 }
-int gather_sleep(sqlite3_vfs* vfs, int microseconds) { return base_of(vfs).xSleep(&base_of(vfs), microseconds); }
-int gather_current_time(sqlite3_vfs* vfs, double* out) { return base_of(vfs).xCurrentTime(&base_of(vfs), out); }
+int gather_sleep(sqlite3_vfs* vfs, int microseconds) {
+    return base_of(vfs).xSleep(&base_of(vfs), microseconds);
+}
+int gather_current_time(sqlite3_vfs* vfs, double* out) {
+    return base_of(vfs).xCurrentTime(&base_of(vfs), out);
+}
 int gather_last_error(sqlite3_vfs* vfs, int size, char* out) {
     return base_of(vfs).xGetLastError ? base_of(vfs).xGetLastError(&base_of(vfs), size, out) : 0;
 }

@@ -16,7 +16,8 @@ bool fold(sqlite3* db, const char* schema) {
 
 }  // namespace
 
-StoreCheckpointer::StoreCheckpointer(std::mutex& store_lock, sqlite3* db) : _store_lock(store_lock), _db(db) {}
+StoreCheckpointer::StoreCheckpointer(std::mutex& store_lock, sqlite3* db)
+    : _store_lock(store_lock), _db(db) {}
 
 StoreCheckpointer::~StoreCheckpointer() {
     {

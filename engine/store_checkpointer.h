@@ -12,10 +12,10 @@ namespace engine {
 // that save. A commit that brings the log to seven eighths of the limit only wakes the helper, which
 // folds through the store's own connection under the store's own lock: no commit runs during a fold,
 // so every fold takes the whole log and the next commit starts the log over (with the one sync of the
-// log's new header that SQLite's own fold also leaves to it). Should the log reach the limit all the same (the helper has not had the lock yet), the
-// committing connection folds it itself, as SQLite would have, so the log is never larger than before.
-// The fold is SQLite's passive checkpoint with the connection's full syncs: a kill at any moment of it
-// leaves the store as a kill during SQLite's own fold would.
+// log's new header that SQLite's own fold also leaves to it). Should the log reach the limit all the same
+// (the helper has not had the lock yet), the committing connection folds it itself, as SQLite would have, so
+// the log is never larger than before. The fold is SQLite's passive checkpoint with the connection's full
+// syncs: a kill at any moment of it leaves the store as a kill during SQLite's own fold would.
 class StoreCheckpointer {
 public:
     // `store_lock` guards every use of `db`; the helper takes it for each fold.

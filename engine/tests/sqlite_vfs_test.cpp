@@ -38,16 +38,22 @@ public:
         _vfs.pAppData = this;
         _below = below;
         _vfs.xOpen = open;
-        _vfs.xDelete = [](sqlite3_vfs* v, const char* n, int s) { return below_of(v).xDelete(&below_of(v), n, s); };
+        _vfs.xDelete = [](sqlite3_vfs* v, const char* n, int s) {
+            return below_of(v).xDelete(&below_of(v), n, s);
+        };
         _vfs.xAccess = [](sqlite3_vfs* v, const char* n, int f, int* r) {
             return below_of(v).xAccess(&below_of(v), n, f, r);
         };
         _vfs.xFullPathname = [](sqlite3_vfs* v, const char* n, int s, char* o) {
             return below_of(v).xFullPathname(&below_of(v), n, s, o);
         };
-        _vfs.xRandomness = [](sqlite3_vfs* v, int s, char* o) { return below_of(v).xRandomness(&below_of(v), s, o); };
+        _vfs.xRandomness = [](sqlite3_vfs* v, int s, char* o) {
+            return below_of(v).xRandomness(&below_of(v), s, o);
+        };
         _vfs.xSleep = [](sqlite3_vfs* v, int us) { return below_of(v).xSleep(&below_of(v), us); };
-        _vfs.xCurrentTime = [](sqlite3_vfs* v, double* o) { return below_of(v).xCurrentTime(&below_of(v), o); };
+        _vfs.xCurrentTime = [](sqlite3_vfs* v, double* o) {
+            return below_of(v).xCurrentTime(&below_of(v), o);
+        };
         sqlite3_vfs_register(&_vfs, 0);
     }
     ~Recorder() { sqlite3_vfs_unregister(&_vfs); }
@@ -158,8 +164,11 @@ bool Exec(sqlite3* db, const std::string& sql) {
 // Writes `value` under `key` in one transaction of the store's shape.
 bool Put(sqlite3* db, const std::string& key, const std::string& value) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-                               "excluded.value", -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value",
+            -1, &statement, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
