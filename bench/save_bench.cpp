@@ -228,7 +228,8 @@ void BM_SaveToDiskNewLog(benchmark::State& state) {
         world.Change();
         const auto start = std::chrono::steady_clock::now();
         world.Storage().ForceSave();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++saves;
     }
     world.ReopenStore(path);
