@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/sqlite_vfs.h"
+#include "engine/store_checkpointer.h"
 
 namespace engine {
 
@@ -193,6 +195,8 @@ struct KeyValueStore::Impl {
     std::mutex mutex;
     // Declared before the statements, so they are finalised before the connection closes.
     Database db;
+    // After the connection, so its helper has stopped before the connection closes.
+    std::unique_ptr<StoreCheckpointer> checkpointer;
     bool persistent = false;
     Statement select;
     Statement upsert;
@@ -203,6 +207,7 @@ struct KeyValueStore::Impl {
     Statement rollback;
 
     void close() {
+        checkpointer.reset();
         select.reset();
         upsert.reset();
         erase_one.reset();
@@ -222,8 +227,10 @@ struct KeyValueStore::Impl {
         }
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
-        const int rc = sqlite3_open_v2(
-            path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Every commit syncs (below), so the log's writes of a commit may wait for that sync, gathered.
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       GatheringVfsName());
         db.reset(raw);  // a failed open still hands back a handle to close
         if (rc != SQLITE_OK) return fail(error);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -233,6 +240,11 @@ struct KeyValueStore::Impl {
             std::string(kPageSize) + "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;" + kTable;
         if (sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
         if (!limit_log()) return fail(error);
+        if (path != kMemoryPath) {
+            // Folds the log back into the store on a thread of its own, not inside the save that fills it.
+            checkpointer = std::make_unique<StoreCheckpointer>(mutex, db.get());
+            checkpointer->Attach();
+        }
         if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
             // An update keeps the row and writes its pages over in place; a replace would delete the
             // row first and free its overflow pages, which a SQLite built with secure delete writes
