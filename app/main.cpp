@@ -12,7 +12,9 @@
 
 #include "app/play_command.h"
 #include "app/runner.h"
+#include "engine/asset_bundle.h"
 #include "engine/log.h"
+#include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
 
 namespace {
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // The game's first requests go out early in the start-up; the transport loads meanwhile.
     platform::PreloadCurl();
+    const engine::CryptoWarmUp crypto_warm_up;  // likewise the ciphers' and digests' first set-up
+    const vexa::DescriptorWarmUp descriptor_warm_up;  // and the server messages' descriptions
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
