@@ -2,7 +2,8 @@
 // added) to the first scene entered, headless, from an empty data folder (a new player) and from the
 // save a first run left (a returning player), in milliseconds of wall-clock time; and the cost of one
 // frame of the running game once started, in microseconds. The whole program is timed too, launch
-// to its end after the first scene, beside the floor of launching it only to print its help.
+// to its end after the first scene (from an empty folder and from the folder a first run left), beside
+// the floor of launching it only to print its help.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

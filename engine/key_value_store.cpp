@@ -59,7 +59,9 @@ constexpr const char* kStoreSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 // A process that died while making a store leaves its half-made file (and that file's log, index or
 // journal) beside the store under its side name. Those of processes that no longer run are swept; one
-// of a running process may be making the store right now and is left alone.
+// of a running process may be making the store right now and is left alone. A sweep that misjudges (a
+// process this one cannot see) costs that process only its quick way: its link of the vanished file
+// fails, and it makes the store in place.
 void sweep_dead_side_stores(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path store(path);
