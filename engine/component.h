@@ -114,7 +114,9 @@ private:
 };
 
 // Every component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
-inline Behaviour* Component::as_behaviour() { return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr; }
+inline Behaviour* Component::as_behaviour() {
+    return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 namespace detail {
 // The class a hook of type void() was declared in; deduction picks the no-argument one of overloads.
