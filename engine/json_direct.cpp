@@ -155,7 +155,9 @@ bool JsonDirectValue::ReadBool(bool& out) {
 // What breaks the grammar fails the whole read.
 bool JsonDirectValue::read_number(json_scan::Number& number) {
     if (GetKind() != Kind::Number) return false;
-    return json_scan::ParseNumber(json_scan::Token(QB_DIRECT_AS(ParsedValue)), number) || fail();
+    // Every token lies in the padded copy of the text.
+    const std::string_view token = json_scan::Token(QB_DIRECT_AS(ParsedValue));
+    return json_scan::ShortInteger(token, number) || json_scan::ParseNumber(token, number) || fail();
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {

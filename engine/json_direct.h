@@ -183,23 +183,56 @@ const DirectFields& direct_fields_of(T& value) {
 }
 }  // namespace json_detail
 
-// Fills the fields of a record from an object, member by member.
+// Fills the fields of a record from an object, member by member. Members mostly come in field order:
+// while they do, each is read where its field is visited, by the field's own type (no look-up, no call
+// through a pointer, one branch per field that the processor learns per record type); from the first
+// member out of order on, the rest are matched through the record's field table.
 template <JsonRecord T>
 bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
     const json_detail::DirectFields& table = json_detail::direct_fields_of(value);
     if (!table.usable || !json.BeginObject()) return false;
-    auto* base = reinterpret_cast<unsigned char*>(std::addressof(value));
-    json_detail::FieldsSeen seen;
-    std::size_t cursor = 0;  // after the last field matched
     std::string_view name;
     JsonDirectValue member;
+    std::size_t cursor = 0;  // fields read in order so far
+    enum class Step { InOrder, Pending, Ended, Failed } step = Step::InOrder;
+    auto in_order = [&](std::string_view, auto& field) {
+        if (step != Step::InOrder) return;
+        // Every record of a type visits the same fields as the one its table was made from.
+        if (cursor >= table.fields.size()) {
+            step = Step::Failed;
+            return;
+        }
+        const std::string_view expected = table.fields[cursor].expected;
+        if (!json.NextMember(name, member, expected)) {
+            step = Step::Ended;
+            return;
+        }
+        if (expected.empty() || name.data() != expected.data()) {
+            step = Step::Pending;
+            return;
+        }
+        if (!ReadJsonDirect(member, field)) {
+            step = Step::Failed;
+            return;
+        }
+        ++cursor;
+    };
+    T::VisitFields(value, in_order);
+    if (step == Step::Failed) return false;
+    if (step == Step::Ended) return !json.Failed();
+    json_detail::FieldsSeen seen;
+    for (std::size_t i = 0; i < cursor; ++i) seen.Mark(i);
+    auto* base = reinterpret_cast<unsigned char*>(std::addressof(value));
     const std::size_t count = table.fields.size();
-    while (
-        json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : std::string_view())) {
+    // `member` still holds the member that broke the order, if one did.
+    bool have = step == Step::Pending ||
+                json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : std::string_view());
+    for (; have; have = json.NextMember(name, member,
+                                        cursor < count ? table.fields[cursor].expected : std::string_view())) {
         const bool expected =
             cursor < count && !name.empty() && name.data() == table.fields[cursor].name.data();
         const std::size_t index = expected ? cursor : table.Find(name, cursor);
-        if (index == table.fields.size()) {
+        if (index == count) {
             if (!member.Skip()) return false;
             continue;
         }

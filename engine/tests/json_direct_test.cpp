@@ -281,6 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         RowCase{"a map key given twice keeps the last", R"([{"ByNumber":{"1":"a","1":"b"}}])", true},
         RowCase{"an empty list", "[]", true},
+        RowCase{"fields in order up to one out of order, then in order again",
+                R"([{"Id":1,"Small":2,"On":true,"Scale":0.5,"Weight":2,"Text":"t","Maybe":3}])", true},
+        RowCase{"fields in order, then members the record does not know",
+                R"([{"Id":1,"Small":2,"Scale":0.5,"Zed":[1,{"q":2}],"Last":"x"}])", true},
+        RowCase{"fields in order up to a name written with an escape",
+                R"([{"Id":1,"Sm\u0061ll":2,"Scale":0.5}])", true},
+        RowCase{"a field read in order given again out of order", R"([{"Id":1,"Small":2,"Id":3}])", false},
+        RowCase{"a field read in order given again at once", R"([{"Id":1,"Id":3}])", false},
+        RowCase{"a field read in order that is of the wrong kind", R"([{"Id":1,"Small":"2"}])", false},
         RowCase{"a field given twice", R"([{"Id":1,"Text":"t","Id":2}])", false},
         RowCase{"an integer out of range", R"([{"Small":256}])", false},
         RowCase{"a fraction for an integer", R"([{"Id":1.0}])", false},
@@ -353,6 +362,42 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
         EXPECT_EQ(reads.direct[0], nearest);
         EXPECT_EQ(reads.general[0], nearest);
     }
+}
+
+// Integers of every length around the eight digits read a word at a time, signed or not, before
+// every character that may follow a number: the same values and the same refusals as the general
+// reader.
+TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
+    engine::Random random(8);
+    std::vector<std::string> numbers = {"0",  "-0",  "00",       "-00",       "01",        "-01",
+                                        "-",  "--1", "1-",       "99999999",  "-99999999", "100000000",
+                                        "1a", "+1",  "12345678", "123456789", "9007199254740993"};
+    for (int length = 1; length <= 10; ++length)
+        for (int round = 0; round < 12; ++round) {
+            std::string digits(1, static_cast<char>('1' + random.Range(0, 9)));
+            while (static_cast<int>(digits.size()) < length) digits += static_cast<char>('0' + random.Range(0, 10));
+            numbers.push_back(round % 2 ? "-" + digits : digits);
+        }
+    for (const std::string& number : numbers)
+        for (const char* after : {"]", ",1]", " ]", "\n,2]", "\t]"}) {
+            const std::string text = "[" + number + after;
+            SCOPED_TRACE(text);
+            const auto reads = read_both<AnyJson>(text);
+            EXPECT_EQ(reads.direct_ok, reads.general_ok);
+            if (reads.direct_ok) {
+                EXPECT_TRUE(reads.direct == reads.general);
+            }
+            std::int64_t value = 0;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+            const bool plain = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
+                               (number.size() < 2 || number[number[0] == '-'] != '0');
+            if (!plain) continue;
+            // A well-made integer is read, to its value, whatever its length.
+            ASSERT_TRUE(reads.direct_ok);
+            ASSERT_FALSE(reads.direct.elements.empty());
+            EXPECT_TRUE(reads.direct.elements[0].int_ok);
+            EXPECT_EQ(reads.direct.elements[0].integer, value);
+        }
 }
 
 struct Twice {
