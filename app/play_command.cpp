@@ -50,6 +50,7 @@
 #include "game/restaurant/more_guest_ui.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
+#include "game/rewards/claim_reward_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -271,7 +272,8 @@ private:
                 since_guide_tap += _options.frame_time;
                 if (follow_world_guide(since_guide_tap)) return false;
                 if (since_tap >= kRetapSeconds) {
-                    tap_once();
+                    // A guide's flow may have opened the new restaurant's window over what is tapped.
+                    if (!dismiss_new_restaurant()) tap_once();
                     since_tap = 0.f;
                 }
                 since_tap += _options.frame_time;
@@ -413,9 +415,8 @@ private:
             if (!top || open->SortingOrder >= top->SortingOrder) top = open;
         }
         if (!top) return false;
-        // The new restaurant's window is dismissed by its button, which marks the opening seen: closed
-        // any other way, the marker plays the opening again and the window comes back.
-        if (dynamic_cast<NewRestaurantWindow*>(top) && tap(*top, "NewRestaurant/BonusLayout/Button/Button"))
+        if ((dynamic_cast<NewRestaurantWindow*>(top) || dynamic_cast<ClaimRewardWindow*>(top)) &&
+            dismiss_new_restaurant())
             return true;
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
@@ -423,6 +424,16 @@ private:
         }
         top->Close();  // a pop-up without a close button of its own: the back key
         return true;
+    }
+    // The new restaurant's window is dismissed by its button, which marks the opening seen (closed any
+    // other way, the marker plays the opening again and the window comes back), and the window of the
+    // bonus it pays by its claim button. False when neither is open.
+    bool dismiss_new_restaurant() {
+        auto open = [](const vexa::WindowUI* w) { return w && w->State() == vexa::WindowUI::WindowState::Opened; };
+        if (ClaimRewardWindow* bonus = window<ClaimRewardWindow>(); open(bonus))
+            return tap(*bonus, "ContentGroup/Button");
+        NewRestaurantWindow* opened = window<NewRestaurantWindow>();
+        return open(opened) && tap(*opened, "NewRestaurant/BonusLayout/Button/Button");
     }
     static engine::Object* find_close_button(engine::Object& node) {
         std::string name = node.Name();

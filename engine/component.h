@@ -117,7 +117,9 @@ private:
 };
 
 // Every component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
-inline Behaviour* Component::as_behaviour() { return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr; }
+inline Behaviour* Component::as_behaviour() {
+    return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr;
+}
 inline const Behaviour* Component::AsBehaviour() const {
     return _is_behaviour ? static_cast<const Behaviour*>(this) : nullptr;
 }

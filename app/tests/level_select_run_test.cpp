@@ -202,7 +202,9 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
             return false;
         },
         1200));
-    EXPECT_GE(guide_touches, 1) << "the free boost in the store is pointed out before the level window";
+    // The free boost in the store is not pointed out: this build has no store window that could finish
+    // that guide, which would otherwise come back on every visit.
+    EXPECT_EQ(guide_touches, 0) << "nothing is pointed out before the level window";
     ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby) << "no map guide leads into a level";
 
     // The level window: the flight ends on the suggested level, the next one, and the list points at

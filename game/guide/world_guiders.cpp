@@ -19,6 +19,7 @@
 #include "game/lobby/world_ui.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/guide_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
@@ -174,6 +175,9 @@ bool WorldCheckGuider::check_boost_store(WorldMainUI& hud, const std::shared_ptr
     if (!manager || !wallet || manager->IsFinished(Step::E_BoostStore)) return false;
     if (!wallet->IsBoostUnlocked(BoostType::SupperCook) || !wallet->IsBoostFreeBuy(BoostType::SupperCook))
         return false;
+    // Only the store's boost page finishes the step: without a store window it would point at the
+    // button on every visit and never end.
+    if (!Services().Get<StoreService>().HasStoreWindow()) return false;
     const engine::Ref<WorldMainUI> hud_ref(&hud);
     vexa::ServiceRegistry* services = &Services();
     WorldGuideData data;

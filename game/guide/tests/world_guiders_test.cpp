@@ -23,6 +23,7 @@
 #include "game/model/services/progression_windows.h"
 #include "game/rewards/reward_components.h"
 #include "game/testing/game_window_ui.h"
+#include "game/testing/service_fakes.h"
 #include "game/view/view_components.h"
 #include "engine/animator.h"
 #include "game/model/restaurant_share_data.h"
@@ -99,6 +100,7 @@ protected:
         hooks_installation = world->Services().Install<LobbyGuideHooks>(hooks);
         candy_installation = world->Services().Install<CandyButtonFactory>(candy);
         level_window_installation = world->Services().Install<LevelChooseWindow>(level_window);
+        store_installation = world->Services().Install<StoreService>(store);
         // The lobby's own windows, as it opens them on entering.
         vexa::UIManager* ui = framework->UIManager();
         map = ui->OpenWindow<WorldUI>(vexa::UILayer::Common);
@@ -112,6 +114,7 @@ protected:
         hooks_installation.Remove();
         candy_installation.Remove();
         level_window_installation.Remove();
+        store_installation.Remove();
         WorldGuideTest::TearDown();
     }
     WorldCheckGuider& Check() { return *world->CheckGuider(); }
@@ -145,7 +148,9 @@ protected:
     FakeLobbyHooks hooks;
     CandyOnTheNode candy;
     RecordingLevelWindow level_window;
-    vexa::ServiceRegistry::Installation hooks_installation, candy_installation, level_window_installation;
+    game::testing::FakeStore store;
+    vexa::ServiceRegistry::Installation hooks_installation, candy_installation, level_window_installation,
+        store_installation;
     WorldMainUI* hud = nullptr;
     WorldUI* map = nullptr;
     const std::map<std::string, std::string> no_template_overrides;
@@ -234,6 +239,13 @@ TEST_F(GuidersTest, TheBoostStoreGuideWaitsForTheStoreAndComesAfterTheHourlyBonu
     hooks.hourly_next();
     EXPECT_EQ(nexts, 1);
     Frames(60);
+
+    // A build without a store window could never finish the step: the guide stays away.
+    store.has_window = false;
+    EXPECT_FALSE(Check().CheckGuideBeforeChooseLevel(map, hud, Next()));
+    EXPECT_FALSE(world->Running());
+    EXPECT_EQ(nexts, 1);
+    store.has_window = true;
 
     ASSERT_TRUE(Check().CheckGuideBeforeChooseLevel(map, hud, Next()));
     EXPECT_EQ(world->CurrentStep(), S::E_BoostStore);

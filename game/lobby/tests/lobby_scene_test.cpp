@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,7 +13,9 @@
 
 #include "engine/ui_components.h"
 #include "game/lobby/tests/lobby_fixture.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/game_random.h"
+#include "game/model/services/lobby_services.h"
 #include "game/rewards/claim_reward_window.h"
 
 namespace game {
@@ -259,6 +262,33 @@ constexpr int kLastWeeklyRankWindow = 30;
 
 long Count(const std::vector<std::string>& asked, const std::string& what) {
     return std::count(asked.begin(), asked.end(), what);
+}
+
+// An open piggy bank that keeps the chain's counters but does not tell its run's full mark, as a
+// provider that answers only part of the activity state does.
+class OpenPiggyBank : public LobbyActivityState {
+public:
+    std::map<std::string, int> counts;
+    bool IsOpen(const std::string& name) override { return name == activity_names::kPiggyBank; }
+    int RandomCheckCount(const std::string& name) override { return counts[name]; }
+    void SetRandomCheckCount(const std::string& name, int value) override { counts[name] = value; }
+};
+
+TEST_F(LobbyChainTest, APiggyBankWhoseFullMarkIsNotKnownIsNeverPoppedAsFull) {
+    router.FromLevel = true;
+    Shared().SetState(RestaurantSceneState::Completed);
+    OpenPiggyBank piggy;
+    installs.push_back(services.Install<LobbyActivityState>(piggy));
+    GameRandom random(7);
+    installs.push_back(services.Install<GameRandom>(random));
+    // The random check's counter rule lets a full bank through on the third visit at the latest.
+    for (int visit = 0; visit < 4; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_NE(EnterLobby(), nullptr);
+        Frames(10);
+    }
+    EXPECT_EQ(Count(activities.asked, std::string("open ") + activity_names::kPiggyBank), 0)
+        << ::testing::PrintToString(activities.asked);
 }
 
 TEST_F(LobbyChainTest, TheWeeklyRankCheckWaitsForTheServerAnswerThenOffersThePopupOnce) {

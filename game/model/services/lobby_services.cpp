@@ -1,5 +1,7 @@
 #include "game/model/services/lobby_services.h"
 
+#include <limits>
+
 #include "framework/core/logger.h"
 
 namespace game {
@@ -57,7 +59,7 @@ void LobbyActivityState::SetAnimateProgress(const std::string&, int) {}
 int LobbyActivityState::RandomCheckCount(const std::string&) { return 0; }
 void LobbyActivityState::SetRandomCheckCount(const std::string&, int) {}
 bool LobbyActivityState::HasRewardWaitClaim(const std::string&) { return false; }
-int LobbyActivityState::PiggyBankRewardEnd() { return 0; }
+int LobbyActivityState::PiggyBankRewardEnd() { return std::numeric_limits<int>::max(); }
 int LobbyActivityState::PuppyHouseCurrentLevel() { return 0; }
 bool LobbyActivityState::IsBattlePassPurchased() { return false; }
 bool LobbyActivityState::TryOpenFestivalPassCloseWindow(bool, vexa::WindowUI*& window) {

@@ -152,7 +152,8 @@ public:
     virtual void SetRandomCheckCount(const std::string& activity_name, int value);
     // A pass reward waits to be claimed.
     virtual bool HasRewardWaitClaim(const std::string& activity_name);
-    // The piggy bank run's full mark (`RewardEnd` of its row).
+    // The piggy bank run's full mark (`RewardEnd` of its row). Default: a mark no progress reaches,
+    // so a bank whose row is not known is never taken for full.
     virtual int PiggyBankRewardEnd();
     // The puppy house's current level.
     virtual int PuppyHouseCurrentLevel();

@@ -35,6 +35,7 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
     vexa::Logger::Warning("StoreService: no store to open (placement {0}, page {1}, focus {2})",
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
+bool StoreService::HasStoreWindow() { return false; }
 engine::Signal<const vexa::ShopConfig&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
 bool StoreService::IsPurchasable(int) { return false; }
 bool StoreService::Purchase(int shop_config_id, const vexa::RevenueParam&) {

@@ -104,6 +104,9 @@ public:
     virtual void RestorePurchase();
     // Opens the store window on the page and focus, tagged with the placement.
     virtual void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus);
+    // Whether pressing the lobby's store button opens a store window; the tutorials that lead into
+    // the store stay away without one. Default: no.
+    virtual bool HasStoreWindow();
     // Raised with the shop row of every purchase that succeeded: once per transaction, and only
     // after the game server has verified its receipt, so a listener may grant what was bought. The
     // signal lives as long as the service.

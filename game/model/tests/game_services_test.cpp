@@ -174,9 +174,10 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          [](ServiceRegistry& r) {
              r.Get<StoreService>().OpenStoreWindow(RevenuePlacement::BuyBoost, StorePageType::Boost,
                                                    StoreFocusType::Boost);
-             return std::to_string(r.Get<StoreService>().OnPurchaseSuccess().Count()) + " listeners";
+             return std::to_string(r.Get<StoreService>().OnPurchaseSuccess().Count()) + " listeners, " +
+                    (r.Get<StoreService>().HasStoreWindow() ? "a store window" : "no store window");
          },
-         "0 listeners", "StoreService: no store to open (placement 7, page 3, focus 2)",
+         "0 listeners, no store window", "StoreService: no store to open (placement 7, page 3, focus 2)",
          engine::LogSeverity::Warning},
         {"LevelActivities",
          [&](ServiceRegistry& r) {
