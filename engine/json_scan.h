@@ -31,6 +31,18 @@ struct Number {
     std::string_view digits;
 };
 
+// An integer of at most eighteen digits as nlohmann-json keeps it: signed when written with a minus
+// sign, unsigned otherwise.
+inline void SetInteger(Number& out, bool negative, std::uint64_t magnitude) {
+    if (negative) {
+        out.kind = Number::Kind::Integer;
+        out.integer = -static_cast<std::int64_t>(magnitude);
+    } else {
+        out.kind = Number::Kind::Unsigned;
+        out.unsigned_integer = magnitude;
+    }
+}
+
 // The JSON number grammar and the kind; integers with their value (false when out of the 64-bit
 // range). A fraction's value is left to FractionValue: a float is read from the digits alone.
 inline bool ParseNumber(std::string_view digits, Number& out) {
@@ -81,13 +93,7 @@ inline bool ParseNumber(std::string_view digits, Number& out) {
         const auto result = std::from_chars(text, text + size, out.unsigned_integer);
         return result.ec == std::errc() && result.ptr == text + size;
     }
-    if (negative) {
-        out.kind = Number::Kind::Integer;
-        out.integer = -static_cast<std::int64_t>(magnitude);
-    } else {
-        out.kind = Number::Kind::Unsigned;
-        out.unsigned_integer = magnitude;
-    }
+    SetInteger(out, negative, magnitude);
     return true;
 }
 
@@ -126,13 +132,7 @@ inline bool ShortInteger(std::string_view token, Number& out) {
     word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
     const auto value = static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
     out.digits = token.substr(0, length);
-    if (negative) {
-        out.kind = Number::Kind::Integer;
-        out.integer = -static_cast<std::int64_t>(value);
-    } else {
-        out.kind = Number::Kind::Unsigned;
-        out.unsigned_integer = value;
-    }
+    SetInteger(out, negative, value);
     return true;
 }
 
