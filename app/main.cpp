@@ -3,16 +3,69 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "app/play_command.h"
 #include "app/runner.h"
+#include "engine/asset_bundle.h"
+#include "engine/log.h"
+#include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
+
+namespace {
+
+// A build that checks memory reports what is left unfreed when the process ends: there the run
+// frees everything, so that a report means a leak.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kFreesEverythingAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kFreesEverythingAtExit = true;
+#else
+constexpr bool kFreesEverythingAtExit = false;
+#endif
+#else
+constexpr bool kFreesEverythingAtExit = false;
+#endif
+
+// The lowest severity of line the program writes at `level`: none at all for "none".
+std::optional<engine::LogSeverity> lowest_severity(vexa::Logger::LogLevel level) {
+    switch (level) {
+        case vexa::Logger::LogLevel::Log:
+            return engine::LogSeverity::Info;
+        case vexa::Logger::LogLevel::Warning:
+            return engine::LogSeverity::Warning;
+        case vexa::Logger::LogLevel::Error:
+            return engine::LogSeverity::Error;
+        case vexa::Logger::LogLevel::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The program's log level for every line, also those the engine and the managers write to the log
+// directly; the default sink is back before the process's static teardown, which may still log.
+class ProgramLogLevel {
+public:
+    explicit ProgramLogLevel(vexa::Logger::LogLevel level)
+        : _filter(engine::CurrentLogSink(), lowest_severity(level)) {
+        engine::SetLogSink(&_filter);
+    }
+    ProgramLogLevel(const ProgramLogLevel&) = delete;
+    ProgramLogLevel& operator=(const ProgramLogLevel&) = delete;
+    ~ProgramLogLevel() { engine::SetLogSink(nullptr); }
+
+private:
+    engine::SeverityFilterLogSink _filter;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"quillbrook: the game client, run headless"};
@@ -57,6 +110,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // The game's first requests go out early in the start-up; the transport loads meanwhile.
     platform::PreloadCurl();
+    const engine::CryptoWarmUp crypto_warm_up;  // likewise the ciphers' and digests' first set-up
+    const vexa::DescriptorWarmUp descriptor_warm_up;  // and the server messages' descriptions
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
@@ -67,6 +122,7 @@ int main(int argc, char** argv) {
     std::string lowered;
     for (char c : level) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     options.log_level = levels.at(lowered);
+    const ProgramLogLevel log_level(options.log_level);
     options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
     if (options.app_dir.empty()) options.app_dir = ".";
     if (play->parsed()) {
@@ -85,5 +141,6 @@ int main(int argc, char** argv) {
         if (::isatty(STDERR_FILENO)) play_options.progress = &std::cerr;
         return game::Play(play_options, std::cout);
     }
+    options.end_process_after_summary = !kFreesEverythingAtExit;
     return game::Run(options, std::cout);
 }

@@ -30,6 +30,7 @@
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/new_restaurant_window.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_restaurant_ui.h"
 #include "game/lobby/world_ui.h"
@@ -412,6 +413,10 @@ private:
             if (!top || open->SortingOrder >= top->SortingOrder) top = open;
         }
         if (!top) return false;
+        // The new restaurant's window is dismissed by its button, which marks the opening seen: closed
+        // any other way, the marker plays the opening again and the window comes back.
+        if (dynamic_cast<NewRestaurantWindow*>(top) && tap(*top, "NewRestaurant/BonusLayout/Button/Button"))
+            return true;
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;
@@ -465,8 +470,11 @@ private:
             if (!open_restaurant(restaurant)) return false;
             if (leaving_lobby()) return true;
         }
-        // The window that opens may point the player somewhere first.
+        // The window that opens may point the player somewhere first, and an opening may have left
+        // its window over it.
         if (settle_world_guides()) return true;
+        finish_lobby_chain_windows();
+        if (leaving_lobby()) return true;
         LevelChooseUI* choose = window<LevelChooseUI>();
         LevelListUI* list = choose ? choose->LevelList() : nullptr;
         if (!list) return false;
@@ -510,8 +518,11 @@ private:
             if (restaurant.State() == RestaurantState::Locked) return false;
             // The opening plays with the touches off.
             run_until([] { return false; }, WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
-            finish_lobby_chain_windows();
         }
+        // Whatever the opening left over the map, here or in a guide's flow before (the new
+        // restaurant's window once its keys opened it), would take every tap on the marker.
+        finish_lobby_chain_windows();
+        if (leaving_lobby()) return true;
         return tap_node_until(marker->GetObject(), [&] { return level_window_open(); });
     }
     // Whatever the opening left open over the map (the new restaurant's window).
@@ -620,6 +631,31 @@ private:
 
 double rounded(double value, double step) { return std::round(value / step) * step; }
 
+// What a level's row and the run's summary both count, written in the same order in both.
+struct Counts {
+    int coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
+    double level_time = 0.0, cpu_seconds = 0.0;
+
+    void Add(const PlayedLevel& level) {
+        coins += level.coins;
+        tips += level.tips;
+        served += level.served;
+        lost += level.lost;
+        frames += level.frames;
+        level_time += level.level_time;
+        cpu_seconds += level.cpu_seconds;
+    }
+    void Write(nlohmann::ordered_json& out) const {
+        out["coins"] = coins;
+        out["tips"] = tips;
+        out["served"] = served;
+        out["lost"] = lost;
+        out["level_time"] = rounded(level_time, 0.01);
+        out["frames"] = frames;
+        out["cpu_seconds"] = rounded(cpu_seconds, 1e-6);
+    }
+};
+
 nlohmann::ordered_json level_json(const PlayedLevel& level) {
     nlohmann::ordered_json row;
     row["level"] = level.level_id;
@@ -627,23 +663,19 @@ nlohmann::ordered_json level_json(const PlayedLevel& level) {
     row["target"] = level.target;
     row["target_value"] = level.target_value;
     row["reached"] = level.reached;
-    row["coins"] = level.coins;
-    row["tips"] = level.tips;
     row["combo_coins"] = level.combo_coins;
     row["stars"] = level.stars;
-    row["served"] = level.served;
-    row["lost"] = level.lost;
     row["longest_combo"] = level.longest_combo;
-    row["level_time"] = rounded(level.level_time, 0.01);
-    row["frames"] = level.frames;
-    row["cpu_seconds"] = rounded(level.cpu_seconds, 1e-6);
+    Counts counts;
+    counts.Add(level);
+    counts.Write(row);
     if (!level.problem.empty()) row["problem"] = level.problem;
     return row;
 }
 
 struct Totals {
-    int passed = 0, failed = 0, not_played = 0, coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
-    double level_time = 0.0, cpu_seconds = 0.0;
+    int passed = 0, failed = 0, not_played = 0;
+    Counts counts;
     std::vector<int> failed_ids;
 };
 
@@ -657,13 +689,7 @@ Totals totals_of(const std::vector<PlayedLevel>& levels) {
         else
             ++t.failed;
         if (!level.problem.empty() || !level.passed) t.failed_ids.push_back(level.level_id);
-        t.coins += level.coins;
-        t.tips += level.tips;
-        t.served += level.served;
-        t.lost += level.lost;
-        t.frames += level.frames;
-        t.level_time += level.level_time;
-        t.cpu_seconds += level.cpu_seconds;
+        t.counts.Add(level);
     }
     return t;
 }
@@ -698,14 +724,14 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
     out << fmt::format(
         "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} tips, "
         "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
-        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.coins, totals.tips,
-        totals.served, totals.lost, totals.level_time, totals.frames);
+        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins,
+        totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time, totals.counts.frames);
     if (wallet)
         out << fmt::format("wallet: {} coins, {} diamonds, {}/{} energy, {} keys\n", wallet->Coin(), wallet->Diamond(),
                            wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
     // The one line that differs between runs of the same seed.
-    out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.cpu_seconds, totals.frames,
-                       speed_of(totals.level_time, totals.cpu_seconds));
+    out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.counts.cpu_seconds,
+                       totals.counts.frames, speed_of(totals.counts.level_time, totals.counts.cpu_seconds));
 }
 
 void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
@@ -720,14 +746,8 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     summary["failed"] = totals.failed;
     summary["not_played"] = totals.not_played;
     summary["did_not_pass"] = totals.failed_ids;
-    summary["coins"] = totals.coins;
-    summary["tips"] = totals.tips;
-    summary["served"] = totals.served;
-    summary["lost"] = totals.lost;
-    summary["level_time"] = rounded(totals.level_time, 0.01);
-    summary["frames"] = totals.frames;
-    summary["cpu_seconds"] = rounded(totals.cpu_seconds, 1e-6);
-    summary["times_real_time"] = rounded(speed_of(totals.level_time, totals.cpu_seconds), 0.1);
+    totals.counts.Write(summary);
+    summary["times_real_time"] = rounded(speed_of(totals.counts.level_time, totals.counts.cpu_seconds), 0.1);
     if (wallet)
         doc["wallet"] = {{"coins", wallet->Coin()},
                          {"diamonds", wallet->Diamond()},
@@ -787,6 +807,7 @@ int Play(const PlayOptions& options, std::ostream& out) {
         levels.push_back(player.PlayLevel(*sublevel));
         // A level that gave no result leaves the game somewhere the next one cannot start from.
         if (!levels.back().problem.empty()) break;
+        if (options.stop_after && options.stop_after(levels.back())) break;
     }
     if (levels.back().problem.empty()) player.FinishInLobby();
     if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;

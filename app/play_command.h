@@ -11,6 +11,8 @@
 
 namespace game {
 
+struct PlayedLevel;
+
 // What one `quillbrook play` does.
 struct PlayOptions {
     // The play keeps its own new player in "<data_dir>/play", which it empties first, so a run
@@ -30,6 +32,9 @@ struct PlayOptions {
     std::ostream* progress = nullptr;
     // The process's CPU seconds so far; empty: the process clock. Tests give a fixed stand-in.
     std::function<double()> cpu_seconds;
+    // True for the level after which the play ends early; empty: every planned level is played.
+    // Tests end a long play at what they check.
+    std::function<bool(const PlayedLevel&)> stop_after;
 };
 
 // One level as the auto-player left it.

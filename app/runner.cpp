@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/program_host.h"
 #include "app/runner_account.h"
 #include "engine/engine.h"
+#include "engine/key_value_store.h"
 #include "engine/type_name.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
@@ -59,25 +62,12 @@ void write_game_summary(Game& game, std::ostream& out) {
                             wallet->Diamond(), wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
 }
 
-}  // namespace
-
-int Run(const RunOptions& options, std::ostream& out) {
-    vexa::Logger::SetLevel(options.log_level);
-    vexa::Logger::RouteEngineMessages();
-
-    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    // Before the game: the desktop social network it signs in with.
-    RunAccount account(options.facebook_login);
-    std::string error;
-    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
-        {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
-    if (!host) {
-        out << "quillbrook: " << error << "\n";
-        return 1;
-    }
-    engine::Engine& engine = host->Engine();
-    Game& game = host->GetGame();
-    DesktopAnalyticsServices& analytics = host->Analytics();
+// The frames, the wait for the server's exchanges and the summary; answers the exit code.
+int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost& host, RunAccount& account,
+                      std::ostream& out) {
+    engine::Engine& engine = host.Engine();
+    Game& game = host.GetGame();
+    DesktopAnalyticsServices& analytics = host.Analytics();
     const engine::Application& app = engine.GetApplication();
 
     const auto started_at = std::chrono::steady_clock::now();
@@ -123,6 +113,42 @@ int Run(const RunOptions& options, std::ostream& out) {
                             analytics.Analytics().FilePath(),
                             analytics_error.empty() ? "" : " (" + analytics_error + ")");
     return 0;
+}
+
+// Ends the process without the teardown, which frees some thousands of objects one by one and then
+// folds the store's log back into the store with two syncs, and which leaves nothing on disk that is
+// not there already: the game writes nothing to the device store while it is torn down (the save
+// manager drops its records unsaved), every write it made was durable in the store's log when its
+// commit returned (a process killed at any instant leaves the store whole and every acknowledged
+// save in it, which the store's crash test proves), the analytics file is flushed line by line, and
+// what else the objects hold is memory, which the system takes back. The output is flushed and the
+// store closed first, so what the next process finds is what a clean end would leave, the log aside.
+[[noreturn]] void end_process(ProgramHost& host, std::ostream& out, int code) {
+    out.flush();
+    std::fflush(nullptr);
+    host.Engine().GetKeyValueStore().Close(engine::KeyValueStore::CloseMode::KeepLog);
+    std::_Exit(code);
+}
+
+}  // namespace
+
+int Run(const RunOptions& options, std::ostream& out) {
+    vexa::Logger::SetLevel(options.log_level);
+    vexa::Logger::RouteEngineMessages();
+
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    // Before the game: the desktop social network it signs in with.
+    RunAccount account(options.facebook_login);
+    std::string error;
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
+        {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
+    if (!host) {
+        out << "quillbrook: " << error << "\n";
+        return 1;
+    }
+    const int code = run_and_summarise(options, seed, *host, account, out);
+    if (options.end_process_after_summary) end_process(*host, out, code);
+    return code;
 }
 
 }  // namespace game

@@ -23,10 +23,15 @@ struct RunOptions {
     // The engine's random seed; without one, a seed is chosen at the start and named in the summary,
     // so the run can be replayed with it.
     std::optional<std::uint64_t> seed;
+    // The program's own run: once the summary is out, the process ends with the run's exit code, the
+    // device store closed with every write kept, without freeing the game's objects one by one. Left
+    // off, Run returns after the whole teardown, as a test or another caller in the process needs.
+    bool end_process_after_summary = false;
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short
-// summary to `out` and answers the process exit code (0 when the start-up ran to its end).
+// summary to `out` and answers the process exit code (0 when the start-up ran to its end); with
+// `end_process_after_summary` it ends the process with that code instead of returning.
 int Run(const RunOptions& options, std::ostream& out);
 
 }  // namespace game

@@ -3,11 +3,14 @@
 // commit synced) and to one in memory. Each save changes one number near the start, so the whole
 // cipher text differs from the last one, as it does in play. Beside each figure its floor, measured
 // in the same run: one write and one fdatasync of the same stored bytes in the same folder for the
-// save to disk, and AES-256-CBC alone for the save's CPU part (serialise, encrypt, Base64).
+// save to disk, and AES-256-CBC alone for the save's CPU part (serialise, encrypt, Base64). The save to
+// disk is timed twice: once the store's log has been folded back and is written over in place, as it is
+// for most of a long run, and over a new log, as for the first saves of each run of the game.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -89,6 +92,12 @@ public:
     // A new player id of the same length each time: the text keeps its length, its bytes change.
     void Change() { _storage->Storage<CommonStorage>()->SetPlayerID(1000000 + (++_changes % 9000000)); }
     engine::KeyValueStore& Store() { return _engine.GetKeyValueStore(); }
+    // Closes the store (its last connection folds the log back and removes it) and opens it again, as
+    // the next run of the game does.
+    void ReopenStore(const std::string& store_path) {
+        _engine.SetKeyValueStore(nullptr);
+        _engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(store_path));
+    }
     std::string json;
 
 private:
@@ -203,6 +212,29 @@ void BM_SaveToDisk_Floor(benchmark::State& state) {
     state.counters["stored_bytes"] = static_cast<double>(stored.size());
 }
 
+// The first saves of a run of the game: the store's log was removed when the last run closed the store,
+// so each save grows a new log file rather than writing over one, until the log is first folded back.
+// Timed one save at a time; the store is closed and opened again, untimed, every `kSavesPerRun`.
+void BM_SaveToDiskNewLog(benchmark::State& state) {
+    constexpr int kSavesPerRun = 20;
+    World& world = DiskWorld();
+    const std::string path = DiskFolder().File("prefs.sqlite");
+    int saves = kSavesPerRun;
+    for (auto _ : state) {
+        if (saves == kSavesPerRun) {
+            world.ReopenStore(path);
+            saves = 0;
+        }
+        world.Change();
+        const auto start = std::chrono::steady_clock::now();
+        world.Storage().ForceSave();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ++saves;
+    }
+    world.ReopenStore(path);
+}
+
 void BM_SaveToMemoryStore(benchmark::State& state) {
     World& world = MemoryWorld();
     for (auto _ : state) {
@@ -233,6 +265,7 @@ BENCHMARK(BM_SaveCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveCpu_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveToDisk_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveToDiskNewLog)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_SaveToMemoryStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromMemoryStore)->Unit(benchmark::kMicrosecond);

@@ -136,11 +136,15 @@ int FramesToTheFirstScene() {
     return frames;
 }
 
-void BM_WholeProcessColdStart(benchmark::State& state) {
+// Times the program from launch to its end after the first scene, each run in a fresh data folder:
+// empty, or a copy of `saved`.
+void TimeWholeProcess(benchmark::State& state, const fs::path* saved) {
     const std::string frames = std::to_string(FramesToTheFirstScene());
     std::string out;
     for (auto _ : state) {
         engine::testing::TempFolder data;
+        if (saved)
+            fs::copy(*saved, data.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const double seconds = RunProgram({"--data-dir", data.Path().string(), "--frames", frames}, out);
         // The summary names the scene; before one is entered it says so.
         if (seconds < 0 || out.find("  scene: ") == std::string::npos ||
@@ -152,7 +156,22 @@ void BM_WholeProcessColdStart(benchmark::State& state) {
     }
     state.counters["frames"] = std::stoi(frames);
 }
+
+void BM_WholeProcessColdStart(benchmark::State& state) { TimeWholeProcess(state, nullptr); }
 BENCHMARK(BM_WholeProcessColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same from the folder a first run of the program left (its store's log kept for this open).
+void BM_WholeProcessColdStartFromASavedGame(benchmark::State& state) {
+    engine::testing::TempFolder saved;
+    std::string out;
+    if (RunProgram({"--data-dir", saved.Path().string(), "--frames", std::to_string(FramesToTheFirstScene())},
+                   out) < 0) {
+        state.SkipWithError("the first run failed");
+        return;
+    }
+    TimeWholeProcess(state, &saved.Path());
+}
+BENCHMARK(BM_WholeProcessColdStartFromASavedGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
     std::string out;

@@ -89,6 +89,16 @@ const Key& current_key() {
     return k.key;
 }
 
+// The cipher, fetched once for the process: naming it by its legacy handle makes every set-up look it
+// up again in the provider's tables, and a bundle read sets one up for the index and each asset.
+const EVP_CIPHER* aes_256_ctr() {
+    static const EVP_CIPHER* const fetched = [] {
+        const EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr);
+        return cipher != nullptr ? cipher : EVP_aes_256_ctr();
+    }();
+    return fetched;
+}
+
 // AES-256-CTR over a stream position: the counter block of byte `position` is the nonce plus
 // position / 16, so any range can be deciphered on its own. Enciphering and deciphering are the same.
 bool ctr_apply(const Key& key, const Nonce& nonce, std::uint64_t position, const std::uint8_t* in,
@@ -103,7 +113,7 @@ bool ctr_apply(const Key& key, const Nonce& nonce, std::uint64_t position, const
     }
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     if (!ctx) return false;
-    bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key.data(), iv.data()) == 1;
+    bool ok = EVP_EncryptInit_ex(ctx, aes_256_ctr(), nullptr, key.data(), iv.data()) == 1;
     int produced = 0;
     const size_t skip = static_cast<size_t>(position % 16);
     if (ok && skip > 0) {
@@ -120,6 +130,20 @@ bool ctr_apply(const Key& key, const Nonce& nonce, std::uint64_t position, const
     }
     EVP_CIPHER_CTX_free(ctx);
     return ok;
+}
+
+// One small operation of each kind the start-up uses, the way it uses them: through the legacy
+// digest handles (whose first use also sets up the library's engine tables) and the kept cipher.
+void warm_up_crypto() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    for (const EVP_MD* md : {EVP_sha1(), EVP_sha256(), EVP_md5()}) EVP_Digest("", 0, digest, &size, md, nullptr);
+    const Key key{};
+    const Nonce nonce{};
+    std::uint8_t block[16] = {};
+    ctr_apply(key, nonce, 0, block, block, sizeof block);
+    EVP_CIPHER* cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    EVP_CIPHER_free(cbc);
 }
 
 void put_u16(std::string& out, std::uint16_t v) {
@@ -217,6 +241,12 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
 
 std::optional<AssetBundle::StretchedKey> AssetBundle::StretchKey(std::string_view key) {
     return derive_key(key);
+}
+
+CryptoWarmUp::CryptoWarmUp() : _helper(warm_up_crypto) {}
+
+CryptoWarmUp::~CryptoWarmUp() {
+    if (_helper.joinable()) _helper.join();
 }
 
 void AssetBundle::SetDecryptKey(std::string_view key) {

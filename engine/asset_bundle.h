@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,6 +42,21 @@ struct AssetEntry {
     std::uint64_t Offset = 0;  // from the start of the asset bytes
     std::uint64_t Size = 0;
     std::uint32_t Crc = 0;
+};
+
+// The process's first use of each kind of cipher and digest builds the crypto library's tables for
+// it, a few milliseconds of the start-up; this does that on a helper thread beside the start-up (the
+// bundle's cipher, the save's, the digests of the device id and the downloads). Hold it for the
+// program's run: it waits for the helper when it goes.
+class CryptoWarmUp {
+public:
+    CryptoWarmUp();
+    CryptoWarmUp(const CryptoWarmUp&) = delete;
+    CryptoWarmUp& operator=(const CryptoWarmUp&) = delete;
+    ~CryptoWarmUp();
+
+private:
+    std::thread _helper;
 };
 
 // An opened asset bundle. Opening reads the header and the index only; an asset's bytes are read

@@ -63,6 +63,9 @@ public:
     // What its type's field list makes (template reading, copying); null for a type that lists no
     // fields, which copies of a subtree leave out.
     const ComponentType* TypeFields() const { return _type; }
+    // The component as a behaviour, or null; known from its type since it was added.
+    Behaviour* AsBehaviour() { return as_behaviour(); }
+    const Behaviour* AsBehaviour() const;
 
     // Hooks. Awake runs as soon as the component is attached; OnDestroy before it is freed.
     virtual void Awake() {}
@@ -115,6 +118,9 @@ private:
 
 // Every component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.
 inline Behaviour* Component::as_behaviour() { return _is_behaviour ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::AsBehaviour() const {
+    return _is_behaviour ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 namespace detail {
 // The class a hook of type void() was declared in; deduction picks the no-argument one of overloads.

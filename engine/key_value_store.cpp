@@ -1,11 +1,14 @@
 #include "engine/key_value_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +17,11 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/log.h"
+#include "engine/sqlite_vfs.h"
+#include "engine/store_checkpointer.h"
 
 namespace engine {
 
@@ -46,6 +52,40 @@ constexpr const char* kPageSize = "PRAGMA page_size=16384;";
 constexpr const char* kTable =
     "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
 
+// The name a process makes a new store under: one per process, so two programs making the same
+// store at once never share a half-made file.
+constexpr std::string_view kSideInfix = ".new-";
+constexpr const char* kStoreSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// A process that died while making a store leaves its half-made file (and that file's log, index or
+// journal) beside the store under its side name. Those of processes that no longer run are swept; one
+// of a running process may be making the store right now and is left alone.
+void sweep_dead_side_stores(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path store(path);
+    const fs::path folder = store.parent_path().empty() ? fs::path(".") : store.parent_path();
+    const std::string prefix = store.filename().string() + std::string(kSideInfix);
+    std::vector<fs::path> dead;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        pid_t pid = 0;
+        const auto [digits_end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (parsed != std::errc() || digits_end == rest.data() || pid <= 0) continue;
+        const std::string_view suffix(digits_end,
+                                      static_cast<size_t>(rest.data() + rest.size() - digits_end));
+        if (std::none_of(std::begin(kStoreSuffixes), std::end(kStoreSuffixes),
+                         [&](const char* known) { return suffix == known; }))
+            continue;
+        // EPERM: the process runs, under another user.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        dead.push_back(it->path());
+    }
+    for (const fs::path& file : dead) fs::remove(file, ec);
+}
+
 bool sync_path(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return false;
@@ -55,18 +95,20 @@ bool sync_path(const std::string& path, int flags) {
 }
 
 void remove_store_files(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+    for (const char* suffix : kStoreSuffixes) ::unlink((path + suffix).c_str());
 }
 
-// A store that does not exist yet is made under a name of its own beside the final one, without
-// syncing its steps (the switch to the log, the table), synced once as a whole and then linked into
-// place, the folder synced last. That costs two syncs where making it in place costs six, and a crash
-// on the way leaves either no store or a whole empty one, never a half-made one that would not open
-// again. Whatever goes wrong here leaves the store to be made in place, as before.
-void make_new_store(const std::string& path) {
-    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return;
-    // One name per process: two programs making the same store at once never share a half-made file.
-    const std::string side = path + ".new-" + std::to_string(::getpid());
+// A store that does not exist yet is made under its side name beside the final one, without syncing
+// its steps (the switch to the log, the table), synced once as a whole and then linked into place. A
+// crash on the way leaves either no store or a whole empty one, never a half-made one that would not
+// open again. The folder is not synced here: nothing is stored in the new store before its first
+// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
+// and that covers the link too; a link lost before then loses an empty store, which the next start
+// makes again. Whatever goes wrong here leaves the store to be made in place, as before. Answers
+// whether this process put a new store in place.
+bool make_new_store(const std::string& path) {
+    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
+    const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());
     remove_store_files(side);  // left by an earlier process of the same number that died here
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(side.c_str(), &raw,
@@ -82,9 +124,7 @@ void make_new_store(const std::string& path) {
     // A link never replaces a store that another program has made meanwhile, as a rename would.
     made = made && ::link(side.c_str(), path.c_str()) == 0;
     remove_store_files(side);
-    if (!made) return;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    sync_path(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+    return made;
 }
 
 // Resets a prepared statement when one use of it ends, whatever the outcome, so no read lock lingers
@@ -155,6 +195,8 @@ struct KeyValueStore::Impl {
     std::mutex mutex;
     // Declared before the statements, so they are finalised before the connection closes.
     Database db;
+    // After the connection, so its helper has stopped before the connection closes.
+    std::unique_ptr<StoreCheckpointer> checkpointer;
     bool persistent = false;
     Statement select;
     Statement upsert;
@@ -165,6 +207,7 @@ struct KeyValueStore::Impl {
     Statement rollback;
 
     void close() {
+        checkpointer.reset();
         select.reset();
         upsert.reset();
         erase_one.reset();
@@ -178,11 +221,16 @@ struct KeyValueStore::Impl {
     // Leaves the store either fully ready or closed, with `error` saying why.
     bool open(const std::string& path, std::string& error) {
         close();
-        if (path != kMemoryPath) make_new_store(path);
+        if (path != kMemoryPath) {
+            sweep_dead_side_stores(path);
+            make_new_store(path);
+        }
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
-        const int rc = sqlite3_open_v2(
-            path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Every commit syncs (below), so the log's writes of a commit may wait for that sync, gathered.
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       GatheringVfsName());
         db.reset(raw);  // a failed open still hands back a handle to close
         if (rc != SQLITE_OK) return fail(error);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -192,6 +240,11 @@ struct KeyValueStore::Impl {
             std::string(kPageSize) + "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;" + kTable;
         if (sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error);
         if (!limit_log()) return fail(error);
+        if (path != kMemoryPath) {
+            // Folds the log back into the store on a thread of its own, not inside the save that fills it.
+            checkpointer = std::make_unique<StoreCheckpointer>(mutex, db.get());
+            checkpointer->Attach();
+        }
         if (!prepare(select, "SELECT kind, value FROM key_values WHERE key = ?1") ||
             // An update keeps the row and writes its pages over in place; a replace would delete the
             // row first and free its overflow pages, which a SQLite built with secure delete writes
@@ -304,6 +357,15 @@ KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<I
 }
 
 KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::Close(CloseMode mode) {
+    std::lock_guard lock(_impl->mutex);
+    if (!_impl->db) return;
+    if (mode == CloseMode::KeepLog)
+        sqlite3_db_config(_impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    _impl->close();
+    _impl->persistent = false;
+}
 
 bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
 

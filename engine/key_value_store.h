@@ -19,6 +19,14 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
 
+    // How Close ends the connection. Every committed write is in the store's log, synced, when its
+    // commit returns; folding the log back into the store costs two more syncs. A program about to end
+    // may leave the log for the next open to read back (KeepLog), as a crash would leave it.
+    enum class CloseMode { FoldLog, KeepLog };
+    // Ends the connection at once (the destructor folds the log, as FoldLog does); afterwards reads
+    // answer defaults and writes are dropped, as with a store that failed to open.
+    void Close(CloseMode mode = CloseMode::FoldLog);
+
     bool IsPersistent() const;
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.

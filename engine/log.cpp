@@ -52,6 +52,10 @@ void MemoryLogSink::Clear() {
     _lines.clear();
 }
 
+void SeverityFilterLogSink::Write(LogSeverity severity, std::string_view line) {
+    if (_lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest)) _next.Write(severity, line);
+}
+
 LogSink& CurrentLogSink() {
     LogSink* sink = g_sink.load(std::memory_order_acquire);
     return sink ? *sink : default_sink();

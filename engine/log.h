@@ -1,5 +1,6 @@
 #pragma once
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,19 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<Line> _lines;
+};
+
+// Passes the lines of `lowest` severity and above on to another sink and drops the rest; with no
+// severity it drops every line. The program puts one in front of its sink, so that its log level holds
+// for every line, also those written to the sink directly rather than through a levelled logger.
+class SeverityFilterLogSink final : public LogSink {
+public:
+    SeverityFilterLogSink(LogSink& next, std::optional<LogSeverity> lowest) : _next(next), _lowest(lowest) {}
+    void Write(LogSeverity severity, std::string_view line) override;
+
+private:
+    LogSink& _next;
+    std::optional<LogSeverity> _lowest;
 };
 
 LogSink& CurrentLogSink();

@@ -111,6 +111,8 @@ public:
         return out;
     }
     int ComponentCount() const { return static_cast<int>(_components.size()); }
+    // In the order they were added; one marked for destruction stays until the end of the frame.
+    Component& ComponentAt(int index) const { return *_components[static_cast<size_t>(index)]; }
 
 private:
     friend class Engine;

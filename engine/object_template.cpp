@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -279,6 +281,12 @@ public:
     // left to read such a text.
     bool Repeated() const { return _repeated; }
 
+    // For a reader that places each container's items itself: a member's name item (its value left
+    // to the caller) and the sort of an object's run of members, noting a repeated name.
+    TemplateJson::Item NameItem(std::string_view name) { return name_item(name); }
+    void SortMembers(TemplateJson::Item* items, std::size_t count) { sort_members(items, count); }
+    std::uint32_t KeepText(std::string_view text) { return keep(text); }
+
     bool Open(bool object, std::string_view name) {
         if (_depth_limit > 0 && static_cast<int>(_open.size()) >= _depth_limit) return false;
         Value value;
@@ -385,7 +393,12 @@ private:
     // An object's members in name order, as the general parser's objects hold them; a name met twice
     // is noted. Objects are small: insertion sort, comparing each name once against its place.
     void sort_members(TemplateJson::Item* items, std::size_t count) {
+        // Names mostly differ in their first byte: that decides without a call.
         const auto compare = [this](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+            const char* x = _out.texts.data() + a.name_first;
+            const char* y = _out.texts.data() + b.name_first;
+            if (a.name_size > 0 && b.name_size > 0 && *x != *y)
+                return static_cast<unsigned char>(*x) < static_cast<unsigned char>(*y) ? -1 : 1;
             return _out.Name(a).compare(_out.Name(b));
         };
         if (count > 32) {
@@ -434,9 +447,167 @@ struct FastReader {
     bool busy = false;
 };
 
-// Reads the text with the fast parser; false when it cannot vouch for reading it exactly as the
+// The document parser, kept per thread with its buffers between templates. It parses with the best
+// instructions the processor has, chosen when it first runs.
+struct DocumentReader {
+    simdjson::dom::parser parser;
+    std::string padded;
+    bool busy = false;
+};
+
+// Two forms that the document parser reads otherwise than the stream reader: "-0", an integer for the
+// general parser that the document cannot tell from 0; and a negative exponent, which may underflow,
+// a case the stream reader leaves to the general parser. Texts holding either (even inside a text)
+// take the stream reader's way.
+bool document_reads_alike(std::string_view json) {
+    const char* const begin = json.data();
+    const char* const end = begin + json.size();
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '-', end - at))); ++at) {
+        if (at > begin && (at[-1] == 'e' || at[-1] == 'E')) return false;
+        if (at + 1 < end && at[1] == '0') {
+            const char next = at + 2 < end ? at[2] : ' ';
+            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) return false;
+        }
+    }
+    return true;
+}
+
+// Copies a parsed document into the flat lists. The document knows each container's count, so a
+// container's run of items is placed when it is met and filled as its values are copied, with no
+// gathering on the side. Its names and texts are valid UTF-8 as they stand: the parser checks the
+// text as UTF-8 and refuses an escape of half a surrogate pair.
+class DocumentCopy {
+public:
+    DocumentCopy(TemplateJson& out, TreeBuilder& names) : _out(out), _names(names) {}
+
+    bool Copy(simdjson::dom::element json, int depth) {
+        Value value;
+        switch (json.type()) {
+            case simdjson::dom::element_type::OBJECT:
+                return container(json, depth, true);
+            case simdjson::dom::element_type::ARRAY:
+                return container(json, depth, false);
+            case simdjson::dom::element_type::STRING: {
+                std::string_view text;
+                if (json.get_string().get(text)) return false;
+                value.kind = Kind::String;
+                value.first = _names.KeepText(text);
+                value.size = static_cast<std::uint32_t>(text.size());
+                break;
+            }
+            case simdjson::dom::element_type::INT64: {
+                const std::int64_t n = json.get_int64().value_unsafe();
+                if (n < 0) {
+                    value.kind = Kind::Integer;
+                    value.integer = n;
+                } else {
+                    value.kind = Kind::Unsigned;
+                    value.unsigned_integer = static_cast<std::uint64_t>(n);
+                }
+                break;
+            }
+            case simdjson::dom::element_type::UINT64:
+                value.kind = Kind::Unsigned;
+                value.unsigned_integer = json.get_uint64().value_unsafe();
+                break;
+            case simdjson::dom::element_type::DOUBLE: {
+                const double n = json.get_double().value_unsafe();
+                // The stream reader leaves the range below a double's normal values to the general parser.
+                if (std::fpclassify(n) == FP_SUBNORMAL) return false;
+                value.kind = Kind::Float;
+                value.real = n;
+                break;
+            }
+            case simdjson::dom::element_type::BOOL:
+                value.kind = Kind::Bool;
+                value.flag = json.get_bool().value_unsafe();
+                break;
+            case simdjson::dom::element_type::NULL_VALUE:
+                break;
+        }
+        _out.values.push_back(value);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kSaturated = 0xFFFFFF;  // the document's counts stop there
+
+    template <class Container>
+    static std::size_t count_of(const Container& container) {
+        std::size_t count = container.size();
+        if (count >= kSaturated) count = static_cast<std::size_t>(std::distance(container.begin(), container.end()));
+        return count;
+    }
+
+    bool container(simdjson::dom::element json, int depth, bool object) {
+        if (depth >= kMaxJsonDepth) return false;  // as the stream reader's limit
+        const auto at = static_cast<std::uint32_t>(_out.values.size());
+        Value value;
+        value.kind = object ? Kind::Object : Kind::Array;
+        _out.values.push_back(value);
+        const auto first = static_cast<std::uint32_t>(_out.items.size());
+        std::uint32_t size = 0;
+        if (object) {
+            const simdjson::dom::object members = json.get_object().value_unsafe();
+            size = static_cast<std::uint32_t>(count_of(members));
+            _out.items.resize(first + size);
+            std::uint32_t i = first;
+            for (const simdjson::dom::key_value_pair member : members) {
+                TemplateJson::Item item = _names.NameItem(member.key);
+                item.value = static_cast<std::uint32_t>(_out.values.size());
+                _out.items[i++] = item;
+                if (!Copy(member.value, depth + 1)) return false;
+            }
+            _names.SortMembers(_out.items.data() + first, size);
+        } else {
+            const simdjson::dom::array elements = json.get_array().value_unsafe();
+            size = static_cast<std::uint32_t>(count_of(elements));
+            _out.items.resize(first + size);
+            std::uint32_t i = first;
+            for (const simdjson::dom::element element : elements) {
+                _out.items[i++].value = static_cast<std::uint32_t>(_out.values.size());
+                if (!Copy(element, depth + 1)) return false;
+            }
+        }
+        _out.values[at].first = first;
+        _out.values[at].size = size;
+        return true;
+    }
+
+    TemplateJson& _out;
+    TreeBuilder& _names;
+};
+
+// Reads the text with the document parser; false when it cannot vouch for reading it exactly as the
+// general parser would (as the stream reader below), and when an object repeats a name.
+bool read_document(std::string_view json, TemplateJson& out) {
+    thread_local DocumentReader reader;
+    if (reader.busy || !document_reads_alike(json)) return false;
+    reader.busy = true;
+    struct Release {
+        DocumentReader& reader;
+        ~Release() { reader.busy = false; }
+    } release{reader};
+    simdjson::dom::element root;
+    reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+    reader.padded.assign(json);
+    reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
+    if (reader.parser.parse(reader.padded.data(), json.size(), false).get(root)) return false;
+    if (root.type() != simdjson::dom::element_type::OBJECT && root.type() != simdjson::dom::element_type::ARRAY)
+        return false;
+    // A template holds about one value in every 25 bytes: room for all of them at once, rather than
+    // growing (and copying) the lists on the way.
+    out.texts.reserve(json.size() / 4);
+    out.values.reserve(json.size() / 16);
+    out.items.reserve(json.size() / 16);
+    TreeBuilder names(out, kMaxJsonDepth);
+    DocumentCopy copy(out, names);
+    return copy.Copy(root, 0) && !names.Repeated();
+}
+
+// Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
 // general parser would (see json_scan.h), and when an object repeats a name.
-bool read_fast(std::string_view json, TemplateJson& out) {
+bool read_stream(std::string_view json, TemplateJson& out) {
     thread_local FastReader reader;
     if (reader.busy) return false;
     reader.busy = true;
@@ -453,6 +624,18 @@ bool read_fast(std::string_view json, TemplateJson& out) {
     // A text deeper than the limit is left to the general parser, which says how deep it is.
     TreeBuilder builder(out, kMaxJsonDepth);
     return json_scan::Walk(root, {}, reader.scan.End(), builder) && reader.scan.AtEnd() && !builder.Repeated();
+}
+
+// The text read by one of the fast readers, the document parser first.
+bool read_fast(std::string_view json, TemplateJson& out) {
+    if (read_document(json, out)) return true;
+    out = TemplateJson{};
+    return read_stream(json, out);
+}
+
+bool is_read_by_document(std::string_view json) {
+    TemplateJson document;
+    return read_document(json, document);
 }
 
 // The general parser's document, as the fast parser would have read it.
@@ -752,6 +935,8 @@ std::string path_of(const Object& object, const Object& root) {
 }
 
 }  // namespace
+
+bool detail::IsReadByDocument(std::string_view json) { return is_read_by_document(json); }
 
 bool detail::IsReadFast(std::string_view json) {
     TemplateJson document;
@@ -1131,10 +1316,6 @@ Object& Instantiate(const Object& source, Object* parent) {
             if (const Object* child = at.Child(c); !child->IsDestroyed())
                 order.push_back({child, static_cast<int>(i)});
     }
-    std::unordered_map<const Object*, std::vector<Component*>> components;
-    for (Component* c : source.GetComponentsInChildren<Component>(true))
-        components[&c->GetObject()].push_back(c);
-
     CopyMap map;
     std::vector<Object*> made(order.size());
     std::vector<Component*> copies;
@@ -1153,26 +1334,28 @@ Object& Instantiate(const Object& source, Object* parent) {
             made[i] = &copy;
             map.Add(from, copy);
         }
-        for (size_t i = 0; i < order.size(); ++i) {
-            auto it = components.find(order[i].source);
-            if (it == components.end()) continue;
-            for (Component* from : it->second) {
-                const ComponentType* type = from->TypeFields();
-                if (!type || !type->add_copy) {
-                    ReportMessage(LogSeverity::Warning,
-                                  "Instantiate: " + TypeName(typeid(*from)) + " on " +
-                                      path_of(*order[i].source, source) +
-                                      " cannot copy itself and is left out of the copy");
-                    continue;
-                }
-                Component& copy = type->add_copy(*made[i]);
-                type->copy(*from, copy);
-                const auto* from_behaviour = dynamic_cast<const Behaviour*>(from);
-                if (auto* copy_behaviour = dynamic_cast<Behaviour*>(&copy); copy_behaviour && from_behaviour)
-                    copy_behaviour->SetEnabled(from_behaviour->Enabled());
-                map.Add(*from, copy);
-                copies.push_back(&copy);
+        // Each object's own components as they stand before any is copied, in their order: a copy's
+        // hooks that change the source do not change what is copied.
+        std::vector<std::pair<size_t, Component*>> from_list;
+        for (size_t i = 0; i < order.size(); ++i)
+            for (int c = 0; c < order[i].source->ComponentCount(); ++c)
+                if (Component& from = order[i].source->ComponentAt(c); !from.IsDestroyed())
+                    from_list.emplace_back(i, &from);
+        for (const auto& [i, from] : from_list) {
+            const ComponentType* type = from->TypeFields();
+            if (!type || !type->add_copy) {
+                ReportMessage(LogSeverity::Warning, "Instantiate: " + TypeName(typeid(*from)) + " on " +
+                                                        path_of(*order[i].source, source) +
+                                                        " cannot copy itself and is left out of the copy");
+                continue;
             }
+            Component& copy = type->add_copy(*made[i]);
+            type->copy(*from, copy);
+            if (const Behaviour* from_behaviour = from->AsBehaviour())
+                if (Behaviour* copy_behaviour = copy.AsBehaviour())
+                    copy_behaviour->SetEnabled(from_behaviour->Enabled());
+            map.Add(*from, copy);
+            copies.push_back(&copy);
         }
         for (Component* copy : copies) copy->TypeFields()->remap(*copy, map);
     } catch (...) {

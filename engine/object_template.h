@@ -28,6 +28,8 @@ Object& BuildFromTemplate(const ObjectTemplate& source, Object* parent, const Ve
 // readers take it and read the same values.
 bool IsReadFast(std::string_view json);
 bool ReadersAgree(std::string_view json);
+// True when the first of the fast readers, the document parser, takes the text.
+bool IsReadByDocument(std::string_view json);
 }  // namespace detail
 
 // The pairs of source and copy made by one copy of a live subtree.

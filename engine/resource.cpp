@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_direct.h"
 #include "engine/object_template.h"
 
 namespace engine {
@@ -133,8 +134,98 @@ std::shared_ptr<const DataAsset> DataAsset::Parse(std::string_view json, std::st
     return std::make_shared<const DataAsset>(std::move(name), std::string(json));
 }
 
+namespace {
+
+// `count` numbers of a list of exactly so many, each as the general reader's number_at gives it.
+bool read_numbers_direct(JsonDirectValue& list, float* out, std::size_t count) {
+    if (!list.BeginArray()) return false;
+    JsonDirectValue element;
+    std::size_t read = 0;
+    for (; list.NextElement(element); ++read) {
+        double value = 0.0;
+        if (read == count || !element.ReadDouble(value) || !std::isfinite(value)) return false;
+        out[read] = static_cast<float>(value);
+    }
+    return !list.Failed() && read == count;
+}
+
+// One sprite entry in the documented form: its members each once, nothing else.
+bool read_sprite_direct(JsonDirectValue& entry, Sprite& sprite) {
+    if (!entry.BeginObject()) return false;
+    bool named = false, has_rect = false, has_pivot = false;
+    float rect[4] = {}, pivot[2] = {};
+    std::string_view key;
+    JsonDirectValue value;
+    while (entry.NextMember(key, value, named ? (has_rect ? "Pivot" : "Rect") : "Name")) {
+        if (key == "Name" && !named) {
+            std::string_view text;
+            if (!value.ReadString(text) || text.empty()) return false;
+            sprite.Name.assign(text);
+            named = true;
+        } else if (key == "Rect" && !has_rect) {
+            if (!read_numbers_direct(value, rect, 4)) return false;
+            has_rect = true;
+        } else if (key == "Pivot" && !has_pivot) {
+            if (!read_numbers_direct(value, pivot, 2)) return false;
+            has_pivot = true;
+        } else {
+            return false;  // another member, or one met twice: the general reader decides
+        }
+    }
+    if (entry.Failed() || !named || !has_rect || rect[2] < 0.f || rect[3] < 0.f) return false;
+    sprite.X = rect[0];
+    sprite.Y = rect[1];
+    sprite.Width = rect[2];
+    sprite.Height = rect[3];
+    sprite.PivotX = has_pivot ? pivot[0] : rect[2] / 2.f;
+    sprite.PivotY = has_pivot ? pivot[1] : rect[3] / 2.f;
+    return true;
+}
+
+}  // namespace
+
+// Atlases are read at start-up, before their first sprite is shown: an atlas in the documented form is
+// read in one pass of the fast parser; anything else (a fault, an extra member, a name met twice) is
+// left to the general reader, whose answer and error text stand.
+bool SpriteAtlas::read_direct(std::string_view json, SpriteAtlas& atlas) {
+    JsonDirectText text;
+    JsonDirectValue root;
+    if (!text.Begin(json, root) || !root.BeginObject()) return false;
+    std::string_view key;
+    JsonDirectValue sprites;
+    bool listed = false;
+    while (root.NextMember(key, sprites, "Sprites")) {
+        if (key != "Sprites" || listed || !sprites.BeginArray()) return false;
+        listed = true;
+        JsonDirectValue entry;
+        while (sprites.NextElement(entry)) {
+            Sprite sprite;
+            if (!read_sprite_direct(entry, sprite)) return false;
+            sprite.AtlasName = atlas._name;
+            if (!atlas._by_name.emplace(sprite.Name, atlas._sprites.size()).second) return false;
+            atlas._sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));
+        }
+        if (sprites.Failed()) return false;
+    }
+    return listed && text.Finish();
+}
+
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Parse(std::string_view json, std::string name,
                                                       std::string* error) {
+    {
+        std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas(name));
+        if (read_direct(json, *atlas)) return atlas;
+    }
+    return detail::ParseSpriteAtlasGenerally(json, std::move(name), error);
+}
+
+bool detail::IsSpriteAtlasReadDirectly(std::string_view json) {
+    SpriteAtlas atlas("");
+    return SpriteAtlas::read_direct(json, atlas);
+}
+
+std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string_view json, std::string name,
+                                                                     std::string* error) {
     const std::string what = "sprite atlas '" + name + "'";
     std::optional<Json> root = parse_object(json, what, error);
     if (!root) return nullptr;

@@ -11,6 +11,15 @@
 namespace engine {
 
 class ObjectTemplate;
+class SpriteAtlas;
+
+namespace detail {
+// For tests, which see that both ways of reading an atlas give one answer: the atlas as the general
+// JSON parser reads it (the one Parse falls back to), and whether Parse reads the text the fast way.
+std::shared_ptr<const SpriteAtlas> ParseSpriteAtlasGenerally(std::string_view json, std::string name,
+                                                             std::string* error);
+bool IsSpriteAtlasReadDirectly(std::string_view json);
+}  // namespace detail
 
 // The kinds of asset the engine loads by name, from bundles and from the built-in resources. The
 // numbers are stored in bundle files: never renumber them.
@@ -90,7 +99,12 @@ public:
     std::vector<std::string> SpriteNames() const;
 
 private:
+    friend std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string_view, std::string,
+                                                                              std::string*);
+    friend bool detail::IsSpriteAtlasReadDirectly(std::string_view json);
     explicit SpriteAtlas(std::string name) : _name(std::move(name)) {}
+    // Fills an empty atlas from a text in the documented form; false for any other text.
+    static bool read_direct(std::string_view json, SpriteAtlas& atlas);
     std::string _name;
     std::vector<std::shared_ptr<const Sprite>> _sprites;
     std::unordered_map<std::string, size_t> _by_name;

@@ -110,28 +110,29 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
 // save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
-// otherwise the next sublevel of the restaurant. The other restaurants' sublevels are left to
+// otherwise the next sublevel of the restaurant; then it goes on from the lobby into the second
+// restaurant, which the first one's keys open. The other restaurants' sublevels are left to
 // `quillbrook play --all`, which prints them in seconds; under the sanitizers one restaurant is what
 // the suite can afford.
-TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
+TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEntersTheNext) {
     play.all = true;
-    play.restaurant = 1;
+    play.stop_after = [](const PlayedLevel& level) { return level.level_id / 1000 == 2; };
     play.log_level = vexa::Logger::LogLevel::Log;
     engine::MemoryLogSink log;
     engine::SetLogSink(&log);
     const nlohmann::json doc = PlayJson();
     engine::SetLogSink(nullptr);
-    ASSERT_EQ(doc["levels"].size(), 18u) << doc.dump(2);
+    ASSERT_EQ(doc["levels"].size(), 19u) << doc.dump(2);
     std::string not_passed;
     std::vector<int> order;
-    for (const nlohmann::json& level : doc["levels"]) {
+    for (size_t i = 0; i < 18; ++i) {
+        const nlohmann::json& level = doc["levels"][i];
         EXPECT_EQ(level["level"].get<int>() / 1000, 1) << "a sublevel of another restaurant was played";
         if (level["result"] != "passed") not_passed += " " + std::to_string(level["level"].get<int>());
         order.push_back(level["level"].get<int>());
     }
     EXPECT_EQ(not_passed, "") << "sublevels of restaurant 1 the robot cannot pass";
-    EXPECT_EQ(doc["summary"]["passed"], 18);
-    EXPECT_EQ(doc["levels"].back()["level"], 1063);
+    EXPECT_EQ(doc["levels"][17]["level"], 1063);
     std::sort(order.begin(), order.end());
     EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "a sublevel was played twice";
 
@@ -139,9 +140,15 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurant) {
     EXPECT_EQ(doc["levels"][1]["level"], 1021) << "the level list's guide leads from the first win to the next level";
     EXPECT_EQ(doc["levels"][2]["level"], 1031) << "and after it to the level behind the key box";
     for (const char* step : {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
-                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched"})
+                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched",
+                             "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
         EXPECT_TRUE(log.Contains(step)) << step;
-    EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel of the restaurant was reached by taps";
+    // The new restaurant's window and its opening are left behind on the map, and the marker opens
+    // the second restaurant's first level.
+    const nlohmann::json& next = doc["levels"][18];
+    EXPECT_EQ(next["level"], 2011);
+    EXPECT_NE(next["result"], "not played") << next.dump(2);
+    EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
 }
 
 // The robot in a level of the real game: registered disabled, it hears every order from the start,

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +27,25 @@ class RunnerTest : public game::testing::ProgramRunTest {
 protected:
     RunnerTest() { options.log_level = vexa::Logger::LogLevel::Log; }
 };
+
+// The summary's wallet line, and its energy.
+std::string WalletLine(const std::string& summary) {
+    const size_t at = summary.find("wallet: ");
+    return at == std::string::npos ? std::string() : summary.substr(at, summary.find('\n', at) - at);
+}
+int Energy(const std::string& wallet_line) {
+    const size_t slash = wallet_line.find('/');
+    const size_t start = wallet_line.rfind(' ', slash);
+    return slash == std::string::npos ? -1 : std::stoi(wallet_line.substr(start + 1, slash - start - 1));
+}
+
+// A second run reads the save the first one left: nothing is granted twice, and entering the level
+// again charges one more energy.
+void ExpectTheWalletOfAReturningPlayer(const std::string& first, const std::string& second) {
+    auto without_energy = [](const std::string& line) { return line.substr(0, line.find(" diamonds")); };
+    EXPECT_EQ(without_energy(WalletLine(second)), without_energy(WalletLine(first)));
+    EXPECT_EQ(Energy(WalletLine(second)), Energy(WalletLine(first)) - 1) << second;
+}
 
 TEST_F(RunnerTest, StartsTheFrameworkAndSummarisesTheRun) {
     options.frames = 60;  // one second: each framework manager takes at least a frame to start
@@ -43,22 +67,9 @@ TEST_F(RunnerTest, TheSummaryNamesTheFirstSceneAndTheWallet) {
     EXPECT_NE(first.str().find("scene: the level scene, level 1011"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("wallet: "), std::string::npos) << first.str();
     EXPECT_EQ(first.str().find("wallet: 0 coins"), std::string::npos) << first.str();
-    // The second run reads the save the first one left: nothing is granted twice, and entering the
-    // level again charges one more energy.
     std::ostringstream second;
     ASSERT_EQ(game::Run(options, second), 0);
-    auto wallet_line = [](const std::string& text) {
-        const size_t at = text.find("wallet: ");
-        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-    };
-    auto energy = [](const std::string& line) {
-        const size_t slash = line.find('/');
-        const size_t start = line.rfind(' ', slash);
-        return slash == std::string::npos ? -1 : std::stoi(line.substr(start + 1, slash - start - 1));
-    };
-    auto without_energy = [](const std::string& line) { return line.substr(0, line.find(" diamonds")); };
-    EXPECT_EQ(without_energy(wallet_line(second.str())), without_energy(wallet_line(first.str())));
-    EXPECT_EQ(energy(wallet_line(second.str())), energy(wallet_line(first.str())) - 1) << second.str();
+    ExpectTheWalletOfAReturningPlayer(first.str(), second.str());
 }
 
 // The device id the start-up draws for an install whose device gives none, as the run left it.
@@ -95,6 +106,49 @@ TEST_F(RunnerTest, AGivenSeedIsNamedAndAChosenOneIsNamedForTheReplay) {
     EXPECT_EQ(line, "seed: " + std::to_string(named) + " (chosen; --seed " + std::to_string(named) +
                         " replays the run)");
     EXPECT_EQ(SeedLine(run("replayed", named).first), "seed: " + std::to_string(named));
+}
+
+// The program's own run ends its process once the summary is out, without the teardown: the summary
+// is whole, the exit code is the run's, the store's log is left as it was, and the next run finds the
+// save and the device id the first one left, as after a whole teardown.
+TEST_F(RunnerTest, AProcessEndedAfterTheSummaryKeepsItsSave) {
+    options.frames = 300;
+    options.package_dir = QB_TEST_PACKAGE_DIR;
+    options.seed = 7;
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    std::cout.flush();
+    std::fflush(nullptr);  // nothing buffered before the fork is written twice
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::dup2(pipe_fds[1], STDOUT_FILENO);
+        game::RunOptions ending = options;
+        ending.end_process_after_summary = true;
+        game::Run(ending, std::cout);
+        _exit(99);  // Run returned: the process was not ended
+    }
+    ::close(pipe_fds[1]);
+    std::string first;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        first.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << first;
+    EXPECT_NE(first.find("scene: the level scene, level 1011"), std::string::npos) << first;
+    EXPECT_NE(first.find("  analytics: "), std::string::npos) << "the summary's last line:\n" << first;
+    EXPECT_TRUE(fs::exists(fs::path(options.data_dir) / "prefs.sqlite-wal")) << "left for the next open";
+    const std::string device_id = KeptDeviceId(options.data_dir);
+    EXPECT_EQ(device_id.size(), 32u);
+
+    std::ostringstream second;
+    ASSERT_EQ(game::Run(options, second), 0);
+    ExpectTheWalletOfAReturningPlayer(first, second.str());
+    EXPECT_EQ(KeptDeviceId(options.data_dir), device_id);
 }
 
 TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {

@@ -93,6 +93,23 @@ TEST_F(AssetBundleTest, EveryKindReadsBackAsWritten) {
     EXPECT_EQ(scene->Name(), "config/sample/emptyscene");  // known by its resource path
 }
 
+// The warm-up runs beside the start-up's own first bundle reads: both set the library's tables up at
+// once, and the reads still decipher every byte.
+TEST_F(AssetBundleTest, ReadsBackWhileTheCryptoWarmsUp) {
+    const std::string path = WriteSample();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const CryptoWarmUp warm_up;
+        std::string error;
+        auto bundle = AssetBundle::LoadFromFile(path, &error);
+        ASSERT_NE(bundle, nullptr) << error;
+        auto text = bundle->LoadAsset<TextAsset>("world", &error);
+        ASSERT_NE(text, nullptr) << error;
+        EXPECT_EQ(text->Text(), R"({"rows": [1, 2, 3]})");
+        EXPECT_EQ(bundle->LoadAsset<TextAsset>("odd")->Text(), std::string(37, 'q'));
+    }
+}
+
 TEST_F(AssetBundleTest, AnAssetIsMadeOnceAndAskedByKind) {
     auto bundle = AssetBundle::LoadFromFile(WriteSample());
     ASSERT_NE(bundle, nullptr);

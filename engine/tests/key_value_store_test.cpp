@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/file_system.h"
@@ -327,6 +329,94 @@ TEST_F(KeyValueStoreTest, ANewStoreIsMadeWholeBesideItsNameAndPutInPlace) {
         EXPECT_EQ(reader.Text("PRAGMA journal_mode"), "wal");
         EXPECT_EQ(reader.Number("PRAGMA page_size"), 16384);
         EXPECT_EQ(reader.Number("SELECT value FROM key_values WHERE key = 'level'"), 12);
+    }
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// The files of the store's folder, by name, in order.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process that died while making a store leaves its half-made files under its side name; the next
+// open sweeps those of processes that are gone, whether the store was made meanwhile or not, and
+// leaves those of a running process and every other name alone.
+TEST_F(KeyValueStoreTest, HalfMadeStoresOfEndedProcessesAreSweptAtOpen) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> swept = {"store.db.new-" + ended, "store.db.new-" + ended + "-wal",
+                                            "store.db.new-" + ended + "-shm",
+                                            "store.db.new-" + ended + "-journal"};
+    const std::vector<std::string> kept = {"other.db.new-" + ended, "store.db.new-" + ended + ".bak",
+                                           "store.db.new-" + running, "store.db.new-x"};
+    for (const bool store_made_before : {false, true}) {
+        SCOPED_TRACE(store_made_before ? "beside a store" : "before the store is made");
+        std::filesystem::remove(path);
+        if (store_made_before) KeyValueStore(path).SetInt("kept", 3);
+        for (const auto& names : {swept, kept})
+            for (const std::string& name : names)
+                ASSERT_TRUE(engine::files::WriteAllText(folder / name, "x"));
+        {
+            KeyValueStore store(path);
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("kept"), store_made_before ? 3 : 0);
+            store.SetInt("level", 4);
+        }
+        std::vector<std::string> expected = kept;
+        expected.push_back("store.db");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderNames(folder.Path()), expected);
+        for (const std::string& name : kept) std::filesystem::remove(folder / name);
+    }
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// Closing folds the log back into the store, or leaves it for the next open, as a program about to
+// end does: every committed write is read back either way, the store is whole, and the closed store
+// answers defaults and drops writes.
+TEST_F(KeyValueStoreTest, ACloseKeepingTheLogLosesNoCommittedWrite) {
+    struct Case {
+        const char* name;
+        KeyValueStore::CloseMode mode;
+        bool log_left;
+    };
+    for (const Case& c : {Case{"fold the log", KeyValueStore::CloseMode::FoldLog, false},
+                          Case{"keep the log", KeyValueStore::CloseMode::KeepLog, true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        {
+            KeyValueStore store(path);
+            store.SetInt("level", 12);
+            KeyValueStore::Batch batch(store);
+            ASSERT_TRUE(batch.SetString("save", std::string(40'000, 's')).SetFloat("volume", 0.5f).Commit());
+            store.Close(c.mode);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("level", -1), -1);
+            store.SetInt("level", 13);  // dropped: the store is closed
+            KeyValueStore::Batch late(store);
+            EXPECT_FALSE(late.SetInt("late", 1).Commit());
+            store.Close(c.mode);  // closing twice does nothing more
+        }
+        EXPECT_EQ(std::filesystem::exists(path + "-wal"), c.log_left);
+        {
+            KeyValueStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("level"), 12);
+            EXPECT_EQ(reopened.GetString("save"), std::string(40'000, 's'));
+            EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
+            EXPECT_FALSE(reopened.HasKey("late"));
+        }
+        RawConnection reader(path);
+        ASSERT_TRUE(reader.Opened());
+        EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
     }
     EXPECT_TRUE(sink.Lines().empty());
 }

@@ -378,6 +378,12 @@ TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences
     // The source is untouched: the copy is its only new child.
     EXPECT_EQ(source.ChildCount(), 3);
     EXPECT_EQ(icon.GetComponent<Link>()->target, &icon);
+
+    // The copy tells behaviours from plain components as the source does.
+    const Component& plain = *icon.GetComponent<Plain>();
+    EXPECT_EQ(plain.AsBehaviour(), nullptr);
+    EXPECT_EQ(static_cast<const Component&>(label).AsBehaviour(), &label);
+    EXPECT_EQ(const_cast<Label*>(copied_label)->AsBehaviour(), copied_label);
 }
 
 // A type whose properties fail, to see that no half-built copy stays behind.

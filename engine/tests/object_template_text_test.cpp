@@ -354,6 +354,48 @@ TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes
     }
 }
 
+// The fast way has two readers: the document parser first, then the stream reader for the forms the
+// document cannot tell apart. Whichever takes a text, it reads as the general parser does.
+TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
+    struct Case {
+        const char* name;
+        std::string json;
+        bool by_document;
+    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const Case cases[] = {
+        {"a plain template", R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
+        {"every kind of value",
+         R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e3, -0.25, -0.0, 18446744073709551615, {}, []]})",
+         true},
+        {"members against name order", R"({"z": 1, "name": "A", "b": {"y": [], "a": 2}})", true},
+        {"an integer minus zero", R"({"name": "A", "x": -0})", false},
+        {"minus zero at the end of a list", R"({"name": "A", "x": [1, -0]})", false},
+        {"a negative exponent", R"({"name": "A", "x": 25e-1})", false},
+        {"a number below a double's normal values", R"({"name": "A", "x": 1e-310})", false},
+        {"a byte-order mark", "\xef\xbb\xbf{\"name\": \"A\"}", false},
+        {"a repeated name", R"({"name": "A", "x": {"k": 1, "k": 2}})", false},
+        {"half a surrogate pair", R"({"name": "\ud800"})", false},
+        {"the other half of a pair", R"({"name": "A", "x": ["\udc00"]})", false},
+        {"a name with half a pair", R"({"name": "A", "\udbff": 1})", false},
+        {"a scalar root", "5", false},
+        {"nested to the limit", nested(432), true},
+        {"nested one past the limit", nested(433), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::detail::IsReadByDocument(c.json), c.by_document);
+        if (c.by_document) EXPECT_TRUE(engine::detail::IsReadFast(c.json));
+        EXPECT_EQ(engine::detail::ReadersAgree(c.json), engine::detail::IsReadFast(c.json));
+    }
+    // The forms left to the stream reader still read as the general parser reads them.
+    for (const char* json : {R"({"name": "A", "x": -0})", R"({"name": "A", "x": 25e-1})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_TRUE(engine::detail::IsReadFast(json));
+        EXPECT_TRUE(engine::detail::ReadersAgree(json));
+    }
+}
+
 // Every template the game ships is read by the fast reader, and both readers read it alike: a change
 // to the data or to either reader that sends a shipped template down the slow way, or reads it
 // otherwise, fails here.
@@ -365,6 +407,7 @@ TEST(ShippedTemplates, AreReadFastAndAlikeByBothReaders) {
         const auto text = engine::files::ReadAllText(entry.path().string());
         ASSERT_TRUE(text);
         EXPECT_TRUE(engine::detail::IsReadFast(*text));
+        EXPECT_TRUE(engine::detail::IsReadByDocument(*text));
         EXPECT_TRUE(engine::detail::ReadersAgree(*text));
         ++count;
     }

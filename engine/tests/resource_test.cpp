@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/resources.h"
@@ -67,6 +69,63 @@ TEST(SpriteAtlasParse, RefusesMalformedLists) {
     auto empty = SpriteAtlas::Parse(R"({"Sprites": []})", "empty");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->SpriteCount(), 0);
+}
+
+// Every atlas text reads as the general parser reads it: the same sprites, values bit for bit, or
+// the same error; the documented form is read the fast way and the rest is left to the general one.
+TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"shipped form",
+         R"({"Sprites": [{"Name": "icon", "Rect": [0, 0, 128, 128], "Pivot": [64, 64]},
+                         {"Name": "bar", "Rect": [128, 0, 32, 8]}]})",
+         true},
+        {"members in another order", R"({"Sprites": [{"Pivot": [1, 2], "Rect": [3, 4, 5, 6], "Name": "x"}]})", true},
+        {"fractions and exponents", R"({"Sprites": [{"Name": "f", "Rect": [0.1, -2.5e1, 1e-3, 16777217]}]})", true},
+        {"escaped name", R"({"Sprites": [{"Name": "caf\u00e9 \"1\"", "Rect": [0, 0, 1, 1]}]})", true},
+        {"empty list", R"({"Sprites": []})", true},
+        {"huge number", R"({"Sprites": [{"Name": "h", "Rect": [1e39, 0, 1, 1]}]})", true},
+        {"extra member", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1], "Tag": 1}]})", false},
+        {"extra root member", R"({"Version": 2, "Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}]})", false},
+        {"name twice", R"({"Sprites": [{"Name": "a", "Name": "b", "Rect": [0, 0, 1, 1]}]})", false},
+        {"list twice", R"({"Sprites": [], "Sprites": [{"Name": "b", "Rect": [0, 0, 1, 1]}]})", false},
+        {"sprite twice", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}, {"Name": "a", "Rect": [0, 0, 1, 1]}]})",
+         false},
+        {"no rect", R"({"Sprites": [{"Name": "a"}]})", false},
+        {"negative size", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, -1]}]})", false},
+        {"long rect", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1, 1]}]})", false},
+        {"text in rect", R"({"Sprites": [{"Name": "a", "Rect": [0, "0", 1, 1]}]})", false},
+        {"null pivot", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1], "Pivot": null}]})", false},
+        {"out of range", R"({"Sprites": [{"Name": "a", "Rect": [1e400, 0, 1, 1]}]})", false},
+        {"empty name", R"({"Sprites": [{"Name": "", "Rect": [0, 0, 1, 1]}]})", false},
+        {"a list at the top", R"([{"Sprites": []}])", false},
+        {"trailing text", R"({"Sprites": []} x)", false},
+        {"cut short", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]})", false},
+    };
+    const auto same_bits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::IsSpriteAtlasReadDirectly(c.json), c.direct);
+        std::string error, general_error;
+        const auto atlas = SpriteAtlas::Parse(c.json, "Atlas", &error);
+        const auto general = detail::ParseSpriteAtlasGenerally(c.json, "Atlas", &general_error);
+        ASSERT_EQ(atlas == nullptr, general == nullptr) << error << " / " << general_error;
+        EXPECT_EQ(error, general_error);
+        if (!atlas) continue;
+        ASSERT_EQ(atlas->SpriteNames(), general->SpriteNames());
+        for (const std::string& name : atlas->SpriteNames()) {
+            const auto a = atlas->GetSprite(name);
+            const auto b = general->GetSprite(name);
+            EXPECT_EQ(a->AtlasName, "Atlas");
+            EXPECT_EQ(a->AtlasName, b->AtlasName);
+            for (auto field : {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX, &Sprite::PivotY})
+                EXPECT_TRUE(same_bits((*a).*field, (*b).*field)) << name << ": " << (*a).*field << " vs " << (*b).*field;
+        }
+    }
 }
 
 TEST(AudioClipParse, NeedsALengthOfZeroOrMore) {

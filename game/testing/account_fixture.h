@@ -120,14 +120,17 @@ public:
         engine.GetKeyValueStore().SetString(std::string(kProject) + "_DeviceID", id);
     }
 
-    // Frames of `dt` until `done`, letting the network move between them, within the shared deadline
-    // of real waits.
+    // Frames until `done`, letting the network move between them, within the shared deadline of real
+    // waits. A frame takes `dt` of game time only while no exchange is under way: how long the server
+    // takes in real time must not move the game's clock, or a toast fades, a period comes round or a
+    // window's time runs out on a loaded machine and not on a quiet one.
     bool Settle(const std::function<bool()>& done, float dt = 1.f / 60.f) {
         return platform::testing::PollUntil(done, [&] {
-            RunFrames(1, dt);
+            RunFrames(1, ExchangeUnderWay() ? 0.f : dt);
             http->Wait(2);
         });
     }
+    bool ExchangeUnderWay() const { return api && api->ExchangesInFlight() > 0; }
     // Until no exchange is under way; a few frames more show that none follows.
     bool Idle() {
         bool idle = false;

@@ -296,6 +296,9 @@ TEST_F(AccountDeletionTest, ARefusedDeletionChangesNothingAndSaysWhy) {
          "delete account failed: code=AUTH_FAIL_ERROR, msg=the sign-in again did not succeed", false},
     };
     Open();
+    // The refresh that the expired token starts answers slowly, as on a loaded machine: the toast
+    // must still be up once everything has settled.
+    server->InjectFault("/refresh", Fault::Delayed(300));
     int refreshes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +318,7 @@ TEST_F(AccountDeletionTest, ARefusedDeletionChangesNothingAndSaysWhy) {
         EXPECT_TRUE(IsOpen(window));
         EXPECT_EQ(WaitingHolds(), 0);
         refreshes += Requests("/refresh");
+        EXPECT_TRUE(RunUntil([&] { return !Notice(); }, 200)) << "the question has closed";
     }
     EXPECT_GE(refreshes, 1) << "the expired token was refreshed";
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+struct sqlite3_vfs;
+
+namespace engine {
+
+// An SQLite file layer over another that gathers a write-ahead log's writes between two syncs into
+// one write, issued just before the sync. SQLite writes each log frame as two calls (a 24-byte header,
+// then the page), so a save of nine pages costs eighteen system calls; gathered, it costs two (the
+// layer below takes under 128 KB a call). The file
+// receives the same bytes at the same offsets and is synced at the same points, so what a sync makes
+// durable is unchanged. Bytes not yet written are never visible to a reader: a read, a size query, a
+// truncation or a close writes them first, and so does the commit's publication to other connections
+// (the barrier and locks of the shared index). Meant for connections that sync every commit
+// (synchronous=FULL): with fewer syncs a failed late write could no longer fail its commit.
+//
+// Answers the name to pass to sqlite3_open_v2, registering the layer over the default one on first
+// use; null when it cannot be registered (the caller then opens through the default).
+const char* GatheringVfsName();
+
+// Registers a gathering layer named `name` over `base` (tests stack it over layers of their own).
+// `name` must outlive the process's use of SQLite. False when SQLite refuses it.
+bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
+
+// Called after a gathered write has landed and before the sync that follows it, so a test can end
+// the process in exactly that gap. Null (the default) calls nothing.
+using GatheredWriteHook = void (*)();
+void SetGatheredWriteHookForTesting(GatheredWriteHook hook);
+
+}  // namespace engine

@@ -1,0 +1,334 @@
+#include "engine/sqlite_vfs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/key_value_store.h"
+#include "engine/testing/temp_folder.h"
+
+namespace {
+
+// A file layer that passes every call on to the one below it and keeps what it sees: each file's
+// bytes as written through it, each write call, and a copy of a file's bytes at every sync. Stacked
+// above and below the gathering layer, it shows what SQLite asked for and what reached the file.
+class Recorder {
+public:
+    struct Sync {
+        bool log = false;
+        std::string bytes;
+        bool operator==(const Sync&) const = default;
+    };
+
+    Recorder(const char* name, sqlite3_vfs* below) : _name(name) {
+        _vfs.iVersion = 1;
+        _vfs.szOsFile = static_cast<int>(sizeof(File)) + below->szOsFile;
+        _vfs.mxPathname = below->mxPathname;
+        _vfs.zName = _name.c_str();
+        _vfs.pAppData = this;
+        _below = below;
+        _vfs.xOpen = open;
+        _vfs.xDelete = [](sqlite3_vfs* v, const char* n, int s) {
+            return below_of(v).xDelete(&below_of(v), n, s);
+        };
+        _vfs.xAccess = [](sqlite3_vfs* v, const char* n, int f, int* r) {
+            return below_of(v).xAccess(&below_of(v), n, f, r);
+        };
+        _vfs.xFullPathname = [](sqlite3_vfs* v, const char* n, int s, char* o) {
+            return below_of(v).xFullPathname(&below_of(v), n, s, o);
+        };
+        _vfs.xRandomness = [](sqlite3_vfs* v, int s, char* o) {
+            return below_of(v).xRandomness(&below_of(v), s, o);
+        };
+        _vfs.xSleep = [](sqlite3_vfs* v, int us) { return below_of(v).xSleep(&below_of(v), us); };
+        _vfs.xCurrentTime = [](sqlite3_vfs* v, double* o) {
+            return below_of(v).xCurrentTime(&below_of(v), o);
+        };
+        sqlite3_vfs_register(&_vfs, 0);
+    }
+    ~Recorder() { sqlite3_vfs_unregister(&_vfs); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    sqlite3_vfs* Vfs() { return &_vfs; }
+    const std::vector<Sync>& Syncs() const { return _syncs; }
+    int LogWrites() const { return _log_writes; }
+    int LogSyncs() const {
+        int count = 0;
+        for (const Sync& sync : _syncs) count += sync.log ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct File {
+        sqlite3_file handle;
+        sqlite3_file* real;
+        Recorder* owner;
+        bool log;
+        std::string* bytes;
+    };
+    static sqlite3_vfs& below_of(sqlite3_vfs* vfs) { return *static_cast<Recorder*>(vfs->pAppData)->_below; }
+    static File& file_of(sqlite3_file* handle) { return *reinterpret_cast<File*>(handle); }
+    static const sqlite3_io_methods& real(sqlite3_file* handle) { return *file_of(handle).real->pMethods; }
+
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* handle, int flags, int* out) {
+        Recorder& self = *static_cast<Recorder*>(vfs->pAppData);
+        File& file = file_of(handle);
+        file.real = reinterpret_cast<sqlite3_file*>(&file + 1);
+        file.real->pMethods = nullptr;
+        file.owner = &self;
+        file.log = (flags & SQLITE_OPEN_WAL) != 0;
+        file.bytes = &self._files[name ? name : ""];
+        const int rc = below_of(vfs).xOpen(&below_of(vfs), name, file.real, flags, out);
+        handle->pMethods = file.real->pMethods ? &methods : nullptr;
+        return rc;
+    }
+
+    static const sqlite3_io_methods methods;
+
+    std::string _name;
+    sqlite3_vfs _vfs{};
+    sqlite3_vfs* _below = nullptr;
+    std::map<std::string, std::string> _files;
+    std::vector<Sync> _syncs;
+    int _log_writes = 0;
+};
+
+const sqlite3_io_methods Recorder::methods = {
+    2,
+    [](sqlite3_file* h) { return real(h).xClose(file_of(h).real); },
+    [](sqlite3_file* h, void* out, int n, sqlite3_int64 at) {
+        return real(h).xRead(file_of(h).real, out, n, at);
+    },
+    [](sqlite3_file* h, const void* data, int n, sqlite3_int64 at) {
+        File& file = file_of(h);
+        if (file.log) ++file.owner->_log_writes;
+        const auto end = static_cast<std::size_t>(at) + static_cast<std::size_t>(n);
+        if (file.bytes->size() < end) file.bytes->resize(end);
+        file.bytes->replace(static_cast<std::size_t>(at), static_cast<std::size_t>(n),
+                            static_cast<const char*>(data), static_cast<std::size_t>(n));
+        return real(h).xWrite(file.real, data, n, at);
+    },
+    [](sqlite3_file* h, sqlite3_int64 size) {
+        file_of(h).bytes->resize(static_cast<std::size_t>(size));
+        return real(h).xTruncate(file_of(h).real, size);
+    },
+    [](sqlite3_file* h, int flags) {
+        file_of(h).owner->_syncs.push_back({file_of(h).log, *file_of(h).bytes});
+        return real(h).xSync(file_of(h).real, flags);
+    },
+    [](sqlite3_file* h, sqlite3_int64* size) { return real(h).xFileSize(file_of(h).real, size); },
+    [](sqlite3_file* h, int level) { return real(h).xLock(file_of(h).real, level); },
+    [](sqlite3_file* h, int level) { return real(h).xUnlock(file_of(h).real, level); },
+    [](sqlite3_file* h, int* out) { return real(h).xCheckReservedLock(file_of(h).real, out); },
+    [](sqlite3_file* h, int op, void* arg) { return real(h).xFileControl(file_of(h).real, op, arg); },
+    [](sqlite3_file* h) { return real(h).xSectorSize(file_of(h).real); },
+    [](sqlite3_file* h) { return real(h).xDeviceCharacteristics(file_of(h).real); },
+    [](sqlite3_file* h, int region, int size, int extend, void volatile** out) {
+        return real(h).xShmMap(file_of(h).real, region, size, extend, out);
+    },
+    [](sqlite3_file* h, int offset, int count, int flags) {
+        return real(h).xShmLock(file_of(h).real, offset, count, flags);
+    },
+    [](sqlite3_file* h) { real(h).xShmBarrier(file_of(h).real); },
+    [](sqlite3_file* h, int remove) { return real(h).xShmUnmap(file_of(h).real, remove); },
+    nullptr,
+    nullptr,
+};
+
+struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, Closer>;
+
+Connection Open(const std::string& path, const char* vfs) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    return Connection(raw);
+}
+
+bool Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Writes `value` under `key` in one transaction of the store's shape.
+bool Put(sqlite3* db, const std::string& key, const std::string& value) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value",
+            -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done;
+}
+
+std::string Get(sqlite3* db, const std::string& key) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement, nullptr) != SQLITE_OK)
+        return "<no statement>";
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::string value = "<missing>";
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        value.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    sqlite3_finalize(statement);
+    return value;
+}
+
+std::string Text(std::mt19937& random, std::size_t size) {
+    std::string text(size, ' ');
+    for (char& c : text) c = static_cast<char>('A' + random() % 26);
+    return text;
+}
+
+constexpr const char* kLayout =
+    "PRAGMA page_size=16384;PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;"
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);";
+
+// The layer sits between two recorders: at every sync the file below holds exactly the bytes SQLite
+// wrote above, syncs come in the same order, and a commit's frames reach the log in one write.
+TEST(GatheringVfs, TheFileHoldsTheSameBytesAtEverySyncInOneWritePerSync) {
+    engine::testing::TempFolder folder;
+    sqlite3_initialize();
+    Recorder below("test-below", sqlite3_vfs_find(nullptr));
+    ASSERT_TRUE(engine::RegisterGatheringVfs("test-gather", below.Vfs()));
+    Recorder above("test-above", sqlite3_vfs_find("test-gather"));
+    std::mt19937 random(7);
+    {
+        Connection db = Open(folder / "store.db", "test-above");
+        ASSERT_TRUE(db);
+        // A small log limit, so the run folds the log back and starts it over several times.
+        ASSERT_TRUE(Exec(db.get(), std::string(kLayout) + "PRAGMA wal_autocheckpoint=40;"));
+        for (int commit = 0; commit < 30; ++commit) {
+            ASSERT_TRUE(Exec(db.get(), "BEGIN IMMEDIATE"));
+            // A save of the same length, one that grows, small counters, and now and then a delete.
+            ASSERT_TRUE(Put(db.get(), "save", Text(random, 137000)));
+            ASSERT_TRUE(Put(db.get(), "grows", Text(random, 1000 + 5000 * static_cast<std::size_t>(commit))));
+            ASSERT_TRUE(Put(db.get(), "counter", std::to_string(commit)));
+            if (commit % 7 == 6) {
+                ASSERT_TRUE(Exec(db.get(), "DELETE FROM kv WHERE key = 'grows'"));
+            }
+            ASSERT_TRUE(Exec(db.get(), "COMMIT"));
+            ASSERT_EQ(Get(db.get(), "counter"), std::to_string(commit));
+        }
+    }
+    EXPECT_GE(above.LogSyncs(), 30);
+    EXPECT_EQ(below.Syncs().size(), above.Syncs().size());
+    EXPECT_TRUE(below.Syncs() == above.Syncs()) << "a sync made other bytes durable than SQLite wrote";
+    // Above, two calls a frame; below, what was written before a sync of the log goes down in pieces
+    // of up to 124 KB: two for a commit of up to fifteen pages, three for the larger ones.
+    EXPECT_GT(above.LogWrites(), 2 * 9 * 30);
+    EXPECT_LE(below.LogWrites(), 3 * below.LogSyncs());
+    EXPECT_LT(below.LogWrites() * 5, above.LogWrites());
+}
+
+// A transaction larger than the page cache writes pages to the log before it commits and reads them
+// back; those reads must see the gathered bytes. A transaction larger than what the layer gathers
+// goes to the file in pieces. Either way the result is whole.
+TEST(GatheringVfs, ReadsWithinATransactionSeeItsUnsyncedWrites) {
+    engine::testing::TempFolder folder;
+    const char* vfs = engine::GatheringVfsName();
+    ASSERT_NE(vfs, nullptr);
+    std::mt19937 random(11);
+    std::vector<std::string> values;
+    Connection db = Open(folder / "store.db", vfs);
+    ASSERT_TRUE(Exec(db.get(), std::string(kLayout) + "PRAGMA cache_size=4;"));
+    ASSERT_TRUE(Exec(db.get(), "BEGIN IMMEDIATE"));
+    for (int i = 0; i < 40; ++i) {
+        values.push_back(Text(random, 60000));
+        ASSERT_TRUE(Put(db.get(), "k" + std::to_string(i), values.back()));
+    }
+    // Read back inside the transaction, where the early pages were spilled and must be read again.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(Get(db.get(), "k" + std::to_string(i)) == values[i]) << i;
+    ASSERT_TRUE(Exec(db.get(), "COMMIT"));
+    Connection other = Open(folder / "store.db", nullptr);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(Get(other.get(), "k" + std::to_string(i)) == values[i]) << i;
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other.get(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+}
+
+// Without a sync at each commit the layer still lands a commit's frames before the shared index
+// publishes them: another connection, reading the file through its own handle, sees every commit.
+TEST(GatheringVfs, ACommitIsVisibleToAnotherConnectionWithoutASync) {
+    engine::testing::TempFolder folder;
+    std::mt19937 random(13);
+    Connection writer = Open(folder / "store.db", engine::GatheringVfsName());
+    ASSERT_TRUE(Exec(writer.get(), std::string(kLayout) + "PRAGMA synchronous=NORMAL;"));
+    Connection reader = Open(folder / "store.db", nullptr);
+    for (int commit = 0; commit < 8; ++commit) {
+        const std::string value = Text(random, 90000);
+        ASSERT_TRUE(Put(writer.get(), "save", value));
+        ASSERT_TRUE(Get(reader.get(), "save") == value) << commit;
+    }
+}
+
+// The child process ends itself in the gap between a gathered write and its sync, at the n-th such
+// gap of its run of saves (among them the log's restarts after it is folded back).
+[[noreturn]] void SaveUntilKilled(const std::string& path, int kill_at) {
+    static int gaps = 0;
+    static int kill_at_gap = 0;
+    kill_at_gap = kill_at;
+    engine::KeyValueStore store(path);
+    std::mt19937 random(17);
+    engine::SetGatheredWriteHookForTesting([] {
+        if (++gaps == kill_at_gap) ::raise(SIGKILL);
+    });
+    for (int save = 0;; ++save) {
+        engine::KeyValueStore::Batch batch(store);
+        const std::string text = Text(random, 137000);
+        // The counter is written into the text, so a whole save and its counter must agree.
+        batch.SetString("save", std::to_string(save) + ":" + text).SetInt("counter", save);
+        if (!batch.Commit()) ::_exit(3);
+    }
+}
+
+TEST(GatheringVfs, AKillBetweenTheGatheredWriteAndItsSyncLeavesAWholeSave) {
+    for (const int kill_at : {1, 2, 5, 26, 27, 28, 29, 30, 60}) {
+        SCOPED_TRACE("killed at gap " + std::to_string(kill_at));
+        engine::testing::TempFolder folder;
+        const std::string path = folder / "prefs.sqlite";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) SaveUntilKilled(path, kill_at);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver ended with " << status;
+        engine::KeyValueStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        const int counter = store.GetInt("counter", -1);
+        const std::string save = store.GetString("save");
+        // The first gap is the new log's header, synced before any frame: nothing was saved yet.
+        if (kill_at == 1) {
+            EXPECT_EQ(counter, -1);
+            EXPECT_FALSE(store.HasKey("save"));
+            continue;
+        }
+        ASSERT_GE(counter, 0);
+        EXPECT_EQ(save.substr(0, save.find(':')), std::to_string(counter));
+        EXPECT_EQ(save.size(), std::to_string(counter).size() + 1 + 137000);
+        // Every gap but the log's headers (the first, and one after each fold) belongs to one save, and
+        // the save killed in its gap stands: its bytes were written whole, only not yet synced.
+        EXPECT_LE(counter, kill_at - 2);
+        EXPECT_GE(counter, kill_at - 5);
+    }
+}
+
+}  // namespace
