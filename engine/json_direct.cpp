@@ -94,6 +94,19 @@ constexpr auto kKindOfFirst = [] {
 
 }  // namespace
 
+bool JsonMemberName::Matches(const char* key, std::size_t room) const {
+    if (_short) {
+        if (room < sizeof _bytes) return false;
+        std::uint64_t text[2], want[2], mask[2];
+        std::memcpy(text, key, sizeof text);
+        std::memcpy(want, _bytes, sizeof want);
+        std::memcpy(mask, _mask, sizeof mask);
+        return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1])) == 0;
+    }
+    return !_name.empty() && room > _name.size() && key[_name.size()] == '"' &&
+           same_bytes(key, _name.data(), _name.size());
+}
+
 // The storage holds a ParsedValue until a walk begins, then the walk's iterator.
 #define QB_DIRECT_AS(T) (*std::launder(reinterpret_cast<T*>(_storage)))
 
@@ -156,8 +169,8 @@ bool JsonDirectValue::ReadBool(bool& out) {
 bool JsonDirectValue::read_number(json_scan::Number& number) {
     if (GetKind() != Kind::Number) return false;
     // Every token lies in the padded copy of the text.
-    const std::string_view token = json_scan::Token(QB_DIRECT_AS(ParsedValue));
-    return json_scan::ShortInteger(token, number) || json_scan::ParseNumber(token, number) || fail();
+    return json_scan::ShortInteger(QB_DIRECT_AS(ParsedValue).raw_json_token(), number) ||
+           json_scan::ParseNumber(json_scan::Token(QB_DIRECT_AS(ParsedValue)), number) || fail();
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
@@ -233,17 +246,17 @@ bool JsonDirectValue::BeginObject() {
         Kind::Object, [](ParsedValue& v) { return v.get_object(); });
 }
 
-bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected) {
+bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected) {
     object_iterator* it = step_walk<object_iterator>();
     if (!it) return false;
     auto field = **it;
     if (field.error()) return fail();
     const char* key = field.value_unsafe().key().raw();
     const char* end = _state->scan.End();
-    // The same bytes up to a closing quote: a name without escapes, and the one expected.
-    if (!expected.empty() && static_cast<std::size_t>(end - key) > expected.size() &&
-        key[expected.size()] == '"' && same_bytes(key, expected.data(), expected.size())) {
-        name = expected;
+    // The same bytes up to a closing quote: a name without escapes, and the one expected. The text is
+    // padded well past sixteen bytes after any name in it.
+    if (expected.Matches(key, static_cast<std::size_t>(end - key))) {
+        name = expected.View();
     } else {
         bool escaped = false;
         if (!json_scan::Key(field.value_unsafe(), end, name, escaped)) return fail();

@@ -12,6 +12,7 @@
 // A record is read in document order, each member matched to the field of that name; unknown members
 // are checked and passed over.
 #include <concepts>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -29,6 +30,34 @@ struct JsonDirectState;
 namespace json_scan {
 struct Number;
 }
+
+// A member name a reader looks for next, prepared once: a name of up to fifteen bytes is then told in
+// the text, closing quote and all, by one masked comparison of two words, whatever its length (a
+// comparison that branched on the length would be misjudged wherever names of different lengths
+// alternate). Empty, and matching nothing, when the name holds a quote or a backslash.
+class JsonMemberName {
+public:
+    JsonMemberName() = default;
+    explicit JsonMemberName(std::string_view name) {
+        if (name.empty() || name.find_first_of("\"\\") != std::string_view::npos) return;
+        _name = name;
+        if (name.size() + 1 > sizeof _bytes) return;
+        std::memcpy(_bytes, name.data(), name.size());
+        _bytes[name.size()] = '"';
+        std::memset(_mask, 0xFF, name.size() + 1);
+        _short = true;
+    }
+    std::string_view View() const { return _name; }
+    // Whether a name in a text, from `key` (after its opening quote) with `room` bytes readable from
+    // there, is this one.
+    bool Matches(const char* key, std::size_t room) const;
+
+private:
+    std::string_view _name;
+    bool _short = false;
+    alignas(8) char _bytes[16] = {};
+    alignas(8) unsigned char _mask[16] = {};
+};
 
 // One value of the text being read: read it once (its content, or its members or elements in order),
 // or Skip it.
@@ -57,7 +86,10 @@ public:
     // The next member, or false at the end (or on a failure: see Failed). A member named `expected`
     // (the one the caller looks for next; it holds no quote or backslash) is told by one comparison,
     // and `name` is then that very view.
-    bool NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected = {});
+    bool NextMember(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected);
+    bool NextMember(std::string_view& name, JsonDirectValue& value, std::string_view expected = {}) {
+        return NextMember(name, value, JsonMemberName(expected));
+    }
     bool BeginArray();
     bool NextElement(JsonDirectValue& element);
     bool Failed() const;
@@ -130,8 +162,10 @@ private:
     std::vector<bool> _high;
 };
 
+// One copy per field type, called by every record type that has such a field: a copy of each field's
+// reading inside every record's reading would fill the instruction cache.
 template <class F>
-bool read_field_at(void* field, JsonDirectValue& json) {
+[[gnu::noinline]] bool read_field_at(void* field, JsonDirectValue& json) {
     return ReadJsonDirect(json, *static_cast<F*>(field));
 }
 
@@ -141,7 +175,7 @@ struct DirectField {
     std::string_view name;
     std::size_t offset;
     bool (*read)(void* field, JsonDirectValue& json);
-    std::string_view expected;  // the name, or nothing when it holds a quote or backslash
+    JsonMemberName expected;
 };
 
 struct DirectFields {
@@ -169,9 +203,8 @@ const DirectFields& direct_fields_of(T& value) {
             using F = std::remove_reference_t<decltype(field)>;
             const auto* at = reinterpret_cast<const unsigned char*>(std::addressof(field));
             if (at < base || at + sizeof(F) > base + sizeof(T)) made.usable = false;
-            const bool plain = name.find_first_of("\"\\") == std::string_view::npos;
-            made.fields.push_back({name, static_cast<std::size_t>(at - base), &read_field_at<F>,
-                                   plain ? name : std::string_view()});
+            made.fields.push_back(
+                {name, static_cast<std::size_t>(at - base), &read_field_at<F>, JsonMemberName(name)});
         };
         T::VisitFields(value, collect);
         for (std::size_t i = 0; i < made.fields.size(); ++i)
@@ -184,9 +217,10 @@ const DirectFields& direct_fields_of(T& value) {
 }  // namespace json_detail
 
 // Fills the fields of a record from an object, member by member. Members mostly come in field order:
-// while they do, each is read where its field is visited, by the field's own type (no look-up, no call
-// through a pointer, one branch per field that the processor learns per record type); from the first
-// member out of order on, the rest are matched through the record's field table.
+// while they do, each is read where its field is visited, by a direct call to the reader of its type
+// (no look-up, no call through a pointer that one place shares for every field, one branch per field
+// that the processor learns per record type); from the first member out of order on, the rest are
+// matched through the record's field table.
 template <JsonRecord T>
 bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
     const json_detail::DirectFields& table = json_detail::direct_fields_of(value);
@@ -202,16 +236,16 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
             step = Step::Failed;
             return;
         }
-        const std::string_view expected = table.fields[cursor].expected;
+        const JsonMemberName& expected = table.fields[cursor].expected;
         if (!json.NextMember(name, member, expected)) {
             step = Step::Ended;
             return;
         }
-        if (expected.empty() || name.data() != expected.data()) {
+        if (expected.View().empty() || name.data() != expected.View().data()) {
             step = Step::Pending;
             return;
         }
-        if (!ReadJsonDirect(member, field)) {
+        if (!json_detail::read_field_at<std::remove_reference_t<decltype(field)>>(std::addressof(field), member)) {
             step = Step::Failed;
             return;
         }
@@ -220,15 +254,16 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
     T::VisitFields(value, in_order);
     if (step == Step::Failed) return false;
     if (step == Step::Ended) return !json.Failed();
+    const std::size_t count = table.fields.size();
+    const JsonMemberName none;
+    const auto next = [&] { return json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : none); };
+    // `member` still holds the member that broke the order, if one did; after every field in order the
+    // object mostly ends there.
+    if (step == Step::InOrder && !next()) return !json.Failed();
     json_detail::FieldsSeen seen;
     for (std::size_t i = 0; i < cursor; ++i) seen.Mark(i);
     auto* base = reinterpret_cast<unsigned char*>(std::addressof(value));
-    const std::size_t count = table.fields.size();
-    // `member` still holds the member that broke the order, if one did.
-    bool have = step == Step::Pending ||
-                json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : std::string_view());
-    for (; have; have = json.NextMember(name, member,
-                                        cursor < count ? table.fields[cursor].expected : std::string_view())) {
+    for (bool have = true; have; have = next()) {
         const bool expected =
             cursor < count && !name.empty() && name.data() == table.fields[cursor].name.data();
         const std::size_t index = expected ? cursor : table.Find(name, cursor);

@@ -31,6 +31,18 @@ struct Number {
     std::string_view digits;
 };
 
+// An integer of at most eighteen digits as nlohmann-json keeps it: signed when written with a minus
+// sign, unsigned otherwise.
+inline void SetInteger(Number& out, bool negative, std::uint64_t magnitude) {
+    if (negative) {
+        out.kind = Number::Kind::Integer;
+        out.integer = -static_cast<std::int64_t>(magnitude);
+    } else {
+        out.kind = Number::Kind::Unsigned;
+        out.unsigned_integer = magnitude;
+    }
+}
+
 // The JSON number grammar and the kind; integers with their value (false when out of the 64-bit
 // range). A fraction's value is left to FractionValue: a float is read from the digits alone.
 inline bool ParseNumber(std::string_view digits, Number& out) {
@@ -81,50 +93,46 @@ inline bool ParseNumber(std::string_view digits, Number& out) {
         const auto result = std::from_chars(text, text + size, out.unsigned_integer);
         return result.ec == std::errc() && result.ptr == text + size;
     }
-    if (negative) {
-        out.kind = Number::Kind::Integer;
-        out.integer = -static_cast<std::int64_t>(magnitude);
-    } else {
-        out.kind = Number::Kind::Unsigned;
-        out.unsigned_integer = magnitude;
-    }
+    SetInteger(out, negative, magnitude);
     return true;
 }
 
 // The commonest number of a table, an integer of up to eight digits with or without a minus sign, read
-// a word at a time: a loop over its digits would branch once per digit, and how many there are changes
-// from one number to the next. False for any other token, to be read by ParseNumber (a leading zero
-// included: the grammar allows it only alone). Eight bytes are read from the token's first digit
-// whatever its length, so the text must run on for at least eight bytes past it (a padded text does).
+// a word at a time from its token as the parser gives it (blanks may follow it): a loop over its digits
+// or blanks would branch once per character, and how many there are changes from one number to the
+// next. False for any other token, to be read by ParseNumber (a leading zero included: the grammar
+// allows it only alone). Eight bytes are read from the token's first digit whatever its length, so the
+// text must run on for at least eight bytes past it (a padded text does).
 inline bool ShortInteger(std::string_view token, Number& out) {
     if constexpr (std::endian::native != std::endian::little) return false;
-    const bool negative = !token.empty() && token.front() == '-';
+    if (token.empty()) return false;
+    const bool negative = token.front() == '-';
     const char* digits = token.data() + negative;
-    const std::size_t size = token.size() - negative;
-    if (size - 1 >= 8 || (digits[0] == '0' && size > 1)) return false;
     std::uint64_t word;
     std::memcpy(&word, digits, sizeof word);
-    // The digits moved to the top of the word, with '0's below them as leading zeros.
-    const unsigned shift = static_cast<unsigned>(8 - size) * 8;
+    // A byte from '0' to '9' has the upper half 3, and still 3 once six is added; a carry out of one
+    // byte comes only from a byte that is no digit, so it cannot hide the first such byte.
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    const std::uint64_t not_digits =
+        ((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
+    const unsigned count = not_digits ? static_cast<unsigned>(std::countr_zero(not_digits)) / 8 : 8;
+    if (count == 0 || (digits[0] == '0' && count > 1)) return false;
+    // The token ends with the digits, or a blank follows them (then only blanks do). Anything else
+    // makes another number ("1.5", "2e3", a ninth digit) or no number.
+    const std::size_t length = negative + count;
+    const char next = token.data()[length];
+    const bool ends = (length == token.size()) | (next == ' ') | (next == '\n') | (next == '\r') | (next == '\t');
+    if (!ends) return false;
+    // The digits moved to the top of the word, with '0's below them as leading zeros; then pairs, fours
+    // and all eight digits, each a multiply and a shift.
+    const unsigned shift = (8 - count) * 8;
     constexpr std::uint64_t kZeros = 0x3030303030303030ull;
     word = (word << shift) | (kZeros & ~(~std::uint64_t{0} << shift));
-    // Every byte from '0' to '9': its upper half 3, and still 3 once six is added. A carry out of one
-    // byte comes only from a byte that is no digit, so it cannot hide one.
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    if (((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) != 0x3333333333333333ull)
-        return false;
-    // Pairs, then fours, then all eight digits, each a multiply and a shift.
     word = (word & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
     word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
     const auto value = static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
-    out.digits = token;
-    if (negative) {
-        out.kind = Number::Kind::Integer;
-        out.integer = -static_cast<std::int64_t>(value);
-    } else {
-        out.kind = Number::Kind::Unsigned;
-        out.unsigned_integer = value;
-    }
+    out.digits = token.substr(0, length);
+    SetInteger(out, negative, value);
     return true;
 }
 

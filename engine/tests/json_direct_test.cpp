@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -398,6 +399,62 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             EXPECT_TRUE(reads.direct.elements[0].int_ok);
             EXPECT_EQ(reads.direct.elements[0].integer, value);
         }
+}
+
+// Names whose lengths lie around the sixteen bytes a name is compared in, each the start of the next.
+struct Lengths {
+    int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("n", self.A);
+        visit("name_ab", self.B);
+        visit("name_abc", self.C);
+        visit("name_abcdefghij", self.D);   // fifteen bytes
+        visit("name_abcdefghijk", self.E);  // sixteen
+        visit("name_abcdefghijkl", self.F);
+        visit("name_abcdefghijklmnopqrst", self.G);
+    }
+    friend bool operator==(const Lengths&, const Lengths&) = default;
+};
+
+// A member is matched to the field of exactly its name, whichever length it has and whether or not it
+// comes where the field is expected; a name one byte short of or past a field's is another name.
+TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
+    const std::vector<std::string> names = {"n", "name_ab", "name_abc", "name_abcdefghij", "name_abcdefghijk",
+                                            "name_abcdefghijkl", "name_abcdefghijklmnopqrst"};
+    std::vector<std::string> texts;
+    std::string in_order = "{", reversed = "{";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        in_order += (i ? "," : "") + ("\"" + names[i] + "\":") + std::to_string(i + 1);
+        reversed += (i ? "," : "") + ("\"" + names[names.size() - 1 - i] + "\":") + std::to_string(i + 1);
+    }
+    texts.push_back(in_order + "}");
+    texts.push_back(in_order + ",\"more\":[1],\"nx\":2}");  // every field in order, then others
+    texts.push_back(reversed + "}");
+    // Each name where its field is expected next (after the fields before it, in order) and alone.
+    std::string before = "{";
+    for (const std::string& name : names) {
+        std::string other = name;
+        other.back() = 'Z';
+        for (const std::string& lead : {before, std::string("{")}) {
+            texts.push_back(lead + "\"" + name + "\":5}");
+            texts.push_back(lead + "\"" + name + "x\":5}");                            // one byte past
+            const std::string shorter = name.substr(0, name.size() - 1);  // one byte short: maybe a field before
+            if (lead.size() == 1 || std::find(names.begin(), names.end(), shorter) == names.end())
+                texts.push_back(lead + "\"" + shorter + "\":5}");
+            texts.push_back(lead + "\"" + other + "\":5}");                            // the last byte differs
+        }
+        before += "\"" + name + "\":9,";
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const auto reads = read_both<Lengths>(text);
+        ASSERT_TRUE(reads.general_ok);
+        ASSERT_TRUE(reads.direct_ok);
+        EXPECT_EQ(reads.direct, reads.general);
+    }
+    const auto all = read_both<Lengths>(texts[0]);
+    EXPECT_EQ(all.direct, (Lengths{1, 2, 3, 4, 5, 6, 7}));
 }
 
 struct Twice {

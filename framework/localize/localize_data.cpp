@@ -42,64 +42,36 @@ LocalizeData::LocalizeData(std::vector<value_type> rows) {
     constexpr std::uint32_t kInWords = 24;
     struct Place {
         std::uint64_t head, next, third;
+        std::uint32_t index;
         std::uint32_t length;  // up to kInWords; past that, kInWords + 1
     };
-    const std::size_t count = rows.size();
-    std::vector<Place> places(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<Place> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string& key = rows[i].first;
-        places[i] = {big_endian_word(key, 0), big_endian_word(key, 8), big_endian_word(key, 16),
-                     static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
+        order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), big_endian_word(key, 16),
+                    static_cast<std::uint32_t>(i),
+                    static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
     }
-    // How the keys of two rows whose numbers agree compare.
-    const auto compare_rest = [&rows, &places](std::uint32_t a, std::uint32_t b) {
-        if (places[a].length <= kInWords && places[b].length <= kInWords)
-            return places[a].length == places[b].length ? 0 : (places[a].length < places[b].length ? -1 : 1);
-        return rows[a].first.compare(rows[b].first);
+    // For two places whose numbers agree: how their keys compare.
+    const auto compare_rest = [&rows](const Place& a, const Place& b) {
+        if (a.length <= kInWords && b.length <= kInWords)
+            return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+        return rows[a.index].first.compare(rows[b.index].first);
     };
-    // Whether row a's key sorts before row b's, worked out without a branch on the numbers: which way a
-    // comparison of two keys goes cannot be foreseen, and a sort that branches on it pays a misspent
-    // pipeline for every second comparison.
-    const auto before = [&places, &compare_rest](std::uint32_t a, std::uint32_t b) {
-        const Place& x = places[a];
-        const Place& y = places[b];
-        const bool head_same = x.head == y.head;
-        const bool next_same = x.next == y.next;
-        const bool less = (x.head < y.head) | (head_same & ((x.next < y.next) | (next_same & (x.third < y.third))));
-        if (head_same & next_same & (x.third == y.third)) [[unlikely]]
-            return compare_rest(a, b) < 0;
-        return less;
+    const auto same_key = [&compare_rest](const Place& a, const Place& b) {
+        return a.head == b.head && a.next == b.next && a.third == b.third && compare_rest(a, b) == 0;
     };
-    // A merge sort from the bottom up, which keeps rows of one key in the order they came; each merge
-    // step takes from one side or the other by the comparison's value rather than by a jump.
-    std::vector<std::uint32_t> indices(2 * count);
-    std::uint32_t* from = indices.data();
-    std::uint32_t* to = from + count;
-    for (std::size_t i = 0; i < count; ++i) from[i] = static_cast<std::uint32_t>(i);
-    for (std::size_t width = 1; width < count; width *= 2) {
-        for (std::size_t low = 0; low < count; low += 2 * width) {
-            const std::size_t middle = std::min(low + width, count);
-            const std::size_t high = std::min(low + 2 * width, count);
-            std::size_t left = low, right = middle, out = low;
-            while (left < middle && right < high) {
-                const bool take_right = before(from[right], from[left]);
-                to[out++] = take_right ? from[right] : from[left];
-                right += take_right;
-                left += !take_right;
-            }
-            while (left < middle) to[out++] = from[left++];
-            while (right < high) to[out++] = from[right++];
-        }
-        std::swap(from, to);
-    }
-    const auto same_key = [&places, &compare_rest](std::uint32_t a, std::uint32_t b) {
-        return places[a].head == places[b].head && places[a].next == places[b].next &&
-               places[a].third == places[b].third && compare_rest(a, b) == 0;
-    };
-    _rows.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool superseded = i + 1 < count && same_key(from[i], from[i + 1]);
-        if (!superseded) _rows.push_back(std::move(rows[from[i]]));
+    std::sort(order.begin(), order.end(), [&compare_rest](const Place& a, const Place& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (a.next != b.next) return a.next < b.next;
+        if (a.third != b.third) return a.third < b.third;
+        const int by_key = compare_rest(a, b);
+        return by_key != 0 ? by_key < 0 : a.index < b.index;
+    });
+    _rows.reserve(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool superseded = i + 1 < order.size() && same_key(order[i], order[i + 1]);
+        if (!superseded) _rows.push_back(std::move(rows[order[i].index]));
     }
 }
 
