@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -101,17 +102,20 @@ int main(int argc, char** argv) {
     int play_level = 0;
     CLI::Option* level_option =
         play->add_option("--level", play_level, "the sublevel to play after the first (default: the first)");
-    CLI::Option* all_option = play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
+    CLI::Option* all_option =
+        play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
     std::uint64_t play_seed = 0;
-    CLI::Option* play_seed_option =
-        play->add_option("--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
+    CLI::Option* play_seed_option = play->add_option(
+        "--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
     // The game's first requests go out early in the start-up; the transport loads meanwhile.
     platform::PreloadCurl();
-    const engine::CryptoWarmUp crypto_warm_up;  // likewise the ciphers' and digests' first set-up
-    const vexa::DescriptorWarmUp descriptor_warm_up;  // and the server messages' descriptions
+    // Likewise the ciphers' and digests' first set-up and the server messages' descriptions; each
+    // helper is joined when the run ends.
+    const std::jthread crypto_warm_up(engine::WarmUpCrypto);
+    const std::jthread descriptor_warm_up(vexa::BuildMessageDescriptions);
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {

@@ -137,7 +137,8 @@ bool ctr_apply(const Key& key, const Nonce& nonce, std::uint64_t position, const
 void warm_up_crypto() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    for (const EVP_MD* md : {EVP_sha1(), EVP_sha256(), EVP_md5()}) EVP_Digest("", 0, digest, &size, md, nullptr);
+    for (const EVP_MD* md : {EVP_sha1(), EVP_sha256(), EVP_md5()})
+        EVP_Digest("", 0, digest, &size, md, nullptr);
     const Key key{};
     const Nonce nonce{};
     std::uint8_t block[16] = {};
@@ -243,11 +244,7 @@ std::optional<AssetBundle::StretchedKey> AssetBundle::StretchKey(std::string_vie
     return derive_key(key);
 }
 
-CryptoWarmUp::CryptoWarmUp() : _helper(warm_up_crypto) {}
-
-CryptoWarmUp::~CryptoWarmUp() {
-    if (_helper.joinable()) _helper.join();
-}
+void WarmUpCrypto() { warm_up_crypto(); }
 
 void AssetBundle::SetDecryptKey(std::string_view key) {
     DecryptKey& k = decrypt_key();

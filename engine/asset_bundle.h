@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,19 +44,9 @@ struct AssetEntry {
 };
 
 // The process's first use of each kind of cipher and digest builds the crypto library's tables for
-// it, a few milliseconds of the start-up; this does that on a helper thread beside the start-up (the
-// bundle's cipher, the save's, the digests of the device id and the downloads). Hold it for the
-// program's run: it waits for the helper when it goes.
-class CryptoWarmUp {
-public:
-    CryptoWarmUp();
-    CryptoWarmUp(const CryptoWarmUp&) = delete;
-    CryptoWarmUp& operator=(const CryptoWarmUp&) = delete;
-    ~CryptoWarmUp();
-
-private:
-    std::thread _helper;
-};
+// it, a few milliseconds of the start-up; this makes that first use (the bundle's cipher, the save's,
+// the digests of the device id and the downloads), meant for a helper thread beside the start-up.
+void WarmUpCrypto();
 
 // An opened asset bundle. Opening reads the header and the index only; an asset's bytes are read
 // and deciphered when it is first asked for, and the object made from them is kept, so asking again

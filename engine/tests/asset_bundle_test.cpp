@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/file_system.h"
 #include "engine/object_template.h"
@@ -99,7 +100,7 @@ TEST_F(AssetBundleTest, ReadsBackWhileTheCryptoWarmsUp) {
     const std::string path = WriteSample();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        const CryptoWarmUp warm_up;
+        const std::jthread warm_up(WarmUpCrypto);
         std::string error;
         auto bundle = AssetBundle::LoadFromFile(path, &error);
         ASSERT_NE(bundle, nullptr) << error;

@@ -2,32 +2,21 @@
 
 #include <google/protobuf/descriptor.h>
 
-#include <iterator>
-
 namespace vexa {
 namespace {
 
 // From the build's list of the schema's files (framework/api/CMakeLists.txt).
 constexpr const char* kSchemaFiles[] = {QB_API_PROTO_FILES};
 
-void build_descriptions() {
+}  // namespace
+
+void BuildMessageDescriptions() {
     // The generated pool builds a file with everything it imports, under its own lock, so the main
     // thread asking for one meanwhile waits for it or finds it built.
     const google::protobuf::DescriptorPool& pool = *google::protobuf::DescriptorPool::generated_pool();
     for (const char* file : kSchemaFiles) pool.FindFileByName(file);
 }
 
-}  // namespace
-
-DescriptorWarmUp::DescriptorWarmUp() : _helper(build_descriptions) {}
-
-DescriptorWarmUp::~DescriptorWarmUp() {
-    if (_helper.joinable()) _helper.join();
-}
-
-const char* const* DescriptorWarmUp::SchemaFiles(int& count) {
-    count = static_cast<int>(std::size(kSchemaFiles));
-    return kSchemaFiles;
-}
+std::span<const char* const> MessageSchemaFiles() { return kSchemaFiles; }
 
 }  // namespace vexa

@@ -1,23 +1,14 @@
 #pragma once
-#include <thread>
+#include <span>
 
 namespace vexa {
 
 // The message descriptions are built when a message's description is first asked for, which the first
-// request does, a few hundred microseconds into the start-up; this builds them on a helper thread beside
-// the start-up instead. Hold it for the program's run: it waits for the helper when it goes.
-class DescriptorWarmUp {
-public:
-    DescriptorWarmUp();
-    DescriptorWarmUp(const DescriptorWarmUp&) = delete;
-    DescriptorWarmUp& operator=(const DescriptorWarmUp&) = delete;
-    ~DescriptorWarmUp();
+// request does, a few hundred microseconds into the start-up; this builds them all, meant for a helper
+// thread beside the start-up.
+void BuildMessageDescriptions();
 
-    // The schema's files by their description paths, for the warm-up and its test.
-    static const char* const* SchemaFiles(int& count);
-
-private:
-    std::thread _helper;
-};
+// The schema's files by their description paths, for the warm-up and its test.
+std::span<const char* const> MessageSchemaFiles();
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 
 #include "framework/api/tests/schema_support.h"
 
@@ -12,27 +13,24 @@ namespace {
 
 // The warm-up's list is the schema's whole: every file it names is a schema file and none is left out,
 // so a file added to the schema and not to the build's list (or named wrongly) fails here.
-TEST(DescriptorWarmUp, NamesEverySchemaFile) {
+TEST(MessageDescriptions, NamesEverySchemaFile) {
     std::set<std::string> schema;
     for (const auto* file : SchemaFiles()) schema.insert(file->name());
-    int count = 0;
-    const char* const* names = DescriptorWarmUp::SchemaFiles(count);
-    std::set<std::string> listed(names, names + count);
-    EXPECT_EQ(static_cast<int>(listed.size()), count);  // none twice
+    const auto names = MessageSchemaFiles();
+    std::set<std::string> listed(names.begin(), names.end());
+    EXPECT_EQ(listed.size(), names.size());  // none twice
     EXPECT_EQ(listed, schema);
 }
 
 // The helper builds the descriptions while this thread asks for them too: both see the same ones.
-TEST(DescriptorWarmUp, BuildsBesideLookUpsOnTheMainThread) {
+TEST(MessageDescriptions, BuildsBesideLookUpsOnTheMainThread) {
     const google::protobuf::FileDescriptor* during = nullptr;
     {
-        const DescriptorWarmUp warm_up;
+        const std::jthread warm_up(BuildMessageDescriptions);
         during = CLogin::descriptor()->file();
     }
     const auto* pool = google::protobuf::DescriptorPool::generated_pool();
-    int count = 0;
-    const char* const* names = DescriptorWarmUp::SchemaFiles(count);
-    for (int i = 0; i < count; ++i) EXPECT_NE(pool->FindFileByName(names[i]), nullptr) << names[i];
+    for (const char* name : MessageSchemaFiles()) EXPECT_NE(pool->FindFileByName(name), nullptr) << name;
     EXPECT_EQ(pool->FindFileByName("proto/api/account.proto"), during);
 }
 
