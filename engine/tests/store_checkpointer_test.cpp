@@ -6,14 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/sqlite_vfs.h"
 #include "engine/testing/temp_folder.h"
@@ -153,9 +151,9 @@ namespace {
     }
 }
 
-// Kills the child at moments drawn from a fixed seed, many of them inside a fold (every second commit
-// wakes the helper): each time the store reads whole, holds every commit the child was told had
-// landed, and passes SQLite's own check.
+// Kills the child after numbers of commits drawn from a fixed seed, many of the kills inside a fold
+// (every second commit wakes the helper): each time the store reads whole, holds every commit the child was
+// told had landed, and passes SQLite's own check.
 TEST(StoreCheckpointerCrash, AKillDuringAFoldLeavesTheStoreWhole) {
     engine::testing::TempFolder folder;
     const std::string path = folder / "store.db";
@@ -171,13 +169,12 @@ TEST(StoreCheckpointerCrash, AKillDuringAFoldLeavesTheStoreWhole) {
             CommitUntilKilled(path, fds[1]);
         }
         ::close(fds[1]);
-        // Lets a few commits land, then kills at a moment within the next few.
-        const int first = std::uniform_int_distribution<int>(2, 6)(random);
+        // Lets a number of commits land, drawn from the seed, then kills wherever the child is: in its
+        // next commit, in a fold, or between them. What must hold does not depend on which.
+        const int first = std::uniform_int_distribution<int>(2, 12)(random);
         char byte = 0;
         int seen = 0;
         while (seen < first && ::read(fds[0], &byte, 1) == 1) ++seen;
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
         ::kill(child, SIGKILL);
         while (::read(fds[0], &byte, 1) == 1) ++seen;
         int status = 0;
