@@ -17,6 +17,7 @@
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/rewards/claim_reward_window.h"
+#include "platform/testing/poll_until.h"
 
 namespace game::testing {
 namespace {
@@ -41,13 +42,19 @@ protected:
         EXPECT_TRUE(
             RunUntil([&] { return window.State() == vexa::WindowUI::WindowState::Opened; }, 200, 0.05f));
     }
-    // Frames of `dt` for `seconds` of engine time, letting the network move between them.
+    // Frames of `dt` for `seconds` of engine time, letting the network move between them. Frames
+    // while an exchange is under way take no game time and do not count, so an answer lands at the
+    // same game time however long the server takes.
     void Play(float seconds, float dt = 0.05f) {
         const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            RunFrames(1, dt);
-            http->Wait(2);
-        }
+        int played = 0;
+        EXPECT_TRUE(platform::testing::FramesUntil([&] { return played >= frames; },
+                                                   [&] { return ExchangeUnderWay(); },
+                                                   [&](float frame_dt) {
+                                                       RunFrames(1, frame_dt);
+                                                       if (frame_dt > 0.f) ++played;
+                                                   },
+                                                   [&] { http->Wait(2); }, dt));
     }
     void Start(int rivals = 0, std::uint64_t days_left = 6) {
         server->SetTournament(Week("week-1", days_left, rivals));
