@@ -283,7 +283,9 @@ TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
         {
             KeyValueStore store(file);
             ASSERT_TRUE(store.IsPersistent());
-            if (c.made_before) EXPECT_EQ(store.GetInt("kept"), 7);
+            if (c.made_before) {
+                EXPECT_EQ(store.GetInt("kept"), 7);
+            }
             for (int i = 0; i < 30; ++i) {
                 store.SetString("save", std::string(kValue, static_cast<char>('a' + i % 26)));
                 std::error_code ec;
@@ -313,7 +315,9 @@ TEST_F(KeyValueStoreTest, ANewStoreIsMadeWholeBesideItsNameAndPutInPlace) {
          {Case{"a clean folder", ""}, Case{"a half-made store left behind", "SQLite format 3"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
-        if (!c.left_behind.empty()) ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));
+        if (!c.left_behind.empty()) {
+            ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));
+        }
         {
             KeyValueStore store(path);
             ASSERT_TRUE(store.IsPersistent());

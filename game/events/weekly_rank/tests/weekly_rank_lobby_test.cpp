@@ -46,17 +46,19 @@ protected:
         vexa::SceneManager* scenes = framework->SceneManager();
         LobbyScene* before = Lobby();
         scenes->StartLoadScene<LobbyScene>();
-        EXPECT_TRUE(RunUntil([&] { return Lobby() && Lobby() != before && !scenes->IsChangingScene(); }, 600, kFrame));
-        Settle([&] {
-            return (Lobby() && Lobby()->ChainOver()) || IsOpen<WeeklyRankNoticeWindow>() || IsOpen<WeeklyRankWindow>();
-        }, kFrame);
+        EXPECT_TRUE(RunUntil([&] { return Lobby() && Lobby() != before && !scenes->IsChangingScene(); }, 600,
+                             kFrame));
+        Settle(
+            [&] {
+                return (Lobby() && Lobby()->ChainOver()) || IsOpen<WeeklyRankNoticeWindow>() ||
+                       IsOpen<WeeklyRankWindow>();
+            },
+            kFrame);
         EXPECT_TRUE(Idle());
         RunFrames(2, kFrame);
         return Lobby();
     }
-    LobbyScene* Lobby() const {
-        return dynamic_cast<LobbyScene*>(framework->SceneManager()->CurrentScene());
-    }
+    LobbyScene* Lobby() const { return dynamic_cast<LobbyScene*>(framework->SceneManager()->CurrentScene()); }
     int StatusRequests() const {
         int count = 0;
         for (const auto& entry : server->Journal())
@@ -105,7 +107,7 @@ TEST_F(WeeklyRankLobbyTest, AClosedOrSilentServerLetsTheChainGoOnWithNothingOpen
     using Fault = tools::GameServer::Fault;
     struct Case {
         const char* name;
-        bool running;               // a tournament is set on the server
+        bool running;                // a tournament is set on the server
         std::optional<Fault> fault;  // what the status route does instead of answering
         bool stopped = false;        // the server is gone
     };
@@ -132,7 +134,9 @@ TEST_F(WeeklyRankLobbyTest, AClosedOrSilentServerLetsTheChainGoOnWithNothingOpen
         LobbyScene* lobby = EnterLobby();
         ASSERT_NE(lobby, nullptr);
         EXPECT_TRUE(log.Contains("RankActivity: query")) << "the chain asked the server";
-        if (!c.stopped) EXPECT_EQ(StatusRequests(), 1);
+        if (!c.stopped) {
+            EXPECT_EQ(StatusRequests(), 1);
+        }
         EXPECT_EQ(log.Contains("RankActivity: status failed"), c.fault.has_value() || c.stopped);
         EXPECT_TRUE(lobby->ChainOver());
         EXPECT_EQ(lobby->CurrentCheckIndex(), LobbyScene::CheckCount);
