@@ -159,25 +159,17 @@ TEST_F(DownloadManagerTest, AnUnreachableServerIsRetriedThenReported) {
 // The server sends the file only after the test has looked many times: the waits of these tests
 // take no game time while the file is on its way, whatever the server's speed.
 TEST_F(DownloadManagerTest, AFileTheServerHoldsBackTakesNoGameTime) {
-    const std::string held = "/Android/1_0_0/world9.ab";
-    network.server->Hold(held);
+    platform::testing::HeldGet held(*network.server, "/Android/1_0_0/world9.ab", 40,
+                                    [&] { return engine.Time().time; });
     Outcome outcome;
     Start("world9.ab", pattern(5000, 'k'), outcome);
-    double held_from = -1., released_at = -1.;
-    int checks_while_held = 0;
     ASSERT_TRUE(RunUntilReal([&] {
-        if (released_at < 0. && network.server->Count("GET", held) > 0) {
-            if (held_from < 0.) held_from = engine.Time().time;
-            if (++checks_while_held == 40) {
-                released_at = engine.Time().time;
-                network.server->Release(held);
-            }
-        }
+        held.Look();
         return outcome.calls > 0;
     }));
     EXPECT_EQ(outcome.result, DownloadResult::Success);
-    ASSERT_GE(released_at, 0.) << "the file was held back";
-    EXPECT_EQ(released_at, held_from) << "the game's clock moved while the server held the file";
+    ASSERT_TRUE(held.Released()) << "the file was held back";
+    EXPECT_EQ(held.ReleasedAt(), held.HeldFrom()) << "the game's clock moved while the server held the file";
 }
 
 TEST_F(DownloadManagerTest, AtMostFourRunWhileTheOthersWait) {

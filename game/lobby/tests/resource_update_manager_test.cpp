@@ -150,25 +150,18 @@ TEST_F(ResourceDownloadTest, ABundleTheServerHoldsBackTakesNoGameTime) {
     Start();
     Reports reports;
     Listen(Map3(), reports);
-    const std::string held = "/Android/1_0_0/audio/music/map3.ab";
-    network.server->Hold(held);
+    platform::testing::HeldGet held(*network.server, "/Android/1_0_0/audio/music/map3.ab", 40,
+                                    [&] { return engine.Time().time; });
     Map3().StartDownloadResource();
-    double held_from = -1., released_at = -1.;
-    int checks_while_held = 0;
     ASSERT_TRUE(RunUntilReal([&] {
-        if (released_at < 0. && network.server->Count("GET", held) > 0) {
-            if (held_from < 0.) held_from = engine.Time().time;
-            if (++checks_while_held == 40) {
-                released_at = engine.Time().time;
-                network.server->Release(held);
-            }
-        }
+        held.Look();
         return reports.finished + reports.failed > 0;
     }));
     EXPECT_EQ(reports.finished, 1);
     EXPECT_EQ(Map3().ResourceState(), RestaurantResourceState::Downloaded);
-    ASSERT_GE(released_at, 0.) << "the bundle was held back";
-    EXPECT_EQ(released_at, held_from) << "the game's clock moved while the server held the bundle";
+    ASSERT_TRUE(held.Released()) << "the bundle was held back";
+    EXPECT_EQ(held.ReleasedAt(), held.HeldFrom())
+        << "the game's clock moved while the server held the bundle";
 }
 
 TEST_F(ResourceDownloadTest, AFailedRestaurantDownloadIsReportedAndARetryFetchesWhatIsMissing) {

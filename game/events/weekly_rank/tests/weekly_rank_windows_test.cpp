@@ -143,6 +143,24 @@ TEST_F(WeeklyRankWindows, AnEmptyBoardIsAskedAgainAfterADelayABoundedNumberOfTim
     EXPECT_TRUE(log.Contains("_playerRankInfos 为空，重新拉取"));
 }
 
+// The empty board's first read is answered late: the answer takes no game time, so the board is
+// asked again one delay after the window asked, however long the server took.
+TEST_F(WeeklyRankWindows, AnEmptyBoardAnsweredLateIsAskedAgainADelayAfterTheWindowAsked) {
+    Start(0);
+    const std::string read = "/api/game/activity/rank/read";
+    const int reads = Requests(read);
+    server->InjectFault(read, tools::GameServer::Fault::Delayed(400));
+    auto* window = dynamic_cast<WeeklyRankWindow*>(rank->OpenMainWindow());
+    ASSERT_NE(window, nullptr);
+    Opened(*window);
+    Play(WeeklyRankWindow::kEmptyRetryDelay - 0.2f);
+    Drain();
+    EXPECT_EQ(Requests(read), reads + 1) << "no second read before the delay";
+    Play(0.4f);
+    Drain();
+    EXPECT_EQ(Requests(read), reads + 2) << "the second read comes a delay after the first was asked";
+}
+
 TEST_F(WeeklyRankWindows, ARankMovedFromSevenToThreeScrollsUpAndRenumbersTheRows) {
     Start(0);
     for (int i = 0; i < 10; ++i)
