@@ -567,6 +567,12 @@ void CookStorage::SetWeeklyRankActivityId(std::string value) {
     dirty(false);
 }
 
+void CookStorage::SetLastWeeklyRankActivityId(std::string value) {
+    if (_lastWeeklyRankActivityId == value) return;
+    _lastWeeklyRankActivityId = std::move(value);
+    dirty(false);
+}
+
 void CookStorage::SetSpecialPackConfigChooseId(std::int32_t value) {
     if (_specialPackConfigChooseId == value) return;
     _specialPackConfigChooseId = value;

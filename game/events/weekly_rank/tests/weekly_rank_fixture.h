@@ -75,7 +75,9 @@ protected:
         return *rank;
     }
     // Ends the run (windows included) and starts the next one over the save, read back from its text.
-    WeeklyRankActivity& Restart() {
+    WeeklyRankActivity& Restart() { return RestartFrom(std::nullopt); }
+    // As Restart, with the save read back from `save_text` (the run's own save text when none).
+    WeeklyRankActivity& RestartFrom(std::optional<std::string> save_text) {
         framework->UIManager()->OnCleanupScene();
         RunFrames(2);
         engine.StartTask(*manager, manager->Cleanup());
@@ -84,7 +86,7 @@ protected:
         manager = nullptr;
         rank = nullptr;
         RunFrames(1);
-        EXPECT_TRUE(storage->ReplaceStorage(storage->SerializeStorage()));
+        EXPECT_TRUE(storage->ReplaceStorage(save_text ? *save_text : storage->SerializeStorage()));
         return StartRun();
     }
 
