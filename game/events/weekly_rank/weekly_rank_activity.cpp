@@ -721,6 +721,7 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankRewardConfig& conf
     }
     // Marked before the grant: a second tap, or a call from the grant's own listeners, finds it taken.
     claimed.Set(id, true);
+    settle_result(*storage, id);
     reward_list = CreateRewardDataList(config);
     model->Currency()->AddRewardList(
         reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, activity_names::kWeeklyRank),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/liveops/live_ops_services.h"
 #include "game/liveops/tests/live_ops_fixture.h"
 

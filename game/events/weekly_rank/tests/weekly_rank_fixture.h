@@ -91,13 +91,14 @@ protected:
     }
 
     // The server check, with whether the chain was continued once it settled (or the result window
-    // it waits for has opened).
+    // it waits for has opened). The flag is shared: a chain the result window holds goes on after this
+    // returns, once its reward is taken.
     bool CheckServer() {
-        bool continued = false;
-        rank->TryOpenActivity([&] { continued = true; });
-        Settle([&] { return continued || IsOpen<WeeklyRankNoticeWindow>(); }, 1.f / 30.f);
+        auto continued = std::make_shared<bool>(false);
+        rank->TryOpenActivity([continued] { *continued = true; });
+        Settle([&] { return *continued || IsOpen<WeeklyRankNoticeWindow>(); }, 1.f / 30.f);
         EXPECT_TRUE(Idle());
-        return continued;
+        return *continued;
     }
     // Runs frames until the network is idle.
     void Exchange() { EXPECT_TRUE(Idle()); }
