@@ -14,16 +14,18 @@ using Status = InnerActivity::ActivityStatus;
 
 class WeeklyRankActivityTest : public WeeklyRankTest {
 protected:
-    // Takes the shown result's reward and closes the window that shows what was granted, which is
-    // when the hand-out ends.
-    void TakeShownResult() {
+    // A run of week 1 ending with the player at `week_1_rank`, then `next` arriving after a restart:
+    // its server check opens week 1's result window, which holds the chain.
+    void NextTournamentArrives(int week_1_rank, const tools::GameServer::Tournament& next) {
+        server->SetTournament(Week("week-1", 6));
+        StartRun();
+        ASSERT_TRUE(CheckServer());
+        Cook().SetCurWeeklyRank(week_1_rank);
+        server->SetTournament(next);
+        Restart();
+        EXPECT_FALSE(CheckServer());
         ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
-        Window<WeeklyRankNoticeWindow>()->TakeReward();
-        RunFrames(30);
-        auto* shown = framework->UIManager()->FindWindow<ClaimRewardWindow>(std::string());
-        ASSERT_NE(shown, nullptr);
-        Tap(PathOf(*shown->GetObject().Find("ContentGroup/Button")));
-        RunFrames(30);
+        EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), week_1_rank);
     }
 };
 
@@ -296,16 +298,8 @@ TEST_F(WeeklyRankActivityTest, ANewTournamentHandsOutTheLastRankBeforeTheChainGo
 }
 
 TEST_F(WeeklyRankActivityTest, ALastRankLeftUntakenWhenANewTournamentArrivesWaitsAcrossARestartAndPaysOnce) {
-    server->SetTournament(Week("week-1", 6));
-    StartRun();
-    ASSERT_TRUE(CheckServer());
-    Cook().SetCurWeeklyRank(3);
-    server->SetTournament(Week("week-2", 6));
-    Restart();
     const int gems = Gems();
-    EXPECT_FALSE(CheckServer());
-    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
-    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 3);
+    ASSERT_NO_FATAL_FAILURE(NextTournamentArrives(3, Week("week-2", 6)));
     EXPECT_EQ(Cook().CurWeeklyRank(), 0) << "the new tournament still starts afresh";
     EXPECT_EQ(Cook().LastWeeklyRank(), 3);
     EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "week-1");
@@ -339,14 +333,7 @@ TEST_F(WeeklyRankActivityTest, ALastRankLeftUntakenWhenANewTournamentArrivesWait
 }
 
 TEST_F(WeeklyRankActivityTest, AnEarlierResultStillWaitingAtTheNewTournamentsEndComesFirstThenItsOwn) {
-    server->SetTournament(Week("week-1", 6));
-    StartRun();
-    ASSERT_TRUE(CheckServer());
-    Cook().SetCurWeeklyRank(3);
-    server->SetTournament(Week("week-2", 0));
-    Restart();
-    EXPECT_FALSE(CheckServer());
-    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+    ASSERT_NO_FATAL_FAILURE(NextTournamentArrives(3, Week("week-2", 0)));
     Window<WeeklyRankNoticeWindow>()->Close();
     RunFrames(30);
 

@@ -20,6 +20,7 @@
 #include "game/model/game_event_manager.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/rewards/claim_reward_window.h"
 #include "game/testing/account_fixture.h"
 #include "game/testing/service_fakes.h"
 
@@ -99,6 +100,17 @@ protected:
         Settle([&] { return *continued || IsOpen<WeeklyRankNoticeWindow>(); }, 1.f / 30.f);
         EXPECT_TRUE(Idle());
         return *continued;
+    }
+    // Takes the shown result's reward and closes the window that shows what was granted, which is
+    // when the hand-out ends.
+    void TakeShownResult() {
+        ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+        Window<WeeklyRankNoticeWindow>()->TakeReward();
+        RunFrames(30);
+        auto* shown = framework->UIManager()->FindWindow<ClaimRewardWindow>(std::string());
+        ASSERT_NE(shown, nullptr);
+        Tap(PathOf(*shown->GetObject().Find("ContentGroup/Button")));
+        RunFrames(30);
     }
     // Runs frames until the network is idle.
     void Exchange() { EXPECT_TRUE(Idle()); }

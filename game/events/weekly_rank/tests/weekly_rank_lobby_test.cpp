@@ -212,12 +212,7 @@ TEST_F(WeeklyRankLobbyTest, AnEarlierTournamentsResultLeftUntakenIsOfferedByTheN
     EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 2);
     EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the reward";
     EXPECT_TRUE(rank->IsOpen()) << "the running tournament is taken up meanwhile";
-    Window<WeeklyRankNoticeWindow>()->TakeReward();
-    RunFrames(30, kFrame);
-    auto* shown = framework->UIManager()->FindWindow<ClaimRewardWindow>(std::string());
-    ASSERT_NE(shown, nullptr);
-    Tap(PathOf(*shown->GetObject().Find("ContentGroup/Button")));
-    RunFrames(30, kFrame);
+    TakeShownResult();
     EXPECT_TRUE(lobby->ChainOver()) << "the chain goes on once the reward was taken";
     EXPECT_EQ(Gems(), gems + 30);
 
