@@ -568,8 +568,10 @@ void CookStorage::SetWeeklyRankActivityId(std::string value) {
 }
 
 void CookStorage::SetLastWeeklyRankActivityId(std::string value) {
-    if (_lastWeeklyRankActivityId == value) return;
-    _lastWeeklyRankActivityId = std::move(value);
+    std::optional<std::string> kept;
+    if (!value.empty()) kept = std::move(value);
+    if (_lastWeeklyRankActivityId == kept) return;
+    _lastWeeklyRankActivityId = std::move(kept);
     dirty(false);
 }
 

@@ -47,9 +47,9 @@ std::optional<std::int32_t> parse_map_id(const std::string& text) {
 
 // The tournament whose result waits in `_lastWeeklyRank`: the one it names, or the saved tournament
 // when it names none (as in saves from before the name was kept).
-const std::string& result_owner(const vexa::CookStorage& storage) {
-    return storage.LastWeeklyRankActivityId().empty() ? storage.WeeklyRankActivityId()
-                                                      : storage.LastWeeklyRankActivityId();
+std::string result_owner(const vexa::CookStorage& storage) {
+    std::string named = storage.LastWeeklyRankActivityId();
+    return named.empty() ? storage.WeeklyRankActivityId() : named;
 }
 
 // A result that waits from a tournament before the saved one.

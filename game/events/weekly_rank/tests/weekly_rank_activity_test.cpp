@@ -388,11 +388,9 @@ TEST_F(WeeklyRankActivityTest, ASaveWithoutTheResultsTournamentNameTakesItForThe
         Cook().SetWeeklyRankActivityId("old-week");
         Cook().SetLastWeeklyRank(4);
         Cook().SetLastWeeklyRankActivityId("");
-        std::string old_save = storage->SerializeStorage();
-        const std::string member = R"(,"_lastWeeklyRankActivityId":"")";
-        const std::size_t at = old_save.find(member);
-        ASSERT_NE(at, std::string::npos);
-        old_save.erase(at, member.size());
+        const std::string old_save = storage->SerializeStorage();
+        ASSERT_EQ(old_save.find("_lastWeeklyRankActivityId"), std::string::npos)
+            << "with no tournament named the save has the older form";
         server->SetTournament(Week(c.next_id, 6));
         const int coins = Coins();
         RestartFrom(old_save);
