@@ -193,6 +193,41 @@ TEST_F(WeeklyRankLobbyTest, AFinishedTournamentsResultIsHandedOutOnceThroughTheC
     EXPECT_EQ(Gems(), gems + 30);
 }
 
+TEST_F(WeeklyRankLobbyTest, AnEarlierTournamentsResultLeftUntakenIsOfferedByTheNextRunsChainAndPaidOnce) {
+    server->SetTournament(Week("week-1", 6));
+    StartRun();
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(lobby->ChainOver());
+    Cook().SetCurWeeklyRank(2);
+    server->SetTournament(Week("week-2", 6));
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>()) << "the new tournament's arrival hands week 1's rank out";
+    Window<WeeklyRankNoticeWindow>()->Close();
+    RunFrames(30, kFrame);
+    const int gems = Gems();
+
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>()) << "the next run's chain offers it again";
+    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 2);
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the reward";
+    EXPECT_TRUE(rank->IsOpen()) << "the running tournament is taken up meanwhile";
+    TakeShownResult();
+    EXPECT_TRUE(lobby->ChainOver()) << "the chain goes on once the reward was taken";
+    EXPECT_EQ(Gems(), gems + 30);
+
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_FALSE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Gems(), gems + 30);
+}
+
 TEST_F(WeeklyRankLobbyTest, BackFromATournamentLevelTheChainOpensTheWindowAgainAndGoesOnWhenItCloses) {
     server->SetTournament(Week("week-1", 6));
     StartRun();
