@@ -386,6 +386,39 @@ TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences
     EXPECT_EQ(const_cast<Label*>(copied_label)->AsBehaviour(), copied_label);
 }
 
+// The map is filled in build order, which is no order of addresses, and looked up once it stands; a
+// pair added after a look-up, or a source added again, must still answer.
+TEST_F(ObjectTemplateTest, ACopyMapAnswersEachSourcesLastCopyAndLeavesOthersAlone) {
+    std::vector<Object*> sources, copies;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(&engine.CreateObject("S" + std::to_string(i)));
+        copies.push_back(&engine.CreateObject("C" + std::to_string(i)));
+    }
+    Object& stranger = engine.CreateObject("Stranger");
+    auto& label = sources[0]->AddComponent<Label>();
+    auto& label_copy = copies[0]->AddComponent<Label>();
+    auto& other_label = stranger.AddComponent<Label>();
+
+    engine::CopyMap map;
+    map.Reserve(sources.size(), 1);
+    for (size_t i = sources.size(); i-- > 0;) map.Add(*sources[i], *copies[i]);  // falling addresses
+    map.Add(label, label_copy);
+    for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(map.Map(sources[i]), copies[i]) << i;
+    EXPECT_EQ(map.Map(&stranger), &stranger) << "outside the copy: kept";
+    EXPECT_EQ(map.Map(static_cast<Object*>(nullptr)), nullptr);
+    EXPECT_EQ(map.Map(&label), &label_copy);
+    EXPECT_EQ(map.Map(&other_label), &other_label);
+    EXPECT_EQ(map.Map(engine::Ref<Label>(&label)).Get(), &label_copy);
+
+    // Added after the look-ups: a new source and a second copy of a known one, which wins.
+    map.Add(stranger, *copies[5]);
+    map.Add(*sources[7], *copies[8]);
+    EXPECT_EQ(map.Map(&stranger), copies[5]);
+    EXPECT_EQ(map.Map(sources[7]), copies[8]);
+    EXPECT_EQ(map.Map(sources[6]), copies[6]);
+    EXPECT_EQ(map.Map(sources[8]), copies[8]);
+}
+
 // A type whose properties fail, to see that no half-built copy stays behind.
 struct Faulty : engine::Component {
     static void VisitFields(engine::FieldVisitor<Faulty> auto& v) { v.Property(&Faulty::fail); }
