@@ -97,6 +97,9 @@ void Object::Reserve(int children, int components) {
 }
 
 void Object::remember(const void* key, const Component* component, const void* hit) const {
+    // With no components a look-up costs nothing, and most objects are asked first while they have
+    // none (a copy asks for its rect before adding one): remembering would only allocate the list.
+    if (_components.empty()) return;
     for (auto& entry : _lookup_cache)
         if (entry.key == key) {
             entry = {key, component, hit};

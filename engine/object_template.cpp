@@ -80,6 +80,17 @@ public:
         if (object.kind != Kind::Object) return nullptr;
         const Item* low = begin(object);
         const Item* high = end(object);
+        // Most objects (a component's properties, a reference) hold a few members, and most names
+        // asked for are missing: a pass that compares lengths first settles those without a compare
+        // of texts. Names in an object are unique, so the pass finds what the search would.
+        if (object.size <= 8) {
+            for (const Item* it = low; it != high; ++it)
+                if (it->name_size == name.size() &&
+                    (name.empty() ||
+                     std::memcmp(texts.data() + it->name_first, name.data(), name.size()) == 0))
+                    return &values[it->value];
+            return nullptr;
+        }
         while (low < high) {
             const Item* middle = low + (high - low) / 2;
             const int order = Name(*middle).compare(name);
@@ -843,6 +854,7 @@ private:
 
     bool components(const Value& json, int index) {
         if (json.kind != Kind::Array) return fail(label(index) + ": \"components\" is not a list");
+        nodes[static_cast<size_t>(index)].components.reserve(json.size);
         for (const TemplateJson::Item* at = _json.begin(json); at != _json.end(json); ++at) {
             const Value& entry = _json.At(at->value);
             if (entry.kind != Kind::Object) return fail(label(index) + ": a component is not an object");
