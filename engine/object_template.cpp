@@ -612,11 +612,13 @@ bool read_document(std::string_view json, TemplateJson& out) {
     if (root.type() != simdjson::dom::element_type::OBJECT &&
         root.type() != simdjson::dom::element_type::ARRAY)
         return false;
-    // A template holds about one value in every 25 bytes: room for all of them at once, rather than
-    // growing (and copying) the lists on the way.
+    // A shipped template holds one value in every 21 bytes on average and one in every 11.5 at the
+    // densest (a big tree written without blanks): room for one in every 10, so that no list grows on
+    // the way. Growing copies the list and touches a new block twice its size, which for the biggest
+    // trees is most of a megabyte; room reserved and never filled is never touched.
     out.texts.reserve(json.size() / 4);
-    out.values.reserve(json.size() / 16);
-    out.items.reserve(json.size() / 16);
+    out.values.reserve(json.size() / 10);
+    out.items.reserve(json.size() / 10);
     TreeBuilder names(out, kMaxJsonDepth);
     DocumentCopy copy(out, names);
     return copy.Copy(root, 0) && !names.Repeated();
