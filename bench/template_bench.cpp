@@ -106,23 +106,33 @@ const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& parsed_templat
     return parsed;
 }
 
-void BM_InstantiateShippedTemplates(benchmark::State& state) {
-    bench::QuietLog quiet;
-    const auto& templates = parsed_templates();
+// Each iteration fills a fresh inactive holder (a pool root takes no part in the frame) and frees it;
+// `fill` answers the nodes it made.
+template <class Fill>
+void time_pools(benchmark::State& state, Fill fill) {
     engine::Engine engine;
     int nodes = 0;
     for (auto _ : state) {
         engine::Object& holder = engine.CreateObject("Pools");
         holder.SetActive(false);
-        nodes = 0;
+        nodes = fill(holder);
+        engine.DestroyImmediate(holder);
+    }
+    state.counters["nodes"] = nodes;
+}
+
+void BM_InstantiateShippedTemplates(benchmark::State& state) {
+    bench::QuietLog quiet;
+    const auto& templates = parsed_templates();
+    time_pools(state, [&](engine::Object& holder) {
+        int nodes = 0;
         for (const auto& source : templates) {
             engine::Object& kept = engine::Instantiate(*source, &holder);
             benchmark::DoNotOptimize(&engine::Instantiate(kept, &holder));
             nodes += 2 * source->NodeCount();
         }
-        engine.DestroyImmediate(holder);
-    }
-    state.counters["nodes"] = nodes;
+        return nodes;
+    });
 }
 BENCHMARK(BM_InstantiateShippedTemplates)->Unit(benchmark::kMillisecond);
 
@@ -130,21 +140,16 @@ BENCHMARK(BM_InstantiateShippedTemplates)->Unit(benchmark::kMillisecond);
 // what making and freeing the nodes alone costs.
 void BM_InstantiateShippedTemplates_Floor(benchmark::State& state) {
     const auto& templates = parsed_templates();
-    engine::Engine engine;
-    int nodes = 0;
-    for (auto _ : state) {
-        engine::Object& holder = engine.CreateObject("Pools");
-        holder.SetActive(false);
-        nodes = 0;
+    time_pools(state, [&](engine::Object& holder) {
+        int nodes = 0;
         for (const auto& source : templates)
             for (int copy = 0; copy < 2; ++copy) {
                 engine::Object& root = holder.CreateChild(source->RootName() + "(Clone)");
                 for (int i = 1; i < source->NodeCount(); ++i) root.CreateChild(source->RootName());
                 nodes += source->NodeCount();
             }
-        engine.DestroyImmediate(holder);
-    }
-    state.counters["nodes"] = nodes;
+        return nodes;
+    });
 }
 BENCHMARK(BM_InstantiateShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
 
