@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -88,9 +89,13 @@ void sweep_dead_side_stores(const std::string& path) {
     for (const fs::path& file : dead) fs::remove(file, ec);
 }
 
+// The syncs made here rather than through the file layer (a new store's).
+std::atomic<std::uint64_t> g_own_syncs{0};
+
 bool sync_path(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return false;
+    g_own_syncs.fetch_add(1, std::memory_order_relaxed);
     const bool synced = ::fdatasync(fd) == 0;
     ::close(fd);
     return synced;
@@ -98,35 +103,6 @@ bool sync_path(const std::string& path, int flags) {
 
 void remove_store_files(const std::string& path) {
     for (const char* suffix : kStoreSuffixes) ::unlink((path + suffix).c_str());
-}
-
-// A store that does not exist yet is made under its side name beside the final one, without syncing
-// its steps (the switch to the log, the table), synced once as a whole and then linked into place. A
-// crash on the way leaves either no store or a whole empty one, never a half-made one that would not
-// open again. The folder is not synced here: nothing is stored in the new store before its first
-// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
-// and that covers the link too; a link lost before then loses an empty store, which the next start
-// makes again. Whatever goes wrong here leaves the store to be made in place, as before. Answers
-// whether this process put a new store in place.
-bool make_new_store(const std::string& path) {
-    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
-    const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());
-    remove_store_files(side);  // left by an earlier process of the same number that died here
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(side.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database db(raw);
-    const std::string setup =
-        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
-    bool made =
-        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    // Closing folds the log into the file (unsynced, as set above) and removes it.
-    made = made && sqlite3_close(db.release()) == SQLITE_OK;
-    made = made && sync_path(side, O_RDONLY);
-    // A link never replaces a store that another program has made meanwhile, as a rename would.
-    made = made && ::link(side.c_str(), path.c_str()) == 0;
-    remove_store_files(side);
-    return made;
 }
 
 // Resets a prepared statement when one use of it ends, whatever the outcome, so no read lock lingers
@@ -152,6 +128,55 @@ void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
     // SQLITE_STATIC is safe: every use steps and resets the statement before `text` goes away.
     sqlite3_bind_text64(statement, index, text.empty() ? &empty : text.data(), text.size(), SQLITE_STATIC,
                         SQLITE_UTF8);
+}
+
+bool write_first_values(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) return true;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                           &raw, nullptr) != SQLITE_OK)
+        return false;
+    const Statement insert(raw);
+    bool written = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : values) {
+        if (!written) break;
+        bind_text(insert.get(), 1, key);
+        sqlite3_bind_int(insert.get(), 2, static_cast<int>(Kind::String));
+        bind_text(insert.get(), 3, value);
+        written = sqlite3_step(insert.get()) == SQLITE_DONE;
+        sqlite3_reset(insert.get());
+    }
+    return written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A store that does not exist yet is made under its side name beside the final one, without syncing
+// its steps (the switch to the log, the table), synced once as a whole and then linked into place. A
+// crash on the way leaves either no store or a whole empty one, never a half-made one that would not
+// open again. The folder is not synced here: nothing is stored in the new store before its first
+// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
+// and that covers the link too; a link lost before then loses an empty store, which the next start
+// makes again. Whatever goes wrong here leaves the store to be made in place, as before. `first_values`
+// go into the new store before its sync. Answers whether this process put a new store in place.
+bool make_new_store(const std::string& path, const KeyValueStore::FirstValues& first_values) {
+    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
+    const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());
+    remove_store_files(side);  // left by an earlier process of the same number that died here
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(side.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    const std::string setup =
+        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
+    bool made =
+        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (made && first_values) made = write_first_values(db.get(), first_values());
+    // Closing folds the log into the file (unsynced, as set above) and removes it.
+    made = made && sqlite3_close(db.release()) == SQLITE_OK;
+    made = made && sync_path(side, O_RDONLY);
+    // A link never replaces a store that another program has made meanwhile, as a rename would.
+    made = made && ::link(side.c_str(), path.c_str()) == 0;
+    remove_store_files(side);
+    return made;
 }
 
 using Value = std::variant<std::string_view, int, float>;
@@ -221,11 +246,11 @@ struct KeyValueStore::Impl {
     }
 
     // Leaves the store either fully ready or closed, with `error` saying why.
-    bool open(const std::string& path, std::string& error) {
+    bool open(const std::string& path, const FirstValues& first_values, std::string& error) {
         close();
         if (path != kMemoryPath) {
             sweep_dead_side_stores(path);
-            make_new_store(path);
+            make_new_store(path, first_values);
         }
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
@@ -343,16 +368,19 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<Impl>()) {
+KeyValueStore::KeyValueStore(const std::string& path) : KeyValueStore(path, nullptr) {}
+
+KeyValueStore::KeyValueStore(const std::string& path, const FirstValues& first_values)
+    : _impl(std::make_unique<Impl>()) {
     std::string error = "no path given";
-    if (!path.empty() && _impl->open(path, error)) {
+    if (!path.empty() && _impl->open(path, first_values, error)) {
         _impl->persistent = path != kMemoryPath;
         return;
     }
     if (path != kMemoryPath) {
         ReportMessage(LogSeverity::Error, "KeyValueStore: cannot open '" + path + "' (" + error +
                                               "); values are kept in memory for this run only");
-        if (_impl->open(kMemoryPath, error)) return;
+        if (_impl->open(kMemoryPath, nullptr, error)) return;
     }
     ReportMessage(LogSeverity::Error,
                   "KeyValueStore: cannot open an in-memory store (" + error + "); values are not kept");
@@ -370,6 +398,10 @@ void KeyValueStore::Close(CloseMode mode) {
 }
 
 bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
+
+std::uint64_t KeyValueStore::SyncCount() {
+    return g_own_syncs.load(std::memory_order_relaxed) + GatheredSyncCount();
+}
 
 bool KeyValueStore::HasKey(std::string_view key) const { return _impl->has(key); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,11 @@ public:
     // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A store that fails
     // to open logs why and keeps its values in memory for this run.
     explicit KeyValueStore(const std::string& path);
+    // Strings to start a new store with: asked for only when this open makes the store file, and
+    // written into it before its one sync, so they are durable as the store appears, at no commit of
+    // their own (a first start's device id). A crash leaves no store or the store with all of them.
+    using FirstValues = std::function<std::vector<std::pair<std::string, std::string>>()>;
+    KeyValueStore(const std::string& path, const FirstValues& first_values);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
@@ -28,6 +35,10 @@ public:
     void Close(CloseMode mode = CloseMode::FoldLog);
 
     bool IsPersistent() const;
+
+    // The durable syncs that the stores of this process have made so far: their commits', their folds'
+    // and their making's. Tests and benchmarks count what a start costs with it.
+    static std::uint64_t SyncCount();
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.
     std::string GetString(std::string_view key, std::string_view default_value = {}) const;

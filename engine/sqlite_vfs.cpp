@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@ constexpr std::size_t kMostGathered = 1 << 20;
 constexpr std::size_t kMostPerWrite = 31 * 4096;
 
 std::atomic<GatheredWriteHook> gathered_write_hook{nullptr};
+std::atomic<std::uint64_t> sync_count{0};
 
 // One open file: SQLite's handle first, the wrapped file's handle in the same allocation after it.
 struct GatherFile {
@@ -114,6 +116,7 @@ int gather_sync(sqlite3_file* handle, int flags) {
     if (const int rc = flush(file); rc != SQLITE_OK) return rc;
     if (wrote)
         if (const GatheredWriteHook hook = gathered_write_hook.load()) hook();
+    sync_count.fetch_add(1, std::memory_order_relaxed);
     return real_methods(file).xSync(file.real, flags);
 }
 
@@ -327,5 +330,7 @@ const char* GatheringVfsName() {
 }
 
 void SetGatheredWriteHookForTesting(GatheredWriteHook hook) { gathered_write_hook.store(hook); }
+
+std::uint64_t GatheredSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 struct sqlite3_vfs;
 
@@ -21,6 +22,11 @@ const char* GatheringVfsName();
 // Registers a gathering layer named `name` over `base` (tests stack it over layers of their own).
 // `name` must outlive the process's use of SQLite. False when SQLite refuses it.
 bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
+
+// The syncs that files opened through any gathering layer have asked of the layer below, in this
+// process: each is one durable sync (the first of a new log also syncs its folder). Tests and
+// benchmarks count a start's syncs with it.
+std::uint64_t GatheredSyncCount();
 
 // Called after a gathered write has landed and before the sync that follows it, so a test can end
 // the process in exactly that gap. Null (the default) calls nothing.

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
 #include "debug/restaurant_robot.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
 #include "game/guide/game_guide_manager.h"
@@ -99,6 +106,48 @@ TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
     EXPECT_NE(first.str().find("quillbrook play: seed 7, 1 level\n"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("\n1011   passed"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("summary: 1 of 1 passed"), std::string::npos) << first.str();
+}
+
+// The program's own play ends its process once the results are out, without the teardown: the child
+// prints what a play that returns prints, byte for byte, ends with the play's exit code, and leaves its
+// store's log beside the store with the save and the device id in it.
+TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsStore) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    std::cout.flush();
+    std::fflush(nullptr);  // nothing buffered before the fork is written twice
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::dup2(pipe_fds[1], STDOUT_FILENO);
+        PlayOptions ending = play;
+        ending.end_process_after_summary = true;
+        Play(ending, std::cout);
+        _exit(99);  // Play returned: the process was not ended
+    }
+    ::close(pipe_fds[1]);
+    std::string ended;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) ended.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ended;
+
+    const std::filesystem::path store = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
+    EXPECT_TRUE(std::filesystem::exists(store.string() + "-wal")) << "left for the next open";
+    {
+        engine::KeyValueStore kept(store.string());
+        EXPECT_EQ(kept.GetString("Quillbrook1_DeviceID").size(), 32u);
+        EXPECT_TRUE(kept.HasKey("Storage"));
+    }
+
+    std::ostringstream returned;
+    EXPECT_EQ(Play(play, returned), 0);
+    EXPECT_EQ(ended, returned.str());
+    EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
 }
 
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {

@@ -27,9 +27,6 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-void engine_log(engine::LogSeverity severity, const std::string& line) {
-    engine::CurrentLogSink().Write(severity, line);
-}
 
 // The downloaded copy's MD5; empty when missing, unreadable, or when the name would reach outside the
 // download folder (such a name is then never current, and the downloader refuses it).
@@ -62,15 +59,15 @@ engine::Task VersionManager::on_init(ParamList) {
 
     const std::string name = _local_version_file.LocalVersionFileName();
     const auto text = engine::Resources::Load<engine::TextAsset>(name, &why);
-    engine_log(engine::LogSeverity::Info,
-               "map101: local version data is: " + (text ? text->Text() : std::string()));
+    engine::WriteLogLine(engine::LogSeverity::Info,
+                         [&] { return "map101: local version data is: " + (text ? text->Text() : std::string()); });
     std::optional<AssetVersionData> data = AssetVersionData::Parse(text ? text->Text() : "{}", &why);
     if (!data) {
         error("the local version file {0} cannot be read: {1}", name, why);
         data = AssetVersionData{};
     }
     _local_version_data = std::move(*data);
-    engine_log(engine::LogSeverity::Info, "map101: Local version info: \n");
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info, "map101: Local version info: \n");
     _local_version_data.PrintDebugVersionInfo();
     co_await engine::NextFrame{};
 }
@@ -159,12 +156,13 @@ bool VersionManager::CheckAssetBundleChanged(std::string_view name) const {
     const std::string r = trimmed(remote->HashValue);
     const AssetBundleInfo* local = _local_version_data.FindAssetBundleInfo(name);
     const std::string l = local ? trimmed(local->HashValue) : std::string();
-    engine_log(engine::LogSeverity::Error, "CheckAssetBundleChanged: " + std::string(name) +
-                                               ": remote md5 = " + r + ", local md5 = " + l);
+    engine::WriteLogLine(engine::LogSeverity::Error, [&] {
+        return "CheckAssetBundleChanged: " + std::string(name) + ": remote md5 = " + r + ", local md5 = " + l;
+    });
     if (r == l) return false;
     const std::string md5 = downloaded_md5(name);
-    engine_log(engine::LogSeverity::Error,
-               "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5);
+    engine::WriteLogLine(engine::LogSeverity::Error,
+                         [&] { return "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5; });
     return r != md5;
 }
 
