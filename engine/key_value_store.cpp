@@ -105,6 +105,35 @@ void remove_store_files(const std::string& path) {
     for (const char* suffix : kStoreSuffixes) ::unlink((path + suffix).c_str());
 }
 
+// A store that does not exist yet is made under its side name beside the final one, without syncing
+// its steps (the switch to the log, the table), synced once as a whole and then linked into place. A
+// crash on the way leaves either no store or a whole empty one, never a half-made one that would not
+// open again. The folder is not synced here: nothing is stored in the new store before its first
+// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
+// and that covers the link too; a link lost before then loses an empty store, which the next start
+// makes again. Whatever goes wrong here leaves the store to be made in place, as before. Answers
+// whether this process put a new store in place.
+bool make_new_store(const std::string& path) {
+    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
+    const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());
+    remove_store_files(side);  // left by an earlier process of the same number that died here
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(side.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    const std::string setup =
+        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
+    bool made =
+        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Closing folds the log into the file (unsynced, as set above) and removes it.
+    made = made && sqlite3_close(db.release()) == SQLITE_OK;
+    made = made && sync_path(side, O_RDONLY);
+    // A link never replaces a store that another program has made meanwhile, as a rename would.
+    made = made && ::link(side.c_str(), path.c_str()) == 0;
+    remove_store_files(side);
+    return made;
+}
+
 // Resets a prepared statement when one use of it ends, whatever the outcome, so no read lock lingers
 // and no binding leaks into the next use.
 class StatementUse {
@@ -128,55 +157,6 @@ void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
     // SQLITE_STATIC is safe: every use steps and resets the statement before `text` goes away.
     sqlite3_bind_text64(statement, index, text.empty() ? &empty : text.data(), text.size(), SQLITE_STATIC,
                         SQLITE_UTF8);
-}
-
-bool write_first_values(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& values) {
-    if (values.empty()) return true;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                           &raw, nullptr) != SQLITE_OK)
-        return false;
-    const Statement insert(raw);
-    bool written = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : values) {
-        if (!written) break;
-        bind_text(insert.get(), 1, key);
-        sqlite3_bind_int(insert.get(), 2, static_cast<int>(Kind::String));
-        bind_text(insert.get(), 3, value);
-        written = sqlite3_step(insert.get()) == SQLITE_DONE;
-        sqlite3_reset(insert.get());
-    }
-    return written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// A store that does not exist yet is made under its side name beside the final one, without syncing
-// its steps (the switch to the log, the table), synced once as a whole and then linked into place. A
-// crash on the way leaves either no store or a whole empty one, never a half-made one that would not
-// open again. The folder is not synced here: nothing is stored in the new store before its first
-// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
-// and that covers the link too; a link lost before then loses an empty store, which the next start
-// makes again. Whatever goes wrong here leaves the store to be made in place, as before. `first_values`
-// go into the new store before its sync. Answers whether this process put a new store in place.
-bool make_new_store(const std::string& path, const KeyValueStore::FirstValues& first_values) {
-    if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
-    const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());
-    remove_store_files(side);  // left by an earlier process of the same number that died here
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(side.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database db(raw);
-    const std::string setup =
-        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
-    bool made =
-        rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (made && first_values) made = write_first_values(db.get(), first_values());
-    // Closing folds the log into the file (unsynced, as set above) and removes it.
-    made = made && sqlite3_close(db.release()) == SQLITE_OK;
-    made = made && sync_path(side, O_RDONLY);
-    // A link never replaces a store that another program has made meanwhile, as a rename would.
-    made = made && ::link(side.c_str(), path.c_str()) == 0;
-    remove_store_files(side);
-    return made;
 }
 
 using Value = std::variant<std::string_view, int, float>;
@@ -225,6 +205,8 @@ struct KeyValueStore::Impl {
     // After the connection, so its helper has stopped before the connection closes.
     std::unique_ptr<StoreCheckpointer> checkpointer;
     bool persistent = false;
+    // A write of SetStringSyncedLater that no sync has covered yet.
+    bool unsynced = false;
     Statement select;
     Statement upsert;
     Statement erase_one;
@@ -234,6 +216,7 @@ struct KeyValueStore::Impl {
     Statement rollback;
 
     void close() {
+        unsynced = false;  // closing folds the log with its syncs, or keeps it synced (Close)
         checkpointer.reset();
         select.reset();
         upsert.reset();
@@ -246,11 +229,11 @@ struct KeyValueStore::Impl {
     }
 
     // Leaves the store either fully ready or closed, with `error` saying why.
-    bool open(const std::string& path, const FirstValues& first_values, std::string& error) {
+    bool open(const std::string& path, std::string& error) {
         close();
         if (path != kMemoryPath) {
             sweep_dead_side_stores(path);
-            make_new_store(path, first_values);
+            make_new_store(path);
         }
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
@@ -357,7 +340,50 @@ struct KeyValueStore::Impl {
 
     void set(std::string_view key, const Value& value) {
         std::lock_guard lock(mutex);
-        if (db) put(key, value);
+        if (db) put_synced(key, value);
+    }
+
+    // Every commit that changes a row writes the log and syncs it, which makes every earlier write
+    // durable too; one that changes nothing writes nothing and syncs nothing.
+    template <class Write>
+    bool synced_write(Write&& write) {
+        const sqlite3_int64 before = sqlite3_total_changes64(db.get());
+        const bool ok = write();
+        if (ok && sqlite3_total_changes64(db.get()) != before) unsynced = false;
+        return ok;
+    }
+    bool put_synced(std::string_view key, const Value& value) {
+        return synced_write([&] { return put(key, value); });
+    }
+
+    void put_unsynced(std::string_view key, std::string_view value) {
+        if (!persistent || sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            put_synced(key, value);
+            return;
+        }
+        int on = 1;
+        sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &on);
+        const sqlite3_int64 before = sqlite3_total_changes64(db.get());
+        if (put(key, value) && sqlite3_total_changes64(db.get()) != before) unsynced = true;
+        int off = 0;
+        sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &off);
+        if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            report("cannot sync every commit again", db.get());
+    }
+
+    bool sync_now() {
+        if (!unsynced) return true;
+        // The log when there is one, else the store itself (a file system without the log).
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods)
+            sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+        if (!file || !file->pMethods || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+            report("cannot sync", db.get());
+            return false;
+        }
+        unsynced = false;
+        return true;
     }
 
     void roll_back() {
@@ -368,19 +394,16 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore::KeyValueStore(const std::string& path) : KeyValueStore(path, nullptr) {}
-
-KeyValueStore::KeyValueStore(const std::string& path, const FirstValues& first_values)
-    : _impl(std::make_unique<Impl>()) {
+KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<Impl>()) {
     std::string error = "no path given";
-    if (!path.empty() && _impl->open(path, first_values, error)) {
+    if (!path.empty() && _impl->open(path, error)) {
         _impl->persistent = path != kMemoryPath;
         return;
     }
     if (path != kMemoryPath) {
         ReportMessage(LogSeverity::Error, "KeyValueStore: cannot open '" + path + "' (" + error +
                                               "); values are kept in memory for this run only");
-        if (_impl->open(kMemoryPath, nullptr, error)) return;
+        if (_impl->open(kMemoryPath, error)) return;
     }
     ReportMessage(LogSeverity::Error,
                   "KeyValueStore: cannot open an in-memory store (" + error + "); values are not kept");
@@ -391,6 +414,8 @@ KeyValueStore::~KeyValueStore() = default;
 void KeyValueStore::Close(CloseMode mode) {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
+    // A log kept for the next open holds every write durable, as a fold would leave them.
+    if (mode == CloseMode::KeepLog) _impl->sync_now();
     if (mode == CloseMode::KeepLog)
         sqlite3_db_config(_impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     _impl->close();
@@ -444,19 +469,35 @@ float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) { _impl->set(key, value); }
+
+void KeyValueStore::SetStringSyncedLater(std::string_view key, std::string_view value) {
+    std::lock_guard lock(_impl->mutex);
+    if (_impl->db) _impl->put_unsynced(key, value);
+}
+
+bool KeyValueStore::HasUnsyncedWrites() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->unsynced;
+}
+
+bool KeyValueStore::Sync() {
+    std::lock_guard lock(_impl->mutex);
+    return !_impl->db || _impl->sync_now();
+}
 void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
 void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_impl->mutex);
-    if (_impl->db) _impl->erase(key);
+    if (_impl->db) _impl->synced_write([&] { return _impl->erase(key); });
 }
 
 void KeyValueStore::DeleteAll() {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
     StatementUse use(_impl->erase_all.get());
-    if (!_impl->run(use.get())) report("cannot delete every key", _impl->db.get());
+    if (!_impl->synced_write([&] { return _impl->run(use.get()); }))
+        report("cannot delete every key", _impl->db.get());
 }
 
 // No value means the write deletes the key.
@@ -504,6 +545,7 @@ bool KeyValueStore::Batch::Commit() {
     std::lock_guard lock(impl.mutex);
     if (!impl.db) return false;
     if (writes.empty()) return true;
+    const sqlite3_int64 changes_before = sqlite3_total_changes64(impl.db.get());
     {
         StatementUse use(impl.begin.get());
         if (!impl.run(use.get())) {
@@ -530,7 +572,10 @@ bool KeyValueStore::Batch::Commit() {
     }
     {
         StatementUse use(impl.commit.get());
-        if (impl.run(use.get())) return true;
+        if (impl.run(use.get())) {
+            if (sqlite3_total_changes64(impl.db.get()) != changes_before) impl.unsynced = false;
+            return true;
+        }
         report("cannot commit a batch", impl.db.get());
     }
     impl.roll_back();

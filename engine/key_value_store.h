@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,11 +16,6 @@ public:
     // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A store that fails
     // to open logs why and keeps its values in memory for this run.
     explicit KeyValueStore(const std::string& path);
-    // Strings to start a new store with: asked for only when this open makes the store file, and
-    // written into it before its one sync, so they are durable as the store appears, at no commit of
-    // their own (a first start's device id). A crash leaves no store or the store with all of them.
-    using FirstValues = std::function<std::vector<std::pair<std::string, std::string>>()>;
-    KeyValueStore(const std::string& path, const FirstValues& first_values);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
@@ -45,6 +39,16 @@ public:
     int GetInt(std::string_view key, int default_value = 0) const;
     float GetFloat(std::string_view key, float default_value = 0.f) const;
     void SetString(std::string_view key, std::string_view value);
+    // Writes as SetString does (every reader sees the value, and a process that dies keeps it) but
+    // without the sync: the value becomes durable with the next write that syncs, or by Sync. For a
+    // value nothing outside the process relies on until then, so that it shares the next commit's
+    // sync (a new install's device id and its first save). A store in memory writes as SetString.
+    void SetStringSyncedLater(std::string_view key, std::string_view value);
+    // True while a write of SetStringSyncedLater is not yet durable.
+    bool HasUnsyncedWrites() const;
+    // Makes every write durable now: one sync when one is not yet, none otherwise. False when the
+    // sync failed.
+    bool Sync();
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);

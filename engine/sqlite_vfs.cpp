@@ -39,6 +39,8 @@ struct GatherFile {
     sqlite3_int64 pending_offset = 0;
     // A late write that failed where no error could be returned, answered by the next call that can.
     int deferred_error = SQLITE_OK;
+    // Set on a database: its log writes through (kGatherWriteThroughControl).
+    bool write_through = false;
 };
 
 constexpr std::size_t real_offset() { return (sizeof(GatherFile) + 7) & ~std::size_t{7}; }
@@ -91,6 +93,10 @@ int gather_write(sqlite3_file* handle, const void* data, int amount, sqlite3_int
     GatherFile& file = self(handle);
     if (!file.gathers) return real_methods(file).xWrite(file.real, data, amount, offset);
     if (file.deferred_error != SQLITE_OK) return take_error(file);
+    if (file.database && file.database->write_through) {
+        if (const int rc = flush(file); rc != SQLITE_OK) return rc;
+        return real_methods(file).xWrite(file.real, data, amount, offset);
+    }
     const auto size = static_cast<std::size_t>(amount);
     const bool follows = offset == file.pending_offset + static_cast<sqlite3_int64>(file.pending.size());
     // Only a write that carries on where the gathered bytes end joins them; any other lands them first,
@@ -143,6 +149,10 @@ int gather_check_reserved_lock(sqlite3_file* handle, int* reserved) {
 
 int gather_file_control(sqlite3_file* handle, int op, void* argument) {
     GatherFile& file = self(handle);
+    if (op == kGatherWriteThroughControl) {
+        file.write_through = *static_cast<const int*>(argument) != 0;
+        return file.log ? flush(*file.log) : SQLITE_OK;
+    }
     return real_methods(file).xFileControl(file.real, op, argument);
 }
 

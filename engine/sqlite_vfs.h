@@ -23,6 +23,12 @@ const char* GatheringVfsName();
 // `name` must outlive the process's use of SQLite. False when SQLite refuses it.
 bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
 
+// A file control of a database opened through the layer (sqlite3_file_control on "main", with an int):
+// nonzero sends its log's writes down as they come rather than gathered until the next sync, zero
+// gathers again. Set around a commit that does not sync (synchronous=NORMAL), so that a write that
+// fails fails that commit rather than a later call.
+constexpr int kGatherWriteThroughControl = 0x51424754;
+
 // The syncs that files opened through any gathering layer have asked of the layer below, in this
 // process: each is one durable sync (the first of a new log also syncs its folder). Tests and
 // benchmarks count a start's syncs with it.
