@@ -101,7 +101,7 @@ void VersionManager::LoadRemoteVersionData(std::function<void(bool)> callback) {
 engine::Task VersionManager::load_remote_version_data(std::function<void(bool)> callback) {
     const std::string url = _local_version_file.AssetBundleDownloadUrl() + "/" +
                             _local_version_file.RemoteVersionFileName() + ".txt";
-    log("LoadRemoteVersionData Start: url = " + url);
+    log("LoadRemoteVersionData Start: url = {0}", url);
     struct Outcome {
         bool done = false;
         bool success = false;
@@ -120,11 +120,11 @@ engine::Task VersionManager::load_remote_version_data(std::function<void(bool)> 
             if (auto data = AssetVersionData::Parse(response.body)) {
                 _remote_version_data = std::move(*data);
                 outcome->success = true;
-                log("LoadRemoteVersionData Success: url = " + url);
+                log("LoadRemoteVersionData Success: url = {0}", url);
                 return;
             }
         }
-        log("LoadRemoteVersionData Failed: url = " + url);
+        log("LoadRemoteVersionData Failed: url = {0}", url);
     };
     const auto request = platform::CurrentHttpClient().Send(std::move(options), std::move(handlers));
     do {
@@ -141,9 +141,9 @@ std::vector<AssetBundleInfo> VersionManager::FilterUpdateAssetBundle(
         const std::string path = UtilsExtension::ToDownloadPath(name);
         const std::string md5 = downloaded_md5(name);
         const std::string expected = trimmed(info.HashValue);
-        log("path: path: " + path + ", local md5 = " + md5 + ", remote md5 = " + expected);
+        log("path: path: {0}, local md5 = {1}, remote md5 = {2}", path, md5, expected);
         if (!md5.empty() && md5 == expected) continue;
-        log("path: " + info.Name + " was added to update path");
+        log("path: {0} was added to update path", info.Name);
         result.push_back(info);
     }
     return result;

@@ -106,7 +106,7 @@ void NativeManager::on_runtime_loaded() {
 
 void NativeManager::request_adid_callback(bool success, const std::string& id_or_error) {
     if (!success) {
-        Logger::Warning("NativeManager.request_adid_callback failed: " + id_or_error);
+        Logger::Warning("NativeManager.request_adid_callback failed: {0}", id_or_error);
         return;
     }
     _adid = id_or_error;
