@@ -357,7 +357,8 @@ struct KeyValueStore::Impl {
     }
 
     void put_unsynced(std::string_view key, std::string_view value) {
-        if (!persistent || sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!persistent ||
+            sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
             put_synced(key, value);
             return;
         }
@@ -375,8 +376,8 @@ struct KeyValueStore::Impl {
         if (!unsynced) return true;
         // The log when there is one, else the store itself (a file system without the log).
         sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || !file ||
-            !file->pMethods)
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods)
             sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
         if (!file || !file->pMethods || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
             report("cannot sync", db.get());

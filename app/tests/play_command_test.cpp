@@ -129,7 +129,8 @@ TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsSt
     ::close(pipe_fds[1]);
     std::string ended;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) ended.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        ended.append(buffer, static_cast<size_t>(n));
     ::close(pipe_fds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

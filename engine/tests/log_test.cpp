@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace {
@@ -105,7 +105,9 @@ TEST(ReportedMessages, AreBuiltOnlyWhenTheyWouldReachTheLog) {
     const engine::MessageReporter keep = [](LogSeverity, std::string_view message) {
         reported.emplace_back(message);
     };
-    const engine::MessageFilter warnings_up = [](LogSeverity severity) { return severity != LogSeverity::Info; };
+    const engine::MessageFilter warnings_up = [](LogSeverity severity) {
+        return severity != LogSeverity::Info;
+    };
     struct Case {
         const char* name;
         engine::MessageReporter reporter;
@@ -128,8 +130,9 @@ TEST(ReportedMessages, AreBuiltOnlyWhenTheyWouldReachTheLog) {
         engine::SetLogSink(&filter);
         engine::SetMessageReporter(c.reporter, c.filter);
         int built = 0;
-        for (const auto& [severity, text] : {std::pair{LogSeverity::Info, "i"}, std::pair{LogSeverity::Warning, "w"},
-                                             std::pair{LogSeverity::Error, "e"}})
+        for (const auto& [severity, text] :
+             {std::pair{LogSeverity::Info, "i"}, std::pair{LogSeverity::Warning, "w"},
+              std::pair{LogSeverity::Error, "e"}})
             engine::ReportMessageOf(severity, [&, text = text] {
                 ++built;
                 return std::string(text);

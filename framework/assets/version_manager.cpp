@@ -27,7 +27,6 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-
 // The downloaded copy's MD5; empty when missing, unreadable, or when the name would reach outside the
 // download folder (such a name is then never current, and the downloader refuses it).
 std::string downloaded_md5(std::string_view name) {
@@ -59,8 +58,9 @@ engine::Task VersionManager::on_init(ParamList) {
 
     const std::string name = _local_version_file.LocalVersionFileName();
     const auto text = engine::Resources::Load<engine::TextAsset>(name, &why);
-    engine::WriteLogLine(engine::LogSeverity::Info,
-                         [&] { return "map101: local version data is: " + (text ? text->Text() : std::string()); });
+    engine::WriteLogLine(engine::LogSeverity::Info, [&] {
+        return "map101: local version data is: " + (text ? text->Text() : std::string());
+    });
     std::optional<AssetVersionData> data = AssetVersionData::Parse(text ? text->Text() : "{}", &why);
     if (!data) {
         error("the local version file {0} cannot be read: {1}", name, why);
@@ -161,8 +161,9 @@ bool VersionManager::CheckAssetBundleChanged(std::string_view name) const {
     });
     if (r == l) return false;
     const std::string md5 = downloaded_md5(name);
-    engine::WriteLogLine(engine::LogSeverity::Error,
-                         [&] { return "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5; });
+    engine::WriteLogLine(engine::LogSeverity::Error, [&] {
+        return "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5;
+    });
     return r != md5;
 }
 

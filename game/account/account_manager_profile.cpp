@@ -108,7 +108,8 @@ void AccountManager::CheckSyncProfile() {
             account->OnProfileConflitingCallback.Emit(reply.profile());
             engine_log([&] {
                 return "sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
-                       std::to_string(reply.profile().version()) + ", c2s.Profile.Version = " + std::to_string(sent);
+                       std::to_string(reply.profile().version()) +
+                       ", c2s.Profile.Version = " + std::to_string(sent);
             });
             account->open_choose_profile_window(reply.profile());
         },
@@ -194,7 +195,8 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
     if (auto_open_conflit_window) {
         engine_log([&] {
             return "sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
-                   std::to_string(server_version) + ", _storage_manager.SyncStorageVersion = " + std::to_string(sync);
+                   std::to_string(server_version) +
+                   ", _storage_manager.SyncStorageVersion = " + std::to_string(sync);
         });
         open_choose_profile_window(profile);
     }

@@ -92,8 +92,8 @@ void AccountManager::CheckSyncPersonal() {
     request.set_max_level(cook ? not_negative(cook->MaxLevel()) : 0);
     request.set_avatar_frame_id(s.PlayerPortraitFrame());
     engine::WriteLogLine(engine::LogSeverity::Info, [&] {
-        return platform::Format("c.Country:{0} - c.Name:{1} - c.Platform:{2} ", request.country(), request.name(),
-                                static_cast<int>(request.platform())) +
+        return platform::Format("c.Country:{0} - c.Name:{1} - c.Platform:{2} ", request.country(),
+                                request.name(), static_cast<int>(request.platform())) +
                platform::Format("- c.AvatarId:{0} - c.IapCount:{1} - c.IapTotal:{2} ", request.avatar_id(),
                                 request.iap_count(), request.iap_total()) +
                platform::Format("- c.StarCount:{0} - c.MaxLevel:{1} - c.AvatarFrameId:{2} - ",

@@ -222,7 +222,8 @@ void WorldGuideManager::on_tick(float dt) {
     vexa::Framework* framework = Framework();
     vexa::SceneManager* scenes = framework ? framework->SceneManager() : nullptr;
     if (scenes && scenes->IsChangingScene()) {
-        vexa::Logger::Log("WorldGuideManager: step {0} taken down for a scene change", ToString(_current_step));
+        vexa::Logger::Log("WorldGuideManager: step {0} taken down for a scene change",
+                          ToString(_current_step));
         HideGuide();
         return;
     }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "framework/core/vexa_behaviour.h"
 #include "framework/testing/headless_test.h"
-#include "engine/log.h"
 #include "platform/clock.h"
 
 namespace vexa::testing {
@@ -136,8 +136,8 @@ TEST_F(LoggerTest, AtEachLevelOnlyTheKeptLinesAreBuilt) {
         {Logger::LogLevel::Log,
          engine::LogSeverity::Info,
          {"[I]> 23:13:20.123 info 1", "[W]> 23:13:20.123 warn 2", "[E]> 23:13:20.123 3 left",
-          "[I]> 23:13:20.123 engine info", "[W]> 23:13:20.123 engine warning", "[E]> 23:13:20.123 engine error",
-          "sink info", "sink warning", "sink error"}},
+          "[I]> 23:13:20.123 engine info", "[W]> 23:13:20.123 engine warning",
+          "[E]> 23:13:20.123 engine error", "sink info", "sink warning", "sink error"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));
@@ -167,8 +167,8 @@ TEST_F(LoggerTest, AtEachLevelOnlyTheKeptLinesAreBuilt) {
         EXPECT_EQ(lines(), c.written);
         EXPECT_EQ(built, static_cast<int>(c.written.size()) - logger_lines);
         // One reading for each line of the logger's written, the engine's messages included.
-        const int timed = static_cast<int>(std::count_if(c.written.begin(), c.written.end(),
-                                                          [](const std::string& line) { return line[0] == '['; }));
+        const int timed = static_cast<int>(std::count_if(
+            c.written.begin(), c.written.end(), [](const std::string& line) { return line[0] == '['; }));
         EXPECT_EQ(counting.reads, timed);
     }
 }

@@ -103,8 +103,8 @@ TEST_F(AccountSignInTest, ANewInstallsDeviceIdIsDurableBeforeTheServerHearsIt) {
     ASSERT_TRUE(Settle([&] { return result.has_value(); }));
     EXPECT_EQ(result, AccountOperationResult::Success);
     EXPECT_EQ(LastRequest<CLogin>("/login").device_id(), id);
-    EXPECT_EQ(engine::KeyValueStore((folder / "prefs.sqlite").string()).GetString(std::string(kProject) + "_DeviceID"),
-              id);
+    engine::KeyValueStore reopened((folder / "prefs.sqlite").string());
+    EXPECT_EQ(reopened.GetString(std::string(kProject) + "_DeviceID"), id);
 }
 
 TEST_F(AccountSignInTest, AnExpiredTokenIsRefreshedOn16AndTheNewOneIsKept) {
