@@ -280,6 +280,34 @@ TEST(GatheringVfs, ACommitIsVisibleToAnotherConnectionWithoutASync) {
     }
 }
 
+// A commit that does not sync turns the layer's gathering off around it, so each of its writes reaches
+// the file as it is made (and a failed one fails that commit); gathering resumes afterwards.
+TEST(GatheringVfs, WritingThroughSendsEachWriteDownAsItComes) {
+    engine::testing::TempFolder folder;
+    sqlite3_initialize();
+    Recorder below("through-below", sqlite3_vfs_find(nullptr));
+    ASSERT_TRUE(engine::RegisterGatheringVfs("through-gather", below.Vfs()));
+    Recorder above("through-above", sqlite3_vfs_find("through-gather"));
+    std::mt19937 random(17);
+    Connection db = Open(folder / "store.db", "through-above");
+    ASSERT_TRUE(Exec(db.get(), kLayout));
+    ASSERT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+    int on = 1;
+    ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &on), SQLITE_OK);
+    ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=NORMAL;"));
+    const int above_before = above.LogWrites(), below_before = below.LogWrites();
+    ASSERT_TRUE(Put(db.get(), "id", Text(random, 40000)));
+    EXPECT_GT(above.LogWrites() - above_before, 4);
+    EXPECT_EQ(below.LogWrites() - below_before, above.LogWrites() - above_before);
+    int off = 0;
+    ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &off), SQLITE_OK);
+    ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=FULL;"));
+    const int above_gathered = above.LogWrites(), below_gathered = below.LogWrites();
+    ASSERT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+    EXPECT_LT((below.LogWrites() - below_gathered) * 3, above.LogWrites() - above_gathered);
+    EXPECT_TRUE(below.Syncs() == above.Syncs());
+}
+
 // The child process ends itself in the gap between a gathered write and its sync, at the n-th such
 // gap of its run of saves (among them the log's restarts after it is folded back).
 [[noreturn]] void SaveUntilKilled(const std::string& path, int kill_at) {
