@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "app/testing/game_process.h"
 #include "bench/quiet_log.h"
+#include "engine/key_value_store.h"
 #include "engine/testing/temp_folder.h"
 
 namespace {
@@ -45,11 +47,16 @@ double StartOnce(const std::string& data_dir, benchmark::State& state, int& fram
 void BM_ColdStartFromAnEmptyDataFolder(benchmark::State& state) {
     QuietLog quiet;
     int frames = 0;
+    std::uint64_t syncs = 0;
     for (auto _ : state) {
         engine::testing::TempFolder data;
+        const std::uint64_t before = engine::KeyValueStore::SyncCount();
         state.SetIterationTime(StartOnce(data.Path().string(), state, frames));
+        syncs = engine::KeyValueStore::SyncCount() - before;
     }
     state.counters["frames"] = frames;
+    // The device store's syncs of one start, its teardown's fold included.
+    state.counters["store_syncs"] = static_cast<double>(syncs);
 }
 BENCHMARK(BM_ColdStartFromAnEmptyDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
