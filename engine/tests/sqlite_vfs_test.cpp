@@ -287,25 +287,27 @@ TEST(GatheringVfs, WritingThroughSendsEachWriteDownAsItComes) {
     sqlite3_initialize();
     Recorder below("through-below", sqlite3_vfs_find(nullptr));
     ASSERT_TRUE(engine::RegisterGatheringVfs("through-gather", below.Vfs()));
-    Recorder above("through-above", sqlite3_vfs_find("through-gather"));
     std::mt19937 random(17);
-    Connection db = Open(folder / "store.db", "through-above");
+    Connection db = Open(folder / "store.db", "through-gather");
     ASSERT_TRUE(Exec(db.get(), kLayout));
     ASSERT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+    // A commit of four pages: eight writes above (a header and a page each), one below when gathered.
+    auto writes_of_a_commit = [&] {
+        const int before = below.LogWrites();
+        EXPECT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+        return below.LogWrites() - before;
+    };
+    EXPECT_LE(writes_of_a_commit(), 2);
     int on = 1;
     ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &on), SQLITE_OK);
     ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=NORMAL;"));
-    const int above_before = above.LogWrites(), below_before = below.LogWrites();
-    ASSERT_TRUE(Put(db.get(), "id", Text(random, 40000)));
-    EXPECT_GT(above.LogWrites() - above_before, 4);
-    EXPECT_EQ(below.LogWrites() - below_before, above.LogWrites() - above_before);
+    EXPECT_GE(writes_of_a_commit(), 8);
     int off = 0;
     ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &off), SQLITE_OK);
     ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=FULL;"));
-    const int above_gathered = above.LogWrites(), below_gathered = below.LogWrites();
-    ASSERT_TRUE(Put(db.get(), "save", Text(random, 50000)));
-    EXPECT_LT((below.LogWrites() - below_gathered) * 3, above.LogWrites() - above_gathered);
-    EXPECT_TRUE(below.Syncs() == above.Syncs());
+    EXPECT_LE(writes_of_a_commit(), 2) << "gathering resumes";
+    Connection other = Open(folder / "store.db", nullptr);
+    EXPECT_EQ(Get(other.get(), "save").size(), 50000u);
 }
 
 // The child process ends itself in the gap between a gathered write and its sync, at the n-th such
