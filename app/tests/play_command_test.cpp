@@ -5,11 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -112,30 +108,13 @@ TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
 // prints what a play that returns prints, byte for byte, ends with the play's exit code, and leaves its
 // store's log beside the store with the save and the device id in it.
 TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsStore) {
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    std::cout.flush();
-    std::fflush(nullptr);  // nothing buffered before the fork is written twice
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe_fds[0]);
-        ::dup2(pipe_fds[1], STDOUT_FILENO);
+    const testing::ChildEnd end = testing::RunInChild([&] {
         PlayOptions ending = play;
         ending.end_process_after_summary = true;
-        Play(ending, std::cout);
-        _exit(99);  // Play returned: the process was not ended
-    }
-    ::close(pipe_fds[1]);
-    std::string ended;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        ended.append(buffer, static_cast<size_t>(n));
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ended;
+        Play(ending, std::cout);  // a return ends the child with 99: the process was not ended
+    });
+    const std::string& ended = end.out;
+    EXPECT_EQ(end.exit_code, 0) << ended;
 
     const std::filesystem::path store = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
     EXPECT_TRUE(std::filesystem::exists(store.string() + "-wal")) << "left for the next open";
