@@ -343,13 +343,31 @@ struct KeyValueStore::Impl {
         if (db) put_synced(key, value);
     }
 
-    // Every commit that changes a row writes the log and syncs it, which makes every earlier write
-    // durable too; one that changes nothing writes nothing and syncs nothing.
+    // A sync of the log makes every write before it durable too. The file layer tells whether one
+    // happened; through another layer, a commit that changed a row is taken to have synced.
+    struct SyncMark {
+        std::uint64_t syncs = 0;
+        bool counted = false;
+        sqlite3_int64 changes = 0;
+    };
+    SyncMark sync_mark() {
+        SyncMark mark;
+        mark.counted =
+            sqlite3_file_control(db.get(), "main", kGatherSyncCountControl, &mark.syncs) == SQLITE_OK;
+        mark.changes = sqlite3_total_changes64(db.get());
+        return mark;
+    }
+    void note_synced_since(const SyncMark& before) {
+        const SyncMark now = sync_mark();
+        if (before.counted && now.counted ? now.syncs != before.syncs : now.changes != before.changes)
+            unsynced = false;
+    }
     template <class Write>
     bool synced_write(Write&& write) {
-        const sqlite3_int64 before = sqlite3_total_changes64(db.get());
+        if (!unsynced) return write();
+        const SyncMark before = sync_mark();
         const bool ok = write();
-        if (ok && sqlite3_total_changes64(db.get()) != before) unsynced = false;
+        if (ok) note_synced_since(before);
         return ok;
     }
     bool put_synced(std::string_view key, const Value& value) {
@@ -365,6 +383,7 @@ struct KeyValueStore::Impl {
         int on = 1;
         sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &on);
         const sqlite3_int64 before = sqlite3_total_changes64(db.get());
+        // A row changed in a commit that does not sync (the log's new header aside).
         if (put(key, value) && sqlite3_total_changes64(db.get()) != before) unsynced = true;
         int off = 0;
         sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &off);
@@ -415,10 +434,11 @@ KeyValueStore::~KeyValueStore() = default;
 void KeyValueStore::Close(CloseMode mode) {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
-    // A log kept for the next open holds every write durable, as a fold would leave them.
-    if (mode == CloseMode::KeepLog) _impl->sync_now();
-    if (mode == CloseMode::KeepLog)
+    if (mode == CloseMode::KeepLog) {
+        // A log kept for the next open holds every write durable, as a fold would leave them.
+        _impl->sync_now();
         sqlite3_db_config(_impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     _impl->close();
     _impl->persistent = false;
 }
@@ -475,6 +495,8 @@ void KeyValueStore::SetStringSyncedLater(std::string_view key, std::string_view 
     std::lock_guard lock(_impl->mutex);
     if (_impl->db) _impl->put_unsynced(key, value);
 }
+void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
 
 bool KeyValueStore::HasUnsyncedWrites() const {
     std::lock_guard lock(_impl->mutex);
@@ -485,8 +507,6 @@ bool KeyValueStore::Sync() {
     std::lock_guard lock(_impl->mutex);
     return !_impl->db || _impl->sync_now();
 }
-void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_impl->mutex);
@@ -546,7 +566,7 @@ bool KeyValueStore::Batch::Commit() {
     std::lock_guard lock(impl.mutex);
     if (!impl.db) return false;
     if (writes.empty()) return true;
-    const sqlite3_int64 changes_before = sqlite3_total_changes64(impl.db.get());
+    const Impl::SyncMark before = impl.unsynced ? impl.sync_mark() : Impl::SyncMark{};
     {
         StatementUse use(impl.begin.get());
         if (!impl.run(use.get())) {
@@ -574,7 +594,7 @@ bool KeyValueStore::Batch::Commit() {
     {
         StatementUse use(impl.commit.get());
         if (impl.run(use.get())) {
-            if (sqlite3_total_changes64(impl.db.get()) != changes_before) impl.unsynced = false;
+            if (impl.unsynced) impl.note_synced_since(before);
             return true;
         }
         report("cannot commit a batch", impl.db.get());

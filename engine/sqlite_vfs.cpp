@@ -41,6 +41,7 @@ struct GatherFile {
     int deferred_error = SQLITE_OK;
     // Set on a database: its log writes through (kGatherWriteThroughControl).
     bool write_through = false;
+    std::uint64_t syncs = 0;
 };
 
 constexpr std::size_t real_offset() { return (sizeof(GatherFile) + 7) & ~std::size_t{7}; }
@@ -123,6 +124,7 @@ int gather_sync(sqlite3_file* handle, int flags) {
     if (wrote)
         if (const GatheredWriteHook hook = gathered_write_hook.load()) hook();
     sync_count.fetch_add(1, std::memory_order_relaxed);
+    ++file.syncs;
     return real_methods(file).xSync(file.real, flags);
 }
 
@@ -152,6 +154,10 @@ int gather_file_control(sqlite3_file* handle, int op, void* argument) {
     if (op == kGatherWriteThroughControl) {
         file.write_through = *static_cast<const int*>(argument) != 0;
         return file.log ? flush(*file.log) : SQLITE_OK;
+    }
+    if (op == kGatherSyncCountControl) {
+        *static_cast<std::uint64_t*>(argument) = file.syncs + (file.log ? file.log->syncs : 0);
+        return SQLITE_OK;
     }
     return real_methods(file).xFileControl(file.real, op, argument);
 }

@@ -28,6 +28,9 @@ bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
 // gathers again. Set around a commit that does not sync (synchronous=NORMAL), so that a write that
 // fails fails that commit rather than a later call.
 constexpr int kGatherWriteThroughControl = 0x51424754;
+// A file control of such a database (with an std::uint64_t): the syncs its file and its log have made
+// through the layer, so a caller can tell whether a commit synced.
+constexpr int kGatherSyncCountControl = 0x51424753;
 
 // The syncs that files opened through any gathering layer have asked of the layer below, in this
 // process: each is one durable sync (the first of a new log also syncs its folder). Tests and

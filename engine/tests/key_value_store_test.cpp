@@ -441,6 +441,9 @@ TEST_F(KeyValueStoreTest, AWriteSyncedLaterSharesTheNextSync) {
     EXPECT_EQ(KeyValueStore(path).GetString("id"), "d-1") << "another store on the file reads it";
     EXPECT_EQ(syncs_of([&] { store.DeleteKey("absent"); }), 0u);
     EXPECT_TRUE(store.HasUnsyncedWrites()) << "a write that changed nothing synced nothing";
+    // Writing a value over itself may leave the pages as they were, and then syncs nothing either.
+    const std::uint64_t same = syncs_of([&] { store.SetInt("level", 2); });
+    EXPECT_EQ(store.HasUnsyncedWrites(), same == 0);
     KeyValueStore::Batch save(store);
     EXPECT_EQ(syncs_of([&] { EXPECT_TRUE(save.SetString("save", "s").SetInt("version", 1).Commit()); }), 1u);
     EXPECT_FALSE(store.HasUnsyncedWrites());
