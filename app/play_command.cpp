@@ -801,31 +801,10 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     out << doc.dump(2) << "\n";
 }
 
-}  // namespace
-
-int Play(const PlayOptions& options, std::ostream& out) {
-    vexa::Logger::SetLevel(options.log_level);
-    vexa::Logger::RouteEngineMessages();
-
-    // A new player every time: the play's own folder, emptied first.
-    const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    if (ec) {
-        out << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
-        return 1;
-    }
-    platform::ManualClock clock(kStartUtcMs);
-    platform::ScopedClock scoped_clock(clock);
-    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    std::string error;
-    std::unique_ptr<ProgramHost> host =
-        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api}, error);
-    if (!host) {
-        out << "quillbrook play: " << error << "\n";
-        return 1;
-    }
-    AutoPlayer player(*host, clock, options);
+// Plays the planned levels on the started game and writes their results; answers the exit code.
+int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64_t seed,
+                    const PlayOptions& options, std::ostream& out) {
+    AutoPlayer player(host, clock, options);
     if (!player.StartUp()) {
         out << "quillbrook play: the game did not start\n";
         return 1;
@@ -866,6 +845,35 @@ int Play(const PlayOptions& options, std::ostream& out) {
         write_table(levels, totals, seed, wallet, out);
     if (totals.not_played > 0) return 1;
     return totals.failed > 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::ostream& out) {
+    vexa::Logger::SetLevel(options.log_level);
+    vexa::Logger::RouteEngineMessages();
+
+    // A new player every time: the play's own folder, emptied first.
+    const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (ec) {
+        out << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    platform::ManualClock clock(kStartUtcMs);
+    platform::ScopedClock scoped_clock(clock);
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    std::string error;
+    std::unique_ptr<ProgramHost> host =
+        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api}, error);
+    if (!host) {
+        out << "quillbrook play: " << error << "\n";
+        return 1;
+    }
+    const int code = play_and_report(*host, clock, seed, options, out);
+    if (options.end_process_after_summary) host->EndProcess(out, code);
+    return code;
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
 #include "debug/restaurant_robot.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
 #include "game/guide/game_guide_manager.h"
@@ -99,6 +102,32 @@ TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
     EXPECT_NE(first.str().find("quillbrook play: seed 7, 1 level\n"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("\n1011   passed"), std::string::npos) << first.str();
     EXPECT_NE(first.str().find("summary: 1 of 1 passed"), std::string::npos) << first.str();
+}
+
+// The program's own play ends its process once the results are out, without the teardown: the child
+// prints what a play that returns prints, byte for byte, ends with the play's exit code, and leaves its
+// store's log beside the store with the save and the device id in it.
+TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsStore) {
+    const testing::ChildEnd end = testing::RunInChild([&] {
+        PlayOptions ending = play;
+        ending.end_process_after_summary = true;
+        Play(ending, std::cout);  // a return ends the child with 99: the process was not ended
+    });
+    const std::string& ended = end.out;
+    EXPECT_EQ(end.exit_code, 0) << ended;
+
+    const std::filesystem::path store = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
+    EXPECT_TRUE(std::filesystem::exists(store.string() + "-wal")) << "left for the next open";
+    {
+        engine::KeyValueStore kept(store.string());
+        EXPECT_EQ(kept.GetString("Quillbrook1_DeviceID").size(), 32u);
+        EXPECT_TRUE(kept.HasKey("Storage"));
+    }
+
+    std::ostringstream returned;
+    EXPECT_EQ(Play(play, returned), 0);
+    EXPECT_EQ(ended, returned.str());
+    EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
 }
 
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
