@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/type_name.h"
@@ -14,6 +16,7 @@
 #include "game/model/game_event_manager.h"
 #include "game/restaurant/customer.h"
 #include "game/restaurant/i_restaurant_component.h"
+#include "game/restaurant/kitchen_types.h"
 #include "game/restaurant/restaurant_cook_component.h"
 #include "game/restaurant/restaurant_food_component.h"
 #include "game/restaurant/restaurant_scene_ui.h"
@@ -44,8 +47,12 @@ std::string RestaurantRobot::RobotAction::ToString() const {
                             _component->AreaID());
 }
 
+RestaurantRobot::RobotThrowAction::RobotThrowAction(RestaurantCookComponent& cooker)
+    : RobotAction(cooker), _cooker(&cooker) {}
+
 void RestaurantRobot::RobotThrowAction::Execute() {
-    if (!_component->OnClicked(false)) _component->OnDoubleClicked(false);
+    const int food = _cooker->CurrentFoodConfig ? _cooker->CurrentFoodConfig->Id : 0;
+    if (!_component->OnClicked(false) && _component->OnDoubleClicked(false)) _thrown_food = food;
 }
 
 // ---- start and clean-up ----
@@ -109,6 +116,7 @@ void RestaurantRobot::Setup(const vexa::MapconfigConfigGroup& map, Kitchen kitch
     _food_order_count_dict.clear();
     _food_merge_lock_dict.clear();
     _tray_merge_lock_dict.clear();
+    build_leads_to();
     build_prepare_list();
     build_prepare_limits();
     build_prepare_outputs();
@@ -202,6 +210,68 @@ void RestaurantRobot::build_prepare_outputs() {
             if (leads) _prepare_output_dict[row.Id] = entry.Input;
         }
     }
+    // A dish that a machine cooks further (a raw pizza baked in the oven) is still the fruit of the
+    // same preparation: serving the cooked dish gives that preparation back. What is already mapped
+    // stays as it is.
+    if (!_map || !_map->FormulaConfigList) return;
+    std::vector<std::pair<int, int>> pending(_prepare_output_dict.begin(), _prepare_output_dict.end());
+    while (!pending.empty()) {
+        const auto [food, input] = pending.back();
+        pending.pop_back();
+        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList)
+            if (formula.Output != food && contains(formula.Ingredients, food) &&
+                _prepare_output_dict.try_emplace(formula.Output, input).second)
+                pending.emplace_back(formula.Output, input);
+    }
+}
+
+void RestaurantRobot::build_leads_to() {
+    _leads_to.clear();
+    if (!_map) return;
+    std::map<int, std::set<int>> next;  // one step
+    if (_map->FoodConfigList) {
+        const std::vector<vexa::FoodConfig>& foods = *_map->FoodConfigList;
+        for (const vexa::FoodConfig& dish : foods) {
+            for (int part : dish.Ingredients)
+                if (part != dish.Id) next[part].insert(dish.Id);
+            // A dish on a tray grows into any dish that holds all its parts and more.
+            if (dish.Ingredients.empty()) continue;
+            for (const vexa::FoodConfig& bigger : foods)
+                if (bigger.Id != dish.Id && bigger.Ingredients.size() > dish.Ingredients.size() &&
+                    std::all_of(dish.Ingredients.begin(), dish.Ingredients.end(),
+                                [&](int part) { return contains(bigger.Ingredients, part); }))
+                    next[dish.Id].insert(bigger.Id);
+        }
+    }
+    if (_map->FormulaConfigList)
+        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList)
+            for (int part : formula.Ingredients)
+                if (part != formula.Output) next[part].insert(formula.Output);
+    for (const auto& [food, steps] : next) {
+        std::set<int>& reached = _leads_to[food];
+        std::vector<int> walk(steps.begin(), steps.end());
+        while (!walk.empty()) {
+            const int at = walk.back();
+            walk.pop_back();
+            if (at == food || !reached.insert(at).second) continue;
+            if (auto more = next.find(at); more != next.end())
+                walk.insert(walk.end(), more->second.begin(), more->second.end());
+        }
+    }
+}
+
+bool RestaurantRobot::leads_to(int from, int to) const {
+    const auto found = _leads_to.find(from);
+    return found != _leads_to.end() && found->second.count(to) != 0;
+}
+
+int RestaurantRobot::held_on_trays(int food_id) const {
+    int held = 0;
+    for (RestaurantTrayComponent* tray : _kitchen.Trays)
+        if (tray->IsUnlock && tray->CurrentFoodID != 0 &&
+            (tray->CurrentFoodID == food_id || leads_to(tray->CurrentFoodID, food_id)))
+            ++held;
+    return held;
 }
 
 // ---- the rhythm ----
@@ -247,6 +317,9 @@ bool RestaurantRobot::ExecuteNextAction() {
     ++_actions_done;
     if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log)) log("tap: {0}", action->ToString());
     action->Execute();
+    if (const auto* thrown = dynamic_cast<const RobotThrowAction*>(action.get());
+        thrown && thrown->ThrownFood() != 0)
+        on_thrown(thrown->ThrownFood());
     return true;
 }
 
@@ -266,6 +339,7 @@ RestaurantRobot::Decision RestaurantRobot::Decide() {
     forget_gone_guests();
     if (try_merge()) return Decision::Merge;
     if (try_serve()) return Decision::Serve;
+    if (try_carry()) return Decision::Carry;
     if (try_collect_or_throw()) return Decision::CollectOrThrow;
     if (try_prepare()) return Decision::Prepare;
     return Decision::None;
@@ -371,6 +445,58 @@ bool RestaurantRobot::try_serve() {
             return true;
         }
     return false;
+}
+
+bool RestaurantRobot::try_carry() {
+    // A whole raw dish on a tray that feeds a machine goes in as soon as a machine is free for it,
+    // when what it cooks into is ordered.
+    for (RestaurantTrayComponent* tray : _kitchen.Trays) {
+        if (!tray->IsUnlock || tray->TrayComponentType != TrayComponentType::CombinedRawFood_ToMachine ||
+            tray->CurrentFoodID == 0)
+            continue;
+        const auto leads = _leads_to.find(tray->CurrentFoodID);
+        if (leads == _leads_to.end() || std::none_of(leads->second.begin(), leads->second.end(),
+                                                     [&](int food) { return open_count(food) > 0; }))
+            continue;
+        if (!tray->CheckEnableTriggerClick()) continue;
+        queue_tap(*tray);
+        return true;
+    }
+    // A machine's food waiting in its one-unit source goes onto a tray while more of a dish it makes
+    // is ordered than the trays already hold or are making.
+    for (RestaurantFoodComponent* source : _kitchen.FoodSources) {
+        if (!source->IsUnlock || source->FoodComponentType != FoodComponentType::ProductionFood ||
+            !source->FoodConfig)
+            continue;
+        const auto leads = _leads_to.find(source->FoodConfig->Id);
+        if (leads == _leads_to.end() ||
+            std::none_of(leads->second.begin(), leads->second.end(),
+                         [&](int food) { return open_count(food) > held_on_trays(food); }))
+            continue;
+        if (!source->CheckEnableTriggerClick()) continue;
+        queue_tap(*source);
+        return true;
+    }
+    return false;
+}
+
+void RestaurantRobot::on_thrown(int food_id) {
+    // The preparation that led to the thrown food is given back, or the robot would never start that
+    // dish again: only a served dish gives one back otherwise.
+    int input = 0;
+    if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end()) {
+        input = output->second;
+    } else {
+        for (const PrepareData& entry : _prepare_data_list)
+            if (entry.Input == food_id || leads_to(entry.Input, food_id)) {
+                input = entry.Input;
+                break;
+            }
+    }
+    if (auto limit = _prepare_limit_dict.find(input); limit != _prepare_limit_dict.end()) {
+        ++limit->second;
+        log("thrown food {0} gives back a preparation of {1}", food_id, input);
+    }
 }
 
 bool RestaurantRobot::try_collect_or_throw() {

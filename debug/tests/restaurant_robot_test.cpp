@@ -3,6 +3,8 @@
 // tables written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ constexpr int kBun = 1, kRawPatty = 2, kPatty = 3, kBurger = 4, kCola = 5, kChee
 class FakeCooker : public RestaurantCookComponent {
 public:
     Trail* trail = nullptr;
-    bool idle = true, work = false, trigger = false, click_acts = true;
+    bool idle = true, work = false, trigger = false, click_acts = true, double_click_acts = true;
     bool IsIdle() override { return idle; }
     bool IsWork() override { return work; }
     bool CheckEnableTriggerClick() override { return trigger; }
@@ -39,7 +41,7 @@ public:
     }
     bool OnDoubleClicked(bool) override {
         trail->push_back("double tap cooker " + std::to_string(AreaID()));
-        return true;
+        return double_click_acts;
     }
     static void VisitFields(engine::FieldVisitor<FakeCooker> auto& v) {
         engine::InheritFields<RestaurantCookComponent>(v);
@@ -49,6 +51,8 @@ public:
 class FakeSource : public RestaurantFoodComponent {
 public:
     Trail* trail = nullptr;
+    bool trigger = false;
+    bool CheckEnableTriggerClick() override { return trigger; }
     bool OnClicked(bool do_scale) override {
         trail->push_back("tap source " + std::to_string(AreaID()) + (do_scale ? " scaled" : ""));
         return true;
@@ -61,6 +65,8 @@ public:
 class FakeTray : public RestaurantTrayComponent {
 public:
     Trail* trail = nullptr;
+    bool trigger = false;
+    bool CheckEnableTriggerClick() override { return trigger; }
     bool OnClicked(bool) override {
         trail->push_back("tap tray " + std::to_string(AreaID()));
         return true;
@@ -388,6 +394,156 @@ TEST_F(RobotTest, QueuedTapsRunOneAtATimeInOrder) {
     robot.Advance(0.2f);  // a decision queues the next preparation, the action takes the first tap
     EXPECT_EQ(trail, (Trail{"tap source 21"}));
     EXPECT_EQ(robot.QueuedActions().size(), 3u);
+}
+
+// A pizzeria's kitchen on top of the burger kitchen: a pizza base starts a board, a cooked sausage
+// makes it a raw pizza, the board feeds the oven, which bakes it into the pizza that is ordered; a jug
+// fills a one-unit source with juice, which a glass turns into the lemonade that is ordered.
+class PizzeriaRobotTest : public RobotTest {
+protected:
+    static constexpr int kBase = 21, kBoard = 22, kRawSausage = 23, kSausage = 24, kRawPizza = 25,
+                         kPizza = 26, kJuice = 27, kLemonade = 28;
+    PizzeriaRobotTest() {
+        // The burger kitchen's sources point into the food table, which grows here.
+        std::vector<int> supplied;
+        for (RestaurantFoodComponent* source : kitchen.FoodSources) supplied.push_back(source->FoodConfig->Id);
+        for (const vexa::FoodConfig& row :
+             {Food(kBase, "c"), Food(kBoard, "c", {kBase}), Food(kRawSausage, "bd"), Food(kSausage, "c"),
+              Food(kRawPizza, "bc", {kBase, kSausage}, 30), Food(kPizza, "e"), Food(kJuice, "bc"),
+              Food(kLemonade, "e", {kJuice})})
+            map.FoodConfigList->push_back(row);
+        for (size_t i = 0; i < supplied.size(); ++i) kitchen.FoodSources[i]->FoodConfig = Row(supplied[i]);
+        for (const vexa::FormulaConfig& row :
+             {Formula(30, {kBase, kSausage}, kRawPizza), Formula(31, {kRawSausage}, kSausage),
+              Formula(32, {kRawPizza}, kPizza), Formula(33, {kPizza}, kPizza), Formula(34, {}, kJuice)})
+            map.FormulaConfigList->push_back(row);
+        pan = &Cooker(6, CookComponentType::ProcessRawMachine_TrayArea);
+        oven = &Cooker(7, CookComponentType::ProcessRawMachine_SelfArea);
+        base = &Source(30, kBase);
+        raw_sausage = &Source(31, kRawSausage);
+        juice = &Source(32, kJuice, /*limit=*/1);
+        juice->FoodComponentType = FoodComponentType::ProductionFood;
+        board = &Tray(13, {kBoard, kBase});
+        board->TrayComponentType = TrayComponentType::CombinedRawFood_ToMachine;
+        glass = &Tray(14, {kLemonade});
+        glass->TrayComponentType = TrayComponentType::Normal_ToOrder;
+        // Only the pizzeria's trays: the burger plates would take the base as well.
+        kitchen.Trays = {board, glass};
+    }
+    FakeCooker* pan = nullptr;
+    FakeCooker* oven = nullptr;
+    FakeSource* base = nullptr;
+    FakeSource* raw_sausage = nullptr;
+    FakeSource* juice = nullptr;
+    FakeTray* board = nullptr;
+    FakeTray* glass = nullptr;
+};
+
+TEST_F(PizzeriaRobotTest, ARawDishOnItsBoardLeadsToTheDishItIsBakedInto) {
+    Start();
+    auto leads = [&](int from, int to) {
+        const auto found = robot.LeadsTo().find(from);
+        return found != robot.LeadsTo().end() && found->second.count(to) != 0;
+    };
+    EXPECT_TRUE(leads(kBoard, kRawPizza) && leads(kBoard, kPizza))
+        << "a board grows into a raw pizza, then bakes";
+    EXPECT_TRUE(leads(kJuice, kLemonade));
+    EXPECT_FALSE(leads(kPizza, kRawPizza)) << "baking does not go back";
+    EXPECT_FALSE(leads(kRawPizza, kBoard));
+    // The sausage's preparation (with the base as its box) is given back when the baked pizza is
+    // served, not only when the raw one is.
+    EXPECT_EQ(robot.PrepareOutputs().at(kRawPizza), kRawSausage);
+    EXPECT_EQ(robot.PrepareOutputs().at(kPizza), kRawSausage);
+    const int before = robot.PrepareLimits().at(kRawSausage);
+    Customer& guest = Guest(0, {kPizza});
+    robot.OnCustomerOrder(&guest);
+    robot.OnProvideFood(&guest, kPizza);
+    EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), before + 1);
+}
+
+TEST_F(PizzeriaRobotTest, LoadsTheBoardIntoTheOvenOnlyWhenThePizzaIsOrderedAndAMachineTakesIt) {
+    Start();
+    board->CurrentFoodID = kRawPizza;
+    struct Case {
+        const char* what;
+        std::vector<int> order;
+        bool machine_free;
+        bool taps_board;
+    };
+    const std::vector<Case> cases = {{"nobody wants a pizza", {kLemonade}, true, false},
+                                     {"the oven is busy", {kPizza}, false, false},
+                                     {"a pizza is ordered and the oven is free", {kPizza}, true, true}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        robot.OnCustomerOrder(&Guest(index, c.order));
+        board->trigger = c.machine_free;
+        trail.clear();
+        DecideAndTap();
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap tray 13"), c.taps_board ? 1 : 0);
+        robot.OnCustomerLeave(guests.back().get());
+        ++index;
+    }
+}
+
+TEST_F(PizzeriaRobotTest, MovesJuiceFromItsSourceOntoAGlassWhenLemonadeIsOrderedAndAGlassTakesIt) {
+    Start();
+    struct Case {
+        const char* what;
+        std::vector<int> order;
+        bool glass_takes_it;  // a unit is in the source and an empty glass would take it
+        bool taps_juice;
+    };
+    const std::vector<Case> cases = {{"nobody wants lemonade", {kPizza}, true, false},
+                                     {"the source is empty or no glass is free", {kLemonade}, false, false},
+                                     {"lemonade is ordered and a glass is free", {kLemonade}, true, true}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        robot.OnCustomerOrder(&Guest(index, c.order));
+        juice->trigger = c.glass_takes_it;
+        trail.clear();
+        const Decision decision = DecideAndTap();
+        EXPECT_EQ(decision == Decision::Carry, c.taps_juice);
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 32"), c.taps_juice ? 1 : 0);
+        robot.OnCustomerLeave(guests.back().get());
+        ++index;
+    }
+    // Once the juice has made the lemonade, the glass is served, and no second juice follows it.
+    robot.OnCustomerOrder(&Guest(index, {kLemonade}));
+    glass->CurrentFoodID = kLemonade;
+    trail.clear();
+    EXPECT_EQ(DecideAndTap(), Decision::Serve);
+    EXPECT_EQ(trail, (Trail{"tap tray 14"}));
+}
+
+TEST_F(PizzeriaRobotTest, AThrownBurntFoodGivesItsPreparationBack) {
+    Start();
+    const int start = robot.PrepareLimits().at(kRawSausage);
+    // A burnt pizza in the oven and a burnt sausage on the pan: each was started by the sausage's
+    // preparation. A double tap that did not throw gives nothing back.
+    struct Case {
+        FakeCooker* cooker;
+        int food;
+        bool thrown;
+        int limit_after;
+    };
+    const std::vector<Case> cases = {{oven, kRawPizza, true, start + 1},
+                                     {pan, kSausage, true, start + 2},
+                                     {pan, kSausage, false, start + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.food);
+        for (FakeCooker* cooker : {oven, pan}) cooker->idle = true;
+        c.cooker->idle = false;
+        c.cooker->IsOverCooked = true;
+        c.cooker->click_acts = false;
+        c.cooker->double_click_acts = c.thrown;
+        c.cooker->CurrentFoodConfig = Row(c.food);
+        EXPECT_EQ(robot.Decide(), Decision::CollectOrThrow);
+        ASSERT_TRUE(robot.ExecuteNextAction());
+        EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), c.limit_after);
+        c.cooker->IsOverCooked = false;
+    }
 }
 
 }  // namespace
