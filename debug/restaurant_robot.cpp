@@ -50,6 +50,14 @@ std::string RestaurantRobot::RobotAction::ToString() const {
 RestaurantRobot::RobotThrowAction::RobotThrowAction(RestaurantCookComponent& cooker)
     : RobotAction(cooker), _cooker(&cooker) {}
 
+RestaurantRobot::RobotLoadAction::RobotLoadAction(RestaurantTrayComponent& tray)
+    : RobotAction(tray), _tray(&tray) {}
+
+void RestaurantRobot::RobotLoadAction::Execute() {
+    const int dish = _tray->CurrentFoodID;
+    if (_component->OnClicked(false)) _loaded_food = dish;
+}
+
 void RestaurantRobot::RobotThrowAction::Execute() {
     const int food = _cooker->CurrentFoodConfig ? _cooker->CurrentFoodConfig->Id : 0;
     if (!_component->OnClicked(false) && _component->OnDoubleClicked(false)) _thrown_food = food;
@@ -116,6 +124,7 @@ void RestaurantRobot::Setup(const vexa::MapconfigConfigGroup& map, Kitchen kitch
     _food_order_count_dict.clear();
     _food_merge_lock_dict.clear();
     _tray_merge_lock_dict.clear();
+    _loaded_dict.clear();
     build_leads_to();
     build_prepare_list();
     build_prepare_limits();
@@ -320,6 +329,9 @@ bool RestaurantRobot::ExecuteNextAction() {
     if (const auto* thrown = dynamic_cast<const RobotThrowAction*>(action.get());
         thrown && thrown->ThrownFood() != 0)
         on_thrown(thrown->ThrownFood());
+    if (const auto* loaded = dynamic_cast<const RobotLoadAction*>(action.get());
+        loaded && loaded->LoadedFood() != 0)
+        on_loaded(loaded->LoadedFood());
     return true;
 }
 
@@ -459,7 +471,7 @@ bool RestaurantRobot::try_carry() {
                                                      [&](int food) { return open_count(food) > 0; }))
             continue;
         if (!tray->CheckEnableTriggerClick()) continue;
-        queue_tap(*tray);
+        _action_queue.push_back(std::make_unique<RobotLoadAction>(*tray));
         return true;
     }
     // A machine's food waiting in its one-unit source goes onto a tray while more of a dish it makes
@@ -480,9 +492,29 @@ bool RestaurantRobot::try_carry() {
     return false;
 }
 
+void RestaurantRobot::on_loaded(int food_id) {
+    // The tray is free again while the dish cooks: the next one may be put together meanwhile.
+    const auto output = _prepare_output_dict.find(food_id);
+    if (output == _prepare_output_dict.end()) return;
+    const auto limit = _prepare_limit_dict.find(output->second);
+    if (limit == _prepare_limit_dict.end()) return;
+    ++limit->second;
+    ++_loaded_dict[food_id];
+}
+
+bool RestaurantRobot::settle_loaded(int food_id) {
+    for (auto& [dish, count] : _loaded_dict)
+        if (count > 0 && (dish == food_id || leads_to(dish, food_id))) {
+            --count;
+            return true;
+        }
+    return false;
+}
+
 void RestaurantRobot::on_thrown(int food_id) {
     // The preparation that led to the thrown food is given back, or the robot would never start that
     // dish again: only a served dish gives one back otherwise.
+    if (settle_loaded(food_id)) return;
     int input = 0;
     if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end()) {
         input = output->second;
@@ -567,7 +599,8 @@ void RestaurantRobot::OnCustomerLeave(Customer* customer) {
 }
 
 void RestaurantRobot::OnProvideFood(Customer* customer, int food_id) {
-    if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end())
+    if (auto output = _prepare_output_dict.find(food_id);
+        output != _prepare_output_dict.end() && !settle_loaded(food_id))
         ++_prepare_limit_dict[output->second];
     if (!customer) return;
     auto order = _customer_order_data_dict.find(customer->CustomerIndex);

@@ -69,6 +69,21 @@ public:
         RestaurantCookComponent* _cooker;
         int _thrown_food = 0;
     };
+    // A tap on a tray that feeds a machine, which remembers the dish it loaded.
+    class RobotLoadAction : public RobotAction {
+    public:
+        explicit RobotLoadAction(RestaurantTrayComponent& tray);
+        void Execute() override;
+        // The dish the tap put into a machine; 0 before the action ran or when the tap did nothing.
+        int LoadedFood() const { return _loaded_food; }
+
+    protected:
+        const char* class_name() const override { return "RobotLoadAction"; }
+
+    private:
+        RestaurantTrayComponent* _tray;
+        int _loaded_food = 0;
+    };
 
     // What the robot may start preparing: tap `FoodComponent` (a cooker or a food source) to turn
     // `Input` into `Output`; with a box, `Output` is the two-part food whose first part is the box,
@@ -157,7 +172,11 @@ private:
     bool try_serve();
     bool try_carry();
     bool try_collect_or_throw();
+    void on_loaded(int food_id);
     void on_thrown(int food_id);
+    // Whether `food_id` comes of a dish whose preparation was given back when it went into its
+    // machine: its hand-over or its throw then gives nothing back a second time.
+    bool settle_loaded(int food_id);
     bool try_prepare();
     void queue_tap(IRestaurantComponent& station);
     int open_count(int food_id) const;
@@ -184,6 +203,7 @@ private:
     std::map<int, int> _prepare_limit_dict;   // input food id -> preparations that may start now
     std::map<int, int> _prepare_output_dict;  // food id -> the input whose preparation leads to it
     std::map<int, std::set<int>> _leads_to;
+    std::map<int, int> _loaded_dict;  // dish id -> those in machines whose preparation came back at loading
     std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
     bool _in_pause = false;
