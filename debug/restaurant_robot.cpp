@@ -234,10 +234,33 @@ void RestaurantRobot::build_prepare_outputs() {
     }
 }
 
+namespace {
+
+// Every food reached from each key of `next` in one step or more, without the key itself.
+std::map<int, std::set<int>> closure(const std::map<int, std::set<int>>& next) {
+    std::map<int, std::set<int>> reached_from;
+    for (const auto& [food, steps] : next) {
+        std::set<int>& reached = reached_from[food];
+        std::vector<int> walk(steps.begin(), steps.end());
+        while (!walk.empty()) {
+            const int at = walk.back();
+            walk.pop_back();
+            if (at == food || !reached.insert(at).second) continue;
+            if (auto more = next.find(at); more != next.end())
+                walk.insert(walk.end(), more->second.begin(), more->second.end());
+        }
+    }
+    return reached_from;
+}
+
+}  // namespace
+
 void RestaurantRobot::build_leads_to() {
     _leads_to.clear();
+    _cooks_into.clear();
     if (!_map) return;
-    std::map<int, std::set<int>> next;  // one step
+    std::map<int, std::set<int>> next;    // one step
+    std::map<int, std::set<int>> cooked;  // one machine step
     if (_map->FoodConfigList) {
         const std::vector<vexa::FoodConfig>& foods = *_map->FoodConfigList;
         for (const vexa::FoodConfig& dish : foods) {
@@ -253,25 +276,24 @@ void RestaurantRobot::build_leads_to() {
         }
     }
     if (_map->FormulaConfigList)
-        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList)
+        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList) {
             for (int part : formula.Ingredients)
                 if (part != formula.Output) next[part].insert(formula.Output);
-    for (const auto& [food, steps] : next) {
-        std::set<int>& reached = _leads_to[food];
-        std::vector<int> walk(steps.begin(), steps.end());
-        while (!walk.empty()) {
-            const int at = walk.back();
-            walk.pop_back();
-            if (at == food || !reached.insert(at).second) continue;
-            if (auto more = next.find(at); more != next.end())
-                walk.insert(walk.end(), more->second.begin(), more->second.end());
+            if (formula.Ingredients.size() == 1 && formula.Ingredients.front() != formula.Output)
+                cooked[formula.Ingredients.front()].insert(formula.Output);
         }
-    }
+    _leads_to = closure(next);
+    _cooks_into = closure(cooked);
 }
 
 bool RestaurantRobot::leads_to(int from, int to) const {
     const auto found = _leads_to.find(from);
     return found != _leads_to.end() && found->second.count(to) != 0;
+}
+
+bool RestaurantRobot::cooks_into(int from, int to) const {
+    const auto found = _cooks_into.find(from);
+    return found != _cooks_into.end() && found->second.count(to) != 0;
 }
 
 int RestaurantRobot::held_on_trays(int food_id) const {
@@ -382,9 +404,18 @@ bool RestaurantRobot::try_merge() {
                 --lock->second;
                 continue;
             }
-            if (merge_food(food_id)) {
+            int merged = merge_food(food_id) ? food_id : 0;
+            // A dish served as a machine makes it is put together raw: a mushroom pizza is ordered,
+            // the raw one is assembled on its board.
+            if (merged == 0 && _map->FoodConfigList)
+                for (const vexa::FoodConfig& raw : *_map->FoodConfigList)
+                    if (cooks_into(raw.Id, food_id) && merge_food(raw.Id)) {
+                        merged = raw.Id;
+                        break;
+                    }
+            if (merged != 0) {
                 _food_merge_lock_dict[key] = kFoodMergeLock;
-                log("merge food: {0}", food_id);
+                log("merge food: {0}", merged);
                 return true;
             }
         }
@@ -461,14 +492,15 @@ bool RestaurantRobot::try_serve() {
 
 bool RestaurantRobot::try_carry() {
     // A whole raw dish on a tray that feeds a machine goes in as soon as a machine is free for it,
-    // when what it cooks into is ordered.
+    // when what the machine makes of it is ordered. A dish that would grow into an ordered one
+    // first waits for its merge.
     for (RestaurantTrayComponent* tray : _kitchen.Trays) {
         if (!tray->IsUnlock || tray->TrayComponentType != TrayComponentType::CombinedRawFood_ToMachine ||
             tray->CurrentFoodID == 0)
             continue;
-        const auto leads = _leads_to.find(tray->CurrentFoodID);
-        if (leads == _leads_to.end() || std::none_of(leads->second.begin(), leads->second.end(),
-                                                     [&](int food) { return open_count(food) > 0; }))
+        const auto cooked = _cooks_into.find(tray->CurrentFoodID);
+        if (cooked == _cooks_into.end() || std::none_of(cooked->second.begin(), cooked->second.end(),
+                                                        [&](int food) { return open_count(food) > 0; }))
             continue;
         if (!tray->CheckEnableTriggerClick()) continue;
         _action_queue.push_back(std::make_unique<RobotLoadAction>(*tray));

@@ -147,6 +147,8 @@ public:
     const std::map<int, int>& FoodOrderCounts() const { return _food_order_count_dict; }
     // Food id -> every food it can become: a dish that holds it, or what a recipe makes of it.
     const std::map<int, std::set<int>>& LeadsTo() const { return _leads_to; }
+    // Food id -> what machines make of it alone, step after step (a raw pizza -> the baked one).
+    const std::map<int, std::set<int>>& CooksInto() const { return _cooks_into; }
     const std::map<int, OrderData>& CustomerOrders() const { return _customer_order_data_dict; }
     // The queued taps, first first, as their ToString.
     std::vector<std::string> QueuedActions() const;
@@ -165,6 +167,7 @@ private:
     void build_prepare_outputs();
     void build_leads_to();
     bool leads_to(int from, int to) const;
+    bool cooks_into(int from, int to) const;
     // Unlocked trays whose dish is `food_id` or on its way to it.
     int held_on_trays(int food_id) const;
     bool try_merge();
@@ -203,6 +206,7 @@ private:
     std::map<int, int> _prepare_limit_dict;   // input food id -> preparations that may start now
     std::map<int, int> _prepare_output_dict;  // food id -> the input whose preparation leads to it
     std::map<int, std::set<int>> _leads_to;
+    std::map<int, std::set<int>> _cooks_into;
     std::map<int, int> _loaded_dict;  // dish id -> those in machines whose preparation came back at loading
     std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
