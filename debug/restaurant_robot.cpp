@@ -379,6 +379,20 @@ RestaurantRobot::Decision RestaurantRobot::Decide() {
     return Decision::None;
 }
 
+int RestaurantRobot::waiting_count(int food_id) const {
+    int waiting = 0;
+    for (const auto& [index, order] : _customer_order_data_dict) {
+        if (order.Life.expired()) continue;
+        for (size_t slot = 0; slot < order.FoodIDList.size(); ++slot) {
+            if (order.FoodIDList[slot] != food_id) continue;
+            const std::vector<Customer::FoodData>& served = order.Customer->FoodDataList;
+            if (slot < served.size() && served[slot].IsProvided) continue;
+            ++waiting;
+        }
+    }
+    return waiting;
+}
+
 int RestaurantRobot::open_count(int food_id) const {
     auto it = _food_order_count_dict.find(food_id);
     return it == _food_order_count_dict.end() ? 0 : it->second;
@@ -409,7 +423,7 @@ bool RestaurantRobot::try_merge() {
             // the raw one is assembled on its board.
             if (merged == 0 && _map->FoodConfigList)
                 for (const vexa::FoodConfig& raw : *_map->FoodConfigList)
-                    if (cooks_into(raw.Id, food_id) && merge_food(raw.Id)) {
+                    if (cooks_into(raw.Id, food_id) && merge_food(raw.Id, /*keep_wanted=*/true)) {
                         merged = raw.Id;
                         break;
                     }
@@ -423,7 +437,7 @@ bool RestaurantRobot::try_merge() {
     return false;
 }
 
-bool RestaurantRobot::merge_food(int food_id) {
+bool RestaurantRobot::merge_food(int food_id, bool keep_wanted) {
     const vexa::FoodConfig* food = food_row(food_id);
     if (!food || !_map->FormulaConfigList) return false;
     const std::vector<vexa::FormulaConfig>& formulas = *_map->FormulaConfigList;
@@ -443,6 +457,12 @@ bool RestaurantRobot::merge_food(int food_id) {
             break;
         }
     if (!tray) return false;
+    // A sausage pizza waiting on its board for the oven stays one while a guest wants it baked.
+    if (keep_wanted && tray->CurrentFoodID != food_id)
+        if (const auto cooked = _cooks_into.find(tray->CurrentFoodID);
+            cooked != _cooks_into.end() && std::any_of(cooked->second.begin(), cooked->second.end(),
+                                                       [&](int dish) { return waiting_count(dish) > 0; }))
+            return false;
     if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
         lock != _tray_merge_lock_dict.end() && lock->second > 0) {
         --lock->second;
@@ -500,7 +520,7 @@ bool RestaurantRobot::try_carry() {
             continue;
         const auto cooked = _cooks_into.find(tray->CurrentFoodID);
         if (cooked == _cooks_into.end() || std::none_of(cooked->second.begin(), cooked->second.end(),
-                                                        [&](int food) { return open_count(food) > 0; }))
+                                                        [&](int food) { return waiting_count(food) > 0; }))
             continue;
         if (!tray->CheckEnableTriggerClick()) continue;
         _action_queue.push_back(std::make_unique<RobotLoadAction>(*tray));
@@ -515,7 +535,7 @@ bool RestaurantRobot::try_carry() {
         const auto leads = _leads_to.find(source->FoodConfig->Id);
         if (leads == _leads_to.end() ||
             std::none_of(leads->second.begin(), leads->second.end(),
-                         [&](int food) { return open_count(food) > held_on_trays(food); }))
+                         [&](int food) { return waiting_count(food) > held_on_trays(food); }))
             continue;
         if (!source->CheckEnableTriggerClick()) continue;
         queue_tap(*source);
@@ -566,7 +586,12 @@ void RestaurantRobot::on_thrown(int food_id) {
 bool RestaurantRobot::try_collect_or_throw() {
     for (RestaurantCookComponent* cooker : _kitchen.Cookers) {
         if (!cooker->IsProcessRawMachine() || !cooker->IsUnlock || cooker->IsIdle() || cooker->IsWork()) continue;
-        // Neither idle nor cooking: a finished or a burnt result waits on it.
+        // Neither idle nor cooking: a finished or a burnt result waits on it. A machine that serves
+        // its dish itself holds it until a guest wants it, and the other rules go on meanwhile.
+        if (!cooker->IsOverCooked &&
+            cooker->CookComponentType == CookComponentType::ProcessRawMachine_SelfArea &&
+            !cooker->CheckEnableTriggerClick())
+            continue;
         if (cooker->IsOverCooked)
             _action_queue.push_back(std::make_unique<RobotThrowAction>(*cooker));
         else

@@ -171,7 +171,9 @@ private:
     // Unlocked trays whose dish is `food_id` or on its way to it.
     int held_on_trays(int food_id) const;
     bool try_merge();
-    bool merge_food(int food_id);
+    // With `keep_wanted`, a raw dish on its tray that a machine would turn into an ordered food is
+    // not grown into another.
+    bool merge_food(int food_id, bool keep_wanted = false);
     bool try_serve();
     bool try_carry();
     bool try_collect_or_throw();
@@ -183,6 +185,8 @@ private:
     bool try_prepare();
     void queue_tap(IRestaurantComponent& station);
     int open_count(int food_id) const;
+    // Open slots for `food_id` that no food is flying to yet: the slot closes only when the food lands.
+    int waiting_count(int food_id) const;
     const vexa::FoodConfig* food_row(int food_id) const;
     RestaurantFoodComponent* unlocked_source_of(int food_id) const;
     void subscribe(GameEventManager& hub);
