@@ -456,13 +456,12 @@ bool RestaurantRobot::merge_food(int food_id, bool keep_wanted) {
             tray = candidate;
             break;
         }
-    if (!tray) return false;
+    // The preparation's dish may not be on its way to this one (a nigiri where a maki is ordered):
+    // the dish then grows on a tray that holds a part of it.
+    if (!tray || (tray->CurrentFoodID != food_id && !leads_to(tray->CurrentFoodID, food_id)))
+        return grow_on_tray(*food, keep_wanted);
     // A sausage pizza waiting on its board for the oven stays one while a guest wants it baked.
-    if (keep_wanted && tray->CurrentFoodID != food_id)
-        if (const auto cooked = _cooks_into.find(tray->CurrentFoodID);
-            cooked != _cooks_into.end() && std::any_of(cooked->second.begin(), cooked->second.end(),
-                                                       [&](int dish) { return waiting_count(dish) > 0; }))
-            return false;
+    if (keep_wanted && tray->CurrentFoodID != food_id && wanted_as_it_is(*tray)) return false;
     if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
         lock != _tray_merge_lock_dict.end() && lock->second > 0) {
         --lock->second;
@@ -487,6 +486,53 @@ bool RestaurantRobot::merge_food(int food_id, bool keep_wanted) {
     _tray_merge_lock_dict[tray->AreaID()] = kTrayMergeLock;
     for (RestaurantFoodComponent* source : collected) queue_tap(*source);
     return true;
+}
+
+bool RestaurantRobot::wanted_as_it_is(const RestaurantTrayComponent& tray) const {
+    const auto cooked = _cooks_into.find(tray.CurrentFoodID);
+    return cooked != _cooks_into.end() && std::any_of(cooked->second.begin(), cooked->second.end(),
+                                                      [&](int dish) { return waiting_count(dish) > 0; });
+}
+
+bool RestaurantRobot::grow_on_tray(const vexa::FoodConfig& food, bool keep_wanted) {
+    for (RestaurantTrayComponent* tray : _kitchen.Trays) {
+        if (!tray->IsUnlock || tray->CurrentFoodID == 0 || !leads_to(tray->CurrentFoodID, food.Id)) continue;
+        const vexa::FoodConfig* dish = food_row(tray->CurrentFoodID);
+        if (!dish) continue;
+        std::vector<RestaurantFoodComponent*> collected;
+        bool at_hand = true;
+        for (int part : food.Ingredients) {
+            if (contains(dish->Ingredients, part)) continue;
+            RestaurantFoodComponent* found = nullptr;
+            for (RestaurantFoodComponent* source : _kitchen.FoodSources)
+                if (source->IsUnlock && source->FoodConfig && source->FoodConfig->Id == part &&
+                    (source->Config.Limit == -1 || is_shown(*source))) {
+                    found = source;
+                    break;
+                }
+            if (!found) {
+                at_hand = false;
+                break;
+            }
+            collected.push_back(found);
+        }
+        if (!at_hand || collected.empty()) continue;
+        if (keep_wanted && wanted_as_it_is(*tray)) continue;
+        if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
+            lock != _tray_merge_lock_dict.end() && lock->second > 0) {
+            --lock->second;
+            continue;
+        }
+        for (RestaurantFoodComponent* source : collected)
+            if (source->Config.Limit != -1)
+                if (auto limit = _prepare_limit_dict.find(source->FoodConfig->Id);
+                    limit != _prepare_limit_dict.end())
+                    ++limit->second;
+        _tray_merge_lock_dict[tray->AreaID()] = kTrayMergeLock;
+        for (RestaurantFoodComponent* source : collected) queue_tap(*source);
+        return true;
+    }
+    return false;
 }
 
 bool RestaurantRobot::try_serve() {

@@ -174,6 +174,11 @@ private:
     // With `keep_wanted`, a raw dish on its tray that a machine would turn into an ordered food is
     // not grown into another.
     bool merge_food(int food_id, bool keep_wanted = false);
+    // Adds the parts `food` lacks to the first tray whose dish is on its way to it, when every lacking
+    // part is at hand in a source.
+    bool grow_on_tray(const vexa::FoodConfig& food, bool keep_wanted);
+    // Whether the tray's raw dish is one a machine would turn into a food a guest waits for.
+    bool wanted_as_it_is(const RestaurantTrayComponent& tray) const;
     bool try_serve();
     bool try_carry();
     bool try_collect_or_throw();

@@ -402,7 +402,8 @@ TEST_F(RobotTest, QueuedTapsRunOneAtATimeInOrder) {
 class PizzeriaRobotTest : public RobotTest {
 protected:
     static constexpr int kBase = 21, kBoard = 22, kRawSausage = 23, kSausage = 24, kRawPizza = 25,
-                         kPizza = 26, kJuice = 27, kLemonade = 28;
+                         kPizza = 26, kJuice = 27, kLemonade = 28, kMushroom = 41, kRawMushroomPizza = 42,
+                         kMushroomPizza = 43, kMushroomToast = 44;
     PizzeriaRobotTest() {
         // The burger kitchen's sources point into the food table, which grows here.
         std::vector<int> supplied;
@@ -410,12 +411,17 @@ protected:
         for (const vexa::FoodConfig& row :
              {Food(kBase, "c"), Food(kBoard, "c", {kBase}), Food(kRawSausage, "bd"), Food(kSausage, "c"),
               Food(kRawPizza, "bc", {kBase, kSausage}, 30), Food(kPizza, "e"), Food(kJuice, "bc"),
-              Food(kLemonade, "e", {kJuice})})
+              Food(kLemonade, "e", {kJuice}), Food(kMushroom, "c"),
+              Food(kRawMushroomPizza, "bc", {kBase, kSausage, kMushroom}, 35), Food(kMushroomPizza, "e"),
+              Food(kMushroomToast, "ce", {kBase, kMushroom}, 37)})
             map.FoodConfigList->push_back(row);
         for (size_t i = 0; i < supplied.size(); ++i) kitchen.FoodSources[i]->FoodConfig = Row(supplied[i]);
         for (const vexa::FormulaConfig& row :
              {Formula(30, {kBase, kSausage}, kRawPizza), Formula(31, {kRawSausage}, kSausage),
-              Formula(32, {kRawPizza}, kPizza), Formula(33, {kPizza}, kPizza), Formula(34, {}, kJuice)})
+              Formula(32, {kRawPizza}, kPizza), Formula(33, {kPizza}, kPizza), Formula(34, {}, kJuice),
+              Formula(35, {kBase, kSausage, kMushroom}, kRawMushroomPizza),
+              Formula(36, {kRawMushroomPizza}, kMushroomPizza),
+              Formula(37, {kBase, kMushroom}, kMushroomToast)})
             map.FormulaConfigList->push_back(row);
         pan = &Cooker(6, CookComponentType::ProcessRawMachine_TrayArea);
         oven = &Cooker(7, CookComponentType::ProcessRawMachine_SelfArea);
@@ -423,6 +429,7 @@ protected:
         raw_sausage = &Source(31, kRawSausage);
         juice = &Source(32, kJuice, /*limit=*/1);
         juice->FoodComponentType = FoodComponentType::ProductionFood;
+        mushroom = &Source(33, kMushroom);
         board = &Tray(13, {kBoard, kBase});
         board->TrayComponentType = TrayComponentType::CombinedRawFood_ToMachine;
         glass = &Tray(14, {kLemonade});
@@ -435,6 +442,7 @@ protected:
     FakeSource* base = nullptr;
     FakeSource* raw_sausage = nullptr;
     FakeSource* juice = nullptr;
+    FakeSource* mushroom = nullptr;
     FakeTray* board = nullptr;
     FakeTray* glass = nullptr;
 };
@@ -544,6 +552,97 @@ TEST_F(PizzeriaRobotTest, AThrownBurntFoodGivesItsPreparationBack) {
         EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), c.limit_after);
         c.cooker->IsOverCooked = false;
     }
+}
+
+TEST_F(PizzeriaRobotTest, PutsARawDishTogetherForAGuestWhoWantsItBakedThenLoadsIt) {
+    Start();
+    EXPECT_EQ(robot.PrepareOutputs().at(kMushroomPizza), kRawSausage);
+    board->CurrentFoodID = kRawPizza;
+    robot.OnCustomerOrder(&Guest(0, {kMushroomPizza}));
+    EXPECT_EQ(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(trail, (Trail{"tap source 33"})) << "the mushroom goes on the sausage pizza";
+    EXPECT_TRUE(log.Contains("merge food: 42"));
+    trail.clear();
+    board->CurrentFoodID = kRawMushroomPizza;
+    board->trigger = true;
+    EXPECT_EQ(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(trail, (Trail{"tap tray 13"}));
+}
+
+TEST_F(PizzeriaRobotTest, ARawDishWaitingForItsMachineIsKeptForTheGuestWhoWantsItAsItIs) {
+    Start();
+    board->CurrentFoodID = kRawPizza;  // the oven is busy: it waits on the board
+    Customer& impatient = Guest(0, {kMushroomPizza}, 0.2f);
+    Customer& sausage_guest = Guest(1, {kPizza}, 0.9f);
+    robot.OnCustomerOrder(&impatient);
+    robot.OnCustomerOrder(&sausage_guest);
+    auto mushrooms_in = [&](int decisions) {
+        trail.clear();
+        for (int i = 0; i < decisions; ++i) DecideAndTap();
+        return std::count(trail.begin(), trail.end(), "tap source 33");
+    };
+    EXPECT_EQ(mushrooms_in(20), 0) << "the sausage pizza is not made a mushroom one";
+    robot.OnCustomerLeave(&sausage_guest);
+    EXPECT_EQ(mushrooms_in(20), 1) << "once nobody wants it as it is, it grows for the other guest";
+}
+
+TEST_F(PizzeriaRobotTest, AnOvenHoldingADishNobodyWantsLetsTheOtherRulesGoOn) {
+    Start();
+    oven->idle = false;  // a baked pizza waits in it
+    oven->CurrentFoodConfig = Row(kRawPizza);
+    struct Case {
+        const char* what;
+        bool guest_waits;
+        Decision decision;
+        Trail taps;
+    };
+    const std::vector<Case> cases = {
+        {"nobody wants the pizza: the next sausage and base are started",
+         false,
+         Decision::Prepare,
+         {"tap source 31", "tap source 30"}},
+        {"a guest wants it: the oven is tapped", true, Decision::CollectOrThrow, {"tap cooker 7"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        oven->trigger = c.guest_waits;
+        trail.clear();
+        EXPECT_EQ(DecideAndTap(), c.decision);
+        EXPECT_EQ(trail, c.taps);
+    }
+}
+
+TEST_F(PizzeriaRobotTest, ASlotWhoseDishIsFlyingToItDoesNotSendAnotherIntoTheOven) {
+    Start();
+    board->CurrentFoodID = kRawPizza;
+    board->trigger = true;
+    Customer& guest = Guest(0, {kPizza});
+    guest.FoodDataList = {{kPizza, /*IsProvided=*/true}};  // handed over, still in the air
+    robot.OnCustomerOrder(&guest);
+    EXPECT_NE(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap tray 13"), 0);
+    guest.FoodDataList[0].IsProvided = false;
+    EXPECT_EQ(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(trail.back(), "tap tray 13");
+}
+
+// The preparation whose box is the base leads to a raw pizza; a mushroom toast is a base with a
+// mushroom, which grows on a board holding the base alone and never on one holding a raw pizza.
+TEST_F(PizzeriaRobotTest, ADishThePreparationDoesNotLeadToGrowsOnATrayHoldingAPartOfIt) {
+    FakeTray& first = Tray(15, {kBoard, kBase});
+    kitchen.Trays = {&first, board, glass};
+    Start();
+    first.CurrentFoodID = kRawPizza;
+    board->CurrentFoodID = kBoard;
+    robot.OnCustomerOrder(&Guest(0, {kMushroomToast}));
+    EXPECT_EQ(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(trail, (Trail{"tap source 33"}));
+    EXPECT_TRUE(log.Contains("merge food: 44"));
+    // Without a board that holds a part of it, nothing is merged.
+    trail.clear();
+    board->CurrentFoodID = 0;
+    robot.OnCustomerOrder(&Guest(1, {kMushroomToast}));
+    EXPECT_NE(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 33"), 0);
 }
 
 }  // namespace
