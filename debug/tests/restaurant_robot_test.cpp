@@ -469,51 +469,32 @@ TEST_F(PizzeriaRobotTest, ARawDishOnItsBoardLeadsToTheDishItIsBakedInto) {
     EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), before + 1);
 }
 
-TEST_F(PizzeriaRobotTest, LoadsTheBoardIntoTheOvenOnlyWhenThePizzaIsOrderedAndAMachineTakesIt) {
+TEST_F(PizzeriaRobotTest, CarriesAMadeFoodOnOnlyWhenItIsOrderedAndTheNextStationTakesIt) {
     Start();
     board->CurrentFoodID = kRawPizza;
     struct Case {
         const char* what;
         std::vector<int> order;
-        bool machine_free;
-        bool taps_board;
+        bool* takes_it;  // the station's answer whether its tap would act
+        const char* tap;
+        bool carried;
     };
-    const std::vector<Case> cases = {{"nobody wants a pizza", {kLemonade}, true, false},
-                                     {"the oven is busy", {kPizza}, false, false},
-                                     {"a pizza is ordered and the oven is free", {kPizza}, true, true}};
+    const std::vector<Case> cases = {
+        {"nobody wants a pizza", {kLemonade}, &board->trigger, "tap tray 13", false},
+        {"the oven is busy", {kPizza}, nullptr, "tap tray 13", false},
+        {"a pizza is ordered and the oven is free", {kPizza}, &board->trigger, "tap tray 13", true},
+        {"nobody wants lemonade", {kPizza}, &juice->trigger, "tap source 32", false},
+        {"the juice source is empty or no glass is free", {kLemonade}, nullptr, "tap source 32", false},
+        {"lemonade is ordered and a glass is free", {kLemonade}, &juice->trigger, "tap source 32", true}};
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         robot.OnCustomerOrder(&Guest(index, c.order));
-        board->trigger = c.machine_free;
+        board->trigger = juice->trigger = false;
+        if (c.takes_it) *c.takes_it = true;
         trail.clear();
-        DecideAndTap();
-        EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap tray 13"), c.taps_board ? 1 : 0);
-        robot.OnCustomerLeave(guests.back().get());
-        ++index;
-    }
-}
-
-TEST_F(PizzeriaRobotTest, MovesJuiceFromItsSourceOntoAGlassWhenLemonadeIsOrderedAndAGlassTakesIt) {
-    Start();
-    struct Case {
-        const char* what;
-        std::vector<int> order;
-        bool glass_takes_it;  // a unit is in the source and an empty glass would take it
-        bool taps_juice;
-    };
-    const std::vector<Case> cases = {{"nobody wants lemonade", {kPizza}, true, false},
-                                     {"the source is empty or no glass is free", {kLemonade}, false, false},
-                                     {"lemonade is ordered and a glass is free", {kLemonade}, true, true}};
-    int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        robot.OnCustomerOrder(&Guest(index, c.order));
-        juice->trigger = c.glass_takes_it;
-        trail.clear();
-        const Decision decision = DecideAndTap();
-        EXPECT_EQ(decision == Decision::Carry, c.taps_juice);
-        EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 32"), c.taps_juice ? 1 : 0);
+        EXPECT_EQ(DecideAndTap() == Decision::Carry, c.carried);
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), c.tap), c.carried ? 1 : 0);
         robot.OnCustomerLeave(guests.back().get());
         ++index;
     }
