@@ -140,9 +140,9 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
 // save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
 // otherwise the next sublevel of the restaurant; then it goes on from the lobby into the second
-// restaurant, which the first one's keys open. The other restaurants' sublevels are left to
-// `quillbrook play --all`, which prints them in seconds; under the sanitizers one restaurant is what
-// the suite can afford.
+// restaurant, which the first one's keys open, and passes its first level. The other restaurants'
+// sublevels are left to `quillbrook play --all`, which prints them in seconds; under the sanitizers one
+// restaurant is what the suite can afford.
 TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEntersTheNext) {
     play.all = true;
     play.stop_after = [](const PlayedLevel& level) { return level.level_id / 1000 == 2; };
@@ -176,7 +176,11 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     // the second restaurant's first level.
     const nlohmann::json& next = doc["levels"][18];
     EXPECT_EQ(next["level"], 2011);
-    EXPECT_NE(next["result"], "not played") << next.dump(2);
+    // The pizzeria's first level: lemonade from the jug's juice and sausage pizzas baked from the
+    // board, every guest served.
+    EXPECT_EQ(next["result"], "passed") << next.dump(2);
+    EXPECT_GT(next["served"].get<int>(), 0) << next.dump(2);
+    EXPECT_EQ(next["lost"], 0) << next.dump(2);
     EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
 }
 
