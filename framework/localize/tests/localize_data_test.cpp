@@ -12,7 +12,7 @@
 namespace vexa {
 namespace {
 
-using Rows = std::vector<LocalizeData::value_type>;
+using Rows = std::vector<LocalizeData::Row>;
 using Expected = std::map<std::string, std::optional<std::string>, std::less<>>;
 
 // The table holds exactly the rows of the map, in its order, each found by its key.
@@ -29,7 +29,7 @@ void expect_rows_of(const LocalizeData& table, const Expected& expected) {
 
 std::vector<std::string> keys_of(const LocalizeData& table) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : table) keys.push_back(key);
+    for (const auto& [key, value] : table) keys.emplace_back(key);
     return keys;
 }
 
