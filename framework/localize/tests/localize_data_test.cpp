@@ -150,5 +150,27 @@ TEST(LocalizeDataTest, CopiesCompareEqual) {
     EXPECT_EQ(LocalizeData(std::move(copy)), table);
 }
 
+// The rows view the table's own storage: they stay whole when the texts the table was made from are
+// gone, and in a copy when the table it was copied from is gone.
+TEST(LocalizeDataTest, KeepsItsTextsPastWhatItWasMadeFromAndPastTheTableItWasCopiedFrom) {
+    LocalizeData copy;
+    {
+        std::string source =
+            "UI_long_key_beyond_small_strings" + std::string("a later text, also long enough");
+        const std::string_view key(source.data(), 32);
+        const std::string_view text(source.data() + 32, source.size() - 32);
+        LocalizeData made = LocalizeData::FromViews({{key, text}, {"UI_a", std::nullopt}});
+        source.assign(source.size(), '#');  // what the views pointed at is overwritten
+        copy = made;
+        EXPECT_EQ(made.at("UI_long_key_beyond_small_strings"), "a later text, also long enough");
+    }
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy.begin()->first, "UI_a");
+    EXPECT_FALSE(copy.at("UI_a").has_value());
+    EXPECT_EQ(copy.at("UI_long_key_beyond_small_strings"), "a later text, also long enough");
+    EXPECT_EQ(copy, (LocalizeData{{"UI_long_key_beyond_small_strings", "a later text, also long enough"},
+                                  {"UI_a", std::nullopt}}));
+}
+
 }  // namespace
 }  // namespace vexa
