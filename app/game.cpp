@@ -246,7 +246,7 @@ std::optional<vexa::LocalizeData> Game::require_localize_data(const std::string&
     auto text = resources->LoadResource<engine::TextAsset>("Config/LocalizeConfig/localize_" + language,
                                                            /*use_cache=*/false);
     if (!text) return std::nullopt;
-    std::vector<vexa::LocalizeData::value_type> table;
+    std::vector<vexa::LocalizeData::Row> table;
     try {
         const nlohmann::json rows = nlohmann::json::parse(text->Text());
         if (!rows.is_array()) throw std::runtime_error("not an array of rows");

@@ -683,7 +683,7 @@ TEST_F(ShippedDataRulesTest, EveryCustomerCharacterHasEveryAction) {
 }
 
 // Counts the value slots of a text: "%s", "%S" and the full-width forms.
-int Slots(const std::string& text) {
+int Slots(std::string_view text) {
     int slots = 0;
     for (std::string_view percent : {std::string_view("%"), std::string_view("\xEF\xBC\x85")})
         for (size_t at = text.find(percent); at != std::string::npos; at = text.find(percent, at + 1)) {
@@ -737,7 +737,7 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
         for (const auto& [key, value] : english)
             EXPECT_TRUE(table.count(key)) << file << ": no key " << key << " (in localize_en)";
         for (const auto& [key, value] : table) {
-            const std::string where = file + ", key " + key;
+            const std::string where = file + ", key " + std::string(key);
             EXPECT_TRUE(english.count(key)) << where << ": not in localize_en";
             ASSERT_TRUE(value.has_value()) << where << ": no Value";
             EXPECT_FALSE(value->empty()) << where << ": empty Value";
@@ -747,7 +747,8 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
                 EXPECT_EQ(Slots(*value), Slots(*en->second))
                     << where << ": value slots differ from localize_en";
             }
-            for (std::sregex_iterator it(value->begin(), value->end(), nested), end; it != end; ++it) {
+            for (std::cregex_iterator it(value->data(), value->data() + value->size(), nested), end;
+                 it != end; ++it) {
                 const std::string name = (*it)[1];
                 EXPECT_TRUE(table.count(name)) << where << ": refers to the missing key " << name;
                 EXPECT_NE(name, key) << where << ": refers to itself";
