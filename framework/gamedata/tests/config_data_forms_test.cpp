@@ -94,7 +94,9 @@ TEST(LocalizeConfigTest, ReadsEveryRowFormAsTheGeneralReaderDoes) {
         const std::optional<LocalizeData> general = general_table(text);
         const std::optional<LocalizeData> read = LocalizeConfig::ParseTable(text);
         ASSERT_EQ(read.has_value(), general.has_value());
-        if (read) EXPECT_EQ(*read, *general);
+        if (read) {
+            EXPECT_EQ(*read, *general);
+        }
     }
 }
 
