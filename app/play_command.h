@@ -35,6 +35,9 @@ struct PlayOptions {
     // True for the level after which the play ends early; empty: every planned level is played.
     // Tests end a long play at what they check.
     std::function<bool(const PlayedLevel&)> stop_after;
+    // True for a sublevel the auto-player leaves alone, so that it fails; empty: it plays every one.
+    // Tests lose a level on purpose to show what the run does after a failure.
+    std::function<bool(int sublevel_id)> stand_back;
 };
 
 // One level as the auto-player left it.
