@@ -199,7 +199,8 @@ TEST_F(AccountProgramRunTest, ASlowSignInAnswerTakesNoGameTimeInTheProgramsWaitF
     const std::string slow = run("slow");
     EXPECT_EQ(game_time(prompt), "0.50") << prompt;
     EXPECT_EQ(game_time(slow), game_time(prompt)) << slow;
-    EXPECT_NE(slow.find(", signed in\n"), std::string::npos) << "the late answer signed the guest in\n" << slow;
+    EXPECT_NE(slow.find(", signed in\n"), std::string::npos) << "the late answer signed the guest in:\n"
+                                                             << slow;
     int logins = 0;
     for (const auto& entry : server->Journal()) logins += entry.path == "/login";
     EXPECT_EQ(logins, 2);

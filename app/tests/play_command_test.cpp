@@ -182,12 +182,16 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
         for (const nlohmann::json& level : doc["levels"]) {
             levels.push_back(level["level"].get<int>());
             EXPECT_NE(level["result"], "not played") << level.dump(2);
-            if (level["level"] == c.stand_back) EXPECT_EQ(level["result"], "failed") << level.dump(2);
+            if (level["level"] == c.stand_back) {
+                EXPECT_EQ(level["result"], "failed") << level.dump(2);
+            }
         }
         EXPECT_EQ(levels, c.levels) << doc.dump(2);
         EXPECT_EQ(doc["summary"]["not_played"], 0);
         EXPECT_NE(code, 1) << "no level was left unplayed";
-        if (c.stand_back != 0) EXPECT_EQ(code, 2) << "a failed level is reported as one";
+        if (c.stand_back != 0) {
+            EXPECT_EQ(code, 2) << "a failed level is reported as one";
+        }
     }
 }
 
