@@ -167,7 +167,8 @@ public:
             result.problem = "the level has no auto-player";
             return result;
         }
-        robot->SetEnable(true);
+        const bool plays = !_options.stand_back || !_options.stand_back(sublevel.ID());
+        robot->SetEnable(plays);
 
         const double cpu_start = cpu();
         const RestaurantShareData& data = scene->GetRestaurantShareData();
@@ -471,6 +472,12 @@ private:
         LevelChooseUI* window = this->window<LevelChooseUI>();
         return window && window->State() == vexa::WindowUI::WindowState::Opened;
     }
+    // Open or opening.
+    bool level_window_shown() const {
+        LevelChooseUI* window = this->window<LevelChooseUI>();
+        return window && (window->State() == vexa::WindowUI::WindowState::OpenAnimation ||
+                          window->State() == vexa::WindowUI::WindowState::Opened);
+    }
 
     // From the lobby into `sublevel` as a player goes: the pop-ups closed, the play button (or the
     // restaurant's marker on the map), the level's cell in the level window and its play button.
@@ -486,10 +493,14 @@ private:
         if (leaving_lobby()) return true;  // a world guide led into a level
         ZarnLevel& level = sublevel.Level();
         ZarnRestaurant& restaurant = level.Restaurant();
-        // Tapped again while an opening on the map holds the touches.
-        if (!level_window_open() &&
-            !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
-            return false;
+        if (!level_window_open()) {
+            // Tapped again while an opening on the map holds the touches, but only until the level
+            // window is on its way: a tap during its opening lands on the window itself, on the play
+            // button of whichever level it shows first, and starts a level the plan did not choose.
+            if (!tap_until<WorldMainUI>("PlayButton", [&] { return level_window_shown(); })) return false;
+            if (!run_until([&] { return level_window_open() || leaving_lobby(); }, kWindowSeconds))
+                return false;
+        }
         if (leaving_lobby()) return true;
         if (window<LevelChooseUI>()->Restaurant() != &restaurant) {
             // Another restaurant: back to the map and its marker.

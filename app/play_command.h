@@ -39,6 +39,9 @@ struct PlayOptions {
     // the device store closed with every write kept, without the game's teardown. Left off, Play
     // returns after the whole teardown, as a test or another caller in the process needs.
     bool end_process_after_summary = false;
+    // True for a sublevel the auto-player leaves alone, so that it fails; empty: it plays every one.
+    // Tests lose a level on purpose to show what the run does after a failure.
+    std::function<bool(int sublevel_id)> stand_back;
 };
 
 // One level as the auto-player left it.

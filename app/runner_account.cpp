@@ -45,10 +45,12 @@ void RunAccount::OnFrame(Game& game) {
     account->BindFacebook([this](AccountOperationResult result) { _login_result = result; });
 }
 
-bool RunAccount::busy(Game& game) const {
+bool RunAccount::on_its_way(Game& game) {
     const APIManager* api = api_of(game);
-    return (api && api->ExchangesInFlight() > 0) || (_login_started && !_login_result);
+    return api && api->ExchangesInFlight() > 0;
 }
+
+bool RunAccount::busy(Game& game) const { return on_its_way(game) || (_login_started && !_login_result); }
 
 int RunAccount::Settle(engine::Engine& engine, Game& game, float frame_time,
                        std::chrono::milliseconds limit) {
@@ -58,10 +60,12 @@ int RunAccount::Settle(engine::Engine& engine, Game& game, float frame_time,
         // The login may be due now, with nothing else under way.
         OnFrame(game);
         if (!busy(game) || std::chrono::steady_clock::now() >= deadline) break;
-        engine.RunFrame(frame_time);
+        // A frame while an answer travels takes no game time: how long the server takes must not let
+        // the game's clock and its timers race ahead, or a replay of the same seed would not repeat
+        // the game time.
+        engine.RunFrame(on_its_way(game) ? 0.f : frame_time);
         ++frames;
-        // The network needs wall-clock time, not frames: a short pause keeps the game's clock and its
-        // timers from racing ahead while the answers travel.
+        // The network needs wall-clock time, not frames: a short pause between frames lets it move.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return frames;

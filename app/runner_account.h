@@ -28,13 +28,15 @@ public:
 
     // Starts the social login once the game has started and the guest is signed in.
     void OnFrame(Game& game);
-    // Runs frames of `frame_time` while the game server's exchanges are under way or the social login
-    // has not answered, at most `limit` on the wall clock, so that the summary tells how they ended;
-    // answers the frames it ran.
+    // Runs frames while the game server's exchanges are under way or the social login has not
+    // answered, at most `limit` on the wall clock, so that the summary tells how they ended; answers
+    // the frames it ran. A frame takes `frame_time` of game time only when no exchange is on its way,
+    // so the game time the run ends at does not depend on how fast the server answers.
     int Settle(engine::Engine& engine, Game& game, float frame_time, std::chrono::milliseconds limit);
     void WriteSummary(Game& game, std::ostream& out) const;
 
 private:
+    static bool on_its_way(Game& game);
     bool busy(Game& game) const;
 
     platform::DesktopFacebookSdk _facebook;

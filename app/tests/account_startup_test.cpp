@@ -205,5 +205,34 @@ TEST_F(AccountProgramRunTest, TheProgramSignsInWithTheSocialAccountAndASecondFol
     EXPECT_NE(second.str().find("social login: Success"), std::string::npos) << second.str();
 }
 
+// The program's wait for the server at the end of its frames: a sign-in answered late keeps it
+// waiting, but its frames take no game time while the answer is on its way, so the run ends at the
+// game time of its frames alone, as a run answered at once does, and a replay of the seed repeats it.
+TEST_F(AccountProgramRunTest, ASlowSignInAnswerTakesNoGameTimeInTheProgramsWaitForTheServer) {
+    options.frames = 30;
+    options.seed = 11;
+    auto run = [&](const std::string& folder) {
+        options.data_dir = (dir.Path() / folder).string();
+        std::ostringstream out;
+        EXPECT_EQ(game::Run(options, out), 0) << out.str();
+        return out.str();
+    };
+    auto game_time = [](const std::string& summary) {
+        const size_t at = summary.find(" s of game time");
+        const size_t from = summary.find('(');
+        return at == std::string::npos || from > at ? std::string() : summary.substr(from + 1, at - from - 1);
+    };
+    const std::string prompt = run("prompt");
+    server->InjectFault("/login", tools::GameServer::Fault::Delayed(1500));
+    const std::string slow = run("slow");
+    EXPECT_EQ(game_time(prompt), "0.50") << prompt;
+    EXPECT_EQ(game_time(slow), game_time(prompt)) << slow;
+    EXPECT_NE(slow.find(", signed in\n"), std::string::npos) << "the late answer signed the guest in:\n"
+                                                             << slow;
+    int logins = 0;
+    for (const auto& entry : server->Journal()) logins += entry.path == "/login";
+    EXPECT_EQ(logins, 2);
+}
+
 }  // namespace
 }  // namespace game

@@ -184,6 +184,50 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
 }
 
+// After a level, lost or won, the run goes on from the lobby to the next planned sublevel, even where
+// the lobby's play button opens the level window on another level than the planned one (here the
+// first restaurant's, while the plan is in the third): every planned sublevel up to the stop gets a
+// result of its own, and a lost one counts as failed, not as a level that could not be played.
+struct GoesOnCase {
+    const char* name;
+    int stand_back;  // the sublevel the auto-player leaves alone so that it fails; 0: none
+    int stop_after;
+    std::vector<int> levels;
+};
+
+TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
+    const GoesOnCase cases[] = {
+        {"after_a_lost_level", 3011, 3022, {1011, 3011, 3012, 3013, 3021, 3022}},
+        {"after_a_won_level_entered_directly", 0, 3012, {1011, 3011, 3012}},
+    };
+    for (const GoesOnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        play.all = true;
+        play.restaurant = 3;
+        const int stand_back = c.stand_back;
+        play.stand_back = [stand_back](int id) { return id == stand_back; };
+        const int stop_after = c.stop_after;
+        play.stop_after = [stop_after](const PlayedLevel& level) { return level.level_id == stop_after; };
+        readings = 0;
+        int code = -1;
+        const nlohmann::json doc = PlayJson(&code);
+        std::vector<int> levels;
+        for (const nlohmann::json& level : doc["levels"]) {
+            levels.push_back(level["level"].get<int>());
+            EXPECT_NE(level["result"], "not played") << level.dump(2);
+            if (level["level"] == c.stand_back) {
+                EXPECT_EQ(level["result"], "failed") << level.dump(2);
+            }
+        }
+        EXPECT_EQ(levels, c.levels) << doc.dump(2);
+        EXPECT_EQ(doc["summary"]["not_played"], 0);
+        EXPECT_NE(code, 1) << "no level was left unplayed";
+        if (c.stand_back != 0) {
+            EXPECT_EQ(code, 2) << "a failed level is reported as one";
+        }
+    }
+}
+
 // The robot in a level of the real game: registered disabled, it hears every order from the start,
 // and once enabled it decides at the level's speed.
 class RobotInLevelTest : public ::testing::Test {
