@@ -186,7 +186,11 @@ bool GameServer::Start(std::string* error) {
 }
 
 void GameServer::Stop() {
-    _stopping.store(true);
+    {
+        // Under the lock, so that a waiting answer cannot miss the signal between its check and its wait.
+        std::lock_guard lock(_mutex);
+        _stopping.store(true);
+    }
     _stop_signal.notify_all();
     if (_server) _server->stop();
     if (_thread.joinable()) _thread.join();
@@ -195,7 +199,16 @@ void GameServer::Stop() {
 void GameServer::InjectFault(const std::string& path, Fault fault, int count) {
     if (count == 0) return;
     std::lock_guard lock(_mutex);
+    if (fault.kind == Fault::Kind::Held) _held_released = false;
     _faults.push_back({path, std::move(fault), count});
+}
+
+void GameServer::ReleaseHeld() {
+    {
+        std::lock_guard lock(_mutex);
+        _held_released = true;
+    }
+    _stop_signal.notify_all();
 }
 
 void GameServer::ClearFaults() {
@@ -279,6 +292,11 @@ void GameServer::wait_for(int milliseconds) {
     _stop_signal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
 }
 
+void GameServer::wait_for_release() {
+    std::unique_lock lock(_mutex);
+    _stop_signal.wait(lock, [this] { return _held_released || _stopping.load(); });
+}
+
 void GameServer::serve(const httplib::Request& req, httplib::Response& res) {
     JournalEntry entry;
     entry.method = req.method;
@@ -298,6 +316,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res) {
         entry.decoded = vexa::MessageText::ToString(*request);
     const std::optional<Fault> fault = take_fault(req.path);
     if (fault && fault->kind == Fault::Kind::Delay) wait_for(fault->delay_ms);
+    if (fault && fault->kind == Fault::Kind::Held) wait_for_release();
 
     Answer answer = fault && replaces_answer(*fault) ? fault_answer(*fault) : answer_route(*route, req);
     if (fault && fault->kind == Fault::Kind::UnknownFields && answer.status == 200)
@@ -609,9 +628,9 @@ std::uint64_t stable_hash(const std::string& text) {
     return hash;
 }
 
-constexpr const char* kRivalNames[] = {"Amelie", "Bruno", "Chiara", "Dmitri", "Esme",   "Farid",  "Greta",
-                                       "Hugo",   "Ines",  "Jonas",  "Kira",   "Luca",   "Mina",   "Noor",
-                                       "Oskar",  "Pia",   "Quinn",  "Rosa",   "Sven",   "Tilda"};
+constexpr const char* kRivalNames[] = {"Amelie", "Bruno", "Chiara", "Dmitri", "Esme", "Farid", "Greta",
+                                       "Hugo",   "Ines",  "Jonas",  "Kira",   "Luca", "Mina",  "Noor",
+                                       "Oskar",  "Pia",   "Quinn",  "Rosa",   "Sven", "Tilda"};
 // Rivals' player ids start here, far above the ids players are given.
 constexpr std::uint64_t kRivalIdBase = 9'000'000'000'000ull;
 
@@ -719,7 +738,8 @@ GameServer::Answer GameServer::rank_update(const std::string& body, const Caller
     CUpdateRankActivity request;
     request.ParseFromString(body);
     const std::optional<Tournament> current = CurrentTournament();
-    if (!current || !running(*current, Now() / 1000)) return Answer::Failed(PARAMETER_ERROR, "no tournament runs");
+    if (!current || !running(*current, Now() / 1000))
+        return Answer::Failed(PARAMETER_ERROR, "no tournament runs");
     const Tournament& t = *current;
     const std::string group = _store.FindRankGroup(t.id, caller.player_id);
     if (group.empty() || group != request.group_id())
@@ -743,7 +763,8 @@ GameServer::Answer GameServer::rank_update(const std::string& body, const Caller
     // Scores only rise: an update never lowers what the board shows.
     const auto put = [&](const std::string& player_group_id, std::uint64_t value) {
         ServerStore::RankEntry entry;
-        if (auto stored = _store.FindRankEntry(t.id, group, caller.player_id, player_group_id)) entry = *stored;
+        if (auto stored = _store.FindRankEntry(t.id, group, caller.player_id, player_group_id))
+            entry = *stored;
         entry.tournament_id = t.id;
         entry.group_id = group;
         entry.player_id = caller.player_id;

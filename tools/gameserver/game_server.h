@@ -103,6 +103,7 @@ public:
             Error,            // `status` (400 or 500) with an APIError of `code` (any number) and `desc`
             Delay,            // the usual answer after `delay_ms`
             CloseMidReply,    // the usual answer's headers, then the connection is closed
+            Held,             // the usual answer once the test calls ReleaseHeld (or the server stops)
         };
         Kind kind = Kind::Status;
         int status = 0;
@@ -134,6 +135,9 @@ public:
             fault.delay_ms = delay_ms;
             return fault;
         }
+        // For a test that checks what the game does while an answer is on its way, whatever the
+        // machine's speed: the answer comes only when the test says.
+        static Fault HeldBack() { return Of(Kind::Held); }
     };
 
     explicit GameServer(Settings settings);
@@ -157,6 +161,9 @@ public:
     // it until cleared. Faults are taken in the order they were given.
     void InjectFault(const std::string& path, Fault fault, int count = 1);
     void ClearFaults();
+    // Lets every held answer go, and any held request that arrives later, until a Held fault is
+    // injected again: a release that comes before its request arrives is not lost.
+    void ReleaseHeld();
 
     std::vector<JournalEntry> Journal() const;
     void ClearJournal();
@@ -211,6 +218,7 @@ private:
     void serve(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> take_fault(const std::string& path);
     void wait_for(int milliseconds);
+    void wait_for_release();
     static Answer fault_answer(const Fault& fault);
     Answer answer_route(const ServerRoute& route, const httplib::Request& req);
     std::optional<Answer> check_sign_in(const httplib::Request& req, Caller& caller) const;
@@ -244,6 +252,7 @@ private:
 
     mutable std::mutex _mutex;  // the journal, the faults, the ads configuration and the tournament
     std::condition_variable _stop_signal;
+    bool _held_released = false;
     std::vector<JournalEntry> _journal;
     std::vector<PendingFault> _faults;
     std::optional<Tournament> _tournament;

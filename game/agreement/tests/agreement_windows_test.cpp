@@ -27,6 +27,7 @@ namespace game {
 namespace {
 
 using testing::AgreementTest;
+using Fault = tools::GameServer::Fault;
 
 // Every window of the subsystem opens from its shipped template and finds every node it looks for.
 TEST_F(AgreementTest, EveryWindowFindsItsNodesInItsShippedTemplate) {
@@ -126,9 +127,12 @@ TEST_F(BindFBWindowTest, LaterClosesWithoutAnsweringAndASecondTapStartsNoSecondS
     facebook.GetSettings().login_token = "facebook-test-token-1";
     Open();
     server->ClearJournal();
+    // The answer waits for the test, so that the second tap surely comes while the sign-in runs.
+    server->InjectFault("/login", Fault::HeldBack());
     TapIn(*window, "Root/FirstButton");
-    TapIn(*window, "Root/FirstButton");  // while the sign-in runs
+    TapIn(*window, "Root/FirstButton");
     EXPECT_TRUE(window->IsBinding());
+    server->ReleaseHeld();
     ASSERT_TRUE(Settle([&] { return Window<BindFBWindow>() == nullptr; }));
     Idle();
     EXPECT_EQ(Requests("/login"), 1);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <random>
 #include <set>
 
@@ -432,6 +433,21 @@ TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
     EXPECT_EQ(Post("/api/game/mail/read", CGetProfile(), headers).status, 200);
 }
 
+TEST_F(GameServerTest, AHeldAnswerComesWhenTheTestLetsItGoAndAnEarlyReleaseIsNotLost) {
+    server->InjectFault("/login", GameServer::Fault::HeldBack());
+    std::future<HttpResponse> held =
+        std::async(std::launch::async, [&] { return Post("/login", LoginRequest("device-a")); });
+    // Whatever the machine's speed, a held answer cannot come before its release.
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    server->ReleaseHeld();
+    EXPECT_EQ(held.get().status, 200);
+
+    // Released before the request arrives: it is answered at once rather than held for good.
+    server->InjectFault("/login", GameServer::Fault::HeldBack());
+    server->ReleaseHeld();
+    EXPECT_EQ(Post("/login", LoginRequest("device-b")).status, 200);
+}
+
 TEST_F(GameServerTest, AConnectionClosedMidReplyIsATransportError) {
     server->InjectFault("/login", GameServer::Fault::Of(GameServer::Fault::Kind::CloseMidReply));
     const HttpResponse response = Post("/login", LoginRequest("device-a"));
@@ -721,7 +737,8 @@ protected:
         EXPECT_TRUE(reply.ParseFromString(response.body));
         return reply;
     }
-    std::vector<PlayerRankInfo> Board(const std::vector<platform::HttpHeader>& headers, const std::string& group) {
+    std::vector<PlayerRankInfo> Board(const std::vector<platform::HttpHeader>& headers,
+                                      const std::string& group) {
         CListRankActivity request;
         request.set_group_id(group);
         SListRankActivity reply;
@@ -742,7 +759,8 @@ protected:
         return Post("/api/game/activity/rank/update", request, headers);
     }
     // The entries of one player id on a board, as "player group id:score".
-    static std::vector<std::string> EntriesOf(const std::vector<PlayerRankInfo>& board, std::uint64_t player) {
+    static std::vector<std::string> EntriesOf(const std::vector<PlayerRankInfo>& board,
+                                              std::uint64_t player) {
         std::vector<std::string> out;
         for (const PlayerRankInfo& e : board)
             if (e.player_id() == player) out.push_back(e.player_group_id() + ":" + std::to_string(e.score()));
@@ -777,7 +795,8 @@ TEST_F(RankRoutes, TheStatusTellsWhetherATournamentRunsWithItsTimesMapAndGroup) 
         } else {
             GameServer::Tournament week = Week(std::string("t-") + c.name);
             week.is_open = c.is_open;
-            week.start_time = static_cast<std::uint64_t>(static_cast<std::int64_t>(kNowS) + c.start_from_now_s);
+            week.start_time =
+                static_cast<std::uint64_t>(static_cast<std::int64_t>(kNowS) + c.start_from_now_s);
             week.end_time = static_cast<std::uint64_t>(static_cast<std::int64_t>(kNowS) + c.end_from_now_s);
             week.map_id = c.map_id;
             server->SetTournament(week);
@@ -788,7 +807,8 @@ TEST_F(RankRoutes, TheStatusTellsWhetherATournamentRunsWithItsTimesMapAndGroup) 
         if (c.any) {
             EXPECT_EQ(status.id(), std::string("t-") + c.name);
             EXPECT_EQ(status.map_id(), c.map_id);
-            EXPECT_EQ(static_cast<std::int64_t>(status.end_time()), static_cast<std::int64_t>(kNowS) + c.end_from_now_s);
+            EXPECT_EQ(static_cast<std::int64_t>(status.end_time()),
+                      static_cast<std::int64_t>(kNowS) + c.end_from_now_s);
         } else {
             EXPECT_TRUE(status.id().empty());
         }
@@ -851,7 +871,8 @@ TEST_F(RankRoutes, AnUpdateShowsThePlayerAndItsTwoBotsAndScoresOnlyRise) {
     const std::vector<std::string> first = {group + ":1000", group + "_A:950", group + "_B:1080"};
     EXPECT_EQ(EntriesOf(Board(headers, group), login.player_id()), first);
     ASSERT_EQ(Update(headers, group, 900, 500, 500).status, 200);
-    EXPECT_EQ(EntriesOf(Board(headers, group), login.player_id()), first) << "a lower score never lowers the board";
+    EXPECT_EQ(EntriesOf(Board(headers, group), login.player_id()), first)
+        << "a lower score never lowers the board";
     for (const PlayerRankInfo& e : Board(headers, group)) {
         EXPECT_EQ(e.player_name(), "Me");
         EXPECT_EQ(e.avatar_id(), "2");
@@ -920,7 +941,8 @@ TEST_F(RankRoutes, ScoreUpdatesAreLimitedPerPlayerWithinTheWindow) {
     const std::string group = Status(headers).group_id();
     const std::string group_b = Status(second).group_id();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Update(headers, group, 100u + i, 0, 0).status, 200) << i;
-    EXPECT_EQ(ErrorCodeOf(Update(headers, group, 200, 0, 0)), PARAMETER_ERROR) << "the fourth within a minute";
+    EXPECT_EQ(ErrorCodeOf(Update(headers, group, 200, 0, 0)), PARAMETER_ERROR)
+        << "the fourth within a minute";
     EXPECT_EQ(Update(second, group_b, 100, 0, 0).status, 200) << "another player has its own count";
     clock.Advance(59'999);
     EXPECT_EQ(ErrorCodeOf(Update(headers, group, 200, 0, 0)), PARAMETER_ERROR);
