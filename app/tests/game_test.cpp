@@ -7,9 +7,11 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
 #include "engine/camera.h"
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/framework.h"
+#include "framework/localize/localize_config.h"
 #include "framework/localize/localize_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
@@ -213,6 +215,31 @@ TEST_F(GameLoadersTest, TablesFontsAndMaterialsComeFromTheLanguagesFolders) {
         }
         EXPECT_TRUE(font_asked);
         EXPECT_TRUE(material_asked);
+    }
+}
+
+// The game reads its language tables with the tables' one loader: every shipped language comes out of
+// the package row for row as the loader reads its data file.
+TEST_F(GameLoadersTest, EveryShippedLanguageLoadsAsTheLoaderReadsItsFile) {
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsStarted(); }));
+    for (const char* language : {"cn", "en", "de", "fr", "jp", "kr", "hk"}) {
+        SCOPED_TRACE(language);
+        const auto file = engine::files::ReadAllText(std::string(QB_TEST_DATA_DIR) + "/" +
+                                                     vexa::LocalizeConfig::TablePath(language) + ".json");
+        ASSERT_TRUE(file);
+        std::string reason;
+        const auto expected = vexa::LocalizeConfig::ParseTable(*file, &reason);
+        ASSERT_TRUE(expected) << reason;
+        const auto loaded = game.require_localize_data(language);
+        ASSERT_TRUE(loaded);
+        EXPECT_GT(loaded->size(), 100u);
+        ASSERT_EQ(loaded->size(), expected->size());
+        for (auto got = loaded->begin(), want = expected->begin(); got != loaded->end(); ++got, ++want) {
+            EXPECT_EQ(got->first, want->first);
+            EXPECT_EQ(got->second, want->second) << got->first;
+        }
     }
 }
 
