@@ -243,5 +243,48 @@ TEST_F(GameLoadersTest, EveryShippedLanguageLoadsAsTheLoaderReadsItsFile) {
     }
 }
 
+// A table that is not whole is refused with its reason, never kept in part: a row that is not an object or
+// a text that is not a string spoils the file, as a truncated file does.
+TEST_F(GameLoadersTest, ATableThatIsNotWholeGivesNothingAndTheReason) {
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsStarted(); }));
+    struct Case {
+        const char* why;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty text", ""},
+        {"not JSON", "not json"},
+        {"a row, not a list", R"({"Key": "UI_a", "Value": "x"})"},
+        {"cut off after a row", R"([{"Key": "UI_a", "Value": "x"},)"},
+        {"a row that is not an object", R"([{"Key": "UI_a", "Value": "x"}, "UI_b"])"},
+        {"a value that is a number", R"([{"Key": "UI_a", "Value": "x"}, {"Key": "UI_b", "Value": 5}])"},
+        {"a key that is a number", R"([{"Key": 7, "Value": "x"}])"},
+    };
+    const std::string said = "require_localize_data: the table of de cannot be read: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        sink.Clear();
+        EXPECT_FALSE(game.read_localize_table("de", c.text).has_value());
+        bool reported = false;
+        for (const auto& line : sink.Lines()) {
+            const size_t at = line.text.find(said);
+            if (line.severity == engine::LogSeverity::Error && at != std::string::npos)
+                reported = line.text.size() > at + said.size();  // with the reason after it
+        }
+        EXPECT_TRUE(reported);
+    }
+
+    sink.Clear();
+    const auto table = game.read_localize_table("de", R"([
+        {"Key": "UI_a", "Value": "erst"}, {"Key": "", "Value": "no key"}, {"Value": "no key either"},
+        {"Key": "UI_b", "Value": null}, {"Key": "UI_c"}, {"Key": "UI_a", "Value": "später"}])");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table,
+              (vexa::LocalizeData{{"UI_a", "später"}, {"UI_b", std::nullopt}, {"UI_c", std::nullopt}}));
+    EXPECT_FALSE(sink.Contains("cannot be read"));
+}
+
 }  // namespace
 }  // namespace game
