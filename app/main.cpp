@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
             play_options.seed = options.seed;
         // The progress line only where someone watches it.
         if (::isatty(STDERR_FILENO)) play_options.progress = &std::cerr;
+        play_options.end_process_after_summary = !kFreesEverythingAtExit;
         return game::Play(play_options, std::cout);
     }
     options.end_process_after_summary = !kFreesEverythingAtExit;

@@ -112,11 +112,13 @@ public:
     std::vector<ZarnSublevel*> Plan() const {
         std::vector<ZarnSublevel*> plan;
         RestaurantScene* first = level_scene();
-        if (first && first->HasParam() && first->LevelParam().Sublevel) plan.push_back(first->LevelParam().Sublevel);
+        if (first && first->HasParam() && first->LevelParam().Sublevel)
+            plan.push_back(first->LevelParam().Sublevel);
         ZarnManager* zarn = Zarn();
         ZarnWorld* world = zarn ? zarn->GetWorld(1) : nullptr;
         auto add = [&](ZarnSublevel* sublevel) {
-            if (sublevel && std::find(plan.begin(), plan.end(), sublevel) == plan.end()) plan.push_back(sublevel);
+            if (sublevel && std::find(plan.begin(), plan.end(), sublevel) == plan.end())
+                plan.push_back(sublevel);
         };
         if (_options.all && world) {
             for (ZarnRestaurant* restaurant : world->RestaurantList())
@@ -134,11 +136,14 @@ public:
     // lead into when a new player follows them; otherwise the first of `left`.
     ZarnSublevel* NextToPlay(const std::vector<ZarnSublevel*>& left) {
         _left = left;
-        auto planned = [&](const ZarnSublevel* s) { return std::find(left.begin(), left.end(), s) != left.end(); };
+        auto planned = [&](const ZarnSublevel* s) {
+            return std::find(left.begin(), left.end(), s) != left.end();
+        };
         auto entered = [&]() -> ZarnSublevel* {
             RestaurantScene* scene = level_scene();
-            return scene && scene->HasParam() && planned(scene->LevelParam().Sublevel) ? scene->LevelParam().Sublevel
-                                                                                       : nullptr;
+            return scene && scene->HasParam() && planned(scene->LevelParam().Sublevel)
+                       ? scene->LevelParam().Sublevel
+                       : nullptr;
         };
         if (ZarnSublevel* in = entered()) return in;
         if (run_until([&] { return in_lobby(); }, kSceneChangeSeconds)) {
@@ -242,7 +247,8 @@ private:
     // A tap where the node is drawn; false when it is not shown.
     bool tap(const vexa::WindowUI& on, const std::string& path) {
         engine::Object* node = on.GetObject().Find(path);
-        auto* rect = node && node->ActiveInHierarchy() ? node->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rect =
+            node && node->ActiveInHierarchy() ? node->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect || !_game.UIInput) return false;
         _game.UIInput->Tap(rect->WorldRect().Center());
         return true;
@@ -285,7 +291,8 @@ private:
     RestaurantScene* enter(ZarnSublevel& sublevel, std::string& problem) {
         auto is_this_level = [&] {
             RestaurantScene* scene = level_scene();
-            return scene && scene->IsStarted() && scene->HasParam() && scene->LevelParam().Sublevel == &sublevel;
+            return scene && scene->IsStarted() && scene->HasParam() &&
+                   scene->LevelParam().Sublevel == &sublevel;
         };
         if (!is_this_level()) {
             if (!run_until([&] { return in_lobby(); }, kSceneChangeSeconds)) {
@@ -302,7 +309,8 @@ private:
                 if (!problem.empty()) return nullptr;
                 // A sublevel the player cannot reach yet (an earlier one lost, keys short): entered
                 // the way the debug window enters any level, so the plan still plays every one.
-                vexa::Logger::Log("quillbrook play: level {0} is not open in the lobby; entered directly", sublevel.ID());
+                vexa::Logger::Log("quillbrook play: level {0} is not open in the lobby; entered directly",
+                                  sublevel.ID());
                 RestaurantSceneParam param;
                 param.Sublevel = &sublevel;
                 zarn->EnterLevel(param);
@@ -332,8 +340,9 @@ private:
         LevelListUI* list = choose ? choose->LevelList() : nullptr;
         LevelInfoState1UI* info = list ? list->InfoState1() : nullptr;
         engine::Button* play = info && info->Level() ? info->PlayButton() : nullptr;
-        auto* rect = play && play->GetObject().ActiveInHierarchy() ? play->GetObject().GetComponent<engine::RectTransform>()
-                                                                   : nullptr;
+        auto* rect = play && play->GetObject().ActiveInHierarchy()
+                         ? play->GetObject().GetComponent<engine::RectTransform>()
+                         : nullptr;
         if (!rect || !rect->WorldRect().Contains(point)) return nullptr;
         return info->Level()->CurrentSublevel();
     }
@@ -352,8 +361,9 @@ private:
             starts && (_aim ? starts == _aim : std::find(_left.begin(), _left.end(), starts) != _left.end());
         if (starts && !may_start) {
             if (_waited_step != step)
-                vexa::Logger::Log("quillbrook play: world guide {0} points at level {1}, not played now; left to time out",
-                                  step, starts->ID());
+                vexa::Logger::Log(
+                    "quillbrook play: world guide {0} points at level {1}, not played now; left to time out",
+                    step, starts->ID());
             _waited_step = step;
             return true;
         }
@@ -409,9 +419,12 @@ private:
         if (!ui) return false;
         vexa::WindowUI* top = nullptr;
         for (vexa::WindowUI* open : ui->AllWindow()) {
-            if (dynamic_cast<WorldUI*>(open) || dynamic_cast<WorldMainUI*>(open) || dynamic_cast<LevelChooseUI*>(open))
+            if (dynamic_cast<WorldUI*>(open) || dynamic_cast<WorldMainUI*>(open) ||
+                dynamic_cast<LevelChooseUI*>(open))
                 continue;
-            if (open->State() != vexa::WindowUI::WindowState::Opened || !open->GetObject().ActiveInHierarchy()) continue;
+            if (open->State() != vexa::WindowUI::WindowState::Opened ||
+                !open->GetObject().ActiveInHierarchy())
+                continue;
             if (!top || open->SortingOrder >= top->SortingOrder) top = open;
         }
         if (!top) return false;
@@ -429,7 +442,9 @@ private:
     // other way, the marker plays the opening again and the window comes back), and the window of the
     // bonus it pays by its claim button. False when neither is open.
     bool dismiss_new_restaurant() {
-        auto open = [](const vexa::WindowUI* w) { return w && w->State() == vexa::WindowUI::WindowState::Opened; };
+        auto open = [](const vexa::WindowUI* w) {
+            return w && w->State() == vexa::WindowUI::WindowState::Opened;
+        };
         if (ClaimRewardWindow* bonus = window<ClaimRewardWindow>(); open(bonus))
             return tap(*bonus, "ContentGroup/Button");
         NewRestaurantWindow* opened = window<NewRestaurantWindow>();
@@ -437,7 +452,8 @@ private:
     }
     static engine::Object* find_close_button(engine::Object& node) {
         std::string name = node.Name();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (node.ActiveInHierarchy() && node.GetComponent<engine::Button>() &&
             (name.find("close") != std::string::npos || name.find("cancel") != std::string::npos))
             return &node;
@@ -471,12 +487,14 @@ private:
         ZarnLevel& level = sublevel.Level();
         ZarnRestaurant& restaurant = level.Restaurant();
         // Tapped again while an opening on the map holds the touches.
-        if (!level_window_open() && !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
+        if (!level_window_open() &&
+            !tap_until<WorldMainUI>("PlayButton", [&] { return level_window_open(); }))
             return false;
         if (leaving_lobby()) return true;
         if (window<LevelChooseUI>()->Restaurant() != &restaurant) {
             // Another restaurant: back to the map and its marker.
-            if (!tap_until<LevelChooseUI>("ROOT/close", [&] { return !window<LevelChooseUI>(); })) return false;
+            if (!tap_until<LevelChooseUI>("ROOT/close", [&] { return !window<LevelChooseUI>(); }))
+                return false;
             if (settle_world_guides()) return true;
             if (!open_restaurant(restaurant)) return false;
             if (leaving_lobby()) return true;
@@ -519,13 +537,15 @@ private:
             if (each->Restaurant() == &restaurant) marker = each;
         if (!marker || restaurant.ResourceState() != RestaurantResourceState::Downloaded) return false;
         if (restaurant.State() == RestaurantState::Locked) {
-            if (!tap_node_until(marker->GetObject(), [&] { return window<FindKeyWindow>() != nullptr; })) return false;
+            if (!tap_node_until(marker->GetObject(), [&] { return window<FindKeyWindow>() != nullptr; }))
+                return false;
             FindKeyWindow* keys = window<FindKeyWindow>();
             if (keys->FindsKeys()) {
                 tap_until<FindKeyWindow>("Fragment1/close", [&] { return !window<FindKeyWindow>(); });
                 return false;
             }
-            if (!tap_until<FindKeyWindow>("Fragment1/Button", [&] { return !window<FindKeyWindow>(); })) return false;
+            if (!tap_until<FindKeyWindow>("Fragment1/Button", [&] { return !window<FindKeyWindow>(); }))
+                return false;
             if (restaurant.State() == RestaurantState::Locked) return false;
             // The opening plays with the touches off.
             run_until([] { return false; }, WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
@@ -553,7 +573,8 @@ private:
         choose.FocusLevel(&level, false);
         run_until([] { return false; }, kRetapSeconds);
         if (!tap_node(box->GetObject())) return false;
-        return run_until([&] { return level.State() != LevelState::KeyBox && !choose.MaskActive(); }, kWindowSeconds);
+        return run_until([&] { return level.State() != LevelState::KeyBox && !choose.MaskActive(); },
+                         kWindowSeconds);
     }
 
     // An empty energy meter fills as the game fills it: with the time its timer needs.
@@ -561,7 +582,8 @@ private:
         ZarnManager* zarn = Zarn();
         ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
         if (!wallet || wallet->Energy() > 0 || wallet->IsEnergyUnlimited()) return;
-        _clock.Advance(static_cast<std::uint64_t>(std::max<std::int64_t>(wallet->MilisecondsUntilEnergyFull(), 0)));
+        _clock.Advance(
+            static_cast<std::uint64_t>(std::max<std::int64_t>(wallet->MilisecondsUntilEnergyFull(), 0)));
         run_until([&] { return wallet->Energy() > 0; }, 5.f);
     }
 
@@ -593,7 +615,8 @@ private:
         return closed;
     }
 
-    void read_result(const RestaurantScene& scene, const RestaurantShareData& data, PlayedLevel& result) const {
+    void read_result(const RestaurantScene& scene, const RestaurantShareData& data,
+                     PlayedLevel& result) const {
         result.passed = data.State() == RestaurantSceneState::Completed;
         result.target = target_name(data.PassType);
         result.target_value = data.PassValue;
@@ -615,10 +638,13 @@ private:
         auto left_level = [&] { return level_scene() == nullptr; };
         if (passed) {
             LevelCompletedUI* completed = window<LevelCompletedUI>();
-            const bool video = completed && completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo") &&
-                               completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo")->ActiveInHierarchy();
-            const std::string next = video ? "LevelCompletedUI/Button/NextButtonVideo" : "LevelCompletedUI/Button/NextButton";
-            if (!tap_until<LevelCompletedUI>(next, left_level)) problem = "the completed window's button did nothing";
+            const bool video =
+                completed && completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo") &&
+                completed->GetObject().Find("LevelCompletedUI/Button/NextButtonVideo")->ActiveInHierarchy();
+            const std::string next =
+                video ? "LevelCompletedUI/Button/NextButtonVideo" : "LevelCompletedUI/Button/NextButton";
+            if (!tap_until<LevelCompletedUI>(next, left_level))
+                problem = "the completed window's button did nothing";
             return;
         }
         if (!tap_until<LevelFailedUI>("LevelFailedUI/Button/RetryButton",
@@ -635,8 +661,8 @@ private:
     const PlayOptions& _options;
     Game& _game;
     double _clock_carry_ms = 0.0;
-    std::vector<ZarnSublevel*> _left;  // the plan's sublevels not played yet
-    std::string _waited_step;          // the world guide being left to time out
+    std::vector<ZarnSublevel*> _left;    // the plan's sublevels not played yet
+    std::string _waited_step;            // the world guide being left to time out
     const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
 };
 
@@ -712,34 +738,41 @@ double speed_of(double level_seconds, double cpu_seconds) {
 
 void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
                  const ZarnCurrencyManager* wallet, std::ostream& out) {
-    out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(), levels.size() == 1 ? "" : "s");
+    out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(),
+                       levels.size() == 1 ? "" : "s");
     out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
-                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars", "served",
-                       "lost", "longest combo", "time", "frames");
+                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars",
+                       "served", "lost", "longest combo", "time", "frames");
     for (const PlayedLevel& level : levels) {
         if (!level.problem.empty()) {
             out << fmt::format("{:<6} {:<10} {}\n", level.level_id, "not played", level.problem);
             continue;
         }
-        out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
-                           level.level_id, level.passed ? "passed" : "failed",
-                           fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins,
-                           level.tips, level.combo_coins, level.stars, level.served, level.lost, level.longest_combo,
-                           level.level_time, level.frames);
+        out << fmt::format(
+            "{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
+            level.level_id, level.passed ? "passed" : "failed",
+            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins, level.tips,
+            level.combo_coins, level.stars, level.served, level.lost, level.longest_combo, level.level_time,
+            level.frames);
     }
     std::string failed = "none";
     if (!totals.failed_ids.empty()) {
         failed.clear();
-        for (int id : totals.failed_ids) failed += (failed.empty() ? "" : " ") + std::to_string(id);
+        for (int id : totals.failed_ids) {
+            if (!failed.empty()) failed += ' ';
+            failed += std::to_string(id);
+        }
     }
     out << fmt::format(
-        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} tips, "
+        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} "
+        "tips, "
         "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
         totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins,
-        totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time, totals.counts.frames);
+        totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time,
+        totals.counts.frames);
     if (wallet)
-        out << fmt::format("wallet: {} coins, {} diamonds, {}/{} energy, {} keys\n", wallet->Coin(), wallet->Diamond(),
-                           wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
+        out << fmt::format("wallet: {} coins, {} diamonds, {}/{} energy, {} keys\n", wallet->Coin(),
+                           wallet->Diamond(), wallet->Energy(), wallet->MaxEnergy(), wallet->KeyCount());
     // The one line that differs between runs of the same seed.
     out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.counts.cpu_seconds,
                        totals.counts.frames, speed_of(totals.counts.level_time, totals.counts.cpu_seconds));
@@ -768,6 +801,52 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     out << doc.dump(2) << "\n";
 }
 
+// Plays the planned levels on the started game and writes their results; answers the exit code.
+int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64_t seed,
+                    const PlayOptions& options, std::ostream& out) {
+    AutoPlayer player(host, clock, options);
+    if (!player.StartUp()) {
+        out << "quillbrook play: the game did not start\n";
+        return 1;
+    }
+    const std::vector<ZarnSublevel*> plan = player.Plan();
+    if (plan.empty()) {
+        out << "quillbrook play: no level to play (the start-up entered none)\n";
+        return 1;
+    }
+    if (options.level &&
+        std::none_of(plan.begin(), plan.end(), [&](ZarnSublevel* s) { return s->ID() == *options.level; })) {
+        out << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
+        return 1;
+    }
+    std::vector<PlayedLevel> levels;
+    std::vector<ZarnSublevel*> left = plan;
+    while (!left.empty()) {
+        ZarnSublevel* sublevel = player.NextToPlay(left);
+        left.erase(std::find(left.begin(), left.end(), sublevel));
+        if (options.progress)
+            *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(),
+                                             levels.size(), plan.size())
+                              << std::flush;
+        levels.push_back(player.PlayLevel(*sublevel));
+        // A level that gave no result leaves the game somewhere the next one cannot start from.
+        if (!levels.back().problem.empty()) break;
+        if (options.stop_after && options.stop_after(levels.back())) break;
+    }
+    if (levels.back().problem.empty()) player.FinishInLobby();
+    if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
+
+    const Totals totals = totals_of(levels);
+    ZarnManager* zarn = player.Zarn();
+    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+    if (options.json)
+        write_json(levels, totals, seed, wallet, out);
+    else
+        write_table(levels, totals, seed, wallet, out);
+    if (totals.not_played > 0) return 1;
+    return totals.failed > 0 ? 2 : 0;
+}
+
 }  // namespace
 
 int Play(const PlayOptions& options, std::ostream& out) {
@@ -792,46 +871,9 @@ int Play(const PlayOptions& options, std::ostream& out) {
         out << "quillbrook play: " << error << "\n";
         return 1;
     }
-    AutoPlayer player(*host, clock, options);
-    if (!player.StartUp()) {
-        out << "quillbrook play: the game did not start\n";
-        return 1;
-    }
-    const std::vector<ZarnSublevel*> plan = player.Plan();
-    if (plan.empty()) {
-        out << "quillbrook play: no level to play (the start-up entered none)\n";
-        return 1;
-    }
-    if (options.level && std::none_of(plan.begin(), plan.end(), [&](ZarnSublevel* s) { return s->ID() == *options.level; })) {
-        out << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
-        return 1;
-    }
-    std::vector<PlayedLevel> levels;
-    std::vector<ZarnSublevel*> left = plan;
-    while (!left.empty()) {
-        ZarnSublevel* sublevel = player.NextToPlay(left);
-        left.erase(std::find(left.begin(), left.end(), sublevel));
-        if (options.progress)
-            *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(), levels.size(),
-                                             plan.size())
-                              << std::flush;
-        levels.push_back(player.PlayLevel(*sublevel));
-        // A level that gave no result leaves the game somewhere the next one cannot start from.
-        if (!levels.back().problem.empty()) break;
-        if (options.stop_after && options.stop_after(levels.back())) break;
-    }
-    if (levels.back().problem.empty()) player.FinishInLobby();
-    if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
-
-    const Totals totals = totals_of(levels);
-    ZarnManager* zarn = player.Zarn();
-    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
-    if (options.json)
-        write_json(levels, totals, seed, wallet, out);
-    else
-        write_table(levels, totals, seed, wallet, out);
-    if (totals.not_played > 0) return 1;
-    return totals.failed > 0 ? 2 : 0;
+    const int code = play_and_report(*host, clock, seed, options, out);
+    if (options.end_process_after_summary) host->EndProcess(out, code);
+    return code;
 }
 
 }  // namespace game

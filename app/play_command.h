@@ -35,6 +35,10 @@ struct PlayOptions {
     // True for the level after which the play ends early; empty: every planned level is played.
     // Tests end a long play at what they check.
     std::function<bool(const PlayedLevel&)> stop_after;
+    // The program's own play: once the results are out, the process ends with the play's exit code,
+    // the device store closed with every write kept, without the game's teardown. Left off, Play
+    // returns after the whole teardown, as a test or another caller in the process needs.
+    bool end_process_after_summary = false;
 };
 
 // One level as the auto-player left it.
@@ -60,7 +64,8 @@ struct PlayedLevel {
 // Starts the game headless with a new player, lets the auto-player play the first level (then the
 // one asked for, or every sublevel of world 1 on the same save), takes each result window's main
 // button and writes the results to `out` as a table or as JSON. Answers 0 when every level passed,
-// 2 when one failed, 1 when one could not be played.
+// 2 when one failed, 1 when one could not be played; with `end_process_after_summary` a play that
+// got as far as making the game ends the process with that code instead of returning.
 int Play(const PlayOptions& options, std::ostream& out);
 
 }  // namespace game

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 
 #include "engine/key_value_store.h"
@@ -79,6 +81,13 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
 ProgramHost::~ProgramHost() {
     _analytics.reset();  // removes its poll hook from the engine
     _engine.reset();
+}
+
+void ProgramHost::EndProcess(std::ostream& out, int code) {
+    out.flush();
+    std::fflush(nullptr);
+    _engine->GetKeyValueStore().Close(engine::KeyValueStore::CloseMode::KeepLog);
+    std::_Exit(code);
 }
 
 }  // namespace game

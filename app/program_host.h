@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,17 @@ public:
     ProgramHost(const ProgramHost&) = delete;
     ProgramHost& operator=(const ProgramHost&) = delete;
     ~ProgramHost();
+
+    // Ends the process with `code` without the teardown, which frees some thousands of objects one by
+    // one and then folds the store's log back into the store with two syncs, and which leaves nothing on
+    // disk that is not there already: the game writes nothing to the device store while it is torn down
+    // (the save manager drops its records unsaved), every write it made was durable in the store's log
+    // when its commit returned (a process killed at any instant leaves the store whole and every
+    // acknowledged save in it, which the store's crash test proves), the analytics file is flushed line
+    // by line, and what else the objects hold is memory, which the system takes back. `out` and the C
+    // streams are flushed and the store closed first, so what the next process finds is what a clean
+    // end would leave, the log aside.
+    [[noreturn]] void EndProcess(std::ostream& out, int code);
 
     engine::Engine& Engine() { return *_engine; }
     Game& GetGame() { return *_game; }

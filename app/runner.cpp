@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,7 +10,6 @@
 #include "app/program_host.h"
 #include "app/runner_account.h"
 #include "engine/engine.h"
-#include "engine/key_value_store.h"
 #include "engine/type_name.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
@@ -115,21 +112,6 @@ int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost
     return 0;
 }
 
-// Ends the process without the teardown, which frees some thousands of objects one by one and then
-// folds the store's log back into the store with two syncs, and which leaves nothing on disk that is
-// not there already: the game writes nothing to the device store while it is torn down (the save
-// manager drops its records unsaved), every write it made was durable in the store's log when its
-// commit returned (a process killed at any instant leaves the store whole and every acknowledged
-// save in it, which the store's crash test proves), the analytics file is flushed line by line, and
-// what else the objects hold is memory, which the system takes back. The output is flushed and the
-// store closed first, so what the next process finds is what a clean end would leave, the log aside.
-[[noreturn]] void end_process(ProgramHost& host, std::ostream& out, int code) {
-    out.flush();
-    std::fflush(nullptr);
-    host.Engine().GetKeyValueStore().Close(engine::KeyValueStore::CloseMode::KeepLog);
-    std::_Exit(code);
-}
-
 }  // namespace
 
 int Run(const RunOptions& options, std::ostream& out) {
@@ -147,7 +129,7 @@ int Run(const RunOptions& options, std::ostream& out) {
         return 1;
     }
     const int code = run_and_summarise(options, seed, *host, account, out);
-    if (options.end_process_after_summary) end_process(*host, out, code);
+    if (options.end_process_after_summary) host->EndProcess(out, code);
     return code;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/log.h"
 #include "framework/config/config_manager.h"
 #include "framework/config/config_registry.h"
 #include "framework/gamedata/game_data_layout.h"
@@ -102,7 +103,16 @@ std::size_t total_bytes(const ConfigSet& set) {
     return bytes;
 }
 
+// The loader writes a debug line per table it reads; the program's own log level (errors) drops them.
+// Left to the default sink, each would be a write to stderr, measured in place of the loading.
+struct ProgramLogLevel {
+    engine::SeverityFilterLogSink filter{engine::CurrentLogSink(), engine::LogSeverity::Error};
+    ProgramLogLevel() { engine::SetLogSink(&filter); }
+    ~ProgramLogLevel() { engine::SetLogSink(nullptr); }
+};
+
 void load(benchmark::State& state, const ConfigSet& set) {
+    const ProgramLogLevel level;
     for (auto _ : state) {
         auto registry = vexa::ConfigRegistry::Parse(set.registry);
         benchmark::DoNotOptimize(registry);

@@ -2,8 +2,8 @@
 // added) to the first scene entered, headless, from an empty data folder (a new player) and from the
 // save a first run left (a returning player), in milliseconds of wall-clock time; and the cost of one
 // frame of the running game once started, in microseconds. The whole program is timed too, launch
-// to its end after the first scene (from an empty folder and from the folder a first run left), beside
-// the floor of launching it only to print its help.
+// to its end after the first scene (from an empty folder and from the folder a first run left), and
+// its play of the first level, beside the floor of launching it only to print its help.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "app/testing/game_process.h"
 #include "bench/quiet_log.h"
+#include "engine/key_value_store.h"
 #include "engine/testing/temp_folder.h"
 
 namespace {
@@ -45,11 +47,16 @@ double StartOnce(const std::string& data_dir, benchmark::State& state, int& fram
 void BM_ColdStartFromAnEmptyDataFolder(benchmark::State& state) {
     QuietLog quiet;
     int frames = 0;
+    std::uint64_t syncs = 0;
     for (auto _ : state) {
         engine::testing::TempFolder data;
+        const std::uint64_t before = engine::KeyValueStore::SyncCount();
         state.SetIterationTime(StartOnce(data.Path().string(), state, frames));
+        syncs = engine::KeyValueStore::SyncCount() - before;
     }
     state.counters["frames"] = frames;
+    // The device store's syncs of one start, its teardown's fold included.
+    state.counters["store_syncs"] = static_cast<double>(syncs);
 }
 BENCHMARK(BM_ColdStartFromAnEmptyDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -186,6 +193,25 @@ void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeProcessColdStart_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// `quillbrook play` from launch to its end: a new player's first level played by the auto-player and
+// its results printed, beside the same floor of a launch that only prints the help.
+void BM_WholeProcessPlay(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        engine::testing::TempFolder data;
+        const double seconds = RunProgram({"--data-dir", data.Path().string(), "play", "--seed", "7"}, out);
+        if (seconds < 0 || out.find("summary: 1 of 1 passed") == std::string::npos) {
+            state.SkipWithError("the play did not pass its first level");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_WholeProcessPlay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WholeProcessPlay_Floor(benchmark::State& state) { BM_WholeProcessColdStart_Floor(state); }
+BENCHMARK(BM_WholeProcessPlay_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Reading object templates: every template the game ships, from its text to the parsed tree copies
 // are built from (the bundle reads that precede this are measured by assets_bench). Beside it, its
 // floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
+// Building from them: every shipped template copied as a pool does it (a kept copy from the template,
+// then a copy of that), beside the floor of making the same trees of bare named objects.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -8,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/quiet_log.h"
+#include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/object_template.h"
 #include "game/template_components.h"
@@ -82,6 +86,72 @@ void BM_ParseShippedTemplates_Floor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(files)));
 }
 BENCHMARK(BM_ParseShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
+
+// Every shipped template parsed once, for the builds below.
+const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& parsed_templates() {
+    static const std::vector<std::shared_ptr<const engine::ObjectTemplate>> parsed = [] {
+        game::RegisterTemplateComponents();
+        std::vector<std::shared_ptr<const engine::ObjectTemplate>> out;
+        for (const TemplateFile& file : shipped_templates()) {
+            std::string error;
+            auto one = engine::ObjectTemplate::Parse(file.text, file.name, &error);
+            if (!one) {
+                std::fprintf(stderr, "template_bench: %s\n", error.c_str());
+                std::exit(1);
+            }
+            out.push_back(std::move(one));
+        }
+        return out;
+    }();
+    return parsed;
+}
+
+// Each iteration fills a fresh inactive holder (a pool root takes no part in the frame) and frees it;
+// `fill` answers the nodes it made.
+template <class Fill>
+void time_pools(benchmark::State& state, Fill fill) {
+    engine::Engine engine;
+    int nodes = 0;
+    for (auto _ : state) {
+        engine::Object& holder = engine.CreateObject("Pools");
+        holder.SetActive(false);
+        nodes = fill(holder);
+        engine.DestroyImmediate(holder);
+    }
+    state.counters["nodes"] = nodes;
+}
+
+void BM_InstantiateShippedTemplates(benchmark::State& state) {
+    bench::QuietLog quiet;
+    const auto& templates = parsed_templates();
+    time_pools(state, [&](engine::Object& holder) {
+        int nodes = 0;
+        for (const auto& source : templates) {
+            engine::Object& kept = engine::Instantiate(*source, &holder);
+            benchmark::DoNotOptimize(&engine::Instantiate(kept, &holder));
+            nodes += 2 * source->NodeCount();
+        }
+        return nodes;
+    });
+}
+BENCHMARK(BM_InstantiateShippedTemplates)->Unit(benchmark::kMillisecond);
+
+// As many objects, each template's as a root and the rest as its children, named, with no component:
+// what making and freeing the nodes alone costs.
+void BM_InstantiateShippedTemplates_Floor(benchmark::State& state) {
+    const auto& templates = parsed_templates();
+    time_pools(state, [&](engine::Object& holder) {
+        int nodes = 0;
+        for (const auto& source : templates)
+            for (int copy = 0; copy < 2; ++copy) {
+                engine::Object& root = holder.CreateChild(source->RootName() + "(Clone)");
+                for (int i = 1; i < source->NodeCount(); ++i) root.CreateChild(source->RootName());
+                nodes += source->NodeCount();
+            }
+        return nodes;
+    });
+}
+BENCHMARK(BM_InstantiateShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/type_name.h"
@@ -14,6 +16,7 @@
 #include "game/model/game_event_manager.h"
 #include "game/restaurant/customer.h"
 #include "game/restaurant/i_restaurant_component.h"
+#include "game/restaurant/kitchen_types.h"
 #include "game/restaurant/restaurant_cook_component.h"
 #include "game/restaurant/restaurant_food_component.h"
 #include "game/restaurant/restaurant_scene_ui.h"
@@ -44,8 +47,20 @@ std::string RestaurantRobot::RobotAction::ToString() const {
                             _component->AreaID());
 }
 
+RestaurantRobot::RobotThrowAction::RobotThrowAction(RestaurantCookComponent& cooker)
+    : RobotAction(cooker), _cooker(&cooker) {}
+
+RestaurantRobot::RobotLoadAction::RobotLoadAction(RestaurantTrayComponent& tray)
+    : RobotAction(tray), _tray(&tray) {}
+
+void RestaurantRobot::RobotLoadAction::Execute() {
+    const int dish = _tray->CurrentFoodID;
+    if (_component->OnClicked(false)) _loaded_food = dish;
+}
+
 void RestaurantRobot::RobotThrowAction::Execute() {
-    if (!_component->OnClicked(false)) _component->OnDoubleClicked(false);
+    const int food = _cooker->CurrentFoodConfig ? _cooker->CurrentFoodConfig->Id : 0;
+    if (!_component->OnClicked(false) && _component->OnDoubleClicked(false)) _thrown_food = food;
 }
 
 // ---- start and clean-up ----
@@ -109,6 +124,8 @@ void RestaurantRobot::Setup(const vexa::MapconfigConfigGroup& map, Kitchen kitch
     _food_order_count_dict.clear();
     _food_merge_lock_dict.clear();
     _tray_merge_lock_dict.clear();
+    _loaded_dict.clear();
+    build_leads_to();
     build_prepare_list();
     build_prepare_limits();
     build_prepare_outputs();
@@ -202,6 +219,90 @@ void RestaurantRobot::build_prepare_outputs() {
             if (leads) _prepare_output_dict[row.Id] = entry.Input;
         }
     }
+    // A dish that a machine cooks further (a raw pizza baked in the oven) is still the fruit of the
+    // same preparation: serving the cooked dish gives that preparation back. What is already mapped
+    // stays as it is.
+    if (!_map || !_map->FormulaConfigList) return;
+    std::vector<std::pair<int, int>> pending(_prepare_output_dict.begin(), _prepare_output_dict.end());
+    while (!pending.empty()) {
+        const auto [food, input] = pending.back();
+        pending.pop_back();
+        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList)
+            if (formula.Output != food && contains(formula.Ingredients, food) &&
+                _prepare_output_dict.try_emplace(formula.Output, input).second)
+                pending.emplace_back(formula.Output, input);
+    }
+}
+
+namespace {
+
+// Every food reached from each key of `next` in one step or more, without the key itself.
+std::map<int, std::set<int>> closure(const std::map<int, std::set<int>>& next) {
+    std::map<int, std::set<int>> reached_from;
+    for (const auto& [food, steps] : next) {
+        std::set<int>& reached = reached_from[food];
+        std::vector<int> walk(steps.begin(), steps.end());
+        while (!walk.empty()) {
+            const int at = walk.back();
+            walk.pop_back();
+            if (at == food || !reached.insert(at).second) continue;
+            if (auto more = next.find(at); more != next.end())
+                walk.insert(walk.end(), more->second.begin(), more->second.end());
+        }
+    }
+    return reached_from;
+}
+
+}  // namespace
+
+void RestaurantRobot::build_leads_to() {
+    _leads_to.clear();
+    _cooks_into.clear();
+    if (!_map) return;
+    std::map<int, std::set<int>> next;    // one step
+    std::map<int, std::set<int>> cooked;  // one machine step
+    if (_map->FoodConfigList) {
+        const std::vector<vexa::FoodConfig>& foods = *_map->FoodConfigList;
+        for (const vexa::FoodConfig& dish : foods) {
+            for (int part : dish.Ingredients)
+                if (part != dish.Id) next[part].insert(dish.Id);
+            // A dish on a tray grows into any dish that holds all its parts and more.
+            if (dish.Ingredients.empty()) continue;
+            for (const vexa::FoodConfig& bigger : foods)
+                if (bigger.Id != dish.Id && bigger.Ingredients.size() > dish.Ingredients.size() &&
+                    std::all_of(dish.Ingredients.begin(), dish.Ingredients.end(),
+                                [&](int part) { return contains(bigger.Ingredients, part); }))
+                    next[dish.Id].insert(bigger.Id);
+        }
+    }
+    if (_map->FormulaConfigList)
+        for (const vexa::FormulaConfig& formula : *_map->FormulaConfigList) {
+            for (int part : formula.Ingredients)
+                if (part != formula.Output) next[part].insert(formula.Output);
+            if (formula.Ingredients.size() == 1 && formula.Ingredients.front() != formula.Output)
+                cooked[formula.Ingredients.front()].insert(formula.Output);
+        }
+    _leads_to = closure(next);
+    _cooks_into = closure(cooked);
+}
+
+bool RestaurantRobot::leads_to(int from, int to) const {
+    const auto found = _leads_to.find(from);
+    return found != _leads_to.end() && found->second.count(to) != 0;
+}
+
+bool RestaurantRobot::cooks_into(int from, int to) const {
+    const auto found = _cooks_into.find(from);
+    return found != _cooks_into.end() && found->second.count(to) != 0;
+}
+
+int RestaurantRobot::held_on_trays(int food_id) const {
+    int held = 0;
+    for (RestaurantTrayComponent* tray : _kitchen.Trays)
+        if (tray->IsUnlock && tray->CurrentFoodID != 0 &&
+            (tray->CurrentFoodID == food_id || leads_to(tray->CurrentFoodID, food_id)))
+            ++held;
+    return held;
 }
 
 // ---- the rhythm ----
@@ -247,6 +348,12 @@ bool RestaurantRobot::ExecuteNextAction() {
     ++_actions_done;
     if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log)) log("tap: {0}", action->ToString());
     action->Execute();
+    if (const auto* thrown = dynamic_cast<const RobotThrowAction*>(action.get());
+        thrown && thrown->ThrownFood() != 0)
+        on_thrown(thrown->ThrownFood());
+    if (const auto* loaded = dynamic_cast<const RobotLoadAction*>(action.get());
+        loaded && loaded->LoadedFood() != 0)
+        on_loaded(loaded->LoadedFood());
     return true;
 }
 
@@ -266,9 +373,24 @@ RestaurantRobot::Decision RestaurantRobot::Decide() {
     forget_gone_guests();
     if (try_merge()) return Decision::Merge;
     if (try_serve()) return Decision::Serve;
+    if (try_carry()) return Decision::Carry;
     if (try_collect_or_throw()) return Decision::CollectOrThrow;
     if (try_prepare()) return Decision::Prepare;
     return Decision::None;
+}
+
+int RestaurantRobot::waiting_count(int food_id) const {
+    int waiting = 0;
+    for (const auto& [index, order] : _customer_order_data_dict) {
+        if (order.Life.expired()) continue;
+        for (size_t slot = 0; slot < order.FoodIDList.size(); ++slot) {
+            if (order.FoodIDList[slot] != food_id) continue;
+            const std::vector<Customer::FoodData>& served = order.Customer->FoodDataList;
+            if (slot < served.size() && served[slot].IsProvided) continue;
+            ++waiting;
+        }
+    }
+    return waiting;
 }
 
 int RestaurantRobot::open_count(int food_id) const {
@@ -296,9 +418,18 @@ bool RestaurantRobot::try_merge() {
                 --lock->second;
                 continue;
             }
-            if (merge_food(food_id)) {
+            int merged = merge_food(food_id) ? food_id : 0;
+            // A dish served as a machine makes it is put together raw: a mushroom pizza is ordered,
+            // the raw one is assembled on its board.
+            if (merged == 0 && _map->FoodConfigList)
+                for (const vexa::FoodConfig& raw : *_map->FoodConfigList)
+                    if (cooks_into(raw.Id, food_id) && merge_food(raw.Id, /*keep_wanted=*/true)) {
+                        merged = raw.Id;
+                        break;
+                    }
+            if (merged != 0) {
                 _food_merge_lock_dict[key] = kFoodMergeLock;
-                log("merge food: {0}", food_id);
+                log("merge food: {0}", merged);
                 return true;
             }
         }
@@ -306,7 +437,7 @@ bool RestaurantRobot::try_merge() {
     return false;
 }
 
-bool RestaurantRobot::merge_food(int food_id) {
+bool RestaurantRobot::merge_food(int food_id, bool keep_wanted) {
     const vexa::FoodConfig* food = food_row(food_id);
     if (!food || !_map->FormulaConfigList) return false;
     const std::vector<vexa::FormulaConfig>& formulas = *_map->FormulaConfigList;
@@ -325,7 +456,12 @@ bool RestaurantRobot::merge_food(int food_id) {
             tray = candidate;
             break;
         }
-    if (!tray) return false;
+    // The preparation's dish may not be on its way to this one (a nigiri where a maki is ordered):
+    // the dish then grows on a tray that holds a part of it.
+    if (!tray || (tray->CurrentFoodID != food_id && !leads_to(tray->CurrentFoodID, food_id)))
+        return grow_on_tray(*food, keep_wanted);
+    // A sausage pizza waiting on its board for the oven stays one while a guest wants it baked.
+    if (keep_wanted && tray->CurrentFoodID != food_id && wanted_as_it_is(*tray)) return false;
     if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
         lock != _tray_merge_lock_dict.end() && lock->second > 0) {
         --lock->second;
@@ -352,6 +488,53 @@ bool RestaurantRobot::merge_food(int food_id) {
     return true;
 }
 
+bool RestaurantRobot::wanted_as_it_is(const RestaurantTrayComponent& tray) const {
+    const auto cooked = _cooks_into.find(tray.CurrentFoodID);
+    return cooked != _cooks_into.end() && std::any_of(cooked->second.begin(), cooked->second.end(),
+                                                      [&](int dish) { return waiting_count(dish) > 0; });
+}
+
+bool RestaurantRobot::grow_on_tray(const vexa::FoodConfig& food, bool keep_wanted) {
+    for (RestaurantTrayComponent* tray : _kitchen.Trays) {
+        if (!tray->IsUnlock || tray->CurrentFoodID == 0 || !leads_to(tray->CurrentFoodID, food.Id)) continue;
+        const vexa::FoodConfig* dish = food_row(tray->CurrentFoodID);
+        if (!dish) continue;
+        std::vector<RestaurantFoodComponent*> collected;
+        bool at_hand = true;
+        for (int part : food.Ingredients) {
+            if (contains(dish->Ingredients, part)) continue;
+            RestaurantFoodComponent* found = nullptr;
+            for (RestaurantFoodComponent* source : _kitchen.FoodSources)
+                if (source->IsUnlock && source->FoodConfig && source->FoodConfig->Id == part &&
+                    (source->Config.Limit == -1 || is_shown(*source))) {
+                    found = source;
+                    break;
+                }
+            if (!found) {
+                at_hand = false;
+                break;
+            }
+            collected.push_back(found);
+        }
+        if (!at_hand || collected.empty()) continue;
+        if (keep_wanted && wanted_as_it_is(*tray)) continue;
+        if (auto lock = _tray_merge_lock_dict.find(tray->AreaID());
+            lock != _tray_merge_lock_dict.end() && lock->second > 0) {
+            --lock->second;
+            continue;
+        }
+        for (RestaurantFoodComponent* source : collected)
+            if (source->Config.Limit != -1)
+                if (auto limit = _prepare_limit_dict.find(source->FoodConfig->Id);
+                    limit != _prepare_limit_dict.end())
+                    ++limit->second;
+        _tray_merge_lock_dict[tray->AreaID()] = kTrayMergeLock;
+        for (RestaurantFoodComponent* source : collected) queue_tap(*source);
+        return true;
+    }
+    return false;
+}
+
 bool RestaurantRobot::try_serve() {
     for (RestaurantFoodComponent* source : _kitchen.FoodSources)
         if (source->IsUnlock && is_shown(*source) && source->FoodConfig && open_count(source->FoodConfig->Id) > 0) {
@@ -373,10 +556,88 @@ bool RestaurantRobot::try_serve() {
     return false;
 }
 
+bool RestaurantRobot::try_carry() {
+    // A whole raw dish on a tray that feeds a machine goes in as soon as a machine is free for it,
+    // when what the machine makes of it is ordered. A dish that would grow into an ordered one
+    // first waits for its merge.
+    for (RestaurantTrayComponent* tray : _kitchen.Trays) {
+        if (!tray->IsUnlock || tray->TrayComponentType != TrayComponentType::CombinedRawFood_ToMachine ||
+            tray->CurrentFoodID == 0)
+            continue;
+        const auto cooked = _cooks_into.find(tray->CurrentFoodID);
+        if (cooked == _cooks_into.end() || std::none_of(cooked->second.begin(), cooked->second.end(),
+                                                        [&](int food) { return waiting_count(food) > 0; }))
+            continue;
+        if (!tray->CheckEnableTriggerClick()) continue;
+        _action_queue.push_back(std::make_unique<RobotLoadAction>(*tray));
+        return true;
+    }
+    // A machine's food waiting in its one-unit source goes onto a tray while more of a dish it makes
+    // is ordered than the trays already hold or are making.
+    for (RestaurantFoodComponent* source : _kitchen.FoodSources) {
+        if (!source->IsUnlock || source->FoodComponentType != FoodComponentType::ProductionFood ||
+            !source->FoodConfig)
+            continue;
+        const auto leads = _leads_to.find(source->FoodConfig->Id);
+        if (leads == _leads_to.end() ||
+            std::none_of(leads->second.begin(), leads->second.end(),
+                         [&](int food) { return waiting_count(food) > held_on_trays(food); }))
+            continue;
+        if (!source->CheckEnableTriggerClick()) continue;
+        queue_tap(*source);
+        return true;
+    }
+    return false;
+}
+
+void RestaurantRobot::on_loaded(int food_id) {
+    // The tray is free again while the dish cooks: the next one may be put together meanwhile.
+    const auto output = _prepare_output_dict.find(food_id);
+    if (output == _prepare_output_dict.end()) return;
+    const auto limit = _prepare_limit_dict.find(output->second);
+    if (limit == _prepare_limit_dict.end()) return;
+    ++limit->second;
+    ++_loaded_dict[food_id];
+}
+
+bool RestaurantRobot::settle_loaded(int food_id) {
+    for (auto& [dish, count] : _loaded_dict)
+        if (count > 0 && (dish == food_id || leads_to(dish, food_id))) {
+            --count;
+            return true;
+        }
+    return false;
+}
+
+void RestaurantRobot::on_thrown(int food_id) {
+    // The preparation that led to the thrown food is given back, or the robot would never start that
+    // dish again: only a served dish gives one back otherwise.
+    if (settle_loaded(food_id)) return;
+    int input = 0;
+    if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end()) {
+        input = output->second;
+    } else {
+        for (const PrepareData& entry : _prepare_data_list)
+            if (entry.Input == food_id || leads_to(entry.Input, food_id)) {
+                input = entry.Input;
+                break;
+            }
+    }
+    if (auto limit = _prepare_limit_dict.find(input); limit != _prepare_limit_dict.end()) {
+        ++limit->second;
+        log("thrown food {0} gives back a preparation of {1}", food_id, input);
+    }
+}
+
 bool RestaurantRobot::try_collect_or_throw() {
     for (RestaurantCookComponent* cooker : _kitchen.Cookers) {
         if (!cooker->IsProcessRawMachine() || !cooker->IsUnlock || cooker->IsIdle() || cooker->IsWork()) continue;
-        // Neither idle nor cooking: a finished or a burnt result waits on it.
+        // Neither idle nor cooking: a finished or a burnt result waits on it. A machine that serves
+        // its dish itself holds it until a guest wants it, and the other rules go on meanwhile.
+        if (!cooker->IsOverCooked &&
+            cooker->CookComponentType == CookComponentType::ProcessRawMachine_SelfArea &&
+            !cooker->CheckEnableTriggerClick())
+            continue;
         if (cooker->IsOverCooked)
             _action_queue.push_back(std::make_unique<RobotThrowAction>(*cooker));
         else
@@ -441,7 +702,8 @@ void RestaurantRobot::OnCustomerLeave(Customer* customer) {
 }
 
 void RestaurantRobot::OnProvideFood(Customer* customer, int food_id) {
-    if (auto output = _prepare_output_dict.find(food_id); output != _prepare_output_dict.end())
+    if (auto output = _prepare_output_dict.find(food_id);
+        output != _prepare_output_dict.end() && !settle_loaded(food_id))
         ++_prepare_limit_dict[output->second];
     if (!customer) return;
     auto order = _customer_order_data_dict.find(customer->CustomerIndex);

@@ -2,6 +2,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ class RestaurantTrayComponent;
 
 // A developer's auto-player: a sub-module of the level that follows the guests' orders and taps the
 // kitchen's stations as a player would (starts raw foods, collects cooked ones, throws burnt ones
-// away, assembles dishes on trays, serves). It decides every 0.2 s and carries out one queued tap
+// away, assembles dishes on trays, carries assembled raw dishes into their machine and a machine's
+// food from its source onto a tray, serves). It decides every 0.2 s and carries out one queued tap
 // every 0.2 s, both in level time. The level registers it disabled; enabling it lets it play.
 class RestaurantRobot : public vexa::Module<RestaurantScene>, public RestaurantRobotControl {
 public:
@@ -55,11 +57,32 @@ public:
     // A tap that becomes a double tap when it did nothing: burnt food refuses a single tap.
     class RobotThrowAction : public RobotAction {
     public:
-        using RobotAction::RobotAction;
+        explicit RobotThrowAction(RestaurantCookComponent& cooker);
         void Execute() override;
+        // The food the double tap threw away; 0 before the action ran or when nothing was thrown.
+        int ThrownFood() const { return _thrown_food; }
 
     protected:
         const char* class_name() const override { return "RobotThrowAction"; }
+
+    private:
+        RestaurantCookComponent* _cooker;
+        int _thrown_food = 0;
+    };
+    // A tap on a tray that feeds a machine, which remembers the dish it loaded.
+    class RobotLoadAction : public RobotAction {
+    public:
+        explicit RobotLoadAction(RestaurantTrayComponent& tray);
+        void Execute() override;
+        // The dish the tap put into a machine; 0 before the action ran or when the tap did nothing.
+        int LoadedFood() const { return _loaded_food; }
+
+    protected:
+        const char* class_name() const override { return "RobotLoadAction"; }
+
+    private:
+        RestaurantTrayComponent* _tray;
+        int _loaded_food = 0;
     };
 
     // What the robot may start preparing: tap `FoodComponent` (a cooker or a food source) to turn
@@ -85,8 +108,10 @@ public:
         std::vector<RestaurantFoodComponent*> FoodSources;
         std::vector<RestaurantTrayComponent*> Trays;
     };
-    // Which rule a decision took.
-    enum class Decision { None, Merge, Serve, CollectOrThrow, Prepare };
+    // Which rule a decision took. Carry moves a made food on towards an order: an assembled raw
+    // dish from its tray into the machine that cooks it, or a machine's food from its one-unit
+    // source onto a tray.
+    enum class Decision { None, Merge, Serve, Carry, CollectOrThrow, Prepare };
 
     RestaurantRobot() = default;
     RestaurantRobot(const RestaurantRobot&) = delete;
@@ -104,7 +129,8 @@ public:
     // One step of level time (already scaled by the level's speed): a decision when its timer comes
     // round, then an action when its timer does.
     void Advance(float level_dt);
-    // Tries merge, serve, collect or throw, prepare, in that order; the first that succeeds ends it.
+    // Tries merge, serve, carry, collect or throw, prepare, in that order; the first that succeeds
+    // ends it.
     Decision Decide();
     // Carries out the first queued tap; false when none is queued.
     bool ExecuteNextAction();
@@ -119,6 +145,10 @@ public:
     const std::map<int, int>& PrepareLimits() const { return _prepare_limit_dict; }
     const std::map<int, int>& PrepareOutputs() const { return _prepare_output_dict; }
     const std::map<int, int>& FoodOrderCounts() const { return _food_order_count_dict; }
+    // Food id -> every food it can become: a dish that holds it, or what a recipe makes of it.
+    const std::map<int, std::set<int>>& LeadsTo() const { return _leads_to; }
+    // Food id -> what machines make of it alone, step after step (a raw pizza -> the baked one).
+    const std::map<int, std::set<int>>& CooksInto() const { return _cooks_into; }
     const std::map<int, OrderData>& CustomerOrders() const { return _customer_order_data_dict; }
     // The queued taps, first first, as their ToString.
     std::vector<std::string> QueuedActions() const;
@@ -135,13 +165,33 @@ private:
     void build_prepare_list();
     void build_prepare_limits();
     void build_prepare_outputs();
+    void build_leads_to();
+    bool leads_to(int from, int to) const;
+    bool cooks_into(int from, int to) const;
+    // Unlocked trays whose dish is `food_id` or on its way to it.
+    int held_on_trays(int food_id) const;
     bool try_merge();
-    bool merge_food(int food_id);
+    // With `keep_wanted`, a raw dish on its tray that a machine would turn into an ordered food is
+    // not grown into another.
+    bool merge_food(int food_id, bool keep_wanted = false);
+    // Adds the parts `food` lacks to the first tray whose dish is on its way to it, when every lacking
+    // part is at hand in a source.
+    bool grow_on_tray(const vexa::FoodConfig& food, bool keep_wanted);
+    // Whether the tray's raw dish is one a machine would turn into a food a guest waits for.
+    bool wanted_as_it_is(const RestaurantTrayComponent& tray) const;
     bool try_serve();
+    bool try_carry();
     bool try_collect_or_throw();
+    void on_loaded(int food_id);
+    void on_thrown(int food_id);
+    // Whether `food_id` comes of a dish whose preparation was given back when it went into its
+    // machine: its hand-over or its throw then gives nothing back a second time.
+    bool settle_loaded(int food_id);
     bool try_prepare();
     void queue_tap(IRestaurantComponent& station);
     int open_count(int food_id) const;
+    // Open slots for `food_id` that no food is flying to yet: the slot closes only when the food lands.
+    int waiting_count(int food_id) const;
     const vexa::FoodConfig* food_row(int food_id) const;
     RestaurantFoodComponent* unlocked_source_of(int food_id) const;
     void subscribe(GameEventManager& hub);
@@ -162,8 +212,11 @@ private:
     std::map<int, OrderData> _customer_order_data_dict;  // by the guest's CustomerIndex
     std::map<int, int> _food_order_count_dict;           // food id -> open slots that want it
     std::vector<PrepareData> _prepare_data_list;
-    std::map<int, int> _prepare_limit_dict;    // input food id -> preparations that may start now
-    std::map<int, int> _prepare_output_dict;   // food id -> the input whose preparation leads to it
+    std::map<int, int> _prepare_limit_dict;   // input food id -> preparations that may start now
+    std::map<int, int> _prepare_output_dict;  // food id -> the input whose preparation leads to it
+    std::map<int, std::set<int>> _leads_to;
+    std::map<int, std::set<int>> _cooks_into;
+    std::map<int, int> _loaded_dict;  // dish id -> those in machines whose preparation came back at loading
     std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
     bool _in_pause = false;

@@ -58,7 +58,11 @@ public:
     Object& GetObject() const { return *_object; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
-    const LifeToken& Life() const { return _life; }
+    // Made when first asked for, as an object's (see Object::Life).
+    const LifeToken& Life() const {
+        if (!_life) _life = std::make_shared<const bool>(true);
+        return _life;
+    }
     bool IsDestroyed() const { return _destroyed; }
     // What its type's field list makes (template reading, copying); null for a type that lists no
     // fields, which copies of a subtree leave out.
@@ -76,7 +80,7 @@ private:
     friend class Engine;
     Object* _object = nullptr;
     const ComponentType* _type = nullptr;
-    LifeToken _life = std::make_shared<const bool>(true);
+    mutable LifeToken _life;
     bool _destroyed = false;  // marked: it goes at the end of the frame
     // Set when added, from the type: a behaviour is found without asking the language at run time
     // (a failed dynamic_cast walks every base of the type), which adding and freeing thousands of

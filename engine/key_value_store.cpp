@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -88,9 +89,13 @@ void sweep_dead_side_stores(const std::string& path) {
     for (const fs::path& file : dead) fs::remove(file, ec);
 }
 
+// The syncs made here rather than through the file layer (a new store's).
+std::atomic<std::uint64_t> g_own_syncs{0};
+
 bool sync_path(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return false;
+    g_own_syncs.fetch_add(1, std::memory_order_relaxed);
     const bool synced = ::fdatasync(fd) == 0;
     ::close(fd);
     return synced;
@@ -200,6 +205,8 @@ struct KeyValueStore::Impl {
     // After the connection, so its helper has stopped before the connection closes.
     std::unique_ptr<StoreCheckpointer> checkpointer;
     bool persistent = false;
+    // A write of SetStringSyncedLater that no sync has covered yet.
+    bool unsynced = false;
     Statement select;
     Statement upsert;
     Statement erase_one;
@@ -209,6 +216,7 @@ struct KeyValueStore::Impl {
     Statement rollback;
 
     void close() {
+        unsynced = false;  // closing folds the log with its syncs, or keeps it synced (Close)
         checkpointer.reset();
         select.reset();
         upsert.reset();
@@ -332,7 +340,70 @@ struct KeyValueStore::Impl {
 
     void set(std::string_view key, const Value& value) {
         std::lock_guard lock(mutex);
-        if (db) put(key, value);
+        if (db) put_synced(key, value);
+    }
+
+    // A sync of the log makes every write before it durable too. The file layer tells whether one
+    // happened; through another layer, a commit that changed a row is taken to have synced.
+    struct SyncMark {
+        std::uint64_t syncs = 0;
+        bool counted = false;
+        sqlite3_int64 changes = 0;
+    };
+    SyncMark sync_mark() {
+        SyncMark mark;
+        mark.counted =
+            sqlite3_file_control(db.get(), "main", kGatherSyncCountControl, &mark.syncs) == SQLITE_OK;
+        mark.changes = sqlite3_total_changes64(db.get());
+        return mark;
+    }
+    void note_synced_since(const SyncMark& before) {
+        const SyncMark now = sync_mark();
+        if (before.counted && now.counted ? now.syncs != before.syncs : now.changes != before.changes)
+            unsynced = false;
+    }
+    template <class Write>
+    bool synced_write(Write&& write) {
+        if (!unsynced) return write();
+        const SyncMark before = sync_mark();
+        const bool ok = write();
+        if (ok) note_synced_since(before);
+        return ok;
+    }
+    bool put_synced(std::string_view key, const Value& value) {
+        return synced_write([&] { return put(key, value); });
+    }
+
+    void put_unsynced(std::string_view key, std::string_view value) {
+        if (!persistent ||
+            sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            put_synced(key, value);
+            return;
+        }
+        int on = 1;
+        sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &on);
+        const sqlite3_int64 before = sqlite3_total_changes64(db.get());
+        // A row changed in a commit that does not sync (the log's new header aside).
+        if (put(key, value) && sqlite3_total_changes64(db.get()) != before) unsynced = true;
+        int off = 0;
+        sqlite3_file_control(db.get(), "main", kGatherWriteThroughControl, &off);
+        if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            report("cannot sync every commit again", db.get());
+    }
+
+    bool sync_now() {
+        if (!unsynced) return true;
+        // The log when there is one, else the store itself (a file system without the log).
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods)
+            sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+        if (!file || !file->pMethods || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+            report("cannot sync", db.get());
+            return false;
+        }
+        unsynced = false;
+        return true;
     }
 
     void roll_back() {
@@ -363,13 +434,20 @@ KeyValueStore::~KeyValueStore() = default;
 void KeyValueStore::Close(CloseMode mode) {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
-    if (mode == CloseMode::KeepLog)
+    if (mode == CloseMode::KeepLog) {
+        // A log kept for the next open holds every write durable, as a fold would leave them.
+        _impl->sync_now();
         sqlite3_db_config(_impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     _impl->close();
     _impl->persistent = false;
 }
 
 bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
+
+std::uint64_t KeyValueStore::SyncCount() {
+    return g_own_syncs.load(std::memory_order_relaxed) + GatheredSyncCount();
+}
 
 bool KeyValueStore::HasKey(std::string_view key) const { return _impl->has(key); }
 
@@ -412,19 +490,35 @@ float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) { _impl->set(key, value); }
+
+void KeyValueStore::SetStringSyncedLater(std::string_view key, std::string_view value) {
+    std::lock_guard lock(_impl->mutex);
+    if (_impl->db) _impl->put_unsynced(key, value);
+}
 void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
 void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
 
+bool KeyValueStore::HasUnsyncedWrites() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->unsynced;
+}
+
+bool KeyValueStore::Sync() {
+    std::lock_guard lock(_impl->mutex);
+    return !_impl->db || _impl->sync_now();
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_impl->mutex);
-    if (_impl->db) _impl->erase(key);
+    if (_impl->db) _impl->synced_write([&] { return _impl->erase(key); });
 }
 
 void KeyValueStore::DeleteAll() {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
     StatementUse use(_impl->erase_all.get());
-    if (!_impl->run(use.get())) report("cannot delete every key", _impl->db.get());
+    if (!_impl->synced_write([&] { return _impl->run(use.get()); }))
+        report("cannot delete every key", _impl->db.get());
 }
 
 // No value means the write deletes the key.
@@ -472,6 +566,7 @@ bool KeyValueStore::Batch::Commit() {
     std::lock_guard lock(impl.mutex);
     if (!impl.db) return false;
     if (writes.empty()) return true;
+    const Impl::SyncMark before = impl.unsynced ? impl.sync_mark() : Impl::SyncMark{};
     {
         StatementUse use(impl.begin.get());
         if (!impl.run(use.get())) {
@@ -498,7 +593,10 @@ bool KeyValueStore::Batch::Commit() {
     }
     {
         StatementUse use(impl.commit.get());
-        if (impl.run(use.get())) return true;
+        if (impl.run(use.get())) {
+            if (impl.unsynced) impl.note_synced_since(before);
+            return true;
+        }
         report("cannot commit a batch", impl.db.get());
     }
     impl.roll_back();

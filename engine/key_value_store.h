@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,12 +29,26 @@ public:
     void Close(CloseMode mode = CloseMode::FoldLog);
 
     bool IsPersistent() const;
+
+    // The durable syncs that the stores of this process have made so far: their commits', their folds'
+    // and their making's. Tests and benchmarks count what a start costs with it.
+    static std::uint64_t SyncCount();
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.
     std::string GetString(std::string_view key, std::string_view default_value = {}) const;
     int GetInt(std::string_view key, int default_value = 0) const;
     float GetFloat(std::string_view key, float default_value = 0.f) const;
     void SetString(std::string_view key, std::string_view value);
+    // Writes as SetString does (every reader sees the value, and a process that dies keeps it) but
+    // without the sync: the value becomes durable with the next write that syncs, or by Sync. For a
+    // value nothing outside the process relies on until then, so that it shares the next commit's
+    // sync (a new install's device id and its first save). A store in memory writes as SetString.
+    void SetStringSyncedLater(std::string_view key, std::string_view value);
+    // True while a write of SetStringSyncedLater is not yet durable.
+    bool HasUnsyncedWrites() const;
+    // Makes every write durable now: one sync when one is not yet, none otherwise. False when the
+    // sync failed.
+    bool Sync();
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);

@@ -17,6 +17,7 @@ void write_plain(LogSeverity severity, std::string_view message) {
     CurrentLogSink().Write(severity, message);
 }
 std::atomic<MessageReporter> g_reporter{&write_plain};
+std::atomic<MessageFilter> g_filter{nullptr};
 }  // namespace
 
 void StderrLogSink::Write(LogSeverity, std::string_view line) {
@@ -56,6 +57,10 @@ void SeverityFilterLogSink::Write(LogSeverity severity, std::string_view line) {
     if (_lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest)) _next.Write(severity, line);
 }
 
+bool SeverityFilterLogSink::Keeps(LogSeverity severity) const {
+    return _lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest) && _next.Keeps(severity);
+}
+
 LogSink& CurrentLogSink() {
     LogSink* sink = g_sink.load(std::memory_order_acquire);
     return sink ? *sink : default_sink();
@@ -63,8 +68,16 @@ LogSink& CurrentLogSink() {
 
 void SetLogSink(LogSink* sink) { g_sink.store(sink, std::memory_order_release); }
 
-void SetMessageReporter(MessageReporter reporter) { g_reporter.store(reporter ? reporter : &write_plain); }
+void SetMessageReporter(MessageReporter reporter, MessageFilter filter) {
+    g_filter.store(reporter ? filter : nullptr);
+    g_reporter.store(reporter ? reporter : &write_plain);
+}
 
 void ReportMessage(LogSeverity severity, std::string_view message) { g_reporter.load()(severity, message); }
+
+bool ReportsMessages(LogSeverity severity) {
+    const MessageFilter filter = g_filter.load();
+    return (!filter || filter(severity)) && CurrentLogSink().Keeps(severity);
+}
 
 }  // namespace engine

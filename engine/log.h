@@ -14,6 +14,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(LogSeverity severity, std::string_view line) = 0;
+    // False when lines of `severity` would be dropped, so a writer can skip building them.
+    virtual bool Keeps(LogSeverity /*severity*/) const { return true; }
 };
 
 // The default sink: one line per call on standard error.
@@ -50,6 +52,7 @@ class SeverityFilterLogSink final : public LogSink {
 public:
     SeverityFilterLogSink(LogSink& next, std::optional<LogSeverity> lowest) : _next(next), _lowest(lowest) {}
     void Write(LogSeverity severity, std::string_view line) override;
+    bool Keeps(LogSeverity severity) const override;
 
 private:
     LogSink& _next;
@@ -60,10 +63,28 @@ LogSink& CurrentLogSink();
 // Null restores the default sink. The caller keeps the sink alive while it is set.
 void SetLogSink(LogSink* sink);
 
+// Writes the line `make` builds to the current sink; a line the sink would drop is never built, so a
+// silenced line costs a check of its severity.
+template <class Make>
+void WriteLogLine(LogSeverity severity, Make&& make) {
+    LogSink& sink = CurrentLogSink();
+    if (sink.Keeps(severity)) sink.Write(severity, make());
+}
+
 // The engine's own messages (a failed task, a failed hook) pass through a reporter, so the layer that
 // formats log lines can take them over; the default writes them to the sink as they are.
 using MessageReporter = void (*)(LogSeverity severity, std::string_view message);
-void SetMessageReporter(MessageReporter reporter);
+// Answers whether the reporter would write a message of a severity, so that one it drops is not built;
+// null keeps every severity, leaving the choice to the sink.
+using MessageFilter = bool (*)(LogSeverity severity);
+void SetMessageReporter(MessageReporter reporter, MessageFilter filter = nullptr);
 void ReportMessage(LogSeverity severity, std::string_view message);
+// True when a message of `severity` would reach the log.
+bool ReportsMessages(LogSeverity severity);
+// Reports the message `make` builds, building it only when it would reach the log.
+template <class Make>
+void ReportMessageOf(LogSeverity severity, Make&& make) {
+    if (ReportsMessages(severity)) ReportMessage(severity, make());
+}
 
 }  // namespace engine

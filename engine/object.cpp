@@ -91,7 +91,15 @@ Object* Object::Find(std::string_view path) const {
 
 Object& Object::CreateChild(std::string name) { return _engine.CreateObject(std::move(name), this); }
 
+void Object::Reserve(int children, int components) {
+    if (children > 0) _children.reserve(static_cast<size_t>(children));
+    if (components > 0) _components.reserve(static_cast<size_t>(components));
+}
+
 void Object::remember(const void* key, const Component* component, const void* hit) const {
+    // With no components a look-up costs nothing, and most objects are asked first while they have
+    // none (a copy asks for its rect before adding one): remembering would only allocate the list.
+    if (_components.empty()) return;
     for (auto& entry : _lookup_cache)
         if (entry.key == key) {
             entry = {key, component, hit};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_cast.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -25,7 +26,11 @@ public:
     Engine& GetEngine() const { return _engine; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
-    const LifeToken& Life() const { return _life; }
+    // Made when first asked for: most objects are never watched, and the token is an allocation each.
+    const LifeToken& Life() const {
+        if (!_life) _life = std::make_shared<const bool>(true);
+        return _life;
+    }
     bool IsDestroyed() const { return _destroyed; }
 
     bool ActiveSelf() const { return _active_self; }
@@ -51,6 +56,9 @@ public:
     Object* FindChild(std::string_view name) const;
     // A new child object, last among the children.
     Object& CreateChild(std::string name);
+    // Room for that many children and components in all, for a caller that knows how many it adds
+    // (a copy of a template or of a subtree): the lists are then made once instead of grown.
+    void Reserve(int children, int components);
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -129,7 +137,7 @@ private:
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !ActiveInHierarchy()) return;
         for (const auto& c : _components)
-            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) out.push_back(hit);
+            if (auto* hit = detail::component_cast<T>(c.get()); hit && !c->_destroyed) out.push_back(hit);
         for (const auto& child : _children) child->collect_in_children<T>(out, include_inactive);
     }
     void attach(std::unique_ptr<Component> component);
@@ -139,7 +147,7 @@ private:
 
     Engine& _engine;
     std::string _name;
-    LifeToken _life = std::make_shared<const bool>(true);
+    mutable LifeToken _life;  // see Life()
     bool _active_self = true;
     bool _destroyed = false;
     Object* _parent = nullptr;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/engine.h"
@@ -79,6 +80,17 @@ public:
         if (object.kind != Kind::Object) return nullptr;
         const Item* low = begin(object);
         const Item* high = end(object);
+        // Most objects (a component's properties, a reference) hold a few members, and most names
+        // asked for are missing: a pass that compares lengths first settles those without a compare
+        // of texts. Names in an object are unique, so the pass finds what the search would.
+        if (object.size <= 8) {
+            for (const Item* it = low; it != high; ++it)
+                if (it->name_size == name.size() &&
+                    (name.empty() ||
+                     std::memcmp(texts.data() + it->name_first, name.data(), name.size()) == 0))
+                    return &values[it->value];
+            return nullptr;
+        }
         while (low < high) {
             const Item* middle = low + (high - low) / 2;
             const int order = Name(*middle).compare(name);
@@ -122,7 +134,8 @@ public:
                 return std::string(Text(value));
             case Kind::Array: {
                 Json out = Json::array();
-                for (const Item* it = begin(value); it != end(value); ++it) out.push_back(ToJson(values[it->value]));
+                for (const Item* it = begin(value); it != end(value); ++it)
+                    out.push_back(ToJson(values[it->value]));
                 return out;
             }
             case Kind::Object: {
@@ -159,6 +172,7 @@ struct NodeSpec {
     Quaternion rotation{};
     Vector3 scale = Vector3::One();
     std::uint32_t first_component = 0;  // where its components start among the template's
+    int child_count = 0;
     std::vector<ComponentSpec> components;
 };
 
@@ -376,9 +390,9 @@ private:
         TemplateJson::Item item;
         item.name_size = static_cast<std::uint32_t>(name.size());
         if (name.empty()) return item;
-        const std::size_t slot =
-            (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-             static_cast<unsigned char>(name.back())) % kNameSlots;
+        const std::size_t slot = (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                  static_cast<unsigned char>(name.back())) %
+                                 kNameSlots;
         NameSlot& known = _names[slot];
         if (known.size == name.size() && known.size > 0 &&
             std::memcmp(_out.texts.data() + known.first, name.data(), name.size()) == 0) {
@@ -402,8 +416,9 @@ private:
             return _out.Name(a).compare(_out.Name(b));
         };
         if (count > 32) {
-            std::sort(items, items + count,
-                      [&](const TemplateJson::Item& a, const TemplateJson::Item& b) { return compare(a, b) < 0; });
+            std::sort(items, items + count, [&](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+                return compare(a, b) < 0;
+            });
             for (std::size_t i = 1; i < count; ++i)
                 if (compare(items[i - 1], items[i]) == 0) _repeated = true;
             return;
@@ -535,7 +550,8 @@ private:
     template <class Container>
     static std::size_t count_of(const Container& container) {
         std::size_t count = container.size();
-        if (count >= kSaturated) count = static_cast<std::size_t>(std::distance(container.begin(), container.end()));
+        if (count >= kSaturated)
+            count = static_cast<std::size_t>(std::distance(container.begin(), container.end()));
         return count;
     }
 
@@ -593,13 +609,16 @@ bool read_document(std::string_view json, TemplateJson& out) {
     reader.padded.assign(json);
     reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
     if (reader.parser.parse(reader.padded.data(), json.size(), false).get(root)) return false;
-    if (root.type() != simdjson::dom::element_type::OBJECT && root.type() != simdjson::dom::element_type::ARRAY)
+    if (root.type() != simdjson::dom::element_type::OBJECT &&
+        root.type() != simdjson::dom::element_type::ARRAY)
         return false;
-    // A template holds about one value in every 25 bytes: room for all of them at once, rather than
-    // growing (and copying) the lists on the way.
+    // A shipped template holds one value in every 21 bytes on average and one in every 11.5 at the
+    // densest (a big tree written without blanks): room for one in every 10, so that no list grows on
+    // the way. Growing copies the list and touches a new block twice its size, which for the biggest
+    // trees is most of a megabyte; room reserved and never filled is never touched.
     out.texts.reserve(json.size() / 4);
-    out.values.reserve(json.size() / 16);
-    out.items.reserve(json.size() / 16);
+    out.values.reserve(json.size() / 10);
+    out.items.reserve(json.size() / 10);
     TreeBuilder names(out, kMaxJsonDepth);
     DocumentCopy copy(out, names);
     return copy.Copy(root, 0) && !names.Repeated();
@@ -623,7 +642,8 @@ bool read_stream(std::string_view json, TemplateJson& out) {
     if (!reader.scan.Begin(reader.parser, reader.padded, json, root)) return false;
     // A text deeper than the limit is left to the general parser, which says how deep it is.
     TreeBuilder builder(out, kMaxJsonDepth);
-    return json_scan::Walk(root, {}, reader.scan.End(), builder) && reader.scan.AtEnd() && !builder.Repeated();
+    return json_scan::Walk(root, {}, reader.scan.End(), builder) && reader.scan.AtEnd() &&
+           !builder.Repeated();
 }
 
 // The text read by one of the fast readers, the document parser first.
@@ -735,6 +755,7 @@ public:
         spec.first_component = _component_count;
         const int index = static_cast<int>(nodes.size());
         nodes.push_back(std::move(spec));
+        if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
 
         if (active) {
             if (active->kind != Kind::Bool) return fail(label(index) + ": \"active\" is not true or false");
@@ -756,7 +777,8 @@ public:
             for (ComponentSpec& component : node.components) {
                 if (component.properties == TemplateJson::kNone) continue;
                 const Value& properties = _json.At(component.properties);
-                for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties); ++it) {
+                for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties);
+                     ++it) {
                     const Value& value = _json.At(it->value);
                     const std::string_view key = _json.Name(*it);
                     bool reserved = is_reserved(value);
@@ -790,7 +812,8 @@ private:
     // One pass over an object's members finds those named in `keys`, each in its slot, and answers
     // the first other one (members come in name order, as the general parser's objects iterate).
     template <std::size_t N>
-    std::optional<std::string_view> pick_members(const Value& object, const std::array<std::string_view, N>& keys,
+    std::optional<std::string_view> pick_members(const Value& object,
+                                                 const std::array<std::string_view, N>& keys,
                                                  std::array<const Value*, N>& found) const {
         for (const TemplateJson::Item* it = _json.begin(object); it != _json.end(object); ++it) {
             const std::string_view key = _json.Name(*it);
@@ -833,12 +856,14 @@ private:
 
     bool components(const Value& json, int index) {
         if (json.kind != Kind::Array) return fail(label(index) + ": \"components\" is not a list");
+        nodes[static_cast<size_t>(index)].components.reserve(json.size);
         for (const TemplateJson::Item* at = _json.begin(json); at != _json.end(json); ++at) {
             const Value& entry = _json.At(at->value);
             if (entry.kind != Kind::Object) return fail(label(index) + ": a component is not an object");
             std::array<const Value*, 3> found{};
             if (const auto unknown = pick_members(entry, kComponentKeys, found))
-                return fail(label(index) + ": a component has an unknown key \"" + std::string(*unknown) + "\"");
+                return fail(label(index) + ": a component has an unknown key \"" + std::string(*unknown) +
+                            "\"");
             const auto [type, enabled, properties] = found;
             if (!type || type->kind != Kind::String)
                 return fail(label(index) + ": a component has no \"type\" text");
@@ -849,13 +874,15 @@ private:
                 return fail(label(index) + ": unknown component type \"" + std::string(type_name) + "\"");
             spec.node = index;
             if (enabled) {
-                if (enabled->kind != Kind::Bool) return fail(label(spec) + ": \"enabled\" is not true or false");
+                if (enabled->kind != Kind::Bool)
+                    return fail(label(spec) + ": \"enabled\" is not true or false");
                 if (!spec.type->is_behaviour)
                     return fail(label(spec) + ": \"enabled\" is given but the type has no enabled flag");
                 spec.enabled = enabled->flag;
             }
             if (properties) {
-                if (properties->kind != Kind::Object) return fail(label(spec) + ": \"properties\" is not an object");
+                if (properties->kind != Kind::Object)
+                    return fail(label(spec) + ": \"properties\" is not an object");
                 spec.properties = static_cast<std::uint32_t>(properties - _json.values.data());
             }
             nodes[static_cast<size_t>(index)].components.push_back(std::move(spec));
@@ -995,16 +1022,39 @@ bool detail::ReadersAgree(std::string_view json) {
 
 // --- CopyMap
 
+template <class T>
+T* CopyMap::Pairs<T>::Find(const T* source) const {
+    if (!sorted) {
+        // Stable, so that of a source's pairs the last added ends its run and is the one kept.
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+            return std::less<const T*>{}(a.first, b.first);
+        });
+        auto kept = pairs.begin();
+        for (auto at = pairs.begin(); at != pairs.end(); ++at) {
+            if (kept != pairs.begin() && std::prev(kept)->first == at->first)
+                *std::prev(kept) = *at;
+            else
+                *kept++ = *at;
+        }
+        pairs.erase(kept, pairs.end());
+        sorted = true;
+    }
+    const auto at = std::lower_bound(pairs.begin(), pairs.end(), source, [](const auto& pair, const T* key) {
+        return std::less<const T*>{}(pair.first, key);
+    });
+    return at != pairs.end() && at->first == source ? at->second : nullptr;
+}
+
 Object* CopyMap::Map(Object* source) const {
     if (!source) return nullptr;
-    auto it = _objects.find(source);
-    return it == _objects.end() ? source : it->second;
+    Object* copy = _objects.Find(source);
+    return copy ? copy : source;
 }
 
 Component* CopyMap::Map(Component* source) const {
     if (!source) return nullptr;
-    auto it = _components.find(source);
-    return it == _components.end() ? source : it->second;
+    Component* copy = _components.Find(source);
+    return copy ? copy : source;
 }
 
 // --- ComponentFactory
@@ -1042,12 +1092,13 @@ const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std
 
 void TemplateProperties::report(std::string_view key, std::string_view expected) const {
     ReportMessage(LogSeverity::Warning, "ObjectTemplate " + _owner.Name() + ": " +
-                                            label_of(_owner._data->nodes, _spec) + "." +
-                                            std::string(key) + " is not " + std::string(expected) +
-                                            "; the default is used");
+                                            label_of(_owner._data->nodes, _spec) + "." + std::string(key) +
+                                            " is not " + std::string(expected) + "; the default is used");
 }
 
-bool TemplateProperties::Has(std::string_view key) const { return find_value(_owner._data->json, _spec, key); }
+bool TemplateProperties::Has(std::string_view key) const {
+    return find_value(_owner._data->json, _spec, key);
+}
 
 template <>
 std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
@@ -1266,7 +1317,8 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     Engine& engine = parent ? parent->GetEngine() : Engine::Current();
     TemplateInstance instance;
     instance.nodes.resize(nodes.size());
-    instance.components.reserve(nodes.empty() ? 0 : nodes.back().first_component + nodes.back().components.size());
+    instance.components.reserve(
+        nodes.empty() ? 0 : nodes.back().first_component + nodes.back().components.size());
     Object* root = nullptr;
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -1274,6 +1326,7 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
             Object* under = i == 0 ? parent : instance.nodes[static_cast<size_t>(spec.parent)];
             Object& made = engine.CreateObject(i == 0 ? spec.name + "(Clone)" : spec.name, under);
             if (i == 0) root = &made;
+            made.Reserve(spec.child_count, static_cast<int>(spec.components.size()));
             // The root stays inactive while the copy is assembled, so no component is enabled before it
             // has its properties.
             made.SetActive(i == 0 ? false : spec.active);
@@ -1319,16 +1372,22 @@ Object& Instantiate(const Object& source, Object* parent) {
     struct Item {
         const Object* source;
         int parent;
+        int children = 0;  // those copied
     };
     std::vector<Item> order{{&source, -1}};
+    std::size_t component_count = static_cast<std::size_t>(source.ComponentCount());
     for (size_t i = 0; i < order.size(); ++i) {
         // Breadth first keeps parents before their children, which is all the build needs.
         const Object& at = *order[i].source;
         for (int c = 0; c < at.ChildCount(); ++c)
-            if (const Object* child = at.Child(c); !child->IsDestroyed())
+            if (const Object* child = at.Child(c); !child->IsDestroyed()) {
                 order.push_back({child, static_cast<int>(i)});
+                ++order[i].children;
+                component_count += static_cast<std::size_t>(child->ComponentCount());
+            }
     }
     CopyMap map;
+    map.Reserve(order.size(), component_count);
     std::vector<Object*> made(order.size());
     std::vector<Component*> copies;
     Object* root = nullptr;
@@ -1338,6 +1397,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             Object* under = i == 0 ? parent : made[static_cast<size_t>(order[i].parent)];
             Object& copy = engine.CreateObject(i == 0 ? from.Name() + "(Clone)" : from.Name(), under);
             if (i == 0) root = &copy;
+            copy.Reserve(order[i].children, from.ComponentCount());
             copy.SetActive(i == 0 ? false : from.ActiveSelf());  // as for templates: enable once complete
             const Transform& t = from.GetTransform();
             copy.GetTransform().SetLocalPosition(t.LocalPosition());
@@ -1349,6 +1409,8 @@ Object& Instantiate(const Object& source, Object* parent) {
         // Each object's own components as they stand before any is copied, in their order: a copy's
         // hooks that change the source do not change what is copied.
         std::vector<std::pair<size_t, Component*>> from_list;
+        from_list.reserve(component_count);
+        copies.reserve(component_count);
         for (size_t i = 0; i < order.size(); ++i)
             for (int c = 0; c < order[i].source->ComponentCount(); ++c)
                 if (Component& from = order[i].source->ComponentAt(c); !from.IsDestroyed())

@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -32,11 +31,18 @@ bool ReadersAgree(std::string_view json);
 bool IsReadByDocument(std::string_view json);
 }  // namespace detail
 
-// The pairs of source and copy made by one copy of a live subtree.
+// The pairs of source and copy made by one copy of a live subtree. Pairs are gathered while the copy
+// is built and looked up once it stands, so they are kept in two flat lists, sorted when first looked
+// up; a source added again maps to its last copy.
 class CopyMap {
 public:
-    void Add(const Object& source, Object& copy) { _objects[&source] = &copy; }
-    void Add(const Component& source, Component& copy) { _components[&source] = &copy; }
+    void Add(const Object& source, Object& copy) { _objects.Add(&source, &copy); }
+    void Add(const Component& source, Component& copy) { _components.Add(&source, &copy); }
+    // Room for that many pairs of each kind, for a copy that knows its size.
+    void Reserve(std::size_t objects, std::size_t components) {
+        _objects.pairs.reserve(objects);
+        _components.pairs.reserve(components);
+    }
 
     // The copy of `source` when it lies in the copied subtree; otherwise `source` itself, so a
     // reference to something outside keeps pointing there.
@@ -53,8 +59,18 @@ public:
     }
 
 private:
-    std::unordered_map<const Object*, Object*> _objects;
-    std::unordered_map<const Component*, Component*> _components;
+    template <class T>
+    struct Pairs {
+        mutable std::vector<std::pair<const T*, T*>> pairs;
+        mutable bool sorted = true;
+        void Add(const T* source, T* copy) {
+            sorted = sorted && (pairs.empty() || std::less<const T*>{}(pairs.back().first, source));
+            pairs.emplace_back(source, copy);
+        }
+        T* Find(const T* source) const;  // null when it is not a source
+    };
+    Pairs<Object> _objects;
+    Pairs<Component> _components;
 };
 
 // The properties one template component is built with. A reference names a node of the same

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@ constexpr std::size_t kMostGathered = 1 << 20;
 constexpr std::size_t kMostPerWrite = 31 * 4096;
 
 std::atomic<GatheredWriteHook> gathered_write_hook{nullptr};
+std::atomic<std::uint64_t> sync_count{0};
 
 // One open file: SQLite's handle first, the wrapped file's handle in the same allocation after it.
 struct GatherFile {
@@ -37,6 +39,9 @@ struct GatherFile {
     sqlite3_int64 pending_offset = 0;
     // A late write that failed where no error could be returned, answered by the next call that can.
     int deferred_error = SQLITE_OK;
+    // Set on a database: its log writes through (kGatherWriteThroughControl).
+    bool write_through = false;
+    std::uint64_t syncs = 0;
 };
 
 constexpr std::size_t real_offset() { return (sizeof(GatherFile) + 7) & ~std::size_t{7}; }
@@ -89,6 +94,10 @@ int gather_write(sqlite3_file* handle, const void* data, int amount, sqlite3_int
     GatherFile& file = self(handle);
     if (!file.gathers) return real_methods(file).xWrite(file.real, data, amount, offset);
     if (file.deferred_error != SQLITE_OK) return take_error(file);
+    if (file.database && file.database->write_through) {
+        if (const int rc = flush(file); rc != SQLITE_OK) return rc;
+        return real_methods(file).xWrite(file.real, data, amount, offset);
+    }
     const auto size = static_cast<std::size_t>(amount);
     const bool follows = offset == file.pending_offset + static_cast<sqlite3_int64>(file.pending.size());
     // Only a write that carries on where the gathered bytes end joins them; any other lands them first,
@@ -114,6 +123,8 @@ int gather_sync(sqlite3_file* handle, int flags) {
     if (const int rc = flush(file); rc != SQLITE_OK) return rc;
     if (wrote)
         if (const GatheredWriteHook hook = gathered_write_hook.load()) hook();
+    sync_count.fetch_add(1, std::memory_order_relaxed);
+    ++file.syncs;
     return real_methods(file).xSync(file.real, flags);
 }
 
@@ -140,6 +151,14 @@ int gather_check_reserved_lock(sqlite3_file* handle, int* reserved) {
 
 int gather_file_control(sqlite3_file* handle, int op, void* argument) {
     GatherFile& file = self(handle);
+    if (op == kGatherWriteThroughControl) {
+        file.write_through = *static_cast<const int*>(argument) != 0;
+        return file.log ? flush(*file.log) : SQLITE_OK;
+    }
+    if (op == kGatherSyncCountControl) {
+        *static_cast<std::uint64_t*>(argument) = file.syncs + (file.log ? file.log->syncs : 0);
+        return SQLITE_OK;
+    }
     return real_methods(file).xFileControl(file.real, op, argument);
 }
 
@@ -327,5 +346,7 @@ const char* GatheringVfsName() {
 }
 
 void SetGatheredWriteHookForTesting(GatheredWriteHook hook) { gathered_write_hook.store(hook); }
+
+std::uint64_t GatheredSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 
 }  // namespace engine

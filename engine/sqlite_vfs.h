@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 struct sqlite3_vfs;
 
@@ -21,6 +22,20 @@ const char* GatheringVfsName();
 // Registers a gathering layer named `name` over `base` (tests stack it over layers of their own).
 // `name` must outlive the process's use of SQLite. False when SQLite refuses it.
 bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
+
+// A file control of a database opened through the layer (sqlite3_file_control on "main", with an int):
+// nonzero sends its log's writes down as they come rather than gathered until the next sync, zero
+// gathers again. Set around a commit that does not sync (synchronous=NORMAL), so that a write that
+// fails fails that commit rather than a later call.
+constexpr int kGatherWriteThroughControl = 0x51424754;
+// A file control of such a database (with an std::uint64_t): the syncs its file and its log have made
+// through the layer, so a caller can tell whether a commit synced.
+constexpr int kGatherSyncCountControl = 0x51424753;
+
+// The syncs that files opened through any gathering layer have asked of the layer below, in this
+// process: each is one durable sync (the first of a new log also syncs its folder). Tests and
+// benchmarks count a start's syncs with it.
+std::uint64_t GatheredSyncCount();
 
 // Called after a gathered write has landed and before the sync that follows it, so a test can end
 // the process in exactly that gap. Null (the default) calls nothing.

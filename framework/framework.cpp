@@ -127,7 +127,7 @@ void Framework::DrillTime(const std::string& str) {
     if (_last_drill_timestamp != 0)
         log("Drill[{0}] => {1} ms", str, now - _last_drill_timestamp);
     else
-        log("Drill[" + str + "] => start");
+        log("Drill[{0}] => start", str);
     _last_drill_timestamp = now;
 }
 

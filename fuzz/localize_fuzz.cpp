@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     localize.SetLocalName("en");
 
     std::vector<std::string> keys;
-    for (const auto& [key, value] : *h.table) keys.push_back(key);
+    for (const auto& [key, value] : *h.table) keys.emplace_back(key);
     for (const std::string& key : keys) {
         const std::string text = localize.GetLocalString(key);
         if (!key.starts_with("&key."))

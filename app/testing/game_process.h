@@ -11,7 +11,9 @@
 #include "framework/device/native_manager.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "game/account/api_manager.h"
 #include "game/template_components.h"
+#include "platform/http_client.h"
 
 namespace game::testing {
 
@@ -51,6 +53,12 @@ public:
     T* Subsystem() {
         vexa::SubsystemContainer* container = _game->Framework().SubsystemContainer();
         return container ? container->Subsystem<T>() : nullptr;
+    }
+    // Whether the game waits for the network: an exchange with the game server or a download of the
+    // current client on its way.
+    bool WaitsOnNetwork() {
+        const APIManager* api = Subsystem<APIManager>();
+        return (api && api->ExchangesInFlight() > 0) || platform::CurrentHttpClient().ActiveCount() > 0;
     }
     void RunFrames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) _engine->RunFrame(dt);

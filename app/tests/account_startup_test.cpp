@@ -100,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
             "only_the_refresh_token_refreshes", true, false, kTokenLife + 1, {{"/refresh", 1}}, true},
         FirstSceneCase{
             "a_guest_without_tokens_logs_in_again", true, false, kRefreshLife + 1, {{"/login", 1}}, true},
-        FirstSceneCase{"a_bound_player_without_tokens_goes_to_the_login_scene", true, true, kRefreshLife + 1, {}, false}),
+        FirstSceneCase{"a_bound_player_without_tokens_goes_to_the_login_scene",
+                       true,
+                       true,
+                       kRefreshLife + 1,
+                       {},
+                       false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountStartUpTest, ASecondInstallSignedInWithTheSameSocialAccountAdoptsTheProgress) {
@@ -135,6 +140,29 @@ TEST_F(AccountStartUpTest, ASecondInstallSignedInWithTheSameSocialAccountAdoptsT
     ASSERT_TRUE(Started(*again));
     EXPECT_EQ(Account(*again)->Storage()->PlayerID(), player);
     EXPECT_NE(dynamic_cast<LobbyScene*>(Scene(*again)), nullptr);
+}
+
+// Two new guests start the game in turn, the second one's sign-in answered late: the game's clock
+// stands still while the answer is on its way, so both reach their first scene at the same game time
+// and the slow server takes nothing from what the game times (the level's clock, a toast's life).
+TEST_F(AccountStartUpTest, ASlowSignInAnswerTakesNoGameTimeOnTheWayToTheFirstScene) {
+    double prompt_time = 0., slow_time = 0.;
+    {
+        auto run = Start("prompt");
+        ASSERT_TRUE(Started(*run));
+        prompt_time = run->Engine().Time().time;
+    }
+    server->InjectFault("/login", tools::GameServer::Fault::Delayed(400));
+    {
+        auto run = Start("slow");
+        ASSERT_TRUE(Started(*run));
+        EXPECT_NE(dynamic_cast<RestaurantScene*>(Scene(*run)), nullptr)
+            << "a new guest plays the first level";
+        slow_time = run->Engine().Time().time;
+    }
+    EXPECT_EQ(Requests("/login"), 2);
+    EXPECT_GT(prompt_time, 0.);
+    EXPECT_DOUBLE_EQ(slow_time, prompt_time);
 }
 
 class AccountProgramRunTest : public testing::ProgramRunTest {

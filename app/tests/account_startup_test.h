@@ -40,9 +40,7 @@ protected:
         ca = (dir.Path() / "ca.pem").string();
         EXPECT_TRUE(server->WriteCaFile(ca));
     }
-    ~AccountStartUpTest() override {
-        server->Stop();
-    }
+    ~AccountStartUpTest() override { server->Stop(); }
 
     // One run of the program on `folder`, pointed at the local server; `before_game` sets the device
     // up before the entry behaviour exists.
@@ -56,12 +54,13 @@ protected:
         run->GetGame().SetServerSettings(settings);
         return run;
     }
-    // Frames until `done`, the network moving meanwhile, within the shared deadline of real waits.
+    // Frames until `done`, the network moving meanwhile, within the shared deadline of real waits;
+    // frames take no game time while the game waits for the network, so a slow server never moves
+    // the game's clock.
     static bool Until(GameProcess& run, const std::function<bool()>& done) {
-        return platform::testing::PollUntil(done, [&run] {
-            run.RunFrames(1);
-            platform::testing::PauseBriefly();
-        });
+        return platform::testing::FramesUntil(
+            done, [&run] { return run.WaitsOnNetwork(); }, [&run](float dt) { run.RunFrames(1, dt); },
+            platform::testing::PauseBriefly);
     }
     static AccountManager* Account(GameProcess& run) { return run.Subsystem<AccountManager>(); }
     static APIManager* Api(GameProcess& run) { return run.Subsystem<APIManager>(); }

@@ -84,10 +84,12 @@ ChangeRecord Observe(testing::GameProcess& run, const std::function<bool()>& don
         run.RunUntil(sample);
         return record;
     }
-    EXPECT_TRUE(platform::testing::PollUntil(sample, [&] {
-        run.RunFrames(1);
-        network->Wait(2);
-    })) << "the scene change did not end";
+    // A frame takes no game time while a download is on its way: the server's speed must not decide
+    // whether the timed fill is over by the time the download ends.
+    EXPECT_TRUE(platform::testing::FramesUntil(
+        sample, [&] { return run.WaitsOnNetwork(); }, [&](float dt) { run.RunFrames(1, dt); },
+        [&] { network->Wait(2); }))
+        << "the scene change did not end";
     return record;
 }
 
@@ -210,8 +212,10 @@ TEST_F(WorldDownloadTest, AFailedWorldDownloadDoesNotHoldUpTheLobby) {
     EXPECT_FLOAT_EQ(record.progress.back(), 1.f) << "the timed fill still ends the bar";
 }
 
-// The resource server holds the bundle: the bar follows the download to 1, the world re-checks its
-// resources and is ready once the lobby starts.
+// The resource server has the bundles and sends them only after a while: the bar follows the
+// download, the world re-checks its resources and is ready once the lobby starts. The download takes
+// no game time however long the server holds it back, so the timed fill goes on after it from where
+// its timer stands.
 TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby) {
     platform::testing::TrustedResourceServer network(packaged.ServerDir(), build.Path() / "ca.pem");
     ASSERT_TRUE(network.Ok()) << network.Error();
@@ -219,20 +223,33 @@ TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby)
     OpenTheSecondWorld();
     sink.Clear();
 
+    std::vector<std::string> held;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(packaged.ServerDir()))
+        for (const char* bundle : kWorldBundles)
+            if (file.path().generic_string().ends_with(bundle))
+                held.push_back("/" + file.path().lexically_relative(packaged.ServerDir()).generic_string());
+    ASSERT_EQ(held.size(), std::size(kWorldBundles));
+    for (const std::string& path : held) network.server->Hold(path);
+
     testing::GameProcess run(dir.Path().string(), OnPackage());
     Game& game = run.GetGame();
     bool download_started = false;
+    int checks_while_held = 0;
     WorldResourceState state_at_lobby = WorldResourceState::NotReady;
-    std::vector<float> download_progress;
+    std::vector<float> download_progress, after_download;
     const ChangeRecord record = Observe<InitLoadingScene>(
         run,
         [&] {
+            if (network.server->ActiveGets() > 0 && ++checks_while_held == 30)
+                for (const std::string& path : held) network.server->Release(path);
             vexa::SceneManager* scenes = game.Framework().SceneManager();
             if (auto* init =
                     scenes ? dynamic_cast<InitLoadingScene*>(scenes->CurrentLoadingScene()) : nullptr) {
                 if (init->IsDownloading()) {
                     download_started = true;
                     download_progress.push_back(init->LoadingProgress());
+                } else if (download_started) {
+                    after_download.push_back(init->LoadingProgress());
                 }
             }
             if (!game.IsGameStarted()) return false;
@@ -251,11 +268,17 @@ TEST_F(WorldDownloadTest, ASuccessfulWorldDownloadReadiesTheWorldBeforeTheLobby)
                   1)
             << bundle << " fetched once";
     }
+    EXPECT_GE(checks_while_held, 30) << "the server held the bundles back";
     for (float p : download_progress) {
         EXPECT_GE(p, 0.f);
         EXPECT_LE(p, 1.f);
     }
-    for (size_t i = 1; i < record.progress.size(); ++i) EXPECT_GE(record.progress[i], record.progress[i - 1]);
+    // Each phase fills on without going back: the download's own progress, then the timed fill.
+    for (size_t i = 1; i < download_progress.size(); ++i)
+        EXPECT_GE(download_progress[i], download_progress[i - 1]);
+    ASSERT_FALSE(after_download.empty());
+    EXPECT_LT(after_download.front(), 1.f) << "the fill's period had not passed in game time";
+    for (size_t i = 1; i < after_download.size(); ++i) EXPECT_GE(after_download[i], after_download[i - 1]);
     ASSERT_FALSE(record.progress.empty());
     EXPECT_FLOAT_EQ(record.progress.back(), 1.f);
     EXPECT_NE(record.last_text.find("100"), std::string::npos) << record.last_text;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
 #include "debug/restaurant_robot.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
 #include "game/guide/game_guide_manager.h"
@@ -101,6 +104,32 @@ TEST_F(PlayCommandTest, TheSameSeedGivesTheSameTableByteForByte) {
     EXPECT_NE(first.str().find("summary: 1 of 1 passed"), std::string::npos) << first.str();
 }
 
+// The program's own play ends its process once the results are out, without the teardown: the child
+// prints what a play that returns prints, byte for byte, ends with the play's exit code, and leaves its
+// store's log beside the store with the save and the device id in it.
+TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsStore) {
+    const testing::ChildEnd end = testing::RunInChild([&] {
+        PlayOptions ending = play;
+        ending.end_process_after_summary = true;
+        Play(ending, std::cout);  // a return ends the child with 99: the process was not ended
+    });
+    const std::string& ended = end.out;
+    EXPECT_EQ(end.exit_code, 0) << ended;
+
+    const std::filesystem::path store = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
+    EXPECT_TRUE(std::filesystem::exists(store.string() + "-wal")) << "left for the next open";
+    {
+        engine::KeyValueStore kept(store.string());
+        EXPECT_EQ(kept.GetString("Quillbrook1_DeviceID").size(), 32u);
+        EXPECT_TRUE(kept.HasKey("Storage"));
+    }
+
+    std::ostringstream returned;
+    EXPECT_EQ(Play(play, returned), 0);
+    EXPECT_EQ(ended, returned.str());
+    EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
+}
+
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     play.level = 9999;
     std::ostringstream out;
@@ -111,9 +140,9 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
 // save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
 // otherwise the next sublevel of the restaurant; then it goes on from the lobby into the second
-// restaurant, which the first one's keys open. The other restaurants' sublevels are left to
-// `quillbrook play --all`, which prints them in seconds; under the sanitizers one restaurant is what
-// the suite can afford.
+// restaurant, which the first one's keys open, and passes its first level. The other restaurants'
+// sublevels are left to `quillbrook play --all`, which prints them in seconds; under the sanitizers one
+// restaurant is what the suite can afford.
 TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEntersTheNext) {
     play.all = true;
     play.stop_after = [](const PlayedLevel& level) { return level.level_id / 1000 == 2; };
@@ -147,7 +176,11 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     // the second restaurant's first level.
     const nlohmann::json& next = doc["levels"][18];
     EXPECT_EQ(next["level"], 2011);
-    EXPECT_NE(next["result"], "not played") << next.dump(2);
+    // The pizzeria's first level: lemonade from the jug's juice and sausage pizzas baked from the
+    // board, every guest served.
+    EXPECT_EQ(next["result"], "passed") << next.dump(2);
+    EXPECT_GT(next["served"].get<int>(), 0) << next.dump(2);
+    EXPECT_EQ(next["lost"], 0) << next.dump(2);
     EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
 }
 

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -115,30 +111,13 @@ TEST_F(RunnerTest, AProcessEndedAfterTheSummaryKeepsItsSave) {
     options.frames = 300;
     options.package_dir = QB_TEST_PACKAGE_DIR;
     options.seed = 7;
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    std::cout.flush();
-    std::fflush(nullptr);  // nothing buffered before the fork is written twice
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe_fds[0]);
-        ::dup2(pipe_fds[1], STDOUT_FILENO);
+    const game::testing::ChildEnd ended = game::testing::RunInChild([&] {
         game::RunOptions ending = options;
         ending.end_process_after_summary = true;
-        game::Run(ending, std::cout);
-        _exit(99);  // Run returned: the process was not ended
-    }
-    ::close(pipe_fds[1]);
-    std::string first;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        first.append(buffer, static_cast<size_t>(n));
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << first;
+        game::Run(ending, std::cout);  // a return ends the child with 99: the process was not ended
+    });
+    const std::string& first = ended.out;
+    EXPECT_EQ(ended.exit_code, 0) << first;
     EXPECT_NE(first.find("scene: the level scene, level 1011"), std::string::npos) << first;
     EXPECT_NE(first.find("  analytics: "), std::string::npos) << "the summary's last line:\n" << first;
     EXPECT_TRUE(fs::exists(fs::path(options.data_dir) / "prefs.sqlite-wal")) << "left for the next open";

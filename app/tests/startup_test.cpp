@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/game.h"
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/assets/download_manager.h"
@@ -169,6 +171,32 @@ TEST_F(StartUpTest, FromAnEmptyDataFolderToTheFirstLevelAndFromThatSaveToTheLobb
         EXPECT_EQ(zarn->Currency()->Energy(), energy);
         EXPECT_TRUE(Errors().empty()) << Errors().front();
     }
+}
+
+// A first start makes its store (one sync) and writes the new install's device id at once, without a
+// sync of its own: the first save, which the sign-in makes before the id goes to the server, syncs both
+// (the log's header once, then the save). The next start reads the same id and draws none.
+TEST_F(StartUpTest, AFirstStartSyncsTheDeviceIdWithItsFirstSave) {
+    const std::string key = std::string(Game::ProjectName) + "_DeviceID";
+    std::string device_id;
+    {
+        const std::uint64_t before = engine::KeyValueStore::SyncCount();
+        testing::GameProcess run(dir.Path().string());
+        engine::KeyValueStore& store = run.Engine().GetKeyValueStore();
+        ASSERT_TRUE(run.RunUntil([&] { return store.HasKey(vexa::StorageManager::LocalStorageKey); }));
+        device_id = store.GetString(key);
+        EXPECT_EQ(device_id.size(), 32u);
+        EXPECT_FALSE(store.HasUnsyncedWrites());
+        EXPECT_EQ(engine::KeyValueStore::SyncCount() - before, 3u)
+            << "the store's making, the log's header with the device id, the first save";
+        ASSERT_TRUE(run.RunUntil([&] { return run.GetGame().IsGameStarted(); }));
+    }
+    sink.Clear();
+    testing::GameProcess again(dir.Path().string());
+    ASSERT_TRUE(again.RunUntil([&] { return again.GetGame().IsGameStarted(); }));
+    EXPECT_EQ(again.Engine().GetKeyValueStore().GetString(key), device_id);
+    EXPECT_FALSE(again.Engine().GetKeyValueStore().HasUnsyncedWrites());
+    EXPECT_FALSE(sink.Contains("a random one is kept")) << "the second start drew no id";
 }
 
 TEST_F(StartUpTest, TheFirstSceneByRegionForANewPlayer) {

@@ -3,6 +3,8 @@
 // tables written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ constexpr int kBun = 1, kRawPatty = 2, kPatty = 3, kBurger = 4, kCola = 5, kChee
 class FakeCooker : public RestaurantCookComponent {
 public:
     Trail* trail = nullptr;
-    bool idle = true, work = false, trigger = false, click_acts = true;
+    bool idle = true, work = false, trigger = false, click_acts = true, double_click_acts = true;
     bool IsIdle() override { return idle; }
     bool IsWork() override { return work; }
     bool CheckEnableTriggerClick() override { return trigger; }
@@ -39,7 +41,7 @@ public:
     }
     bool OnDoubleClicked(bool) override {
         trail->push_back("double tap cooker " + std::to_string(AreaID()));
-        return true;
+        return double_click_acts;
     }
     static void VisitFields(engine::FieldVisitor<FakeCooker> auto& v) {
         engine::InheritFields<RestaurantCookComponent>(v);
@@ -49,6 +51,8 @@ public:
 class FakeSource : public RestaurantFoodComponent {
 public:
     Trail* trail = nullptr;
+    bool trigger = false;
+    bool CheckEnableTriggerClick() override { return trigger; }
     bool OnClicked(bool do_scale) override {
         trail->push_back("tap source " + std::to_string(AreaID()) + (do_scale ? " scaled" : ""));
         return true;
@@ -61,6 +65,8 @@ public:
 class FakeTray : public RestaurantTrayComponent {
 public:
     Trail* trail = nullptr;
+    bool trigger = false;
+    bool CheckEnableTriggerClick() override { return trigger; }
     bool OnClicked(bool) override {
         trail->push_back("tap tray " + std::to_string(AreaID()));
         return true;
@@ -388,6 +394,236 @@ TEST_F(RobotTest, QueuedTapsRunOneAtATimeInOrder) {
     robot.Advance(0.2f);  // a decision queues the next preparation, the action takes the first tap
     EXPECT_EQ(trail, (Trail{"tap source 21"}));
     EXPECT_EQ(robot.QueuedActions().size(), 3u);
+}
+
+// A pizzeria's kitchen on top of the burger kitchen: a pizza base starts a board, a cooked sausage
+// makes it a raw pizza, the board feeds the oven, which bakes it into the pizza that is ordered; a jug
+// fills a one-unit source with juice, which a glass turns into the lemonade that is ordered.
+class PizzeriaRobotTest : public RobotTest {
+protected:
+    static constexpr int kBase = 21, kBoard = 22, kRawSausage = 23, kSausage = 24, kRawPizza = 25,
+                         kPizza = 26, kJuice = 27, kLemonade = 28, kMushroom = 41, kRawMushroomPizza = 42,
+                         kMushroomPizza = 43, kMushroomToast = 44;
+    PizzeriaRobotTest() {
+        // The burger kitchen's sources point into the food table, which grows here.
+        std::vector<int> supplied;
+        for (RestaurantFoodComponent* source : kitchen.FoodSources) supplied.push_back(source->FoodConfig->Id);
+        for (const vexa::FoodConfig& row :
+             {Food(kBase, "c"), Food(kBoard, "c", {kBase}), Food(kRawSausage, "bd"), Food(kSausage, "c"),
+              Food(kRawPizza, "bc", {kBase, kSausage}, 30), Food(kPizza, "e"), Food(kJuice, "bc"),
+              Food(kLemonade, "e", {kJuice}), Food(kMushroom, "c"),
+              Food(kRawMushroomPizza, "bc", {kBase, kSausage, kMushroom}, 35), Food(kMushroomPizza, "e"),
+              Food(kMushroomToast, "ce", {kBase, kMushroom}, 37)})
+            map.FoodConfigList->push_back(row);
+        for (size_t i = 0; i < supplied.size(); ++i) kitchen.FoodSources[i]->FoodConfig = Row(supplied[i]);
+        for (const vexa::FormulaConfig& row :
+             {Formula(30, {kBase, kSausage}, kRawPizza), Formula(31, {kRawSausage}, kSausage),
+              Formula(32, {kRawPizza}, kPizza), Formula(33, {kPizza}, kPizza), Formula(34, {}, kJuice),
+              Formula(35, {kBase, kSausage, kMushroom}, kRawMushroomPizza),
+              Formula(36, {kRawMushroomPizza}, kMushroomPizza),
+              Formula(37, {kBase, kMushroom}, kMushroomToast)})
+            map.FormulaConfigList->push_back(row);
+        pan = &Cooker(6, CookComponentType::ProcessRawMachine_TrayArea);
+        oven = &Cooker(7, CookComponentType::ProcessRawMachine_SelfArea);
+        base = &Source(30, kBase);
+        raw_sausage = &Source(31, kRawSausage);
+        juice = &Source(32, kJuice, /*limit=*/1);
+        juice->FoodComponentType = FoodComponentType::ProductionFood;
+        mushroom = &Source(33, kMushroom);
+        board = &Tray(13, {kBoard, kBase});
+        board->TrayComponentType = TrayComponentType::CombinedRawFood_ToMachine;
+        glass = &Tray(14, {kLemonade});
+        glass->TrayComponentType = TrayComponentType::Normal_ToOrder;
+        // Only the pizzeria's trays: the burger plates would take the base as well.
+        kitchen.Trays = {board, glass};
+    }
+    FakeCooker* pan = nullptr;
+    FakeCooker* oven = nullptr;
+    FakeSource* base = nullptr;
+    FakeSource* raw_sausage = nullptr;
+    FakeSource* juice = nullptr;
+    FakeSource* mushroom = nullptr;
+    FakeTray* board = nullptr;
+    FakeTray* glass = nullptr;
+};
+
+TEST_F(PizzeriaRobotTest, ARawDishOnItsBoardLeadsToTheDishItIsBakedInto) {
+    Start();
+    auto leads = [&](int from, int to) {
+        const auto found = robot.LeadsTo().find(from);
+        return found != robot.LeadsTo().end() && found->second.count(to) != 0;
+    };
+    EXPECT_TRUE(leads(kBoard, kRawPizza) && leads(kBoard, kPizza))
+        << "a board grows into a raw pizza, then bakes";
+    EXPECT_TRUE(leads(kJuice, kLemonade));
+    EXPECT_FALSE(leads(kPizza, kRawPizza)) << "baking does not go back";
+    EXPECT_FALSE(leads(kRawPizza, kBoard));
+    // The sausage's preparation (with the base as its box) is given back when the baked pizza is
+    // served, not only when the raw one is.
+    EXPECT_EQ(robot.PrepareOutputs().at(kRawPizza), kRawSausage);
+    EXPECT_EQ(robot.PrepareOutputs().at(kPizza), kRawSausage);
+    const int before = robot.PrepareLimits().at(kRawSausage);
+    Customer& guest = Guest(0, {kPizza});
+    robot.OnCustomerOrder(&guest);
+    robot.OnProvideFood(&guest, kPizza);
+    EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), before + 1);
+}
+
+TEST_F(PizzeriaRobotTest, CarriesAMadeFoodOnOnlyWhenItIsOrderedAndTheNextStationTakesIt) {
+    Start();
+    board->CurrentFoodID = kRawPizza;
+    struct Case {
+        const char* what;
+        std::vector<int> order;
+        bool* takes_it;  // the station's answer whether its tap would act
+        const char* tap;
+        bool carried;
+    };
+    const std::vector<Case> cases = {
+        {"nobody wants a pizza", {kLemonade}, &board->trigger, "tap tray 13", false},
+        {"the oven is busy", {kPizza}, nullptr, "tap tray 13", false},
+        {"a pizza is ordered and the oven is free", {kPizza}, &board->trigger, "tap tray 13", true},
+        {"nobody wants lemonade", {kPizza}, &juice->trigger, "tap source 32", false},
+        {"the juice source is empty or no glass is free", {kLemonade}, nullptr, "tap source 32", false},
+        {"lemonade is ordered and a glass is free", {kLemonade}, &juice->trigger, "tap source 32", true}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        robot.OnCustomerOrder(&Guest(index, c.order));
+        board->trigger = juice->trigger = false;
+        if (c.takes_it) *c.takes_it = true;
+        trail.clear();
+        EXPECT_EQ(DecideAndTap() == Decision::Carry, c.carried);
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), c.tap), c.carried ? 1 : 0);
+        robot.OnCustomerLeave(guests.back().get());
+        ++index;
+    }
+    // Once the juice has made the lemonade, the glass is served, and no second juice follows it.
+    robot.OnCustomerOrder(&Guest(index, {kLemonade}));
+    glass->CurrentFoodID = kLemonade;
+    trail.clear();
+    EXPECT_EQ(DecideAndTap(), Decision::Serve);
+    EXPECT_EQ(trail, (Trail{"tap tray 14"}));
+}
+
+TEST_F(PizzeriaRobotTest, AThrownBurntFoodGivesItsPreparationBack) {
+    Start();
+    const int start = robot.PrepareLimits().at(kRawSausage);
+    // A burnt pizza in the oven and a burnt sausage on the pan: each was started by the sausage's
+    // preparation. A double tap that did not throw gives nothing back.
+    struct Case {
+        FakeCooker* cooker;
+        int food;
+        bool thrown;
+        int limit_after;
+    };
+    const std::vector<Case> cases = {{oven, kRawPizza, true, start + 1},
+                                     {pan, kSausage, true, start + 2},
+                                     {pan, kSausage, false, start + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.food);
+        for (FakeCooker* cooker : {oven, pan}) cooker->idle = true;
+        c.cooker->idle = false;
+        c.cooker->IsOverCooked = true;
+        c.cooker->click_acts = false;
+        c.cooker->double_click_acts = c.thrown;
+        c.cooker->CurrentFoodConfig = Row(c.food);
+        EXPECT_EQ(robot.Decide(), Decision::CollectOrThrow);
+        ASSERT_TRUE(robot.ExecuteNextAction());
+        EXPECT_EQ(robot.PrepareLimits().at(kRawSausage), c.limit_after);
+        c.cooker->IsOverCooked = false;
+    }
+}
+
+TEST_F(PizzeriaRobotTest, PutsARawDishTogetherForAGuestWhoWantsItBakedThenLoadsIt) {
+    Start();
+    EXPECT_EQ(robot.PrepareOutputs().at(kMushroomPizza), kRawSausage);
+    board->CurrentFoodID = kRawPizza;
+    robot.OnCustomerOrder(&Guest(0, {kMushroomPizza}));
+    EXPECT_EQ(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(trail, (Trail{"tap source 33"})) << "the mushroom goes on the sausage pizza";
+    EXPECT_TRUE(log.Contains("merge food: 42"));
+    trail.clear();
+    board->CurrentFoodID = kRawMushroomPizza;
+    board->trigger = true;
+    EXPECT_EQ(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(trail, (Trail{"tap tray 13"}));
+}
+
+TEST_F(PizzeriaRobotTest, ARawDishWaitingForItsMachineIsKeptForTheGuestWhoWantsItAsItIs) {
+    Start();
+    board->CurrentFoodID = kRawPizza;  // the oven is busy: it waits on the board
+    Customer& impatient = Guest(0, {kMushroomPizza}, 0.2f);
+    Customer& sausage_guest = Guest(1, {kPizza}, 0.9f);
+    robot.OnCustomerOrder(&impatient);
+    robot.OnCustomerOrder(&sausage_guest);
+    auto mushrooms_in = [&](int decisions) {
+        trail.clear();
+        for (int i = 0; i < decisions; ++i) DecideAndTap();
+        return std::count(trail.begin(), trail.end(), "tap source 33");
+    };
+    EXPECT_EQ(mushrooms_in(20), 0) << "the sausage pizza is not made a mushroom one";
+    robot.OnCustomerLeave(&sausage_guest);
+    EXPECT_EQ(mushrooms_in(20), 1) << "once nobody wants it as it is, it grows for the other guest";
+}
+
+TEST_F(PizzeriaRobotTest, AnOvenHoldingADishNobodyWantsLetsTheOtherRulesGoOn) {
+    Start();
+    oven->idle = false;  // a baked pizza waits in it
+    oven->CurrentFoodConfig = Row(kRawPizza);
+    struct Case {
+        const char* what;
+        bool guest_waits;
+        Decision decision;
+        Trail taps;
+    };
+    const std::vector<Case> cases = {
+        {"nobody wants the pizza: the next sausage and base are started",
+         false,
+         Decision::Prepare,
+         {"tap source 31", "tap source 30"}},
+        {"a guest wants it: the oven is tapped", true, Decision::CollectOrThrow, {"tap cooker 7"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        oven->trigger = c.guest_waits;
+        trail.clear();
+        EXPECT_EQ(DecideAndTap(), c.decision);
+        EXPECT_EQ(trail, c.taps);
+    }
+}
+
+TEST_F(PizzeriaRobotTest, ASlotWhoseDishIsFlyingToItDoesNotSendAnotherIntoTheOven) {
+    Start();
+    board->CurrentFoodID = kRawPizza;
+    board->trigger = true;
+    Customer& guest = Guest(0, {kPizza});
+    guest.FoodDataList = {{kPizza, /*IsProvided=*/true}};  // handed over, still in the air
+    robot.OnCustomerOrder(&guest);
+    EXPECT_NE(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap tray 13"), 0);
+    guest.FoodDataList[0].IsProvided = false;
+    EXPECT_EQ(DecideAndTap(), Decision::Carry);
+    EXPECT_EQ(trail.back(), "tap tray 13");
+}
+
+// The preparation whose box is the base leads to a raw pizza; a mushroom toast is a base with a
+// mushroom, which grows on a board holding the base alone and never on one holding a raw pizza.
+TEST_F(PizzeriaRobotTest, ADishThePreparationDoesNotLeadToGrowsOnATrayHoldingAPartOfIt) {
+    FakeTray& first = Tray(15, {kBoard, kBase});
+    kitchen.Trays = {&first, board, glass};
+    Start();
+    first.CurrentFoodID = kRawPizza;
+    board->CurrentFoodID = kBoard;
+    robot.OnCustomerOrder(&Guest(0, {kMushroomToast}));
+    EXPECT_EQ(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(trail, (Trail{"tap source 33"}));
+    EXPECT_TRUE(log.Contains("merge food: 44"));
+    // Without a board that holds a part of it, nothing is merged.
+    trail.clear();
+    board->CurrentFoodID = 0;
+    robot.OnCustomerOrder(&Guest(1, {kMushroomToast}));
+    EXPECT_NE(DecideAndTap(), Decision::Merge);
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 33"), 0);
 }
 
 }  // namespace

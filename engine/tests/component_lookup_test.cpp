@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/component_cast.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/testing/frame_loop.h"
@@ -79,6 +82,67 @@ TEST_F(ComponentLookupTest, AnswersArePerObjectAndSeenFromAwake) {
     node.GetComponent<SelfFinder>();  // remember "none" first
     EXPECT_TRUE(node.AddComponent<SelfFinder>().found_self);
     EXPECT_EQ(node.GetComponentInChildren<engine::Graphic>(), &mine);
+}
+
+// Shapes a remembered cast must tell apart: the interface at another address inside each type, and a
+// type whose Component sits after other data, so every answer is an adjusted pointer.
+struct Tag {
+    virtual ~Tag() = default;
+    int tag = 0;
+};
+struct Padding {
+    double data[2] = {};
+};
+struct Tagged : engine::Component, Tag {};
+struct TaggedLater : Padding, engine::Component, Tag {};
+struct TaggedLeaf : Tagged {};
+struct Untagged : engine::Component {};
+struct UntaggedLater : Padding, engine::Component {};
+
+// Asks every question in turn, twice over, so both the first (remembered) answer and the recalled one
+// are checked against the language's own cast, across more types than one slot holds.
+TEST_F(ComponentLookupTest, RememberedCastsAnswerAsTheLanguageDoes) {
+    std::vector<engine::Component*> parts{
+        &node.AddComponent<Tagged>(),        &node.AddComponent<TaggedLater>(),
+        &node.AddComponent<TaggedLeaf>(),    &node.AddComponent<Untagged>(),
+        &node.AddComponent<UntaggedLater>(), &node.AddComponent<engine::Image>(),
+        &node.AddComponent<engine::Text>(),  &node.AddComponent<engine::Button>(),
+        &node.AddComponent<engine::Toggle>()};
+    int tags = 0, graphics = 0, handlers = 0;
+    for (int round = 0; round < 2; ++round)
+        for (engine::Component* part : parts) {
+            Tag* tag = engine::detail::component_cast<Tag>(part);
+            EXPECT_EQ(tag, dynamic_cast<Tag*>(part));
+            EXPECT_EQ(engine::detail::component_cast<Tagged>(part), dynamic_cast<Tagged*>(part));
+            EXPECT_EQ(engine::detail::component_cast<engine::Graphic>(part),
+                      dynamic_cast<engine::Graphic*>(part));
+            EXPECT_EQ(engine::detail::component_cast<engine::PointerClickHandler>(part),
+                      dynamic_cast<engine::PointerClickHandler*>(part));
+            EXPECT_EQ(engine::detail::component_cast<engine::Component>(part), part);
+            tags += tag != nullptr;
+            graphics += engine::detail::component_cast<engine::Graphic>(part) != nullptr;
+            handlers += engine::detail::component_cast<engine::PointerClickHandler>(part) != nullptr;
+        }
+    EXPECT_EQ(tags, 6) << "Tagged, TaggedLater and TaggedLeaf, each round";
+    EXPECT_EQ(graphics, 4) << "Image and Text, each round";
+    EXPECT_EQ(handlers, 4) << "Button and Toggle, each round";
+    EXPECT_EQ(engine::detail::component_cast<Tag>(static_cast<engine::Component*>(nullptr)), nullptr);
+}
+
+// The walk over a tree answers through the remembered casts: the same components, adjusted, in tree
+// order, whatever was asked of the same types before.
+TEST_F(ComponentLookupTest, TreeWalksFindInterfacesAtTheirOwnAddresses) {
+    Object& child = node.CreateChild("Child");
+    auto& first = node.AddComponent<TaggedLater>();
+    node.AddComponent<UntaggedLater>();
+    auto& second = child.AddComponent<Tagged>();
+    auto& third = child.AddComponent<TaggedLeaf>();
+    const std::vector<Tag*> expected{static_cast<Tag*>(&first), static_cast<Tag*>(&second),
+                                     static_cast<Tag*>(&third)};
+    EXPECT_EQ(node.GetComponentsInChildren<Tag>(true), expected);
+    EXPECT_EQ(node.GetComponentsInChildren<Tag>(true), expected) << "asked again, answered from memory";
+    EXPECT_EQ(node.GetComponentsInChildren<Tagged>(true), (std::vector<Tagged*>{&second, &third}));
+    EXPECT_TRUE(node.GetComponentsInChildren<engine::Graphic>(true).empty());
 }
 
 }  // namespace

@@ -283,7 +283,9 @@ TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
         {
             KeyValueStore store(file);
             ASSERT_TRUE(store.IsPersistent());
-            if (c.made_before) EXPECT_EQ(store.GetInt("kept"), 7);
+            if (c.made_before) {
+                EXPECT_EQ(store.GetInt("kept"), 7);
+            }
             for (int i = 0; i < 30; ++i) {
                 store.SetString("save", std::string(kValue, static_cast<char>('a' + i % 26)));
                 std::error_code ec;
@@ -313,7 +315,9 @@ TEST_F(KeyValueStoreTest, ANewStoreIsMadeWholeBesideItsNameAndPutInPlace) {
          {Case{"a clean folder", ""}, Case{"a half-made store left behind", "SQLite format 3"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
-        if (!c.left_behind.empty()) ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));
+        if (!c.left_behind.empty()) {
+            ASSERT_TRUE(engine::files::WriteAllText(side, c.left_behind));
+        }
         {
             KeyValueStore store(path);
             ASSERT_TRUE(store.IsPersistent());
@@ -419,6 +423,71 @@ TEST_F(KeyValueStoreTest, ACloseKeepingTheLogLosesNoCommittedWrite) {
         EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
     }
     EXPECT_TRUE(sink.Lines().empty());
+}
+
+// A write synced later is in the store at once, for this store, another on the file and a process
+// that dies without closing, and costs no sync; the next write that changes a row syncs it with its
+// own, and one that changes nothing does not count as one. Sync syncs only what is not yet synced.
+TEST_F(KeyValueStoreTest, AWriteSyncedLaterSharesTheNextSync) {
+    auto syncs_of = [](const std::function<void()>& step) {
+        const std::uint64_t before = KeyValueStore::SyncCount();
+        step();
+        return KeyValueStore::SyncCount() - before;
+    };
+    KeyValueStore store(path);
+    store.SetInt("level", 1);  // the log and its header exist: later writes cost only their own syncs
+    EXPECT_FALSE(store.HasUnsyncedWrites());
+    EXPECT_EQ(syncs_of([&] { store.SetInt("level", 2); }), 1u);
+
+    EXPECT_EQ(syncs_of([&] { store.SetStringSyncedLater("id", "d-1"); }), 0u);
+    EXPECT_TRUE(store.HasUnsyncedWrites());
+    EXPECT_EQ(store.GetString("id"), "d-1");
+    EXPECT_EQ(KeyValueStore(path).GetString("id"), "d-1") << "another store on the file reads it";
+    EXPECT_EQ(syncs_of([&] { store.DeleteKey("absent"); }), 0u);
+    EXPECT_TRUE(store.HasUnsyncedWrites()) << "a write that changed nothing synced nothing";
+    // Writing a value over itself may leave the pages as they were, and then syncs nothing either.
+    const std::uint64_t same = syncs_of([&] { store.SetInt("level", 2); });
+    EXPECT_EQ(store.HasUnsyncedWrites(), same == 0);
+    KeyValueStore::Batch save(store);
+    EXPECT_EQ(syncs_of([&] { EXPECT_TRUE(save.SetString("save", "s").SetInt("version", 1).Commit()); }), 1u);
+    EXPECT_FALSE(store.HasUnsyncedWrites());
+    EXPECT_EQ(syncs_of([&] { EXPECT_TRUE(store.Sync()); }), 0u) << "nothing left to sync";
+
+    store.SetStringSyncedLater("id", "d-2");
+    EXPECT_EQ(syncs_of([&] { EXPECT_TRUE(store.Sync()); }), 1u);
+    EXPECT_FALSE(store.HasUnsyncedWrites());
+    store.SetStringSyncedLater("id", "d-3");
+    EXPECT_EQ(syncs_of([&] { store.Close(KeyValueStore::CloseMode::KeepLog); }), 1u)
+        << "a log kept for the next open is synced first";
+    EXPECT_EQ(KeyValueStore(path).GetString("id"), "d-3");
+
+    // A process that dies right after the write leaves it in the store.
+    std::filesystem::remove(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* dying = new KeyValueStore(path);  // never closed: the process ends under it
+        dying->SetInt("level", 5);
+        dying->SetStringSyncedLater("id", "d-4");
+        _exit(dying->HasUnsyncedWrites() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetString("id"), "d-4");
+    EXPECT_EQ(reopened.GetInt("level"), 5);
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// In memory there is nothing to sync: the write is an ordinary one.
+TEST_F(KeyValueStoreTest, AWriteSyncedLaterInMemoryIsAPlainWrite) {
+    KeyValueStore store(":memory:");
+    store.SetStringSyncedLater("id", "d-1");
+    EXPECT_EQ(store.GetString("id"), "d-1");
+    EXPECT_FALSE(store.HasUnsyncedWrites());
+    EXPECT_TRUE(store.Sync());
 }
 
 TEST_F(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {

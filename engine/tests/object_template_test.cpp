@@ -386,6 +386,73 @@ TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences
     EXPECT_EQ(const_cast<Label*>(copied_label)->AsBehaviour(), copied_label);
 }
 
+// Asks its properties for a fixed list of names, to see what each look-up answers.
+struct Asker : engine::Component {
+    std::vector<std::string> answers;
+    static void VisitFields(engine::FieldVisitor<Asker> auto& v) { v.Property(&Asker::ask); }
+    static void ask(Asker& asker, const TemplateProperties& p) {
+        for (const char* key : {"a", "b", "ab", "ba", "abc", "", "k7", "k8", "k11", "zz"})
+            asker.answers.push_back(p.Has(key) ? p.GetString(key, "?") : "-");
+    }
+};
+
+// A few members and many are looked up by different means; both find every name they hold, the empty
+// one too, and nothing for a name that only shares a length or a start with one of them.
+TEST_F(ObjectTemplateTest, PropertiesAreFoundByTheirWholeNameInSmallAndLargeObjects) {
+    ComponentFactory::Register<Asker>("Asker");
+    struct Case {
+        std::string properties;
+        std::vector<std::string> answers;
+    };
+    const std::vector<Case> cases{
+        {R"({"a": "1", "ab": "2", "ba": "3", "": "e"})", {"1", "-", "2", "3", "-", "e", "-", "-", "-", "-"}},
+        {R"({"a": "1", "ab": "2", "ba": "3", "": "e", "k0": "0", "k1": "1", "k2": "2", "k3": "3",
+             "k4": "4", "k5": "5", "k6": "6", "k7": "7", "k8": "8"})",
+         {"1", "-", "2", "3", "-", "e", "7", "8", "-", "-"}},
+        {R"({})", {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
+    };
+    for (const Case& c : cases) {
+        auto source =
+            parse(R"({"name": "A", "components": [{"type": "Asker", "properties": )" + c.properties + "}]}");
+        ASSERT_TRUE(source);
+        Object& copy = engine::Instantiate(*source, nullptr);
+        EXPECT_EQ(copy.GetComponent<Asker>()->answers, c.answers) << c.properties;
+    }
+}
+
+// The map is filled in build order, which is no order of addresses, and looked up once it stands; a
+// pair added after a look-up, or a source added again, must still answer.
+TEST_F(ObjectTemplateTest, ACopyMapAnswersEachSourcesLastCopyAndLeavesOthersAlone) {
+    std::vector<Object*> sources, copies;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(&engine.CreateObject("S" + std::to_string(i)));
+        copies.push_back(&engine.CreateObject("C" + std::to_string(i)));
+    }
+    Object& stranger = engine.CreateObject("Stranger");
+    auto& label = sources[0]->AddComponent<Label>();
+    auto& label_copy = copies[0]->AddComponent<Label>();
+    auto& other_label = stranger.AddComponent<Label>();
+
+    engine::CopyMap map;
+    map.Reserve(sources.size(), 1);
+    for (size_t i = sources.size(); i-- > 0;) map.Add(*sources[i], *copies[i]);  // falling addresses
+    map.Add(label, label_copy);
+    for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(map.Map(sources[i]), copies[i]) << i;
+    EXPECT_EQ(map.Map(&stranger), &stranger) << "outside the copy: kept";
+    EXPECT_EQ(map.Map(static_cast<Object*>(nullptr)), nullptr);
+    EXPECT_EQ(map.Map(&label), &label_copy);
+    EXPECT_EQ(map.Map(&other_label), &other_label);
+    EXPECT_EQ(map.Map(engine::Ref<Label>(&label)).Get(), &label_copy);
+
+    // Added after the look-ups: a new source and a second copy of a known one, which wins.
+    map.Add(stranger, *copies[5]);
+    map.Add(*sources[7], *copies[8]);
+    EXPECT_EQ(map.Map(&stranger), copies[5]);
+    EXPECT_EQ(map.Map(sources[7]), copies[8]);
+    EXPECT_EQ(map.Map(sources[6]), copies[6]);
+    EXPECT_EQ(map.Map(sources[8]), copies[8]);
+}
+
 // A type whose properties fail, to see that no half-built copy stays behind.
 struct Faulty : engine::Component {
     static void VisitFields(engine::FieldVisitor<Faulty> auto& v) { v.Property(&Faulty::fail); }

@@ -104,26 +104,34 @@ TEST_F(TemplateTextTest, EveryRefusalKeepsItsWholeMessage) {
         {"name": "B2"}, {"name": "B2"}], "components": [{"type": "Probe", "properties": )";
     const Refusal cases[] = {
         {"truncated", R"({"name": "A", )",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax error while "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax error "
+         "while "
          "parsing object key - unexpected end of input; expected string literal"},
         {"a comma before the end", "{\"name\": \"A\",\n  }",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 2, column 3: syntax error while "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 2, column 3: syntax error "
+         "while "
          "parsing object key - unexpected '}'; expected string literal"},
         {"empty", "",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error while "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error "
+         "while "
          "parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"text after the root", R"({"name": "A"} x)",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax error while "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax error "
+         "while "
          "parsing value - invalid literal; last read: '\"A\"} x'; expected end of input"},
         {"half a surrogate pair", R"({"name": "\ud800"})",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 17: syntax error while "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 17: syntax error "
+         "while "
          "parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last "
          "read: '\"\\ud800\"'"},
         {"a control character in a text", "{\"name\": \"a\x01\"}",
-         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 12: syntax error while "
-         "parsing value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: "
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 12: syntax error "
+         "while "
+         "parsing value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last "
+         "read: "
          "'\"a<U+0001>'"},
-        {"a number too large for a double", R"({"name": "A", "components": [{"type": "Mark", "properties": {"value": 1e400}}]})",
+        {"a number too large for a double",
+         R"({"name": "A", "components": [{"type": "Mark", "properties": {"value": 1e400}}]})",
          "malformed JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
         {"a scalar root", "5", "the root is not an object"},
         {"a list root", R"(["A"])", "the root is not an object"},
@@ -142,7 +150,8 @@ TEST_F(TemplateTextTest, EveryRefusalKeepsItsWholeMessage) {
         {"too deep", deep, "nodes are nested deeper than 100"},
         {"active not a flag", R"({"name": "A", "children": [{"name": "B", "active": "yes"}]})",
          "node \"B\": \"active\" is not true or false"},
-        {"children not a list", R"({"name": "A", "children": {}})", "the root \"A\": \"children\" is not a list"},
+        {"children not a list", R"({"name": "A", "children": {}})",
+         "the root \"A\": \"children\" is not a list"},
         {"transform not an object", R"({"name": "A", "transform": [1]})",
          "the root \"A\": \"transform\" is not an object"},
         {"rotation of three", R"({"name": "A", "transform": {"scale": [1, 1, 1], "rotation": [0, 0, 0]}})",
@@ -262,7 +271,8 @@ struct JsonCase {
 // names and escapes of the template's text.
 TEST_F(TemplateTextTest, GetJsonAnswersTheCanonicalText) {
     const JsonCase cases[] = {
-        {"names in order", R"({"b": 1, "a": [true, false, null], "A": {}})", R"({"A":{},"a":[true,false,null],"b":1})"},
+        {"names in order", R"({"b": 1, "a": [true, false, null], "A": {}})",
+         R"({"A":{},"a":[true,false,null],"b":1})"},
         {"numbers", R"([0, -0, 1.5, -0.0, 1e2, 1E-2, 100000000000000000000, -9223372036854775808, 0.1])",
          R"([0,0,1.5,-0.0,100.0,0.01,1e+20,-9223372036854775808,0.1])"},
         {"escapes", R"(["a\"b\\c\/d\n\t\u0001\u00e9\ud83d\ude00", "\u001f"])",
@@ -333,7 +343,8 @@ TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes
     const Case cases[] = {
         {"many members out of order", many, true},
         {"many members, one name twice", many_twice, false},
-        {"a plain template", R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
+        {"a plain template",
+         R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
         {"escapes and every kind of value",
          R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e-3, {}, []]})", true},
         {"a scalar root", "5", false},
@@ -364,7 +375,8 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
     };
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     const Case cases[] = {
-        {"a plain template", R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
+        {"a plain template",
+         R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
         {"every kind of value",
          R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e3, -0.25, -0.0, 18446744073709551615, {}, []]})",
          true},
@@ -385,7 +397,9 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::detail::IsReadByDocument(c.json), c.by_document);
-        if (c.by_document) EXPECT_TRUE(engine::detail::IsReadFast(c.json));
+        if (c.by_document) {
+            EXPECT_TRUE(engine::detail::IsReadFast(c.json));
+        }
         EXPECT_EQ(engine::detail::ReadersAgree(c.json), engine::detail::IsReadFast(c.json));
     }
     // The forms left to the stream reader still read as the general parser reads them.

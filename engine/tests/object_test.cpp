@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,41 @@ TEST(Object, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(root.ChildCount(), 0);
     // It still took part in the frame in which it was marked.
     EXPECT_EQ(log, (std::vector<std::string>{"c.update", "c.late", "c.disable", "c.destroy"}));
+}
+
+// The liveness token is made when first asked for: one taken at any time, even from the destroy hook
+// itself, is the same token every time and expires when its target is freed.
+struct LateWatcher : engine::Component {
+    explicit LateWatcher(std::weak_ptr<const bool>& out) : out(out) {}
+    std::weak_ptr<const bool>& out;
+    void OnDestroy() override { out = Life(); }
+};
+
+TEST(Object, LivenessTakenAtAnyTimeExpiresWithItsTarget) {
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    Object& child = root.CreateChild("child");
+    std::weak_ptr<const bool> from_hook;
+    child.AddComponent<LateWatcher>(from_hook);  // its token is never asked for before its hook
+    auto& part = child.AddComponent<engine::Behaviour>();
+    ASSERT_TRUE(child.Life());
+    EXPECT_EQ(child.Life(), child.Life());
+    EXPECT_EQ(part.Life(), part.Life());
+    EXPECT_NE(child.Life(), part.Life());
+    engine.RunFrame(0.1f);
+    const engine::Ref<Object> late_ref = &child;  // first taken a frame after the object was made
+    const engine::Ref<engine::Behaviour> late_part_ref = &part;
+
+    engine::Destroy(child);
+    EXPECT_TRUE(late_ref);
+    engine.RunFrame(0.1f);
+    EXPECT_FALSE(late_ref);
+    EXPECT_FALSE(late_part_ref);
+    // The hook took a token (it shares an owner, unlike an empty one), and it went with the component.
+    ASSERT_TRUE(from_hook.owner_before(std::weak_ptr<const bool>{}) ||
+                std::weak_ptr<const bool>{}.owner_before(from_hook));
+    EXPECT_TRUE(from_hook.expired());
+    EXPECT_EQ(root.ChildCount(), 0);
 }
 
 // A plain component, a behaviour's subclass and a behaviour that is not its type's first base:

@@ -280,6 +280,36 @@ TEST(GatheringVfs, ACommitIsVisibleToAnotherConnectionWithoutASync) {
     }
 }
 
+// A commit that does not sync turns the layer's gathering off around it, so each of its writes reaches
+// the file as it is made (and a failed one fails that commit); gathering resumes afterwards.
+TEST(GatheringVfs, WritingThroughSendsEachWriteDownAsItComes) {
+    engine::testing::TempFolder folder;
+    sqlite3_initialize();
+    Recorder below("through-below", sqlite3_vfs_find(nullptr));
+    ASSERT_TRUE(engine::RegisterGatheringVfs("through-gather", below.Vfs()));
+    std::mt19937 random(17);
+    Connection db = Open(folder / "store.db", "through-gather");
+    ASSERT_TRUE(Exec(db.get(), kLayout));
+    ASSERT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+    // A commit of four pages: eight writes above (a header and a page each), one below when gathered.
+    auto writes_of_a_commit = [&] {
+        const int before = below.LogWrites();
+        EXPECT_TRUE(Put(db.get(), "save", Text(random, 50000)));
+        return below.LogWrites() - before;
+    };
+    EXPECT_LE(writes_of_a_commit(), 2);
+    int on = 1;
+    ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &on), SQLITE_OK);
+    ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=NORMAL;"));
+    EXPECT_GE(writes_of_a_commit(), 8);
+    int off = 0;
+    ASSERT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherWriteThroughControl, &off), SQLITE_OK);
+    ASSERT_TRUE(Exec(db.get(), "PRAGMA synchronous=FULL;"));
+    EXPECT_LE(writes_of_a_commit(), 2) << "gathering resumes";
+    Connection other = Open(folder / "store.db", nullptr);
+    EXPECT_EQ(Get(other.get(), "save").size(), 50000u);
+}
+
 // The child process ends itself in the gap between a gathered write and its sync, at the n-th such
 // gap of its run of saves (among them the log's restarts after it is folded back).
 [[noreturn]] void SaveUntilKilled(const std::string& path, int kill_at) {

@@ -173,6 +173,8 @@ const AssetBundleInfo* AssetVersionData::FindAssetBundleInfo(std::string_view na
 
 void AssetVersionData::PrintDebugVersionInfo() const {
     engine::LogSink& sink = engine::CurrentLogSink();
+    // One line a bundle: none is built for a log that drops them.
+    if (!sink.Keeps(engine::LogSeverity::Info)) return;
     sink.Write(engine::LogSeverity::Info, "AssetVersionData: Version: " + Version);
     sink.Write(engine::LogSeverity::Info, "AssetVersionData: UniqueID: " + UniqueID);
     for (const auto& [name, info] : AssetBundleInfoDict)

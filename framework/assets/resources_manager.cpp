@@ -23,7 +23,10 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-void engine_log(const std::string& line) { engine::CurrentLogSink().Write(engine::LogSeverity::Info, line); }
+template <class Make>
+void engine_log(Make&& make) {
+    engine::WriteLogLine(engine::LogSeverity::Info, make);
+}
 
 // A bundle name from a path or a version file is a path below the bundle folders only when it stays
 // there.
@@ -187,7 +190,7 @@ std::shared_ptr<const void> ResourcesManager::load_resource(std::string_view nam
         return asset;
     }
     const ResourcePath path = SplitPath(name);
-    engine_log("try to load assets bundle: " + path.BundleName);
+    engine_log([&] { return "try to load assets bundle: " + path.BundleName; });
     const std::shared_ptr<engine::AssetBundle> bundle = load_asset_bundle(path.BundleName, 0);
     if (!bundle) {
         Logger::Error("load_resource not found asset bundle: {0}", path.Path);
@@ -285,7 +288,7 @@ void ResourcesManager::LoadSpriteAtlasConfig() {
     }
     for (const SpriteAtlasConfigItem& item : config->ItemList) {
         _atlas_list[item.AtlasName] = item.DirectoryPath;
-        engine_log("atlas: " + item.AtlasName + ": path: " + item.DirectoryPath);
+        engine_log([&] { return "atlas: " + item.AtlasName + ": path: " + item.DirectoryPath; });
     }
 }
 

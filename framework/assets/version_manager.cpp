@@ -27,10 +27,6 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-void engine_log(engine::LogSeverity severity, const std::string& line) {
-    engine::CurrentLogSink().Write(severity, line);
-}
-
 // The downloaded copy's MD5; empty when missing, unreadable, or when the name would reach outside the
 // download folder (such a name is then never current, and the downloader refuses it).
 std::string downloaded_md5(std::string_view name) {
@@ -62,15 +58,16 @@ engine::Task VersionManager::on_init(ParamList) {
 
     const std::string name = _local_version_file.LocalVersionFileName();
     const auto text = engine::Resources::Load<engine::TextAsset>(name, &why);
-    engine_log(engine::LogSeverity::Info,
-               "map101: local version data is: " + (text ? text->Text() : std::string()));
+    engine::WriteLogLine(engine::LogSeverity::Info, [&] {
+        return "map101: local version data is: " + (text ? text->Text() : std::string());
+    });
     std::optional<AssetVersionData> data = AssetVersionData::Parse(text ? text->Text() : "{}", &why);
     if (!data) {
         error("the local version file {0} cannot be read: {1}", name, why);
         data = AssetVersionData{};
     }
     _local_version_data = std::move(*data);
-    engine_log(engine::LogSeverity::Info, "map101: Local version info: \n");
+    engine::CurrentLogSink().Write(engine::LogSeverity::Info, "map101: Local version info: \n");
     _local_version_data.PrintDebugVersionInfo();
     co_await engine::NextFrame{};
 }
@@ -104,7 +101,7 @@ void VersionManager::LoadRemoteVersionData(std::function<void(bool)> callback) {
 engine::Task VersionManager::load_remote_version_data(std::function<void(bool)> callback) {
     const std::string url = _local_version_file.AssetBundleDownloadUrl() + "/" +
                             _local_version_file.RemoteVersionFileName() + ".txt";
-    log("LoadRemoteVersionData Start: url = " + url);
+    log("LoadRemoteVersionData Start: url = {0}", url);
     struct Outcome {
         bool done = false;
         bool success = false;
@@ -123,11 +120,11 @@ engine::Task VersionManager::load_remote_version_data(std::function<void(bool)> 
             if (auto data = AssetVersionData::Parse(response.body)) {
                 _remote_version_data = std::move(*data);
                 outcome->success = true;
-                log("LoadRemoteVersionData Success: url = " + url);
+                log("LoadRemoteVersionData Success: url = {0}", url);
                 return;
             }
         }
-        log("LoadRemoteVersionData Failed: url = " + url);
+        log("LoadRemoteVersionData Failed: url = {0}", url);
     };
     const auto request = platform::CurrentHttpClient().Send(std::move(options), std::move(handlers));
     do {
@@ -144,9 +141,9 @@ std::vector<AssetBundleInfo> VersionManager::FilterUpdateAssetBundle(
         const std::string path = UtilsExtension::ToDownloadPath(name);
         const std::string md5 = downloaded_md5(name);
         const std::string expected = trimmed(info.HashValue);
-        log("path: path: " + path + ", local md5 = " + md5 + ", remote md5 = " + expected);
+        log("path: path: {0}, local md5 = {1}, remote md5 = {2}", path, md5, expected);
         if (!md5.empty() && md5 == expected) continue;
-        log("path: " + info.Name + " was added to update path");
+        log("path: {0} was added to update path", info.Name);
         result.push_back(info);
     }
     return result;
@@ -159,12 +156,14 @@ bool VersionManager::CheckAssetBundleChanged(std::string_view name) const {
     const std::string r = trimmed(remote->HashValue);
     const AssetBundleInfo* local = _local_version_data.FindAssetBundleInfo(name);
     const std::string l = local ? trimmed(local->HashValue) : std::string();
-    engine_log(engine::LogSeverity::Error, "CheckAssetBundleChanged: " + std::string(name) +
-                                               ": remote md5 = " + r + ", local md5 = " + l);
+    engine::WriteLogLine(engine::LogSeverity::Error, [&] {
+        return "CheckAssetBundleChanged: " + std::string(name) + ": remote md5 = " + r + ", local md5 = " + l;
+    });
     if (r == l) return false;
     const std::string md5 = downloaded_md5(name);
-    engine_log(engine::LogSeverity::Error,
-               "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5);
+    engine::WriteLogLine(engine::LogSeverity::Error, [&] {
+        return "CheckAssetBundleChanged: " + std::string(name) + ": file md5 = " + md5;
+    });
     return r != md5;
 }
 

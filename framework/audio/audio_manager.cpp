@@ -123,7 +123,7 @@ int AudioManager::play_sound(std::string_view path, bool loop) {
     if (n >= _context.SameSoundMaxPlayingCount) return -1;
     Audio* audio = try_create_audio(path, 1.f, loop, false);
     if (!audio) {
-        Logger::Log("AudioManager: not found audio [" + std::string(path) + "]");
+        Logger::Log("AudioManager: not found audio [{0}]", path);
         return -1;
     }
     audio->Source->Play();

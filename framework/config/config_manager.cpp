@@ -123,6 +123,7 @@ bool is_ignored(std::string_view table) {
 // A debug line of the engine's log, written whatever the logger's threshold. One is written per table
 // read, so the line is put together on the stack rather than in a new string each time.
 void log_table(std::string_view table) {
+    if (!engine::CurrentLogSink().Keeps(engine::LogSeverity::Info)) return;
     constexpr std::string_view kLead = "DeserializeConfigGroup: ";
     char line[160];
     if (table.size() > sizeof line - kLead.size()) {

@@ -28,16 +28,22 @@ engine::LogSeverity sink_severity(Logger::LogLevel severity) {
     }
 }
 
-void from_engine(engine::LogSeverity severity, std::string_view message) {
-    const Logger::LogLevel level = severity == engine::LogSeverity::Error     ? Logger::LogLevel::Error
-                                   : severity == engine::LogSeverity::Warning ? Logger::LogLevel::Warning
-                                                                              : Logger::LogLevel::Log;
-    Logger::Write(level, message, {});
+Logger::LogLevel level_of(engine::LogSeverity severity) {
+    return severity == engine::LogSeverity::Error     ? Logger::LogLevel::Error
+           : severity == engine::LogSeverity::Warning ? Logger::LogLevel::Warning
+                                                      : Logger::LogLevel::Log;
 }
+
+void from_engine(engine::LogSeverity severity, std::string_view message) {
+    Logger::Write(level_of(severity), message, {});
+}
+
+bool engine_message_enabled(engine::LogSeverity severity) { return Logger::IsEnabled(level_of(severity)); }
 }  // namespace
 
 void Logger::Write(LogLevel severity, std::string_view message, std::span<const platform::FormatArg> args) {
-    if (!IsEnabled(severity)) return;
+    // The sink's own level too: the time of day is not looked up for a line it drops.
+    if (!IsEnabled(severity) || !engine::CurrentLogSink().Keeps(sink_severity(severity))) return;
     std::string line = prefix(severity);
     line += platform::LocalTimeOfDay();
     line += ' ';
@@ -50,6 +56,6 @@ void Logger::Write(LogLevel severity, std::string_view message, std::span<const 
     engine::CurrentLogSink().Write(sink_severity(severity), line);
 }
 
-void Logger::RouteEngineMessages() { engine::SetMessageReporter(&from_engine); }
+void Logger::RouteEngineMessages() { engine::SetMessageReporter(&from_engine, &engine_message_enabled); }
 
 }  // namespace vexa

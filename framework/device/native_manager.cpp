@@ -106,7 +106,7 @@ void NativeManager::on_runtime_loaded() {
 
 void NativeManager::request_adid_callback(bool success, const std::string& id_or_error) {
     if (!success) {
-        Logger::Warning("NativeManager.request_adid_callback failed: " + id_or_error);
+        Logger::Warning("NativeManager.request_adid_callback failed: {0}", id_or_error);
         return;
     }
     _adid = id_or_error;
@@ -129,7 +129,10 @@ std::string NativeManager::GetDeviceID(std::string_view project_name) {
         }
         Logger::Warning("NativeManager.GetDeviceID: the device gives no identifier, a random one is kept");
     }
-    store.SetString(key, id);
+    // Kept without a sync of its own: a new install's first save follows within a second and makes it
+    // durable with its own sync, and the sign-in, which hands the id to the server, makes it durable
+    // first when it comes before (AccountManager). Until then a process that dies keeps it too.
+    store.SetStringSyncedLater(key, id);
     return id;
 }
 

@@ -37,7 +37,9 @@ public:
     static void on_runtime_loaded();
 
     // The install's device id under "{project_name}_DeviceID" in the device store: the first call of
-    // an install stores the engine's device identifier, and every later call answers that text.
+    // an install stores the engine's device identifier, and every later call answers that text. The
+    // first call's write is durable with the store's next synced write (KeyValueStore::Sync makes it
+    // so at once), so code that hands the id beyond the device syncs the store first.
     static std::string GetDeviceID(std::string_view project_name);
     // The same with the framework's project name.
     std::string GetDeviceID() const;

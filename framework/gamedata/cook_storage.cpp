@@ -567,6 +567,14 @@ void CookStorage::SetWeeklyRankActivityId(std::string value) {
     dirty(false);
 }
 
+void CookStorage::SetLastWeeklyRankActivityId(std::string value) {
+    std::optional<std::string> kept;
+    if (!value.empty()) kept = std::move(value);
+    if (_lastWeeklyRankActivityId == kept) return;
+    _lastWeeklyRankActivityId = std::move(kept);
+    dirty(false);
+}
+
 void CookStorage::SetSpecialPackConfigChooseId(std::int32_t value) {
     if (_specialPackConfigChooseId == value) return;
     _specialPackConfigChooseId = value;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/gamedata/cook_achivement_storage.h"
@@ -339,6 +340,11 @@ public:
     }
     const std::string& WeeklyRankActivityId() const { return _weeklyRankActivityId; }
     void SetWeeklyRankActivityId(std::string value);
+    // The tournament whose result `_lastWeeklyRank` holds while it waits to be taken; empty, as in a
+    // save from before it was kept, means the tournament of `_weeklyRankActivityId`. Empty is left out
+    // of the save, so that a save with no earlier tournament's result waiting reads as before.
+    std::string LastWeeklyRankActivityId() const { return _lastWeeklyRankActivityId.value_or(std::string()); }
+    void SetLastWeeklyRankActivityId(std::string value);
     std::int32_t SpecialPackConfigChooseId() const { return _specialPackConfigChooseId; }
     void SetSpecialPackConfigChooseId(std::int32_t value);
     std::int32_t FestivalPackConfigChooseId() const { return _festivalPackConfigChooseId; }
@@ -482,6 +488,7 @@ public:
         visit("_isPlayWeeklyRank", self._isPlayWeeklyRank);
         visit("_weeklyRankRewardClaimDictionary", self._weeklyRankRewardClaimDictionary);
         visit("_weeklyRankActivityId", self._weeklyRankActivityId);
+        visit("_lastWeeklyRankActivityId", self._lastWeeklyRankActivityId);
         visit("_specialPackConfigChooseId", self._specialPackConfigChooseId);
         visit("_festivalPackConfigChooseId", self._festivalPackConfigChooseId);
         visit("_christmasPackConfigChooseId", self._christmasPackConfigChooseId);
@@ -625,6 +632,7 @@ private:
     bool _isPlayWeeklyRank = false;
     StorageDictionary<std::string, bool> _weeklyRankRewardClaimDictionary;
     std::string _weeklyRankActivityId;
+    std::optional<std::string> _lastWeeklyRankActivityId;
     std::int32_t _specialPackConfigChooseId = 0;
     std::int32_t _festivalPackConfigChooseId = 0;
     std::int32_t _christmasPackConfigChooseId = 0;

@@ -31,45 +31,77 @@ std::optional<std::vector<LocalizeConfig>> read_rows(std::string_view json, std:
 }  // namespace
 
 namespace {
-using Rows = std::vector<LocalizeData::value_type>;
-
 // Rows without a key are skipped; the table keeps the later of two rows with one key.
-void put_row(Rows& rows, std::string key, std::optional<std::string> value) {
+void put_row(std::vector<LocalizeData::Row>& rows, std::string key, std::optional<std::string> value) {
     if (key.empty()) return;
     rows.emplace_back(std::move(key), std::move(value));
 }
 
-// Straight from the text into the table's rows, each row read into one reused record so that no list of
-// records is built and dropped; false, with nothing to keep, wherever the general reader decides.
-bool read_table_direct(std::string_view json, Rows& rows) {
+// A member of a row as the general reader takes it into a fresh record: null leaves it unset.
+bool read_text(engine::JsonDirectValue& member, std::optional<std::string_view>& text) {
+    if (member.GetKind() == engine::JsonDirectValue::Kind::Null) return member.ReadNull();
+    std::string_view read;
+    if (!member.ReadString(read)) return false;
+    text = read;
+    return true;
+}
+
+// One row as the general reader reads it into a fresh LocalizeConfig, its texts left where the reader
+// found them: each known member once, others checked and passed over.
+bool read_row_direct(engine::JsonDirectValue& row, std::optional<std::string_view>& key,
+                     std::optional<std::string_view>& value) {
+    static const engine::JsonMemberName kKey("Key");
+    static const engine::JsonMemberName kValue("Value");
+    if (!row.BeginObject()) return false;
+    bool has_key = false, has_value = false;
+    std::string_view name;
+    engine::JsonDirectValue member;
+    while (row.NextMember(name, member, has_key ? kValue : kKey)) {
+        if (name == kKey.View()) {
+            if (has_key || !read_text(member, key)) return false;
+            has_key = true;
+        } else if (name == kValue.View()) {
+            if (has_value || !read_text(member, value)) return false;
+            has_value = true;
+        } else if (!member.Skip()) {
+            return false;
+        }
+    }
+    return !row.Failed();
+}
+
+// Straight from the text into the table: no record per row, and the texts copied once, into the
+// table's own storage; nothing wherever the general reader decides.
+std::optional<LocalizeData> read_table_direct(std::string_view json) {
     engine::JsonDirectText text;
     engine::JsonDirectValue root;
-    if (!text.Begin(json, root) || !root.BeginArray()) return false;
+    if (!text.Begin(json, root) || !root.BeginArray()) return std::nullopt;
+    std::vector<LocalizeData::value_type> rows;
     // A row takes some sixty bytes of text or more: enough room for most tables without a regrowth.
     rows.reserve(json.size() / 64);
-    LocalizeConfig row;
     engine::JsonDirectValue element;
     while (root.NextElement(element)) {
-        row.Key.clear();
-        row.Value.reset();
-        if (!engine::ReadJsonDirect(element, row)) return false;
-        put_row(rows, std::move(row.Key), std::move(row.Value));
+        std::optional<std::string_view> key, value;
+        if (!read_row_direct(element, key, value)) return std::nullopt;
+        if (key && !key->empty()) rows.emplace_back(*key, value);
     }
-    return !root.Failed() && text.Finish();
+    if (root.Failed() || !text.Finish()) return std::nullopt;
+    // The texts still lie in the reader's copy of the text: the table takes its own before that goes.
+    return LocalizeData::FromViews(std::move(rows));
 }
 }  // namespace
 
 std::optional<LocalizeData> LocalizeConfig::ParseTable(std::string_view json, std::string* error) {
-    Rows rows;
-    if (read_table_direct(json, rows)) {
+    if (auto table = read_table_direct(json)) {
         if (error) error->clear();
-        return LocalizeData(std::move(rows));
+        return table;
     }
-    rows.clear();
     auto records = read_rows(json, error);
     if (!records) return std::nullopt;
+    std::vector<LocalizeData::Row> rows;
+    rows.reserve(records->size());
     for (LocalizeConfig& record : *records) put_row(rows, std::move(record.Key), std::move(record.Value));
-    return LocalizeData(std::move(rows));
+    return LocalizeData(rows);
 }
 
 }  // namespace vexa

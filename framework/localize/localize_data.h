@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,20 +12,25 @@ namespace vexa {
 
 // A language's texts by key. A table is made whole once and then only looked up, so it is one list
 // sorted by key: no node per row to allocate, and a look-up is a binary search over adjacent rows.
-// A null text is a row without a value.
+// Every key and text lies in one piece of storage that the table owns (and its copies share, as it
+// never changes), rather than in a string of its own each. A null text is a row without a value.
 class LocalizeData {
 public:
-    using key_type = std::string;
-    using mapped_type = std::optional<std::string>;
-    using value_type = std::pair<std::string, std::optional<std::string>>;
+    // A row as it is given.
+    using Row = std::pair<std::string, std::optional<std::string>>;
+    // A row as the table holds it: views of its storage, valid while the table (or a copy) lives.
+    using value_type = std::pair<std::string_view, std::optional<std::string_view>>;
+    using mapped_type = std::optional<std::string_view>;
     using const_iterator = std::vector<value_type>::const_iterator;
     using iterator = const_iterator;
     using size_type = std::size_t;
 
     LocalizeData() = default;
     // Rows in any order; of rows with the same key the last one given stands.
-    explicit LocalizeData(std::vector<value_type> rows);
-    LocalizeData(std::initializer_list<value_type> rows);
+    explicit LocalizeData(const std::vector<Row>& rows);
+    LocalizeData(std::initializer_list<Row> rows);
+    // The same from views of texts kept elsewhere, which the table copies.
+    static LocalizeData FromViews(std::vector<value_type> rows);
 
     const_iterator begin() const { return _rows.begin(); }
     const_iterator end() const { return _rows.end(); }
@@ -37,10 +43,14 @@ public:
     // The text of a key the table holds; std::out_of_range for any other, as a map's `at`.
     const mapped_type& at(std::string_view key) const;
 
-    bool operator==(const LocalizeData& other) const = default;
+    // By rows, whatever storage holds them.
+    bool operator==(const LocalizeData& other) const { return _rows == other._rows; }
 
 private:
-    std::vector<value_type> _rows;  // ascending by key, one row per key
+    void keep(std::vector<value_type> rows);
+
+    std::shared_ptr<const std::string> _texts;  // every key and text the rows view
+    std::vector<value_type> _rows;              // ascending by key, one row per key
 };
 
 }  // namespace vexa

@@ -122,7 +122,7 @@ void StorageManager::ClearStorage() {
 }
 
 void StorageManager::SetLocalStorageVersion(std::uint64_t version, bool immediately_save) {
-    Logger::Log("sync: LocalStorageVersion = " + std::to_string(version));
+    Logger::Log("sync: LocalStorageVersion = {0}", version);
     _local_storage_version = version;
     if (immediately_save) write_versions();
 }

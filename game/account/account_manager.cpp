@@ -5,6 +5,7 @@
 
 #include "build_settings/game_server.h"
 #include "engine/engine.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "framework/analytics/bi_manager.h"
 #include "framework/api/enum_extension.h"
@@ -233,6 +234,14 @@ void AccountManager::send_login(CLogin request, AccountOperationCallback login_c
     if (has_text(s.Gaid())) request.set_gps_adid(*s.Gaid());
     if (has_text(s.FirebaseInstanceID())) request.set_firebase_instance_id(*s.FirebaseInstanceID());
     clear_tokens();
+    // The server binds the player to the device id: a new install's id, written without a sync of its
+    // own (NativeManager::GetDeviceID), is durable before the request goes out, with the save of the
+    // tokens just cleared.
+    engine::KeyValueStore& store = GetEngine().GetKeyValueStore();
+    if (store.HasUnsyncedWrites()) {
+        if (vexa::StorageManager* storage = storage_manager()) storage->ForceSave();
+        store.Sync();  // nothing more once the save has synced it
+    }
 
     engine::Ref<AccountManager> self(this);
     auto callback = std::make_shared<AccountOperationCallback>(std::move(login_callback));

@@ -64,7 +64,10 @@ std::optional<std::string> with_sign_in(const std::string& json_text,
     return json->dump();
 }
 
-void engine_log(const std::string& text) { engine::CurrentLogSink().Write(engine::LogSeverity::Info, text); }
+template <class Make>
+void engine_log(Make&& make) {
+    engine::WriteLogLine(engine::LogSeverity::Info, make);
+}
 
 }  // namespace
 
@@ -103,9 +106,11 @@ void AccountManager::CheckSyncProfile() {
             }
             account->_in_profile_confliting = true;
             account->OnProfileConflitingCallback.Emit(reply.profile());
-            engine_log("sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
+            engine_log([&] {
+                return "sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
                        std::to_string(reply.profile().version()) +
-                       ", c2s.Profile.Version = " + std::to_string(sent));
+                       ", c2s.Profile.Version = " + std::to_string(sent);
+            });
             account->open_choose_profile_window(reply.profile());
         },
         [self](ErrorCode, const std::string&) {
@@ -177,8 +182,10 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
     // Asked before the unknown server version: an upload whose answer has not come back yet leaves Sync
     // at 0, and taking the server's copy then would take back this device's own older save.
     if (storage.SendSyncStorageVersion() == server_version) {
-        engine_log("sync: storage version equals last receive version, local memory send verison = " +
-                   std::to_string(storage.SendSyncStorageVersion()));
+        engine_log([&] {
+            return "sync: storage version equals last receive version, local memory send verison = " +
+                   std::to_string(storage.SendSyncStorageVersion());
+        });
         ResolveProfileConflict(profile, false, new_auth_data);
         return AccountProfileResult::Success;
     }
@@ -186,9 +193,11 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
         return ResolveProfileConflict(profile, true, new_auth_data) ? AccountProfileResult::Success
                                                                     : AccountProfileResult::Failed;
     if (auto_open_conflit_window) {
-        engine_log("sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
+        engine_log([&] {
+            return "sync: check sync profile, version, mismatch, LastReceivedServerProfile.version = " +
                    std::to_string(server_version) +
-                   ", _storage_manager.SyncStorageVersion = " + std::to_string(sync));
+                   ", _storage_manager.SyncStorageVersion = " + std::to_string(sync);
+        });
         open_choose_profile_window(profile);
     }
     return AccountProfileResult::Confliting;

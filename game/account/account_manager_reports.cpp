@@ -91,12 +91,14 @@ void AccountManager::CheckSyncPersonal() {
     request.set_star_count(cook ? not_negative(cook->StarCount()) : 0);
     request.set_max_level(cook ? not_negative(cook->MaxLevel()) : 0);
     request.set_avatar_frame_id(s.PlayerPortraitFrame());
-    engine_log(platform::Format("c.Country:{0} - c.Name:{1} - c.Platform:{2} ", request.country(),
+    engine::WriteLogLine(engine::LogSeverity::Info, [&] {
+        return platform::Format("c.Country:{0} - c.Name:{1} - c.Platform:{2} ", request.country(),
                                 request.name(), static_cast<int>(request.platform())) +
                platform::Format("- c.AvatarId:{0} - c.IapCount:{1} - c.IapTotal:{2} ", request.avatar_id(),
                                 request.iap_count(), request.iap_total()) +
                platform::Format("- c.StarCount:{0} - c.MaxLevel:{1} - c.AvatarFrameId:{2} - ",
-                                request.star_count(), request.max_level(), request.avatar_frame_id()));
+                                request.star_count(), request.max_level(), request.avatar_frame_id());
+    });
     client->Send<CUpdatePersona, SUpdatePersona>(
         request, [](const SUpdatePersona&) { engine_log("发送 CUpdatePersona 接口成功"); },
         [](ErrorCode code, const std::string& text) {

@@ -23,7 +23,7 @@ platform::FacebookSdk& FacebookManager::sdk() { return platform::CurrentFacebook
 
 engine::Task FacebookManager::on_init(vexa::ParamList /*param_list*/) {
     platform::FacebookSdk& facebook = sdk();
-    vexa::Logger::Log("FB AppId: " + facebook.AppId());
+    vexa::Logger::Log("FB AppId: {0}", facebook.AppId());
     if (facebook.IsInitialized()) {
         vexa::Logger::Log("FB Already Initialized");
         facebook.ActivateApp();
@@ -41,7 +41,7 @@ engine::Task FacebookManager::on_init(vexa::ParamList /*param_list*/) {
 
 void FacebookManager::on_init_complete() {
     const bool initialised = sdk().IsInitialized();
-    vexa::Logger::Log(std::string("FB IsInitialized: ") + (initialised ? "True" : "False"));
+    vexa::Logger::Log("FB IsInitialized: {0}", initialised ? "True" : "False");
     if (initialised)
         sdk().ActivateApp();
     else

@@ -30,7 +30,7 @@ void InviteFriendWindow::refresh_reward() {
         count->SetText(std::to_string(diamonds));
     if (auto* plus =
             find_component<engine::RichTextLabel>("Root/BottomGroup/InviteButtonDiamond/DiamondCount"))
-        plus->SetText("+" + std::to_string(diamonds));
+        plus->SetText(std::string("+").append(std::to_string(diamonds)));
     vexa::LocalizeManager* localize = _localize_manager();
     if (!localize) return;
     if (auto* reward = find_component<vexa::LocalizeTextLabel>("Root/MidImage/Text1")) {

@@ -101,7 +101,7 @@ bool WorldGuideManager::TryShowGuide(WorldGuideData data, bool ignoreFinished) {
         if (!data.target && catcher) data.target = catcher->Target();
         if (!data.callbackInside) {
             const std::string name = ToString(data.step);
-            data.callbackInside = [name] { vexa::Logger::Log("TryShowGuide GuideTouchAnywhere: " + name); };
+            data.callbackInside = [name] { vexa::Logger::Log("TryShowGuide GuideTouchAnywhere: {0}", name); };
         }
         data.hasCircle = false;
     }
@@ -113,7 +113,7 @@ bool WorldGuideManager::TryShowGuide(WorldGuideData data, bool ignoreFinished) {
         else
             catcher->Hide();
     }
-    vexa::Logger::Log("TryShowGuide Start guide step : " + ToString(data.step));
+    vexa::Logger::Log("TryShowGuide Start guide step : {0}", ToString(data.step));
 
     _current_step = data.step;
     _is_save = data.isSave;
@@ -222,7 +222,8 @@ void WorldGuideManager::on_tick(float dt) {
     vexa::Framework* framework = Framework();
     vexa::SceneManager* scenes = framework ? framework->SceneManager() : nullptr;
     if (scenes && scenes->IsChangingScene()) {
-        vexa::Logger::Log("WorldGuideManager: step " + ToString(_current_step) + " taken down for a scene change");
+        vexa::Logger::Log("WorldGuideManager: step {0} taken down for a scene change",
+                          ToString(_current_step));
         HideGuide();
         return;
     }
@@ -231,7 +232,7 @@ void WorldGuideManager::on_tick(float dt) {
     if (_tick_time < _max_wait_time) return;
     if (_is_save) SaveStep(_current_step);
     auto timeout = std::exchange(_timeout_callback, nullptr);
-    vexa::Logger::Log("WorldGuideManager: step " + ToString(_current_step) + " timed out");
+    vexa::Logger::Log("WorldGuideManager: step {0} timed out", ToString(_current_step));
     // Down first: the time-out callback may go on to the caller's next step.
     HideGuide();
     if (timeout) timeout();

@@ -183,6 +183,13 @@ bool LiveOpsServices::CheckWeeklyRankFinishState(LobbyNext next) {
     return _manager.Services().Get<WeeklyRankLobby>().CheckActivityFinishState(std::move(next));
 }
 
+int LiveOpsServices::PiggyBankRewardEnd() {
+    InnerActivity* bank = _manager.FindActivity(activity_names::kPiggyBank);
+    const InnerActivityData* run = bank && bank->IsOpen() ? bank->CurrentActivity() : nullptr;
+    const auto* row = run ? run->OriginConfig<vexa::PiggyBankActivityConfig>() : nullptr;
+    return row ? row->RewardEnd : LobbyActivityState::PiggyBankRewardEnd();
+}
+
 bool LiveOpsServices::IsBattlePassOpen() {
     InnerActivity* pass = _manager.FindActivity(activity_names::kBattlePass);
     return pass && pass->IsOpen();

@@ -26,10 +26,10 @@ struct ActivityEntryRow {
 };
 
 // What the lobby and the level windows ask of the live-ops engine, answered from the manager's
-// kinds; installed in the service registry while the manager runs. The answers that belong to single
-// kinds (the piggy bank, the buy-one-get-one offer) keep their defaults until those kinds are built;
-// the weekly tournament's level rewards and its finished result are handed on to the tournament's own
-// services.
+// kinds; installed in the service registry while the manager runs. The piggy bank's full mark comes
+// from its open run's row; the other answers that belong to single kinds (the piggy bank's progress
+// and flights, the buy-one-get-one offer) keep their defaults until those kinds are built; the weekly
+// tournament's level rewards and its finished result are handed on to the tournament's own services.
 class LiveOpsServices : public LobbyActivities, public LevelActivities, public LobbyActivityState {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
@@ -71,6 +71,8 @@ public:
     bool Exists(const std::string& activity_name) override;
     bool IsOpen(const std::string& activity_name) override;
     bool CheckWeeklyRankFinishState(LobbyNext next) override;
+    // The open piggy bank run's `RewardEnd`; the default's unreachable mark while no run with a row is open.
+    int PiggyBankRewardEnd() override;
 
 private:
     InnerActivity* find(const std::string& activity_name) const;

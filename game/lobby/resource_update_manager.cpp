@@ -162,7 +162,7 @@ void ResourceUpdateManager::UpdateRestaurantResource(ZarnRestaurant& restaurant)
                 bundles_to_fetch(data, restaurant.AllAssetBundle());
             log("mapconfig: UpdateRestaurantResource, 1");
             for (const vexa::AssetBundleInfo& info : list)
-                log("mapconfig: after filter update: " + info.Name + " ");
+                log("mapconfig: after filter update: {0} ", info.Name);
             DownloadAssetBundleList(list, reports.progress, reports.success, reports.fail);
         },
         reports.fail);

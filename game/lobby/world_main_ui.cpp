@@ -12,6 +12,7 @@
 #include "framework/gamedata/common_storage.h"
 #include "framework/save/storage_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "game/lobby/level_choose_ui.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/reminder_button_ui.h"
 #include "game/lobby/top_ui.h"
@@ -22,11 +23,10 @@
 #include "game/model/services/lobby_services.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_world.h"
-#include "game/lobby/level_choose_ui.h"
-#include "game/model/zarn_level.h"
 #include "game/rewards/claim_reward_window.h"
 #include "platform/clock.h"
 
@@ -77,17 +77,22 @@ void WorldMainUI::on_create() {
     if (engine::Object* menu = _integration_rt.Get()) menu->SetActive(false);
 
     if (vexa::UIManager* ui = GetUIManager()) {
-        vexa::StorageManager* storage = vexa::Framework::Instance() ? vexa::Framework::Instance()->StorageManager() : nullptr;
+        vexa::StorageManager* storage =
+            vexa::Framework::Instance() ? vexa::Framework::Instance()->StorageManager() : nullptr;
         auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr;
-        if (auto* portrait = find_component<engine::Image>(std::string(kMenu) + "/PlayerInfo/Icon/mask/portrait", nullptr, false);
+        if (auto* portrait = find_component<engine::Image>(
+                std::string(kMenu) + "/PlayerInfo/Icon/mask/portrait", nullptr, false);
             portrait && common)
             portrait->SetSprite(ui->GetPortrait(common->PlayerPortrait()));
     }
 
     _activity_root_rt = engine::Ref<engine::Object>(GetObject().Find("__ContentFitterGroup"));
-    _activity_left = engine::Ref<engine::Object>(GetObject().Find(std::string(kLeftGroup) + "/__ActivitiesScrollView/Viewport/Content"));
-    _activity_right = engine::Ref<engine::Object>(GetObject().Find(std::string(kRightGroup) + "/__ScrollView/Viewport/Content"));
-    for (const auto& [group, view] : {std::pair{kLeftGroup, "/__ActivitiesScrollView"}, std::pair{kRightGroup, "/__ScrollView"}}) {
+    _activity_left = engine::Ref<engine::Object>(
+        GetObject().Find(std::string(kLeftGroup) + "/__ActivitiesScrollView/Viewport/Content"));
+    _activity_right = engine::Ref<engine::Object>(
+        GetObject().Find(std::string(kRightGroup) + "/__ScrollView/Viewport/Content"));
+    for (const auto& [group, view] :
+         {std::pair{kLeftGroup, "/__ActivitiesScrollView"}, std::pair{kRightGroup, "/__ScrollView"}}) {
         auto* scroll = find_component<engine::ScrollRect>(std::string(group) + view, nullptr, false);
         engine::Object* up = GetObject().Find(std::string(group) + "/up");
         engine::Object* down = GetObject().Find(std::string(group) + "/down");
@@ -95,7 +100,8 @@ void WorldMainUI::on_create() {
         const engine::Ref<engine::Object> up_ref(up), down_ref(down);
         const engine::Ref<engine::ScrollRect> scroll_ref(scroll);
         scroll->OnValueChanged().Connect([this, scroll_ref, up_ref, down_ref](engine::Vector2) {
-            if (scroll_ref && up_ref && down_ref) on_scroll_changed(*scroll_ref.Get(), *up_ref.Get(), *down_ref.Get());
+            if (scroll_ref && up_ref && down_ref)
+                on_scroll_changed(*scroll_ref.Get(), *up_ref.Get(), *down_ref.Get());
         });
     }
 
@@ -103,10 +109,12 @@ void WorldMainUI::on_create() {
     if (engine::Object* debug = GetObject().Find("DebugButton")) {
         _debug_button = engine::Ref<engine::Object>(debug);
         debug->SetActive(false);
-        register_button("DebugButton", [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Debug); },
-                        false);
+        register_button(
+            "DebugButton", [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Debug); },
+            false);
     }
-    _top_ui = engine::Ref<TopUI>(create_ui<TopUI>(std::string(TopUI::DefaultPrefabPath), GetObject().Find("Top")));
+    _top_ui =
+        engine::Ref<TopUI>(create_ui<TopUI>(std::string(TopUI::DefaultPrefabPath), GetObject().Find("Top")));
 
     // Visibility decided once, at creation.
     LobbyHudFeatures& features = Services().Get<LobbyHudFeatures>();
@@ -117,7 +125,8 @@ void WorldMainUI::on_create() {
     }
     const bool tasks = features.IsUnlocked(LobbyFeature::DailyTask);
     if (engine::Object* task = GetObject().Find("TaskButton")) task->SetActive(tasks && !isPad);
-    if (engine::Object* task = GetObject().Find(std::string(kFixedContent) + "TaskButton")) task->SetActive(tasks && isPad);
+    if (engine::Object* task = GetObject().Find(std::string(kFixedContent) + "TaskButton"))
+        task->SetActive(tasks && isPad);
     if (engine::Object* achievement = GetObject().Find(std::string(kMenu) + "/Achievement"))
         achievement->SetActive(features.IsUnlocked(LobbyFeature::Achievement));
     if (engine::Object* shop = GetObject().Find("__ShopRoot/ShopButton"))
@@ -128,13 +137,16 @@ void WorldMainUI::on_create() {
     check_rewarded_video();
     if (GameEventManager* hub = Services().Find<GameEventManager>()) {
         _hub = engine::Ref<GameEventManager>(hub);
-        _activity_opened_id = hub->OnActivityOpened.Connect([this](InnerActivity*) { refresh_activity_columns(); });
+        _activity_opened_id =
+            hub->OnActivityOpened.Connect([this](InnerActivity*) { refresh_activity_columns(); });
     }
     if (vexa::Framework* framework = vexa::Framework::Instance())
         if (vexa::NativeManager* native = framework->NativeManager()) {
             _native = engine::Ref<vexa::NativeManager>(native);
             _screen_changed_id = native->OnScreenChanged.Connect(
-                [this](vexa::DeviceOrientation orientation, const engine::SafeArea& area) { on_screen_changed(orientation, area); });
+                [this](vexa::DeviceOrientation orientation, const engine::SafeArea& area) {
+                    on_screen_changed(orientation, area);
+                });
         }
     on_screen_changed(vexa::NativeManager::CurrentDeviceOrientation(screen), screen.safe_area);
 }
@@ -164,7 +176,7 @@ void WorldMainUI::bind_buttons() {
         b->Init(opener(LobbyFeature::CoinSpin), reminder(LobbyFeature::CoinSpin), "Reminder");
     if (ReminderButtonUI* b = make(std::string(kFixedContent) + "TileMatchButton"))
         b->Init(opener(LobbyFeature::TileMatch), nullptr, "Reminder");
-    for (const std::string path : {std::string("TaskButton"), std::string(kFixedContent) + "TaskButton"})
+    for (const std::string& path : {std::string("TaskButton"), std::string(kFixedContent) + "TaskButton"})
         if (ReminderButtonUI* b = make(path))
             b->Init(opener(LobbyFeature::DailyTask), reminder(LobbyFeature::DailyTask), "TaskReminder");
     if (ReminderButtonUI* b = make("__ShopRoot/ShopButton")) {
@@ -176,7 +188,8 @@ void WorldMainUI::bind_buttons() {
                 [this] {
                     if (Services().Get<LobbyHudFeatures>().HasReminder(LobbyFeature::DailyBonus)) return true;
                     for (const char* entry : {"Set", "Mail", "Achievement"}) {
-                        const engine::Object* dot = GetObject().Find(std::string(kMenu) + "/" + entry + "/reminder");
+                        const engine::Object* dot =
+                            GetObject().Find(std::string(kMenu) + "/" + entry + "/reminder");
                         if (dot && dot->ActiveSelf()) return true;
                     }
                     return false;
@@ -189,8 +202,10 @@ void WorldMainUI::bind_buttons() {
         return [this, feature] { open_from_menu(static_cast<int>(feature)); };
     };
     const std::string menu = std::string(kMenu) + "/";
-    if (ReminderButtonUI* b = make(menu + "PlayerInfo")) b->Init(from_menu(LobbyFeature::PlayerInfo), nullptr, "reminder");
-    if (ReminderButtonUI* b = make(menu + "StarRank")) b->Init(from_menu(LobbyFeature::StarRank), nullptr, "reminder");
+    if (ReminderButtonUI* b = make(menu + "PlayerInfo"))
+        b->Init(from_menu(LobbyFeature::PlayerInfo), nullptr, "reminder");
+    if (ReminderButtonUI* b = make(menu + "StarRank"))
+        b->Init(from_menu(LobbyFeature::StarRank), nullptr, "reminder");
     if (ReminderButtonUI* b = make(menu + "DailyBonus"))
         b->Init(from_menu(LobbyFeature::DailyBonus), reminder(LobbyFeature::DailyBonus), "reminder");
     if (ReminderButtonUI* b = make(menu + "Set"))
@@ -200,7 +215,8 @@ void WorldMainUI::bind_buttons() {
                 Services().Get<SettingsWindowService>().Open();
             },
             nullptr, "reminder");
-    if (ReminderButtonUI* b = make(menu + "Mail")) b->Init(from_menu(LobbyFeature::Mail), reminder(LobbyFeature::Mail), "reminder");
+    if (ReminderButtonUI* b = make(menu + "Mail"))
+        b->Init(from_menu(LobbyFeature::Mail), reminder(LobbyFeature::Mail), "reminder");
     if (ReminderButtonUI* b = make(menu + "Achievement"))
         b->Init(from_menu(LobbyFeature::Achievement), reminder(LobbyFeature::Achievement), "reminder");
 }
@@ -224,7 +240,8 @@ void WorldMainUI::bind_membership() {
             engine::Object* button = GetObject().Find(path);
             if (!button) continue;
             button->SetActive((i == 1) == even_day);
-            register_button(path, [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Membership); });
+            register_button(
+                path, [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Membership); });
         }
     }
 }
@@ -234,7 +251,8 @@ void WorldMainUI::toggle_menu() {
     if (!menu) return;
     menu->SetActive(!menu->ActiveSelf());
     if (auto* picture = find_component<engine::Image>("IntegrationButton/Button", nullptr, false))
-        picture->SetSprite(find_sprite("UIGameAtlas", menu->ActiveSelf() ? "button_menu_close" : "button_menu", false));
+        picture->SetSprite(
+            find_sprite("UIGameAtlas", menu->ActiveSelf() ? "button_menu_close" : "button_menu", false));
 }
 
 void WorldMainUI::open_from_menu(int feature) {
@@ -259,7 +277,7 @@ void WorldMainUI::open_from_menu(int feature) {
 
 void WorldMainUI::OnStoreClicked() {
     Services().Get<StoreService>().OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary,
-                                                  StoreFocusType::None);
+                                                   StoreFocusType::None);
 }
 
 void WorldMainUI::OnPlayClicked() {
@@ -316,7 +334,8 @@ void WorldMainUI::Update() {
 void WorldMainUI::check_rewarded_video() {
     engine::Object* button = _rewarded_video_button.Get();
     if (!button || button->ActiveSelf()) return;
-    if (Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::MainScene)) button->SetActive(true);
+    if (Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::MainScene))
+        button->SetActive(true);
 }
 
 void WorldMainUI::on_rewarded_video_clicked() {
@@ -326,13 +345,14 @@ void WorldMainUI::on_rewarded_video_clicked() {
         ZarnManager* zarn = hud ? hud->Services().Find<ZarnManager>() : nullptr;
         if (!zarn || !zarn->Currency() || !zarn->GameConfigGroup()) return;
         const vexa::GameConfigGroup& tables = *zarn->GameConfigGroup();
-        const std::vector<RewardData> rewards =
-            RewardData::CreateList({kRewardedVideoRewardId}, {kRewardedVideoRewardCount},
-                                   tables.RewardsConfigList ? *tables.RewardsConfigList : std::vector<vexa::RewardsConfig>{},
-                                   /*willDouble=*/false);
+        const std::vector<RewardData> rewards = RewardData::CreateList(
+            {kRewardedVideoRewardId}, {kRewardedVideoRewardCount},
+            tables.RewardsConfigList ? *tables.RewardsConfigList : std::vector<vexa::RewardsConfig>{},
+            /*willDouble=*/false);
         if (rewards.empty() || !rewards.front().Config) return;
         const RewardData& reward = rewards.front();
-        zarn->Currency()->AddReward(reward, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, "MainScene"), GetWay::Free);
+        zarn->Currency()->AddReward(
+            reward, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, "MainScene"), GetWay::Free);
         if (vexa::UIManager* ui = hud->GetUIManager())
             if (ClaimRewardWindow* window = ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common))
                 window->Init(reward, nullptr);

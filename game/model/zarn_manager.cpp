@@ -208,7 +208,7 @@ void ZarnManager::RefreshStorage() {
                 for (ZarnSublevel* sublevel : level->SublevelList())
                     if (sublevel->State() == SublevelState::Completed) ++star_count;
     if (_storage) _storage->SetStarCount(star_count);
-    vexa::Logger::Log("starCount:" + std::to_string(star_count));
+    vexa::Logger::Log("starCount:{0}", star_count);
 
     if (_current_world_id > 100) return;  // an event world stays as it is
     int w = 1;
@@ -294,7 +294,7 @@ void ZarnManager::EnterGame() {
     const std::string country = region();
     const bool consent_region = IsConsentRegion(country);
     const bool agreed = _storage && _storage->PrivacyAgreed();
-    vexa::Logger::Log("gdpr: entergame 4, country = " + country);
+    vexa::Logger::Log("gdpr: entergame 4, country = {0}", country);
     vexa::Logger::Log("gdpr: entergame IsGDPR country is: {0}", consent_region);
     vexa::Logger::Log("gdpr: entergame agreed: {0}", agreed);
     if (consent_region && !agreed) {

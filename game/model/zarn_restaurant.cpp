@@ -34,7 +34,7 @@ namespace {
 // The restaurant's trace lines go to the engine's debug log, beside the framework's own lines.
 template <class... Args>
 void trace(std::string_view format, const Args&... args) {
-    engine::CurrentLogSink().Write(engine::LogSeverity::Info, platform::Format(format, args...));
+    engine::WriteLogLine(engine::LogSeverity::Info, [&] { return platform::Format(format, args...); });
 }
 
 std::string trim(const std::string& text) {

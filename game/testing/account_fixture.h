@@ -125,10 +125,9 @@ public:
     // takes in real time must not move the game's clock, or a toast fades, a period comes round or a
     // window's time runs out on a loaded machine and not on a quiet one.
     bool Settle(const std::function<bool()>& done, float dt = 1.f / 60.f) {
-        return platform::testing::PollUntil(done, [&] {
-            RunFrames(1, ExchangeUnderWay() ? 0.f : dt);
-            http->Wait(2);
-        });
+        return platform::testing::FramesUntil(
+            done, [&] { return ExchangeUnderWay(); }, [&](float frame_dt) { RunFrames(1, frame_dt); },
+            [&] { http->Wait(2); }, dt);
     }
     bool ExchangeUnderWay() const { return api && api->ExchangesInFlight() > 0; }
     // Until no exchange is under way; a few frames more show that none follows.

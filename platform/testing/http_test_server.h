@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -97,6 +99,41 @@ private:
     std::atomic<int> _max_active_gets{0};
     std::atomic<bool> _stalled{false};
     std::atomic<bool> _stopping{false};
+};
+
+// A GET the server holds back until the test's wait has looked `looks` times since the server began
+// it: an answer as late as the test likes, counted in looks rather than in time, so whatever the
+// machine's speed. It notes the game time (`game_time`) at the first look and at the release.
+class HeldGet {
+public:
+    HeldGet(TestResourceServer& server, std::string path, int looks, std::function<double()> game_time)
+        : _server(server), _path(std::move(path)), _looks(looks), _game_time(std::move(game_time)) {
+        _server.Hold(_path);
+    }
+    ~HeldGet() { _server.Release(_path); }
+    HeldGet(const HeldGet&) = delete;
+    HeldGet& operator=(const HeldGet&) = delete;
+
+    // One look, from the wait's check.
+    void Look() {
+        if (_released_at || _server.Count("GET", _path) == 0) return;
+        if (!_held_from) _held_from = _game_time();
+        if (++_looked < _looks) return;
+        _released_at = _game_time();
+        _server.Release(_path);
+    }
+    bool Released() const { return _released_at.has_value(); }
+    double HeldFrom() const { return _held_from.value_or(-1.); }
+    double ReleasedAt() const { return _released_at.value_or(-1.); }
+
+private:
+    TestResourceServer& _server;
+    std::string _path;
+    int _looks;
+    std::function<double()> _game_time;
+    int _looked = 0;
+    std::optional<double> _held_from;
+    std::optional<double> _released_at;
 };
 
 // A local port with nothing listening on it, for "server unreachable" cases.

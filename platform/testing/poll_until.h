@@ -18,4 +18,14 @@ bool PollUntil(const std::function<bool()>& done, const std::function<void()>& s
 // A step for waits that have nothing to poll: a millisecond's pause for the other threads.
 void PauseBriefly();
 
+// Game frames until `done`, within the same deadline: `frame(dt)` runs one frame of `dt` game time,
+// or of none while `on_its_way()` holds (an answer or a download the game waits for), and
+// `let_network_move()` gives the network a moment between frames. So the game's clock moves only in
+// frames where nothing is on its way, and how many of those there are follows from the game alone:
+// how long a server or a download takes in real time never lets a toast fade, a period come round or
+// a window's time run out.
+bool FramesUntil(const std::function<bool()>& done, const std::function<bool()>& on_its_way,
+                 const std::function<void(float dt)>& frame, const std::function<void()>& let_network_move,
+                 float dt = 1.f / 60.f, std::chrono::milliseconds limit = kRealWaitLimit);
+
 }  // namespace platform::testing

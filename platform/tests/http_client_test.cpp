@@ -343,7 +343,9 @@ TEST_F(HttpClientTest, TheTransportIsLoadedByTheFirstRequestNotAtLaunch) {
         CurlHttpClient idle;
         idle.Poll();
         EXPECT_EQ(idle.ActiveCount(), 0);
-        if (!loaded_before) EXPECT_FALSE(CurlIsLoaded());
+        if (!loaded_before) {
+            EXPECT_FALSE(CurlIsLoaded());
+        }
     }
     Record record;
     auto request = client->Send({.url = Url("/a.txt"), .connect_timeout_ms = 5000, .timeout_ms = 10000},

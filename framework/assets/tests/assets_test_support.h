@@ -17,8 +17,8 @@
 #include "platform/hash.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
-#include "platform/testing/trusted_resource_server.h"
 #include "platform/testing/poll_until.h"
+#include "platform/testing/trusted_resource_server.h"
 
 namespace vexa::testing {
 
@@ -141,12 +141,12 @@ protected:
     std::string Url(const std::string& path) const { return network.server->BaseUrl() + path; }
     void Serve(const std::string& path, const std::string& bytes) { Write(temp / ("server" + path), bytes); }
 
-    // Runs frames until `done`, letting the network work between them.
+    // Runs frames until `done`, letting the network work between them; frames take no game time
+    // while a request is on its way, so how long the server takes never moves the game's clock.
     bool RunUntilReal(const std::function<bool()>& done) {
-        return platform::testing::PollUntil(done, [&] {
-            engine.RunFrame(1.f / 60.f);
-            network.client->Wait(2);
-        });
+        return platform::testing::FramesUntil(
+            done, [&] { return network.client->ActiveCount() > 0; }, [&](float dt) { engine.RunFrame(dt); },
+            [&] { network.client->Wait(2); });
     }
 
     platform::testing::TrustedResourceServer network{temp / "server", temp / "ca.pem"};

@@ -156,6 +156,22 @@ TEST_F(DownloadManagerTest, AnUnreachableServerIsRetriedThenReported) {
     EXPECT_FALSE(engine::files::Exists(data->SavePath));
 }
 
+// The server sends the file only after the test has looked many times: the waits of these tests
+// take no game time while the file is on its way, whatever the server's speed.
+TEST_F(DownloadManagerTest, AFileTheServerHoldsBackTakesNoGameTime) {
+    platform::testing::HeldGet held(*network.server, "/Android/1_0_0/world9.ab", 40,
+                                    [&] { return engine.Time().time; });
+    Outcome outcome;
+    Start("world9.ab", pattern(5000, 'k'), outcome);
+    ASSERT_TRUE(RunUntilReal([&] {
+        held.Look();
+        return outcome.calls > 0;
+    }));
+    EXPECT_EQ(outcome.result, DownloadResult::Success);
+    ASSERT_TRUE(held.Released()) << "the file was held back";
+    EXPECT_EQ(held.ReleasedAt(), held.HeldFrom()) << "the game's clock moved while the server held the file";
+}
+
 TEST_F(DownloadManagerTest, AtMostFourRunWhileTheOthersWait) {
     std::vector<Outcome> outcomes(6);
     std::vector<std::shared_ptr<DownloadData>> data;

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "engine/log.h"
 #include "framework/core/vexa_behaviour.h"
 #include "framework/testing/headless_test.h"
+#include "platform/clock.h"
 
 namespace vexa::testing {
 namespace {
@@ -94,6 +101,93 @@ TEST_F(LoggerTest, EngineMessagesBecomeLoggerLines) {
     const auto got = lines();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].starts_with("[E]> 23:13:20.123 Task: an exception ended the task: step failed"));
+}
+
+// A clock that counts how often the time is read: a line's time of day is looked up only for a line
+// that is written.
+class CountingClock final : public platform::Clock {
+public:
+    std::uint64_t UtcNowMs() const override {
+        ++reads;
+        return 1'700'000'000'123ull;
+    }
+    std::int64_t LocalOffsetMs(std::uint64_t) const override { return 3'600'000; }
+    mutable int reads = 0;
+};
+
+// The program's log level holds for the logger, the engine's messages and the lines written to the
+// sink directly: at each level, a line that is dropped is never built (nor its time read), and a kept
+// line reads as it always has.
+TEST_F(LoggerTest, AtEachLevelOnlyTheKeptLinesAreBuilt) {
+    struct Case {
+        Logger::LogLevel level;
+        std::optional<engine::LogSeverity> lowest;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {Logger::LogLevel::None, std::nullopt, {}},
+        {Logger::LogLevel::Error,
+         engine::LogSeverity::Error,
+         {"[E]> 23:13:20.123 3 left", "[E]> 23:13:20.123 engine error", "sink error"}},
+        {Logger::LogLevel::Warning,
+         engine::LogSeverity::Warning,
+         {"[W]> 23:13:20.123 warn 2", "[E]> 23:13:20.123 3 left", "[W]> 23:13:20.123 engine warning",
+          "[E]> 23:13:20.123 engine error", "sink warning", "sink error"}},
+        {Logger::LogLevel::Log,
+         engine::LogSeverity::Info,
+         {"[I]> 23:13:20.123 info 1", "[W]> 23:13:20.123 warn 2", "[E]> 23:13:20.123 3 left",
+          "[I]> 23:13:20.123 engine info", "[W]> 23:13:20.123 engine warning",
+          "[E]> 23:13:20.123 engine error", "sink info", "sink warning", "sink error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        log.Clear();
+        CountingClock counting;
+        platform::SetCurrentClock(&counting);
+        engine::SeverityFilterLogSink filter(log, c.lowest);
+        engine::SetLogSink(&filter);
+        Logger::SetLevel(c.level);
+        int built = 0;
+        auto text = [&](const char* made) {
+            ++built;
+            return std::string(made);
+        };
+        Logger::Log("info {0}", 1);
+        Logger::Warning("warn {0}", 2);
+        Logger::Error("{0} left", 3);
+        const int logger_lines = static_cast<int>(log.Lines().size());
+        engine::ReportMessageOf(engine::LogSeverity::Info, [&] { return text("engine info"); });
+        engine::ReportMessageOf(engine::LogSeverity::Warning, [&] { return text("engine warning"); });
+        engine::ReportMessageOf(engine::LogSeverity::Error, [&] { return text("engine error"); });
+        engine::WriteLogLine(engine::LogSeverity::Info, [&] { return text("sink info"); });
+        engine::WriteLogLine(engine::LogSeverity::Warning, [&] { return text("sink warning"); });
+        engine::WriteLogLine(engine::LogSeverity::Error, [&] { return text("sink error"); });
+        engine::SetLogSink(&log);
+        platform::SetCurrentClock(&clock);
+        EXPECT_EQ(lines(), c.written);
+        EXPECT_EQ(built, static_cast<int>(c.written.size()) - logger_lines);
+        // One reading for each line of the logger's written, the engine's messages included.
+        const int timed = static_cast<int>(std::count_if(
+            c.written.begin(), c.written.end(), [](const std::string& line) { return line[0] == '['; }));
+        EXPECT_EQ(counting.reads, timed);
+    }
+}
+
+// A sink that drops what the logger's threshold lets through (a filter stricter than the level) is
+// asked first: the line is not put together.
+TEST_F(LoggerTest, ASinkDroppingALineSparesItsFormatting) {
+    CountingClock counting;
+    platform::SetCurrentClock(&counting);
+    engine::SeverityFilterLogSink filter(log, engine::LogSeverity::Error);
+    engine::SetLogSink(&filter);
+    Logger::SetLevel(Logger::LogLevel::Log);
+    Logger::Log("ready {0}", 1);
+    Logger::Warning("late");
+    Logger::Error("failed");
+    engine::SetLogSink(&log);
+    platform::SetCurrentClock(&clock);
+    EXPECT_EQ(lines(), std::vector<std::string>{"[E]> 23:13:20.123 failed"});
+    EXPECT_EQ(counting.reads, 1);
 }
 
 }  // namespace

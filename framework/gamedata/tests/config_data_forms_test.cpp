@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/json_fields.h"
 #include "framework/config/config_conversions.h"
 #include "framework/config/config_value_types.h"
 #include "framework/gamedata/mapconfig_config_group.h"
@@ -55,6 +57,47 @@ TEST(LocalizeConfigTest, MalformedFilesGiveNothingWithTheReason) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_TRUE(LocalizeConfig::ParseTable("[]"));
+}
+
+// The table the general reader makes of a language file: its rows as records, then as the table's rows.
+std::optional<LocalizeData> general_table(const std::string& text) {
+    std::vector<LocalizeConfig> records;
+    if (!engine::FromJsonText(text, records)) return std::nullopt;
+    std::vector<LocalizeData::Row> rows;
+    for (LocalizeConfig& record : records)
+        if (!record.Key.empty()) rows.emplace_back(std::move(record.Key), std::move(record.Value));
+    return LocalizeData(rows);
+}
+
+// Whatever form the rows take, the table read straight from the text is the general reader's, row for
+// row, and a text the general reader refuses is refused.
+TEST(LocalizeConfigTest, ReadsEveryRowFormAsTheGeneralReaderDoes) {
+    const std::string cases[] = {
+        R"([{"Key": "UI_a", "Value": "x"}, {"Key": "UI_b", "Value": "y"}])",
+        R"([{"Value": "value first", "Key": "UI_a"}])",
+        R"([{"Key": null, "Value": "no key"}, {"Key": "UI_a", "Value": null}, {}])",
+        R"([{"Key": "UI_\u0061\n", "Value": "line\nbreak \"quoted\" \u00e9\ud83d\ude00"}])",
+        R"([{"K\u0065y": "UI_escaped_name", "Value": "found by its unescaped name"}])",
+        R"([{"Key": "UI_a", "Extra": {"deep": [1, 2.5, {"x": null}], "s": "t"}, "Value": "x", "More": [true]}])",
+        R"([{"Key": "UI_a", "Key": "UI_b", "Value": "a name met twice"}])",
+        R"([{"Key": "UI_a", "Value": "x", "Value": "y"}])",
+        R"([{"Key": "UI_a", "Value": "x", "Extra": 1e-400}])",
+        R"([{"Key": "UI_a", "Value": "x"}, {"Key": "UI_a", "Value": "the later row"}])",
+        R"([{"Key": "UI_a", "Value": 5}])",
+        R"([{"Key": ["UI_a"], "Value": "x"}])",
+        R"([{"Key": "UI_a", "Value": "x"}, 7])",
+        R"([{"Key": "UI_a", "Value": "x"}] trailing)",
+        R"([{"Key": "UI_a", "Value": "x"})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const std::optional<LocalizeData> general = general_table(text);
+        const std::optional<LocalizeData> read = LocalizeConfig::ParseTable(text);
+        ASSERT_EQ(read.has_value(), general.has_value());
+        if (read) {
+            EXPECT_EQ(*read, *general);
+        }
+    }
 }
 
 TEST(ConfigConversionsTest, OneEntryOfALooseTableReadsAsTypedRows) {

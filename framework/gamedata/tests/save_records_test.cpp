@@ -144,7 +144,7 @@ void ExpectEveryFieldRoundTrips(std::size_t field_count) {
 
 TEST(SaveRecords, EveryFieldIsLoadedAndWrittenBackUnchanged) {
     ExpectEveryFieldRoundTrips<CommonStorage>(47);
-    ExpectEveryFieldRoundTrips<CookStorage>(136);
+    ExpectEveryFieldRoundTrips<CookStorage>(137);
 }
 
 TEST(SaveRecords, MissingOrNullMembersKeepTheirDefaults) {

@@ -42,12 +42,9 @@ constexpr int kLastMagicBoost = 106;
 const std::vector<std::string> kLanguages = {"cn", "en", "de", "fr", "jp", "kr", "hk"};
 // Keys that the program itself asks for (windows and loading screens), beside those the tables name.
 const std::vector<std::string> kKeysOfTheProgram = {
-    "UI_button_confirm",        "UI_button_cancel",
-    "UI_loading_progress_text", "UI_common_text_LevelLabel",
-    "UI_settings_language",     "UI_check_download_resources_tip",
-    "UI_Weekly_rank_Open",      "UI_Weekly_rank_Go",
-    "UI_Login_expired",         "Login",
-    "UI_Found_profile",
+    "UI_button_confirm", "UI_button_cancel", "UI_loading_progress_text", "UI_common_text_LevelLabel",
+    "UI_settings_language", "UI_check_download_resources_tip", "UI_Weekly_rank_Open", "UI_Weekly_rank_Go",
+    "UI_Login_expired", "Login", "UI_Found_profile",
     // the account windows
     "UI_Login_fail", "UI_bind_fb_fail_authen_error_text", "UI_bind_Apple_fail_authen_error_text",
     "UI_delete_account_tip", "UI_social_invite_reward_msg", "UI_social_invite_howto_msg",
@@ -367,7 +364,8 @@ TEST_F(ShippedDataRulesTest, LookupTablesAreOrderedAndComplete) {
         const HourlybonusConfig& h = (*game->HourlybonusConfigList)[i];
         const std::string where = RowName("Hourlybonus", i, h);
         EXPECT_GT(h.RefreshInterval, 0) << where << ", RefreshInterval";
-        EXPECT_LE(h.RefreshInterval * 60.0, edge) << where << ", RefreshInterval: longer than every price band";
+        EXPECT_LE(h.RefreshInterval * 60.0, edge)
+            << where << ", RefreshInterval: longer than every price band";
         EXPECT_GT(h.ProduceCount, 0) << where << ", ProduceCount";
         EXPECT_GE(h.SmallMagicFoodMaxCount, h.ProduceCount) << where << ", SmallMagicFoodMaxCount";
     }
@@ -414,11 +412,12 @@ TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
         const std::string where = RowName("Rounds", i, r);
         EXPECT_TRUE(round_ids.insert(r.Id).second) << where << ", Id: twice";
         // Unlocking moves the highest unlocked round id on, so a world's rounds rise in table order.
-        if (auto before = last_round_of_world.find(r.WorldId); before != last_round_of_world.end())
+        if (auto before = last_round_of_world.find(r.WorldId); before != last_round_of_world.end()) {
             EXPECT_GT(r.Id, before->second) << where << ", Id: not above the world's round before";
-        else if (r.WorldId == 1)
+        } else if (r.WorldId == 1) {
             // A new save's highest unlocked round is 0: the game's first round must be open with it.
             EXPECT_EQ(r.Id, 0) << where << ", Id: the first round of the game is not open for a new player";
+        }
         last_round_of_world[r.WorldId] = r.Id;
         auto placed = map_world.find(r.MapId);
         ASSERT_NE(placed, map_world.end()) << where << ", MapId: map " << r.MapId << " is not in world.json";
@@ -684,7 +683,7 @@ TEST_F(ShippedDataRulesTest, EveryCustomerCharacterHasEveryAction) {
 }
 
 // Counts the value slots of a text: "%s", "%S" and the full-width forms.
-int Slots(const std::string& text) {
+int Slots(std::string_view text) {
     int slots = 0;
     for (std::string_view percent : {std::string_view("%"), std::string_view("\xEF\xBC\x85")})
         for (size_t at = text.find(percent); at != std::string::npos; at = text.find(percent, at + 1)) {
@@ -738,7 +737,7 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
         for (const auto& [key, value] : english)
             EXPECT_TRUE(table.count(key)) << file << ": no key " << key << " (in localize_en)";
         for (const auto& [key, value] : table) {
-            const std::string where = file + ", key " + key;
+            const std::string where = file + ", key " + std::string(key);
             EXPECT_TRUE(english.count(key)) << where << ": not in localize_en";
             ASSERT_TRUE(value.has_value()) << where << ": no Value";
             EXPECT_FALSE(value->empty()) << where << ": empty Value";
@@ -748,7 +747,8 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
                 EXPECT_EQ(Slots(*value), Slots(*en->second))
                     << where << ": value slots differ from localize_en";
             }
-            for (std::sregex_iterator it(value->begin(), value->end(), nested), end; it != end; ++it) {
+            for (std::cregex_iterator it(value->data(), value->data() + value->size(), nested), end;
+                 it != end; ++it) {
                 const std::string name = (*it)[1];
                 EXPECT_TRUE(table.count(name)) << where << ": refers to the missing key " << name;
                 EXPECT_NE(name, key) << where << ": refers to itself";
@@ -780,8 +780,8 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
     // The event kinds a guide can start from (the others only end steps), and those that end steps.
     const std::set<int> triggers = {1, 2, 22, 32, 33, 34, 48};
     const std::set<int> finishes = {1, 2, 3, 11, 12, 21, 22, 31, 32, 33, 34, 41, 42, 43, 44, 45, 47, 49, 50};
-    const std::set<int> actions = {0, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 33, 34,
-                                   35, 36, 37, 38, 39};
+    const std::set<int> actions = {0,  8,  9,  10, 11, 12, 13, 20, 21, 22, 23, 24,
+                                   25, 26, 27, 28, 30, 33, 34, 35, 36, 37, 38, 39};
     std::map<int, const GameGuideGroupConfig*> groups;
     std::map<int, std::set<int>> level_areas;  // guide -> the area ids of the one level it starts in
     bool first_level_taught = false;
@@ -790,8 +790,8 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         const std::string where = RowName("GameGuideGroup", i, g);
         EXPECT_GT(g.Id, 0) << where << ", Id: a guide of id 0 or less never runs";
         EXPECT_TRUE(groups.emplace(g.Id, &g).second) << where << ", Id: used twice";
-        EXPECT_TRUE(triggers.count(g.TriggerType)) << where << ", TriggerType " << g.TriggerType
-                                                  << " starts no guide";
+        EXPECT_TRUE(triggers.count(g.TriggerType))
+            << where << ", TriggerType " << g.TriggerType << " starts no guide";
         EXPECT_TRUE(g.FoodList.empty() || g.FoodList.size() == g.AreaList.size())
             << where << ", FoodList: one food for each area of AreaList, or none";
         const std::optional<int> value =
@@ -820,7 +820,8 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
     for (const auto& [id, g] : groups)
         if (g->TriggerType == 34 && !g->TriggerValue.empty() && !g->TriggerValue[0].empty()) {
             EXPECT_TRUE(groups.count(IntCell(g->TriggerValue[0]).value_or(0)))
-                << "GameGuideGroup Id " << id << ": follows guide " << g->TriggerValue[0] << ", which is not there";
+                << "GameGuideGroup Id " << id << ": follows guide " << g->TriggerValue[0]
+                << ", which is not there";
         }
 
     std::map<std::string, LocalizeData> languages;
@@ -843,13 +844,16 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
     };
     for (size_t i = 0; i < guides->GameGuideStepConfigList->size(); ++i) {
         const GameGuideStepConfig& s = (*guides->GameGuideStepConfigList)[i];
-        const std::string where = "GameGuideStep row " + std::to_string(i) + " (guide " + std::to_string(s.GroupId) +
-                                  ", step " + std::to_string(s.StepId) + ")";
+        const std::string where = "GameGuideStep row " + std::to_string(i) + " (guide " +
+                                  std::to_string(s.GroupId) + ", step " + std::to_string(s.StepId) + ")";
         EXPECT_TRUE(groups.count(s.GroupId)) << where << ", GroupId: no such guide";
-        EXPECT_TRUE(step_ids[s.GroupId].insert(s.StepId).second) << where << ", StepId: used twice in its guide";
-        EXPECT_TRUE(finishes.count(s.FinishType)) << where << ", FinishType " << s.FinishType << " ends no step";
+        EXPECT_TRUE(step_ids[s.GroupId].insert(s.StepId).second)
+            << where << ", StepId: used twice in its guide";
+        EXPECT_TRUE(finishes.count(s.FinishType))
+            << where << ", FinishType " << s.FinishType << " ends no step";
         EXPECT_TRUE(actions.count(s.ActionType)) << where << ", ActionType " << s.ActionType;
-        EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11) << where << ", HoleBindType " << s.HoleBindType;
+        EXPECT_TRUE(s.HoleBindType >= 0 && s.HoleBindType <= 11)
+            << where << ", HoleBindType " << s.HoleBindType;
         if (!s.FinishParm1.empty()) {
             for (const auto& n : numbers(s.FinishParm1)) {
                 EXPECT_TRUE(n) << where << ", FinishParm1: " << s.FinishParm1;
@@ -886,22 +890,24 @@ TEST_F(ShippedDataRulesTest, TheLevelTutorialsAreUsable) {
         // A station the guide blocks takes no tap, so a step pointing at it or waiting for it never ends.
         if (const auto group = groups.find(s.GroupId); group != groups.end()) {
             const std::vector<int>& blocked = group->second->BlackAreaList;
-            auto is_blocked = [&](int area) { return std::find(blocked.begin(), blocked.end(), area) != blocked.end(); };
+            auto is_blocked = [&](int area) {
+                return std::find(blocked.begin(), blocked.end(), area) != blocked.end();
+            };
             if (s.HoleBindType == 1) {
-                EXPECT_FALSE(is_blocked(s.HoleBindValue))
-                    << where << ", HoleBindValue: points at area " << s.HoleBindValue << ", which its guide blocks";
+                EXPECT_FALSE(is_blocked(s.HoleBindValue)) << where << ", HoleBindValue: points at area "
+                                                          << s.HoleBindValue << ", which its guide blocks";
             }
             if (s.FinishType == 45)
                 for (const auto& n : numbers(s.FinishParm1))
                     if (n) {
-                        EXPECT_FALSE(is_blocked(*n))
-                            << where << ", FinishParm1: waits for a tap on area " << *n << ", which its guide blocks";
+                        EXPECT_FALSE(is_blocked(*n)) << where << ", FinishParm1: waits for a tap on area "
+                                                     << *n << ", which its guide blocks";
                     }
         }
         if (s.DialogKey.empty()) continue;
         for (const auto& [language, table] : languages)
-            EXPECT_TRUE(table.count(s.DialogKey)) << "localize_" << language << ": no key " << s.DialogKey << " ("
-                                                  << where << ", DialogKey)";
+            EXPECT_TRUE(table.count(s.DialogKey))
+                << "localize_" << language << ": no key " << s.DialogKey << " (" << where << ", DialogKey)";
     }
 }
 
@@ -918,11 +924,13 @@ TEST_F(ShippedDataRulesTest, EveryWorldGuideBubbleHasItsRow) {
     // 401, the key-collecting level's cell 501 and play button 502, the failed window 9904, the upgrade
     // walkthrough 10002-10004, the new restaurant on the map 10017, the play button 12002 and the locked
     // restaurant 12003.
-    for (int id : {40, 41, 42, 43, 200, 201, 210, 401, 501, 502, 9904, 10002, 10003, 10004, 10017, 12002, 12003}) {
+    for (int id :
+         {40, 41, 42, 43, 200, 201, 210, 401, 501, 502, 9904, 10002, 10003, 10004, 10017, 12002, 12003}) {
         auto found = rows.find(id);
         ASSERT_NE(found, rows.end()) << "Tutorial: no row " << id;
         EXPECT_EQ(found->second->Pos.size(), 2u) << "Tutorial " << id << ", Pos: the bubble's x and y";
-        EXPECT_TRUE(found->second->Tips.starts_with(kKeyPrefix)) << "Tutorial " << id << ", Tips: " << found->second->Tips;
+        EXPECT_TRUE(found->second->Tips.starts_with(kKeyPrefix))
+            << "Tutorial " << id << ", Tips: " << found->second->Tips;
     }
 }
 

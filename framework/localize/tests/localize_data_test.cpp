@@ -12,7 +12,7 @@
 namespace vexa {
 namespace {
 
-using Rows = std::vector<LocalizeData::value_type>;
+using Rows = std::vector<LocalizeData::Row>;
 using Expected = std::map<std::string, std::optional<std::string>, std::less<>>;
 
 // The table holds exactly the rows of the map, in its order, each found by its key.
@@ -29,7 +29,7 @@ void expect_rows_of(const LocalizeData& table, const Expected& expected) {
 
 std::vector<std::string> keys_of(const LocalizeData& table) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : table) keys.push_back(key);
+    for (const auto& [key, value] : table) keys.emplace_back(key);
     return keys;
 }
 
@@ -148,6 +148,28 @@ TEST(LocalizeDataTest, CopiesCompareEqual) {
     EXPECT_EQ(copy, table);
     EXPECT_NE(copy, (LocalizeData{{"a", "1"}, {"b", "other"}}));
     EXPECT_EQ(LocalizeData(std::move(copy)), table);
+}
+
+// The rows view the table's own storage: they stay whole when the texts the table was made from are
+// gone, and in a copy when the table it was copied from is gone.
+TEST(LocalizeDataTest, KeepsItsTextsPastWhatItWasMadeFromAndPastTheTableItWasCopiedFrom) {
+    LocalizeData copy;
+    {
+        std::string source =
+            "UI_long_key_beyond_small_strings" + std::string("a later text, also long enough");
+        const std::string_view key(source.data(), 32);
+        const std::string_view text(source.data() + 32, source.size() - 32);
+        LocalizeData made = LocalizeData::FromViews({{key, text}, {"UI_a", std::nullopt}});
+        source.assign(source.size(), '#');  // what the views pointed at is overwritten
+        copy = made;
+        EXPECT_EQ(made.at("UI_long_key_beyond_small_strings"), "a later text, also long enough");
+    }
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy.begin()->first, "UI_a");
+    EXPECT_FALSE(copy.at("UI_a").has_value());
+    EXPECT_EQ(copy.at("UI_long_key_beyond_small_strings"), "a later text, also long enough");
+    EXPECT_EQ(copy, (LocalizeData{{"UI_long_key_beyond_small_strings", "a later text, also long enough"},
+                                  {"UI_a", std::nullopt}}));
 }
 
 }  // namespace

@@ -122,6 +122,32 @@ TEST_F(NetManagerTest, ExchangesFramedMessagesWithARealWebSocketServer) {
     EXPECT_EQ(server.ConnectionsAccepted(), 2);
 }
 
+// The server answers a ping only after the client has looked for the answer many times: the wait
+// for it counts game time, which the network's time must not move, so the late answer is heard.
+TEST_F(NetManagerTest, AReplyTheServerSendsLateIsStillAwaited) {
+    LoopbackWebSocketServer server;  // answers nothing by itself
+    FrameworkContext context = TestContext();
+    context.ProtocolWaitTime = 0.02f;
+    NetManager& net = StartNet(context);
+    StatusJournal status;
+    net.DefaultConnection = net.ConnectWebSocket(status.Config(server.Address()));
+    ASSERT_TRUE(RunUntilReal([&] { return status.Has("open"); }));
+
+    std::vector<nettest::Pong> answers;
+    int failures = 0;
+    net.ProtocolManager()->Send<nettest::Pong>(
+        MakePing(7), [&](const nettest::Pong& pong) { answers.push_back(pong); }, [&] { ++failures; });
+    int checks_since_heard = 0;
+    ASSERT_TRUE(RunUntilReal([&] {
+        if (!server.Received().empty() && ++checks_since_heard == 50)
+            server.SendToAll(Frame(kPongId, MakePong(7, "late")));
+        return !answers.empty() || failures > 0;
+    }));
+    EXPECT_EQ(failures, 0) << "the wait ran out while the answer was on its way";
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text(), "late");
+}
+
 TEST_F(NetManagerTest, AFailedConnectionReportsItsErrorAndClose) {
     int unused_port = 0;
     {

@@ -62,14 +62,15 @@ protected:
         return net;
     }
 
-    // Runs short frames until `done` holds, for work that crosses threads and sockets; the pause
-    // between frames lets them work.
+    // Runs frames until `done` holds, for work that crosses threads and sockets; the pause between
+    // frames lets them work. The frames take no game time: everything these waits wait for is on the
+    // network, and how long it takes must not run out a reply's wait, which counts game time.
     bool RunUntilReal(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = platform::testing::kRealWaitLimit) {
         return platform::testing::PollUntil(
             done,
             [&] {
-                RunFrames(1, 0.001f);
+                RunFrames(1, 0.f);
                 platform::testing::PauseBriefly();
             },
             limit);

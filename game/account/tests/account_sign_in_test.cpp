@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,8 @@
 #include "framework/api/enum_extension.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/error_code.pb.h"
+#include "framework/device/native_manager.h"
+#include "framework/save/storage_manager.h"
 #include "game/testing/account_fixture.h"
 #include "platform/http_client.h"
 
@@ -79,6 +82,29 @@ TEST_F(AccountSignInTest, TheFirstDeviceLoginCreatesThePlayerAndKeepsItsSignIn) 
     clock.Advance(60'000);
     EXPECT_EQ(SignIn(), player);
     EXPECT_EQ(Common().InstallTimestamp(), before);
+}
+
+// A new install's device id is written without a sync of its own; the sign-in hands it to the server,
+// so by the time the request is out the id is durable, with the save of the tokens it cleared.
+TEST_F(AccountSignInTest, ANewInstallsDeviceIdIsDurableBeforeTheServerHearsIt) {
+    engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>((folder / "prefs.sqlite").string()));
+    engine::KeyValueStore& store = engine.GetKeyValueStore();
+    StartAccount();
+    const std::string id = vexa::NativeManager::GetDeviceID(kProject);
+    ASSERT_EQ(id.size(), 32u);
+    ASSERT_TRUE(store.HasUnsyncedWrites());
+
+    std::optional<AccountOperationResult> result;
+    const std::uint64_t syncs = engine::KeyValueStore::SyncCount();
+    account->DeviceIdLogin([&](AccountOperationResult r) { result = r; });
+    EXPECT_FALSE(store.HasUnsyncedWrites()) << "the request went out with the id not yet durable";
+    EXPECT_EQ(engine::KeyValueStore::SyncCount() - syncs, 1u) << "the save's sync, and no other";
+    EXPECT_TRUE(store.HasKey(vexa::StorageManager::LocalStorageKey));
+    ASSERT_TRUE(Settle([&] { return result.has_value(); }));
+    EXPECT_EQ(result, AccountOperationResult::Success);
+    EXPECT_EQ(LastRequest<CLogin>("/login").device_id(), id);
+    engine::KeyValueStore reopened((folder / "prefs.sqlite").string());
+    EXPECT_EQ(reopened.GetString(std::string(kProject) + "_DeviceID"), id);
 }
 
 TEST_F(AccountSignInTest, AnExpiredTokenIsRefreshedOn16AndTheNewOneIsKept) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "platform/crypto.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
+#include "platform/testing/poll_until.h"
 #include "tools/gameserver/game_server.h"
 
 namespace game {
@@ -125,14 +125,13 @@ protected:
         return *api;
     }
 
-    // Frames until `done`, letting the network move between them; at most twenty seconds.
+    // Frames until `done`, letting the network move between them, within the shared deadline of real
+    // waits; frames take no game time while an exchange is under way, so how long the server takes
+    // never moves the game's clock.
     bool RunUntilSettled(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            RunFrames(1);
-            http->Wait(2);
-        }
-        return done();
+        return platform::testing::FramesUntil(
+            done, [&] { return api && api->ExchangesInFlight() > 0; }, [&](float dt) { RunFrames(1, dt); },
+            [&] { http->Wait(2); });
     }
 
     // Sends one request and waits for its outcome; a few frames more show that nothing follows it.
@@ -541,6 +540,22 @@ TEST_F(APIManagerTest, ATimeOutIsCodeSevenLoggedQuietlyWithoutHooks) {
                   .size(),
               1u);
     EXPECT_TRUE(LinesWith("Send[CGetProfile] error", engine::LogSeverity::Warning).empty());
+}
+
+// The game's clock stands still while an answer is on its way: a sign-in the server answers late
+// takes as much game time as a prompt one (the frames around it), however long the server takes.
+TEST_F(APIManagerTest, ASlowAnswerTakesNoMoreGameTimeThanAPromptOne) {
+    StartAPI();
+    const double before_prompt = engine.Time().time;
+    EXPECT_EQ((Exchange<CLogin, SLogin>(LoginRequest("device-1")).replies), 1);
+    const double prompt = engine.Time().time - before_prompt;
+    server->InjectFault("/login", Fault::Delayed(400));
+    const double before_slow = engine.Time().time;
+    EXPECT_EQ((Exchange<CLogin, SLogin>(LoginRequest("device-2")).replies), 1);
+    const double slow = engine.Time().time - before_slow;
+    EXPECT_GT(prompt, 0.);
+    // The same frames, summed from another start: equal up to the rounding of the sums.
+    EXPECT_NEAR(slow, prompt, 1e-9);
 }
 
 TEST_F(APIManagerTest, NoServerIsATransportError) {

@@ -80,7 +80,7 @@ void BattlePassWindowBase::RewardNodeUI::RewardItemUI::Refresh(const vexa::Rewar
         }
     }
     if (auto* text = find_component<engine::RichTextLabel>("Text"))
-        text->SetText("x" + vexa::ConfigExtension::ToRewardNumberText(row, count));
+        text->SetText(std::string("x").append(vexa::ConfigExtension::ToRewardNumberText(row, count)));
 }
 
 // ---- a tier node ----

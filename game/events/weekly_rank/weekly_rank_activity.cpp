@@ -45,6 +45,38 @@ std::optional<std::int32_t> parse_map_id(const std::string& text) {
     return value;
 }
 
+// The tournament whose result waits in `_lastWeeklyRank`: the one it names, or the saved tournament
+// when it names none (as in saves from before the name was kept).
+std::string result_owner(const vexa::CookStorage& storage) {
+    std::string named = storage.LastWeeklyRankActivityId();
+    return named.empty() ? storage.WeeklyRankActivityId() : named;
+}
+
+// A result that waits from a tournament before the saved one.
+bool earlier_result_waits(const vexa::CookStorage& storage) {
+    return storage.LastWeeklyRank() > 0 && result_owner(storage) != storage.WeeklyRankActivityId();
+}
+
+// Makes the saved tournament's rank its waiting result, unless a result already waits or was taken,
+// and names the tournament it belongs to, so that a new tournament starting afresh leaves it waiting.
+void pin_result(vexa::CookStorage& storage) {
+    if (storage.LastWeeklyRank() == 0) {
+        storage.SetLastWeeklyRank(storage.CurWeeklyRank());
+        storage.SetLastWeeklyRankActivityId(storage.LastWeeklyRank() > 0 ? storage.WeeklyRankActivityId()
+                                                                         : std::string());
+    } else if (storage.LastWeeklyRank() > 0 && storage.LastWeeklyRankActivityId().empty()) {
+        storage.SetLastWeeklyRankActivityId(storage.WeeklyRankActivityId());
+    }
+}
+
+// The waiting result of `owner` was taken: the saved tournament's own is then taken for good (-1); an
+// earlier one's gives the slot back to the saved tournament, whose result is still to come (0).
+void settle_result(vexa::CookStorage& storage, const std::string& owner) {
+    if (storage.LastWeeklyRank() <= 0 || result_owner(storage) != owner) return;
+    storage.SetLastWeeklyRank(owner == storage.WeeklyRankActivityId() ? -1 : 0);
+    storage.SetLastWeeklyRankActivityId(std::string());
+}
+
 template <class Row>
 std::vector<RewardData> rewards_of(const Row& row, const vexa::GameConfigGroup* tables) {
     static const std::vector<vexa::RewardsConfig> none;
@@ -193,7 +225,7 @@ void WeeklyRankActivity::on_closed(const InnerActivityData&) {
     if (!storage) return;
     // A result already pending or already taken (-1) stays: setting it again would hand the same
     // tournament's reward out a second time.
-    if (storage->LastWeeklyRank() == 0) storage->SetLastWeeklyRank(storage->CurWeeklyRank());
+    pin_result(*storage);
 }
 
 bool WeeklyRankActivity::check_any_reward_wait_claim() const {
@@ -255,8 +287,8 @@ void WeeklyRankActivity::OnGetServerResponse(const SGetActivityStatus& reply,
     _serverWeeklyRankActivityId = reply.id();
 
     if (reply.is_open() != 1) {
-        // The saved scores belong to the tournament the result comes from.
-        try_claim_last_reward(saved_id, std::move(callback));
+        if (storage) pin_result(*storage);
+        hand_out_result(std::move(callback));
         close_activity(ActivityStatus::Completed);
         return;
     }
@@ -272,14 +304,21 @@ void WeeklyRankActivity::OnGetServerResponse(const SGetActivityStatus& reply,
         reset_storage();
         if (callback) callback();
     } else if (saved_id != reply.id()) {
+        // The finished tournament's rank is pinned under its id before the fields start afresh, so that
+        // it still waits when its window closes untaken or the game stops before it is taken.
+        pin_result(*storage);
         storage->SetWeeklyRankActivityId(reply.id());
-        try_claim_last_reward(saved_id, std::move(callback));
+        hand_out_result(std::move(callback));
         open_tournament();
         reset_storage();
     } else {
         open_tournament();
         on_refresh_reminder();
-        if (callback) callback();
+        // An earlier tournament's result left untaken is offered again; the running one's waits for its end.
+        if (earlier_result_waits(*storage))
+            hand_out_result(std::move(callback));
+        else if (callback)
+            callback();
     }
 }
 
@@ -326,7 +365,10 @@ void WeeklyRankActivity::reset_storage() {
     storage->WeeklyRankLevelScores().Clear();
     storage->SetCurWeeklyRankBotAScore(0);
     storage->SetCurWeeklyRankBotBScore(0);
-    storage->SetLastWeeklyRank(0);
+    if (!earlier_result_waits(*storage)) {
+        storage->SetLastWeeklyRank(0);
+        storage->SetLastWeeklyRankActivityId(std::string());
+    }
     storage->SetCurWeeklyRank(0);
     storage->SetCurWeeklyRankScore(0);
     storage->SetOldWeeklyRank(0);
@@ -608,25 +650,21 @@ bool WeeklyRankActivity::CheckActivityFinishState(std::function<void()> callback
     if (vexa::Utils::CurrentTimestamp() < static_cast<std::uint64_t>(_serverWeeklyRankEndTime) * 1000)
         return false;
     _serverWeeklyRankIsOpen = 0;
-    try_claim_last_reward(_serverWeeklyRankActivityId, std::move(callback));
+    if (vexa::CookStorage* storage = cook()) pin_result(*storage);
+    hand_out_result(std::move(callback));
     return true;
 }
 
-void WeeklyRankActivity::try_claim_last_reward(const std::string& finished_id,
-                                               std::function<void()> callback) {
+void WeeklyRankActivity::hand_out_result(std::function<void()> callback) {
     vexa::CookStorage* storage = cook();
-    if (!storage) {
+    if (!storage || storage->LastWeeklyRank() <= 0) {
         if (callback) callback();
         return;
     }
-    if (storage->LastWeeklyRank() == 0) storage->SetLastWeeklyRank(storage->CurWeeklyRank());
-    if (storage->LastWeeklyRank() <= 0) {
-        if (callback) callback();
-        return;
-    }
+    const std::string finished_id = result_owner(*storage);
     if (const bool* taken = storage->WeeklyRankRewardClaimDictionary().Find(finished_id); taken && *taken) {
         log("the rank reward of tournament {0} was taken already", finished_id);
-        storage->SetLastWeeklyRank(-1);
+        settle_result(*storage, finished_id);
         if (callback) callback();
         return;
     }
@@ -643,8 +681,7 @@ void WeeklyRankActivity::try_claim_last_reward(const std::string& finished_id,
         if (WeeklyRankActivity* me = self.Get()) {
             if (vexa::CookStorage* saved = me->cook()) {
                 saved->WeeklyRankRewardClaimDictionary().EnsureGetValue(finished_id, [] { return true; });
-                // A new tournament has reset the fields meanwhile: its own result is still to come.
-                if (saved->WeeklyRankActivityId() == finished_id) saved->SetLastWeeklyRank(-1);
+                settle_result(*saved, finished_id);
             }
             me->_claiming_tournament_id.clear();
         }
@@ -684,6 +721,7 @@ bool WeeklyRankActivity::TryClaimReward(const vexa::WeeklyRankRewardConfig& conf
     }
     // Marked before the grant: a second tap, or a call from the grant's own listeners, finds it taken.
     claimed.Set(id, true);
+    settle_result(*storage, id);
     reward_list = CreateRewardDataList(config);
     model->Currency()->AddRewardList(
         reward_list, vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, activity_names::kWeeklyRank),

@@ -153,7 +153,9 @@ private:
     void reset_storage();
     void init_level();
     void refresh_level();
-    void try_claim_last_reward(const std::string& finished_id, std::function<void()> callback);
+    // Opens the result window for the waiting result (`_lastWeeklyRank` of the tournament it names);
+    // `callback` runs once it is taken, or at once when nothing waits.
+    void hand_out_result(std::function<void()> callback);
     bool check_any_reward_wait_claim() const;
     bool in_blocking_mode() const;
 

@@ -69,9 +69,9 @@ WeeklyRankNoticeWindow* WeeklyRankNoticeWindow::Init(int rank, std::function<voi
             error("no reward item template {0}", WeeklyRankRewardCellPath);
             break;
         }
-        FillWeeklyRankRewardCell(
-            item->GetObject(), *GetUIManager(), *reward.Config,
-            "x" + vexa::ConfigExtension::ToRewardNumberText(&*reward.Config, reward.Count, ""));
+        FillWeeklyRankRewardCell(item->GetObject(), *GetUIManager(), *reward.Config,
+                                 std::string("x").append(vexa::ConfigExtension::ToRewardNumberText(
+                                     &*reward.Config, reward.Count, "")));
         _items.emplace_back(item);
     }
     return this;

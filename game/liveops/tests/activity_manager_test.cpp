@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/liveops/live_ops_services.h"
 #include "game/liveops/tests/live_ops_fixture.h"
 
@@ -291,6 +293,52 @@ TEST_F(ActivityManager, TheChainsActivityStateAnswersByNameAndHandsTheTournament
 
 namespace game::testing {
 namespace {
+
+TEST_F(ActivityManager, ThePiggyBankIsFullAtItsOpenRunsRewardEndAndNeverWithoutARow) {
+    LobbyActivityState& state = services.Get<LobbyActivityState>();
+    InnerActivity* bank = manager->FindActivity("PiggyBankActivity");
+    ASSERT_NE(bank, nullptr);
+    const auto full = [&](int progress) {
+        bank->CurrentActivity()->Storage->SetProgress(progress);
+        return bank->CurrentActivity()->Storage->Progress() >= state.PiggyBankRewardEnd();
+    };
+    EXPECT_EQ(state.PiggyBankRewardEnd(), std::numeric_limits<int>::max()) << "no run";
+
+    // A run whose rule carries no row has no mark: no content is full.
+    SetRules(*bank, {Rule(1, 3600)});
+    ASSERT_TRUE(bank->CheckOpen(false));
+    EXPECT_FALSE(full(std::numeric_limits<int>::max() - 1));
+    ASSERT_TRUE(bank->DebugClose());
+
+    // The run's own row decides, not the table's first.
+    vexa::PiggyBankActivityConfig small;
+    small.Id = 11;
+    small.RewardEnd = 300;
+    vexa::PiggyBankActivityConfig big;
+    big.Id = 12;
+    big.RewardEnd = 500;
+    InnerActivityConfig small_rule = Rule(11, 3600);
+    small_rule.SetOriginConfig(&small);
+    small_rule.OpenTypeList = std::vector<std::int32_t>{1};
+    small_rule.OpenParamList = {999'999};  // a level never reached: this row does not open
+    InnerActivityConfig big_rule = Rule(12, 3600);
+    big_rule.SetOriginConfig(&big);
+    SetRules(*bank, {small_rule, big_rule});
+    ASSERT_TRUE(bank->CheckOpen(false));
+    ASSERT_EQ(bank->CurrentActivity()->Config.Id, 12);
+    EXPECT_EQ(state.PiggyBankRewardEnd(), 500);
+    EXPECT_FALSE(full(499));
+    EXPECT_TRUE(full(500));
+    EXPECT_TRUE(full(501));
+
+    // Hidden by a restaurant mode, or over, the bank is no open run: never full.
+    modes.Special = true;
+    EXPECT_EQ(state.PiggyBankRewardEnd(), std::numeric_limits<int>::max());
+    modes.Special = false;
+    EXPECT_EQ(state.PiggyBankRewardEnd(), 500);
+    clock.Advance(3600 * 1000 + 1);
+    EXPECT_EQ(state.PiggyBankRewardEnd(), std::numeric_limits<int>::max());
+}
 
 TEST_F(ActivityManager, ListensToTheStoresPurchasesWhileItRuns) {
     EXPECT_EQ(store.OnPurchaseSuccess().Count(), 1);

@@ -143,7 +143,8 @@ TEST_F(LevelChooseTest, WithoutEnergyPlayRecordsTheFunnelStepAndOpensTheEnergyWi
     EXPECT_EQ(Routes("level"), 0);
     EXPECT_NE(Window<BuyEnergyWindow>(), nullptr);
     bool funnel = false;
-    for (const std::string& line : Tracked("FTEEvent")) funnel = funnel || line.find("TAP_PLAY_2_1") != std::string::npos;
+    for (const std::string& line : Tracked("FTEEvent"))
+        funnel = funnel || line.find("TAP_PLAY_2_1") != std::string::npos;
     EXPECT_TRUE(funnel);
     auto* play = window->LevelList()->InfoState1()->PlayButton();
     EXPECT_TRUE(play->Enabled()) << "the button stays usable";
@@ -176,26 +177,29 @@ TEST_P(InfoPanelTable, ShowsTheTargetsLimitsAndDifficultyOfTheSublevelToPlay) {
     Frames(1);
     const LevelInfoState1UI& info = *window->LevelList()->InfoState1();
     EXPECT_EQ(Shown(info, "GameModeGroup/Targets/Target2"), c.fail_row);
-    if (c.fail_row)
+    if (c.fail_row) {
         EXPECT_EQ(!Shown(info, "GameModeGroup/Targets/Target2/Angry") &&
                       !Shown(info, "GameModeGroup/Targets/Target2/Scorch") &&
                       !Shown(info, "GameModeGroup/Targets/Target2/Throw"),
                   c.no_icon);
+    }
     EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Pepole"), c.customers);
     EXPECT_EQ(Shown(info, "GameModeGroup/Mode/Time"), !c.customers);
     EXPECT_EQ(Shown(info, "Title"), c.plain);
     EXPECT_EQ(Shown(info, "BgImage/Hard"), c.hard);
     EXPECT_EQ(Shown(info, "BgImage/VeryHard"), c.very_hard);
-    if (c.hard) EXPECT_EQ(Text(info, "BgImage/Hard/Title"), "UI_Level_state_hard 1 - 1");
+    if (c.hard) {
+        EXPECT_EQ(Text(info, "BgImage/Hard/Title"), "UI_Level_state_hard 1 - 1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, InfoPanelTable,
-    ::testing::Values(InfoCase{"no_failure_trigger_timed", 0, 90, 0, false, false, false, true, false, false},
-                      InfoCase{"every_failure_counts_without_icon", 4, 90, 1, true, true, false, false, true, false},
-                      InfoCase{"guests_limit_very_hard", 3, 0, 2, true, false, true, false, false, true},
-                      InfoCase{"unknown_difficulty_hides_every_title", 3, 90, 3, true, false, false, false, false,
-                               false}),
+    ::testing::Values(
+        InfoCase{"no_failure_trigger_timed", 0, 90, 0, false, false, false, true, false, false},
+        InfoCase{"every_failure_counts_without_icon", 4, 90, 1, true, true, false, false, true, false},
+        InfoCase{"guests_limit_very_hard", 3, 0, 2, true, false, true, false, false, true},
+        InfoCase{"unknown_difficulty_hides_every_title", 3, 90, 3, true, false, false, false, false, false}),
     [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelChooseTest, ABoostOnUnlimitedTimeStartsInBothListsWhetherPickedOrNot) {
@@ -205,8 +209,8 @@ TEST_F(LevelChooseTest, ABoostOnUnlimitedTimeStartsInBothListsWhetherPickedOrNot
     router.OnEnterLevel = [&](const RestaurantSceneParam& param) { started.push_back(param); };
     for (BoostType boost : {BoostType::DoubleProfit, BoostType::InstantCook})
         Wallet().AddBoostCount(boost, vexa::ItemChangeParam(vexa::ItemReason::REASON_IAP), 1);
-    Wallet().AddUnlimitedBoostTime(BoostType::DoubleProfit, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG),
-                                   600'000);
+    Wallet().AddUnlimitedBoostTime(BoostType::DoubleProfit,
+                                   vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG), 600'000);
     LevelChooseUI* window = OpenLevelWindow();
     window->FocusLevel(Level(1011), false);
     Frames(30);  // the window's tick reads the unlimited time
@@ -253,10 +257,13 @@ protected:
 TEST_F(CompletedFlowTest, TheKeyFliesToTheBoxTheListFocusesTheNextLevelAndTheChainGoesOnOnce) {
     LevelChooseUI* window = OpenAfterWinning();
     LevelCellUI* box = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        box = window->LevelList() ? window->LevelList()->KeyBoxCell() : nullptr;
-        return box && !TouchOn(*window);
-    }, 600, kFrame)) << "the key flight holds the touches";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            box = window->LevelList() ? window->LevelList()->KeyBoxCell() : nullptr;
+            return box && !TouchOn(*window);
+        },
+        600, kFrame))
+        << "the key flight holds the touches";
     // The box counts the key only once it has landed.
     EXPECT_EQ(Text(*box, "__ROOT/DisableState/__NeedKey/__NeedKeyNumber"), "0/6");
     EXPECT_FALSE(Shown(*window, kPlay));
@@ -331,8 +338,8 @@ TEST_F(LevelChooseTest, TheKeyBoxOpensTheKeyWindowWhenKeysAreShortAndOpensTheRou
     EXPECT_EQ(Wallet().KeyCount(), 0) << "the round is paid at the tap";
     ASSERT_TRUE(RunUntil([&] { return !window->MaskActive(); }, 600, kFrame));
     // The second round's three levels take the box's place, and the next restaurant's box follows.
-    EXPECT_EQ(Kinds(list), (std::vector<Kind>{Kind::Normal, Kind::Normal, Kind::Normal, Kind::Normal, Kind::Locked,
-                                              Kind::Locked, Kind::KeyBox}));
+    EXPECT_EQ(Kinds(list), (std::vector<Kind>{Kind::Normal, Kind::Normal, Kind::Normal, Kind::Normal,
+                                              Kind::Locked, Kind::Locked, Kind::KeyBox}));
     EXPECT_EQ(list.KeyBoxCell()->NextLockedRestaurant(), &Restaurant(2));
     EXPECT_EQ(list.SelectedCell()->Level(), Level(1041));
     EXPECT_TRUE(list.InfoState1()->InShow());

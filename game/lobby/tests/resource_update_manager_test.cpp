@@ -19,9 +19,9 @@
 #include "platform/hash.h"
 #include "platform/http_client.h"
 #include "platform/testing/http_test_server.h"
-#include "platform/testing/trusted_resource_server.h"
 #include "platform/testing/local_certificates.h"
 #include "platform/testing/poll_until.h"
+#include "platform/testing/trusted_resource_server.h"
 
 namespace game::testing {
 namespace {
@@ -45,7 +45,8 @@ protected:
         engine::Resources::SetRoot("");
         EXPECT_TRUE(network.Ok()) << network.Error();
         write(temp / "package/Resources/ProjectConfiguration/AssetVersionFile.asset",
-              R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": ")" + network.server->BaseUrl() +
+              R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": ")" +
+                  network.server->BaseUrl() +
                   R"(", "Version": "1.0.0"}], "PlatformIndex": 0, "SpriteAtlasConfigPath": ""})");
         vexa::AssetVersionData listed;
         listed.Version = "1_0_0";  // the folder of this data version on the server
@@ -54,9 +55,7 @@ protected:
         list(listed, "prefab/ui/world2.ab", "bytes of prefab/ui/world2.ab");
         write(temp / "package/Resources/local_version.1.0.0.txt", listed.ToJson());
     }
-    ~ResourceDownloadTest() override {
-        engine::Resources::SetRoot(previous_root);
-    }
+    ~ResourceDownloadTest() override { engine::Resources::SetRoot(previous_root); }
 
     static std::vector<std::string> Map3Bundles() {
         return {"config/mapconfig/map3config.ab", "audio/music/map3.ab", "prefab/ui/map/map3.ab",
@@ -92,12 +91,12 @@ protected:
         restaurant.DownloadProgressCallback.Connect([&reports](float p) { reports.progress.push_back(p); });
     }
 
-    // Runs frames until `done`, letting the network work between them.
+    // Runs frames until `done`, letting the network work between them; frames take no game time
+    // while a request is on its way, so how long the server takes never moves the game's clock.
     bool RunUntilReal(const std::function<bool()>& done) {
-        return platform::testing::PollUntil(done, [&] {
-            engine.RunFrame(1.f / 60.f);
-            network.client->Wait(2);
-        });
+        return platform::testing::FramesUntil(
+            done, [&] { return network.client->ActiveCount() > 0; }, [&](float dt) { engine.RunFrame(dt); },
+            [&] { network.client->Wait(2); });
     }
     int Gets(const std::string& name) const { return network.server->Count("GET", "/Android/1_0_0/" + name); }
 
@@ -142,6 +141,27 @@ TEST_F(ResourceDownloadTest, ARestaurantDownloadFetchesItsBundlesAndLoadsItsTabl
     }
     EXPECT_TRUE(log.Contains("map101: update restaurant resource, 3"));
     EXPECT_TRUE(log.Contains("mapconfig: after filter update: audio/music/map3.ab "));
+}
+
+// A bundle the server sends only after the test has looked many times: the game's clock stands
+// still meanwhile, and the restaurant is downloaded as with a prompt server.
+TEST_F(ResourceDownloadTest, ABundleTheServerHoldsBackTakesNoGameTime) {
+    ServeMap3();
+    Start();
+    Reports reports;
+    Listen(Map3(), reports);
+    platform::testing::HeldGet held(*network.server, "/Android/1_0_0/audio/music/map3.ab", 40,
+                                    [&] { return engine.Time().time; });
+    Map3().StartDownloadResource();
+    ASSERT_TRUE(RunUntilReal([&] {
+        held.Look();
+        return reports.finished + reports.failed > 0;
+    }));
+    EXPECT_EQ(reports.finished, 1);
+    EXPECT_EQ(Map3().ResourceState(), RestaurantResourceState::Downloaded);
+    ASSERT_TRUE(held.Released()) << "the bundle was held back";
+    EXPECT_EQ(held.ReleasedAt(), held.HeldFrom())
+        << "the game's clock moved while the server held the bundle";
 }
 
 TEST_F(ResourceDownloadTest, AFailedRestaurantDownloadIsReportedAndARetryFetchesWhatIsMissing) {

@@ -65,7 +65,8 @@ TEST_F(UpgradePagesTest, TheFoodTabShowsOneCellPerFoodAndTheFirstInTheDetailPane
     EXPECT_EQ(first.Item().State(), RestaurantUpgradeItemState::Unlocked) << "the reveal introduced it";
     EXPECT_EQ(first.PipsShown(), (std::array<bool, 3>{true, false, false}));
     EXPECT_EQ(Text(*window, std::string(kInfo) + "ShowGroup/BG/NameGroup/NameText"), "UI_food_name_104");
-    EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/Slider/ExpText"), "5/10") << "the first win's experience";
+    EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/Slider/ExpText"), "5/10")
+        << "the first win's experience";
     EXPECT_TRUE(Shown(*window, std::string(kInfo) + "ShowGroup/BG/UpgradeInfoGroup/Coin"));
     EXPECT_FALSE(Shown(*window, std::string(kInfo) + "ShowGroup/BG/UpgradeInfoGroup/Trench"))
         << "the burger has no counter rows";
@@ -102,7 +103,8 @@ TEST_F(UpgradePagesTest, ShortOfExperienceTheHelpWindowUpgradesForDiamondsOrSend
     UpgradeCellUI& cell = *page.CellList().front().Get();
     ZarnRestaurantUpgradeItem& cooker = cell.Item();
     ASSERT_EQ(cooker.State(), RestaurantUpgradeItemState::Unlocked);
-    EXPECT_FALSE(Shown(*window, std::string(kInfo) + "ShowGroup/BG/UpgradeInfoGroup/Coin")) << "a cooker has no food price";
+    EXPECT_FALSE(Shown(*window, std::string(kInfo) + "ShowGroup/BG/UpgradeInfoGroup/Coin"))
+        << "a cooker has no food price";
     const int price = cooker.GetUpgradeCostDiamondCount();
     ASSERT_GT(price, 0);
 
@@ -111,7 +113,8 @@ TEST_F(UpgradePagesTest, ShortOfExperienceTheHelpWindowUpgradesForDiamondsOrSend
     auto* help = Window<UpgradeFindExpWindow>();
     ASSERT_NE(help, nullptr);
     Frames(30);
-    const std::string instant = "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton";
+    const std::string instant =
+        "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton";
     EXPECT_EQ(Text(*help, instant + "/Text"), std::to_string(price));
     TapAt(*help, instant);
     EXPECT_EQ(store.opened, (std::vector<std::string>{"5 1 1"}));
@@ -155,7 +158,8 @@ TEST_F(UpgradePagesTest, TheTrialVideoShowsOnlyOnTheRecommendedItemAndBlinksTheN
     ASSERT_NE(recommended, nullptr) << "the level selected at 1012 recommends a food";
     EXPECT_TRUE(window->FoodToggle()->RedPointShown());
     for (const auto& cell : page.CellList()) {
-        if (cell.Get() == recommended || cell.Get()->Item().State() == RestaurantUpgradeItemState::Locked) continue;
+        if (cell.Get() == recommended || cell.Get()->Item().State() == RestaurantUpgradeItemState::Locked)
+            continue;
         page.OnCellClicked(*cell.Get(), false);
         EXPECT_FALSE(Shown(*window, std::string(kInfo) + "InfoGroup/RewardedVideoButton"));
     }
@@ -209,7 +213,8 @@ TEST_F(UpgradePagesTest, TheRowsShowThePriceNowAndNextAndOnlyTheNowAtTheTopLevel
     EXPECT_FALSE(Shown(*window, coin + "ArrowImage"));
     EXPECT_FALSE(Shown(*window, std::string(kInfo) + "InfoGroup/UpgradeButton"));
     EXPECT_FALSE(Shown(*window, std::string(kInfo) + "InfoGroup/Slider"));
-    EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/DescriptionText"), "UI_hourlybonus_maxlevel_button");
+    EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/DescriptionText"),
+              "UI_hourlybonus_maxlevel_button");
 }
 
 TEST_F(UpgradePagesTest, AnItemWhoseLevelNeedsNoExperienceShowsAnEmptyBarAndAPriceOnlyTheStoreCanPay) {
@@ -220,13 +225,15 @@ TEST_F(UpgradePagesTest, AnItemWhoseLevelNeedsNoExperienceShowsAnEmptyBarAndAPri
     UpgradeCellUI& cell = *window->CookerPage()->CellList().front().Get();
     ASSERT_EQ(cell.Item().CurrentConfig().Id, 10050);
     EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/Slider/ExpText"), "5/0");
-    auto* bar = window->GetObject().Find(std::string(kInfo) + "InfoGroup/Slider")->GetComponent<engine::Slider>();
+    auto* bar =
+        window->GetObject().Find(std::string(kInfo) + "InfoGroup/Slider")->GetComponent<engine::Slider>();
     EXPECT_FLOAT_EQ(bar->Value(), 0.f);
     TapAt(*window, std::string(kInfo) + "InfoGroup/UpgradeButton");
     auto* help = Window<UpgradeFindExpWindow>();
     ASSERT_NE(help, nullptr);
     Frames(30);
-    const std::string instant = "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton";
+    const std::string instant =
+        "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton";
     EXPECT_EQ(Text(*help, instant + "/Text"), "2147483647");
     TapAt(*help, instant);
     EXPECT_EQ(store.opened.size(), 1u);
@@ -250,7 +257,8 @@ TEST(LevelWindowData, EveryPictureTheWindowNamesShipsInItsAtlas) {
         const auto sprites = names(read("SpriteAtlas/Map/Map" + id + "/Map" + id + "Atlas.spriteatlas"));
         const auto tables = read("Config/MapConfig/Map" + id + "Config/mapconfig.json");
         ASSERT_FALSE(tables["Upgrade"].empty());
-        for (const auto& row : tables["Upgrade"]) EXPECT_TRUE(sprites.count(row["Image"].get<std::string>())) << row["Image"];
+        for (const auto& row : tables["Upgrade"])
+            EXPECT_TRUE(sprites.count(row["Image"].get<std::string>())) << row["Image"];
     }
     std::map<std::string, std::set<std::string>> atlases = {
         {"LevelChooseAtlas", names(read("SpriteAtlas/Common/LevelChooseAtlas.spriteatlas"))},
@@ -259,18 +267,21 @@ TEST(LevelWindowData, EveryPictureTheWindowNamesShipsInItsAtlas) {
     EXPECT_TRUE(atlases["UpgradeAtlas"].count("upgrade_Icon_CookerLockPot_1"));
     EXPECT_TRUE(atlases["UpgradeAtlas"].count("upgrade_Icon_CookerLockBox_1"));
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
-                                                                             const std::string& file) {
+                                                                              const std::string& file) {
         for (const auto& component : node.value("components", nlohmann::json::array())) {
             const auto& p = component.value("properties", nlohmann::json::object());
             if (component["type"] != "Image" || !p.contains("atlas")) continue;
             const std::string atlas = p["atlas"];
-            if (atlases.count(atlas))
-                EXPECT_TRUE(atlases[atlas].count(p["sprite"].get<std::string>())) << file << " " << p["sprite"];
+            if (atlases.count(atlas)) {
+                EXPECT_TRUE(atlases[atlas].count(p["sprite"].get<std::string>()))
+                    << file << " " << p["sprite"];
+            }
         }
         for (const auto& child : node.value("children", nlohmann::json::array())) walk(child, file);
     };
-    for (const char* file : {"MainUI/LevelChoose", "MainUI/LevelCell", "MainUI/EnableState", "MainUI/DisableState",
-                             "MainUI/FoodCookerCell", "Base/CookerLevelUpAtRestaurantUI"})
+    for (const char* file :
+         {"MainUI/LevelChoose", "MainUI/LevelCell", "MainUI/EnableState", "MainUI/DisableState",
+          "MainUI/FoodCookerCell", "Base/CookerLevelUpAtRestaurantUI"})
         walk(read(std::string("Prefab/UI/Common/") + file + ".prefab"), file);
 }
 

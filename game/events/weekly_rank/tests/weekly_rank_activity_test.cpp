@@ -12,7 +12,22 @@ namespace {
 
 using Status = InnerActivity::ActivityStatus;
 
-class WeeklyRankActivityTest : public WeeklyRankTest {};
+class WeeklyRankActivityTest : public WeeklyRankTest {
+protected:
+    // A run of week 1 ending with the player at `week_1_rank`, then `next` arriving after a restart:
+    // its server check opens week 1's result window, which holds the chain.
+    void NextTournamentArrives(int week_1_rank, const tools::GameServer::Tournament& next) {
+        server->SetTournament(Week("week-1", 6));
+        StartRun();
+        ASSERT_TRUE(CheckServer());
+        Cook().SetCurWeeklyRank(week_1_rank);
+        server->SetTournament(next);
+        Restart();
+        EXPECT_FALSE(CheckServer());
+        ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+        EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), week_1_rank);
+    }
+};
 
 TEST_F(WeeklyRankActivityTest, TheFirstTournamentStoresItsIdMakesItsRecordAndStartsItsFieldsAfresh) {
     // Leftovers of a save from before any tournament: they must not carry into it.
@@ -280,6 +295,124 @@ TEST_F(WeeklyRankActivityTest, ANewTournamentHandsOutTheLastRankBeforeTheChainGo
     EXPECT_FALSE(rank->TryClaimReward(*row, granted));
     EXPECT_TRUE(granted.empty());
     EXPECT_EQ(Gems(), gems + 20);
+}
+
+TEST_F(WeeklyRankActivityTest, ALastRankLeftUntakenWhenANewTournamentArrivesWaitsAcrossARestartAndPaysOnce) {
+    const int gems = Gems();
+    ASSERT_NO_FATAL_FAILURE(NextTournamentArrives(3, Week("week-2", 6)));
+    EXPECT_EQ(Cook().CurWeeklyRank(), 0) << "the new tournament still starts afresh";
+    EXPECT_EQ(Cook().LastWeeklyRank(), 3);
+    EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "week-1");
+
+    // Closed without taking: nothing is granted and the result still waits, in the save too.
+    Window<WeeklyRankNoticeWindow>()->Close();
+    RunFrames(30);
+    EXPECT_EQ(Gems(), gems);
+    Restart();
+    EXPECT_EQ(Cook().LastWeeklyRank(), 3);
+    EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "week-1");
+
+    // The same tournament on the next run offers the earlier result again, and the chain waits for it.
+    EXPECT_FALSE(CheckServer());
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 3);
+    EXPECT_TRUE(rank->IsOpen());
+    EXPECT_EQ(Cook().WeeklyRankActivityId(), "week-2");
+    TakeShownResult();
+    EXPECT_EQ(Gems(), gems + 20);
+    EXPECT_TRUE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-1"));
+    EXPECT_FALSE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-2"));
+    EXPECT_EQ(Cook().LastWeeklyRank(), 0) << "the running tournament's own result is still to come";
+    EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "");
+
+    // Taken once: later runs offer nothing more of it.
+    Restart();
+    EXPECT_TRUE(CheckServer());
+    EXPECT_FALSE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Gems(), gems + 20);
+}
+
+TEST_F(WeeklyRankActivityTest, AnEarlierResultStillWaitingAtTheNewTournamentsEndComesFirstThenItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(NextTournamentArrives(3, Week("week-2", 0)));
+    Window<WeeklyRankNoticeWindow>()->Close();
+    RunFrames(30);
+
+    // Week 2 ends while week 1's rank waits: week 1's reward is handed out first, week 2's rank kept.
+    Cook().SetCurWeeklyRank(2);
+    clock.Advance(3600 * 1000 + 1);
+    const int gems = Gems();
+    ASSERT_TRUE(rank->CheckActivityFinishState([] {}));
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 3);
+    TakeShownResult();
+    EXPECT_EQ(Gems(), gems + 20);
+    EXPECT_EQ(rank->CalculateRemainingSeconds(), 0) << "the run ends as its time is asked";
+    EXPECT_EQ(Cook().LastWeeklyRank(), 2) << "week 2's rank is pinned once the earlier one was taken";
+    EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "week-2");
+
+    // Week 3 arrives: week 2's result is handed out under its own id, once.
+    server->SetTournament(Week("week-3", 6));
+    Restart();
+    EXPECT_FALSE(CheckServer());
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 2);
+    TakeShownResult();
+    EXPECT_EQ(Gems(), gems + 20 + 30);
+    EXPECT_TRUE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-2"));
+    EXPECT_FALSE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("week-3"));
+    std::vector<RewardData> granted;
+    const auto* row = rank->RankRewardRow(2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(rank->TryClaimReward(*row, granted)) << "no result is being handed out any more";
+    EXPECT_EQ(Gems(), gems + 20 + 30);
+}
+
+TEST_F(WeeklyRankActivityTest, ASaveWithoutTheResultsTournamentNameTakesItForTheSavedTournament) {
+    struct Case {
+        const char* name;
+        const char* next_id;  // the tournament the server runs when the old save is loaded
+        bool offered;         // the server check hands the waiting result out
+    };
+    const Case cases[] = {
+        {"the saved tournament still runs: its result waits for its end, as before", "old-week", false},
+        {"a new tournament: the saved one's result is handed out and kept until taken", "new-week", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->SetTournament(Week("old-week", 6));
+        if (!rank)
+            StartRun();
+        else
+            Restart();
+        Cook().WeeklyRankRewardClaimDictionary().Clear();
+        Cook().SetWeeklyRankActivityId("old-week");
+        Cook().SetLastWeeklyRank(4);
+        Cook().SetLastWeeklyRankActivityId("");
+        const std::string old_save = storage->SerializeStorage();
+        ASSERT_EQ(old_save.find("_lastWeeklyRankActivityId"), std::string::npos)
+            << "with no tournament named the save has the older form";
+        server->SetTournament(Week(c.next_id, 6));
+        const int coins = Coins();
+        RestartFrom(old_save);
+        EXPECT_EQ(Cook().LastWeeklyRank(), 4);
+        EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "") << "an absent name loads empty";
+
+        EXPECT_EQ(CheckServer(), !c.offered);
+        EXPECT_EQ(IsOpen<WeeklyRankNoticeWindow>(), c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(Cook().LastWeeklyRank(), 4);
+            continue;
+        }
+        EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 4);
+        EXPECT_EQ(Cook().LastWeeklyRankActivityId(), "old-week") << "named once the new tournament came";
+        Window<WeeklyRankNoticeWindow>()->Close();
+        Restart();
+        EXPECT_FALSE(CheckServer());
+        TakeShownResult();
+        EXPECT_EQ(Coins(), coins + 300);
+        EXPECT_TRUE(Cook().WeeklyRankRewardClaimDictionary().ContainsKey("old-week"));
+        EXPECT_EQ(Cook().LastWeeklyRank(), 0);
+    }
 }
 
 TEST_F(WeeklyRankActivityTest, TheEndHandsTheRankRewardOutOnceAcrossTheRunsEndAndARestart) {

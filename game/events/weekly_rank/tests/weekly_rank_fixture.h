@@ -20,6 +20,7 @@
 #include "game/model/game_event_manager.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/rewards/claim_reward_window.h"
 #include "game/testing/account_fixture.h"
 #include "game/testing/service_fakes.h"
 
@@ -75,7 +76,9 @@ protected:
         return *rank;
     }
     // Ends the run (windows included) and starts the next one over the save, read back from its text.
-    WeeklyRankActivity& Restart() {
+    WeeklyRankActivity& Restart() { return RestartFrom(std::nullopt); }
+    // As Restart, with the save read back from `save_text` (the run's own save text when none).
+    WeeklyRankActivity& RestartFrom(std::optional<std::string> save_text) {
         framework->UIManager()->OnCleanupScene();
         RunFrames(2);
         engine.StartTask(*manager, manager->Cleanup());
@@ -84,18 +87,30 @@ protected:
         manager = nullptr;
         rank = nullptr;
         RunFrames(1);
-        EXPECT_TRUE(storage->ReplaceStorage(storage->SerializeStorage()));
+        EXPECT_TRUE(storage->ReplaceStorage(save_text ? *save_text : storage->SerializeStorage()));
         return StartRun();
     }
 
     // The server check, with whether the chain was continued once it settled (or the result window
-    // it waits for has opened).
+    // it waits for has opened). The flag is shared: a chain the result window holds goes on after this
+    // returns, once its reward is taken.
     bool CheckServer() {
-        bool continued = false;
-        rank->TryOpenActivity([&] { continued = true; });
-        Settle([&] { return continued || IsOpen<WeeklyRankNoticeWindow>(); }, 1.f / 30.f);
+        auto continued = std::make_shared<bool>(false);
+        rank->TryOpenActivity([continued] { *continued = true; });
+        Settle([&] { return *continued || IsOpen<WeeklyRankNoticeWindow>(); }, 1.f / 30.f);
         EXPECT_TRUE(Idle());
-        return continued;
+        return *continued;
+    }
+    // Takes the shown result's reward and closes the window that shows what was granted, which is
+    // when the hand-out ends.
+    void TakeShownResult() {
+        ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>());
+        Window<WeeklyRankNoticeWindow>()->TakeReward();
+        RunFrames(30);
+        auto* shown = framework->UIManager()->FindWindow<ClaimRewardWindow>(std::string());
+        ASSERT_NE(shown, nullptr);
+        Tap(PathOf(*shown->GetObject().Find("ContentGroup/Button")));
+        RunFrames(30);
     }
     // Runs frames until the network is idle.
     void Exchange() { EXPECT_TRUE(Idle()); }

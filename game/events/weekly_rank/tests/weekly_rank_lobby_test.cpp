@@ -46,17 +46,19 @@ protected:
         vexa::SceneManager* scenes = framework->SceneManager();
         LobbyScene* before = Lobby();
         scenes->StartLoadScene<LobbyScene>();
-        EXPECT_TRUE(RunUntil([&] { return Lobby() && Lobby() != before && !scenes->IsChangingScene(); }, 600, kFrame));
-        Settle([&] {
-            return (Lobby() && Lobby()->ChainOver()) || IsOpen<WeeklyRankNoticeWindow>() || IsOpen<WeeklyRankWindow>();
-        }, kFrame);
+        EXPECT_TRUE(RunUntil([&] { return Lobby() && Lobby() != before && !scenes->IsChangingScene(); }, 600,
+                             kFrame));
+        Settle(
+            [&] {
+                return (Lobby() && Lobby()->ChainOver()) || IsOpen<WeeklyRankNoticeWindow>() ||
+                       IsOpen<WeeklyRankWindow>();
+            },
+            kFrame);
         EXPECT_TRUE(Idle());
         RunFrames(2, kFrame);
         return Lobby();
     }
-    LobbyScene* Lobby() const {
-        return dynamic_cast<LobbyScene*>(framework->SceneManager()->CurrentScene());
-    }
+    LobbyScene* Lobby() const { return dynamic_cast<LobbyScene*>(framework->SceneManager()->CurrentScene()); }
     int StatusRequests() const {
         int count = 0;
         for (const auto& entry : server->Journal())
@@ -105,7 +107,7 @@ TEST_F(WeeklyRankLobbyTest, AClosedOrSilentServerLetsTheChainGoOnWithNothingOpen
     using Fault = tools::GameServer::Fault;
     struct Case {
         const char* name;
-        bool running;               // a tournament is set on the server
+        bool running;                // a tournament is set on the server
         std::optional<Fault> fault;  // what the status route does instead of answering
         bool stopped = false;        // the server is gone
     };
@@ -132,7 +134,9 @@ TEST_F(WeeklyRankLobbyTest, AClosedOrSilentServerLetsTheChainGoOnWithNothingOpen
         LobbyScene* lobby = EnterLobby();
         ASSERT_NE(lobby, nullptr);
         EXPECT_TRUE(log.Contains("RankActivity: query")) << "the chain asked the server";
-        if (!c.stopped) EXPECT_EQ(StatusRequests(), 1);
+        if (!c.stopped) {
+            EXPECT_EQ(StatusRequests(), 1);
+        }
         EXPECT_EQ(log.Contains("RankActivity: status failed"), c.fault.has_value() || c.stopped);
         EXPECT_TRUE(lobby->ChainOver());
         EXPECT_EQ(lobby->CurrentCheckIndex(), LobbyScene::CheckCount);
@@ -181,6 +185,41 @@ TEST_F(WeeklyRankLobbyTest, AFinishedTournamentsResultIsHandedOutOnceThroughTheC
     ASSERT_NE(lobby, nullptr);
     EXPECT_TRUE(lobby->ChainOver());
     EXPECT_FALSE(IsOpen<WeeklyRankNoticeWindow>());
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->ChainOver());
+    EXPECT_FALSE(IsOpen<WeeklyRankNoticeWindow>());
+    EXPECT_EQ(Gems(), gems + 30);
+}
+
+TEST_F(WeeklyRankLobbyTest, AnEarlierTournamentsResultLeftUntakenIsOfferedByTheNextRunsChainAndPaidOnce) {
+    server->SetTournament(Week("week-1", 6));
+    StartRun();
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(lobby->ChainOver());
+    Cook().SetCurWeeklyRank(2);
+    server->SetTournament(Week("week-2", 6));
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>()) << "the new tournament's arrival hands week 1's rank out";
+    Window<WeeklyRankNoticeWindow>()->Close();
+    RunFrames(30, kFrame);
+    const int gems = Gems();
+
+    Restart();
+    lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(IsOpen<WeeklyRankNoticeWindow>()) << "the next run's chain offers it again";
+    EXPECT_EQ(Window<WeeklyRankNoticeWindow>()->Rank(), 2);
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the reward";
+    EXPECT_TRUE(rank->IsOpen()) << "the running tournament is taken up meanwhile";
+    TakeShownResult();
+    EXPECT_TRUE(lobby->ChainOver()) << "the chain goes on once the reward was taken";
+    EXPECT_EQ(Gems(), gems + 30);
+
     Restart();
     lobby = EnterLobby();
     ASSERT_NE(lobby, nullptr);

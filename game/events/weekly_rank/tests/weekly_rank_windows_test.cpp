@@ -17,6 +17,7 @@
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/rewards/claim_reward_window.h"
+#include "platform/testing/poll_until.h"
 
 namespace game::testing {
 namespace {
@@ -41,13 +42,19 @@ protected:
         EXPECT_TRUE(
             RunUntil([&] { return window.State() == vexa::WindowUI::WindowState::Opened; }, 200, 0.05f));
     }
-    // Frames of `dt` for `seconds` of engine time, letting the network move between them.
+    // Frames of `dt` for `seconds` of engine time, letting the network move between them. Frames
+    // while an exchange is under way take no game time and do not count, so an answer lands at the
+    // same game time however long the server takes.
     void Play(float seconds, float dt = 0.05f) {
         const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            RunFrames(1, dt);
-            http->Wait(2);
-        }
+        int played = 0;
+        EXPECT_TRUE(platform::testing::FramesUntil([&] { return played >= frames; },
+                                                   [&] { return ExchangeUnderWay(); },
+                                                   [&](float frame_dt) {
+                                                       RunFrames(1, frame_dt);
+                                                       if (frame_dt > 0.f) ++played;
+                                                   },
+                                                   [&] { http->Wait(2); }, dt));
     }
     void Start(int rivals = 0, std::uint64_t days_left = 6) {
         server->SetTournament(Week("week-1", days_left, rivals));
@@ -134,6 +141,24 @@ TEST_F(WeeklyRankWindows, AnEmptyBoardIsAskedAgainAfterADelayABoundedNumberOfTim
     EXPECT_EQ(Requests("/api/game/activity/rank/read"), reads + 1 + WeeklyRankWindow::kEmptyRetries)
         << "never asked again while open";
     EXPECT_TRUE(log.Contains("_playerRankInfos 为空，重新拉取"));
+}
+
+// The empty board's first read is answered late: the answer takes no game time, so the board is
+// asked again one delay after the window asked, however long the server took.
+TEST_F(WeeklyRankWindows, AnEmptyBoardAnsweredLateIsAskedAgainADelayAfterTheWindowAsked) {
+    Start(0);
+    const std::string read = "/api/game/activity/rank/read";
+    const int reads = Requests(read);
+    server->InjectFault(read, tools::GameServer::Fault::Delayed(400));
+    auto* window = dynamic_cast<WeeklyRankWindow*>(rank->OpenMainWindow());
+    ASSERT_NE(window, nullptr);
+    Opened(*window);
+    Play(WeeklyRankWindow::kEmptyRetryDelay - 0.2f);
+    Drain();
+    EXPECT_EQ(Requests(read), reads + 1) << "no second read before the delay";
+    Play(0.4f);
+    Drain();
+    EXPECT_EQ(Requests(read), reads + 2) << "the second read comes a delay after the first was asked";
 }
 
 TEST_F(WeeklyRankWindows, ARankMovedFromSevenToThreeScrollsUpAndRenumbersTheRows) {
