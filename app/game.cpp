@@ -1,9 +1,6 @@
 #include "app/game.h"
 
 #include <algorithm>
-#include <exception>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -13,6 +10,7 @@
 #include "engine/ui_input.h"
 #include "framework/assets/resources_manager.h"
 #include "framework/gamedata/game_data_layout.h"
+#include "framework/localize/localize_config.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "game/account/account_manager.h"
@@ -243,28 +241,18 @@ engine::Task Game::EnterScene() {
 std::optional<vexa::LocalizeData> Game::require_localize_data(const std::string& language) const {
     vexa::ResourcesManager* resources = _framework ? _framework->ResourcesManager() : nullptr;
     if (!resources) return std::nullopt;
-    auto text = resources->LoadResource<engine::TextAsset>("Config/LocalizeConfig/localize_" + language,
+    auto text = resources->LoadResource<engine::TextAsset>(vexa::LocalizeConfig::TablePath(language),
                                                            /*use_cache=*/false);
     if (!text) return std::nullopt;
-    std::vector<vexa::LocalizeData::Row> table;
-    try {
-        const nlohmann::json rows = nlohmann::json::parse(text->Text());
-        if (!rows.is_array()) throw std::runtime_error("not an array of rows");
-        for (const nlohmann::json& row : rows) {
-            if (!row.is_object()) continue;
-            const auto key = row.find("Key");
-            if (key == row.end() || !key->is_string() || key->get_ref<const std::string&>().empty()) continue;
-            const auto value = row.find("Value");
-            std::optional<std::string> text_value;
-            if (value != row.end() && value->is_string()) text_value = value->get<std::string>();
-            // The table keeps the later of two rows with one key.
-            table.emplace_back(key->get<std::string>(), std::move(text_value));
-        }
-    } catch (const std::exception& e) {
-        error("require_localize_data: the table of {0} cannot be read: {1}", language, e.what());
-        return std::nullopt;
-    }
-    return vexa::LocalizeData(std::move(table));
+    return read_localize_table(language, text->Text());
+}
+
+std::optional<vexa::LocalizeData> Game::read_localize_table(const std::string& language,
+                                                            std::string_view text) const {
+    std::string reason;
+    auto table = vexa::LocalizeConfig::ParseTable(text, &reason);
+    if (!table) error("require_localize_data: the table of {0} cannot be read: {1}", language, reason);
+    return table;
 }
 
 std::string Game::convert_local_font(const std::string& language) {

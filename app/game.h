@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_scene_router.h"
+#include "debug/restaurant_robot.h"
 #include "engine/resource.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/core/module.h"
@@ -21,7 +22,6 @@
 #include "game/lobby/lobby_piece_windows.h"
 #include "game/lobby/lobby_windows.h"
 #include "game/model/services/game_random.h"
-#include "debug/restaurant_robot.h"
 #include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/restaurant_ui.h"
@@ -78,6 +78,10 @@ public:
 
     // The localisation loaders the framework calls back.
     std::optional<vexa::LocalizeData> require_localize_data(const std::string& language) const;
+    // A language table's text read by the tables' own loader; nothing, with the reason logged, when it
+    // is not a whole table.
+    std::optional<vexa::LocalizeData> read_localize_table(const std::string& language,
+                                                          std::string_view text) const;
     bool require_localize_font(const std::shared_ptr<const engine::Font>& old_font,
                                const std::string& language,
                                std::shared_ptr<const engine::Font>& out_font) const;

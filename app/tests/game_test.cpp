@@ -7,9 +7,11 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
 #include "engine/camera.h"
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/framework.h"
+#include "framework/localize/localize_config.h"
 #include "framework/localize/localize_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
@@ -214,6 +216,74 @@ TEST_F(GameLoadersTest, TablesFontsAndMaterialsComeFromTheLanguagesFolders) {
         EXPECT_TRUE(font_asked);
         EXPECT_TRUE(material_asked);
     }
+}
+
+// The game reads its language tables with the tables' one loader: every shipped language comes out of
+// the package row for row as the loader reads its data file.
+TEST_F(GameLoadersTest, EveryShippedLanguageLoadsAsTheLoaderReadsItsFile) {
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsStarted(); }));
+    for (const char* language : {"cn", "en", "de", "fr", "jp", "kr", "hk"}) {
+        SCOPED_TRACE(language);
+        const auto file = engine::files::ReadAllText(std::string(QB_TEST_DATA_DIR) + "/" +
+                                                     vexa::LocalizeConfig::TablePath(language) + ".json");
+        ASSERT_TRUE(file);
+        std::string reason;
+        const auto expected = vexa::LocalizeConfig::ParseTable(*file, &reason);
+        ASSERT_TRUE(expected) << reason;
+        const auto loaded = game.require_localize_data(language);
+        ASSERT_TRUE(loaded);
+        EXPECT_GT(loaded->size(), 100u);
+        ASSERT_EQ(loaded->size(), expected->size());
+        for (auto got = loaded->begin(), want = expected->begin(); got != loaded->end(); ++got, ++want) {
+            EXPECT_EQ(got->first, want->first);
+            EXPECT_EQ(got->second, want->second) << got->first;
+        }
+    }
+}
+
+// A table that is not whole is refused with its reason, never kept in part: a row that is not an object or
+// a text that is not a string spoils the file, as a truncated file does.
+TEST_F(GameLoadersTest, ATableThatIsNotWholeGivesNothingAndTheReason) {
+    testing::GameProcess run(dir.Path().string());
+    Game& game = run.GetGame();
+    ASSERT_TRUE(run.RunUntil([&] { return game.IsStarted(); }));
+    struct Case {
+        const char* why;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty text", ""},
+        {"not JSON", "not json"},
+        {"a row, not a list", R"({"Key": "UI_a", "Value": "x"})"},
+        {"cut off after a row", R"([{"Key": "UI_a", "Value": "x"},)"},
+        {"a row that is not an object", R"([{"Key": "UI_a", "Value": "x"}, "UI_b"])"},
+        {"a value that is a number", R"([{"Key": "UI_a", "Value": "x"}, {"Key": "UI_b", "Value": 5}])"},
+        {"a key that is a number", R"([{"Key": 7, "Value": "x"}])"},
+    };
+    const std::string said = "require_localize_data: the table of de cannot be read: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        sink.Clear();
+        EXPECT_FALSE(game.read_localize_table("de", c.text).has_value());
+        bool reported = false;
+        for (const auto& line : sink.Lines()) {
+            const size_t at = line.text.find(said);
+            if (line.severity == engine::LogSeverity::Error && at != std::string::npos)
+                reported = line.text.size() > at + said.size();  // with the reason after it
+        }
+        EXPECT_TRUE(reported);
+    }
+
+    sink.Clear();
+    const auto table = game.read_localize_table("de", R"([
+        {"Key": "UI_a", "Value": "erst"}, {"Key": "", "Value": "no key"}, {"Value": "no key either"},
+        {"Key": "UI_b", "Value": null}, {"Key": "UI_c"}, {"Key": "UI_a", "Value": "später"}])");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table,
+              (vexa::LocalizeData{{"UI_a", "später"}, {"UI_b", std::nullopt}, {"UI_c", std::nullopt}}));
+    EXPECT_FALSE(sink.Contains("cannot be read"));
 }
 
 }  // namespace
