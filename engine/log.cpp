@@ -54,11 +54,15 @@ void MemoryLogSink::Clear() {
 }
 
 void SeverityFilterLogSink::Write(LogSeverity severity, std::string_view line) {
-    if (_lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest)) _next.Write(severity, line);
+    if (passes(severity)) _next.Write(severity, line);
 }
 
 bool SeverityFilterLogSink::Keeps(LogSeverity severity) const {
-    return _lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest) && _next.Keeps(severity);
+    return passes(severity) && _next.Keeps(severity);
+}
+
+bool SeverityFilterLogSink::passes(LogSeverity severity) const {
+    return _lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest);
 }
 
 LogSink& CurrentLogSink() {

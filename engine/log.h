@@ -55,6 +55,8 @@ public:
     bool Keeps(LogSeverity severity) const override;
 
 private:
+    bool passes(LogSeverity severity) const;
+
     LogSink& _next;
     std::optional<LogSeverity> _lowest;
 };
