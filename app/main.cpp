@@ -110,12 +110,14 @@ int main(int argc, char** argv) {
         "--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
-    // The game's first requests go out early in the start-up; the transport loads meanwhile.
-    platform::PreloadCurl();
-    // Likewise the ciphers' and digests' first set-up and the server messages' descriptions; each
-    // helper is joined when the run ends.
+    // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
+    // start-up; each helper is joined when the run ends.
     const std::jthread crypto_warm_up(engine::WarmUpCrypto);
     const std::jthread descriptor_warm_up(vexa::BuildMessageDescriptions);
+    // Likewise the transport, which the game's first requests need early in the start-up. Its helper
+    // starts last: while the loader maps and relocates its libraries it holds the lock that every new
+    // thread takes for its thread-local storage, so a thread started after it waits for the whole load.
+    platform::PreloadCurl();
     if (seed_option->count() > 0) options.seed = seed;
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
