@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
+#include "platform/process_heap.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ constexpr bool kFreesEverythingAtExit = false;
 #else
 constexpr bool kFreesEverythingAtExit = false;
 #endif
+
+// What a start-up to its first scene takes from the heap, made resident in one piece at launch.
+constexpr std::size_t kStartUpHeapBytes = std::size_t{12} << 20;
 
 // The lowest severity of line the program writes at `level`: none at all for "none".
 std::optional<engine::LogSeverity> lowest_severity(vexa::Logger::LogLevel level) {
@@ -110,6 +115,8 @@ int main(int argc, char** argv) {
         "--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
+    // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page.
+    platform::PrepareProcessHeap(kStartUpHeapBytes);
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
     // start-up; each helper is joined when the run ends.
     const std::jthread crypto_warm_up(engine::WarmUpCrypto);

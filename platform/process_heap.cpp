@@ -1,0 +1,115 @@
+#include "platform/process_heap.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
+constexpr bool kOwnAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+constexpr int kLargestHeapBlock = 32 << 20;  // the most the C library accepts
+constexpr int kKeptFreeTop = 64 << 20;
+constexpr int kGrowthStep = 1 << 20;
+
+std::string read_setting(const char* path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+HugePageSetting ParseHugePageSetting(std::string_view setting) {
+    const size_t open = setting.find('[');
+    const size_t close = open == std::string_view::npos ? open : setting.find(']', open);
+    if (close == std::string_view::npos) return HugePageSetting::Never;
+    const std::string_view marked = setting.substr(open + 1, close - open - 1);
+    if (marked == "always") return HugePageSetting::Always;
+    if (marked == "madvise") return HugePageSetting::OnRequest;
+    if (marked == "inherit") return HugePageSetting::Inherit;
+    return HugePageSetting::Never;
+}
+
+HugePageMode CombineHugePageModes(std::string_view system_wide, std::string_view page_size) {
+    HugePageSetting setting = page_size.empty() ? HugePageSetting::Inherit : ParseHugePageSetting(page_size);
+    if (setting == HugePageSetting::Inherit) setting = ParseHugePageSetting(system_wide);
+    switch (setting) {
+        case HugePageSetting::Always:
+            return HugePageMode::Always;
+        case HugePageSetting::OnRequest:
+            return HugePageMode::OnRequest;
+        case HugePageSetting::Never:
+        case HugePageSetting::Inherit:
+            break;
+    }
+    return HugePageMode::Never;
+}
+
+HugePageMode SystemHugePageMode() {
+    const std::string system_wide = read_setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string size = read_setting("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+    const long bytes = std::strtol(size.c_str(), nullptr, 10);
+    std::string page_size;
+    if (bytes > 0) {
+        const std::string path =
+            "/sys/kernel/mm/transparent_hugepage/hugepages-" + std::to_string(bytes / 1024) + "kB/enabled";
+        page_size = read_setting(path.c_str());
+    }
+    return CombineHugePageModes(system_wide, page_size);
+}
+
+bool PopulateRange(void* begin, std::size_t size, bool huge) {
+    if (size == 0) return true;
+    if (huge) ::madvise(begin, size, MADV_HUGEPAGE);  // refused harmlessly where there are none
+    const bool populated = ::madvise(begin, size, MADV_POPULATE_WRITE) == 0;
+    // Only the start-up's range is asked for on huge pages: later faults there take small pages
+    // again, as the system's on-request mode gives them, without a wait for memory to be compacted.
+    if (huge) ::madvise(begin, size, MADV_NOHUGEPAGE);
+    return populated;
+}
+
+HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
+    HeapPreparation result;
+    if (kOwnAllocator) return result;
+    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
+    ::mallopt(M_TOP_PAD, kGrowthStep);
+    result.applied = true;
+    // Made resident on small pages, the range costs about as much as faulting in the part that is
+    // used; only huge pages make it cheaper.
+    const HugePageMode mode = SystemHugePageMode();
+    if (mode == HugePageMode::Never || expected_bytes == 0) return result;
+    auto* const start = static_cast<char*>(::sbrk(0));
+    // The block goes back to the heap's top, which is kept: the heap stays that large.
+    void* volatile block = std::malloc(expected_bytes);
+    std::free(block);
+    auto* const end = static_cast<char*>(::sbrk(0));
+    if (start == reinterpret_cast<char*>(-1) || end <= start) return result;
+    const auto size = static_cast<std::size_t>(end - start);
+    if (PopulateRange(start, size, mode == HugePageMode::OnRequest)) result.populated = size;
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/process_heap.cpp
+)
+if(TARGET platform_tests)
+  target_sources(platform_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/process_heap_test.cpp
+  )
+endif()

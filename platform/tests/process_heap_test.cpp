@@ -1,0 +1,115 @@
+#include "platform/process_heap.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+TEST(ProcessHeapTest, ReadsTheMarkedSettingAndNothingElse) {
+    struct Case {
+        std::string_view text;
+        HugePageSetting expected;
+    };
+    const Case cases[] = {
+        {"always [madvise] never\n", HugePageSetting::OnRequest},
+        {"[always] madvise never\n", HugePageSetting::Always},
+        {"always madvise [never]\n", HugePageSetting::Never},
+        {"always [inherit] madvise never\n", HugePageSetting::Inherit},
+        {"always inherit madvise [never]", HugePageSetting::Never},
+        {"", HugePageSetting::Never},
+        {"always madvise never", HugePageSetting::Never},
+        {"always [madvise never", HugePageSetting::Never},
+        {"[within_size] advise", HugePageSetting::Never},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseHugePageSetting(c.text), c.expected) << c.text;
+}
+
+TEST(ProcessHeapTest, ThePageSizesOwnSettingWinsUnlessItInherits) {
+    struct Case {
+        std::string_view system_wide;
+        std::string_view page_size;
+        HugePageMode expected;
+    };
+    const Case cases[] = {
+        {"always [madvise] never", "always [inherit] madvise never", HugePageMode::OnRequest},
+        {"always [madvise] never", "", HugePageMode::OnRequest},
+        {"always [madvise] never", "always inherit madvise [never]", HugePageMode::Never},
+        {"always madvise [never]", "[always] inherit madvise never", HugePageMode::Always},
+        {"[always] madvise never", "always [inherit] madvise never", HugePageMode::Always},
+        {"", "", HugePageMode::Never},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CombineHugePageModes(c.system_wide, c.page_size), c.expected)
+            << c.system_wide << " / " << c.page_size;
+}
+
+// Resident pages of a range, by the kernel's own account.
+size_t resident_pages(void* begin, size_t size) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> marks((size + page - 1) / page);
+    if (::mincore(begin, size, marks.data()) != 0) return 0;
+    size_t n = 0;
+    for (unsigned char m : marks) n += m & 1u;
+    return n;
+}
+
+TEST(ProcessHeapTest, APopulatedRangeIsResidentWithItsContentsKept) {
+    constexpr size_t kSize = 4 << 20;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (const bool huge : {false, true}) {
+        void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* bytes = static_cast<unsigned char*>(mapped);
+        bytes[3 * page + 5] = 0xA5;  // one page already touched
+        ASSERT_LT(resident_pages(mapped, kSize), kSize / page);
+        EXPECT_TRUE(PopulateRange(mapped, kSize, huge)) << "huge " << huge;
+        EXPECT_EQ(resident_pages(mapped, kSize), kSize / page) << "huge " << huge;
+        EXPECT_EQ(bytes[3 * page + 5], 0xA5);
+        EXPECT_EQ(bytes[3 * page + 6], 0);
+        EXPECT_EQ(bytes[kSize - 1], 0);
+        ::munmap(mapped, kSize);
+    }
+}
+
+TEST(ProcessHeapTest, ARangeThatIsNotMappedIsReportedAndLeftAlone) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    void* mapped = ::mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(::munmap(mapped, 4 * page), 0);
+    EXPECT_FALSE(PopulateRange(mapped, 4 * page, false));
+    EXPECT_TRUE(PopulateRange(mapped, 0, false));  // nothing asked, nothing to refuse
+}
+
+TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
+    constexpr size_t kExpected = 4 << 20;
+    const HeapPreparation prepared = PrepareProcessHeap(kExpected);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' allocator takes no settings and does not grow the heap.
+    EXPECT_FALSE(prepared.applied);
+    EXPECT_EQ(prepared.populated, 0u);
+#else
+    EXPECT_TRUE(prepared.applied);
+    if (SystemHugePageMode() == HugePageMode::Never) {
+        EXPECT_EQ(prepared.populated, 0u);
+    } else {
+        EXPECT_GE(prepared.populated, kExpected);
+        // The grown heap is kept: a block of half its size fits without growing it again.
+        void* const top = ::sbrk(0);
+        void* volatile block = std::malloc(kExpected / 2);
+        EXPECT_EQ(::sbrk(0), top);
+        std::free(block);
+        EXPECT_EQ(::sbrk(0), top);
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace platform
