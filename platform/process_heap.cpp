@@ -33,6 +33,8 @@ constexpr bool kOwnAllocator = false;
 constexpr int kLargestHeapBlock = 32 << 20;  // the most the C library accepts
 constexpr int kKeptFreeTop = 64 << 20;
 constexpr int kGrowthStep = 1 << 20;
+// The span of one huge page of the page tables' size on the systems the program runs on.
+constexpr std::uintptr_t kHugeSpan = std::uintptr_t{2} << 20;
 
 std::string read_setting(const char* path) {
     std::ifstream in(path);
@@ -101,14 +103,19 @@ HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
     // used; only huge pages make it cheaper.
     const HugePageMode mode = SystemHugePageMode();
     if (mode == HugePageMode::Never || expected_bytes == 0) return result;
-    auto* const start = static_cast<char*>(::sbrk(0));
-    // The block goes back to the heap's top, which is kept: the heap stays that large.
-    void* volatile block = std::malloc(expected_bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (start == static_cast<std::uintptr_t>(-1)) return result;
+    // Huge pages cover only whole aligned spans, so the range made resident ends on such a boundary
+    // at or past the expected size; the heap grows a little further (its top is ordinary pages that
+    // fault in only if they are used). The block goes back to the heap's top, which is kept.
+    const std::uintptr_t wanted = (start + expected_bytes + kHugeSpan - 1) & ~(kHugeSpan - 1);
+    void* volatile block = std::malloc(wanted - start);
     std::free(block);
-    auto* const end = static_cast<char*>(::sbrk(0));
-    if (start == reinterpret_cast<char*>(-1) || end <= start) return result;
-    const auto size = static_cast<std::size_t>(end - start);
-    if (PopulateRange(start, size, mode == HugePageMode::OnRequest)) result.populated = size;
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugeSpan - 1);
+    if (end <= start) return result;
+    const std::size_t size = end - start;
+    if (PopulateRange(reinterpret_cast<void*>(start), size, mode == HugePageMode::OnRequest))
+        result.populated = size;
     return result;
 }
 
