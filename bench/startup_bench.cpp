@@ -3,7 +3,8 @@
 // save a first run left (a returning player), in milliseconds of wall-clock time; and the cost of one
 // frame of the running game once started, in microseconds. The whole program is timed too, launch
 // to its end after the first scene (from an empty folder and from the folder a first run left), and
-// its play of the first level, beside the floor of launching it only to print its help.
+// its play of the first level, beside the floor of launching it only to print its help; and that
+// launch beside a program that only loads the same shared libraries.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -95,11 +96,10 @@ BENCHMARK(BM_FrameOfTheRunningGame)->Unit(benchmark::kMicrosecond);
 
 extern "C" char** environ;
 
-// Runs the program with `args` to its end, its output kept in `out` (its log lines dropped); answers
+// Runs `program` with `args` to its end, its output kept in `out` (its log lines dropped); answers
 // the wall-clock seconds from launch to exit, or a negative number when it could not run or failed.
-double RunProgram(const std::vector<std::string>& args, std::string& out) {
+double RunProgram(std::string program, const std::vector<std::string>& args, std::string& out) {
     std::vector<char*> argv;
-    std::string program = QB_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> owned = args;
     for (std::string& arg : owned) argv.push_back(arg.data());
@@ -125,6 +125,11 @@ double RunProgram(const std::vector<std::string>& args, std::string& out) {
     if (spawned != 0 || ::waitpid(child, &status, 0) != child) return -1;
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The game's program.
+double RunProgram(const std::vector<std::string>& args, std::string& out) {
+    return RunProgram(QB_PROGRAM, args, out);
 }
 
 // The frames the start-up takes to its first scene, found once in process: the program is then run for
@@ -193,6 +198,25 @@ void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeProcessColdStart_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The launch that only prints the help, beside a program that needs the same shared libraries and
+// runs nothing: the floor is the loader's and the libraries' share of every launch, the difference the
+// program's own loading, static set-up, command line and exit.
+void BM_ProgramLaunch(benchmark::State& state) { BM_WholeProcessColdStart_Floor(state); }
+BENCHMARK(BM_ProgramLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProgramLaunch_Floor(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        const double seconds = RunProgram(QB_BARE_LAUNCH, {}, out);
+        if (seconds < 0) {
+            state.SkipWithError("the bare launch did not run");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_ProgramLaunch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `quillbrook play` from launch to its end: a new player's first level played by the auto-player and
 // its results printed, beside the same floor of a launch that only prints the help.
