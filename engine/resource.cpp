@@ -308,9 +308,15 @@ std::shared_ptr<const AudioClip> AudioClip::Parse(std::string_view json, std::st
 
 std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
                                        std::string* error) {
+    if (kind == AssetKind::Text) return std::make_shared<const TextAsset>(std::move(name), std::move(bytes));
+    return ParseAssetBytes(kind, std::move(name), bytes, error);
+}
+
+std::shared_ptr<const void> ParseAssetBytes(AssetKind kind, std::string name, std::string_view bytes,
+                                            std::string* error) {
     switch (kind) {
         case AssetKind::Text:
-            return std::make_shared<const TextAsset>(std::move(name), std::move(bytes));
+            return std::make_shared<const TextAsset>(std::move(name), std::string(bytes));
         case AssetKind::ObjectTemplate:
             return ObjectTemplate::Parse(bytes, std::move(name), error);
         case AssetKind::SpriteAtlas:

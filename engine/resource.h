@@ -100,7 +100,7 @@ public:
 
 private:
     friend std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string_view, std::string,
-                                                                              std::string*);
+                                                                                std::string*);
     friend bool detail::IsSpriteAtlasReadDirectly(std::string_view json);
     explicit SpriteAtlas(std::string name) : _name(std::move(name)) {}
     // Fills an empty atlas from a text in the documented form; false for any other text.
@@ -188,5 +188,9 @@ struct AssetKindOf<DataAsset> {
 // Material or DataAsset, by `kind`.
 std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
                                        std::string* error);
+// The same from bytes held elsewhere: the kinds that only read their bytes take them in place, and a
+// text asset copies them.
+std::shared_ptr<const void> ParseAssetBytes(AssetKind kind, std::string name, std::string_view bytes,
+                                            std::string* error);
 
 }  // namespace engine
