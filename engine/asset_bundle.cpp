@@ -416,7 +416,8 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
     const auto cached = _loaded.find(key);
     if (cached != _loaded.end()) return cached->second;
     // A text asset keeps its bytes as its string. The other kinds only read theirs, so those are read
-    // into a buffer that is never filled first: the file's bytes are the first written there.
+    // into a buffer that is never filled first (the file's bytes are the first written there), with
+    // room after them for a template's parser to read it where it lies.
     std::string text;
     std::unique_ptr<std::uint8_t[]> buffer;
     std::string_view bytes;
@@ -426,7 +427,9 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
         std::string where;
         const AssetEntry* entry = readable(name, kind, where, error);
         if (!entry) return nullptr;
-        buffer.reset(new std::uint8_t[static_cast<size_t>(entry->Size)]);
+        const auto size = static_cast<size_t>(entry->Size);
+        buffer.reset(new std::uint8_t[size + kAssetReadPadding]);
+        std::memset(buffer.get() + size, 0, kAssetReadPadding);
         if (!read_entry(*entry, buffer.get(), where, error)) return nullptr;
         bytes = {reinterpret_cast<const char*>(buffer.get()), static_cast<size_t>(entry->Size)};
     }
@@ -435,9 +438,9 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
     std::string object_name(name);
     if (kind == AssetKind::ObjectTemplate && _name.size() > 3)
         object_name = _name.substr(0, _name.size() - 3) + "/" + object_name;
-    std::shared_ptr<const void> asset = kind == AssetKind::Text
-                                            ? ParseAsset(kind, std::move(object_name), std::move(text), &why)
-                                            : ParseAssetBytes(kind, std::move(object_name), bytes, &why);
+    std::shared_ptr<const void> asset =
+        kind == AssetKind::Text ? ParseAsset(kind, std::move(object_name), std::move(text), &why)
+                                : ParseAssetBytes(kind, std::move(object_name), bytes, &why, true);
     if (!asset) {
         set_error(error, "asset bundle '" + _name + "': " + ToString(kind) + " '" + std::string(name) +
                              "' does not read: " + why);

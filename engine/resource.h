@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -189,8 +190,10 @@ struct AssetKindOf<DataAsset> {
 std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
                                        std::string* error);
 // The same from bytes held elsewhere: the kinds that only read their bytes take them in place, and a
-// text asset copies them.
+// text asset copies them. With `padded`, the bytes are followed by kAssetReadPadding readable bytes,
+// and a template is read where it lies.
+inline constexpr std::size_t kAssetReadPadding = 64;
 std::shared_ptr<const void> ParseAssetBytes(AssetKind kind, std::string name, std::string_view bytes,
-                                            std::string* error);
+                                            std::string* error, bool padded = false);
 
 }  // namespace engine

@@ -410,6 +410,39 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
     }
 }
 
+// A text read where it lies, with bytes after it that the parser may read ahead into, reads as a
+// copy of it does: the same template, or the same refusal, whatever those bytes hold.
+TEST_F(TemplateTextTest, ATextReadWhereItLiesReadsAsACopyOfIt) {
+    const std::string texts[] = {
+        R"({"name": "R", "components": [{"type": "Probe", "properties": {"whole": 12, "text": "ab"}}]})",
+        R"({"name": "R", "components": [{"type": "Probe", "properties": {"whole": 12)",  // cut in a number
+        R"({"name": "R", "active": tru)",                                                // cut in a literal
+        R"({"name": "R", "children": [{"name": "C)",                                     // cut in a text
+        R"({"name": "R", "x": -0})",  // left to the stream reader
+        "",
+    };
+    for (const std::string& text : texts)
+        for (const char fill : {'\0', ' ', '9', '}', '"', 'e', ']'}) {
+            SCOPED_TRACE(text + " | padded with '" + std::string(1, fill) + "'");
+            std::string held = text + std::string(ObjectTemplate::kReadPadding, fill);
+            std::string copied_error, padded_error;
+            auto copied = ObjectTemplate::Parse(text, "Prefab/T", &copied_error);
+            auto padded = ObjectTemplate::ParsePadded(std::string_view(held.data(), text.size()), "Prefab/T",
+                                                      &padded_error);
+            ASSERT_EQ(padded != nullptr, copied != nullptr) << padded_error << " / " << copied_error;
+            EXPECT_EQ(padded_error, copied_error);
+            if (!copied) continue;
+            EXPECT_EQ(padded->NodeCount(), copied->NodeCount());
+            const Probe* a = engine::Instantiate(*copied, nullptr).GetComponent<Probe>();
+            const Probe* b = engine::Instantiate(*padded, nullptr).GetComponent<Probe>();
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a) {
+                EXPECT_EQ(b->whole, a->whole);
+                EXPECT_EQ(b->text, a->text);
+            }
+        }
+}
+
 // Every template the game ships is read by the fast reader, and both readers read it alike: a change
 // to the data or to either reader that sends a shipped template down the slow way, or reads it
 // otherwise, fails here.
