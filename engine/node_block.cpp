@@ -1,5 +1,6 @@
 #include "engine/node_block.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -36,7 +37,7 @@ struct alignas(kAlign) PlaceHead {
 };
 static_assert(sizeof(PlaceHead) == kAlign);
 
-thread_local Block* t_open = nullptr;
+thread_local node_memory::ScopeState* t_scope = nullptr;
 thread_local bool t_lists_in_block = false;
 thread_local node_memory::Counts t_counts;
 
@@ -82,9 +83,41 @@ void* node_memory::AllocateList(std::size_t size) {
 node_memory::ListsInBlock::ListsInBlock() noexcept : _outer(t_lists_in_block) { t_lists_in_block = true; }
 node_memory::ListsInBlock::~ListsInBlock() { t_lists_in_block = _outer; }
 
+namespace {
+
+// A scope's block is done with: what it did not hand out goes back to the scope's plan, and it is
+// freed now if nothing lives in it, otherwise with its last place.
+void close(node_memory::ScopeState& scope, Block* block) {
+    block->open = false;
+    scope.left += block->size - block->used;
+    if (block->live == 0) release(block);
+}
+
+// The scope's block with room for `place` bytes: the current one, or a new one made from what is
+// left of its plan; null once the plan cannot hold the place.
+Block* block_for(node_memory::ScopeState& scope, std::size_t place) {
+    auto* block = static_cast<Block*>(scope.block);
+    if (block && block->size - block->used >= place) return block;
+    if (block) {
+        close(scope, block);
+        scope.block = nullptr;
+    }
+    if (scope.left < place) return nullptr;
+    const std::size_t size = std::max(place, std::min(scope.left, node_memory::kBlockBytes));
+    scope.left -= size;
+    block = new (::operator new(kBlockHead + size)) Block{};
+    block->size = size;
+    forbid(storage(block), size);
+    ++t_counts.blocks_made;
+    scope.block = block;
+    return block;
+}
+
+}  // namespace
+
 void* node_memory::Allocate(std::size_t size) {
     const std::size_t place = PlaceSize(size);
-    if (Block* block = t_open; block && block->size - block->used >= place) {
+    if (Block* block = t_scope ? block_for(*t_scope, place) : nullptr) {
         auto* head = reinterpret_cast<PlaceHead*>(storage(block) + block->used);
         allow(head, sizeof(PlaceHead) + size);
         head->block = block;
@@ -122,25 +155,15 @@ void node_memory::Free(void* place, std::size_t size) noexcept {
 
 node_memory::Counts node_memory::ThreadCounts() noexcept { return t_counts; }
 
-NodeBlockScope::NodeBlockScope(std::size_t bytes) : _outer(t_open) {
-    Block* block = nullptr;
-    if (bytes > 0) {
-        const std::size_t size = round_up(bytes);
-        block = new (::operator new(kBlockHead + size)) Block{};
-        block->size = size;
-        forbid(storage(block), size);
-        ++t_counts.blocks_made;
-    }
-    _block = block;
-    t_open = block;
+NodeBlockScope::NodeBlockScope(std::size_t bytes) {
+    _state.left = round_up(bytes);
+    _state.outer = t_scope;
+    t_scope = &_state;
 }
 
 NodeBlockScope::~NodeBlockScope() {
-    t_open = static_cast<Block*>(_outer);
-    auto* block = static_cast<Block*>(_block);
-    if (!block) return;
-    block->open = false;
-    if (block->live == 0) release(block);
+    t_scope = _state.outer;
+    if (auto* block = static_cast<Block*>(_state.block)) close(_state, block);
 }
 
 }  // namespace engine

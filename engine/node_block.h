@@ -58,11 +58,24 @@ struct Counts {
 };
 Counts ThreadCounts() noexcept;
 
+// A copy's plan is spread over blocks of at most this many bytes: below the heap's threshold for
+// large blocks, so blocks come from and go back to the heap's own free memory instead of fresh pages
+// mapped for each copy and unmapped when it goes.
+inline constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// A scope's state: the block it takes places from, and the bytes of its plan not yet in a block.
+struct ScopeState {
+    void* block = nullptr;
+    std::size_t left = 0;
+    ScopeState* outer = nullptr;
+};
+
 }  // namespace node_memory
 
-// Opens a block of `bytes` for this thread's objects and components until it ends; scopes nest, and
-// the innermost is used; one of 0 bytes opens none, and what is made in it comes from the heap. A
-// block's places are freed on one thread at a time, as the objects they hold are used.
+// Opens blocks for `bytes` of this thread's objects and components until it ends, each made when the
+// one before is full (kBlockBytes at most); scopes nest, and the innermost is used; one of 0 bytes
+// opens none, and what is made in it comes from the heap, as does what is made once its plan is
+// used up. A block's places are freed on one thread at a time, as the objects they hold are used.
 class NodeBlockScope {
 public:
     explicit NodeBlockScope(std::size_t bytes);
@@ -71,8 +84,7 @@ public:
     ~NodeBlockScope();
 
 private:
-    void* _block = nullptr;
-    void* _outer = nullptr;
+    node_memory::ScopeState _state;
 };
 
 }  // namespace engine

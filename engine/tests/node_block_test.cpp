@@ -67,20 +67,54 @@ TEST_F(NodeBlockTest, ABlockLivesUntilItsScopeAndItsLastPlaceAreGone) {
     }
 }
 
-// A scope ended with nothing placed frees its block at once; places freed before the scope ends
-// leave the block to the scope's end.
-TEST_F(NodeBlockTest, TheScopeEndFreesABlockWhosePlacesAreAllGone) {
+// A block is made when the scope's first place is taken, so a scope that places nothing costs
+// nothing; places freed before the scope ends leave the block to the scope's end.
+TEST_F(NodeBlockTest, ABlockIsMadeAtTheFirstPlaceAndFreedWhenItsScopeAndPlacesAreGone) {
     { NodeBlockScope scope(PlaceSize(64)); }
-    EXPECT_EQ(Since().blocks_made, 1u);
-    EXPECT_EQ(Since().blocks_freed, 1u);
+    EXPECT_EQ(Since().blocks_made, 0u);
     {
         NodeBlockScope scope(2 * PlaceSize(64));
         Free(Allocate(64), 64);
         Free(Allocate(64), 64);
-        EXPECT_EQ(Since().blocks_freed, 1u);
+        EXPECT_EQ(Since().blocks_made, 1u);
+        EXPECT_EQ(Since().blocks_freed, 0u);
     }
-    EXPECT_EQ(Since().blocks_made, 2u);
-    EXPECT_EQ(Since().blocks_freed, 2u);
+    EXPECT_EQ(Since().blocks_freed, 1u);
+}
+
+// A plan larger than one block is spread over blocks of at most kBlockBytes, the room a block could
+// not use going on to the next, and each block is freed with its own last place.
+TEST_F(NodeBlockTest, ALargePlanSpreadsOverBlocksFreedOneByOne) {
+    struct Case {
+        std::size_t size;
+        std::size_t count;
+        std::size_t blocks;
+    };
+    // 40000 bytes: one place a block (the second does not fit in what the first leaves). 200 bytes:
+    // 303 places fill a block, and the fourth holds the 91 left.
+    for (const Case c : {Case{40000, 3, 3}, Case{200, 1000, 4}}) {
+        SCOPED_TRACE(c.size);
+        const node_memory::Counts before = Since();
+        std::vector<void*> places;
+        {
+            NodeBlockScope scope(c.count * PlaceSize(c.size));
+            for (std::size_t i = 0; i < c.count; ++i) places.push_back(Allocate(c.size));
+        }
+        EXPECT_EQ(Since().blocks_made - before.blocks_made, c.blocks);
+        EXPECT_EQ(Since().block_places - before.block_places, c.count);
+        EXPECT_EQ(Since().heap_places - before.heap_places, 0u);
+        // Freed from the middle outwards: no block goes before its last place does.
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            Free(places[(places.size() / 2 + k) % places.size()], c.size);
+            const std::size_t freed = Since().blocks_freed - before.blocks_freed;
+            if (c.count == c.blocks) {
+                EXPECT_EQ(freed, k + 1);  // one place a block: each place frees its block
+            } else if (k + 1 < places.size()) {
+                EXPECT_LT(freed, c.blocks);
+            }
+        }
+        EXPECT_EQ(Since().blocks_freed - before.blocks_freed, c.blocks);
+    }
 }
 
 // What does not fit in the block, and what is made outside any scope or in an empty one, comes from

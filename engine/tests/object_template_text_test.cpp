@@ -374,6 +374,9 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         bool by_document;
     };
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string big = R"({"name": "A", "x": [)";
+    for (int i = 0; big.size() < 700000; ++i) big += std::to_string(i % 97) + ", ";
+    big += R"("end"]})";
     const Case cases[] = {
         {"a plain template",
          R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
@@ -393,6 +396,9 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         {"a scalar root", "5", false},
         {"nested to the limit", nested(432), true},
         {"nested one past the limit", nested(433), false},
+        // A text far larger than any template, then a small one read with the grown buffers.
+        {"a text of most of a megabyte", big, true},
+        {"a small text after it", R"({"name": "A"})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
