@@ -166,7 +166,9 @@ struct ComponentSpec {
 
 struct NodeSpec {
     std::string name;
-    std::string path;  // below the root; "" for the root itself
+    // Its path below the root ("" for the root itself), in the template's list of paths.
+    std::size_t path_first = 0;
+    std::size_t path_size = 0;
     int parent = -1;
     bool active = true;
     Vector3 position{};
@@ -187,6 +189,7 @@ struct TemplateInstance {
 
 struct ObjectTemplate::Data {
     std::vector<detail::NodeSpec> nodes;  // depth first; the root comes first
+    std::string paths;                    // every node's path, one after another
     detail::TemplateJson json;
 };
 
@@ -230,11 +233,16 @@ constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
 
 // A node and a component as messages name them; made only when a message needs them.
-std::string label_of(const NodeSpec& node) {
-    return node.path.empty() ? "the root \"" + node.name + "\"" : "node \"" + node.path + "\"";
+std::string_view node_path(const std::string& paths, const NodeSpec& node) {
+    return std::string_view(paths).substr(node.path_first, node.path_size);
 }
-std::string label_of(const std::vector<NodeSpec>& nodes, const ComponentSpec& component) {
-    return label_of(nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
+std::string label_of(const std::string& paths, const NodeSpec& node) {
+    return node.path_size == 0 ? "the root \"" + node.name + "\""
+                               : "node \"" + std::string(node_path(paths, node)) + "\"";
+}
+std::string label_of(const std::string& paths, const std::vector<NodeSpec>& nodes,
+                     const ComponentSpec& component) {
+    return label_of(paths, nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
 }
 
 // "a//b/" and "/a/b" both name "a/b", as Object::Find reads them.
@@ -762,6 +770,7 @@ public:
     explicit Parser(TemplateJson& json) : _json(json) {}
 
     std::vector<NodeSpec> nodes;
+    std::string paths;  // see NodeSpec
     std::string error;
 
     bool node(std::uint32_t at, int parent, int depth) {
@@ -777,22 +786,23 @@ public:
             return fail(where() + " has an unknown key \"" + std::string(*unknown) + "\"");
         const auto [name, active, transform_json, components_json, children] = found;
         if (!name || name->kind != Kind::String) return fail(where() + " has no \"name\" text");
-        NodeSpec spec;
-        spec.name = _json.Text(*name);
-        if (spec.name.empty() || spec.name.find('/') != std::string::npos)
-            return fail(where() + " has the name \"" + spec.name + "\": names are not empty and hold no '/'");
-        spec.parent = parent;
-        if (parent >= 0) {
-            const std::string& above = nodes[static_cast<size_t>(parent)].path;
-            if (!above.empty()) {
-                spec.path.reserve(above.size() + 1 + spec.name.size());
-                spec.path.append(above).append(1, '/');
-            }
-            spec.path.append(spec.name);
-        }
-        spec.first_component = _component_count;
+        const std::string_view node_name = _json.Text(*name);
+        if (node_name.empty() || node_name.find('/') != std::string_view::npos)
+            return fail(where() + " has the name \"" + std::string(node_name) +
+                        "\": names are not empty and hold no '/'");
         const int index = static_cast<int>(nodes.size());
-        nodes.push_back(std::move(spec));
+        NodeSpec& spec = nodes.emplace_back();
+        spec.name = node_name;
+        spec.parent = parent;
+        // Paths are kept one after another in one text, not each in a text of its own.
+        spec.path_first = paths.size();
+        if (parent >= 0) {
+            const NodeSpec& above = nodes[static_cast<size_t>(parent)];
+            if (above.path_size > 0) paths.append(paths, above.path_first, above.path_size).append(1, '/');
+            paths.append(node_name);
+        }
+        spec.path_size = paths.size() - spec.path_first;
+        spec.first_component = _component_count;
         if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
 
         if (active) {
@@ -844,8 +854,8 @@ private:
         return false;
     }
 
-    std::string label(int index) const { return label_of(nodes[static_cast<size_t>(index)]); }
-    std::string label(const ComponentSpec& component) const { return label_of(nodes, component); }
+    std::string label(int index) const { return label_of(paths, nodes[static_cast<size_t>(index)]); }
+    std::string label(const ComponentSpec& component) const { return label_of(paths, nodes, component); }
 
     // One pass over an object's members finds those named in `keys`, each in its slot, and answers
     // the first other one (members come in name order, as the general parser's objects iterate).
@@ -942,7 +952,7 @@ private:
     int node_at(const std::string& path) {
         if (_paths.empty())
             for (size_t i = 0; i < nodes.size(); ++i) {
-                auto [it, added] = _paths.try_emplace(nodes[i].path, static_cast<int>(i));
+                auto [it, added] = _paths.try_emplace(node_path(paths, nodes[i]), static_cast<int>(i));
                 if (!added) it->second = -2;
             }
         auto it = _paths.find(path);
@@ -985,7 +995,7 @@ private:
 
     TemplateJson& _json;
     std::uint32_t _component_count = 0;
-    std::unordered_map<std::string, int> _paths;
+    std::unordered_map<std::string_view, int> _paths;  // views into `paths`, made once every node is read
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
@@ -1142,8 +1152,9 @@ const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std
 
 void TemplateProperties::report(std::string_view key, std::string_view expected) const {
     ReportMessage(LogSeverity::Warning, "ObjectTemplate " + _owner.Name() + ": " +
-                                            label_of(_owner._data->nodes, _spec) + "." + std::string(key) +
-                                            " is not " + std::string(expected) + "; the default is used");
+                                            label_of(_owner._data->paths, _owner._data->nodes, _spec) + "." +
+                                            std::string(key) + " is not " + std::string(expected) +
+                                            "; the default is used");
 }
 
 bool TemplateProperties::Has(std::string_view key) const {
@@ -1356,6 +1367,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view jso
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
+    result->_data->paths = std::move(parser.paths);
     if (error) error->clear();
     return result;
 }
@@ -1367,7 +1379,7 @@ int ObjectTemplate::NodeCount() const { return static_cast<int>(_data->nodes.siz
 bool ObjectTemplate::HasNode(std::string_view path) const {
     const std::string wanted = normalize_path(path);
     for (const NodeSpec& node : _data->nodes)
-        if (node.path == wanted) return true;
+        if (node_path(_data->paths, node) == wanted) return true;
     return false;
 }
 
