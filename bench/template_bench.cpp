@@ -108,17 +108,27 @@ const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& parsed_templat
 
 // Each iteration fills a fresh inactive holder (a pool root takes no part in the frame) and frees it;
 // `fill` answers the nodes it made.
+// Beside the nodes, the objects and components of one iteration placed in copies' blocks and those
+// allocated one by one.
 template <class Fill>
 void time_pools(benchmark::State& state, Fill fill) {
     engine::Engine engine;
     int nodes = 0;
+    const engine::node_memory::Counts before = engine::node_memory::ThreadCounts();
     for (auto _ : state) {
         engine::Object& holder = engine.CreateObject("Pools");
         holder.SetActive(false);
         nodes = fill(holder);
         engine.DestroyImmediate(holder);
     }
+    const engine::node_memory::Counts after = engine::node_memory::ThreadCounts();
+    const auto per_iteration = [&](std::size_t count) {
+        return static_cast<double>(count) /
+               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
     state.counters["nodes"] = nodes;
+    state.counters["block_places"] = per_iteration(after.block_places - before.block_places);
+    state.counters["heap_places"] = per_iteration(after.heap_places - before.heap_places);
 }
 
 void BM_InstantiateShippedTemplates(benchmark::State& state) {

@@ -372,24 +372,42 @@ const AssetEntry* AssetBundle::find(std::string_view name, AssetKind kind) const
     return it == _by_name.end() ? nullptr : &_entries[it->second];
 }
 
+const AssetEntry* AssetBundle::readable(std::string_view name, AssetKind kind, std::string& where,
+                                        std::string* error) const {
+    where = "asset bundle '" + _name + "': " + ToString(kind) + " '" + std::string(name) + "'";
+    const AssetEntry* entry = find(name, kind);
+    std::string_view fault;
+    if (!entry)
+        fault = " is not in the bundle";
+    else if (_fd < 0)
+        fault = ": the bundle is unloaded";
+    else if (entry->Size > std::numeric_limits<size_t>::max() / 2)
+        fault = " is too large";
+    if (fault.empty()) return entry;
+    set_error(error, where + std::string(fault));
+    return nullptr;
+}
+
+bool AssetBundle::read_entry(const AssetEntry& entry, std::uint8_t* data, const std::string& where,
+                             std::string* error) const {
+    const auto size = static_cast<size_t>(entry.Size);
+    std::string why;
+    if (!read_at(_fd, _data_start + entry.Offset, data, size, why))
+        return set_error(error, where + ": " + why);
+    if (!ctr_apply(_key, _nonce, _index_size + entry.Offset, data, data, size))
+        return set_error(error, where + ": cannot decipher");
+    if (Crc32(std::span<const std::uint8_t>(data, size)) != entry.Crc)
+        return set_error(error, where + " is damaged");
+    return true;
+}
+
 bool AssetBundle::ReadAssetBytes(std::string_view name, AssetKind kind, std::string& bytes,
                                  std::string* error) {
-    const std::string where =
-        "asset bundle '" + _name + "': " + ToString(kind) + " '" + std::string(name) + "'";
-    const AssetEntry* entry = find(name, kind);
-    if (!entry) return set_error(error, where + " is not in the bundle");
-    if (_fd < 0) return set_error(error, where + ": the bundle is unloaded");
-    if (entry->Size > std::numeric_limits<size_t>::max() / 2)
-        return set_error(error, where + " is too large");
+    std::string where;
+    const AssetEntry* entry = readable(name, kind, where, error);
+    if (!entry) return false;
     bytes.resize(static_cast<size_t>(entry->Size));
-    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
-    std::string why;
-    if (!read_at(_fd, _data_start + entry->Offset, data, bytes.size(), why))
-        return set_error(error, where + ": " + why);
-    if (!ctr_apply(_key, _nonce, _index_size + entry->Offset, data, data, bytes.size()))
-        return set_error(error, where + ": cannot decipher");
-    if (Crc32(bytes) != entry->Crc) return set_error(error, where + " is damaged");
-    return true;
+    return read_entry(*entry, reinterpret_cast<std::uint8_t*>(bytes.data()), where, error);
 }
 
 std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, AssetKind kind,
@@ -397,14 +415,32 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
     const std::string key = entry_key(kind, name);
     const auto cached = _loaded.find(key);
     if (cached != _loaded.end()) return cached->second;
-    std::string bytes;
-    if (!ReadAssetBytes(name, kind, bytes, error)) return nullptr;
+    // A text asset keeps its bytes as its string. The other kinds only read theirs, so those are read
+    // into a buffer that is never filled first (the file's bytes are the first written there), with
+    // room after them for a template's parser to read it where it lies.
+    std::string text;
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::string_view bytes;
+    if (kind == AssetKind::Text) {
+        if (!ReadAssetBytes(name, kind, text, error)) return nullptr;
+    } else {
+        std::string where;
+        const AssetEntry* entry = readable(name, kind, where, error);
+        if (!entry) return nullptr;
+        const auto size = static_cast<size_t>(entry->Size);
+        buffer.reset(new std::uint8_t[size + kAssetReadPadding]);
+        std::memset(buffer.get() + size, 0, kAssetReadPadding);
+        if (!read_entry(*entry, buffer.get(), where, error)) return nullptr;
+        bytes = {reinterpret_cast<const char*>(buffer.get()), static_cast<size_t>(entry->Size)};
+    }
     std::string why;
     // A template is known by its resource path: the bundle's folder and the asset's name.
     std::string object_name(name);
     if (kind == AssetKind::ObjectTemplate && _name.size() > 3)
         object_name = _name.substr(0, _name.size() - 3) + "/" + object_name;
-    std::shared_ptr<const void> asset = ParseAsset(kind, std::move(object_name), std::move(bytes), &why);
+    std::shared_ptr<const void> asset =
+        kind == AssetKind::Text ? ParseAsset(kind, std::move(object_name), std::move(text), &why)
+                                : ParseAssetBytes(kind, std::move(object_name), bytes, &why, true);
     if (!asset) {
         set_error(error, "asset bundle '" + _name + "': " + ToString(kind) + " '" + std::string(name) +
                              "' does not read: " + why);

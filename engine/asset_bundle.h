@@ -103,6 +103,13 @@ public:
 
 private:
     const AssetEntry* find(std::string_view name, AssetKind kind) const;
+    // The entry when its bytes can be read, with `where` naming it for messages; null (with `error`
+    // set) when it is not listed, the bundle is unloaded or it is too large.
+    const AssetEntry* readable(std::string_view name, AssetKind kind, std::string& where,
+                               std::string* error) const;
+    // Reads, deciphers and checks the entry's bytes into `data`, which has room for them.
+    bool read_entry(const AssetEntry& entry, std::uint8_t* data, const std::string& where,
+                    std::string* error) const;
 
     std::string _path;
     int _fd;

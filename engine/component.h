@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <type_traits>
 
 #include "engine/fwd.h"
+#include "engine/node_block.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ struct ComponentType {
     void (*read)(Component& component, const TemplateProperties& properties);
     void (*copy)(const Component& source, Component& copy);
     void (*remap)(Component& copy, const CopyMap& map);
+    std::size_t size;  // of the component type, for a copy sizing its block
 };
 
 namespace fields_detail {
@@ -54,6 +57,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // Components are placed in the block of the copy that makes them, when there is one
+    // (node_block.h); the virtual destructor hands back the size of the whole component.
+    static void* operator new(std::size_t size) { return node_memory::Allocate(size); }
+    static void operator delete(void* place, std::size_t size) noexcept { node_memory::Free(place, size); }
 
     Object& GetObject() const { return *_object; }
     Transform& GetTransform() const;

@@ -285,7 +285,8 @@ constexpr auto add_copy_of() -> Component& (*)(Object&) {
 }
 
 template <class T>
-inline constexpr ComponentType kTypeOf{add_copy_of<T>(), &read_fields<T>, &copy_fields<T>, &remap_fields<T>};
+inline constexpr ComponentType kTypeOf{add_copy_of<T>(), &read_fields<T>, &copy_fields<T>, &remap_fields<T>,
+                                       sizeof(T)};
 
 template <class T>
 const ComponentType* type_of() {

@@ -92,6 +92,8 @@ Object* Object::Find(std::string_view path) const {
 Object& Object::CreateChild(std::string name) { return _engine.CreateObject(std::move(name), this); }
 
 void Object::Reserve(int children, int components) {
+    // A copy has counted these lists in its block.
+    const node_memory::ListsInBlock in_block;
     if (children > 0) _children.reserve(static_cast<size_t>(children));
     if (components > 0) _components.reserve(static_cast<size_t>(components));
 }

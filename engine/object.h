@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/component_cast.h"
+#include "engine/node_block.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
+    // Objects are placed in the block of the copy that makes them, when there is one (node_block.h).
+    static void* operator new(std::size_t size) { return node_memory::Allocate(size); }
+    static void operator delete(void* place, std::size_t size) noexcept { node_memory::Free(place, size); }
 
     Engine& GetEngine() const { return _engine; }
     const std::string& Name() const { return _name; }
@@ -65,6 +69,8 @@ public:
         static_assert(HasFieldList<T> || !InheritsFieldList<T>,
                       "a component deriving from one that lists its fields lists its own "
                       "(InheritFields<Base> and its own fields; see component_fields.h)");
+        static_assert(alignof(T) <= alignof(std::max_align_t),
+                      "components are placed at the heap's alignment");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         if constexpr (HasFieldList<T>) static_cast<Component&>(ref)._type = fields_detail::type_of<T>();
@@ -152,8 +158,9 @@ private:
     bool _destroyed = false;
     Object* _parent = nullptr;
     Transform _transform{*this};
-    std::vector<std::unique_ptr<Object>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Object>, node_memory::ListAllocator<std::unique_ptr<Object>>> _children;
+    std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>
+        _components;
     mutable std::vector<LookupEntry> _lookup_cache;  // cleared whenever _components changes
 };
 

@@ -32,6 +32,7 @@ struct TypeEntry {
     bool is_behaviour;
     Component& (*create)(Object&);
     void (*apply)(Component&, const TemplateProperties&);
+    std::size_t size;  // of the component type
 };
 
 // A template's JSON held in three flat lists: every value, the members and elements of containers (each
@@ -165,7 +166,9 @@ struct ComponentSpec {
 
 struct NodeSpec {
     std::string name;
-    std::string path;  // below the root; "" for the root itself
+    // Its path below the root ("" for the root itself), in the template's list of paths.
+    std::size_t path_first = 0;
+    std::size_t path_size = 0;
     int parent = -1;
     bool active = true;
     Vector3 position{};
@@ -186,6 +189,7 @@ struct TemplateInstance {
 
 struct ObjectTemplate::Data {
     std::vector<detail::NodeSpec> nodes;  // depth first; the root comes first
+    std::string paths;                    // every node's path, one after another
     detail::TemplateJson json;
 };
 
@@ -229,11 +233,16 @@ constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
 
 // A node and a component as messages name them; made only when a message needs them.
-std::string label_of(const NodeSpec& node) {
-    return node.path.empty() ? "the root \"" + node.name + "\"" : "node \"" + node.path + "\"";
+std::string_view node_path(const std::string& paths, const NodeSpec& node) {
+    return std::string_view(paths).substr(node.path_first, node.path_size);
 }
-std::string label_of(const std::vector<NodeSpec>& nodes, const ComponentSpec& component) {
-    return label_of(nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
+std::string label_of(const std::string& paths, const NodeSpec& node) {
+    return node.path_size == 0 ? "the root \"" + node.name + "\""
+                               : "node \"" + std::string(node_path(paths, node)) + "\"";
+}
+std::string label_of(const std::string& paths, const std::vector<NodeSpec>& nodes,
+                     const ComponentSpec& component) {
+    return label_of(paths, nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
 }
 
 // "a//b/" and "/a/b" both name "a/b", as Object::Find reads them.
@@ -487,31 +496,38 @@ bool document_reads_alike(std::string_view json) {
     return true;
 }
 
-// Copies a parsed document into the flat lists. The document knows each container's count, so a
-// container's run of items is placed when it is met and filled as its values are copied, with no
-// gathering on the side. Its names and texts are valid UTF-8 as they stand: the parser checks the
-// text as UTF-8 and refuses an escape of half a surrogate pair.
+// Copies a parsed document into the flat lists, reading the parser's tape (its documented layout:
+// one 64-bit word per value, the kind in the top byte; a container's opening word holds its count
+// and the position past its closing word; a number's value in the next word; a text's payload its
+// place in the string buffer, a 32-bit length there before its bytes). The document knows each
+// container's count, so a container's run of items is placed when it is met and filled as its
+// values are copied, with no gathering on the side. Its names and texts are valid UTF-8 as they
+// stand: the parser checks the text as UTF-8 and refuses an escape of half a surrogate pair.
 class DocumentCopy {
 public:
-    DocumentCopy(TemplateJson& out, TreeBuilder& names) : _out(out), _names(names) {}
+    DocumentCopy(const simdjson::dom::document& document, TemplateJson& out, TreeBuilder& names)
+        : _tape(document.tape.get()), _strings(document.string_buf.get()), _out(out), _names(names) {}
 
-    bool Copy(simdjson::dom::element json, int depth) {
+    // The value at tape position `at` copied; answers the position after it, or 0 when it is refused.
+    std::size_t Copy(std::size_t at, int depth) {
+        const std::uint64_t word = _tape[at];
         Value value;
-        switch (json.type()) {
-            case simdjson::dom::element_type::OBJECT:
-                return container(json, depth, true);
-            case simdjson::dom::element_type::ARRAY:
-                return container(json, depth, false);
-            case simdjson::dom::element_type::STRING: {
-                std::string_view text;
-                if (json.get_string().get(text)) return false;
+        switch (static_cast<char>(word >> 56)) {
+            case '{':
+                return container(at, depth, true);
+            case '[':
+                return container(at, depth, false);
+            case '"': {
+                const std::string_view text = text_of(word);
                 value.kind = Kind::String;
                 value.first = _names.KeepText(text);
                 value.size = static_cast<std::uint32_t>(text.size());
-                break;
+                _out.values.push_back(value);
+                return at + 1;
             }
-            case simdjson::dom::element_type::INT64: {
-                const std::int64_t n = json.get_int64().value_unsafe();
+            case 'l': {
+                std::int64_t n;
+                std::memcpy(&n, &_tape[at + 1], sizeof n);
                 if (n < 0) {
                     value.kind = Kind::Integer;
                     value.integer = n;
@@ -519,84 +535,109 @@ public:
                     value.kind = Kind::Unsigned;
                     value.unsigned_integer = static_cast<std::uint64_t>(n);
                 }
-                break;
+                _out.values.push_back(value);
+                return at + 2;
             }
-            case simdjson::dom::element_type::UINT64:
+            case 'u':
                 value.kind = Kind::Unsigned;
-                value.unsigned_integer = json.get_uint64().value_unsafe();
-                break;
-            case simdjson::dom::element_type::DOUBLE: {
-                const double n = json.get_double().value_unsafe();
+                std::memcpy(&value.unsigned_integer, &_tape[at + 1], sizeof value.unsigned_integer);
+                _out.values.push_back(value);
+                return at + 2;
+            case 'd': {
+                double n;
+                std::memcpy(&n, &_tape[at + 1], sizeof n);
                 // The stream reader leaves the range below a double's normal values to the general parser.
-                if (std::fpclassify(n) == FP_SUBNORMAL) return false;
+                if (std::fpclassify(n) == FP_SUBNORMAL) return 0;
                 value.kind = Kind::Float;
                 value.real = n;
-                break;
+                _out.values.push_back(value);
+                return at + 2;
             }
-            case simdjson::dom::element_type::BOOL:
+            case 't':
+            case 'f':
                 value.kind = Kind::Bool;
-                value.flag = json.get_bool().value_unsafe();
-                break;
-            case simdjson::dom::element_type::NULL_VALUE:
-                break;
+                value.flag = static_cast<char>(word >> 56) == 't';
+                _out.values.push_back(value);
+                return at + 1;
+            case 'n':
+                _out.values.push_back(value);
+                return at + 1;
+            default:
+                return 0;  // not a value: a tape this copy does not know
         }
-        _out.values.push_back(value);
-        return true;
     }
 
 private:
-    static constexpr std::size_t kSaturated = 0xFFFFFF;  // the document's counts stop there
+    static constexpr std::uint32_t kSaturated = 0xFFFFFF;  // the tape's counts stop there
 
-    template <class Container>
-    static std::size_t count_of(const Container& container) {
-        std::size_t count = container.size();
-        if (count >= kSaturated)
-            count = static_cast<std::size_t>(std::distance(container.begin(), container.end()));
-        return count;
+    std::string_view text_of(std::uint64_t word) const {
+        const std::uint8_t* at = _strings + (word & 0x00FFFFFFFFFFFFFFu);
+        std::uint32_t size;
+        std::memcpy(&size, at, sizeof size);
+        return {reinterpret_cast<const char*>(at + sizeof size), size};
+    }
+    // The position after the value at `at`.
+    std::size_t after(std::size_t at) const {
+        const std::uint64_t word = _tape[at];
+        switch (static_cast<char>(word >> 56)) {
+            case '{':
+            case '[':
+                return static_cast<std::uint32_t>(word);
+            case 'l':
+            case 'u':
+            case 'd':
+                return at + 2;
+            default:
+                return at + 1;
+        }
     }
 
-    bool container(simdjson::dom::element json, int depth, bool object) {
-        if (depth >= kMaxJsonDepth) return false;  // as the stream reader's limit
-        const auto at = static_cast<std::uint32_t>(_out.values.size());
+    std::size_t container(std::size_t at, int depth, bool object) {
+        if (depth >= kMaxJsonDepth) return 0;  // as the stream reader's limit
+        const std::uint64_t word = _tape[at];
+        const std::size_t past = static_cast<std::uint32_t>(word);  // past the closing word
+        const std::size_t close = past - 1;
+        auto size = static_cast<std::uint32_t>((word >> 32) & kSaturated);
+        if (size == kSaturated) {
+            size = 0;
+            for (std::size_t i = at + 1; i < close; i = after(object ? i + 1 : i)) ++size;
+        }
         Value value;
         value.kind = object ? Kind::Object : Kind::Array;
+        value.size = size;
+        value.first = static_cast<std::uint32_t>(_out.items.size());
         _out.values.push_back(value);
-        const auto first = static_cast<std::uint32_t>(_out.items.size());
-        std::uint32_t size = 0;
+        const std::uint32_t first = value.first;
+        _out.items.resize(first + size);
+        std::uint32_t item = first;
+        std::size_t i = at + 1;
         if (object) {
-            const simdjson::dom::object members = json.get_object().value_unsafe();
-            size = static_cast<std::uint32_t>(count_of(members));
-            _out.items.resize(first + size);
-            std::uint32_t i = first;
-            for (const simdjson::dom::key_value_pair member : members) {
-                TemplateJson::Item item = _names.NameItem(member.key);
-                item.value = static_cast<std::uint32_t>(_out.values.size());
-                _out.items[i++] = item;
-                if (!Copy(member.value, depth + 1)) return false;
+            while (i < close && item < first + size) {
+                TemplateJson::Item member = _names.NameItem(text_of(_tape[i]));
+                member.value = static_cast<std::uint32_t>(_out.values.size());
+                _out.items[item++] = member;
+                if ((i = Copy(i + 1, depth + 1)) == 0) return 0;
             }
             _names.SortMembers(_out.items.data() + first, size);
         } else {
-            const simdjson::dom::array elements = json.get_array().value_unsafe();
-            size = static_cast<std::uint32_t>(count_of(elements));
-            _out.items.resize(first + size);
-            std::uint32_t i = first;
-            for (const simdjson::dom::element element : elements) {
-                _out.items[i++].value = static_cast<std::uint32_t>(_out.values.size());
-                if (!Copy(element, depth + 1)) return false;
+            while (i < close && item < first + size) {
+                _out.items[item++].value = static_cast<std::uint32_t>(_out.values.size());
+                if ((i = Copy(i, depth + 1)) == 0) return 0;
             }
         }
-        _out.values[at].first = first;
-        _out.values[at].size = size;
-        return true;
+        return item == first + size && i == close ? past : 0;
     }
 
+    const std::uint64_t* _tape;
+    const std::uint8_t* _strings;
     TemplateJson& _out;
     TreeBuilder& _names;
 };
 
 // Reads the text with the document parser; false when it cannot vouch for reading it exactly as the
 // general parser would (as the stream reader below), and when an object repeats a name.
-bool read_document(std::string_view json, TemplateJson& out) {
+// `padded`: the text is followed by ObjectTemplate::kReadPadding readable bytes, and is parsed where it lies.
+bool read_document(std::string_view json, TemplateJson& out, bool padded) {
     thread_local DocumentReader reader;
     if (reader.busy || !document_reads_alike(json)) return false;
     reader.busy = true;
@@ -605,10 +646,14 @@ bool read_document(std::string_view json, TemplateJson& out) {
         ~Release() { reader.busy = false; }
     } release{reader};
     simdjson::dom::element root;
-    reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
-    reader.padded.assign(json);
-    reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
-    if (reader.parser.parse(reader.padded.data(), json.size(), false).get(root)) return false;
+    const char* text = json.data();
+    if (!padded) {
+        reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+        reader.padded.assign(json);
+        reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
+        text = reader.padded.data();
+    }
+    if (reader.parser.parse(text, json.size(), false).get(root)) return false;
     if (root.type() != simdjson::dom::element_type::OBJECT &&
         root.type() != simdjson::dom::element_type::ARRAY)
         return false;
@@ -620,8 +665,9 @@ bool read_document(std::string_view json, TemplateJson& out) {
     out.values.reserve(json.size() / 10);
     out.items.reserve(json.size() / 10);
     TreeBuilder names(out, kMaxJsonDepth);
-    DocumentCopy copy(out, names);
-    return copy.Copy(root, 0) && !names.Repeated();
+    // The root value sits after the tape's opening word.
+    DocumentCopy copy(reader.parser.doc, out, names);
+    return copy.Copy(1, 0) != 0 && !names.Repeated();
 }
 
 // Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
@@ -647,15 +693,15 @@ bool read_stream(std::string_view json, TemplateJson& out) {
 }
 
 // The text read by one of the fast readers, the document parser first.
-bool read_fast(std::string_view json, TemplateJson& out) {
-    if (read_document(json, out)) return true;
+bool read_fast(std::string_view json, TemplateJson& out, bool padded = false) {
+    if (read_document(json, out, padded)) return true;
     out = TemplateJson{};
     return read_stream(json, out);
 }
 
 bool is_read_by_document(std::string_view json) {
     TemplateJson document;
-    return read_document(json, document);
+    return read_document(json, document, false);
 }
 
 // The general parser's document, as the fast parser would have read it.
@@ -724,6 +770,7 @@ public:
     explicit Parser(TemplateJson& json) : _json(json) {}
 
     std::vector<NodeSpec> nodes;
+    std::string paths;  // see NodeSpec
     std::string error;
 
     bool node(std::uint32_t at, int parent, int depth) {
@@ -739,22 +786,23 @@ public:
             return fail(where() + " has an unknown key \"" + std::string(*unknown) + "\"");
         const auto [name, active, transform_json, components_json, children] = found;
         if (!name || name->kind != Kind::String) return fail(where() + " has no \"name\" text");
-        NodeSpec spec;
-        spec.name = _json.Text(*name);
-        if (spec.name.empty() || spec.name.find('/') != std::string::npos)
-            return fail(where() + " has the name \"" + spec.name + "\": names are not empty and hold no '/'");
-        spec.parent = parent;
-        if (parent >= 0) {
-            const std::string& above = nodes[static_cast<size_t>(parent)].path;
-            if (!above.empty()) {
-                spec.path.reserve(above.size() + 1 + spec.name.size());
-                spec.path.append(above).append(1, '/');
-            }
-            spec.path.append(spec.name);
-        }
-        spec.first_component = _component_count;
+        const std::string_view node_name = _json.Text(*name);
+        if (node_name.empty() || node_name.find('/') != std::string_view::npos)
+            return fail(where() + " has the name \"" + std::string(node_name) +
+                        "\": names are not empty and hold no '/'");
         const int index = static_cast<int>(nodes.size());
-        nodes.push_back(std::move(spec));
+        NodeSpec& spec = nodes.emplace_back();
+        spec.name = node_name;
+        spec.parent = parent;
+        // Paths are kept one after another in one text, not each in a text of its own.
+        spec.path_first = paths.size();
+        if (parent >= 0) {
+            const NodeSpec& above = nodes[static_cast<size_t>(parent)];
+            if (above.path_size > 0) paths.append(paths, above.path_first, above.path_size).append(1, '/');
+            paths.append(node_name);
+        }
+        spec.path_size = paths.size() - spec.path_first;
+        spec.first_component = _component_count;
         if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
 
         if (active) {
@@ -806,8 +854,8 @@ private:
         return false;
     }
 
-    std::string label(int index) const { return label_of(nodes[static_cast<size_t>(index)]); }
-    std::string label(const ComponentSpec& component) const { return label_of(nodes, component); }
+    std::string label(int index) const { return label_of(paths, nodes[static_cast<size_t>(index)]); }
+    std::string label(const ComponentSpec& component) const { return label_of(paths, nodes, component); }
 
     // One pass over an object's members finds those named in `keys`, each in its slot, and answers
     // the first other one (members come in name order, as the general parser's objects iterate).
@@ -904,7 +952,7 @@ private:
     int node_at(const std::string& path) {
         if (_paths.empty())
             for (size_t i = 0; i < nodes.size(); ++i) {
-                auto [it, added] = _paths.try_emplace(nodes[i].path, static_cast<int>(i));
+                auto [it, added] = _paths.try_emplace(node_path(paths, nodes[i]), static_cast<int>(i));
                 if (!added) it->second = -2;
             }
         auto it = _paths.find(path);
@@ -947,7 +995,7 @@ private:
 
     TemplateJson& _json;
     std::uint32_t _component_count = 0;
-    std::unordered_map<std::string, int> _paths;
+    std::unordered_map<std::string_view, int> _paths;  // views into `paths`, made once every node is read
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
@@ -960,6 +1008,17 @@ std::size_t count_nodes(const TemplateJson& json, const Value& node, int depth) 
     for (const TemplateJson::Item* it = json.begin(*children); it != json.end(*children); ++it)
         count += count_nodes(json, json.At(it->value), depth + 1);
     return count;
+}
+
+// The block bytes of an object's lists reserved for so many children and components (Object::Reserve).
+std::size_t list_bytes(int children, int components) {
+    std::size_t bytes = 0;
+    if (children > 0)
+        bytes += node_memory::PlaceSize(static_cast<std::size_t>(children) * sizeof(std::unique_ptr<Object>));
+    if (components > 0)
+        bytes +=
+            node_memory::PlaceSize(static_cast<std::size_t>(components) * sizeof(std::unique_ptr<Component>));
+    return bytes;
 }
 
 // The object's path from `root`, root included, for messages.
@@ -1060,7 +1119,7 @@ Component* CopyMap::Map(Component* source) const {
 // --- ComponentFactory
 
 bool ComponentFactory::add(std::string type_name, std::type_index type, bool is_behaviour,
-                           Component& (*create)(Object&), Read apply) {
+                           Component& (*create)(Object&), Read apply, std::size_t size) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.types.find(type_name);
@@ -1069,7 +1128,8 @@ bool ComponentFactory::add(std::string type_name, std::type_index type, bool is_
                                               TypeName(it->second->type) + ", not of " + TypeName(type));
         return false;
     }
-    auto entry = std::make_shared<const TypeEntry>(TypeEntry{type_name, type, is_behaviour, create, apply});
+    auto entry =
+        std::make_shared<const TypeEntry>(TypeEntry{type_name, type, is_behaviour, create, apply, size});
     r.types.insert_or_assign(std::move(type_name), std::move(entry));
     return true;
 }
@@ -1092,8 +1152,9 @@ const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std
 
 void TemplateProperties::report(std::string_view key, std::string_view expected) const {
     ReportMessage(LogSeverity::Warning, "ObjectTemplate " + _owner.Name() + ": " +
-                                            label_of(_owner._data->nodes, _spec) + "." + std::string(key) +
-                                            " is not " + std::string(expected) + "; the default is used");
+                                            label_of(_owner._data->paths, _owner._data->nodes, _spec) + "." +
+                                            std::string(key) + " is not " + std::string(expected) +
+                                            "; the default is used");
 }
 
 bool TemplateProperties::Has(std::string_view key) const {
@@ -1269,8 +1330,20 @@ std::vector<Object*> TemplateProperties::GetObjects(std::string_view key) const 
 ObjectTemplate::ObjectTemplate(Private) : _data(std::make_unique<Data>()) {}
 ObjectTemplate::~ObjectTemplate() = default;
 
+static_assert(ObjectTemplate::kReadPadding == simdjson::SIMDJSON_PADDING);
+
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view json, std::string name,
                                                             std::string* error) {
+    return parse(json, std::move(name), error, false);
+}
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::ParsePadded(std::string_view json, std::string name,
+                                                                  std::string* error) {
+    return parse(json, std::move(name), error, true);
+}
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view json, std::string name,
+                                                            std::string* error, bool padded) {
     auto fail = [&](const std::string& reason) -> std::shared_ptr<const ObjectTemplate> {
         std::string message = "ObjectTemplate " + name + ": " + reason;
         if (error)
@@ -1285,7 +1358,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
     TemplateJson& document = result->_data->json;
     // The fast parser takes what it reads exactly as the general one would; the general one reads
     // the rest, deep texts among them, and its errors stand.
-    if (!read_fast(json, document)) {
+    if (!read_fast(json, document, padded)) {
         std::string reason;
         if (!read_general(json, document, reason)) return fail(reason);
     }
@@ -1294,6 +1367,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string_view jso
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
+    result->_data->paths = std::move(parser.paths);
     if (error) error->clear();
     return result;
 }
@@ -1305,7 +1379,7 @@ int ObjectTemplate::NodeCount() const { return static_cast<int>(_data->nodes.siz
 bool ObjectTemplate::HasNode(std::string_view path) const {
     const std::string wanted = normalize_path(path);
     for (const NodeSpec& node : _data->nodes)
-        if (node.path == wanted) return true;
+        if (node_path(_data->paths, node) == wanted) return true;
     return false;
 }
 
@@ -1319,6 +1393,14 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     instance.nodes.resize(nodes.size());
     instance.components.reserve(
         nodes.empty() ? 0 : nodes.back().first_component + nodes.back().components.size());
+    // The copy's objects and components share one block, sized by the template.
+    std::size_t bytes = nodes.size() * node_memory::PlaceSize(sizeof(Object));
+    for (const NodeSpec& spec : nodes) {
+        bytes += list_bytes(spec.child_count, static_cast<int>(spec.components.size()));
+        for (const ComponentSpec& component : spec.components)
+            bytes += node_memory::PlaceSize(component.type->size);
+    }
+    NodeBlockScope block(bytes);
     Object* root = nullptr;
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -1375,7 +1457,18 @@ Object& Instantiate(const Object& source, Object* parent) {
         int children = 0;  // those copied
     };
     std::vector<Item> order{{&source, -1}};
-    std::size_t component_count = static_cast<std::size_t>(source.ComponentCount());
+    std::size_t component_count = 0;
+    // The copy's objects and components share one block, sized by the source's listed types.
+    std::size_t bytes = 0;
+    const auto count_components = [&](const Object& at) {
+        component_count += static_cast<std::size_t>(at.ComponentCount());
+        bytes += node_memory::PlaceSize(sizeof(Object));
+        for (int c = 0; c < at.ComponentCount(); ++c)
+            if (const ComponentType* type = at.ComponentAt(c).TypeFields();
+                type && !at.ComponentAt(c).IsDestroyed())
+                bytes += node_memory::PlaceSize(type->size);
+    };
+    count_components(source);
     for (size_t i = 0; i < order.size(); ++i) {
         // Breadth first keeps parents before their children, which is all the build needs.
         const Object& at = *order[i].source;
@@ -1383,9 +1476,11 @@ Object& Instantiate(const Object& source, Object* parent) {
             if (const Object* child = at.Child(c); !child->IsDestroyed()) {
                 order.push_back({child, static_cast<int>(i)});
                 ++order[i].children;
-                component_count += static_cast<std::size_t>(child->ComponentCount());
+                count_components(*child);
             }
     }
+    for (const Item& item : order) bytes += list_bytes(item.children, item.source->ComponentCount());
+    NodeBlockScope block(bytes);
     CopyMap map;
     map.Reserve(order.size(), component_count);
     std::vector<Object*> made(order.size());

@@ -136,14 +136,14 @@ public:
         return add(
             std::move(type_name), typeid(T), std::is_base_of_v<Behaviour, T>,
             [](Object& object) -> Component& { return object.AddComponent<T>(); },
-            fields_detail::type_of<T>()->read);
+            fields_detail::type_of<T>()->read, sizeof(T));
     }
     static bool IsRegistered(std::string_view type_name);
 
 private:
     using Read = void (*)(Component&, const TemplateProperties&);
     static bool add(std::string type_name, std::type_index type, bool is_behaviour,
-                    Component& (*create)(Object&), Read read);
+                    Component& (*create)(Object&), Read read, std::size_t size);
 };
 
 // A parsed object template: a node tree with names, active flags, transforms, and components with
@@ -161,6 +161,11 @@ public:
     // when the text is not well-formed JSON, breaks the form or names an unknown component type.
     static std::shared_ptr<const ObjectTemplate> Parse(std::string_view json, std::string name,
                                                        std::string* error = nullptr);
+    // The same for a text followed by at least kReadPadding readable bytes, which is then read where
+    // it lies instead of being copied first.
+    static constexpr std::size_t kReadPadding = 64;
+    static std::shared_ptr<const ObjectTemplate> ParsePadded(std::string_view json, std::string name,
+                                                             std::string* error = nullptr);
 
     explicit ObjectTemplate(Private);
     ObjectTemplate(const ObjectTemplate&) = delete;
@@ -176,6 +181,8 @@ public:
     bool HasNode(std::string_view path) const;
 
 private:
+    static std::shared_ptr<const ObjectTemplate> parse(std::string_view json, std::string name,
+                                                       std::string* error, bool padded);
     friend class TemplateProperties;
     friend Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
                                              const Vector3* local_position);

@@ -308,11 +308,20 @@ std::shared_ptr<const AudioClip> AudioClip::Parse(std::string_view json, std::st
 
 std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
                                        std::string* error) {
+    if (kind == AssetKind::Text) return std::make_shared<const TextAsset>(std::move(name), std::move(bytes));
+    return ParseAssetBytes(kind, std::move(name), bytes, error);
+}
+
+static_assert(kAssetReadPadding >= ObjectTemplate::kReadPadding);
+
+std::shared_ptr<const void> ParseAssetBytes(AssetKind kind, std::string name, std::string_view bytes,
+                                            std::string* error, bool padded) {
     switch (kind) {
         case AssetKind::Text:
-            return std::make_shared<const TextAsset>(std::move(name), std::move(bytes));
+            return std::make_shared<const TextAsset>(std::move(name), std::string(bytes));
         case AssetKind::ObjectTemplate:
-            return ObjectTemplate::Parse(bytes, std::move(name), error);
+            return padded ? ObjectTemplate::ParsePadded(bytes, std::move(name), error)
+                          : ObjectTemplate::Parse(bytes, std::move(name), error);
         case AssetKind::SpriteAtlas:
             return SpriteAtlas::Parse(bytes, std::move(name), error);
         case AssetKind::AudioClip:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,7 +101,7 @@ public:
 
 private:
     friend std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string_view, std::string,
-                                                                              std::string*);
+                                                                                std::string*);
     friend bool detail::IsSpriteAtlasReadDirectly(std::string_view json);
     explicit SpriteAtlas(std::string name) : _name(std::move(name)) {}
     // Fills an empty atlas from a text in the documented form; false for any other text.
@@ -188,5 +189,11 @@ struct AssetKindOf<DataAsset> {
 // Material or DataAsset, by `kind`.
 std::shared_ptr<const void> ParseAsset(AssetKind kind, std::string name, std::string bytes,
                                        std::string* error);
+// The same from bytes held elsewhere: the kinds that only read their bytes take them in place, and a
+// text asset copies them. With `padded`, the bytes are followed by kAssetReadPadding readable bytes,
+// and a template is read where it lies.
+inline constexpr std::size_t kAssetReadPadding = 64;
+std::shared_ptr<const void> ParseAssetBytes(AssetKind kind, std::string name, std::string_view bytes,
+                                            std::string* error, bool padded = false);
 
 }  // namespace engine

@@ -141,6 +141,56 @@ TEST_F(AssetBundleTest, AssetBytesAreReadOnlyWhenAskedFor) {
     EXPECT_NE(bundle->LoadAsset<TextAsset>("odd"), nullptr);  // untouched bytes still read
 }
 
+// The kinds that only read their bytes get them in a buffer that is not filled first: every size
+// around the allocator's classes, the cipher's 16-byte blocks and the large-block threshold reads
+// back whole, starting anywhere inside a block.
+TEST_F(AssetBundleTest, AssetsOfEverySizeReadBackWhole) {
+    // A JSON object of exactly `size` bytes (at least 8), its filler varying with the size.
+    const auto object_of = [](size_t size) {
+        std::string text = "{\"k\":\"";
+        for (size_t i = 0; text.size() + 2 < size; ++i)
+            text.push_back(static_cast<char>('a' + (i * 7 + size) % 26));
+        return text + "\"}";
+    };
+    const size_t sizes[] = {8,  15,   16,   17,   31,   32,     33,     63,    64,
+                            65, 1000, 4095, 4096, 4097, 131071, 131072, 300001};
+    AssetBundleWriter writer("config/sizes.ab");
+    ASSERT_TRUE(writer.Add("pad", AssetKind::Text, "xyz"));  // the next asset starts inside a block
+    ASSERT_TRUE(writer.Add("nothing", AssetKind::Font, ""));
+    ASSERT_TRUE(writer.Add("unread", AssetKind::Data, "{}"));
+    for (size_t size : sizes) {
+        ASSERT_TRUE(writer.Add("data" + std::to_string(size), AssetKind::Data, object_of(size)));
+        ASSERT_TRUE(writer.Add("text" + std::to_string(size), AssetKind::Text, object_of(size)));
+    }
+    const std::string path = folder / "sizes.ab";
+    ASSERT_TRUE(writer.Write(path, kKey));
+    auto bundle = AssetBundle::LoadFromFile(path);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(bundle->LoadAsset<Font>("nothing"), nullptr);
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string expected = object_of(size);
+        ASSERT_EQ(expected.size(), size);
+        std::string error;
+        auto data = bundle->LoadAsset<DataAsset>("data" + std::to_string(size), &error);
+        ASSERT_NE(data, nullptr) << error;
+        EXPECT_EQ(data->Json(), expected);
+        auto text = bundle->LoadAsset<TextAsset>("text" + std::to_string(size), &error);
+        ASSERT_NE(text, nullptr) << error;
+        EXPECT_EQ(text->Text(), expected);
+        std::string bytes = "left over";
+        ASSERT_TRUE(bundle->ReadAssetBytes("data" + std::to_string(size), AssetKind::Data, bytes, &error));
+        EXPECT_EQ(bytes, expected);
+    }
+    // Refusals read the same whichever way the bytes would have gone.
+    std::string error;
+    EXPECT_EQ(bundle->LoadAsset<DataAsset>("text8", &error), nullptr);
+    EXPECT_EQ(error, "asset bundle 'config/sizes.ab': Data 'text8' is not in the bundle");
+    bundle->Unload(false);
+    EXPECT_EQ(bundle->LoadAsset<DataAsset>("unread", &error), nullptr);
+    EXPECT_EQ(error, "asset bundle 'config/sizes.ab': Data 'unread': the bundle is unloaded");
+}
+
 TEST_F(AssetBundleTest, UnloadKeepsTakenAssetsAndRefusesNewReads) {
     auto bundle = AssetBundle::LoadFromFile(WriteSample());
     ASSERT_NE(bundle, nullptr);

@@ -459,6 +459,44 @@ struct Faulty : engine::Component {
     static void fail(Faulty&, const TemplateProperties&) { throw std::runtime_error("no"); }
 };
 
+// A copy's objects and components are placed in one block of its own; a node destroyed alone, or
+// moved out and kept, frees its own place, and the block goes when the last of them has.
+TEST_F(ObjectTemplateTest, ACopyIsPlacedInOneBlockFreedWithItsLastPart) {
+    auto shop = parse(kShop);
+    ASSERT_TRUE(shop);
+    Object& parent = engine.CreateObject("Layer");
+    const auto counts = [start = engine::node_memory::ThreadCounts()] {
+        const auto now = engine::node_memory::ThreadCounts();
+        return std::vector<std::size_t>{
+            now.blocks_made - start.blocks_made, now.blocks_freed - start.blocks_freed,
+            now.block_places - start.block_places, now.heap_places - start.heap_places};
+    };
+    Object& copy = engine::Instantiate(*shop, &parent);
+    // Four objects, three components and five lists of children or components, all in the block.
+    EXPECT_EQ(counts(), (std::vector<std::size_t>{1, 0, 12, 0}));
+    Object& again = engine::Instantiate(copy, &parent);  // a copy of the live subtree: a block too
+    EXPECT_EQ(counts(), (std::vector<std::size_t>{2, 0, 24, 0}));
+    ASSERT_EQ(again.ChildCount(), 2);
+    EXPECT_EQ(again.Child(1)->GetComponent<Link>()->target, again.Find("Panel/Close (1)"));
+
+    // The panel with its button destroyed alone; the footer moved out to stay after its copy goes.
+    engine.DestroyImmediate(*copy.Child(0));
+    Object& footer = *copy.Child(0);
+    footer.SetParent(nullptr);
+    engine.DestroyImmediate(copy);
+    EXPECT_EQ(counts()[1], 0u);  // the footer still holds its block
+    EXPECT_EQ(footer.GetComponent<Link>()->targets.size(), 2u);
+    engine.DestroyImmediate(footer);
+    EXPECT_EQ(counts()[1], 1u);
+    // Components removed at the end of a frame free their places too.
+    engine.Destroy(*again.GetComponent<Label>());
+    engine.RunFrame(0.f);
+    EXPECT_EQ(again.GetComponent<Label>(), nullptr);
+    engine.DestroyImmediate(again);
+    EXPECT_EQ(counts()[1], 2u);
+    EXPECT_EQ(counts()[3], 0u);
+}
+
 TEST_F(ObjectTemplateTest, AFailingBuildLeavesNoCopyBehind) {
     ComponentFactory::Register<Faulty>("Faulty");
     auto faulty = parse(R"({"name": "F", "components": [{"type": "Faulty"}]})");

@@ -374,6 +374,9 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         bool by_document;
     };
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string big = R"({"name": "A", "x": [)";
+    for (int i = 0; big.size() < 700000; ++i) big += std::to_string(i % 97) + ", ";
+    big += R"("end"]})";
     const Case cases[] = {
         {"a plain template",
          R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
@@ -393,6 +396,9 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         {"a scalar root", "5", false},
         {"nested to the limit", nested(432), true},
         {"nested one past the limit", nested(433), false},
+        // A text far larger than any template, then a small one read with the grown buffers.
+        {"a text of most of a megabyte", big, true},
+        {"a small text after it", R"({"name": "A"})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +414,39 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         EXPECT_TRUE(engine::detail::IsReadFast(json));
         EXPECT_TRUE(engine::detail::ReadersAgree(json));
     }
+}
+
+// A text read where it lies, with bytes after it that the parser may read ahead into, reads as a
+// copy of it does: the same template, or the same refusal, whatever those bytes hold.
+TEST_F(TemplateTextTest, ATextReadWhereItLiesReadsAsACopyOfIt) {
+    const std::string texts[] = {
+        R"({"name": "R", "components": [{"type": "Probe", "properties": {"whole": 12, "text": "ab"}}]})",
+        R"({"name": "R", "components": [{"type": "Probe", "properties": {"whole": 12)",  // cut in a number
+        R"({"name": "R", "active": tru)",                                                // cut in a literal
+        R"({"name": "R", "children": [{"name": "C)",                                     // cut in a text
+        R"({"name": "R", "x": -0})",  // left to the stream reader
+        "",
+    };
+    for (const std::string& text : texts)
+        for (const char fill : {'\0', ' ', '9', '}', '"', 'e', ']'}) {
+            SCOPED_TRACE(text + " | padded with '" + std::string(1, fill) + "'");
+            std::string held = text + std::string(ObjectTemplate::kReadPadding, fill);
+            std::string copied_error, padded_error;
+            auto copied = ObjectTemplate::Parse(text, "Prefab/T", &copied_error);
+            auto padded = ObjectTemplate::ParsePadded(std::string_view(held.data(), text.size()), "Prefab/T",
+                                                      &padded_error);
+            ASSERT_EQ(padded != nullptr, copied != nullptr) << padded_error << " / " << copied_error;
+            EXPECT_EQ(padded_error, copied_error);
+            if (!copied) continue;
+            EXPECT_EQ(padded->NodeCount(), copied->NodeCount());
+            const Probe* a = engine::Instantiate(*copied, nullptr).GetComponent<Probe>();
+            const Probe* b = engine::Instantiate(*padded, nullptr).GetComponent<Probe>();
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a) {
+                EXPECT_EQ(b->whole, a->whole);
+                EXPECT_EQ(b->text, a->text);
+            }
+        }
 }
 
 // Every template the game ships is read by the fast reader, and both readers read it alike: a change

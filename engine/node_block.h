@@ -1,0 +1,90 @@
+#pragma once
+#include <cstddef>
+
+namespace engine {
+
+// Where objects and components live. A copy of a template or of a subtree knows how many bytes its
+// nodes take before it makes them, so it opens one block for them all (NodeBlockScope), and every
+// object and component made on this thread while the scope stands takes its place there instead of
+// an allocation of its own. Each place is freed on its own, whenever its owner frees it (a node of
+// the copy destroyed alone, a component removed): the block counts its live places and goes back
+// to the heap with the last of them once its scope has ended. Places that do not fit, and those made
+// outside a scope, come from the heap as usual.
+namespace node_memory {
+
+// Room for one object or component: from the open block when it fits, otherwise from the heap.
+void* Allocate(std::size_t size);
+// Frees what Allocate answered for `size` bytes, wherever it lies.
+void Free(void* place, std::size_t size) noexcept;
+// The bytes Allocate takes in a block for a thing of `size` bytes, for a caller sizing its block.
+std::size_t PlaceSize(std::size_t size) noexcept;
+
+// Room for an object's list of children or components: from the open block only while a
+// ListsInBlock stands (a copy reserving the lists it knows the size of), otherwise from the heap, so
+// that a list growing later never ties a long-lived object to a copy's block. Freed by Free.
+void* AllocateList(std::size_t size);
+class ListsInBlock {
+public:
+    ListsInBlock() noexcept;
+    ListsInBlock(const ListsInBlock&) = delete;
+    ListsInBlock& operator=(const ListsInBlock&) = delete;
+    ~ListsInBlock();
+
+private:
+    bool _outer;
+};
+
+// The allocator of an object's lists (see AllocateList).
+template <class T>
+struct ListAllocator {
+    using value_type = T;
+    ListAllocator() noexcept = default;
+    template <class U>
+    ListAllocator(const ListAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateList(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ListAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// What this thread's blocks have done, for tests and benchmarks.
+struct Counts {
+    std::size_t blocks_made = 0;   // blocks taken from the heap
+    std::size_t blocks_freed = 0;  // blocks given back
+    std::size_t block_places = 0;  // places handed out from blocks
+    std::size_t heap_places = 0;   // objects and components taken from the heap, in a scope or not
+};
+Counts ThreadCounts() noexcept;
+
+// A copy's plan is spread over blocks of at most this many bytes: below the heap's threshold for
+// large blocks, so blocks come from and go back to the heap's own free memory instead of fresh pages
+// mapped for each copy and unmapped when it goes.
+inline constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// A scope's state: the block it takes places from, and the bytes of its plan not yet in a block.
+struct ScopeState {
+    void* block = nullptr;
+    std::size_t left = 0;
+    ScopeState* outer = nullptr;
+};
+
+}  // namespace node_memory
+
+// Opens blocks for `bytes` of this thread's objects and components until it ends, each made when the
+// one before is full (kBlockBytes at most); scopes nest, and the innermost is used; one of 0 bytes
+// opens none, and what is made in it comes from the heap, as does what is made once its plan is
+// used up. A block's places are freed on one thread at a time, as the objects they hold are used.
+class NodeBlockScope {
+public:
+    explicit NodeBlockScope(std::size_t bytes);
+    NodeBlockScope(const NodeBlockScope&) = delete;
+    NodeBlockScope& operator=(const NodeBlockScope&) = delete;
+    ~NodeBlockScope();
+
+private:
+    node_memory::ScopeState _state;
+};
+
+}  // namespace engine
