@@ -1,6 +1,7 @@
 #include "engine/json_direct.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -147,9 +148,9 @@ bool JsonDirectState::unescape(const char* quote, std::size_t source_size, std::
 
 namespace {
 
-// A string's content from its token: a view of the text when it holds no escape, else unescaped. False
-// where the general reader refuses the string.
-bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+// A string's content from its token, done the long way: its escapes undone (or a view of the text when
+// it has none). False where the general reader refuses the string.
+[[gnu::noinline]] bool string_in_full(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
     const std::string_view raw = json_scan::TrimToken(state.token(place));
     if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') return false;
     const std::string_view content = raw.substr(1, raw.size() - 2);
@@ -158,6 +159,29 @@ bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& ou
         return true;
     }
     return state.unescape(raw.data(), raw.size(), out);
+}
+
+// The same for the common short string, without escapes: its content runs to the first quote, which
+// (no backslash coming before it) closes it, and a quote within its first eight bytes is told by one
+// look at a word in place; the padded text runs on past any token. Longer strings are looked through
+// by the library's search, which reads wider words.
+bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+    const std::string_view raw = state.token(place);
+    if (raw.size() >= 2 && raw.front() == '"') {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, raw.data() + 1, sizeof word);
+        const std::uint64_t quotes = word ^ (kOnes * '"'), backslashes = word ^ (kOnes * '\\');
+        // The lowest byte flagged is the first quote or backslash (bytes above it may be flagged falsely).
+        const std::uint64_t found =
+            (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+        const std::size_t length = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        if (found && length + 1 < raw.size() && raw[length + 1] == '"') {
+            out = raw.substr(1, length);
+            return true;
+        }
+    }
+    return string_in_full(state, place, out);
 }
 
 // A member's name from its token, whose opening quote the caller checked; likewise.
@@ -338,30 +362,60 @@ bool JsonDirectValue::begin_walk(Kind kind) {
 
 // Moves past the comma before the next member or element: false at the container's end, which closes
 // it, or on a failure. The value handed out last was read, or walked to its end, or not touched at all
-// (then it is checked as Skip does). A failure leaves the depth at a value no walk has, so that only
-// the way out of the common step asks whether the reading failed.
+// (then it is checked as Skip does). A failure leaves the depth at a value no walk has, so that the
+// common step (a value read, a comma) needs no other check; everything else is left to step_slow.
 [[gnu::always_inline]] inline bool JsonDirectValue::step_walk(char close) {
     JsonDirectState* state = _state;
-    if (_walk == Walk::Walking) {
-        if (state->pos == _child || state->depth != _depth) [[unlikely]] {
-            if (Failed()) return false;
-            if (state->pos != _child || !skip_value(*state)) return fail();
-        }
+    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
+    if (walking || (_walk == Walk::Begun && !state->failed)) [[likely]] {
         const char next = state->at(state->pos);
-        if (next == ',') [[likely]] {
+        if (walking && next == ',') [[likely]] {
             ++state->pos;
             return true;
         }
-        if (next != close) return fail();
-    } else {
-        if (_walk != Walk::Begun || Failed()) return false;
-        _walk = Walk::Walking;
-        if (state->at(state->pos) != close) return true;
+        if (next == close) {
+            ++state->pos;
+            --state->depth;
+            _walk = Walk::Ended;
+            return false;
+        }
+        if (!walking) {
+            _walk = Walk::Walking;
+            return true;
+        }
     }
-    ++state->pos;
-    --state->depth;
-    _walk = Walk::Ended;
-    return false;
+    return step_slow(close);
+}
+
+[[gnu::noinline]] bool JsonDirectValue::step_slow(char close) {
+    if (Failed() || _walk == Walk::None || _walk == Walk::Ended) return false;
+    JsonDirectState& state = *_state;
+    const bool walking = _walk == Walk::Walking;
+    if (walking && (state.pos == _child || state.depth != _depth)) {
+        // A container inside it was left open, or the value was not touched.
+        if (state.pos != _child || !skip_value(state)) return fail();
+    }
+    const char next = state.at(state.pos);
+    _walk = Walk::Walking;
+    if (next == close) {
+        ++state.pos;
+        --state.depth;
+        _walk = Walk::Ended;
+        return false;
+    }
+    if (walking) {
+        if (next != ',') return fail();
+        ++state.pos;
+    }
+    return true;
+}
+
+// A member's name other than the one expected, at `place`: false (and the reading failed) when the
+// place holds no name and colon.
+[[gnu::noinline]] bool JsonDirectValue::other_name(std::uint32_t place, std::string_view& name) {
+    JsonDirectState& state = *_state;
+    if (state.at(place) != '"' || state.at(place + 1) != ':' || !name_at(state, place, name)) return fail();
+    return true;
 }
 
 bool JsonDirectValue::BeginObject() { return begin_walk(Kind::Object); }
@@ -371,14 +425,14 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     if (!step_walk('}')) return false;
     JsonDirectState& state = *_state;
     const std::uint32_t place = state.pos;
-    if (state.at(place) != '"' || state.at(place + 1) != ':') return fail();
     const char* key = state.text + state.places[place] + 1;
     // The same bytes up to a closing quote: a name without escapes, and the one expected. The text is
     // padded well past sixteen bytes after any name in it.
-    if (expected.Matches(key, static_cast<std::size_t>(state.end - key))) {
+    if (key[-1] == '"' && state.at(place + 1) == ':' &&
+        expected.Matches(key, static_cast<std::size_t>(state.end - key))) [[likely]] {
         name = expected.View();
-    } else if (!name_at(state, place, name)) {
-        return fail();
+    } else if (!other_name(place, name)) {
+        return false;
     }
     state.pos = place + 2;
     _child = place + 2;

@@ -116,6 +116,8 @@ private:
     void mark_read();
     bool begin_walk(Kind kind);
     bool step_walk(char close);
+    bool step_slow(char close);
+    bool other_name(std::uint32_t place, std::string_view& name);
 
     JsonDirectState* _state = nullptr;
     std::uint32_t _at = 0;     // the token the value starts at
