@@ -420,8 +420,43 @@ bool JsonDirectValue::begin_walk(Kind kind) {
 
 bool JsonDirectValue::BeginObject() { return begin_walk(Kind::Object); }
 
+// The common step of a walk, with no call but the tail call to the full one for anything else: the
+// value handed out last read (or walked to its end), then a comma (or, first, nothing) and a name that
+// is the one expected, or the object's end.
 bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
                                  const JsonMemberName& expected) {
+    JsonDirectState* state = _state;
+    std::uint32_t place = 0;
+    if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
+        place = state->pos;
+        const char next = state->at(place);
+        if (next == '}') {
+            state->pos = place + 1;
+            --state->depth;
+            _walk = Walk::Ended;
+            return false;
+        }
+        if (next != ',') return next_member(name, value, expected);
+        ++place;
+    } else if (_walk == Walk::Begun && !state->failed) {
+        place = state->pos;
+    } else {
+        return next_member(name, value, expected);
+    }
+    const char* key = state->text + state->places[place] + 1;
+    if (key[-1] != '"' || state->at(place + 1) != ':' || !expected._short ||
+        !expected.matches_short(key, static_cast<std::size_t>(state->end - key)))
+        return next_member(name, value, expected);
+    name = expected.View();
+    _walk = Walk::Walking;
+    state->pos = place + 2;
+    _child = place + 2;
+    value.start(state, place + 2);
+    return true;
+}
+
+[[gnu::noinline]] bool JsonDirectValue::next_member(std::string_view& name, JsonDirectValue& value,
+                                                    const JsonMemberName& expected) {
     if (!step_walk('}')) return false;
     JsonDirectState& state = *_state;
     const std::uint32_t place = state.pos;
@@ -429,7 +464,7 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     // The same bytes up to a closing quote: a name without escapes, and the one expected. The text is
     // padded well past sixteen bytes after any name in it.
     if (key[-1] == '"' && state.at(place + 1) == ':' &&
-        expected.Matches(key, static_cast<std::size_t>(state.end - key))) [[likely]] {
+        expected.Matches(key, static_cast<std::size_t>(state.end - key))) {
         name = expected.View();
     } else if (!other_name(place, name)) {
         return false;
@@ -442,7 +477,34 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
 
 bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }
 
+// Likewise: the element handed out last read, then a comma (or, first, nothing), or the list's end.
 bool JsonDirectValue::NextElement(JsonDirectValue& element) {
+    JsonDirectState* state = _state;
+    std::uint32_t place = 0;
+    if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
+        place = state->pos;
+        const char next = state->at(place);
+        if (next == ']') {
+            state->pos = place + 1;
+            --state->depth;
+            _walk = Walk::Ended;
+            return false;
+        }
+        if (next != ',') return next_element(element);
+        ++place;
+    } else if (_walk == Walk::Begun && !state->failed && state->at(state->pos) != ']') {
+        place = state->pos;
+        _walk = Walk::Walking;
+    } else {
+        return next_element(element);
+    }
+    state->pos = place;
+    _child = place;
+    element.start(state, place);
+    return true;
+}
+
+[[gnu::noinline]] bool JsonDirectValue::next_element(JsonDirectValue& element) {
     if (!step_walk(']')) return false;
     _child = _state->pos;
     element.start(_state, _state->pos);

@@ -51,7 +51,13 @@ public:
     // Whether a name in a text, from `key` (after its opening quote) with `room` bytes readable from
     // there, is this one.
     bool Matches(const char* key, std::size_t room) const {
-        if (!_short) return matches_long(key, room);
+        return _short ? matches_short(key, room) : matches_long(key, room);
+    }
+
+private:
+    friend class JsonDirectValue;
+    // For a name of up to fifteen bytes only.
+    bool matches_short(const char* key, std::size_t room) const {
         if (room < sizeof _bytes) return false;
         std::uint64_t text[2], want[2], mask[2];
         std::memcpy(text, key, sizeof text);
@@ -59,8 +65,6 @@ public:
         std::memcpy(mask, _mask, sizeof mask);
         return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1])) == 0;
     }
-
-private:
     bool matches_long(const char* key, std::size_t room) const;
 
     std::string_view _name;
@@ -118,6 +122,8 @@ private:
     bool step_walk(char close);
     bool step_slow(char close);
     bool other_name(std::uint32_t place, std::string_view& name);
+    bool next_member(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected);
+    bool next_element(JsonDirectValue& element);
 
     JsonDirectState* _state = nullptr;
     std::uint32_t _at = 0;     // the token the value starts at
