@@ -76,15 +76,17 @@ void LocalizeData::keep(std::vector<value_type> rows) {
         const auto same_key = [&compare_rest](const Place& a, const Place& b) {
             return a.head == b.head && a.next == b.next && a.third == b.third && compare_rest(a, b) == 0;
         };
-        const auto key_before = [&compare_rest](const Place& a, const Place& b) {
+        // The order of the sort: by key, then by position.
+        const auto sorts_before = [&compare_rest](const Place& a, const Place& b) {
             if (a.head != b.head) return a.head < b.head;
             if (a.next != b.next) return a.next < b.next;
             if (a.third != b.third) return a.third < b.third;
-            return compare_rest(a, b) < 0;
+            const int by_key = compare_rest(a, b);
+            return by_key != 0 ? by_key < 0 : a.index < b.index;
         };
         // The tables of a game's languages list the same keys in the same order: the order the last
-        // table on this thread sorted into is tried first, and taken when it puts every key strictly
-        // before the next (then no two keys are alike, and it is the order a sort would give).
+        // table on this thread sorted into is tried first, and taken when it puts every row before the
+        // next (the order is total: it is then the one the sort would give).
         thread_local std::vector<std::uint32_t> last_order;
         bool sorted = false;
         if (last_order.size() == order.size()) {
@@ -92,23 +94,17 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = order[last_order[i]];
             sorted = true;
             for (std::size_t i = 1; i < tried.size() && sorted; ++i)
-                sorted = key_before(tried[i - 1], tried[i]);
+                sorted = sorts_before(tried[i - 1], tried[i]);
             if (sorted) order = std::move(tried);
         }
         if (!sorted) {
-            std::sort(order.begin(), order.end(), [&](const Place& a, const Place& b) {
-                if (a.head != b.head) return a.head < b.head;
-                if (a.next != b.next) return a.next < b.next;
-                if (a.third != b.third) return a.third < b.third;
-                const int by_key = compare_rest(a, b);
-                return by_key != 0 ? by_key < 0 : a.index < b.index;
-            });
+            std::sort(order.begin(), order.end(), sorts_before);
             last_order.resize(order.size());
             for (std::size_t i = 0; i < order.size(); ++i) last_order[i] = order[i].index;
         }
         _rows.reserve(rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
-            const bool superseded = !sorted && i + 1 < order.size() && same_key(order[i], order[i + 1]);
+            const bool superseded = i + 1 < order.size() && same_key(order[i], order[i + 1]);
             if (!superseded) _rows.push_back(rows[order[i].index]);
         }
     }

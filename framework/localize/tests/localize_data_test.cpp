@@ -146,7 +146,7 @@ TEST(LocalizeDataTest, KeysOfEveryLengthAroundTheirSortedBeginningAgreeWithAMap)
 
 // Tables made one after another from rows of the same count, as a game's languages are: in the same
 // order as the table before, or nearly so (a key moved, a key given twice, a key changed), each holds
-// exactly its own rows in key order.
+// exactly its own rows in key order, the last row of a key standing.
 TEST(LocalizeDataTest, TablesMadeOneAfterAnotherEachHoldTheirOwnRows) {
     engine::Random random(1228);
     std::vector<std::string> keys;
@@ -160,8 +160,9 @@ TEST(LocalizeDataTest, TablesMadeOneAfterAnotherEachHoldTheirOwnRows) {
     const auto table_of = [](const std::vector<std::string>& order, const std::string& language) {
         Rows rows;
         Expected expected;
-        for (const std::string& key : order) {
-            std::string text = language + " " + key;
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            const std::string& key = order[at];
+            std::string text = language + " " + key + " #" + std::to_string(at);
             expected.insert_or_assign(key, text);
             rows.emplace_back(key, std::move(text));
         }
@@ -178,7 +179,12 @@ TEST(LocalizeDataTest, TablesMadeOneAfterAnotherEachHoldTheirOwnRows) {
     std::vector<std::string> twice = keys;  // a key given twice in place of another
     twice[5] = twice[20];
     orders.push_back(twice);
+    orders.push_back(twice);  // the order found for rows with a key twice, tried on the same rows
     orders.push_back(keys);
+    std::vector<std::string> repeated = keys;  // every key twice, the later row standing
+    repeated.insert(repeated.end(), keys.begin(), keys.end());
+    orders.push_back(repeated);
+    orders.push_back(repeated);
     std::vector<std::string> changed = keys;  // a key changed to sort elsewhere
     changed[7] = "UI_a_new_key";
     orders.push_back(changed);
