@@ -420,31 +420,39 @@ bool JsonDirectValue::begin_walk(Kind kind) {
 
 bool JsonDirectValue::BeginObject() { return begin_walk(Kind::Object); }
 
-// The common step of a walk, with no call but the tail call to the full one for anything else: the
-// value handed out last read (or walked to its end), then a comma (or, first, nothing) and a name that
-// is the one expected, or the object's end.
-bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
-                                 const JsonMemberName& expected) {
+// The common step of a walk, with no call: the value handed out last read (or walked to its end), then
+// a comma or the container's end; or, first, anything but the end. Anything else is left to the full
+// step (Slow), which the callers reach by a tail call, so that their common case saves no registers.
+[[gnu::always_inline]] inline JsonDirectValue::Step JsonDirectValue::quick_step(char close,
+                                                                                std::uint32_t& place) {
     JsonDirectState* state = _state;
-    std::uint32_t place = 0;
     if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
         place = state->pos;
         const char next = state->at(place);
-        if (next == '}') {
-            state->pos = place + 1;
-            --state->depth;
-            _walk = Walk::Ended;
-            return false;
+        if (next == ',') {
+            ++place;
+            return Step::Next;
         }
-        if (next != ',') return next_member(name, value, expected);
-        ++place;
-    } else if (_walk == Walk::Begun && !state->failed) {
-        place = state->pos;
-    } else {
-        return next_member(name, value, expected);
+        if (next != close) return Step::Slow;
+        state->pos = place + 1;
+        --state->depth;
+        _walk = Walk::Ended;
+        return Step::Ended;
     }
-    const char* key = state->text + state->places[place] + 1;
-    if (key[-1] != '"' || state->at(place + 1) != ':' || !expected._short ||
+    if (_walk != Walk::Begun || state->failed || state->at(state->pos) == close) return Step::Slow;
+    place = state->pos;
+    return Step::Next;
+}
+
+// In the common case, the next member is the name expected.
+bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
+                                 const JsonMemberName& expected) {
+    std::uint32_t place = 0;
+    const Step step = quick_step('}', place);
+    if (step == Step::Ended) return false;
+    JsonDirectState* state = _state;
+    const char* key = step == Step::Next ? state->text + state->places[place] + 1 : nullptr;
+    if (!key || key[-1] != '"' || state->at(place + 1) != ':' || !expected._short ||
         !expected.matches_short(key, static_cast<std::size_t>(state->end - key)))
         return next_member(name, value, expected);
     name = expected.View();
@@ -477,30 +485,15 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
 
 bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }
 
-// Likewise: the element handed out last read, then a comma (or, first, nothing), or the list's end.
 bool JsonDirectValue::NextElement(JsonDirectValue& element) {
-    JsonDirectState* state = _state;
     std::uint32_t place = 0;
-    if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
-        place = state->pos;
-        const char next = state->at(place);
-        if (next == ']') {
-            state->pos = place + 1;
-            --state->depth;
-            _walk = Walk::Ended;
-            return false;
-        }
-        if (next != ',') return next_element(element);
-        ++place;
-    } else if (_walk == Walk::Begun && !state->failed && state->at(state->pos) != ']') {
-        place = state->pos;
-        _walk = Walk::Walking;
-    } else {
-        return next_element(element);
-    }
-    state->pos = place;
+    const Step step = quick_step(']', place);
+    if (step == Step::Ended) return false;
+    if (step == Step::Slow) return next_element(element);
+    _walk = Walk::Walking;
+    _state->pos = place;
     _child = place;
-    element.start(state, place);
+    element.start(_state, place);
     return true;
 }
 

@@ -119,6 +119,8 @@ private:
     bool read_text(std::string_view& out);
     void mark_read();
     bool begin_walk(Kind kind);
+    enum class Step : std::uint8_t { Next, Ended, Slow };
+    Step quick_step(char close, std::uint32_t& place);
     bool step_walk(char close);
     bool step_slow(char close);
     bool other_name(std::uint32_t place, std::string_view& name);
