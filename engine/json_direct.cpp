@@ -1,59 +1,57 @@
 #include "engine/json_direct.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
-#include <new>
+#include <memory>
 
 #include "engine/json_scan.h"
 
 namespace engine {
 
-// The text being read on this thread, with the parser and buffers kept for the next one.
+// The text being read on this thread: its padded copy and the places of its structural characters and
+// scalars, as the fast parser's first stage finds them (which also checks the text as UTF-8 and every
+// string as closed). The reading walks those places itself, in one forward pass, checking the grammar
+// as it goes. The buffers are kept for the next text.
 struct JsonDirectState {
-    simdjson::ondemand::parser parser;
+    std::unique_ptr<simdjson::internal::dom_parser_implementation> stage;
+    std::size_t capacity = 0;  // the longest text `stage` and `strings` hold room for
     std::string padded;
-    json_scan::Scan scan;
+    std::unique_ptr<char[]> strings;  // texts with escapes, unescaped: each kept until the next text
+    char* strings_at = nullptr;
+    char* strings_end = nullptr;
+    const char* text = nullptr;
+    const char* end = nullptr;  // the padded copy's end
+    std::uint32_t length = 0;
+    const std::uint32_t* places = nullptr;
+    std::uint32_t count = 0;  // places found
+    std::uint32_t pos = 0;    // the next place to read
     bool busy = false;
     bool failed = false;
     int depth = 0;  // containers open, as the document counts them against its limit
+
+    // The character a place starts with: none at the two places past the last one, which the first
+    // stage (and begin) set to the text's end, where its padding starts. The reading stops at the first
+    // character that is not what the grammar wants there, so it never looks further.
+    char at(std::uint32_t place) const { return text[places[place]]; }
+    // A scalar's token: from its place to the next one (blanks that follow it included).
+    std::string_view token(std::uint32_t place) const {
+        return {text + places[place], places[place + 1] - places[place]};
+    }
+    bool begin(std::string_view source);
+    // The content of the string whose opening quote is at `quote`, its escapes undone, in `strings`.
+    bool unescape(const char* quote, std::size_t source_size, std::string_view& out);
 };
 
 namespace {
 
-using simdjson::ondemand::array_iterator;
-using simdjson::ondemand::object_iterator;
-using ParsedValue = simdjson::ondemand::value;
+// The depth of a reading that failed: no container is open at it.
+constexpr int kFailedDepth = -(1 << 30);
 
 JsonDirectState& thread_state() {
     thread_local JsonDirectState state;
     return state;
 }
-
-template <class T>
-constexpr bool kFitsStorage =
-    sizeof(T) <= 32 &&
-    alignof(T) <= 8 && std::is_trivially_copyable_v<T>&& std::is_trivially_destructible_v<T>;
-static_assert(kFitsStorage<ParsedValue> && kFitsStorage<object_iterator> && kFitsStorage<array_iterator>);
-
-// Counts the containers a skipped value opens, against the same limit as a document.
-class DepthSink {
-public:
-    explicit DepthSink(int& depth) : _depth(depth) {}
-    bool Open(bool, std::string_view) {
-        if (_depth >= JsonDocument::kMaxDepth) return false;
-        ++_depth;
-        return true;
-    }
-    void Close() { --_depth; }
-    std::string_view Keep(std::string_view text, bool) { return text; }
-    void String(std::string_view, std::string_view) {}
-    void Number(std::string_view, const json_scan::Number&) {}
-    void Bool(std::string_view, bool) {}
-    void Null(std::string_view) {}
-
-private:
-    int& _depth;
-};
 
 // Names are short: compared a word at a time in place, the last word overlapping the one before,
 // rather than through a call or a byte at a time.
@@ -94,73 +92,212 @@ constexpr auto kKindOfFirst = [] {
 
 }  // namespace
 
-bool JsonMemberName::Matches(const char* key, std::size_t room) const {
-    if (_short) {
-        if (room < sizeof _bytes) return false;
-        std::uint64_t text[2], want[2], mask[2];
-        std::memcpy(text, key, sizeof text);
-        std::memcpy(want, _bytes, sizeof want);
-        std::memcpy(mask, _mask, sizeof mask);
-        return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1])) == 0;
-    }
+bool JsonMemberName::matches_long(const char* key, std::size_t room) const {
     return !_name.empty() && room > _name.size() && key[_name.size()] == '"' &&
            same_bytes(key, _name.data(), _name.size());
 }
 
-// The storage holds a ParsedValue until a walk begins, then the walk's iterator.
-#define QB_DIRECT_AS(T) (*std::launder(reinterpret_cast<T*>(_storage)))
+bool JsonDirectState::begin(std::string_view source) {
+    if (source.empty() || source.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return false;
+    if (!stage || capacity < source.size()) {
+        const bool made = stage ? stage->set_capacity(source.size()) == simdjson::SUCCESS
+                                : simdjson::get_active_implementation()->create_dom_parser_implementation(
+                                      source.size(), simdjson::DEFAULT_MAX_DEPTH, stage) == simdjson::SUCCESS;
+        if (!made) {
+            stage.reset();
+            capacity = 0;
+            return false;
+        }
+        // Unescaping never lengthens a string; the room past the last one is for the unescaper's wide
+        // writes.
+        strings = std::make_unique<char[]>(source.size() + simdjson::SIMDJSON_PADDING);
+        strings_end = strings.get() + source.size() + simdjson::SIMDJSON_PADDING;
+        capacity = source.size();
+    }
+    padded.reserve(source.size() + simdjson::SIMDJSON_PADDING);
+    padded.assign(source);
+    padded.append(simdjson::SIMDJSON_PADDING, '\0');
+    text = padded.data();
+    end = padded.data() + padded.size();
+    length = static_cast<std::uint32_t>(source.size());
+    strings_at = strings.get();
+    pos = 0;
+    count = 0;
+    if (stage->stage1(reinterpret_cast<const std::uint8_t*>(text), source.size(),
+                      simdjson::stage1_mode::regular) != simdjson::SUCCESS)
+        return false;
+    // The places array has room for at least three places past the last one.
+    std::uint32_t* found = stage->structural_indexes.get();
+    count = stage->n_structural_indexes;
+    found[count] = found[count + 1] = length;
+    places = found;
+    return true;
+}
+
+bool JsonDirectState::unescape(const char* quote, std::size_t source_size, std::string_view& out) {
+    if (static_cast<std::size_t>(strings_end - strings_at) < source_size + simdjson::SIMDJSON_PADDING)
+        return false;
+    const auto* from = reinterpret_cast<const std::uint8_t*>(quote + 1);
+    auto* to = reinterpret_cast<std::uint8_t*>(strings_at);
+    const std::uint8_t* written = stage->parse_string(from, to);
+    if (!written) return false;
+    out = std::string_view(strings_at, static_cast<std::size_t>(written - to));
+    strings_at += out.size();
+    return json_scan::MakesCharacters(out);
+}
+
+namespace {
+
+// A string's content from its token, done the long way: its escapes undone (or a view of the text when
+// it has none). False where the general reader refuses the string.
+[[gnu::noinline]] bool string_in_full(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+    const std::string_view raw = json_scan::TrimToken(state.token(place));
+    if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') return false;
+    const std::string_view content = raw.substr(1, raw.size() - 2);
+    if (!std::memchr(content.data(), '\\', content.size())) {
+        out = content;
+        return true;
+    }
+    return state.unescape(raw.data(), raw.size(), out);
+}
+
+// The same for the common short string, without escapes: its content runs to the first quote, which
+// (no backslash coming before it) closes it, and a quote within its first eight bytes is told by one
+// look at a word in place; the padded text runs on past any token. Longer strings are looked through
+// by the library's search, which reads wider words.
+bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+    const std::string_view raw = state.token(place);
+    if (raw.size() >= 2 && raw.front() == '"') {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, raw.data() + 1, sizeof word);
+        const std::uint64_t quotes = word ^ (kOnes * '"'), backslashes = word ^ (kOnes * '\\');
+        // The lowest byte flagged is the first quote or backslash (bytes above it may be flagged falsely).
+        const std::uint64_t found =
+            (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+        const std::size_t length = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        if (found && length + 1 < raw.size() && raw[length + 1] == '"') {
+            out = raw.substr(1, length);
+            return true;
+        }
+    }
+    return string_in_full(state, place, out);
+}
+
+// A member's name from its token, whose opening quote the caller checked; likewise.
+bool name_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+    const char* quote = state.text + state.places[place];
+    if (auto plain = json_scan::PlainString(quote + 1, state.end)) {
+        out = *plain;
+        return true;
+    }
+    return state.unescape(quote, state.token(place).size(), out);
+}
+
+// Checks the value at the reading's place and everything in it as the general reader would, and moves
+// past it.
+bool skip_value(JsonDirectState& state) {
+    const std::uint32_t place = state.pos;
+    const char first = state.at(place);
+    if (first == '{' || first == '[') {
+        if (state.depth >= JsonDocument::kMaxDepth) return false;
+        ++state.depth;
+        ++state.pos;
+        const bool object = first == '{';
+        const char close = object ? '}' : ']';
+        if (state.at(state.pos) == close) {
+            ++state.pos;
+            --state.depth;
+            return true;
+        }
+        for (;;) {
+            if (object) {
+                std::string_view name;
+                if (state.at(state.pos) != '"' || state.at(state.pos + 1) != ':' ||
+                    !name_at(state, state.pos, name))
+                    return false;
+                state.pos += 2;
+            }
+            if (!skip_value(state)) return false;
+            const char next = state.at(state.pos++);
+            if (next == close) break;
+            if (next != ',') return false;
+        }
+        --state.depth;
+        return true;
+    }
+    const std::string_view raw = json_scan::TrimToken(state.token(place));
+    switch (kKindOfFirst[static_cast<unsigned char>(first)]) {
+        case JsonDirectValue::Kind::String: {
+            std::string_view text;
+            if (!string_at(state, place, text)) return false;
+            break;
+        }
+        case JsonDirectValue::Kind::Bool:
+            if (raw != "true" && raw != "false") return false;
+            break;
+        case JsonDirectValue::Kind::Null:
+            if (raw != "null") return false;
+            break;
+        case JsonDirectValue::Kind::Number: {
+            json_scan::Number number;
+            if (!json_scan::ParseNumber(raw, number)) return false;
+            if (number.kind == json_scan::Number::Kind::Float && !json_scan::FractionValue(number))
+                return false;
+            break;
+        }
+        default:
+            return false;
+    }
+    ++state.pos;
+    return true;
+}
+
+}  // namespace
 
 bool JsonDirectValue::fail() {
-    if (_state) _state->failed = true;
+    if (_state) {
+        _state->failed = true;
+        _state->depth = kFailedDepth;
+    }
     return false;
 }
 
 bool JsonDirectValue::Failed() const { return !_state || _state->failed; }
 
-// A fresh value of the text: its kind told by its first character, as the parser itself tells it.
-// Inlined into the steps of a walk: it runs once per value.
-[[gnu::always_inline]] inline void JsonDirectValue::start(JsonDirectState* state) {
+// A fresh value of the text: its kind told by its first character. Inlined into the steps of a walk: it
+// runs once per value.
+[[gnu::always_inline]] inline void JsonDirectValue::start(JsonDirectState* state, std::uint32_t at) {
     _state = state;
-    _started = false;
-    const std::string_view token = QB_DIRECT_AS(ParsedValue).raw_json_token();
-    _kind = token.empty() ? Kind::Broken : kKindOfFirst[static_cast<unsigned char>(token.front())];
+    _at = at;
+    _walk = Walk::None;
+    _kind = kKindOfFirst[static_cast<unsigned char>(state->at(at))];
 }
 
+// Anything else at a value's place is no value: the text is broken there.
 JsonDirectValue::Kind JsonDirectValue::find_kind() {
-    if (Failed()) return Kind::Broken;
-    simdjson::ondemand::json_type type;
-    if (QB_DIRECT_AS(ParsedValue).type().get(type)) {
-        fail();
-        return Kind::Broken;
-    }
-    switch (type) {
-        case simdjson::ondemand::json_type::object:
-            return _kind = Kind::Object;
-        case simdjson::ondemand::json_type::array:
-            return _kind = Kind::Array;
-        case simdjson::ondemand::json_type::string:
-            return _kind = Kind::String;
-        case simdjson::ondemand::json_type::number:
-            return _kind = Kind::Number;
-        case simdjson::ondemand::json_type::boolean:
-            return _kind = Kind::Bool;
-        case simdjson::ondemand::json_type::null:
-            return _kind = Kind::Null;
-    }
-    fail();
+    if (!Failed()) fail();
     return Kind::Broken;
+}
+
+// A scalar once read is passed over by the walk around it; it may still be read again, in another way.
+[[gnu::always_inline]] inline void JsonDirectValue::mark_read() {
+    if (_state->pos == _at) _state->pos = _at + 1;
 }
 
 bool JsonDirectValue::ReadNull() {
     if (GetKind() != Kind::Null) return false;
-    return json_scan::Token(QB_DIRECT_AS(ParsedValue)) == "null" || fail();
+    if (json_scan::TrimToken(_state->token(_at)) != "null") return fail();
+    mark_read();
+    return true;
 }
 
 bool JsonDirectValue::ReadBool(bool& out) {
     if (GetKind() != Kind::Bool) return false;
-    const std::string_view atom = json_scan::Token(QB_DIRECT_AS(ParsedValue));
+    const std::string_view atom = json_scan::TrimToken(_state->token(_at));
     if (atom != "true" && atom != "false") return fail();
     out = atom == "true";
+    mark_read();
     return true;
 }
 
@@ -169,8 +306,11 @@ bool JsonDirectValue::ReadBool(bool& out) {
 bool JsonDirectValue::read_number(json_scan::Number& number) {
     if (GetKind() != Kind::Number) return false;
     // Every token lies in the padded copy of the text.
-    return json_scan::ShortInteger(QB_DIRECT_AS(ParsedValue).raw_json_token(), number) ||
-           json_scan::ParseNumber(json_scan::Token(QB_DIRECT_AS(ParsedValue)), number) || fail();
+    const std::string_view raw = _state->token(_at);
+    if (!json_scan::ShortInteger(raw, number) && !json_scan::ParseNumber(json_scan::TrimToken(raw), number))
+        return fail();
+    mark_read();
+    return true;
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
@@ -198,90 +338,171 @@ bool JsonDirectValue::ReadFloat(float& out) {
 
 bool JsonDirectValue::ReadString(std::string_view& out) {
     if (GetKind() != Kind::String) return false;
-    bool escaped = false;
-    return json_scan::String(QB_DIRECT_AS(ParsedValue), out, escaped) || fail();
+    if (!string_at(*_state, _at, out)) return fail();
+    mark_read();
+    return true;
 }
 
 bool JsonDirectValue::Skip() {
     if (Failed()) return false;
-    DepthSink sink(_state->depth);
-    if (!json_scan::Walk(QB_DIRECT_AS(ParsedValue), {}, _state->scan.End(), sink)) return fail();
+    // Only a value neither read nor walked into is checked whole here.
+    if (_state->pos != _at || !skip_value(*_state)) return fail();
     return true;
 }
 
-// Opens a container for a walk of its members or elements: the storage then holds the walk's iterator.
-template <class Container, class Iterator, class Get>
-bool JsonDirectValue::begin_walk(Kind kind, Get get) {
+// Opens a container for a walk of its members or elements.
+bool JsonDirectValue::begin_walk(Kind kind) {
     if (GetKind() != kind) return false;
-    if (_state->depth >= JsonDocument::kMaxDepth) return fail();
-    Container container;
-    Iterator begin;
-    if (get(QB_DIRECT_AS(ParsedValue)).get(container) || container.begin().get(begin)) return fail();
-    ++_state->depth;
-    new (_storage) Iterator(begin);
-    _started = false;
+    if (Failed() || _state->pos != _at || _state->depth >= JsonDocument::kMaxDepth) return fail();
+    _state->pos = _at + 1;
+    _depth = ++_state->depth;
+    _walk = Walk::Begun;
     return true;
 }
 
-// The walk's iterator on its next member or element; null at the end, which closes the container, or
-// after a failure.
-template <class Iterator>
-[[gnu::always_inline]] inline Iterator* JsonDirectValue::step_walk() {
-    if (Failed()) return nullptr;
-    Iterator& it = QB_DIRECT_AS(Iterator);
-    if (_started)
-        ++it;
-    else
-        _started = true;
-    // An iterator compares unequal to the end while its container is open.
-    if (!(it != it)) {
-        --_state->depth;
-        return nullptr;
+// Moves past the comma before the next member or element: false at the container's end, which closes
+// it, or on a failure. The value handed out last was read, or walked to its end, or not touched at all
+// (then it is checked as Skip does). A failure leaves the depth at a value no walk has, so that the
+// common step (a value read, a comma) needs no other check; everything else is left to step_slow.
+[[gnu::always_inline]] inline bool JsonDirectValue::step_walk(char close) {
+    JsonDirectState* state = _state;
+    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
+    if (walking || (_walk == Walk::Begun && !state->failed)) [[likely]] {
+        const char next = state->at(state->pos);
+        if (walking && next == ',') [[likely]] {
+            ++state->pos;
+            return true;
+        }
+        if (next == close) {
+            ++state->pos;
+            --state->depth;
+            _walk = Walk::Ended;
+            return false;
+        }
+        if (!walking) {
+            _walk = Walk::Walking;
+            return true;
+        }
     }
-    return &it;
+    return step_slow(close);
 }
 
-bool JsonDirectValue::BeginObject() {
-    return begin_walk<simdjson::ondemand::object, object_iterator>(
-        Kind::Object, [](ParsedValue& v) { return v.get_object(); });
+[[gnu::noinline]] bool JsonDirectValue::step_slow(char close) {
+    if (Failed() || _walk == Walk::None || _walk == Walk::Ended) return false;
+    JsonDirectState& state = *_state;
+    const bool walking = _walk == Walk::Walking;
+    if (walking && (state.pos == _child || state.depth != _depth)) {
+        // A container inside it was left open, or the value was not touched.
+        if (state.pos != _child || !skip_value(state)) return fail();
+    }
+    const char next = state.at(state.pos);
+    _walk = Walk::Walking;
+    if (next == close) {
+        ++state.pos;
+        --state.depth;
+        _walk = Walk::Ended;
+        return false;
+    }
+    if (walking) {
+        if (next != ',') return fail();
+        ++state.pos;
+    }
+    return true;
 }
 
-bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected) {
-    object_iterator* it = step_walk<object_iterator>();
-    if (!it) return false;
-    auto field = **it;
-    if (field.error()) return fail();
-    const char* key = field.value_unsafe().key().raw();
-    const char* end = _state->scan.End();
+// A member's name other than the one expected, at `place`: false (and the reading failed) when the
+// place holds no name and colon.
+[[gnu::noinline]] bool JsonDirectValue::other_name(std::uint32_t place, std::string_view& name) {
+    JsonDirectState& state = *_state;
+    if (state.at(place) != '"' || state.at(place + 1) != ':' || !name_at(state, place, name)) return fail();
+    return true;
+}
+
+bool JsonDirectValue::BeginObject() { return begin_walk(Kind::Object); }
+
+// The common step of a walk, with no call: the value handed out last read (or walked to its end), then
+// a comma or the container's end; or, first, anything but the end. Anything else is left to the full
+// step (Slow), which the callers reach by a tail call, so that their common case saves no registers.
+[[gnu::always_inline]] inline JsonDirectValue::Step JsonDirectValue::quick_step(char close,
+                                                                                std::uint32_t& place) {
+    JsonDirectState* state = _state;
+    if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
+        place = state->pos;
+        const char next = state->at(place);
+        if (next == ',') {
+            ++place;
+            return Step::Next;
+        }
+        if (next != close) return Step::Slow;
+        state->pos = place + 1;
+        --state->depth;
+        _walk = Walk::Ended;
+        return Step::Ended;
+    }
+    if (_walk != Walk::Begun || state->failed || state->at(state->pos) == close) return Step::Slow;
+    place = state->pos;
+    return Step::Next;
+}
+
+// In the common case, the next member is the name expected.
+bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
+                                 const JsonMemberName& expected) {
+    std::uint32_t place = 0;
+    const Step step = quick_step('}', place);
+    if (step == Step::Ended) return false;
+    JsonDirectState* state = _state;
+    const char* key = step == Step::Next ? state->text + state->places[place] + 1 : nullptr;
+    if (!key || key[-1] != '"' || state->at(place + 1) != ':' || !expected._short ||
+        !expected.matches_short(key, static_cast<std::size_t>(state->end - key)))
+        return next_member(name, value, expected);
+    name = expected.View();
+    _walk = Walk::Walking;
+    state->pos = place + 2;
+    _child = place + 2;
+    value.start(state, place + 2);
+    return true;
+}
+
+[[gnu::noinline]] bool JsonDirectValue::next_member(std::string_view& name, JsonDirectValue& value,
+                                                    const JsonMemberName& expected) {
+    if (!step_walk('}')) return false;
+    JsonDirectState& state = *_state;
+    const std::uint32_t place = state.pos;
+    const char* key = state.text + state.places[place] + 1;
     // The same bytes up to a closing quote: a name without escapes, and the one expected. The text is
     // padded well past sixteen bytes after any name in it.
-    if (expected.Matches(key, static_cast<std::size_t>(end - key))) {
+    if (key[-1] == '"' && state.at(place + 1) == ':' &&
+        expected.Matches(key, static_cast<std::size_t>(state.end - key))) {
         name = expected.View();
-    } else {
-        bool escaped = false;
-        if (!json_scan::Key(field.value_unsafe(), end, name, escaped)) return fail();
+    } else if (!other_name(place, name)) {
+        return false;
     }
-    new (value._storage) ParsedValue(field.value_unsafe().value());
-    value.start(_state);
+    state.pos = place + 2;
+    _child = place + 2;
+    value.start(&state, place + 2);
     return true;
 }
 
-bool JsonDirectValue::BeginArray() {
-    return begin_walk<simdjson::ondemand::array, array_iterator>(
-        Kind::Array, [](ParsedValue& v) { return v.get_array(); });
-}
+bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }
 
 bool JsonDirectValue::NextElement(JsonDirectValue& element) {
-    array_iterator* it = step_walk<array_iterator>();
-    if (!it) return false;
-    ParsedValue item;
-    if ((**it).get(item)) return fail();
-    new (element._storage) ParsedValue(item);
-    element.start(_state);
+    std::uint32_t place = 0;
+    const Step step = quick_step(']', place);
+    if (step == Step::Ended) return false;
+    if (step == Step::Slow) return next_element(element);
+    _walk = Walk::Walking;
+    _state->pos = place;
+    _child = place;
+    element.start(_state, place);
     return true;
 }
 
-#undef QB_DIRECT_AS
+[[gnu::noinline]] bool JsonDirectValue::next_element(JsonDirectValue& element) {
+    if (!step_walk(']')) return false;
+    _child = _state->pos;
+    element.start(_state, _state->pos);
+    return true;
+}
 
 JsonDirectText::JsonDirectText() = default;
 
@@ -296,18 +517,16 @@ bool JsonDirectText::Begin(std::string_view text, JsonDirectValue& root) {
     state.busy = true;
     state.failed = false;
     state.depth = 0;
-    ParsedValue value;
-    if (!state.scan.Begin(state.parser, state.padded, text, value)) {
+    if (!state.begin(text) || (state.at(0) != '{' && state.at(0) != '[')) {
         state.failed = true;
         return false;
     }
-    new (root._storage) ParsedValue(value);
-    root.start(&state);
+    root.start(&state, 0);
     return true;
 }
 
 bool JsonDirectText::Finish() {
-    return _state && !_state->failed && _state->depth == 0 && _state->scan.AtEnd();
+    return _state && !_state->failed && _state->depth == 0 && _state->pos == _state->count;
 }
 
 }  // namespace engine

@@ -12,9 +12,9 @@
 // A record is read in document order, each member matched to the field of that name; unknown members
 // are checked and passed over.
 #include <concepts>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -50,9 +50,23 @@ public:
     std::string_view View() const { return _name; }
     // Whether a name in a text, from `key` (after its opening quote) with `room` bytes readable from
     // there, is this one.
-    bool Matches(const char* key, std::size_t room) const;
+    bool Matches(const char* key, std::size_t room) const {
+        return _short ? matches_short(key, room) : matches_long(key, room);
+    }
 
 private:
+    friend class JsonDirectValue;
+    // For a name of up to fifteen bytes only.
+    bool matches_short(const char* key, std::size_t room) const {
+        if (room < sizeof _bytes) return false;
+        std::uint64_t text[2], want[2], mask[2];
+        std::memcpy(text, key, sizeof text);
+        std::memcpy(want, _bytes, sizeof want);
+        std::memcpy(mask, _mask, sizeof mask);
+        return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1])) == 0;
+    }
+    bool matches_long(const char* key, std::size_t room) const;
+
     std::string_view _name;
     bool _short = false;
     alignas(8) char _bytes[16] = {};
@@ -77,7 +91,8 @@ public:
     bool ReadUInt(std::uint64_t& out);
     bool ReadDouble(double& out);
     bool ReadFloat(float& out);
-    // Valid until the next read of the same text.
+    // A view of the text, or of the text's own store of unescaped strings: valid until the next text
+    // is begun on this thread.
     bool ReadString(std::string_view& out);
     // Checks the value and everything in it as a read would, keeping nothing.
     bool Skip();
@@ -96,19 +111,28 @@ public:
 
 private:
     friend class JsonDirectText;
+    enum class Walk : std::uint8_t { None, Begun, Walking, Ended };
     bool fail();
     Kind find_kind();
-    void start(JsonDirectState* state);
+    void start(JsonDirectState* state, std::uint32_t at);
     bool read_number(json_scan::Number& number);
-    template <class Container, class Iterator, class Get>
-    bool begin_walk(Kind kind, Get get);
-    template <class Iterator>
-    Iterator* step_walk();
+    bool read_text(std::string_view& out);
+    void mark_read();
+    bool begin_walk(Kind kind);
+    enum class Step : std::uint8_t { Next, Ended, Slow };
+    Step quick_step(char close, std::uint32_t& place);
+    bool step_walk(char close);
+    bool step_slow(char close);
+    bool other_name(std::uint32_t place, std::string_view& name);
+    bool next_member(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected);
+    bool next_element(JsonDirectValue& element);
 
     JsonDirectState* _state = nullptr;
-    bool _started = false;                  // of a member or element walk
-    Kind _kind = Kind::Broken;              // once asked; Broken until then
-    alignas(8) unsigned char _storage[32];  // the parser's value, or its iterator over one
+    std::uint32_t _at = 0;     // the token the value starts at
+    std::uint32_t _child = 0;  // while walked: the token of the member's or element's value handed out last
+    int _depth = 0;            // while walked: the containers open, this one the innermost
+    Walk _walk = Walk::None;
+    Kind _kind = Kind::Broken;  // once asked; Broken until then
 };
 
 // One text read directly; one at a time per thread (a second one on the same thread refuses to begin).
@@ -245,7 +269,8 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
             step = Step::Pending;
             return;
         }
-        if (!json_detail::read_field_at<std::remove_reference_t<decltype(field)>>(std::addressof(field), member)) {
+        if (!json_detail::read_field_at<std::remove_reference_t<decltype(field)>>(std::addressof(field),
+                                                                                  member)) {
             step = Step::Failed;
             return;
         }
@@ -256,7 +281,9 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
     if (step == Step::Ended) return !json.Failed();
     const std::size_t count = table.fields.size();
     const JsonMemberName none;
-    const auto next = [&] { return json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : none); };
+    const auto next = [&] {
+        return json.NextMember(name, member, cursor < count ? table.fields[cursor].expected : none);
+    };
     // `member` still holds the member that broke the order, if one did; after every field in order the
     // object mostly ends there.
     if (step == Step::InOrder && !next()) return !json.Failed();

@@ -121,7 +121,8 @@ inline bool ShortInteger(std::string_view token, Number& out) {
     // makes another number ("1.5", "2e3", a ninth digit) or no number.
     const std::size_t length = negative + count;
     const char next = token.data()[length];
-    const bool ends = (length == token.size()) | (next == ' ') | (next == '\n') | (next == '\r') | (next == '\t');
+    const bool ends =
+        (length == token.size()) | (next == ' ') | (next == '\n') | (next == '\r') | (next == '\t');
     if (!ends) return false;
     // The digits moved to the top of the word, with '0's below them as leading zeros; then pairs, fours
     // and all eight digits, each a multiply and a shift.
@@ -235,9 +236,9 @@ inline bool NumberAsFloat(const Number& number, float& out) {
     }
 }
 
-// A scalar's own characters, without the blanks that may follow it.
-inline std::string_view Token(simdjson::ondemand::value& json) {
-    std::string_view raw = json.raw_json_token();
+// A scalar's own characters, from its token running to the next structural character: without the
+// blanks that may follow it.
+inline std::string_view TrimToken(std::string_view raw) {
     // Mostly a structural character follows at once: nothing to trim (every blank sorts below '!').
     if (!raw.empty() && static_cast<unsigned char>(raw.back()) > ' ') return raw;
     while (!raw.empty() &&
@@ -245,6 +246,8 @@ inline std::string_view Token(simdjson::ondemand::value& json) {
         raw.remove_suffix(1);
     return raw;
 }
+
+inline std::string_view Token(simdjson::ondemand::value& json) { return TrimToken(json.raw_json_token()); }
 
 // An escape of half a surrogate pair comes out as bytes that are no character; the general parser
 // refuses those, so only text that is valid UTF-8 is taken. Anything else in the text was checked as

@@ -370,13 +370,28 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
 // reader.
 TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
     engine::Random random(8);
-    std::vector<std::string> numbers = {"0",  "-0",  "00",       "-00",       "01",        "-01",
-                                        "-",  "--1", "1-",       "99999999",  "-99999999", "100000000",
-                                        "1a", "+1",  "12345678", "123456789", "9007199254740993"};
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "00",
+                                        "-00",
+                                        "01",
+                                        "-01",
+                                        "-",
+                                        "--1",
+                                        "1-",
+                                        "99999999",
+                                        "-99999999",
+                                        "100000000",
+                                        "1a",
+                                        "+1",
+                                        "12345678",
+                                        "123456789",
+                                        "9007199254740993"};
     for (int length = 1; length <= 10; ++length)
         for (int round = 0; round < 12; ++round) {
             std::string digits(1, static_cast<char>('1' + random.Range(0, 9)));
-            while (static_cast<int>(digits.size()) < length) digits += static_cast<char>('0' + random.Range(0, 10));
+            while (static_cast<int>(digits.size()) < length)
+                digits += static_cast<char>('0' + random.Range(0, 10));
             numbers.push_back(round % 2 ? "-" + digits : digits);
         }
     for (const std::string& number : numbers)
@@ -420,8 +435,13 @@ struct Lengths {
 // A member is matched to the field of exactly its name, whichever length it has and whether or not it
 // comes where the field is expected; a name one byte short of or past a field's is another name.
 TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
-    const std::vector<std::string> names = {"n", "name_ab", "name_abc", "name_abcdefghij", "name_abcdefghijk",
-                                            "name_abcdefghijkl", "name_abcdefghijklmnopqrst"};
+    const std::vector<std::string> names = {"n",
+                                            "name_ab",
+                                            "name_abc",
+                                            "name_abcdefghij",
+                                            "name_abcdefghijk",
+                                            "name_abcdefghijkl",
+                                            "name_abcdefghijklmnopqrst"};
     std::vector<std::string> texts;
     std::string in_order = "{", reversed = "{";
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -438,11 +458,12 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
         other.back() = 'Z';
         for (const std::string& lead : {before, std::string("{")}) {
             texts.push_back(lead + "\"" + name + "\":5}");
-            texts.push_back(lead + "\"" + name + "x\":5}");                            // one byte past
-            const std::string shorter = name.substr(0, name.size() - 1);  // one byte short: maybe a field before
+            texts.push_back(lead + "\"" + name + "x\":5}");  // one byte past
+            const std::string shorter =
+                name.substr(0, name.size() - 1);  // one byte short: maybe a field before
             if (lead.size() == 1 || std::find(names.begin(), names.end(), shorter) == names.end())
                 texts.push_back(lead + "\"" + shorter + "\":5}");
-            texts.push_back(lead + "\"" + other + "\":5}");                            // the last byte differs
+            texts.push_back(lead + "\"" + other + "\":5}");  // the last byte differs
         }
         before += "\"" + name + "\":9,";
     }
@@ -482,6 +503,155 @@ TEST(JsonDirect, OneTextAtATimePerThread) {
     EXPECT_TRUE(engine::ReadJsonDirect(root, list));
     EXPECT_TRUE(first.Finish());
     EXPECT_EQ(list, std::vector<int>{1});
+}
+
+// Views of strings, escaped or not, outlive the reads after them: a reader may keep them until the end
+// of the text (the language tables keep every row's until the table is made).
+TEST(JsonDirect, TextsReadStayValidUntilTheNextText) {
+    std::string source = "[";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        source += (i ? "," : "") + (i % 2 ? "\"line\\n" + n + "\\u00e9\"" : "\"plain " + n + "\"");
+        expected.push_back(i % 2 ? "line\n" + n + "\xc3\xa9" : "plain " + n);
+    }
+    source += "]";
+    engine::JsonDirectText text;
+    JsonDirectValue root, element;
+    ASSERT_TRUE(text.Begin(source, root));
+    ASSERT_TRUE(root.BeginArray());
+    std::vector<std::string_view> kept;
+    while (root.NextElement(element)) {
+        std::string_view read;
+        ASSERT_TRUE(element.ReadString(read));
+        kept.push_back(read);
+    }
+    ASSERT_TRUE(text.Finish());
+    ASSERT_EQ(kept.size(), expected.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], expected[i]) << i;
+}
+
+// A reader that takes members' names only, leaving every value untouched.
+struct NamesOnly {
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
+template <>
+struct engine::JsonAdapter<NamesOnly> {
+    static void Write(JsonWriter& writer, const NamesOnly&) { writer.Null(); }
+    static bool Read(JsonValue json, NamesOnly& out, JsonReadContext&) {
+        if (!json.IsObject()) return false;
+        for (std::size_t i = 0; i < json.Size(); ++i) out.names.emplace_back(json.MemberName(i));
+        return true;
+    }
+    static bool ReadDirect(JsonDirectValue& json, NamesOnly& out) {
+        if (!json.BeginObject()) return false;
+        std::string_view name;
+        JsonDirectValue value;
+        while (json.NextMember(name, value)) out.names.emplace_back(name);
+        return !json.Failed();
+    }
+};
+
+namespace {
+
+// What a reader leaves untouched is still checked as the general parser checks it: a walk moving on
+// past a value checks it whole.
+TEST(JsonDirect, ValuesPassedOverUntouchedAreChecked) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {R"({"a":1,"b":[1,{"c":"d"}],"e":{"f":null},"g":"h\u00e9"})", true},
+        {R"({"a":nul,"b":1})", false},
+        {R"({"a":[1 2],"b":1})", false},
+        {R"({"a":{"x" 1},"b":1})", false},
+        {R"({"a":"\x","b":1})", false},
+        {R"({"a":01,"b":1})", false},
+        {R"({"a":[1,],"b":1})", false},
+        {R"({"a":1,"b":truex})", false},
+        {R"({"a":{"\udc00":1}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto reads = read_both<NamesOnly>(c.text);
+        EXPECT_EQ(reads.general_ok, c.read);
+        EXPECT_EQ(reads.direct_ok, c.read);
+        if (c.read) {
+            EXPECT_EQ(reads.direct.names, reads.general.names);
+        }
+    }
+}
+
+// A container walked into and left before its end stops the walk around it rather than be passed over
+// unchecked.
+TEST(JsonDirect, AContainerLeftOpenStopsTheWalkAroundIt) {
+    engine::JsonDirectText text;
+    JsonDirectValue root, member, element;
+    std::string_view name;
+    ASSERT_TRUE(text.Begin(R"({"a":[1,2],"b":3})", root));
+    ASSERT_TRUE(root.BeginObject());
+    ASSERT_TRUE(root.NextMember(name, member));
+    ASSERT_TRUE(member.BeginArray());
+    ASSERT_TRUE(member.NextElement(element));
+    EXPECT_FALSE(root.NextMember(name, member));
+    EXPECT_TRUE(root.Failed());
+    EXPECT_FALSE(text.Finish());
+}
+
+// Texts broken anywhere, one byte at a time from a few well-made ones: the direct reader reads only
+// what the general reader reads, and reads it alike.
+TEST(JsonDirect, TextsBrokenAtRandomAreReadOnlyAsTheGeneralReaderReadsThem) {
+    const std::vector<std::string> bases = {
+        text_of({Row{}, Row{}}),
+        R"([{"Id":3,"Text":"a\"b\u00e9","Ids":[1,-2,3],"Grid":[["x"],[],["y","z"]],"ByName":{"k":{"Level":2}}}])",
+        R"({"a":[1,2.5,-3e2,true,false,null,"t"],"b":{"c":{"d":[[],{}]}},"e\n":"\ud83c\udf5c"})",
+    };
+    const std::string alphabet = "{}[],:\"\\ 0123456789-+.eEtrufalsn\x01\xff";
+    engine::Random random(40);
+    int read_directly = 0, tried = 0;
+    for (const std::string& base : bases)
+        for (int round = 0; round < 400; ++round) {
+            std::string text = base;
+            for (int edits = random.Range(1, 4); edits > 0; --edits) {
+                const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())));
+                const char c =
+                    alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+                switch (random.Range(0, 3)) {
+                    case 0:
+                        text[at] = c;
+                        break;
+                    case 1:
+                        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                        break;
+                    default:
+                        text.erase(at, 1);
+                }
+            }
+            SCOPED_TRACE(text);
+            ++tried;
+            const auto any = read_both<AnyJson>(text);
+            if (any.direct_ok) {
+                ++read_directly;
+                ASSERT_TRUE(any.general_ok);
+                EXPECT_TRUE(any.direct == any.general);
+            }
+            const auto rows = read_both<std::vector<Row>>(text);
+            if (rows.direct_ok) {
+                ASSERT_TRUE(rows.general_ok);
+                EXPECT_EQ(text_of(rows.direct), text_of(rows.general));
+            }
+            const auto names = read_both<NamesOnly>(text);
+            if (names.direct_ok) {
+                ASSERT_TRUE(names.general_ok);
+                EXPECT_EQ(names.direct.names, names.general.names);
+            }
+        }
+    // Enough of the edits leave a well-made text (a changed digit, a blank) for both outcomes to be seen.
+    EXPECT_GT(read_directly, tried / 20);
+    EXPECT_LT(read_directly, tried);
 }
 
 TEST(JsonDirect, TheTopMustBeAnObjectOrAList) {

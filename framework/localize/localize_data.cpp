@@ -8,19 +8,20 @@
 
 namespace vexa {
 namespace {
-// Eight bytes of a key from `at`, zeros past its end, as a number that orders as the bytes do.
-std::uint64_t big_endian_word(std::string_view key, std::size_t at) {
-    std::uint64_t word = 0;
-    if (std::endian::native == std::endian::little && at + 8 <= key.size()) {
-        std::memcpy(&word, key.data() + at, 8);
-        return __builtin_bswap64(word);
+// The first twenty-four bytes of a key, zeros past its end, as three numbers that order as the bytes do:
+// copied once into a zeroed block rather than a byte at a time wherever a key ends within a word.
+struct KeyHead {
+    std::uint64_t words[3];
+    explicit KeyHead(std::string_view key) {
+        unsigned char bytes[sizeof words] = {};
+        if (!key.empty()) std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + 8 * i, sizeof word);
+            words[i] = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+        }
     }
-    for (std::size_t i = 0; i < 8; ++i) {
-        word <<= 8;
-        if (at + i < key.size()) word |= static_cast<unsigned char>(key[at + i]);
-    }
-    return word;
-}
+};
 }  // namespace
 
 LocalizeData::LocalizeData(const std::vector<Row>& rows) {
@@ -62,8 +63,8 @@ void LocalizeData::keep(std::vector<value_type> rows) {
         std::vector<Place> order(rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             const std::string_view key = rows[i].first;
-            order[i] = {big_endian_word(key, 0), big_endian_word(key, 8), big_endian_word(key, 16),
-                        static_cast<std::uint32_t>(i),
+            const KeyHead words(key);
+            order[i] = {words.words[0], words.words[1], words.words[2], static_cast<std::uint32_t>(i),
                         static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
         }
         // For two places whose numbers agree: how their keys compare.
@@ -75,32 +76,52 @@ void LocalizeData::keep(std::vector<value_type> rows) {
         const auto same_key = [&compare_rest](const Place& a, const Place& b) {
             return a.head == b.head && a.next == b.next && a.third == b.third && compare_rest(a, b) == 0;
         };
-        std::sort(order.begin(), order.end(), [&compare_rest](const Place& a, const Place& b) {
+        // The order of the sort: by key, then by position.
+        const auto sorts_before = [&compare_rest](const Place& a, const Place& b) {
             if (a.head != b.head) return a.head < b.head;
             if (a.next != b.next) return a.next < b.next;
             if (a.third != b.third) return a.third < b.third;
             const int by_key = compare_rest(a, b);
             return by_key != 0 ? by_key < 0 : a.index < b.index;
-        });
+        };
+        // The tables of a game's languages list the same keys in the same order: the order the last
+        // table on this thread sorted into is tried first, and taken when it puts every row before the
+        // next (the order is total: it is then the one the sort would give).
+        thread_local std::vector<std::uint32_t> last_order;
+        bool sorted = false;
+        if (last_order.size() == order.size()) {
+            std::vector<Place> tried(order.size());
+            for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = order[last_order[i]];
+            sorted = true;
+            for (std::size_t i = 1; i < tried.size() && sorted; ++i)
+                sorted = sorts_before(tried[i - 1], tried[i]);
+            if (sorted) order = std::move(tried);
+        }
+        if (!sorted) {
+            std::sort(order.begin(), order.end(), sorts_before);
+            last_order.resize(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i) last_order[i] = order[i].index;
+        }
         _rows.reserve(rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             const bool superseded = i + 1 < order.size() && same_key(order[i], order[i + 1]);
             if (!superseded) _rows.push_back(rows[order[i].index]);
         }
     }
+    // Every key and text copied into one block of the right size, each to its place.
     std::size_t bytes = 0;
     for (const auto& [key, text] : _rows) bytes += key.size() + (text ? text->size() : 0);
-    auto texts = std::make_shared<std::string>();
-    texts->reserve(bytes);
+    auto texts = std::make_shared<std::string>(bytes, '\0');
+    char* at = texts->data();
+    const auto place = [&at](std::string_view from) {
+        if (!from.empty()) std::memcpy(at, from.data(), from.size());
+        const std::string_view placed(at, from.size());
+        at += from.size();
+        return placed;
+    };
     for (auto& [key, text] : _rows) {
-        const std::size_t at = texts->size();
-        texts->append(key);
-        key = std::string_view(texts->data() + at, key.size());
-        if (text) {
-            const std::size_t text_at = texts->size();
-            texts->append(*text);
-            text = std::string_view(texts->data() + text_at, text->size());
-        }
+        key = place(key);
+        if (text) text = place(*text);
     }
     _texts = std::move(texts);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
@@ -139,6 +141,61 @@ TEST(LocalizeDataTest, KeysOfEveryLengthAroundTheirSortedBeginningAgreeWithAMap)
             rows.emplace_back(std::move(key), std::move(value));
         }
         expect_rows_of(LocalizeData(std::move(rows)), expected);
+    }
+}
+
+// Tables made one after another from rows of the same count, as a game's languages are: in the same
+// order as the table before, or nearly so (a key moved, a key given twice, a key changed), each holds
+// exactly its own rows in key order, the last row of a key standing.
+TEST(LocalizeDataTest, TablesMadeOneAfterAnotherEachHoldTheirOwnRows) {
+    engine::Random random(1228);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 60; ++i)
+        keys.push_back("UI_window_" + std::to_string(random.Range(0, 100000)) + "_title");
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // Out of order, as shipped tables are.
+    for (std::size_t i = keys.size(); i > 1; --i)
+        std::swap(keys[i - 1], keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(i)))]);
+    const auto table_of = [](const std::vector<std::string>& order, const std::string& language) {
+        Rows rows;
+        Expected expected;
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            const std::string& key = order[at];
+            std::string text = language + " " + key + " #" + std::to_string(at);
+            expected.insert_or_assign(key, text);
+            rows.emplace_back(key, std::move(text));
+        }
+        return std::pair{LocalizeData(rows), expected};
+    };
+    std::vector<std::vector<std::string>> orders = {keys, keys};
+    std::vector<std::string> swapped = keys;  // two neighbours in the sorted order trade places
+    std::vector<std::string> sorted_keys = keys;
+    std::sort(sorted_keys.begin(), sorted_keys.end());
+    std::swap(*std::find(swapped.begin(), swapped.end(), sorted_keys[10]),
+              *std::find(swapped.begin(), swapped.end(), sorted_keys[11]));
+    orders.push_back(swapped);
+    orders.push_back(keys);
+    std::vector<std::string> twice = keys;  // a key given twice in place of another
+    twice[5] = twice[20];
+    orders.push_back(twice);
+    orders.push_back(twice);  // the order found for rows with a key twice, tried on the same rows
+    orders.push_back(keys);
+    std::vector<std::string> repeated = keys;  // every key twice, the later row standing
+    repeated.insert(repeated.end(), keys.begin(), keys.end());
+    orders.push_back(repeated);
+    orders.push_back(repeated);
+    std::vector<std::string> changed = keys;  // a key changed to sort elsewhere
+    changed[7] = "UI_a_new_key";
+    orders.push_back(changed);
+    std::vector<std::string> extended = keys;  // a key changed to one it is the start of
+    extended[3] += "_long_enough_to_be_compared_whole";
+    orders.push_back(extended);
+    orders.push_back(keys);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto [table, expected] = table_of(orders[i], "lang" + std::to_string(i));
+        expect_rows_of(table, expected);
     }
 }
 
