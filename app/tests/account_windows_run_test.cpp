@@ -60,6 +60,23 @@ protected:
         return dynamic_cast<S*>(Scene(run)) != nullptr;
     }
 
+    // In a started run: the settings opened and their deletion tapped; the question that asks to confirm
+    // it, null when a step failed (reported).
+    vexa::CommonWindow* AskToDeleteTheAccount(testing::GameProcess& run) {
+        vexa::WindowUI* settings = run.GetGame().HostedServices().Get<SettingsWindowService>().Open();
+        if (!Opened(run, settings)) {
+            ADD_FAILURE() << "the settings did not open";
+            return nullptr;
+        }
+        taps.TapAt(run, *settings, "Set/DeleteButton");
+        auto* notice = Windows(run).FindWindow<vexa::CommonWindow>(std::string());
+        if (!Opened(run, notice)) {
+            ADD_FAILURE() << "the deletion asked nothing";
+            return nullptr;
+        }
+        return notice;
+    }
+
     // A player's taps are apart; each reaches the windows through the program's own touch dispatcher.
     testing::PlayerTaps taps{&clock, 1000};
 };
@@ -184,11 +201,8 @@ TEST_F(AccountWindowsRunTest, DeletingTheAccountFromTheSettingsLeadsToTheLoginSc
     vexa::ShareDataManager& shared = *run->GetGame().Framework().ShareDataManager();
     ASSERT_EQ(shared.Data<RestaurantShareData>()->State(), RestaurantSceneState::Playing)
         << "in the first level";
-    vexa::WindowUI* settings = run->GetGame().HostedServices().Get<SettingsWindowService>().Open();
-    ASSERT_TRUE(Opened(*run, settings));
-    taps.TapAt(*run, *settings, "Set/DeleteButton");
-    auto* notice = Windows(*run).FindWindow<vexa::CommonWindow>(std::string());
-    ASSERT_TRUE(Opened(*run, notice));
+    vexa::CommonWindow* notice = AskToDeleteTheAccount(*run);
+    ASSERT_NE(notice, nullptr);
     taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
     ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run) && RunWindow<LoginUI>(*run) != nullptr; }));
     EXPECT_FALSE(server->Store().HasPlayer(player));
@@ -217,11 +231,8 @@ TEST_F(AccountWindowsRunTest, WhileTheDeletionIsUnansweredTheLevelTheSaveAndTheA
     run->GetGame().SetServerSettings(patient);
     ASSERT_TRUE(Started(*run));
     const std::uint64_t player = Account(*run)->Storage()->PlayerID();
-    vexa::WindowUI* settings = run->GetGame().HostedServices().Get<SettingsWindowService>().Open();
-    ASSERT_TRUE(Opened(*run, settings));
-    taps.TapAt(*run, *settings, "Set/DeleteButton");
-    auto* notice = Windows(*run).FindWindow<vexa::CommonWindow>(std::string());
-    ASSERT_TRUE(Opened(*run, notice));
+    vexa::CommonWindow* notice = AskToDeleteTheAccount(*run);
+    ASSERT_NE(notice, nullptr);
     server->ClearJournal();
     server->InjectFault("/api/debug/account", Fault::HeldBack());
     taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
