@@ -236,10 +236,11 @@ TEST_F(AccountWindowsRunTest, WhileTheDeletionIsUnansweredTheLevelTheSaveAndTheA
     server->ClearJournal();
     server->InjectFault("/api/debug/account", Fault::HeldBack());
     taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
-    // The journal names an exchange once it is answered: the sign-in's upload is the last before the
-    // deletion, which is then the one exchange left.
+    // The journal names an exchange once it is answered: with the sign-in and its follow-ups answered,
+    // the one exchange left is the deletion.
     ASSERT_TRUE(Until(*run, [&] {
-        return Requests("/api/game/profile/update") == 1 && Api(*run)->ExchangesInFlight() == 1;
+        return Requests("/login") == 1 && Requests("/api/game/config/read") == 1 &&
+               Requests("/api/game/profile/update") == 1 && Api(*run)->ExchangesInFlight() == 1;
     }));
     run->RunFrames(120);  // two seconds of the game while the answer is held
     EXPECT_TRUE(In<RestaurantScene>(*run));
