@@ -3,15 +3,20 @@ if(QB_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# qb_add_tests(<target> SOURCES ... LIBS ...): one GoogleTest binary per library.
+# qb_add_tests(<target> SOURCES ... LIBS ... [TIMEOUT <s>]): one GoogleTest binary per library. The
+# time-out only ends a test that hangs: a target whose tests do long fixed work gives one that its
+# slowest test keeps under on a machine loaded by parallel builds and suites.
 function(qb_add_tests target)
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # The layers include only downwards; checked over the sources on every test run.

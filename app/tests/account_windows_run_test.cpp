@@ -34,6 +34,7 @@ namespace game {
 namespace {
 
 using testing::RunWindow;
+using Fault = tools::GameServer::Fault;
 
 constexpr std::uint64_t kRefreshLife = 30ull * 24 * 3600 * 1000;  // the local server's default
 
@@ -57,6 +58,23 @@ protected:
     template <class S>
     static bool In(testing::GameProcess& run) {
         return dynamic_cast<S*>(Scene(run)) != nullptr;
+    }
+
+    // In a started run: the settings opened and their deletion tapped; the question that asks to confirm
+    // it, null when a step failed (reported).
+    vexa::CommonWindow* AskToDeleteTheAccount(testing::GameProcess& run) {
+        vexa::WindowUI* settings = run.GetGame().HostedServices().Get<SettingsWindowService>().Open();
+        if (!Opened(run, settings)) {
+            ADD_FAILURE() << "the settings did not open";
+            return nullptr;
+        }
+        taps.TapAt(run, *settings, "Set/DeleteButton");
+        auto* notice = Windows(run).FindWindow<vexa::CommonWindow>(std::string());
+        if (!Opened(run, notice)) {
+            ADD_FAILURE() << "the deletion asked nothing";
+            return nullptr;
+        }
+        return notice;
     }
 
     // A player's taps are apart; each reaches the windows through the program's own touch dispatcher.
@@ -183,11 +201,8 @@ TEST_F(AccountWindowsRunTest, DeletingTheAccountFromTheSettingsLeadsToTheLoginSc
     vexa::ShareDataManager& shared = *run->GetGame().Framework().ShareDataManager();
     ASSERT_EQ(shared.Data<RestaurantShareData>()->State(), RestaurantSceneState::Playing)
         << "in the first level";
-    vexa::WindowUI* settings = run->GetGame().HostedServices().Get<SettingsWindowService>().Open();
-    ASSERT_TRUE(Opened(*run, settings));
-    taps.TapAt(*run, *settings, "Set/DeleteButton");
-    auto* notice = Windows(*run).FindWindow<vexa::CommonWindow>(std::string());
-    ASSERT_TRUE(Opened(*run, notice));
+    vexa::CommonWindow* notice = AskToDeleteTheAccount(*run);
+    ASSERT_NE(notice, nullptr);
     taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
     ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run) && RunWindow<LoginUI>(*run) != nullptr; }));
     EXPECT_FALSE(server->Store().HasPlayer(player));
@@ -198,6 +213,47 @@ TEST_F(AccountWindowsRunTest, DeletingTheAccountFromTheSettingsLeadsToTheLoginSc
     ASSERT_TRUE(Until(*run, [&] { return RunWindow<PrivacyWindow>(*run) != nullptr; }))
         << "the new save asks for the terms";
     EXPECT_TRUE(Opened(*run, RunWindow<PrivacyWindow>(*run)));
+}
+
+// A phone waits for the server's answer in frames of game time: until the deletion is answered, the
+// player stays in the level with the save and the account as they were.
+TEST_F(AccountWindowsRunTest, WhileTheDeletionIsUnansweredTheLevelTheSaveAndTheAccountStay) {
+    if (!SettingWindow::CanDeleteAccount) GTEST_SKIP() << "the deletion is in debug builds only";
+    platform::DesktopAppleSignIn apple;
+    apple.GetSettings().supported = true;
+    platform::ScopedAppleSignIn apple_scope{apple};
+    auto run = Play("device");
+    // The held answer must not meet the exchange's own time-out, however slow the machine's frames.
+    APISettings patient;
+    patient.Host = server->BaseUrl();
+    patient.CaFile = ca;
+    patient.TimeoutMs = 10 * 60 * 1000;
+    run->GetGame().SetServerSettings(patient);
+    ASSERT_TRUE(Started(*run));
+    const std::uint64_t player = Account(*run)->Storage()->PlayerID();
+    vexa::CommonWindow* notice = AskToDeleteTheAccount(*run);
+    ASSERT_NE(notice, nullptr);
+    server->ClearJournal();
+    server->InjectFault("/api/debug/account", Fault::HeldBack());
+    taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
+    // The journal names an exchange once it is answered: with the sign-in and its follow-ups answered,
+    // the one exchange left is the deletion.
+    ASSERT_TRUE(Until(*run, [&] {
+        return Requests("/login") == 1 && Requests("/api/game/config/read") == 1 &&
+               Requests("/api/game/profile/update") == 1 && Api(*run)->ExchangesInFlight() == 1;
+    }));
+    run->RunFrames(120);  // two seconds of the game while the answer is held
+    EXPECT_TRUE(In<RestaurantScene>(*run));
+    EXPECT_EQ(Account(*run)->Storage()->PlayerID(), player);
+    EXPECT_TRUE(server->Store().HasPlayer(player));
+    EXPECT_EQ(Requests("/api/debug/account"), 0) << "still held";
+    EXPECT_EQ(Requests("/login"), 1) << "one sign-in again, however long the answer takes";
+
+    server->ReleaseHeld();
+    ASSERT_TRUE(Until(*run, [&] { return In<LoginScene>(*run) && RunWindow<LoginUI>(*run) != nullptr; }));
+    EXPECT_FALSE(server->Store().HasPlayer(player));
+    EXPECT_EQ(Account(*run)->Storage()->PlayerID(), 0u) << "the save is cleared";
+    EXPECT_EQ(Requests("/api/debug/account"), 1);
 }
 
 }  // namespace
