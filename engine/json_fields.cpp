@@ -1,6 +1,7 @@
 #include "engine/json_fields.h"
 
 #include "engine/json_scan.h"
+#include "engine/thread_owned.h"
 
 #include <algorithm>
 #include <array>
@@ -344,7 +345,7 @@ public:
     explicit FastReader(JsonDocument::Data& data) : _data(data), _tree(data) {}
 
     bool Read(std::string_view text) {
-        thread_local simdjson::ondemand::parser parser;
+        simdjson::ondemand::parser& parser = ThreadOwned<simdjson::ondemand::parser>::Get();
         json_scan::Scan scan;
         simdjson::ondemand::value root;
         if (!scan.Begin(parser, _data.source, text, root)) return false;

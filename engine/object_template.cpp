@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/json_scan.h"
 #include "engine/log.h"
+#include "engine/thread_owned.h"
 #include "engine/type_name.h"
 
 namespace engine {
@@ -638,7 +639,7 @@ private:
 // general parser would (as the stream reader below), and when an object repeats a name.
 // `padded`: the text is followed by ObjectTemplate::kReadPadding readable bytes, and is parsed where it lies.
 bool read_document(std::string_view json, TemplateJson& out, bool padded) {
-    thread_local DocumentReader reader;
+    DocumentReader& reader = ThreadOwned<DocumentReader>::Get();
     if (reader.busy || !document_reads_alike(json)) return false;
     reader.busy = true;
     struct Release {
@@ -673,7 +674,7 @@ bool read_document(std::string_view json, TemplateJson& out, bool padded) {
 // Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
 // general parser would (see json_scan.h), and when an object repeats a name.
 bool read_stream(std::string_view json, TemplateJson& out) {
-    thread_local FastReader reader;
+    FastReader& reader = ThreadOwned<FastReader>::Get();
     if (reader.busy) return false;
     reader.busy = true;
     struct Release {
