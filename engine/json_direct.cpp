@@ -314,6 +314,16 @@ bool JsonDirectValue::read_number(json_scan::Number& number) {
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
+    // The commonest cell: a short integer, which every integer type holds as it is written.
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (GetKind() == Kind::Number &&
+        json_scan::ShortIntegerParts(_state->token(_at), negative, magnitude, length)) {
+        out = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        mark_read();
+        return true;
+    }
     json_scan::Number number;
     return read_number(number) && json_scan::NumberAsInt(number, out);
 }
