@@ -161,10 +161,12 @@ namespace {
     return state.unescape(raw.data(), raw.size(), out);
 }
 
-// The same for the common short string, without escapes: its content runs to the first quote, which
-// (no backslash coming before it) closes it, and a quote within its first eight bytes is told by one
-// look at a word in place; the padded text runs on past any token. Longer strings are looked through
-// by the library's search, which reads wider words.
+// The same for the common string, without escapes: its content runs to the first quote, which (no
+// backslash coming before it) closes it; the first stage starts a new token at anything but blanks
+// after a closing quote, so nothing but blanks follows it in the token. A quote within the first eight
+// bytes is told by one look at a word in place (the padded text runs on past any token); further on, by
+// the library's search, which reads wider words. Neither looks at the blanks after the string, whose
+// count changes from one string to the next.
 bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
     const std::string_view raw = state.token(place);
     if (raw.size() >= 2 && raw.front() == '"') {
@@ -175,10 +177,19 @@ bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& ou
         // The lowest byte flagged is the first quote or backslash (bytes above it may be flagged falsely).
         const std::uint64_t found =
             (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
-        const std::size_t length = static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        if (found && length + 1 < raw.size() && raw[length + 1] == '"') {
-            out = raw.substr(1, length);
-            return true;
+        if (found) {
+            const std::size_t length = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            if (length + 1 < raw.size() && raw[length + 1] == '"') {
+                out = raw.substr(1, length);
+                return true;
+            }
+        } else {
+            const char* content = raw.data() + 1;
+            const auto* quote = static_cast<const char*>(std::memchr(content, '"', raw.size() - 1));
+            if (quote && !std::memchr(content, '\\', static_cast<std::size_t>(quote - content))) {
+                out = std::string_view(content, static_cast<std::size_t>(quote - content));
+                return true;
+            }
         }
     }
     return string_in_full(state, place, out);
@@ -314,6 +325,16 @@ bool JsonDirectValue::read_number(json_scan::Number& number) {
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
+    // The commonest cell: a short integer, which every integer type holds as it is written.
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (GetKind() == Kind::Number &&
+        json_scan::ShortIntegerParts(_state->token(_at), negative, magnitude, length)) {
+        out = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        mark_read();
+        return true;
+    }
     json_scan::Number number;
     return read_number(number) && json_scan::NumberAsInt(number, out);
 }

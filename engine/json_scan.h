@@ -102,11 +102,13 @@ inline bool ParseNumber(std::string_view digits, Number& out) {
 // or blanks would branch once per character, and how many there are changes from one number to the
 // next. False for any other token, to be read by ParseNumber (a leading zero included: the grammar
 // allows it only alone). Eight bytes are read from the token's first digit whatever its length, so the
-// text must run on for at least eight bytes past it (a padded text does).
-inline bool ShortInteger(std::string_view token, Number& out) {
+// text must run on for at least eight bytes past it (a padded text does). The parts are its sign, its
+// magnitude and how many characters it takes; ShortInteger gives it as a Number.
+inline bool ShortIntegerParts(std::string_view token, bool& negative, std::uint32_t& magnitude,
+                              std::size_t& length) {
     if constexpr (std::endian::native != std::endian::little) return false;
     if (token.empty()) return false;
-    const bool negative = token.front() == '-';
+    negative = token.front() == '-';
     const char* digits = token.data() + negative;
     std::uint64_t word;
     std::memcpy(&word, digits, sizeof word);
@@ -119,7 +121,7 @@ inline bool ShortInteger(std::string_view token, Number& out) {
     if (count == 0 || (digits[0] == '0' && count > 1)) return false;
     // The token ends with the digits, or a blank follows them (then only blanks do). Anything else
     // makes another number ("1.5", "2e3", a ninth digit) or no number.
-    const std::size_t length = negative + count;
+    length = negative + count;
     const char next = token.data()[length];
     const bool ends =
         (length == token.size()) | (next == ' ') | (next == '\n') | (next == '\r') | (next == '\t');
@@ -131,9 +133,17 @@ inline bool ShortInteger(std::string_view token, Number& out) {
     word = (word << shift) | (kZeros & ~(~std::uint64_t{0} << shift));
     word = (word & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
     word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
-    const auto value = static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
+    magnitude = static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
+    return true;
+}
+
+inline bool ShortInteger(std::string_view token, Number& out) {
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (!ShortIntegerParts(token, negative, magnitude, length)) return false;
     out.digits = token.substr(0, length);
-    SetInteger(out, negative, value);
+    SetInteger(out, negative, magnitude);
     return true;
 }
 

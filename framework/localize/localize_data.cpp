@@ -73,8 +73,17 @@ void LocalizeData::keep(std::vector<value_type> rows) {
                 return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
             return rows[a.index].first.compare(rows[b.index].first);
         };
-        const auto same_key = [&compare_rest](const Place& a, const Place& b) {
-            return a.head == b.head && a.next == b.next && a.third == b.third && compare_rest(a, b) == 0;
+        // The numbers are compared all three at once, with no branch: keys share their first bytes so
+        // often that which number decides cannot be foretold.
+        const auto same_words = [](const Place& a, const Place& b) {
+            return (a.head == b.head) & (a.next == b.next) & (a.third == b.third);
+        };
+        const auto words_before = [](const Place& a, const Place& b) {
+            return (a.head < b.head) |
+                   ((a.head == b.head) & ((a.next < b.next) | ((a.next == b.next) & (a.third < b.third))));
+        };
+        const auto same_key = [&](const Place& a, const Place& b) {
+            return same_words(a, b) && compare_rest(a, b) == 0;
         };
         // The order of the sort: by key, then by position.
         const auto sorts_before = [&compare_rest](const Place& a, const Place& b) {
@@ -94,7 +103,8 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = order[last_order[i]];
             sorted = true;
             for (std::size_t i = 1; i < tried.size() && sorted; ++i)
-                sorted = sorts_before(tried[i - 1], tried[i]);
+                sorted = words_before(tried[i - 1], tried[i]) ||
+                         (same_words(tried[i - 1], tried[i]) && sorts_before(tried[i - 1], tried[i]));
             if (sorted) order = std::move(tried);
         }
         if (!sorted) {
