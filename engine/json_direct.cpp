@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/json_scan.h"
+#include "engine/thread_owned.h"
 
 namespace engine {
 
@@ -48,10 +49,7 @@ namespace {
 // The depth of a reading that failed: no container is open at it.
 constexpr int kFailedDepth = -(1 << 30);
 
-JsonDirectState& thread_state() {
-    thread_local JsonDirectState state;
-    return state;
-}
+JsonDirectState& thread_state() { return ThreadOwned<JsonDirectState>::Get(); }
 
 // Names are short: compared a word at a time in place, the last word overlapping the one before,
 // rather than through a call or a byte at a time.

@@ -11,8 +11,8 @@ namespace engine {
 // waited for the whole load. Here the per-thread slot is a plain pointer (nothing to register) and
 // the clean-up is a thread key's destructor, which takes no loader lock.
 //
-// As with `thread_local`, the main thread's object is not destroyed at exit: it lives as long as the
-// process.
+// Unlike a `thread_local`, the main thread's object is not destroyed at exit (a key's clean-up runs
+// only when a thread ends): it lives as long as the process.
 template <class T>
 class ThreadOwned {
 public:

@@ -6,8 +6,16 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/thread_owned.h"
+
 namespace vexa {
 namespace {
+
+// The order the last language table read on a thread was sorted into.
+struct LastOrder {
+    std::vector<std::uint32_t> rows;
+};
+
 // The first twenty-four bytes of a key, zeros past its end, as three numbers that order as the bytes do:
 // copied once into a zeroed block rather than a byte at a time wherever a key ends within a word.
 struct KeyHead {
@@ -96,7 +104,7 @@ void LocalizeData::keep(std::vector<value_type> rows) {
         // The tables of a game's languages list the same keys in the same order: the order the last
         // table on this thread sorted into is tried first, and taken when it puts every row before the
         // next (the order is total: it is then the one the sort would give).
-        thread_local std::vector<std::uint32_t> last_order;
+        std::vector<std::uint32_t>& last_order = engine::ThreadOwned<LastOrder>::Get().rows;
         bool sorted = false;
         if (last_order.size() == order.size()) {
             std::vector<Place> tried(order.size());
