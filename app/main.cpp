@@ -19,23 +19,13 @@
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
 #include "platform/process_heap.h"
+#include "platform/sanitizers.h"
 
 namespace {
 
 // A build that checks memory reports what is left unfreed when the process ends: there the run
 // frees everything, so that a report means a leak.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kFreesEverythingAtExit = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
-    __has_feature(thread_sanitizer) || __has_feature(leak_sanitizer)
-constexpr bool kFreesEverythingAtExit = true;
-#else
-constexpr bool kFreesEverythingAtExit = false;
-#endif
-#else
-constexpr bool kFreesEverythingAtExit = false;
-#endif
+constexpr bool kFreesEverythingAtExit = platform::kReportsLeaksAtExit;
 
 // What a start-up to its first scene takes from the heap, made resident in one piece at launch.
 constexpr std::size_t kStartUpHeapBytes = std::size_t{12} << 20;

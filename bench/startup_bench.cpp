@@ -186,16 +186,22 @@ void BM_WholeProcessColdStartFromASavedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeProcessColdStartFromASavedGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
+// Times launches of `program` with `args` that need no data folder; `failure` is the error when one fails.
+void TimeLaunches(benchmark::State& state, const std::string& program, const std::vector<std::string>& args,
+                  const char* failure) {
     std::string out;
     for (auto _ : state) {
-        const double seconds = RunProgram({"--help"}, out);
+        const double seconds = RunProgram(program, args, out);
         if (seconds < 0) {
-            state.SkipWithError("the program did not print its help");
+            state.SkipWithError(failure);
             return;
         }
         state.SetIterationTime(seconds);
     }
+}
+
+void BM_WholeProcessColdStart_Floor(benchmark::State& state) {
+    TimeLaunches(state, QB_PROGRAM, {"--help"}, "the program did not print its help");
 }
 BENCHMARK(BM_WholeProcessColdStart_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -206,15 +212,7 @@ void BM_ProgramLaunch(benchmark::State& state) { BM_WholeProcessColdStart_Floor(
 BENCHMARK(BM_ProgramLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProgramLaunch_Floor(benchmark::State& state) {
-    std::string out;
-    for (auto _ : state) {
-        const double seconds = RunProgram(QB_BARE_LAUNCH, {}, out);
-        if (seconds < 0) {
-            state.SkipWithError("the bare launch did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    TimeLaunches(state, QB_BARE_LAUNCH, {}, "the bare launch did not run");
 }
 BENCHMARK(BM_ProgramLaunch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -10,21 +10,11 @@
 #include <iterator>
 #include <string>
 
+#include "platform/sanitizers.h"
+
 namespace platform {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -94,7 +84,7 @@ bool PopulateRange(void* begin, std::size_t size, bool huge) {
 
 HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
     HeapPreparation result;
-    if (kOwnAllocator) return result;
+    if (kSanitizerAllocator) return result;
     ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     ::mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
     ::mallopt(M_TOP_PAD, kGrowthStep);

@@ -1,4 +1,5 @@
 #include "platform/process_heap.h"
+#include "platform/sanitizers.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -91,11 +92,12 @@ TEST(ProcessHeapTest, ARangeThatIsNotMappedIsReportedAndLeftAlone) {
 TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
     constexpr size_t kExpected = 4 << 20;
     const HeapPreparation prepared = PrepareProcessHeap(kExpected);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // The sanitizers' allocator takes no settings and does not grow the heap.
-    EXPECT_FALSE(prepared.applied);
-    EXPECT_EQ(prepared.populated, 0u);
-#else
+    if (kSanitizerAllocator) {
+        // The sanitizers' allocator takes no settings and does not grow the heap.
+        EXPECT_FALSE(prepared.applied);
+        EXPECT_EQ(prepared.populated, 0u);
+        return;
+    }
     EXPECT_TRUE(prepared.applied);
     if (SystemHugePageMode() == HugePageMode::Never) {
         EXPECT_EQ(prepared.populated, 0u);
@@ -108,7 +110,6 @@ TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
         std::free(block);
         EXPECT_EQ(::sbrk(0), top);
     }
-#endif
 }
 
 }  // namespace
