@@ -523,6 +523,24 @@ bool JsonDirectValue::NextElement(JsonDirectValue& element) {
     return true;
 }
 
+bool SkipWithin(JsonDirectValue& value, int containers) {
+    const JsonDirectValue::Kind kind = value.GetKind();
+    if (kind != JsonDirectValue::Kind::Object && kind != JsonDirectValue::Kind::Array) return value.Skip();
+    if (containers <= 0) return false;
+    JsonDirectValue inner;
+    if (kind == JsonDirectValue::Kind::Object) {
+        if (!value.BeginObject()) return false;
+        std::string_view name;
+        while (value.NextMember(name, inner))
+            if (!SkipWithin(inner, containers - 1)) return false;
+    } else {
+        if (!value.BeginArray()) return false;
+        while (value.NextElement(inner))
+            if (!SkipWithin(inner, containers - 1)) return false;
+    }
+    return !value.Failed();
+}
+
 JsonDirectText::JsonDirectText() = default;
 
 JsonDirectText::~JsonDirectText() {

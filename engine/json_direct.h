@@ -156,6 +156,11 @@ private:
 template <class T>
 bool ReadJsonDirect(JsonDirectValue& json, T& value);
 
+// Checks the value and everything in it as Skip does, while it opens at most `containers` containers
+// one inside another (a scalar opens none). False when the text is broken there or nests deeper: for
+// readers whose general form refuses a text past some depth, which the direct reader then leaves to it.
+bool SkipWithin(JsonDirectValue& value, int containers);
+
 namespace json_detail {
 template <class T>
 concept DirectAdapted = requires(JsonDirectValue& v, T& m) {

@@ -128,9 +128,23 @@ std::optional<AssetKind> AssetKindForExtension(std::string_view extension) {
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the text is one JSON object nested no deeper than the limit, told by the fast reader without
+// a document built: true only where it can vouch for it. Everything else (a broken text, one nested
+// near the limit) is left to parse_object, whose answer and error text stand.
+bool surely_an_object(std::string_view text) {
+    JsonDirectText reader;
+    JsonDirectValue root;
+    return reader.Begin(text, root) && root.GetKind() == JsonDirectValue::Kind::Object &&
+           SkipWithin(root, kMaxJsonDepth) && reader.Finish();
+}
+
+}  // namespace
+
 std::shared_ptr<const DataAsset> DataAsset::Parse(std::string_view json, std::string name,
                                                   std::string* error) {
-    if (!parse_object(json, "data asset '" + name + "'", error)) return nullptr;
+    if (!surely_an_object(json) && !parse_object(json, "data asset '" + name + "'", error)) return nullptr;
     return std::make_shared<const DataAsset>(std::move(name), std::string(json));
 }
 

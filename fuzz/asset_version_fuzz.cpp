@@ -15,6 +15,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::AsText(data, size);
     std::string error;
+    // The fast reading answers as the JSON library's, value for value and error for error.
+    {
+        std::string fast_error, full_error;
+        const auto fast = vexa::AssetVersionFile::Parse(text, &fast_error);
+        const auto full = vexa::asset_version_detail::ParseFileInFull(text, &full_error);
+        fuzz::Check(fast.has_value() == full.has_value(), "settings read alike");
+        fuzz::Check(fast ? fast->ToJson() == full->ToJson() : fast_error == full_error, "settings alike");
+        const auto fast_data = vexa::AssetVersionData::Parse(text, &fast_error);
+        const auto full_data = vexa::asset_version_detail::ParseDataInFull(text, &full_error);
+        fuzz::Check(fast_data.has_value() == full_data.has_value(), "version file read alike");
+        fuzz::Check(fast_data ? fast_data->ToJson() == full_data->ToJson() : fast_error == full_error,
+                    "version file alike");
+    }
     if (auto settings = vexa::AssetVersionFile::Parse(text, &error)) {
         (void)settings->CurrentPlatformConfig();
         (void)settings->AssetBundleDownloadUrl();

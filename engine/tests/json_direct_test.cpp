@@ -664,3 +664,30 @@ TEST(JsonDirect, TheTopMustBeAnObjectOrAList) {
 }
 
 }  // namespace
+
+// A value passed over within a count of containers is refused where it opens more, one inside another,
+// or where it is broken; a scalar opens none.
+TEST(JsonDirect, SkipWithinRefusesWhatNestsDeeperThanAllowed) {
+    const struct {
+        const char* text;
+        int containers;
+        bool skipped;
+    } cases[] = {
+        {"[]", 1, true},
+        {"[]", 0, false},
+        {R"({"a":1,"b":"c"})", 1, true},
+        {R"([[1],{"a":[]}])", 2, false},
+        {R"([[1],{"a":[]}])", 3, true},
+        {"[[1],2,[3]]", 2, true},
+        {"[1 2]", 5, false},
+        {"[nul]", 5, false},
+        {R"({"a":{"b" 1}})", 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::JsonDirectText reader;
+        JsonDirectValue root;
+        ASSERT_TRUE(reader.Begin(c.text, root));
+        EXPECT_EQ(engine::SkipWithin(root, c.containers) && reader.Finish(), c.skipped);
+    }
+}

@@ -3,15 +3,74 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/resources.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/json_edge_cases.h"
 #include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
+
+// A data asset is one JSON object nested no deeper than 128 levels; a refusal says which of these it
+// is not.
+TEST(DataAssets, AreOneJsonObjectNestedNoDeeperThanTheLimit) {
+    const auto inside = [](int depth, const char* innermost) {
+        return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') + innermost +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    struct Case {
+        std::string text;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {R"({"a": [1, {"b": null}], "c": "\u00e9"})", ""},
+        {inside(127, ""), ""},
+        {inside(127, "1"), ""},
+        // A value 129 deep is too deep; an empty list there holds none.
+        {inside(128, ""), ""},
+        {inside(128, "1"), "data asset 'd': nested deeper than 128 levels"},
+        {inside(100000, ""), "data asset 'd': nested deeper than 128 levels"},
+        {"not json", "data asset 'd': not JSON"},
+        {"", "data asset 'd': not JSON"},
+        {R"({"a":1} x)", "data asset 'd': not JSON"},
+        {R"({"a":1)", "data asset 'd': not JSON"},
+        {"[1]", "data asset 'd': not a JSON object"},
+        {"\"text\"", "data asset 'd': not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        std::string error;
+        const auto asset = DataAsset::Parse(c.text, "d", &error);
+        EXPECT_EQ(asset != nullptr, c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (asset) {
+            EXPECT_EQ(asset->Json(), c.text);
+            EXPECT_EQ(asset->Name(), "d");
+        }
+    }
+}
+
+// At the edges of the grammar, alone and as a member's value, a data asset is read exactly where the
+// JSON library reads an object.
+TEST(DataAssets, AreReadWhereTheJsonLibraryReadsAnObject) {
+    for (const auto& edge : testing::EdgeCases()) {
+        if (std::string_view(edge.name).find("deep") != std::string_view::npos) continue;
+        for (const std::string& text :
+             {edge.text, "{\"v\":" + edge.text + "}", "{\"v\":[" + edge.text + "],\"w\":1}"}) {
+            SCOPED_TRACE(edge.name + (": " + text));
+            const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+            std::string error;
+            const auto asset = DataAsset::Parse(text, "d", &error);
+            EXPECT_EQ(asset != nullptr, !json.is_discarded() && json.is_object());
+            EXPECT_EQ(error.empty(), asset != nullptr) << error;
+        }
+    }
+}
 
 TEST(AssetKinds, EndingsNameTheirKind) {
     struct Case {
@@ -84,8 +143,10 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
          R"({"Sprites": [{"Name": "icon", "Rect": [0, 0, 128, 128], "Pivot": [64, 64]},
                          {"Name": "bar", "Rect": [128, 0, 32, 8]}]})",
          true},
-        {"members in another order", R"({"Sprites": [{"Pivot": [1, 2], "Rect": [3, 4, 5, 6], "Name": "x"}]})", true},
-        {"fractions and exponents", R"({"Sprites": [{"Name": "f", "Rect": [0.1, -2.5e1, 1e-3, 16777217]}]})", true},
+        {"members in another order", R"({"Sprites": [{"Pivot": [1, 2], "Rect": [3, 4, 5, 6], "Name": "x"}]})",
+         true},
+        {"fractions and exponents", R"({"Sprites": [{"Name": "f", "Rect": [0.1, -2.5e1, 1e-3, 16777217]}]})",
+         true},
         {"escaped name", R"({"Sprites": [{"Name": "caf\u00e9 \"1\"", "Rect": [0, 0, 1, 1]}]})", true},
         {"empty list", R"({"Sprites": []})", true},
         {"huge number", R"({"Sprites": [{"Name": "h", "Rect": [1e39, 0, 1, 1]}]})", true},
@@ -93,8 +154,8 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
         {"extra root member", R"({"Version": 2, "Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}]})", false},
         {"name twice", R"({"Sprites": [{"Name": "a", "Name": "b", "Rect": [0, 0, 1, 1]}]})", false},
         {"list twice", R"({"Sprites": [], "Sprites": [{"Name": "b", "Rect": [0, 0, 1, 1]}]})", false},
-        {"sprite twice", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}, {"Name": "a", "Rect": [0, 0, 1, 1]}]})",
-         false},
+        {"sprite twice",
+         R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]}, {"Name": "a", "Rect": [0, 0, 1, 1]}]})", false},
         {"no rect", R"({"Sprites": [{"Name": "a"}]})", false},
         {"negative size", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, -1]}]})", false},
         {"long rect", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1, 1]}]})", false},
@@ -122,8 +183,10 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
             const auto b = general->GetSprite(name);
             EXPECT_EQ(a->AtlasName, "Atlas");
             EXPECT_EQ(a->AtlasName, b->AtlasName);
-            for (auto field : {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX, &Sprite::PivotY})
-                EXPECT_TRUE(same_bits((*a).*field, (*b).*field)) << name << ": " << (*a).*field << " vs " << (*b).*field;
+            for (auto field :
+                 {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX, &Sprite::PivotY})
+                EXPECT_TRUE(same_bits((*a).*field, (*b).*field))
+                    << name << ": " << (*a).*field << " vs " << (*b).*field;
         }
     }
 }

@@ -99,4 +99,11 @@ public:
     std::string ToJson() const;
 };
 
+// The general reading alone, through the JSON library: Parse reads a text the fast way first and
+// must answer as these do, value for value and error for error; the tests compare the two.
+namespace asset_version_detail {
+std::optional<AssetVersionFile> ParseFileInFull(std::string_view json, std::string* error);
+std::optional<AssetVersionData> ParseDataInFull(std::string_view json, std::string* error);
+}  // namespace asset_version_detail
+
 }  // namespace vexa

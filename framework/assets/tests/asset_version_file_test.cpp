@@ -4,6 +4,8 @@
 
 #include "engine/asset_bundle.h"
 #include "engine/file_system.h"
+#include "engine/random.h"
+#include "engine/testing/json_edge_cases.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/assets/asset_version_file_temporary.h"
 
@@ -118,6 +120,145 @@ TEST(AssetVersionData, ReadsWhatItWritesAndFindsBundlesByName) {
     const auto largest = AssetVersionData::Parse(R"({"AssetBundleInfoDict": {"a.ab": {"Crc": 4294967295}}})");
     ASSERT_TRUE(largest.has_value());
     EXPECT_EQ(largest->AssetBundleInfoDict.at("a.ab").Crc, 4294967295u);
+}
+
+// What one reading of a text gives, in a form two readings can be compared by.
+struct Outcome {
+    bool read = false;
+    std::string written;  // the file written back, with the bundle key
+    std::string error;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+Outcome file_outcome(const std::optional<AssetVersionFile>& file, const std::string& error) {
+    return file ? Outcome{true, file->ToJson() + "\n" + file->AssetBundlePW, ""} : Outcome{false, "", error};
+}
+
+Outcome data_outcome(const std::optional<AssetVersionData>& data, const std::string& error) {
+    return data ? Outcome{true, data->ToJson(), ""} : Outcome{false, "", error};
+}
+
+// Both files read as the JSON library reads them, value for value and error for error, whichever way
+// Parse takes.
+void expect_read_as_in_full(const std::string& text) {
+    SCOPED_TRACE(text.size() > 300 ? text.substr(0, 300) + "..." : text);
+    std::string error, full_error;
+    const Outcome file = file_outcome(AssetVersionFile::Parse(text, &error), error);
+    EXPECT_EQ(file, file_outcome(asset_version_detail::ParseFileInFull(text, &full_error), full_error));
+    error.clear();
+    full_error.clear();
+    const Outcome data = data_outcome(AssetVersionData::Parse(text, &error), error);
+    EXPECT_EQ(data, data_outcome(asset_version_detail::ParseDataInFull(text, &full_error), full_error));
+}
+
+// Texts at the edges of the grammar and of the files' shapes, in every place a value can stand: a
+// known member of each type, an entry of each list, an unknown member.
+TEST(AssetVersionFiles, ReadEveryTextAsTheJsonLibraryReadsIt) {
+    std::vector<std::string> values;
+    for (const auto& edge : engine::testing::EdgeCases()) values.push_back(edge.text);
+    for (const char* value : {"null",
+                              "true",
+                              "false",
+                              "0",
+                              "-0",
+                              "7",
+                              "-7",
+                              "2147483647",
+                              "2147483648",
+                              "-2147483648",
+                              "-2147483649",
+                              "4294967295",
+                              "4294967296",
+                              "1.0",
+                              "1e2",
+                              "\"x\"",
+                              "\"\\u0000\"",
+                              "[]",
+                              "{}",
+                              "[null]",
+                              "[1]",
+                              "[\"a\",null]",
+                              "[{}]",
+                              "[{},1]",
+                              R"({"Name":"n","Name":"m"})",
+                              R"({"Crc":1,"Crc":null})"})
+        values.push_back(value);
+    // Nested to either side of the files' depth limit, inside a member of the root.
+    for (int depth : {62, 63, 64, 65}) values.push_back(engine::testing::Nested(depth));
+    values.push_back(std::string(62, '[') + "1" + std::string(62, ']'));
+    values.push_back(std::string(63, '[') + "1" + std::string(63, ']'));
+
+    const std::vector<std::string> places = {
+        "{\"LoadFromAssetBundle\": @}",
+        "{\"PlatformConfigList\": @}",
+        "{\"PlatformConfigList\": [@]}",
+        "{\"PlatformConfigList\": [{\"ResourceUrl\": @}]}",
+        "{\"PlatformIndex\": @}",
+        "{\"AssetConfig\": @}",
+        "{\"AssetConfig\": {\"ItemList\": [{\"Path\": \"p\", \"InPackage\": @}]}}",
+        "{\"SpriteAtlasConfigPath\": @}",
+        "{\"Version\": @, \"UniqueID\": \"u\"}",
+        "{\"AssetBundleInfoDict\": @}",
+        "{\"AssetBundleInfoDict\": {\"a.ab\": @}}",
+        "{\"AssetBundleInfoDict\": {\"a.ab\": {\"DependencyNameList\": @}}}",
+        "{\"AssetBundleInfoDict\": {\"a.ab\": {\"DependencyNameList\": [@]}}}",
+        "{\"AssetBundleInfoDict\": {\"a.ab\": {\"Crc\": @, \"HashValue\": \"h\"}}}",
+        "{\"Unknown\": @, \"Version\": \"v\"}",
+        "@"};
+    for (const std::string& place : places)
+        for (const std::string& value : values) {
+            std::string text = place;
+            text.replace(text.find('@'), 1, value);
+            expect_read_as_in_full(text);
+        }
+    // Members named twice, an entry named twice, a member the files do not know, escaped names.
+    for (const char* text :
+         {R"({"PlatformIndex": 1, "PlatformIndex": 2})", R"({"PlatformIndex": 1, "PlatformIndex": null})",
+          R"({"AssetConfig": {"ItemList": []}, "AssetConfig": 5})",
+          R"({"AssetBundleInfoDict": {"a.ab": {"Crc": 1}, "a.ab": {"Crc": 2}}})",
+          R"({"AssetBundleInfoDict": {"a.ab": {}}, "AssetBundleInfoDict": null})",
+          R"({"PlatformIndex": 3, "Version": "é"})", R"({"PlatformIndex": 3, "platformindex": 4})"})
+        expect_read_as_in_full(text);
+}
+
+// Well-made files broken one byte at a time, anywhere: still read exactly as in full.
+TEST(AssetVersionFiles, FilesBrokenAtRandomReadAsTheJsonLibraryReadsThem) {
+    AssetVersionData data("1.2.3", "id");
+    data.AssetBundleInfoDict["config/a.ab"] = {"config/a.ab", {"ui/b.ab", "c.ab"}, "0a1b", 42u};
+    data.AssetBundleInfoDict["ui/b.ab"] = {"ui/b.ab", {}, "ffee", 4294967295u};
+    AssetVersionFile file;
+    file.PlatformConfigList = {{"Android", "https://a", "1.0.0", "x"}, {"iOS", "https://b", "2.0.0", ""}};
+    file.PlatformIndex = 1;
+    file.AssetConfig.ItemList = {{"Config", true, false, true, false}};
+    const std::string bases[] = {data.ToJson(), file.ToJson()};
+    const std::string alphabet = "{}[],:\"\\ 0123456789-.etrufalsn\x01\xff";
+    engine::Random random(7);
+    int read = 0, tried = 0;
+    for (const std::string& base : bases)
+        for (int round = 0; round < 300; ++round) {
+            std::string text = base;
+            for (int edits = random.Range(1, 3); edits > 0; --edits) {
+                const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())));
+                const char c =
+                    alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+                switch (random.Range(0, 3)) {
+                    case 0:
+                        text[at] = c;
+                        break;
+                    case 1:
+                        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                        break;
+                    default:
+                        text.erase(at, 1);
+                }
+            }
+            ++tried;
+            if (AssetVersionData::Parse(text) || AssetVersionFile::Parse(text)) ++read;
+            expect_read_as_in_full(text);
+        }
+    // Both outcomes are seen: some edits leave a readable file, most do not.
+    EXPECT_GT(read, tried / 20);
+    EXPECT_LT(read, tried);
 }
 
 TEST(AssetVersionFileTemporary, MirrorsTheFolderTreeKeepingKnownItems) {
