@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json_fields.h"
+#include "engine/random.h"
 
 namespace engine::testing {
 
@@ -15,6 +18,27 @@ struct JsonEdgeCase {
 inline void PrintTo(const JsonEdgeCase& c, std::ostream* out) { *out << c.name; }
 
 inline std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// `text` with one to `most_edits` bytes replaced, put in or taken out, at places drawn from `random`;
+// the bytes put in are drawn from `alphabet`.
+inline std::string BrokenAtRandom(std::string text, std::string_view alphabet, int most_edits,
+                                  Random& random) {
+    for (int edits = random.Range(1, most_edits + 1); edits > 0; --edits) {
+        const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())));
+        const char c = alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+        switch (random.Range(0, 3)) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+        }
+    }
+    return text;
+}
 
 // Texts at the edges of what the general parser takes, on each of which the faster readers must agree
 // with it: the same values, or a refusal (and, for a document, the same error text).

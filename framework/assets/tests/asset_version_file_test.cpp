@@ -236,22 +236,7 @@ TEST(AssetVersionFiles, FilesBrokenAtRandomReadAsTheJsonLibraryReadsThem) {
     int read = 0, tried = 0;
     for (const std::string& base : bases)
         for (int round = 0; round < 300; ++round) {
-            std::string text = base;
-            for (int edits = random.Range(1, 3); edits > 0; --edits) {
-                const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())));
-                const char c =
-                    alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
-                switch (random.Range(0, 3)) {
-                    case 0:
-                        text[at] = c;
-                        break;
-                    case 1:
-                        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-                        break;
-                    default:
-                        text.erase(at, 1);
-                }
-            }
+            const std::string text = engine::testing::BrokenAtRandom(base, alphabet, 2, random);
             ++tried;
             if (AssetVersionData::Parse(text) || AssetVersionFile::Parse(text)) ++read;
             expect_read_as_in_full(text);
