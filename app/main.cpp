@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
+#include "platform/machine_facts.h"
 #include "platform/process_heap.h"
 #include "platform/sanitizers.h"
 
@@ -107,10 +109,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page.
     platform::PrepareProcessHeap(kStartUpHeapBytes);
+    // The clock's first read faults in the page the kernel publishes the time on, and that fault
+    // waits for the address space's lock, which the helpers below take for every library they map.
+    (void)std::chrono::steady_clock::now();
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
-    // start-up; each helper is joined when the run ends.
+    // start-up; each helper is joined when the run ends. The processor's frequency comes first on its
+    // helper: the host asks for it within the first milliseconds.
     const std::jthread crypto_warm_up(engine::WarmUpCrypto);
-    const std::jthread descriptor_warm_up(vexa::BuildMessageDescriptions);
+    const std::jthread descriptor_warm_up([] {
+        platform::ProcessorFrequencyMhz();
+        vexa::BuildMessageDescriptions();
+    });
     // Likewise the transport, which the game's first requests need early in the start-up. Its helper
     // starts last: while the loader maps and relocates its libraries it holds the lock that every new
     // thread takes for its thread-local storage, so a thread started after it waits for the whole load.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <random>
 
@@ -13,6 +12,7 @@
 #include "engine/object.h"
 #include "framework/device/native_manager.h"
 #include "game/template_components.h"
+#include "platform/machine_facts.h"
 
 namespace game {
 
@@ -23,13 +23,7 @@ void fill_device(engine::Device& device) {
     const long page_size = ::sysconf(_SC_PAGESIZE);
     if (pages > 0 && page_size > 0)
         device.system_memory_mb = static_cast<int>(static_cast<long long>(pages) * page_size / (1024 * 1024));
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);) {
-        if (!line.starts_with("cpu MHz")) continue;
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos) device.processor_frequency_mhz = std::atoi(line.c_str() + colon + 1);
-        break;
-    }
+    device.processor_frequency_mhz = platform::ProcessorFrequencyMhz();
 }
 
 std::string absolute(const std::string& path) {

@@ -3,8 +3,9 @@
 // save a first run left (a returning player), in milliseconds of wall-clock time; and the cost of one
 // frame of the running game once started, in microseconds. The whole program is timed too, launch
 // to its end after the first scene (from an empty folder and from the folder a first run left), and
-// its play of the first level, beside the floor of launching it only to print its help; and that
-// launch beside a program that only loads the same shared libraries.
+// its play of the first level, beside the floor of launching it only to print its help; that launch
+// beside a program that only loads the same shared libraries; and the run's end, from its last output
+// to the wait for it returning, beside the end of the launch that prints its help.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/testing/game_process.h"
@@ -96,16 +98,23 @@ BENCHMARK(BM_FrameOfTheRunningGame)->Unit(benchmark::kMicrosecond);
 
 extern "C" char** environ;
 
-// Runs `program` with `args` to its end, its output kept in `out` (its log lines dropped); answers
-// the wall-clock seconds from launch to exit, or a negative number when it could not run or failed.
-double RunProgram(std::string program, const std::vector<std::string>& args, std::string& out) {
+// The two spans of one run of a program, in wall-clock seconds.
+struct ProgramTimes {
+    double whole = -1;  // launch to exit; negative when it could not run or failed
+    // From its last output arriving to the wait for it returning: what the program does after its
+    // last line (closing the store, its exit) and the system's teardown of the process.
+    double exit = -1;
+};
+
+// Runs `program` with `args` to its end, its output kept in `out` (its log lines dropped).
+ProgramTimes TimeProgram(std::string program, const std::vector<std::string>& args, std::string& out) {
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> owned = args;
     for (std::string& arg : owned) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return -1;
+    if (::pipe(pipe_fds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
@@ -118,13 +127,24 @@ double RunProgram(std::string program, const std::vector<std::string>& args, std
     ::close(pipe_fds[1]);
     out.clear();
     char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    auto last_output = begin;
+    for (ssize_t n; spawned == 0 && (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
         out.append(buffer, static_cast<size_t>(n));
+        last_output = Clock::now();
+    }
     ::close(pipe_fds[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return -1;
-    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return {};
+    const auto end = Clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {std::chrono::duration<double>(end - begin).count(),
+            std::chrono::duration<double>(end - last_output).count()};
+}
+
+// Answers the wall-clock seconds from launch to exit, or a negative number when it could not run or
+// failed.
+double RunProgram(std::string program, const std::vector<std::string>& args, std::string& out) {
+    return TimeProgram(std::move(program), args, out).whole;
 }
 
 // The game's program.
@@ -149,23 +169,24 @@ int FramesToTheFirstScene() {
     return frames;
 }
 
-// Times the program from launch to its end after the first scene, each run in a fresh data folder:
-// empty, or a copy of `saved`.
-void TimeWholeProcess(benchmark::State& state, const fs::path* saved) {
+// Times the program from launch to its end after the first scene (or only its exit), each run in a
+// fresh data folder: empty, or a copy of `saved`.
+void TimeWholeProcess(benchmark::State& state, const fs::path* saved, bool exit_only = false) {
     const std::string frames = std::to_string(FramesToTheFirstScene());
     std::string out;
     for (auto _ : state) {
         engine::testing::TempFolder data;
         if (saved)
             fs::copy(*saved, data.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const double seconds = RunProgram({"--data-dir", data.Path().string(), "--frames", frames}, out);
+        const ProgramTimes times =
+            TimeProgram(QB_PROGRAM, {"--data-dir", data.Path().string(), "--frames", frames}, out);
         // The summary names the scene; before one is entered it says so.
-        if (seconds < 0 || out.find("  scene: ") == std::string::npos ||
+        if (times.whole < 0 || out.find("  scene: ") == std::string::npos ||
             out.find("has not entered a scene") != std::string::npos) {
             state.SkipWithError("the program did not reach its first scene");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(exit_only ? times.exit : times.whole);
     }
     state.counters["frames"] = std::stoi(frames);
 }
@@ -215,6 +236,26 @@ void BM_ProgramLaunch_Floor(benchmark::State& state) {
     TimeLaunches(state, QB_BARE_LAUNCH, {}, "the bare launch did not run");
 }
 BENCHMARK(BM_ProgramLaunch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The end of the same run: from its summary's arrival to the wait for it returning. Beside it the end of
+// a launch that only prints its help, whose process mapped the same program and libraries but ran
+// nothing: the difference is what the run leaves to tear down (its heap, the transport's libraries,
+// the pages it touched) and the store's close.
+void BM_WholeProcessExit(benchmark::State& state) { TimeWholeProcess(state, nullptr, true); }
+BENCHMARK(BM_WholeProcessExit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WholeProcessExit_Floor(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        const ProgramTimes times = TimeProgram(QB_PROGRAM, {"--help"}, out);
+        if (times.whole < 0) {
+            state.SkipWithError("the program did not print its help");
+            return;
+        }
+        state.SetIterationTime(times.exit);
+    }
+}
+BENCHMARK(BM_WholeProcessExit_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `quillbrook play` from launch to its end: a new player's first level played by the auto-player and
 // its results printed, beside the same floor of a launch that only prints the help.

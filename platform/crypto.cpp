@@ -44,6 +44,16 @@ const EVP_CIPHER* aes_256_cbc() {
     return fetched;
 }
 
+// Likewise the digest: the legacy handle makes every digest fetch it from the provider anew, under the
+// provider's lock.
+const EVP_MD* sha1() {
+    static const EVP_MD* const fetched = [] {
+        const EVP_MD* md = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+        return md != nullptr ? md : EVP_sha1();
+    }();
+    return fetched;
+}
+
 bool run_cipher(bool encrypt, std::span<const std::uint8_t> in, const AesKey256& key, const AesIv& iv,
                 std::vector<std::uint8_t>& out, std::string* error) {
     if (error != nullptr) error->clear();
@@ -326,7 +336,7 @@ std::string Sha1Hex(std::string_view bytes) {
     // SHA-1 sits in OpenSSL's default provider; a broken install leaves the digest all zeros.
     std::array<std::uint8_t, 20> digest{};
     unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, sha1(), nullptr);
     return HexLower(digest);
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -57,6 +58,7 @@ CurlLibrary load() {
 
 std::once_flag g_loaded;
 CurlLibrary g_library;
+std::atomic<bool> g_preloading{false};
 
 void load_once() {
     std::call_once(g_loaded, [] { g_library = load(); });
@@ -80,7 +82,15 @@ const CurlLibrary& Curl() {
 void PreloadCurl() {
     static std::once_flag started;
     static Preloader preloader;
-    std::call_once(started, [] { preloader.thread = std::thread(load_once); });
+    std::call_once(started, [] {
+        g_preloading.store(true);
+        preloader.thread = std::thread([] {
+            load_once();  // or found loaded by a caller that came first
+            g_preloading.store(false);
+        });
+    });
 }
+
+bool CurlPreloading() { return g_preloading.load(); }
 
 }  // namespace platform

@@ -93,10 +93,11 @@ struct Transfer {
     std::string body;
     std::string pending;  // streamed bytes not yet handed over
     bool paused = false;
-    bool finished = false;   // the transfer itself has ended; its completion is due
-    bool completed = false;  // the completion has been delivered (or the handle dropped)
-    bool cancelled = false;  // Aborted is due in the next poll
-    HttpResponse outcome;    // set when finished
+    bool finished = false;            // the transfer itself has ended; its completion is due
+    bool completed = false;           // the completion has been delivered (or the handle dropped)
+    bool cancelled = false;           // Aborted is due in the next poll
+    bool awaiting_transport = false;  // sent while the transport was loading: starts in a later poll
+    HttpResponse outcome;             // set when finished
     char error_buffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -106,6 +107,10 @@ struct CurlHttpClient::Core {
     std::vector<std::unique_ptr<X509, X509Free>> extra_cas;
     std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
     std::vector<std::shared_ptr<Transfer>> transfers;  // in sending order, until completed or dropped
+
+    bool transport_loading() const {
+        return settings.transport_loading ? settings.transport_loading() : CurlPreloading();
+    }
 
     ~Core() {
         for (auto& t : transfers) release(*t);
@@ -287,24 +292,20 @@ CurlHttpClient::CurlHttpClient(Settings settings) : _core(std::make_shared<Core>
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, HttpHandlers handlers) {
-    auto t = std::make_shared<Transfer>();
-    t->core = _core.get();
-    t->options = std::move(options);
-    t->handlers = std::move(handlers);
-    _core->transfers.push_back(t);
+namespace {
 
-    // A request that cannot start still completes, in the next poll like any other.
-    auto fail_at_start = [&](std::string why) {
-        t->finished = true;
-        t->outcome.result = HttpResult::Error;
-        t->outcome.error = std::move(why);
-        return std::make_unique<CurlRequest>(t);
-    };
-    if (!_core->extra_ca_error.empty()) return fail_at_start(_core->extra_ca_error);
-    if (!Curl().Loaded()) return fail_at_start(Curl().error);
-    if (!_core->ensure_multi() || !(t->easy = Curl().easy_init()))
-        return fail_at_start("cannot start a transfer");
+// A request that cannot start still completes, in the next poll like any other.
+void fail_at_start(Transfer& t, std::string why) {
+    t.finished = true;
+    t.outcome.result = HttpResult::Error;
+    t.outcome.error = std::move(why);
+}
+
+// Hands the transfer to libcurl (loading it first if it is not yet).
+void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
+    if (!Curl().Loaded()) return fail_at_start(*t, Curl().error);
+    if (!core.ensure_multi() || !(t->easy = Curl().easy_init()))
+        return fail_at_start(*t, "cannot start a transfer");
 
     CURL* e = t->easy;
     const HttpRequestOptions& o = t->options;
@@ -319,9 +320,9 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
     // Certificates are always checked: nothing in the client's settings turns this off.
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!_core->extra_cas.empty()) {
+    if (!core.extra_cas.empty()) {
         Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, _core.get());
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, &core);
         // A shared cached store would not see the added authorities: each connection builds its own.
         Curl().easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
@@ -362,11 +363,36 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
     }
     if (t->header_list) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
     Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (Curl().multi_add_handle(_core->multi, e) != CURLM_OK) {
+    if (Curl().multi_add_handle(core.multi, e) != CURLM_OK) {
         Curl().easy_cleanup(e);
         t->easy = nullptr;
-        return fail_at_start("cannot queue the transfer");
+        fail_at_start(*t, "cannot queue the transfer");
     }
+}
+
+// Starts the requests that were sent while the transport was loading, once it has loaded.
+void start_awaiting(CurlHttpClient::Core& core, const std::vector<std::shared_ptr<Transfer>>& transfers) {
+    for (const auto& t : transfers) {
+        if (!t->awaiting_transport || t->completed || t->cancelled) continue;
+        t->awaiting_transport = false;
+        start(core, t);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, HttpHandlers handlers) {
+    auto t = std::make_shared<Transfer>();
+    t->core = _core.get();
+    t->options = std::move(options);
+    t->handlers = std::move(handlers);
+    _core->transfers.push_back(t);
+    if (!_core->extra_ca_error.empty())
+        fail_at_start(*t, _core->extra_ca_error);
+    else if (_core->transport_loading())
+        t->awaiting_transport = true;
+    else
+        start(*_core, t);
     return std::make_unique<CurlRequest>(t);
 }
 
@@ -376,6 +402,7 @@ void CurlHttpClient::Poll() {
     // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during
     // this poll wait for the next one.
     const std::vector<std::shared_ptr<Transfer>> snapshot = core.transfers;
+    if (!core.transport_loading()) start_awaiting(core, snapshot);
 
     for (const auto& t : snapshot) {
         if (t->completed || !t->cancelled) continue;
@@ -423,7 +450,9 @@ int CurlHttpClient::ActiveCount() const {
 
 void CurlHttpClient::Wait(int timeout_ms) {
     if (timeout_ms <= 0) return;
-    if (!_core->ensure_multi()) return;
+    if (!_core->ensure_multi()) return;  // waits for the transport's load
+    // Requests sent during the load are on the network from here, so the wait sees their activity.
+    start_awaiting(*_core, std::vector(_core->transfers));
     int events = 0;
     Curl().multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
 }

@@ -90,6 +90,10 @@ public:
         // A PEM file of certificate authorities trusted in addition to the system's (tests use their
         // own). Verification itself cannot be switched off.
         std::string extra_ca_file;
+        // Whether the transport is still being loaded on PreloadCurl's helper (tests stand in for it).
+        // Meanwhile a request waits in the client and starts in the first poll after the load, rather
+        // than the sending thread waiting for the load.
+        std::function<bool()> transport_loading = {};
     };
     CurlHttpClient();
     explicit CurlHttpClient(Settings settings);
@@ -114,6 +118,9 @@ private:
 // request finds it ready while the start-up runs on. Once per process; later calls do nothing. Without
 // it the first request loads it.
 void PreloadCurl();
+
+// True from PreloadCurl's start until its load has ended.
+bool CurlPreloading();
 
 // The client the program uses. Null restores the desktop one; the caller keeps its client alive
 // while it is set.

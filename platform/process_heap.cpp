@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,15 @@ bool PopulateRange(void* begin, std::size_t size, bool huge) {
     return populated;
 }
 
+HeapGrowth PlanHeapGrowth(std::uintptr_t brk, std::uintptr_t page, std::size_t expected_bytes) {
+    HeapGrowth plan;
+    plan.begin = (brk + page + kHugeSpan - 1) & ~(kHugeSpan - 1);
+    plan.end = plan.begin + ((expected_bytes + kHugeSpan - 1) & ~(kHugeSpan - 1));
+    plan.block_start = plan.begin - page;
+    plan.block_bytes = plan.end - plan.block_start;
+    return plan;
+}
+
 HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
     HeapPreparation result;
     if (kSanitizerAllocator) return result;
@@ -93,19 +103,22 @@ HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
     // used; only huge pages make it cheaper.
     const HugePageMode mode = SystemHugePageMode();
     if (mode == HugePageMode::Never || expected_bytes == 0) return result;
-    const auto start = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (start == static_cast<std::uintptr_t>(-1)) return result;
-    // Huge pages cover only whole aligned spans, so the range made resident ends on such a boundary
-    // at or past the expected size; the heap grows a little further (its top is ordinary pages that
-    // fault in only if they are used). The block goes back to the heap's top, which is kept.
-    const std::uintptr_t wanted = (start + expected_bytes + kHugeSpan - 1) & ~(kHugeSpan - 1);
-    void* volatile block = std::malloc(wanted - start);
+    const auto brk = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (brk == static_cast<std::uintptr_t>(-1)) return result;
+    const HeapGrowth plan =
+        PlanHeapGrowth(brk, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)), expected_bytes);
+    if (::sbrk(static_cast<intptr_t>(plan.block_start - brk)) == reinterpret_cast<void*>(-1)) return result;
+    void* volatile block = std::malloc(plan.block_bytes);
     std::free(block);
-    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugeSpan - 1);
+    // The heap grew a little past the range (its top is ordinary pages that fault in only if used).
+    const std::uintptr_t start = plan.begin;
+    const auto end = std::min(plan.end, reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugeSpan - 1));
     if (end <= start) return result;
     const std::size_t size = end - start;
-    if (PopulateRange(reinterpret_cast<void*>(start), size, mode == HugePageMode::OnRequest))
+    if (PopulateRange(reinterpret_cast<void*>(start), size, mode == HugePageMode::OnRequest)) {
+        result.begin = reinterpret_cast<void*>(start);
         result.populated = size;
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The process heap's start-up: the C library's allocator settings fixed for the run, and the heap's
 // expected size made resident in one call instead of one page fault per page at first touch.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -26,10 +27,27 @@ HugePageMode SystemHugePageMode();
 // range not mapped), and the pages then come at first touch as before. The contents do not change.
 bool PopulateRange(void* begin, std::size_t size, bool huge);
 
+// How the heap grows so that huge pages can cover the range made resident: they cover only whole
+// aligned spans, and only spans of which no page is resident yet, while the system puts the heap's
+// start anywhere in a span. So the range begins at a span's boundary at least a page past the break
+// `brk`, and ends on one at or past `expected_bytes`. The break first steps over the gap to a page
+// short of that boundary, `block_start` (the allocator takes the gap for someone else's; never
+// touched, it is never resident), and one block of `block_bytes` grows the heap from there to the
+// range's end, so that the allocator's bookkeeping (the block's head, and once it is freed the
+// heap top's) lands outside the range, in that page and past the end.
+struct HeapGrowth {
+    std::uintptr_t block_start = 0;
+    std::size_t block_bytes = 0;
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+HeapGrowth PlanHeapGrowth(std::uintptr_t brk, std::uintptr_t page, std::size_t expected_bytes);
+
 struct HeapPreparation {
     // False where the allocator is not the C library's (the sanitizers bring their own).
     bool applied = false;
-    // The bytes made resident ahead of their first touch.
+    // The range made resident ahead of its first touch: from a huge span's boundary on.
+    void* begin = nullptr;
     std::size_t populated = 0;
 };
 
@@ -37,7 +55,8 @@ struct HeapPreparation {
 // buffer freed and asked for again reuses the same pages instead of a fresh mapping, faulted in
 // anew), the heap's top is handed back only past 64 MB free, and it grows 1 MB at a time. Then,
 // where the system gives huge pages, grows the heap by `expected_bytes` and makes that resident in
-// one call. Call once, early, from the main thread before other threads allocate.
+// one call, from the first huge span's boundary past the heap's start. Call once, early, from the
+// main thread before other threads allocate.
 HeapPreparation PrepareProcessHeap(std::size_t expected_bytes);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "framework/api/descriptor_warm_up.h"
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/generated_message_reflection.h>
+
+#include "descriptor_tables.inc"  // kDescriptorTables, from framework/api/CMakeLists.txt
 
 namespace vexa {
 namespace {
@@ -11,8 +14,10 @@ constexpr const char* kSchemaFiles[] = {QB_API_PROTO_FILES};
 }  // namespace
 
 void BuildMessageDescriptions() {
-    // The generated pool builds a file with everything it imports, under its own lock, so the main
-    // thread asking for one meanwhile waits for it or finds it built.
+    // The build leaves the files unregistered until a description is first asked for; registering one
+    // here builds it with everything it imports and its types' reflection, under the library's own
+    // lock, so the main thread asking for one meanwhile waits for it or finds it built.
+    for (const auto* table : kDescriptorTables) google::protobuf::internal::AssignDescriptors(table);
     const google::protobuf::DescriptorPool& pool = *google::protobuf::DescriptorPool::generated_pool();
     for (const char* file : kSchemaFiles) pool.FindFileByName(file);
 }

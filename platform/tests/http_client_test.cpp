@@ -307,6 +307,36 @@ TEST_F(HttpClientTest, AnUnreadableAuthorityFileFailsEveryRequestInThePoll) {
     EXPECT_NE(record.response.error.find("missing.pem"), std::string::npos);
 }
 
+// While the transport is still loading on its helper, a request waits in the client instead of the
+// sending thread waiting for the load: polls before the load ends neither start it nor block, the
+// first poll after the load starts it and it completes like any other; one cancelled meanwhile
+// completes as aborted without ever reaching the network.
+TEST_F(HttpClientTest, ARequestSentWhileTheTransportLoadsStartsInTheFirstPollAfterTheLoad) {
+    bool loading = true;
+    CurlHttpClient client_during_load(
+        CurlHttpClient::Settings{(folder / "ca.pem").string(), [&loading] { return loading; }});
+    Record record;
+    Record cancelled;
+    auto request = client_during_load.Send(
+        {.url = Url("/a.txt"), .connect_timeout_ms = 5000, .timeout_ms = 10000}, record.Handlers());
+    auto cancelled_request = client_during_load.Send({.url = Url("/big.bin")}, cancelled.Handlers());
+    cancelled_request->Cancel();
+    for (int i = 0; i < 3; ++i) client_during_load.Poll();
+    EXPECT_EQ(record.completions, 0);
+    EXPECT_EQ(client_during_load.ActiveCount(), 1);
+    EXPECT_EQ(cancelled.completions, 1);
+    EXPECT_EQ(cancelled.response.result, HttpResult::Aborted);
+    EXPECT_EQ(server->Count("GET", "/a.txt"), 0);
+
+    loading = false;
+    ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }, &client_during_load));
+    EXPECT_EQ(record.response.result, HttpResult::Finished);
+    EXPECT_EQ(record.response.body, "hello over TLS");
+    EXPECT_EQ(server->Count("GET", "/a.txt"), 1);
+    EXPECT_EQ(server->Count("GET", "/big.bin"), 0);
+    EXPECT_EQ(cancelled.completions, 1);
+}
+
 TEST_F(HttpClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectTimeOut) {
     // Connections are accepted into the backlog, but nobody ever speaks TLS on them.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

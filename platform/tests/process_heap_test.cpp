@@ -62,6 +62,39 @@ size_t resident_pages(void* begin, size_t size) {
     return n;
 }
 
+// Wherever the break lies in a huge span, the range begins on a span boundary, the block starts a
+// page short of it (at or past the break) and reaches exactly to the range's end, so that neither the
+// block's head nor the heap top's after it lies inside the range: a resident page there would keep
+// its whole span on small pages.
+TEST(ProcessHeapTest, TheHeapGrowsSoThatTheRangeIsWholeUntouchedHugeSpans) {
+    constexpr std::uintptr_t kSpan = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kBase = std::uintptr_t{0x5555} << 24;  // a span boundary
+    struct Case {
+        std::uintptr_t brk;
+        std::size_t expected;
+        std::uintptr_t begin;
+    };
+    const Case cases[] = {
+        {kBase, 12 << 20, kBase + kSpan},  // on a boundary: at least a page is needed below it
+        {kBase + 0x31000, 12 << 20, kBase + kSpan},
+        {kBase + kSpan - kPage, 12 << 20, kBase + kSpan},  // exactly a page short: no gap
+        {kBase + kSpan - kPage + 16, 12 << 20, kBase + 2 * kSpan},
+        {kBase + 0x31000, (11 << 20) + 5, kBase + kSpan},  // a size between spans rounds up
+    };
+    for (const Case& c : cases) {
+        const HeapGrowth plan = PlanHeapGrowth(c.brk, kPage, c.expected);
+        EXPECT_EQ(plan.begin, c.begin) << c.brk;
+        EXPECT_EQ(plan.begin % kSpan, 0u) << c.brk;
+        EXPECT_EQ((plan.end - plan.begin) % kSpan, 0u) << c.brk;
+        EXPECT_GE(plan.end - plan.begin, c.expected) << c.brk;
+        EXPECT_LT(plan.end - plan.begin, c.expected + kSpan) << c.brk;
+        EXPECT_GE(plan.block_start, c.brk) << c.brk;
+        EXPECT_EQ(plan.begin - plan.block_start, kPage) << c.brk;
+        EXPECT_EQ(plan.block_start + plan.block_bytes, plan.end) << c.brk;
+    }
+}
+
 TEST(ProcessHeapTest, APopulatedRangeIsResidentWithItsContentsKept) {
     constexpr size_t kSize = 4 << 20;
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -103,6 +136,10 @@ TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
         EXPECT_EQ(prepared.populated, 0u);
     } else {
         EXPECT_GE(prepared.populated, kExpected);
+        // Huge pages cover the whole range: it starts on their boundary and is resident.
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(prepared.begin) % (std::uintptr_t{2} << 20), 0u);
+        EXPECT_EQ(resident_pages(prepared.begin, prepared.populated),
+                  prepared.populated / static_cast<size_t>(::sysconf(_SC_PAGESIZE)));
         // The grown heap is kept: a block of half its size fits without growing it again.
         void* const top = ::sbrk(0);
         void* volatile block = std::malloc(kExpected / 2);
