@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_cast.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -51,7 +53,7 @@ public:
     template <class T>
     requires std::is_base_of_v<Component, T> T* Map(T* source) const {
         if (!source) return nullptr;
-        return dynamic_cast<T*>(Map(static_cast<Component*>(source)));
+        return detail::component_cast<T>(Map(static_cast<Component*>(source)));
     }
     template <class T>
     Ref<T> Map(const Ref<T>& source) const {
@@ -91,7 +93,7 @@ public:
     // A component reference: the component when it is a C, null when it is another type.
     template <class C>
     std::optional<C*> FindComponent(std::string_view key) const {
-        if (auto found = find_component(key)) return dynamic_cast<C*>(*found);
+        if (auto found = find_component(key)) return detail::component_cast<C>(*found);
         return std::nullopt;
     }
 
@@ -104,6 +106,9 @@ public:
     std::vector<std::string> GetStringList(std::string_view key) const;
     // The value as JSON text, for component types with structured data of their own; empty when absent.
     std::string GetJson(std::string_view key) const;
+    // The same value as the general parser's document (null when absent), for a type that reads it
+    // as a document: no text is written to be parsed again.
+    nlohmann::json GetJsonValue(std::string_view key) const;
 
     Object* GetObject(std::string_view key) const;
     std::vector<Object*> GetObjects(std::string_view key) const;
