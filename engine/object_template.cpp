@@ -1318,6 +1318,11 @@ std::string TemplateProperties::GetJson(std::string_view key) const {
     return v ? _owner._data->json.ToJson(*v).dump() : std::string();
 }
 
+Json TemplateProperties::GetJsonValue(std::string_view key) const {
+    const Value* v = find_value(_owner._data->json, _spec, key);
+    return v ? _owner._data->json.ToJson(*v) : Json();
+}
+
 Object* TemplateProperties::GetObject(std::string_view key) const {
     return Find<Object*>(key).value_or(nullptr);
 }
