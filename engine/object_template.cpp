@@ -184,6 +184,13 @@ struct NodeSpec {
 struct TemplateInstance {
     std::vector<Object*> nodes;
     std::vector<Component*> components;  // every node's in turn (NodeSpec::first_component)
+    // Resources the copy's components loaded by name (TemplateProperties::LoadOncePerCopy).
+    struct Kept {
+        const void* kind;
+        std::string name;
+        std::shared_ptr<const void> resource;
+    };
+    mutable std::vector<Kept> kept;
 };
 
 }  // namespace detail
@@ -1321,6 +1328,17 @@ std::string TemplateProperties::GetJson(std::string_view key) const {
 Json TemplateProperties::GetJsonValue(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     return v ? _owner._data->json.ToJson(*v) : Json();
+}
+
+std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
+    for (const detail::TemplateInstance::Kept& kept : _instance.kept)
+        if (kept.kind == kind && kept.name == name) return kept.resource;
+    return nullptr;
+}
+
+void TemplateProperties::keep(const void* kind, std::string_view name,
+                              std::shared_ptr<const void> resource) const {
+    _instance.kept.push_back({kind, std::string(name), std::move(resource)});
 }
 
 Object* TemplateProperties::GetObject(std::string_view key) const {

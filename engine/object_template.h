@@ -112,6 +112,18 @@ public:
 
     Object* GetObject(std::string_view key) const;
     std::vector<Object*> GetObjects(std::string_view key) const;
+
+    // A shared resource named in the properties (an image's atlas), asked of `load` once per copy
+    // being built and name: a non-null answer is kept until the copy stands and given again, since a
+    // big template names the same few resources on hundreds of nodes. `kind` tells lists of names apart.
+    template <class T>
+    std::shared_ptr<const T> LoadOncePerCopy(const void* kind, const std::string& name,
+                                             std::shared_ptr<const T> (*load)(const std::string&)) const {
+        if (auto kept = find_kept(kind, name)) return std::static_pointer_cast<const T>(std::move(kept));
+        std::shared_ptr<const T> loaded = load(name);
+        if (loaded) keep(kind, name, loaded);
+        return loaded;
+    }
     template <class T>
     T* GetComponent(std::string_view key) const {
         return FindComponent<T>(key).value_or(nullptr);
@@ -119,6 +131,8 @@ public:
 
 private:
     std::optional<Component*> find_component(std::string_view key) const;
+    std::shared_ptr<const void> find_kept(const void* kind, std::string_view name) const;
+    void keep(const void* kind, std::string_view name, std::shared_ptr<const void> resource) const;
     void report(std::string_view key, std::string_view expected) const;
 
     const ObjectTemplate& _owner;

@@ -263,7 +263,9 @@ TEST(AnimatorTemplateTest, StatesFromATemplateReadAsTheirText) {
         const Animator& read = *made.GetComponent<Animator>();
 
         ASSERT_EQ(direct_ok, valid) << direct_error;
-        if (!valid) EXPECT_TRUE(sink.Contains(direct_error)) << "the same reason";
+        if (!valid) {
+            EXPECT_TRUE(sink.Contains(direct_error)) << "the same reason";
+        }
         EXPECT_EQ(read.FindState("Open") != nullptr, valid)
             << "a list that breaks the form is kept whole or not";
         const std::vector<engine::AnimationClipData> clips = direct.Clips(), read_clips = read.Clips();
@@ -285,8 +287,9 @@ TEST(AnimatorTemplateTest, StatesFromATemplateReadAsTheirText) {
         }
         for (const char* state : {"Open", "Idle", "Big"}) {
             EXPECT_EQ(read.FindState(state) != nullptr, direct.FindState(state) != nullptr) << state;
-            if (read.FindState(state))
+            if (read.FindState(state)) {
                 EXPECT_EQ(read.FindState(state)->end_function, direct.FindState(state)->end_function);
+            }
             EXPECT_EQ(read.StateLength(state), direct.StateLength(state)) << state;
         }
     }
