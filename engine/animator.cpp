@@ -90,6 +90,27 @@ bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
     return true;
 }
 
+// The states of a document read into the animator, all of them or (with the reason) none.
+bool load_states(Animator& animator, const Json& doc, std::string* error) {
+    std::string reason;
+    std::vector<AnimatorStateData> parsed;
+    if (doc.is_discarded() || !doc.is_array()) {
+        reason = "the states are not a JSON list";
+    } else {
+        for (const auto& item : doc) {
+            AnimatorStateData state;
+            if (!parse_state(item, state, reason)) break;
+            parsed.push_back(std::move(state));
+        }
+    }
+    if (!reason.empty()) {
+        if (error) *error = reason;
+        return false;
+    }
+    for (auto& state : parsed) animator.AddState(std::move(state));
+    return true;
+}
+
 }  // namespace
 
 void AnimationEvents::add(std::string function, std::type_index type, Invoker invoker) {
@@ -131,7 +152,8 @@ void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 void Animator::read_states(Animator& animator, const TemplateProperties& p) {
     if (!p.Has("states")) return;
     std::string error;
-    if (!animator.LoadStates(p.GetJson("states"), &error))
+    // Read from the template's value as it stands, not from its text parsed again.
+    if (!load_states(animator, p.GetJsonValue("states"), &error))
         ReportMessage(LogSeverity::Error, "Animator on \"" + animator.GetObject().Name() + "\": " + error);
 }
 
@@ -140,24 +162,7 @@ void Animator::play_start_state(Animator& animator, const TemplateProperties& p)
 }
 
 bool Animator::LoadStates(std::string_view json, std::string* error) {
-    std::string reason;
-    std::vector<AnimatorStateData> parsed;
-    const Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        reason = "the states are not a JSON list";
-    } else {
-        for (const auto& item : doc) {
-            AnimatorStateData state;
-            if (!parse_state(item, state, reason)) break;
-            parsed.push_back(std::move(state));
-        }
-    }
-    if (!reason.empty()) {
-        if (error) *error = reason;
-        return false;
-    }
-    for (auto& state : parsed) AddState(std::move(state));
-    return true;
+    return load_states(*this, Json::parse(json, nullptr, false), error);
 }
 
 void Animator::AddState(AnimatorStateData state) {

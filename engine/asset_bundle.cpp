@@ -29,24 +29,6 @@ constexpr size_t kMinEntrySize = 1 + 2 + 8 + 8 + 4;
 constexpr std::string_view kKeySalt = "quillbrook.assetbundle.v1";
 constexpr int kKeyIterations = 10000;
 
-// Eight tables for the CRC, so it takes eight bytes a step ("slicing by 8"): the asset bytes are
-// checked on every read, and a byte at a time would cost more than deciphering them.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-const CrcTables& crc_tables() {
-    static const CrcTables tables = [] {
-        CrcTables t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
-        }
-        for (std::uint32_t n = 0; n < 256; ++n)
-            for (size_t k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
-        return t;
-    }();
-    return tables;
-}
-
 // The index key of an asset: its kind's number and its name.
 std::string entry_key(AssetKind kind, std::string_view name) {
     std::string key(1, static_cast<char>(kind));
@@ -219,26 +201,6 @@ bool read_at(int fd, std::uint64_t offset, std::uint8_t* out, size_t size, std::
 }
 
 }  // namespace
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-    const CrcTables& t = crc_tables();
-    crc = ~crc;
-    const std::uint8_t* p = bytes.data();
-    size_t n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        const std::uint32_t lo =
-            crc ^ (static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
-              t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-    }
-    for (; n > 0; ++p, --n) crc = t[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
-}
-
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    return Crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), crc);
-}
 
 std::optional<AssetBundle::StretchedKey> AssetBundle::StretchKey(std::string_view key) {
     return derive_key(key);

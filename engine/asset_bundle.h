@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/crc32.h"
 #include "engine/resource.h"
 
 namespace engine {
@@ -29,10 +30,6 @@ inline constexpr char kIndexMagic[4] = {'Q', 'B', 'I', 'X'};
 inline constexpr std::uint16_t kVersion = 1;
 inline constexpr size_t kHeaderSize = 48;
 }  // namespace bundle_format
-
-// CRC-32 (the common IEEE polynomial, as zip and PNG use it), continuing from `crc`.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
 
 // One asset listed in a bundle's index.
 struct AssetEntry {

@@ -8,11 +8,36 @@
 
 namespace engine::detail {
 
+// The casts on this thread that were not answered from memory (each asks the language once), for
+// tests that see a walk over many components of a few types stays answered from memory.
+inline thread_local std::uint64_t component_cast_misses = 0;
+
+// One remembered answer: where a T (`target`) lies in an object of dynamic type `type` whose
+// Component sits `top` bytes into it, as the distance from the Component, or kNotA.
+struct ComponentCastSlot {
+    const std::type_info* type;
+    const void* target;
+    std::ptrdiff_t top;
+    std::ptrdiff_t delta;
+};
+inline constexpr unsigned kComponentCastSlotBits = 7;
+// One table for every T, so that a thread's memory for it stays the same however many types are
+// asked about: each thread's static thread memory is made (and touched) when the thread starts.
+inline thread_local ComponentCastSlot component_cast_memo[std::size_t{1} << kComponentCastSlotBits]{};
+// One address per T, to tell the targets apart (not const, so never merged with another).
+template <class T>
+inline char component_cast_target = 0;
+
 // dynamic_cast<T*>(component), its answer remembered per dynamic type. A walk over a big tree asks the
 // same few types the same question thousands of times, and each failed cast walks the type's bases
 // comparing names. Where a T lies in an object (or that there is none) depends only on the object's
 // type and on where in it the Component is, so those two are the key, and the answer is the
 // distance from the Component to its T. The memo is per thread, so nothing is shared.
+//
+// Type descriptions lie close together at addresses a few words apart, so their low bits repeat:
+// the slot comes from a multiplicative hash of both whole addresses, and each answer may sit in
+// either of two neighbouring slots, so two types a tree mixes (a rect and an image on every node)
+// that share a slot do not keep pushing each other out.
 template <class T>
 T* component_cast(Component* component) {
     static_assert(std::is_polymorphic_v<T> || std::is_base_of_v<T, Component>);
@@ -20,24 +45,28 @@ T* component_cast(Component* component) {
         return component;
     } else {
         if (!component) return nullptr;
-        struct Slot {
-            const std::type_info* type;
-            std::ptrdiff_t top;    // from the Component to the whole object
-            std::ptrdiff_t delta;  // from the Component to its T, or kNotA
-        };
-        constexpr std::size_t kSlots = 16;
         constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-        thread_local Slot memo[kSlots]{};
         const std::type_info* type = &typeid(*component);
+        const void* target = &component_cast_target<T>;
         char* const at = reinterpret_cast<char*>(component);
         const std::ptrdiff_t top = static_cast<char*>(dynamic_cast<void*>(component)) - at;
-        Slot& slot = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-        if (slot.type != type || slot.top != top) {
-            T* hit = dynamic_cast<T*>(component);
-            slot = {type, top, hit ? reinterpret_cast<char*>(hit) - at : kNotA};
-            return hit;
-        }
-        return slot.delta == kNotA ? nullptr : reinterpret_cast<T*>(at + slot.delta);
+        const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) ^
+                                  (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)) << 1);
+        const auto first =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kComponentCastSlotBits));
+        ComponentCastSlot& near = component_cast_memo[first];
+        ComponentCastSlot& next = component_cast_memo[first ^ 1];
+        const auto holds = [&](const ComponentCastSlot& slot) {
+            return slot.type == type && slot.target == target && slot.top == top;
+        };
+        const ComponentCastSlot* known = holds(near) ? &near : holds(next) ? &next : nullptr;
+        if (known) return known->delta == kNotA ? nullptr : reinterpret_cast<T*>(at + known->delta);
+        ++component_cast_misses;
+        T* hit = dynamic_cast<T*>(component);
+        // The newest answer takes the first slot and the one it displaces moves to the second.
+        if (near.type) next = near;
+        near = {type, target, top, hit ? reinterpret_cast<char*>(hit) - at : kNotA};
+        return hit;
     }
 }
 

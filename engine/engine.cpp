@@ -314,10 +314,14 @@ void Engine::refresh_enabled(Behaviour& behaviour) {
         guarded("OnDisable", behaviour, [&] { behaviour.OnDisable(); });
 }
 
+// A behaviour is told it is enabled only while its object is active in the hierarchy, and told it is
+// disabled as soon as an object above it goes inactive: so below an inactive child every behaviour
+// was disabled before and stays so, and that subtree is not walked.
 void Engine::refresh_enabled_tree(Object& object) {
     for (size_t i = 0; i < object._components.size(); ++i)
         if (auto* b = object._components[i]->as_behaviour()) refresh_enabled(*b);
-    for (size_t i = 0; i < object._children.size(); ++i) refresh_enabled_tree(*object._children[i]);
+    for (size_t i = 0; i < object._children.size(); ++i)
+        if (Object& child = *object._children[i]; child._active_self) refresh_enabled_tree(child);
 }
 
 std::unique_ptr<Object> Engine::take_root(Object& object) {

@@ -25,6 +25,9 @@ bool Object::ActiveInHierarchy() const {
 void Object::SetActive(bool active) {
     if (_active_self == active) return;
     _active_self = active;
+    // Below an inactive parent nothing in the subtree was enabled nor becomes so (a copy is built
+    // under an inactive holder, its root switched on last): there is nothing to tell.
+    if (_parent && !_parent->ActiveInHierarchy()) return;
     _engine.refresh_enabled_tree(*this);
 }
 
@@ -39,7 +42,8 @@ void Object::SetParent(Object* parent) {
         parent->_children.push_back(std::move(self));
     else
         _engine.add_root(std::move(self));
-    _engine.refresh_enabled_tree(*this);
+    // An inactive object's subtree is disabled wherever it stands.
+    if (_active_self) _engine.refresh_enabled_tree(*this);
 }
 
 Object* Object::Child(int index) const {

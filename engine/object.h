@@ -96,7 +96,7 @@ public:
         T* found = nullptr;
         const Component* owner = nullptr;
         for (const auto& c : _components)
-            if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->_destroyed) {
+            if (auto* hit = detail::component_cast<T>(c.get()); hit && !c->_destroyed) {
                 found = hit;
                 owner = c.get();
                 break;

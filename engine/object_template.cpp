@@ -176,21 +176,30 @@ struct NodeSpec {
     Quaternion rotation{};
     Vector3 scale = Vector3::One();
     std::uint32_t first_component = 0;  // where its components start among the template's
+    std::uint32_t component_count = 0;
     int child_count = 0;
-    std::vector<ComponentSpec> components;
 };
 
 // The parts of one copy under construction, by the template's node and component positions.
 struct TemplateInstance {
     std::vector<Object*> nodes;
     std::vector<Component*> components;  // every node's in turn (NodeSpec::first_component)
+    // Resources the copy's components loaded by name (TemplateProperties::LoadOncePerCopy).
+    struct Kept {
+        const void* kind;
+        std::string name;
+        std::shared_ptr<const void> resource;
+    };
+    mutable std::vector<Kept> kept;
 };
 
 }  // namespace detail
 
 struct ObjectTemplate::Data {
     std::vector<detail::NodeSpec> nodes;  // depth first; the root comes first
-    std::string paths;                    // every node's path, one after another
+    // Every node's components in turn, in one list rather than a list per node.
+    std::vector<detail::ComponentSpec> components;
+    std::string paths;  // every node's path, one after another
     detail::TemplateJson json;
 };
 
@@ -771,7 +780,8 @@ public:
     explicit Parser(TemplateJson& json) : _json(json) {}
 
     std::vector<NodeSpec> nodes;
-    std::string paths;  // see NodeSpec
+    std::vector<ComponentSpec> all_components;  // see ObjectTemplate::Data
+    std::string paths;                          // see NodeSpec
     std::string error;
 
     bool node(std::uint32_t at, int parent, int depth) {
@@ -803,7 +813,7 @@ public:
             paths.append(node_name);
         }
         spec.path_size = paths.size() - spec.path_first;
-        spec.first_component = _component_count;
+        spec.first_component = static_cast<std::uint32_t>(all_components.size());
         if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
 
         if (active) {
@@ -822,30 +832,28 @@ public:
 
     // Runs once every node is known, so a reference may point forward in the tree.
     bool resolve_references() {
-        for (NodeSpec& node : nodes)
-            for (ComponentSpec& component : node.components) {
-                if (component.properties == TemplateJson::kNone) continue;
-                const Value& properties = _json.At(component.properties);
-                for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties);
-                     ++it) {
-                    const Value& value = _json.At(it->value);
-                    const std::string_view key = _json.Name(*it);
-                    bool reserved = is_reserved(value);
-                    if (value.kind == Kind::Array)
-                        for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
-                            reserved = reserved || is_reserved(_json.At(e->value));
-                    if (reserved)
-                        return fail(label(component) + "." + std::string(key) +
-                                    ": \"$node\" and \"$component\" are reserved");
-                    if (is_reference(value)) {
-                        if (!resolve(it->value, component, key)) return false;
-                    } else if (value.kind == Kind::Array) {
-                        for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
-                            if (is_reference(_json.At(e->value)) && !resolve(e->value, component, key))
-                                return false;
-                    }
+        for (ComponentSpec& component : all_components) {
+            if (component.properties == TemplateJson::kNone) continue;
+            const Value& properties = _json.At(component.properties);
+            for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties); ++it) {
+                const Value& value = _json.At(it->value);
+                const std::string_view key = _json.Name(*it);
+                bool reserved = is_reserved(value);
+                if (value.kind == Kind::Array)
+                    for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                        reserved = reserved || is_reserved(_json.At(e->value));
+                if (reserved)
+                    return fail(label(component) + "." + std::string(key) +
+                                ": \"$node\" and \"$component\" are reserved");
+                if (is_reference(value)) {
+                    if (!resolve(it->value, component, key)) return false;
+                } else if (value.kind == Kind::Array) {
+                    for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                        if (is_reference(_json.At(e->value)) && !resolve(e->value, component, key))
+                            return false;
                 }
             }
+        }
         return true;
     }
 
@@ -905,7 +913,6 @@ private:
 
     bool components(const Value& json, int index) {
         if (json.kind != Kind::Array) return fail(label(index) + ": \"components\" is not a list");
-        nodes[static_cast<size_t>(index)].components.reserve(json.size);
         for (const TemplateJson::Item* at = _json.begin(json); at != _json.end(json); ++at) {
             const Value& entry = _json.At(at->value);
             if (entry.kind != Kind::Object) return fail(label(index) + ": a component is not an object");
@@ -934,8 +941,8 @@ private:
                     return fail(label(spec) + ": \"properties\" is not an object");
                 spec.properties = static_cast<std::uint32_t>(properties - _json.values.data());
             }
-            nodes[static_cast<size_t>(index)].components.push_back(std::move(spec));
-            ++_component_count;
+            all_components.push_back(std::move(spec));
+            ++nodes[static_cast<size_t>(index)].component_count;
         }
         return true;
     }
@@ -981,10 +988,11 @@ private:
         if (const Value* component = _json.Find(value, "component")) {
             if (component->kind != Kind::String) return fail(where() + ": \"component\" is not a text");
             const std::string_view type_name = _json.Text(*component);
-            const auto& list = nodes[static_cast<size_t>(found)].components;
+            const NodeSpec& target = nodes[static_cast<size_t>(found)];
             int position = -1;
-            for (size_t c = 0; c < list.size() && position < 0; ++c)
-                if (list[c].type->name == type_name) position = static_cast<int>(c);
+            for (size_t c = 0; c < target.component_count && position < 0; ++c)
+                if (all_components[target.first_component + c].type->name == type_name)
+                    position = static_cast<int>(c);
             if (position < 0)
                 return fail(where() + ": " + label(found) + " has no " + std::string(type_name) +
                             " for the reference");
@@ -995,7 +1003,6 @@ private:
     }
 
     TemplateJson& _json;
-    std::uint32_t _component_count = 0;
     std::unordered_map<std::string_view, int> _paths;  // views into `paths`, made once every node is read
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
@@ -1318,6 +1325,22 @@ std::string TemplateProperties::GetJson(std::string_view key) const {
     return v ? _owner._data->json.ToJson(*v).dump() : std::string();
 }
 
+Json TemplateProperties::GetJsonValue(std::string_view key) const {
+    const Value* v = find_value(_owner._data->json, _spec, key);
+    return v ? _owner._data->json.ToJson(*v) : Json();
+}
+
+std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
+    for (const detail::TemplateInstance::Kept& kept : _instance.kept)
+        if (kept.kind == kind && kept.name == name) return kept.resource;
+    return nullptr;
+}
+
+void TemplateProperties::keep(const void* kind, std::string_view name,
+                              std::shared_ptr<const void> resource) const {
+    _instance.kept.push_back({kind, std::string(name), std::move(resource)});
+}
+
 Object* TemplateProperties::GetObject(std::string_view key) const {
     return Find<Object*>(key).value_or(nullptr);
 }
@@ -1368,6 +1391,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view jso
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
+    result->_data->components = std::move(parser.all_components);
     result->_data->paths = std::move(parser.paths);
     if (error) error->clear();
     return result;
@@ -1389,18 +1413,16 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
                                   const Vector3* local_position) {
     const std::vector<NodeSpec>& nodes = source._data->nodes;
+    const std::vector<ComponentSpec>& components = source._data->components;
     Engine& engine = parent ? parent->GetEngine() : Engine::Current();
     TemplateInstance instance;
     instance.nodes.resize(nodes.size());
-    instance.components.reserve(
-        nodes.empty() ? 0 : nodes.back().first_component + nodes.back().components.size());
+    instance.components.reserve(components.size());
     // The copy's objects and components share one block, sized by the template.
     std::size_t bytes = nodes.size() * node_memory::PlaceSize(sizeof(Object));
-    for (const NodeSpec& spec : nodes) {
-        bytes += list_bytes(spec.child_count, static_cast<int>(spec.components.size()));
-        for (const ComponentSpec& component : spec.components)
-            bytes += node_memory::PlaceSize(component.type->size);
-    }
+    for (const NodeSpec& spec : nodes)
+        bytes += list_bytes(spec.child_count, static_cast<int>(spec.component_count));
+    for (const ComponentSpec& component : components) bytes += node_memory::PlaceSize(component.type->size);
     NodeBlockScope block(bytes);
     Object* root = nullptr;
     try {
@@ -1409,7 +1431,7 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
             Object* under = i == 0 ? parent : instance.nodes[static_cast<size_t>(spec.parent)];
             Object& made = engine.CreateObject(i == 0 ? spec.name + "(Clone)" : spec.name, under);
             if (i == 0) root = &made;
-            made.Reserve(spec.child_count, static_cast<int>(spec.components.size()));
+            made.Reserve(spec.child_count, static_cast<int>(spec.component_count));
             // The root stays inactive while the copy is assembled, so no component is enabled before it
             // has its properties.
             made.SetActive(i == 0 ? false : spec.active);
@@ -1419,19 +1441,16 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
             t.SetLocalScale(spec.scale);
             instance.nodes[i] = &made;
         }
-        for (size_t i = 0; i < nodes.size(); ++i)
-            for (const ComponentSpec& spec : nodes[i].components) {
-                Component& made = spec.type->create(*instance.nodes[i]);
-                if (spec.enabled) static_cast<Behaviour&>(made).SetEnabled(*spec.enabled);
-                instance.components.push_back(&made);
-            }
-        for (size_t i = 0; i < nodes.size(); ++i)
-            for (size_t c = 0; c < nodes[i].components.size(); ++c) {
-                const ComponentSpec& spec = nodes[i].components[c];
-                if (spec.type->apply)
-                    spec.type->apply(*instance.components[nodes[i].first_component + c],
-                                     TemplateProperties(source, spec, instance));
-            }
+        // Node by node, each node's in its order: the list's own order.
+        for (const ComponentSpec& spec : components) {
+            Component& made = spec.type->create(*instance.nodes[static_cast<size_t>(spec.node)]);
+            if (spec.enabled) static_cast<Behaviour&>(made).SetEnabled(*spec.enabled);
+            instance.components.push_back(&made);
+        }
+        for (size_t c = 0; c < components.size(); ++c)
+            if (components[c].type->apply)
+                components[c].type->apply(*instance.components[c],
+                                          TemplateProperties(source, components[c], instance));
     } catch (...) {
         if (root) engine.Destroy(*root);  // no half-built copy stays behind
         throw;

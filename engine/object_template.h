@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_cast.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -51,7 +53,7 @@ public:
     template <class T>
     requires std::is_base_of_v<Component, T> T* Map(T* source) const {
         if (!source) return nullptr;
-        return dynamic_cast<T*>(Map(static_cast<Component*>(source)));
+        return detail::component_cast<T>(Map(static_cast<Component*>(source)));
     }
     template <class T>
     Ref<T> Map(const Ref<T>& source) const {
@@ -91,7 +93,7 @@ public:
     // A component reference: the component when it is a C, null when it is another type.
     template <class C>
     std::optional<C*> FindComponent(std::string_view key) const {
-        if (auto found = find_component(key)) return dynamic_cast<C*>(*found);
+        if (auto found = find_component(key)) return detail::component_cast<C>(*found);
         return std::nullopt;
     }
 
@@ -104,9 +106,24 @@ public:
     std::vector<std::string> GetStringList(std::string_view key) const;
     // The value as JSON text, for component types with structured data of their own; empty when absent.
     std::string GetJson(std::string_view key) const;
+    // The same value as the general parser's document (null when absent), for a type that reads it
+    // as a document: no text is written to be parsed again.
+    nlohmann::json GetJsonValue(std::string_view key) const;
 
     Object* GetObject(std::string_view key) const;
     std::vector<Object*> GetObjects(std::string_view key) const;
+
+    // A shared resource named in the properties (an image's atlas), asked of `load` once per copy
+    // being built and name: a non-null answer is kept until the copy stands and given again, since a
+    // big template names the same few resources on hundreds of nodes. `kind` tells lists of names apart.
+    template <class T>
+    std::shared_ptr<const T> LoadOncePerCopy(const void* kind, const std::string& name,
+                                             std::shared_ptr<const T> (*load)(const std::string&)) const {
+        if (auto kept = find_kept(kind, name)) return std::static_pointer_cast<const T>(std::move(kept));
+        std::shared_ptr<const T> loaded = load(name);
+        if (loaded) keep(kind, name, loaded);
+        return loaded;
+    }
     template <class T>
     T* GetComponent(std::string_view key) const {
         return FindComponent<T>(key).value_or(nullptr);
@@ -114,6 +131,8 @@ public:
 
 private:
     std::optional<Component*> find_component(std::string_view key) const;
+    std::shared_ptr<const void> find_kept(const void* kind, std::string_view name) const;
+    void keep(const void* kind, std::string_view name, std::shared_ptr<const void> resource) const;
     void report(std::string_view key, std::string_view expected) const;
 
     const ObjectTemplate& _owner;

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/resources.h"
 
@@ -21,7 +22,11 @@ Vector4 MaterialParameters::GetVector(const std::string& name) const {
 }
 
 bool Image::SetSprite(const std::string& atlas_name, const std::string& sprite_name) {
-    auto atlas = Resources::RequestAtlas(atlas_name);
+    return set_sprite(Resources::RequestAtlas(atlas_name).get(), atlas_name, sprite_name);
+}
+
+bool Image::set_sprite(const SpriteAtlas* atlas, const std::string& atlas_name,
+                       const std::string& sprite_name) {
     auto sprite = atlas ? atlas->GetSprite(sprite_name) : nullptr;
     if (!sprite) {
         ReportMessage(LogSeverity::Warning, "Image: no sprite '" + sprite_name + "' in atlas '" + atlas_name +
@@ -42,7 +47,13 @@ void Image::SetNativeSize() {
 }
 
 void Image::read_sprite(Image& image, const TemplateProperties& p) {
-    if (p.Has("sprite")) image.SetSprite(p.GetString("atlas"), p.GetString("sprite"));
+    if (!p.Has("sprite")) return;
+    static const char atlases = 0;
+    // Read in the order the build has always read them, so their warnings come in that order.
+    const std::string sprite_name = p.GetString("sprite");
+    const std::string atlas_name = p.GetString("atlas");
+    const auto atlas = p.LoadOncePerCopy<SpriteAtlas>(&atlases, atlas_name, &Resources::RequestAtlas);
+    image.set_sprite(atlas.get(), atlas_name, sprite_name);
 }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ public:
 private:
     // "sprite" names a sprite of the atlas named by "atlas".
     static void read_sprite(Image& image, const TemplateProperties& p);
+    bool set_sprite(const SpriteAtlas* atlas, const std::string& atlas_name, const std::string& sprite_name);
 
     std::shared_ptr<const Sprite> _sprite;
     float _fill_amount = 1.f;

@@ -225,4 +225,74 @@ TEST(AnimatorTemplateTest, TemplateGivesStatesAndTheStartStateAndCopiesKeepThem)
     EXPECT_EQ(made.GetComponent<Receiver>()->calls, (std::vector<std::string>{"open-end"}));
 }
 
+// A template's states are read from its parsed value: the same states, clips and events as the same
+// list read from its text, and the same refusal of a list that breaks the form.
+TEST(AnimatorTemplateTest, StatesFromATemplateReadAsTheirText) {
+    engine::RegisterAnimationComponents();
+    struct Case {
+        std::string list;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {R"([{"name": "Open", "clip": "WindowOpen", "length": 0.75, "loop": true, "end": "OnOpenEnd",
+            "events": [{"time": 0.5, "function": "Late", "int": -3, "float": 2},
+                       {"time": 0.125, "name": "Key", "function": "Early", "string": "s", "float": -0.0}]},
+           {"name": "Idle"}, {"name": "Big", "length": 12345678901, "events": []}])",
+         true},
+        {R"([{"name": "Open", "events": [{"time": 0, "function": "F"}]}])", false},
+        {R"({"name": "Open"})", false},
+    };
+    for (const auto& [list, valid] : cases) {
+        SCOPED_TRACE(list);
+        engine::Engine engine;
+        Object& holder = engine.CreateObject("Holder");
+        auto& direct = holder.AddComponent<Animator>();
+        std::string direct_error;
+        const bool direct_ok = direct.LoadStates(list, &direct_error);
+
+        engine::MemoryLogSink sink;
+        engine::SetLogSink(&sink);
+        std::string error;
+        auto source = engine::ObjectTemplate::Parse(
+            R"({"name": "Panel", "components": [{"type": "Animator", "properties": {"states": )" + list +
+                "}}]}",
+            "Prefab/Panel", &error);
+        ASSERT_TRUE(source) << error;
+        Object& made = engine::Instantiate(*source, nullptr);
+        engine::SetLogSink(nullptr);
+        const Animator& read = *made.GetComponent<Animator>();
+
+        ASSERT_EQ(direct_ok, valid) << direct_error;
+        if (!valid) {
+            EXPECT_TRUE(sink.Contains(direct_error)) << "the same reason";
+        }
+        EXPECT_EQ(read.FindState("Open") != nullptr, valid)
+            << "a list that breaks the form is kept whole or not";
+        const std::vector<engine::AnimationClipData> clips = direct.Clips(), read_clips = read.Clips();
+        ASSERT_EQ(read_clips.size(), clips.size());
+        for (std::size_t c = 0; c < clips.size(); ++c) {
+            EXPECT_EQ(read_clips[c].name, clips[c].name);
+            EXPECT_EQ(read_clips[c].length, clips[c].length);
+            EXPECT_EQ(read_clips[c].loop, clips[c].loop);
+            ASSERT_EQ(read_clips[c].events.size(), clips[c].events.size());
+            for (std::size_t e = 0; e < clips[c].events.size(); ++e) {
+                const engine::AnimationEvent &x = read_clips[c].events[e], &y = clips[c].events[e];
+                EXPECT_EQ(x.time, y.time);
+                EXPECT_EQ(x.function, y.function);
+                EXPECT_EQ(x.name, y.name);
+                EXPECT_EQ(x.string_parameter, y.string_parameter);
+                EXPECT_EQ(x.float_parameter, y.float_parameter);
+                EXPECT_EQ(x.int_parameter, y.int_parameter);
+            }
+        }
+        for (const char* state : {"Open", "Idle", "Big"}) {
+            EXPECT_EQ(read.FindState(state) != nullptr, direct.FindState(state) != nullptr) << state;
+            if (read.FindState(state)) {
+                EXPECT_EQ(read.FindState(state)->end_function, direct.FindState(state)->end_function);
+            }
+            EXPECT_EQ(read.StateLength(state), direct.StateLength(state)) << state;
+        }
+    }
+}
+
 }  // namespace

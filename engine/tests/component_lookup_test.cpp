@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/component_cast.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
 #include "engine/ui_graphic.h"
@@ -143,6 +146,31 @@ TEST_F(ComponentLookupTest, TreeWalksFindInterfacesAtTheirOwnAddresses) {
     EXPECT_EQ(node.GetComponentsInChildren<Tag>(true), expected) << "asked again, answered from memory";
     EXPECT_EQ(node.GetComponentsInChildren<Tagged>(true), (std::vector<Tagged*>{&second, &third}));
     EXPECT_TRUE(node.GetComponentsInChildren<engine::Graphic>(true).empty());
+}
+
+// A big template's nodes mix a few types on every node (a rect with an image, a text or a button):
+// a walk over them asks the language once per type asked for and type met, and never again, however
+// the types' descriptions happen to lie in memory.
+TEST_F(ComponentLookupTest, WalksOverMixedTypesAreAnsweredFromMemory) {
+    for (int i = 0; i < 40; ++i) {
+        Object& child = node.CreateChild("Child");
+        child.AddComponent<engine::RectTransform>();
+        if (i % 3 == 0) child.AddComponent<engine::Image>();
+        if (i % 3 == 1) child.AddComponent<engine::Text>();
+        if (i % 3 == 2) child.AddComponent<engine::Button>();
+    }
+    const auto walk = [&] {
+        return node.GetComponentsInChildren<engine::Canvas>(true).size() +
+               node.GetComponentsInChildren<engine::Graphic>(true).size() +
+               node.GetComponentsInChildren<engine::PointerClickHandler>(true).size();
+    };
+    const std::uint64_t before = engine::detail::component_cast_misses;
+    EXPECT_EQ(walk(), 0u + 27u + 13u) << "images and texts are graphics; buttons take clicks";
+    EXPECT_LE(engine::detail::component_cast_misses - before, 3u * 4u)
+        << "at most once per type asked for and type met";
+    const std::uint64_t warm = engine::detail::component_cast_misses;
+    EXPECT_EQ(walk(), 40u);
+    EXPECT_EQ(engine::detail::component_cast_misses, warm) << "the same walk again asks nothing";
 }
 
 }  // namespace

@@ -340,8 +340,20 @@ TEST_F(TemplateTextTest, TheFastReaderTakesOnlyWhatItReadsAsTheGeneralParserDoes
     for (int i = 60; i > 0; --i) many += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
     many_twice = many + R"(, "k30": 0})";
     many += "}";
+    // Many small objects of the same few names in many orders, and subsets of them: each sorts as
+    // the general parser orders it.
+    const char* const orders[] = {
+        R"("e": 1, "b": 2, "d": 3, "a": 4, "c": 5)", R"("a": 1, "b": 2, "c": 3, "d": 4, "e": 5)",
+        R"("c": 1, "e": 2, "a": 3, "d": 4, "b": 5)", R"("e": 1, "b": 2, "d": 3)",
+        R"("b": 1, "e": 2, "d": 3, "a": 4, "c": 5)", R"("d": 1, "b": 2)"};
+    std::string shapes = R"({"name": "A", "x": [)", shapes_twice;
+    for (int i = 0; i < 60; ++i) shapes += std::string(i ? ", {" : "{") + orders[i % 6] + "}";
+    shapes_twice = shapes + R"(, {"b": 1, "e": 2, "b": 3}, {"b": 1, "e": 2, "b": 3}]})";
+    shapes += "]}";
     const Case cases[] = {
         {"many members out of order", many, true},
+        {"objects of a few shapes in many orders", shapes, true},
+        {"a shape with one name twice, met twice", shapes_twice, false},
         {"many members, one name twice", many_twice, false},
         {"a plain template",
          R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},

@@ -224,6 +224,64 @@ TEST(Behaviour, HooksRunInFrameOrderOnlyWhileActiveAndEnabled) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.enable", "r.update", "r.late"}));
 }
 
+// What each change of the tree tells the behaviours in it, in order, when parts of it are inactive:
+// only those whose state changes hear of it, the tree's order kept.
+TEST(Behaviour, EnableAndDisableReachOnlyWhatChangesBelowInactiveParts) {
+    struct Step {
+        const char* what;
+        std::function<void(Object& top, Object& mid, Object& low, Object& other)> change;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Step> steps{
+        {"the lowest switched off",
+         [](Object&, Object&, Object& low, Object&) { low.SetActive(false); },
+         {"low.disable"}},
+        {"the top switched off",
+         [](Object& top, Object&, Object&, Object&) { top.SetActive(false); },
+         {"top.disable", "mid.disable"}},
+        {"the lowest switched on below an inactive top",
+         [](Object&, Object&, Object& low, Object&) { low.SetActive(true); },
+         {}},
+        {"the middle switched off and on below an inactive top",
+         [](Object&, Object& mid, Object&, Object&) {
+             mid.SetActive(false);
+             mid.SetActive(true);
+         },
+         {}},
+        {"the top switched on",
+         [](Object& top, Object&, Object&, Object&) { top.SetActive(true); },
+         {"top.enable", "mid.enable", "low.enable"}},
+        {"the middle moved under an inactive root",
+         [](Object&, Object& mid, Object&, Object& other) { mid.SetParent(&other); },
+         {"mid.disable", "low.disable"}},
+        {"the middle switched off there and moved back",
+         [](Object& top, Object& mid, Object&, Object&) {
+             mid.SetActive(false);
+             mid.SetParent(&top);
+         },
+         {}},
+        {"the middle switched on",
+         [](Object&, Object& mid, Object&, Object&) { mid.SetActive(true); },
+         {"mid.enable", "low.enable"}},
+    };
+    std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+    Engine engine;
+    Object& top = engine.CreateObject("top");
+    Object& mid = top.CreateChild("mid");
+    Object& low = mid.CreateChild("low");
+    Object& other = engine.CreateObject("other");
+    other.SetActive(false);
+    AddRecorder(top, log, "top");
+    AddRecorder(mid, log, "mid");
+    AddRecorder(low, log, "low");
+    EXPECT_EQ(log, (std::vector<std::string>{"top.enable", "mid.enable", "low.enable"}));
+    for (const Step& step : steps) {
+        log.clear();
+        step.change(top, mid, low, other);
+        EXPECT_EQ(log, step.heard) << step.what;
+    }
+}
+
 TEST(Behaviour, AddedDuringUpdateFirstUpdatesNextFrame) {
     struct Spawner : engine::Behaviour {
         std::vector<std::string>* log = nullptr;

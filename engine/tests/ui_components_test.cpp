@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
+#include "engine/resource.h"
+#include "engine/resources.h"
 #include "engine/ui_button.h"
 #include "engine/ui_components.h"
 #include "engine/ui_image.h"
@@ -95,6 +99,62 @@ TEST(UiComponentsTest, TemplatesBuildWidgetsWithTheirPropertiesAndCopiesKeepThem
         EXPECT_FALSE(scroll->Horizontal());
         EXPECT_TRUE(made.Find("Blocker")->GetComponent<engine::EmptyGraphic>());
     }
+}
+
+// A template's images that name the same atlas ask for it once per copy, and each still gets its own
+// sprite; an atlas that is not there is asked for (and reported) by every image that names it.
+TEST(UiComponentsTest, ImagesOfOneCopyAskForEachAtlasOnce) {
+    engine::RegisterUiComponents();
+    const auto icons = engine::SpriteAtlas::Parse(
+        R"({"Sprites": [{"Name": "coin", "Rect": [0, 0, 8, 8]}, {"Name": "gem", "Rect": [8, 0, 8, 8]}]})",
+        "Icons");
+    const auto frames =
+        engine::SpriteAtlas::Parse(R"({"Sprites": [{"Name": "box", "Rect": [0, 0, 4, 4]}]})", "Frames");
+    ASSERT_TRUE(icons && frames);
+    std::vector<std::string> asked;
+    const auto handler = engine::Resources::SetAtlasRequestHandler([&](const std::string& name) {
+        asked.push_back(name);
+        return name == "Icons" ? icons : name == "Frames" ? frames : nullptr;
+    });
+    const auto image = [](const char* name, const char* atlas, const char* sprite) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "Image", "properties": {"atlas": ")" + atlas +
+               R"(", "sprite": ")" + sprite + R"("}}]})";
+    };
+    std::string error;
+    auto source = engine::ObjectTemplate::Parse(
+        R"({"name": "Shop", "children": [)" + image("A", "Icons", "coin") + "," +
+            image("B", "Frames", "box") + "," + image("C", "Icons", "gem") + "," +
+            image("D", "Missing", "x") + "," + image("E", "Missing", "x") + "," +
+            image("F", "Icons", "none") + "]}",
+        "UI/Shop", &error);
+    ASSERT_TRUE(source) << error;
+
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
+    engine::Engine engine;
+    Object& made = engine::Instantiate(*source, nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Icons", "Frames", "Missing", "Missing"}));
+    const auto sprite_of = [&](const char* child) {
+        return made.Find(child)->GetComponent<engine::Image>()->GetSprite();
+    };
+    EXPECT_EQ(sprite_of("A"), icons->GetSprite("coin"));
+    EXPECT_EQ(sprite_of("B"), frames->GetSprite("box"));
+    EXPECT_EQ(sprite_of("C"), icons->GetSprite("gem"));
+    EXPECT_EQ(sprite_of("D"), nullptr);
+    EXPECT_EQ(sprite_of("F"), nullptr);
+    EXPECT_TRUE(log.Contains("no sprite 'none' in atlas 'Icons' for F"));
+    EXPECT_TRUE(log.Contains("no sprite 'x' in atlas 'Missing' for E"));
+
+    asked.clear();
+    engine::Instantiate(*source, nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Icons", "Frames", "Missing", "Missing"}))
+        << "each copy asks anew";
+    asked.clear();
+    engine::Instantiate(made, nullptr);
+    EXPECT_TRUE(asked.empty()) << "a copy of a live copy takes its sprites as they are";
+    engine::SetLogSink(nullptr);
+    engine::Resources::ClearAtlasRequestHandler(handler);
 }
 
 }  // namespace
