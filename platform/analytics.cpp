@@ -1,5 +1,6 @@
 #include "platform/analytics.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -38,6 +39,171 @@ Json value_to_json(const AnalyticsValue& value) {
                 return v;
         },
         value);
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Printable ASCII other than the quote and the backslash is copied as it is; the rest of ASCII is escaped
+// and every byte from 0x80 up starts a UTF-8 check.
+constexpr auto kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+void append_escape(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"':
+            out.append("\\\"");
+            return;
+        case '\\':
+            out.append("\\\\");
+            return;
+        case '\b':
+            out.append("\\b");
+            return;
+        case '\f':
+            out.append("\\f");
+            return;
+        case '\n':
+            out.append("\\n");
+            return;
+        case '\r':
+            out.append("\\r");
+            return;
+        case '\t':
+            out.append("\\t");
+            return;
+        default:
+            break;
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+    out.append(escape, sizeof(escape));
+}
+
+// A well-formed sequence is copied. A broken one becomes one U+FFFD for its longest well-formed start
+// (at least the lead byte), and the byte that broke it is read again as the start of what follows, so
+// a truncated sequence followed by ASCII keeps the ASCII. Answers the bytes consumed.
+std::size_t append_multibyte(std::string& out, std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;   // the second byte's range, narrower where it would allow an overlong
+    unsigned char high = 0xBF;  // form, a surrogate or a code point past U+10FFFF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0) {
+        out.append(kReplacement);
+        return 1;
+    }
+    std::size_t good = 1;
+    for (; good < length && at + good < text.size(); ++good) {
+        const auto byte = static_cast<unsigned char>(text[at + good]);
+        if (good == 1 ? byte < low || byte > high : byte < 0x80 || byte > 0xBF) break;
+    }
+    if (good < length) {
+        out.append(kReplacement);
+        return good;
+    }
+    out.append(text.data() + at, length);
+    return length;
+}
+
+void append_text(std::string& out, std::string_view text) {
+    out.push_back('"');
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t run = i;
+        while (i < text.size() && kPlainBytes[static_cast<unsigned char>(text[i])]) ++i;
+        out.append(text.data() + run, i - run);
+        if (i == text.size()) break;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            append_escape(out, byte);
+            ++i;
+        } else {
+            i += append_multibyte(out, text, i);
+        }
+    }
+    out.push_back('"');
+}
+
+template <class Integer>
+void append_integer(std::string& out, Integer value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+void append_value(std::string& out, const AnalyticsValue& value) {
+    std::visit(
+        [&out](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                append_text(out, v);
+            else if constexpr (std::is_same_v<T, bool>)
+                out.append(v ? "true" : "false");
+            else if constexpr (std::is_same_v<T, float>)
+                // The document's own number format (and null for what is not finite): its shortest
+                // digits are not those of std::to_chars for every double.
+                out.append(Json(float_for_json(v)).dump());
+            else
+                append_integer(out, v);
+        },
+        value);
+}
+
+// Enough for a line without escapes, so that one allocation makes it.
+std::size_t estimated_line_size(const std::string& name, const AnalyticsProperties& properties,
+                                const std::string& distinct_id, const std::string& user_id) {
+    // The member names, quotes and braces, the time's digits and the newline.
+    std::size_t size = 100 + name.size() + distinct_id.size() + user_id.size();
+    for (const auto& [key, value] : properties) {
+        const auto* text = std::get_if<std::string>(&value);
+        size += 2 * key.size() + 16 + (text ? text->size() : 24);
+    }
+    return size;
+}
+
+void append_json_line(std::string& out, const std::string& name, const AnalyticsProperties& properties,
+                      const std::string& distinct_id, const std::string& user_id, std::uint64_t time_ms) {
+    out.append(R"({"event":)");
+    append_text(out, name);
+    out.append(R"(,"time":)");
+    append_integer(out, time_ms);
+    out.append(R"(,"distinct_id":)");
+    append_text(out, distinct_id);
+    out.append(R"(,"user_id":)");
+    append_text(out, user_id);
+    out.append(R"(,"properties":{)");
+    const char* separator = "";
+    for (const auto& [key, value] : properties) {
+        out.append(separator);
+        separator = ",";
+        append_text(out, key);
+        out.push_back(':');
+        append_value(out, value);
+    }
+    out.append(R"(},"types":{)");
+    separator = "";
+    for (const auto& [key, value] : properties) {
+        out.append(separator);
+        separator = ",";
+        append_text(out, key);
+        out.append(":\"");
+        out.append(AnalyticsTypeName(value));
+        out.push_back('"');
+    }
+    out.append("}}");
 }
 
 std::optional<AnalyticsValue> value_from_json(const Json& json, std::string_view type) {
@@ -125,20 +291,26 @@ void DesktopAnalytics::Login(const std::string& user_id) {
 
 void DesktopAnalytics::Track(const std::string& name, const AnalyticsProperties& properties) {
     std::lock_guard lock(_mutex);
-    TrackedEvent event{name, properties, _distinct_id, _user_id, UtcNowMs()};
+    const std::uint64_t time_ms = UtcNowMs();
     ++_tracked;
-    if (!_options.file_path.empty()) write_line(event);
-    if (_options.record_in_memory) _events.push_back(std::move(event));
+    // The line is written from the caller's values: the event is copied only when it is kept.
+    if (!_options.file_path.empty()) write_line(name, properties, time_ms);
+    if (_options.record_in_memory) _events.push_back({name, properties, _distinct_id, _user_id, time_ms});
 }
 
-void DesktopAnalytics::write_line(const TrackedEvent& event) {
+void DesktopAnalytics::write_line(const std::string& name, const AnalyticsProperties& properties,
+                                  std::uint64_t time_ms) {
     if (!_file_opened) {
         _file_opened = true;  // one attempt: a folder that cannot be written stays so for the run
         _file.open(_options.file_path, std::ios::out | std::ios::app);
         if (!_file) _file_error = "cannot open " + _options.file_path + ": " + std::strerror(errno);
     }
     if (!_file.is_open()) return;
-    _file << ToJsonLine(event) << '\n';
+    _line.clear();
+    _line.reserve(estimated_line_size(name, properties, _distinct_id, _user_id));
+    append_json_line(_line, name, properties, _distinct_id, _user_id, time_ms);
+    _line.push_back('\n');
+    _file.write(_line.data(), static_cast<std::streamsize>(_line.size()));
     _file.flush();  // a line is complete on disk before the next event, also when the run is cut short
     if (!_file && _file_error.empty()) _file_error = "cannot write " + _options.file_path;
 }
@@ -184,6 +356,13 @@ void DesktopAnalytics::ClearEvents() {
 }
 
 std::string DesktopAnalytics::ToJsonLine(const TrackedEvent& event) {
+    std::string line;
+    line.reserve(estimated_line_size(event.name, event.properties, event.distinct_id, event.user_id));
+    append_json_line(line, event.name, event.properties, event.distinct_id, event.user_id, event.time_ms);
+    return line;
+}
+
+std::string detail::ToJsonLineThroughDocument(const TrackedEvent& event) {
     Json properties = Json::object();
     Json types = Json::object();
     for (const auto& [key, value] : event.properties) {
