@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,36 @@ Json value_to_json(const AnalyticsValue& value) {
         value);
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+// Writes an event line into storage that is known to be large enough (see `line_bound`), so that no
+// byte written checks for room.
+class LineWriter {
+public:
+    explicit LineWriter(char* at) : _at(at) {}
+    char* End() const { return _at; }
+
+    void Raw(std::string_view bytes) {
+        std::memcpy(_at, bytes.data(), bytes.size());
+        _at += bytes.size();
+    }
+    void Byte(char c) { *_at++ = c; }
+    template <class Integer>
+    void Number(Integer value) {
+        _at = std::to_chars(_at, _at + kNumberBound, value).ptr;
+    }
+    void Text(std::string_view text);
+    void Value(const AnalyticsValue& value);
+
+    // The most a number or a flag takes: the longest double the document writes is 24 bytes.
+    static constexpr std::size_t kNumberBound = 32;
+    // A control character takes six bytes (\u001f), more than any other byte of a text.
+    static constexpr std::size_t kTextBytesPerByte = 6;
+
+private:
+    void escape(unsigned char c);
+    std::size_t multibyte(std::string_view text, std::size_t at);
+
+    char* _at;
+};
 
 // Printable ASCII other than the quote and the backslash is copied as it is; the rest of ASCII is escaped
 // and every byte from 0x80 up starts a UTF-8 check.
@@ -51,41 +81,53 @@ constexpr auto kPlainBytes = [] {
     return plain;
 }();
 
-void append_escape(std::string& out, unsigned char c) {
+// Whether any of eight bytes is not plain. Each test is exact as a whole: a borrow can mark a byte
+// above one that matches, never a word in which none does.
+bool any_not_plain(std::uint64_t bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const auto any_zero = [](std::uint64_t x) { return (x - ones) & ~x; };
+    const std::uint64_t below_space = (bytes - ones * 0x20) & ~bytes;
+    return ((below_space | any_zero(bytes ^ (ones * '"')) | any_zero(bytes ^ (ones * '\\')) | bytes) &
+            highs) != 0;
+}
+
+void LineWriter::escape(unsigned char c) {
     switch (c) {
         case '"':
-            out.append("\\\"");
+            Raw("\\\"");
             return;
         case '\\':
-            out.append("\\\\");
+            Raw("\\\\");
             return;
         case '\b':
-            out.append("\\b");
+            Raw("\\b");
             return;
         case '\f':
-            out.append("\\f");
+            Raw("\\f");
             return;
         case '\n':
-            out.append("\\n");
+            Raw("\\n");
             return;
         case '\r':
-            out.append("\\r");
+            Raw("\\r");
             return;
         case '\t':
-            out.append("\\t");
+            Raw("\\t");
             return;
         default:
             break;
     }
     static constexpr char hex[] = "0123456789abcdef";
     const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-    out.append(escape, sizeof(escape));
+    Raw({escape, sizeof(escape)});
 }
 
 // A well-formed sequence is copied. A broken one becomes one U+FFFD for its longest well-formed start
 // (at least the lead byte), and the byte that broke it is read again as the start of what follows, so
 // a truncated sequence followed by ASCII keeps the ASCII. Answers the bytes consumed.
-std::size_t append_multibyte(std::string& out, std::string_view text, std::size_t at) {
+std::size_t LineWriter::multibyte(std::string_view text, std::size_t at) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 0;
     unsigned char low = 0x80;   // the second byte's range, narrower where it would allow an overlong
@@ -102,7 +144,7 @@ std::size_t append_multibyte(std::string& out, std::string_view text, std::size_
         if (lead == 0xF4) high = 0x8F;
     }
     if (length == 0) {
-        out.append(kReplacement);
+        Raw(replacement);
         return 1;
     }
     std::size_t good = 1;
@@ -111,99 +153,119 @@ std::size_t append_multibyte(std::string& out, std::string_view text, std::size_
         if (good == 1 ? byte < low || byte > high : byte < 0x80 || byte > 0xBF) break;
     }
     if (good < length) {
-        out.append(kReplacement);
+        Raw(replacement);
         return good;
     }
-    out.append(text.data() + at, length);
+    Raw(text.substr(at, length));
     return length;
 }
 
-void append_text(std::string& out, std::string_view text) {
-    out.push_back('"');
+void LineWriter::Text(std::string_view text) {
+    Byte('"');
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t run = i;
-        while (i < text.size() && kPlainBytes[static_cast<unsigned char>(text[i])]) ++i;
-        out.append(text.data() + run, i - run);
-        if (i == text.size()) break;
+        // Eight plain bytes at a time: most texts are plain throughout.
+        if (text.size() - i >= 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if (!any_not_plain(bytes)) {
+                std::memcpy(_at, &bytes, 8);
+                _at += 8;
+                i += 8;
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            append_escape(out, byte);
+        if (kPlainBytes[byte]) {
+            Byte(static_cast<char>(byte));
+            ++i;
+        } else if (byte < 0x80) {
+            escape(byte);
             ++i;
         } else {
-            i += append_multibyte(out, text, i);
+            i += multibyte(text, i);
         }
     }
-    out.push_back('"');
+    Byte('"');
 }
 
-template <class Integer>
-void append_integer(std::string& out, Integer value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
-}
-
-void append_value(std::string& out, const AnalyticsValue& value) {
+void LineWriter::Value(const AnalyticsValue& value) {
     std::visit(
-        [&out](const auto& v) {
+        [this](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
-                append_text(out, v);
+                Text(v);
             else if constexpr (std::is_same_v<T, bool>)
-                out.append(v ? "true" : "false");
+                Raw(v ? "true" : "false");
             else if constexpr (std::is_same_v<T, float>)
                 // The document's own number format (and null for what is not finite): its shortest
                 // digits are not those of std::to_chars for every double.
-                out.append(Json(float_for_json(v)).dump());
+                Raw(Json(float_for_json(v)).dump());
             else
-                append_integer(out, v);
+                Number(v);
         },
         value);
 }
 
-// Enough for a line without escapes, so that one allocation makes it.
-std::size_t estimated_line_size(const std::string& name, const AnalyticsProperties& properties,
-                                const std::string& distinct_id, const std::string& user_id) {
-    // The member names, quotes and braces, the time's digits and the newline.
-    std::size_t size = 100 + name.size() + distinct_id.size() + user_id.size();
+std::size_t text_bound(std::string_view text) { return LineWriter::kTextBytesPerByte * text.size() + 2; }
+
+// The most bytes an event's line can take, its newline included.
+std::size_t line_bound(const std::string& name, const AnalyticsProperties& properties,
+                       const std::string& distinct_id, const std::string& user_id) {
+    // The member names, braces, separators, the time and the newline take less than 128.
+    std::size_t size = 128 + text_bound(name) + text_bound(distinct_id) + text_bound(user_id);
     for (const auto& [key, value] : properties) {
         const auto* text = std::get_if<std::string>(&value);
-        size += 2 * key.size() + 16 + (text ? text->size() : 24);
+        // The key twice, the value, its quoted type name and the separators.
+        size += 2 * text_bound(key) + (text ? text_bound(*text) : LineWriter::kNumberBound) + 16;
     }
     return size;
 }
 
-void append_json_line(std::string& out, const std::string& name, const AnalyticsProperties& properties,
+char* write_json_line(char* at, const std::string& name, const AnalyticsProperties& properties,
                       const std::string& distinct_id, const std::string& user_id, std::uint64_t time_ms) {
-    out.append(R"({"event":)");
-    append_text(out, name);
-    out.append(R"(,"time":)");
-    append_integer(out, time_ms);
-    out.append(R"(,"distinct_id":)");
-    append_text(out, distinct_id);
-    out.append(R"(,"user_id":)");
-    append_text(out, user_id);
-    out.append(R"(,"properties":{)");
-    const char* separator = "";
+    LineWriter out(at);
+    out.Raw(R"({"event":)");
+    out.Text(name);
+    out.Raw(R"(,"time":)");
+    out.Number(time_ms);
+    out.Raw(R"(,"distinct_id":)");
+    out.Text(distinct_id);
+    out.Raw(R"(,"user_id":)");
+    out.Text(user_id);
+    out.Raw(R"(,"properties":{)");
+    std::string_view separator = "";  // never a null pointer for the copy
     for (const auto& [key, value] : properties) {
-        out.append(separator);
+        out.Raw(separator);
         separator = ",";
-        append_text(out, key);
-        out.push_back(':');
-        append_value(out, value);
+        out.Text(key);
+        out.Byte(':');
+        out.Value(value);
     }
-    out.append(R"(},"types":{)");
+    out.Raw(R"(},"types":{)");
     separator = "";
     for (const auto& [key, value] : properties) {
-        out.append(separator);
+        out.Raw(separator);
         separator = ",";
-        append_text(out, key);
-        out.append(":\"");
-        out.append(AnalyticsTypeName(value));
-        out.push_back('"');
+        out.Text(key);
+        out.Raw(":\"");
+        out.Raw(AnalyticsTypeName(value));
+        out.Byte('"');
     }
-    out.append("}}");
+    out.Raw("}}");
+    return out.End();
+}
+
+// Makes the line in `line`, whose storage is reused; with a newline when `newline`.
+void make_json_line(std::string& line, const std::string& name, const AnalyticsProperties& properties,
+                    const std::string& distinct_id, const std::string& user_id, std::uint64_t time_ms,
+                    bool newline) {
+    const std::size_t bound = line_bound(name, properties, distinct_id, user_id);
+    line.resize(bound);
+    char* end = write_json_line(line.data(), name, properties, distinct_id, user_id, time_ms);
+    if (newline) *end++ = '\n';
+    assert(static_cast<std::size_t>(end - line.data()) <= bound);
+    line.resize(static_cast<std::size_t>(end - line.data()));
 }
 
 std::optional<AnalyticsValue> value_from_json(const Json& json, std::string_view type) {
@@ -306,10 +368,7 @@ void DesktopAnalytics::write_line(const std::string& name, const AnalyticsProper
         if (!_file) _file_error = "cannot open " + _options.file_path + ": " + std::strerror(errno);
     }
     if (!_file.is_open()) return;
-    _line.clear();
-    _line.reserve(estimated_line_size(name, properties, _distinct_id, _user_id));
-    append_json_line(_line, name, properties, _distinct_id, _user_id, time_ms);
-    _line.push_back('\n');
+    make_json_line(_line, name, properties, _distinct_id, _user_id, time_ms, true);
     _file.write(_line.data(), static_cast<std::streamsize>(_line.size()));
     _file.flush();  // a line is complete on disk before the next event, also when the run is cut short
     if (!_file && _file_error.empty()) _file_error = "cannot write " + _options.file_path;
@@ -357,8 +416,8 @@ void DesktopAnalytics::ClearEvents() {
 
 std::string DesktopAnalytics::ToJsonLine(const TrackedEvent& event) {
     std::string line;
-    line.reserve(estimated_line_size(event.name, event.properties, event.distinct_id, event.user_id));
-    append_json_line(line, event.name, event.properties, event.distinct_id, event.user_id, event.time_ms);
+    make_json_line(line, event.name, event.properties, event.distinct_id, event.user_id, event.time_ms,
+                   false);
     return line;
 }
 

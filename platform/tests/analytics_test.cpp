@@ -208,6 +208,20 @@ TEST(DesktopAnalyticsLine, EscapesAndReplacesBrokenUtf8AsTheDocumentDumpDoes) {
     }
 }
 
+// Long texts are copied eight bytes at a time while they are plain: a byte that is not, wherever it
+// stands among the eight, must still be escaped or checked.
+TEST(DesktopAnalyticsLine, EveryByteAtEveryPlaceOfALongTextIsWrittenAsTheDocumentDumpDoes) {
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 8; ++at) {
+            std::string text = "abcdefghijklmnopqrstuvwxyz";
+            text[8 + at] = static_cast<char>(byte);
+            SCOPED_TRACE(testing::PrintToString(text));
+            const TrackedEvent event = event_with_text_everywhere(text);
+            ASSERT_EQ(DesktopAnalytics::ToJsonLine(event), detail::ToJsonLineThroughDocument(event));
+        }
+    }
+}
+
 TEST(DesktopAnalyticsLine, WritesEveryValueTypeAndItsExtremesAsTheDocumentDumpDoes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
