@@ -256,16 +256,18 @@ char* write_json_line(char* at, const std::string& name, const AnalyticsProperti
     return out.End();
 }
 
-// Makes the line in `line`, whose storage is reused; with a newline when `newline`.
-void make_json_line(std::string& line, const std::string& name, const AnalyticsProperties& properties,
-                    const std::string& distinct_id, const std::string& user_id, std::uint64_t time_ms,
-                    bool newline) {
+// Writes the line, with a newline when `newline`, at the start of `buffer` and answers its length. The
+// buffer grows to the line's bound and keeps its size, so that a reused one is not filled again.
+std::size_t write_json_line(std::string& buffer, const std::string& name,
+                            const AnalyticsProperties& properties, const std::string& distinct_id,
+                            const std::string& user_id, std::uint64_t time_ms, bool newline) {
     const std::size_t bound = line_bound(name, properties, distinct_id, user_id);
-    line.resize(bound);
-    char* end = write_json_line(line.data(), name, properties, distinct_id, user_id, time_ms);
+    if (buffer.size() < bound) buffer.resize(bound);
+    char* end = write_json_line(buffer.data(), name, properties, distinct_id, user_id, time_ms);
     if (newline) *end++ = '\n';
-    assert(static_cast<std::size_t>(end - line.data()) <= bound);
-    line.resize(static_cast<std::size_t>(end - line.data()));
+    const auto length = static_cast<std::size_t>(end - buffer.data());
+    assert(length <= bound);
+    return length;
 }
 
 std::optional<AnalyticsValue> value_from_json(const Json& json, std::string_view type) {
@@ -368,8 +370,9 @@ void DesktopAnalytics::write_line(const std::string& name, const AnalyticsProper
         if (!_file) _file_error = "cannot open " + _options.file_path + ": " + std::strerror(errno);
     }
     if (!_file.is_open()) return;
-    make_json_line(_line, name, properties, _distinct_id, _user_id, time_ms, true);
-    _file.write(_line.data(), static_cast<std::streamsize>(_line.size()));
+    const std::size_t length =
+        write_json_line(_line, name, properties, _distinct_id, _user_id, time_ms, true);
+    _file.write(_line.data(), static_cast<std::streamsize>(length));
     _file.flush();  // a line is complete on disk before the next event, also when the run is cut short
     if (!_file && _file_error.empty()) _file_error = "cannot write " + _options.file_path;
 }
@@ -416,8 +419,8 @@ void DesktopAnalytics::ClearEvents() {
 
 std::string DesktopAnalytics::ToJsonLine(const TrackedEvent& event) {
     std::string line;
-    make_json_line(line, event.name, event.properties, event.distinct_id, event.user_id, event.time_ms,
-                   false);
+    line.resize(write_json_line(line, event.name, event.properties, event.distinct_id, event.user_id,
+                                event.time_ms, false));
     return line;
 }
 
