@@ -42,21 +42,20 @@ TrackedEvent StartUpEvent() {
     return {"fte_event", properties, "3b9d7c1e-0f6a-4d2b-8e5c-71a0f4c9b2d3", "", 1'767'218'400'123};
 }
 
-void BM_TrackLine(benchmark::State& state) {
+// Times one way of making the start-up event's line.
+void TimeLine(benchmark::State& state, std::string (*make_line)(const TrackedEvent&)) {
     const TrackedEvent event = StartUpEvent();
     for (auto _ : state) {
-        std::string line = platform::DesktopAnalytics::ToJsonLine(event);
+        std::string line = make_line(event);
         benchmark::DoNotOptimize(line);
     }
 }
+
+void BM_TrackLine(benchmark::State& state) { TimeLine(state, &platform::DesktopAnalytics::ToJsonLine); }
 BENCHMARK(BM_TrackLine);
 
 void BM_TrackLine_Document(benchmark::State& state) {
-    const TrackedEvent event = StartUpEvent();
-    for (auto _ : state) {
-        std::string line = platform::detail::ToJsonLineThroughDocument(event);
-        benchmark::DoNotOptimize(line);
-    }
+    TimeLine(state, &platform::detail::ToJsonLineThroughDocument);
 }
 BENCHMARK(BM_TrackLine_Document);
 
