@@ -1,6 +1,8 @@
 #include "platform/analytics.h"
 
+#include <array>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -38,6 +40,234 @@ Json value_to_json(const AnalyticsValue& value) {
                 return v;
         },
         value);
+}
+
+// Writes an event line into storage that is known to be large enough (see `line_bound`), so that no
+// byte written checks for room.
+class LineWriter {
+public:
+    explicit LineWriter(char* at) : _at(at) {}
+    char* End() const { return _at; }
+
+    void Raw(std::string_view bytes) {
+        std::memcpy(_at, bytes.data(), bytes.size());
+        _at += bytes.size();
+    }
+    void Byte(char c) { *_at++ = c; }
+    template <class Integer>
+    void Number(Integer value) {
+        _at = std::to_chars(_at, _at + kNumberBound, value).ptr;
+    }
+    void Text(std::string_view text);
+    void Value(const AnalyticsValue& value);
+
+    // The most a number or a flag takes: the longest double the document writes is 24 bytes.
+    static constexpr std::size_t kNumberBound = 32;
+    // A control character takes six bytes (\u001f), more than any other byte of a text.
+    static constexpr std::size_t kTextBytesPerByte = 6;
+
+private:
+    void escape(unsigned char c);
+    std::size_t multibyte(std::string_view text, std::size_t at);
+
+    char* _at;
+};
+
+// Printable ASCII other than the quote and the backslash is copied as it is; the rest of ASCII is escaped
+// and every byte from 0x80 up starts a UTF-8 check.
+constexpr auto kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Whether any of eight bytes is not plain. Each test is exact as a whole: a borrow can mark a byte
+// above one that matches, never a word in which none does.
+bool any_not_plain(std::uint64_t bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const auto any_zero = [](std::uint64_t x) { return (x - ones) & ~x; };
+    const std::uint64_t below_space = (bytes - ones * 0x20) & ~bytes;
+    return ((below_space | any_zero(bytes ^ (ones * '"')) | any_zero(bytes ^ (ones * '\\')) | bytes) &
+            highs) != 0;
+}
+
+void LineWriter::escape(unsigned char c) {
+    switch (c) {
+        case '"':
+            Raw("\\\"");
+            return;
+        case '\\':
+            Raw("\\\\");
+            return;
+        case '\b':
+            Raw("\\b");
+            return;
+        case '\f':
+            Raw("\\f");
+            return;
+        case '\n':
+            Raw("\\n");
+            return;
+        case '\r':
+            Raw("\\r");
+            return;
+        case '\t':
+            Raw("\\t");
+            return;
+        default:
+            break;
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+    Raw({escape, sizeof(escape)});
+}
+
+// A well-formed sequence is copied. A broken one becomes one U+FFFD for its longest well-formed start
+// (at least the lead byte), and the byte that broke it is read again as the start of what follows, so
+// a truncated sequence followed by ASCII keeps the ASCII. Answers the bytes consumed.
+std::size_t LineWriter::multibyte(std::string_view text, std::size_t at) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;   // the second byte's range, narrower where it would allow an overlong
+    unsigned char high = 0xBF;  // form, a surrogate or a code point past U+10FFFF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0) {
+        Raw(replacement);
+        return 1;
+    }
+    std::size_t good = 1;
+    for (; good < length && at + good < text.size(); ++good) {
+        const auto byte = static_cast<unsigned char>(text[at + good]);
+        if (good == 1 ? byte < low || byte > high : byte < 0x80 || byte > 0xBF) break;
+    }
+    if (good < length) {
+        Raw(replacement);
+        return good;
+    }
+    Raw(text.substr(at, length));
+    return length;
+}
+
+void LineWriter::Text(std::string_view text) {
+    Byte('"');
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Eight plain bytes at a time: most texts are plain throughout.
+        if (text.size() - i >= 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if (!any_not_plain(bytes)) {
+                std::memcpy(_at, &bytes, 8);
+                _at += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (kPlainBytes[byte]) {
+            Byte(static_cast<char>(byte));
+            ++i;
+        } else if (byte < 0x80) {
+            escape(byte);
+            ++i;
+        } else {
+            i += multibyte(text, i);
+        }
+    }
+    Byte('"');
+}
+
+void LineWriter::Value(const AnalyticsValue& value) {
+    std::visit(
+        [this](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                Text(v);
+            else if constexpr (std::is_same_v<T, bool>)
+                Raw(v ? "true" : "false");
+            else if constexpr (std::is_same_v<T, float>)
+                // The document's own number format (and null for what is not finite): its shortest
+                // digits are not those of std::to_chars for every double.
+                Raw(Json(float_for_json(v)).dump());
+            else
+                Number(v);
+        },
+        value);
+}
+
+std::size_t text_bound(std::string_view text) { return LineWriter::kTextBytesPerByte * text.size() + 2; }
+
+// The most bytes an event's line can take, its newline included.
+std::size_t line_bound(const std::string& name, const AnalyticsProperties& properties,
+                       const std::string& distinct_id, const std::string& user_id) {
+    // The member names, braces, separators, the time and the newline take less than 128.
+    std::size_t size = 128 + text_bound(name) + text_bound(distinct_id) + text_bound(user_id);
+    for (const auto& [key, value] : properties) {
+        const auto* text = std::get_if<std::string>(&value);
+        // The key twice, the value, its quoted type name and the separators.
+        size += 2 * text_bound(key) + (text ? text_bound(*text) : LineWriter::kNumberBound) + 16;
+    }
+    return size;
+}
+
+char* write_json_line(char* at, const std::string& name, const AnalyticsProperties& properties,
+                      const std::string& distinct_id, const std::string& user_id, std::uint64_t time_ms) {
+    LineWriter out(at);
+    out.Raw(R"({"event":)");
+    out.Text(name);
+    out.Raw(R"(,"time":)");
+    out.Number(time_ms);
+    out.Raw(R"(,"distinct_id":)");
+    out.Text(distinct_id);
+    out.Raw(R"(,"user_id":)");
+    out.Text(user_id);
+    out.Raw(R"(,"properties":{)");
+    std::string_view separator = "";  // never a null pointer for the copy
+    for (const auto& [key, value] : properties) {
+        out.Raw(separator);
+        separator = ",";
+        out.Text(key);
+        out.Byte(':');
+        out.Value(value);
+    }
+    out.Raw(R"(},"types":{)");
+    separator = "";
+    for (const auto& [key, value] : properties) {
+        out.Raw(separator);
+        separator = ",";
+        out.Text(key);
+        out.Raw(":\"");
+        out.Raw(AnalyticsTypeName(value));
+        out.Byte('"');
+    }
+    out.Raw("}}");
+    return out.End();
+}
+
+// Writes the line, with a newline when `newline`, at the start of `buffer` and answers its length. The
+// buffer grows to the line's bound and keeps its size, so that a reused one is not filled again.
+std::size_t write_json_line(std::string& buffer, const std::string& name,
+                            const AnalyticsProperties& properties, const std::string& distinct_id,
+                            const std::string& user_id, std::uint64_t time_ms, bool newline) {
+    const std::size_t bound = line_bound(name, properties, distinct_id, user_id);
+    if (buffer.size() < bound) buffer.resize(bound);
+    char* end = write_json_line(buffer.data(), name, properties, distinct_id, user_id, time_ms);
+    if (newline) *end++ = '\n';
+    const auto length = static_cast<std::size_t>(end - buffer.data());
+    assert(length <= bound);
+    return length;
 }
 
 std::optional<AnalyticsValue> value_from_json(const Json& json, std::string_view type) {
@@ -125,20 +355,24 @@ void DesktopAnalytics::Login(const std::string& user_id) {
 
 void DesktopAnalytics::Track(const std::string& name, const AnalyticsProperties& properties) {
     std::lock_guard lock(_mutex);
-    TrackedEvent event{name, properties, _distinct_id, _user_id, UtcNowMs()};
+    const std::uint64_t time_ms = UtcNowMs();
     ++_tracked;
-    if (!_options.file_path.empty()) write_line(event);
-    if (_options.record_in_memory) _events.push_back(std::move(event));
+    // The line is written from the caller's values: the event is copied only when it is kept.
+    if (!_options.file_path.empty()) write_line(name, properties, time_ms);
+    if (_options.record_in_memory) _events.push_back({name, properties, _distinct_id, _user_id, time_ms});
 }
 
-void DesktopAnalytics::write_line(const TrackedEvent& event) {
+void DesktopAnalytics::write_line(const std::string& name, const AnalyticsProperties& properties,
+                                  std::uint64_t time_ms) {
     if (!_file_opened) {
         _file_opened = true;  // one attempt: a folder that cannot be written stays so for the run
         _file.open(_options.file_path, std::ios::out | std::ios::app);
         if (!_file) _file_error = "cannot open " + _options.file_path + ": " + std::strerror(errno);
     }
     if (!_file.is_open()) return;
-    _file << ToJsonLine(event) << '\n';
+    const std::size_t length =
+        write_json_line(_line, name, properties, _distinct_id, _user_id, time_ms, true);
+    _file.write(_line.data(), static_cast<std::streamsize>(length));
     _file.flush();  // a line is complete on disk before the next event, also when the run is cut short
     if (!_file && _file_error.empty()) _file_error = "cannot write " + _options.file_path;
 }
@@ -184,6 +418,13 @@ void DesktopAnalytics::ClearEvents() {
 }
 
 std::string DesktopAnalytics::ToJsonLine(const TrackedEvent& event) {
+    std::string line;
+    line.resize(write_json_line(line, event.name, event.properties, event.distinct_id, event.user_id,
+                                event.time_ms, false));
+    return line;
+}
+
+std::string detail::ToJsonLineThroughDocument(const TrackedEvent& event) {
     Json properties = Json::object();
     Json types = Json::object();
     for (const auto& [key, value] : event.properties) {

@@ -134,7 +134,7 @@ public:
     static std::optional<TrackedEvent> ParseJsonLine(std::string_view line);
 
 private:
-    void write_line(const TrackedEvent& event);
+    void write_line(const std::string& name, const AnalyticsProperties& properties, std::uint64_t time_ms);
 
     Options _options;
     mutable std::mutex _mutex;
@@ -145,9 +145,16 @@ private:
     std::ofstream _file;
     bool _file_opened = false;
     std::string _file_error;
+    std::string _line;  // kept between events so that its storage is reused
     int _tracked = 0;
     std::vector<TrackedEvent> _events;
 };
+
+namespace detail {
+// The event line as a JSON document's dump makes it: the reference that the direct writer's bytes are
+// checked against.
+std::string ToJsonLineThroughDocument(const TrackedEvent& event);
+}  // namespace detail
 
 // Receives the attribution service's conversion data of this install, on the main thread.
 class ConversionListener {

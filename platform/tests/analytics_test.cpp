@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,232 @@ TEST(DesktopAnalyticsParse, RejectsLinesItDidNotWrite) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(DesktopAnalytics::ParseJsonLine(line).has_value());
     }
+}
+
+// Every text of an event goes through the same escaping: the name, the ids, the keys and the values.
+TrackedEvent event_with_text_everywhere(const std::string& text) {
+    AnalyticsProperties properties;
+    properties.Set(text, text);
+    properties.Set("after", "tail");
+    return {text, properties, text, text, 1};
+}
+
+TEST(DesktopAnalyticsLine, EscapesAndReplacesBrokenUtf8AsTheDocumentDumpDoes) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string written;  // as the line holds it, between the quotes
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"\"\\/", "\\\"\\\\/"},
+        {"\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
+        {std::string("\x00\x01\x1f", 3), "\\u0000\\u0001\\u001f"},
+        {"\x0b\x7f", "\\u000b\x7f"},  // DEL is not a control character to JSON
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb3\xf4\x8f\xbf\xbf",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb3\xf4\x8f\xbf\xbf"},
+        {"a\x80z", "a" + fffd + "z"},                     // lone continuation byte
+        {"\xbf\x80", fffd + fffd},                        // two of them
+        {"\xc3", fffd},                                   // 2-byte sequence cut at the end
+        {"\xc3z", fffd + "z"},                            // ... and by ASCII, which stays
+        {"\xe2\x82", fffd},                               // 3-byte sequence cut after two
+        {"\xe2\x82z", fffd + "z"},                        //
+        {"\xe2z", fffd + "z"},                            // ... cut after one
+        {"\xf0\x9f\x8d", fffd},                           // 4-byte sequence cut after three
+        {"\xf0\x9f\x8dz\xf0\x9f", fffd + "z" + fffd},     //
+        {"\xc0\xaf", fffd + fffd},                        // overlong '/'
+        {"\xc1\xbf", fffd + fffd},                        //
+        {"\xe0\x80\xaf", fffd + fffd + fffd},             // overlong 3-byte
+        {"\xf0\x80\x80\xaf", fffd + fffd + fffd + fffd},  // overlong 4-byte
+        {"\xed\xa0\x80", fffd + fffd + fffd},             // high surrogate
+        {"\xed\xbf\xbf", fffd + fffd + fffd},             // low surrogate
+        {"\xed\x9f\xbf", "\xed\x9f\xbf"},                 // the last code point before them
+        {"\xf4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
+        {"\xf5\x80\x80\x80", fffd + fffd + fffd + fffd},  // lead byte that never starts one
+        {"\xff\xfe", fffd + fffd},                        //
+        {"\xe2\x82\xc3\xa9", fffd + "\xc3\xa9"},          // a cut sequence before a whole one
+        {"\xc3\n", fffd + "\\n"},                         // a cut sequence before an escape
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const TrackedEvent event = event_with_text_everywhere(c.text);
+        const std::string line = DesktopAnalytics::ToJsonLine(event);
+        EXPECT_EQ(line, detail::ToJsonLineThroughDocument(event));
+        const std::string quoted = "\"" + c.written + "\"";
+        EXPECT_EQ(line, "{\"event\":" + quoted + ",\"time\":1,\"distinct_id\":" + quoted +
+                            ",\"user_id\":" + quoted + ",\"properties\":{" + quoted + ":" + quoted +
+                            ",\"after\":\"tail\"},\"types\":{" + quoted + ":\"text\",\"after\":\"text\"}}");
+    }
+}
+
+// Long texts are copied eight bytes at a time while they are plain: a byte that is not, wherever it
+// stands among the eight, must still be escaped or checked.
+TEST(DesktopAnalyticsLine, EveryByteAtEveryPlaceOfALongTextIsWrittenAsTheDocumentDumpDoes) {
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 8; ++at) {
+            std::string text = "abcdefghijklmnopqrstuvwxyz";
+            text[8 + at] = static_cast<char>(byte);
+            SCOPED_TRACE(testing::PrintToString(text));
+            const TrackedEvent event = event_with_text_everywhere(text);
+            ASSERT_EQ(DesktopAnalytics::ToJsonLine(event), detail::ToJsonLineThroughDocument(event));
+        }
+    }
+}
+
+TEST(DesktopAnalyticsLine, WritesEveryValueTypeAndItsExtremesAsTheDocumentDumpDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        AnalyticsValue value;
+        std::string written;
+    };
+    const Case cases[] = {
+        {true, "true"},
+        {false, "false"},
+        {std::int32_t{0}, "0"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+        {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+        {std::uint32_t{0}, "0"},
+        {std::numeric_limits<std::uint32_t>::max(), "4294967295"},
+        {std::uint64_t{0}, "0"},
+        {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {1.0f, "1.0"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1e20f, "1e+20"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::min(), "1.1754944e-38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {static_cast<float>(1e300), "null"},  // the float of 1e300 is infinite
+        {nan, "null"},
+        {inf, "null"},
+        {-inf, "null"},
+        {std::string("x"), "\"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        AnalyticsProperties properties;
+        properties.Set("v", c.value);
+        const TrackedEvent event{"E", properties, "", "", std::numeric_limits<std::uint64_t>::max()};
+        const std::string line = DesktopAnalytics::ToJsonLine(event);
+        EXPECT_EQ(line, detail::ToJsonLineThroughDocument(event));
+        EXPECT_EQ(
+            line,
+            R"({"event":"E","time":18446744073709551615,"distinct_id":"","user_id":"","properties":{"v":)" +
+                c.written + R"(},"types":{"v":")" + std::string(AnalyticsTypeName(c.value)) + "\"}}");
+    }
+    const TrackedEvent empty;
+    EXPECT_EQ(DesktopAnalytics::ToJsonLine(empty),
+              R"({"event":"","time":0,"distinct_id":"","user_id":"","properties":{},"types":{}})");
+    EXPECT_EQ(DesktopAnalytics::ToJsonLine(empty), detail::ToJsonLineThroughDocument(empty));
+}
+
+// Texts drawn from bytes that each take a different path: plain ASCII, escapes, the lead and
+// continuation bytes of every sequence length, and bytes that never start one. Only the first
+// `whole_pieces` are well formed: texts made of them alone read back exactly as they were.
+constexpr std::size_t whole_pieces = 10;
+
+std::string random_text(std::mt19937& random, bool well_formed = false) {
+    // clang-format off
+    static const std::string pieces[] = {
+        "a", "\"", "\\", "\n", "\x01", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8d\xb3", std::string(1, '\0'),
+        "Z", " ", "\t", "\x1f", "\x80", "\xbf", "\xc0", "\xc2", "\xdf", "\xe0", "\xe1", "\xed", "\xef", "\xf0",
+        "\xf4", "\xf5", "\xff", "\xa0", "\x90", "\x8f", "\x9f"};
+    // clang-format on
+    std::uniform_int_distribution<std::size_t> length(0, 12);
+    std::uniform_int_distribution<std::size_t> piece(0,
+                                                     well_formed ? whole_pieces - 1 : std::size(pieces) - 1);
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    return text;
+}
+
+AnalyticsValue random_value(std::mt19937& random) {
+    static const float floats[] = {0.0f,
+                                   -0.0f,
+                                   0.1f,
+                                   1.5e-7f,
+                                   123456.78f,
+                                   -3.25f,
+                                   1e38f,
+                                   1e-45f,
+                                   std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity()};
+    switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+        case 0:
+            return random_text(random);
+        case 1:
+            return std::bernoulli_distribution(0.5)(random);
+        case 2:
+            return std::uniform_int_distribution<std::int32_t>(std::numeric_limits<std::int32_t>::min())(
+                random);
+        case 3:
+            return std::uniform_int_distribution<std::uint32_t>()(random);
+        case 4:
+            return std::uniform_int_distribution<std::uint64_t>()(random);
+        case 5:
+            return floats[std::uniform_int_distribution<std::size_t>(0, std::size(floats) - 1)(random)];
+        default:
+            return std::bit_cast<float>(std::uniform_int_distribution<std::uint32_t>()(random));
+    }
+}
+
+TEST(DesktopAnalyticsLine, SeededRandomEventsMatchTheDocumentDumpAndReadBack) {
+    std::mt19937 random(20261228);
+    int read_back = 0;
+    for (int n = 0; n < 3000; ++n) {
+        TrackedEvent event;
+        event.name = random_text(random);
+        event.distinct_id = random_text(random);
+        event.user_id = random_text(random);
+        event.time_ms = std::uniform_int_distribution<std::uint64_t>()(random);
+        bool finite = true;
+        for (int p = std::uniform_int_distribution<int>(0, 6)(random); p > 0; --p) {
+            const AnalyticsValue value = random_value(random);
+            if (const float* f = std::get_if<float>(&value)) finite = finite && std::isfinite(*f);
+            // Keys stay well formed: two broken keys may be written as the same text, and a line
+            // with a key twice reads back as one property.
+            event.properties.Set(random_text(random, true), value);
+        }
+        const std::string line = DesktopAnalytics::ToJsonLine(event);
+        ASSERT_EQ(line, detail::ToJsonLineThroughDocument(event)) << "event " << n;
+        if (!finite) continue;  // a float that is not finite is written as null, which reads back as none
+        // What reads back has its broken sequences replaced already, so it writes the same line again.
+        const auto parsed = DesktopAnalytics::ParseJsonLine(line);
+        ASSERT_TRUE(parsed.has_value()) << line;
+        EXPECT_EQ(DesktopAnalytics::ToJsonLine(*parsed), line);
+        ++read_back;
+    }
+    EXPECT_GT(read_back, 1000);
+}
+
+TEST_F(DesktopAnalyticsTest, TheFileHoldsEachTrackedEventsLineAsTheDocumentDumpMakesIt) {
+    const fs::path file = dir / "events.jsonl";
+    DesktopAnalytics analytics({file.string(), true});
+    analytics.Identify("device \"1\"\xc3");
+    AnalyticsProperties first;
+    first.Set("name", "caf\xc3\xa9\n");
+    first.Set("count", std::int32_t{-3});
+    first.Set("ratio", 0.25f);
+    analytics.Track("First", first);
+    clock.Advance(17);
+    analytics.Login("user\t7");
+    AnalyticsProperties second;  // longer than the first line, so the kept buffer grows
+    for (int i = 0; i < 40; ++i) second.Set("key" + std::to_string(i), std::string(i, 'x'));
+    analytics.Track("Second", second);
+    analytics.Track("Third", {});
+
+    const auto events = analytics.Events();
+    const auto lines = read_lines(file);
+    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], detail::ToJsonLineThroughDocument(events[i]));
+    EXPECT_EQ(events[1].user_id, "user\t7");
+    EXPECT_EQ(events[1].time_ms, 1'700'000'000'017ull);
 }
 
 class RecordingListener : public ConversionListener {
