@@ -2,11 +2,21 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
+# Targets use fmt::fmt-header-only: Debian ships no static fmt, and the few sources that format with it
+# compile its functions in, which keeps libfmt off the list of libraries every launch maps.
 find_package(nlohmann_json 3 REQUIRED)
 # The tables and saves are read with simdjson first (see engine/json_fields.cpp).
 find_package(simdjson REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
+# SQLite from its static archive (the same package): nothing else the process loads uses it, and each
+# shared library on the list costs every launch its mapping, its own relocations and a step in the
+# search of every symbol the loader looks up past it.
+find_library(QB_SQLITE3_ARCHIVE libsqlite3.a)
+if(QB_SQLITE3_ARCHIVE AND TARGET SQLite::SQLite3)
+  set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${QB_SQLITE3_ARCHIVE}")
+  set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m Threads::Threads ${CMAKE_DL_LIBS})
+endif()
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(Protobuf REQUIRED)
@@ -22,6 +32,14 @@ if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
   set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB Threads::Threads)
 endif()
 find_package(libwebsockets CONFIG REQUIRED)
+# The static libwebsockets needs libcap only to drop a server's privileges; its archive (libcap-dev)
+# takes one more shared library off the launch, as for SQLite above.
+find_library(QB_CAP_ARCHIVE libcap.a)
+if(QB_CAP_ARCHIVE AND TARGET websockets)
+  get_target_property(_qb_lws_links websockets INTERFACE_LINK_LIBRARIES)
+  list(TRANSFORM _qb_lws_links REPLACE "^.*/libcap\\.so$" "${QB_CAP_ARCHIVE}")
+  set_target_properties(websockets PROPERTIES INTERFACE_LINK_LIBRARIES "${_qb_lws_links}")
+endif()
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio_standalone INTERFACE)
