@@ -4,6 +4,9 @@ find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
 # Targets use fmt::fmt-header-only: Debian ships no static fmt, and the few sources that format with it
 # compile its functions in, which keeps libfmt off the list of libraries every launch maps.
+# QB_ARCHIVE_LIBRARIES names the libraries linked into the program that must not come back as shared
+# ones (the test ProgramLibraries).
+set(QB_ARCHIVE_LIBRARIES libfmt)
 find_package(nlohmann_json 3 REQUIRED)
 # The tables and saves are read with simdjson first (see engine/json_fields.cpp).
 find_package(simdjson REQUIRED)
@@ -16,6 +19,7 @@ find_library(QB_SQLITE3_ARCHIVE libsqlite3.a)
 if(QB_SQLITE3_ARCHIVE AND TARGET SQLite::SQLite3)
   set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${QB_SQLITE3_ARCHIVE}")
   set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m Threads::Threads ${CMAKE_DL_LIBS})
+  list(APPEND QB_ARCHIVE_LIBRARIES libsqlite3)
 endif()
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
@@ -30,6 +34,7 @@ if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
     IMPORTED_LOCATION_RELEASE "${QB_PROTOBUF_ARCHIVE}"
     IMPORTED_LOCATION_DEBUG "${QB_PROTOBUF_ARCHIVE}")
   set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB Threads::Threads)
+  list(APPEND QB_ARCHIVE_LIBRARIES libprotobuf)
 endif()
 find_package(libwebsockets CONFIG REQUIRED)
 # The static libwebsockets needs libcap only to drop a server's privileges; its archive (libcap-dev)
@@ -39,6 +44,7 @@ if(QB_CAP_ARCHIVE AND TARGET websockets)
   get_target_property(_qb_lws_links websockets INTERFACE_LINK_LIBRARIES)
   list(TRANSFORM _qb_lws_links REPLACE "^.*/libcap\\.so$" "${QB_CAP_ARCHIVE}")
   set_target_properties(websockets PROPERTIES INTERFACE_LINK_LIBRARIES "${_qb_lws_links}")
+  list(APPEND QB_ARCHIVE_LIBRARIES libcap)
 endif()
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)

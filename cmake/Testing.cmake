@@ -27,4 +27,8 @@ if(QB_BUILD_TESTS)
   add_test(NAME IncludeDirectionsCases
     COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_direction_cases
       -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirectionsCases.cmake)
+  # The libraries linked from their archives stay off the program's list of shared libraries.
+  add_test(NAME ProgramLibraries
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillbrook> "-DSTATIC=${QB_ARCHIVE_LIBRARIES}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/CheckProgramLibraries.cmake)
 endif()
