@@ -1,16 +1,9 @@
 # cmake -DPROGRAM=<program> -DSOURCE=<main.cpp> -DOUTPUT=<program> -DCXX=<compiler> -P BareLaunch.cmake
 # Builds a program from SOURCE that needs exactly the shared libraries PROGRAM needs, in its order:
 # its launch is the loader's and those libraries' cost without any of PROGRAM's own code.
-execute_process(COMMAND readelf -dW ${PROGRAM} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _read)
-if(NOT _read EQUAL 0)
-  message(FATAL_ERROR "cannot read the dynamic section of ${PROGRAM}")
-endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" _entries "${_dynamic}")
-set(_libraries)
-foreach(_entry IN LISTS _entries)
-  string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" _name "${_entry}")
-  list(APPEND _libraries "-l:${_name}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadNeededLibraries.cmake)
+qb_read_needed_libraries(${PROGRAM} _needed)
+list(TRANSFORM _needed PREPEND "-l:" OUTPUT_VARIABLE _libraries)
 if(NOT _libraries)
   message(FATAL_ERROR "${PROGRAM} needs no shared library")
 endif()

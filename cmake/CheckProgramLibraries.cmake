@@ -2,16 +2,8 @@
 # Fails when PROGRAM needs a shared library that the build links from its archive (STATIC, a list of
 # names such as libsqlite3): a link line that brings one back as a shared library costs every launch
 # its mapping and its place in every symbol search, with nothing else failing.
-execute_process(COMMAND readelf -dW ${PROGRAM} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _read)
-if(NOT _read EQUAL 0)
-  message(FATAL_ERROR "cannot read the dynamic section of ${PROGRAM}")
-endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" _entries "${_dynamic}")
-set(_needed)
-foreach(_entry IN LISTS _entries)
-  string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" _name "${_entry}")
-  list(APPEND _needed "${_name}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadNeededLibraries.cmake)
+qb_read_needed_libraries(${PROGRAM} _needed)
 # A program that links the C library dynamically names it: without it the list was not read right.
 if(NOT _needed MATCHES "(^|;)libc\\.so")
   message(FATAL_ERROR "${PROGRAM}: no C library among the shared libraries read (${_needed})")

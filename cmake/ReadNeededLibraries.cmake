@@ -1,0 +1,15 @@
+# qb_read_needed_libraries(<program> <variable>): sets <variable> to the shared libraries <program>
+# needs (its dynamic section's NEEDED entries, in their order); a fatal error when it cannot be read.
+function(qb_read_needed_libraries program variable)
+  execute_process(COMMAND readelf -dW ${program} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _read)
+  if(NOT _read EQUAL 0)
+    message(FATAL_ERROR "cannot read the dynamic section of ${program}")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" _entries "${_dynamic}")
+  set(_needed)
+  foreach(_entry IN LISTS _entries)
+    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" _name "${_entry}")
+    list(APPEND _needed "${_name}")
+  endforeach()
+  set(${variable} "${_needed}" PARENT_SCOPE)
+endfunction()
