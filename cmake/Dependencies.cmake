@@ -29,10 +29,13 @@ find_package(Protobuf REQUIRED)
 find_library(QB_PROTOBUF_ARCHIVE libprotobuf.a)
 if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
   find_package(ZLIB REQUIRED)
+  include(${CMAKE_CURRENT_LIST_DIR}/LazyProtobufArchive.cmake)
+  qb_lazy_protobuf_archive(${QB_PROTOBUF_ARCHIVE} ${CMAKE_BINARY_DIR}/protobuf_archive _qb_protobuf_linked)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QB_PROTOBUF_ARCHIVE})
   set_target_properties(protobuf::libprotobuf PROPERTIES
-    IMPORTED_LOCATION "${QB_PROTOBUF_ARCHIVE}"
-    IMPORTED_LOCATION_RELEASE "${QB_PROTOBUF_ARCHIVE}"
-    IMPORTED_LOCATION_DEBUG "${QB_PROTOBUF_ARCHIVE}")
+    IMPORTED_LOCATION "${_qb_protobuf_linked}"
+    IMPORTED_LOCATION_RELEASE "${_qb_protobuf_linked}"
+    IMPORTED_LOCATION_DEBUG "${_qb_protobuf_linked}")
   set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB Threads::Threads)
   list(APPEND QB_ARCHIVE_LIBRARIES libprotobuf)
 endif()
