@@ -1,7 +1,8 @@
 // Walks over a window-sized tree for the components of a type, as a window's creation makes them
 // (its renderers and canvases, then its texts to translate): 2,300 nodes of a rect each, most with an
 // image, a text or a button beside it, a few with a canvas or a particle effect. Beside them, measured
-// in the same run, the floor: the same tree walked node by node, its components counted, no type asked.
+// in the same run, the floor: the same tree walked node by node, its live components counted, no type
+// asked.
 // Times are per walk, in microseconds.
 #include <benchmark/benchmark.h>
 
@@ -45,8 +46,10 @@ struct WindowTree {
     }
 };
 
+// Every component looked at where it lies, as any walk that takes the live ones must.
 int CountComponents(const engine::Object& node) {
-    int count = node.ComponentCount();
+    int count = 0;
+    for (int i = 0; i < node.ComponentCount(); ++i) count += !node.ComponentAt(i).IsDestroyed();
     for (int i = 0; i < node.ChildCount(); ++i) count += CountComponents(*node.Child(i));
     return count;
 }
@@ -72,7 +75,7 @@ void BM_ComponentsInChildrenTwoTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentsInChildrenTwoTypes)->Unit(benchmark::kMicrosecond);
 
-// The floor of any such walk: every node and its component count visited, nothing cast.
+// The floor of any such walk: every node and component visited, nothing cast.
 void BM_ComponentsInChildren_Floor(benchmark::State& state) {
     WindowTree tree;
     for (auto _ : state) benchmark::DoNotOptimize(CountComponents(tree.root));
