@@ -75,13 +75,16 @@ void BM_ComponentsInChildrenTwoTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentsInChildrenTwoTypes)->Unit(benchmark::kMicrosecond);
 
-// The floor of any such walk: every node and component visited, nothing cast.
-void BM_ComponentsInChildren_Floor(benchmark::State& state) {
+// The floor of any such walk, for one type or several: every node and component visited, nothing cast.
+void FloorWalk(benchmark::State& state) {
     WindowTree tree;
     for (auto _ : state) benchmark::DoNotOptimize(CountComponents(tree.root));
     state.counters["components"] = CountComponents(tree.root);
 }
+void BM_ComponentsInChildren_Floor(benchmark::State& state) { FloorWalk(state); }
 BENCHMARK(BM_ComponentsInChildren_Floor)->Unit(benchmark::kMicrosecond);
+void BM_ComponentsInChildrenTwoTypes_Floor(benchmark::State& state) { FloorWalk(state); }
+BENCHMARK(BM_ComponentsInChildrenTwoTypes_Floor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
