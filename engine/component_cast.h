@@ -70,4 +70,42 @@ T* component_cast(Component* component) {
     }
 }
 
+// A walk's own short memory of casts to T, in front of component_cast: a walk over a tree meets the
+// same few types on node after node, and a handful of answers kept beside the walk are found sooner
+// than the thread's table, with no hash to work out. Kept answers are those of component_cast, so the
+// answer is always the language's own. For one walk only: it lives on the walk's stack.
+template <class T>
+class ComponentCastCache {
+public:
+    T* operator()(Component* component) {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return component;
+        } else {
+            if (!component) return nullptr;
+            const std::type_info* type = &typeid(*component);
+            char* const at = reinterpret_cast<char*>(component);
+            const std::ptrdiff_t top = static_cast<char*>(dynamic_cast<void*>(component)) - at;
+            for (const Entry& entry : _entries)
+                if (entry.type == type && entry.top == top)
+                    return entry.delta == kNotA ? nullptr : reinterpret_cast<T*>(at + entry.delta);
+            T* hit = component_cast<T>(component);
+            _entries[_next] = {type, top, hit ? reinterpret_cast<char*>(hit) - at : kNotA};
+            _next = (_next + 1) % kEntries;
+            return hit;
+        }
+    }
+
+private:
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    // A window's tree mixes a rect, an image, a text, a button and a few more: enough for those.
+    static constexpr unsigned kEntries = 6;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t top = 0;
+        std::ptrdiff_t delta = kNotA;
+    };
+    Entry _entries[kEntries]{};
+    unsigned _next = 0;
+};
+
 }  // namespace engine::detail

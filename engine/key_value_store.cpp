@@ -121,8 +121,11 @@ bool make_new_store(const std::string& path) {
     const int rc = sqlite3_open_v2(side.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
-    const std::string setup =
-        std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=WAL;" + kTable;
+    // No journal while the table is made: the side file is nobody's until it is whole and linked, and a
+    // crash leaves it to the sweep, so nothing needs rolling back. The switch to the log comes last; it
+    // is kept in the file, and closing leaves no log behind.
+    const std::string setup = std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=OFF;" +
+                              kTable + "PRAGMA journal_mode=WAL;";
     bool made =
         rc == SQLITE_OK && sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     // Closing folds the log into the file (unsynced, as set above) and removes it.

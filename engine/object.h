@@ -121,8 +121,14 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
         std::vector<T*> out;
-        collect_in_children<T>(out, include_inactive);
+        collect_in_children(include_inactive, out);
         return out;
+    }
+    // GetComponentsInChildren for several types in one walk: each list gets, appended, what that call
+    // would answer for its type, in the same order.
+    template <class... Ts>
+    void CollectComponentsInChildren(bool include_inactive, std::vector<Ts*>&... outs) const {
+        collect_in_children(include_inactive, outs...);
     }
     int ComponentCount() const { return static_cast<int>(_components.size()); }
     // In the order they were added; one marked for destruction stays until the end of the frame.
@@ -139,12 +145,33 @@ private:
         const void* hit;             // the component as a T
     };
     void remember(const void* key, const Component* component, const void* hit) const;
+    // One type's share of a walk: its casts remembered for the walk, and where its hits go.
     template <class T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    struct ChildrenCollector {
+        std::vector<T*>& out;
+        detail::ComponentCastCache<T> cast{};
+        void take(Component* component) {
+            if (T* hit = cast(component)) out.push_back(hit);
+        }
+    };
+    template <class... Ts>
+    void collect_in_children(bool include_inactive, std::vector<Ts*>&... outs) const {
+        // Asked once here: below an object active in the hierarchy, a child is so exactly when it is
+        // active itself, so the walk never climbs back to the root for each node.
         if (!include_inactive && !ActiveInHierarchy()) return;
-        for (const auto& c : _components)
-            if (auto* hit = detail::component_cast<T>(c.get()); hit && !c->_destroyed) out.push_back(hit);
-        for (const auto& child : _children) child->collect_in_children<T>(out, include_inactive);
+        collect_with(include_inactive, ChildrenCollector<Ts>{outs}...);
+    }
+    template <class... Collectors>
+    void collect_with(bool include_inactive, Collectors... collectors) const {
+        collect_tree(*this, include_inactive, collectors...);
+    }
+    template <class... Collectors>
+    static void collect_tree(const Object& node, bool include_inactive, Collectors&... collectors) {
+        for (const auto& c : node._components)
+            if (!c->_destroyed) (collectors.take(c.get()), ...);
+        for (const auto& child : node._children)
+            if (include_inactive || child->_active_self)
+                collect_tree(*child, include_inactive, collectors...);
     }
     void attach(std::unique_ptr<Component> component);
     void notify_active_changed(bool was_active);

@@ -148,6 +148,80 @@ TEST_F(ComponentLookupTest, TreeWalksFindInterfacesAtTheirOwnAddresses) {
     EXPECT_TRUE(node.GetComponentsInChildren<engine::Graphic>(true).empty());
 }
 
+// Which components a walk takes: inactive branches only when asked, an object under an inactive
+// parent counting as inactive however its own flag stands, components marked for destruction never;
+// several types gathered in one walk answer as one walk each, appended after what the lists held.
+TEST_F(ComponentLookupTest, WalksTakeActiveBranchesAndLiveComponentsInTreeOrder) {
+    Object& off = node.CreateChild("Off");
+    Object& under_off = off.CreateChild("UnderOff");
+    Object& on = node.CreateChild("On");
+    Object& under_on = on.CreateChild("UnderOn");
+    auto& a = node.AddComponent<Tagged>();
+    auto& b = off.AddComponent<TaggedLater>();
+    auto& c = under_off.AddComponent<Tagged>();
+    on.AddComponent<UntaggedLater>();
+    auto& marked = on.AddComponent<TaggedLeaf>();
+    auto& e = on.AddComponent<Tagged>();
+    auto& f = under_on.AddComponent<TaggedLater>();
+    auto& image = under_on.AddComponent<engine::Image>();
+    off.SetActive(false);
+    engine::Destroy(marked);
+    const auto tag = [](auto& part) { return static_cast<Tag*>(&part); };
+
+    EXPECT_EQ(node.GetComponentsInChildren<Tag>(true),
+              (std::vector<Tag*>{tag(a), tag(b), tag(c), tag(e), tag(f)}));
+    EXPECT_EQ(node.GetComponentsInChildren<Tag>(false), (std::vector<Tag*>{tag(a), tag(e), tag(f)}));
+    EXPECT_TRUE(under_off.GetComponentsInChildren<Tag>(false).empty()) << "its parent is off";
+    EXPECT_EQ(under_off.GetComponentsInChildren<Tag>(true), (std::vector<Tag*>{tag(c)}));
+    EXPECT_EQ(on.GetComponentsInChildren<engine::Graphic>(false), (std::vector<engine::Graphic*>{&image}));
+
+    engine::Graphic* earlier = &image;
+    std::vector<Tag*> tags{nullptr};
+    std::vector<Tagged*> taggeds;
+    std::vector<engine::Graphic*> graphics{earlier};
+    node.CollectComponentsInChildren(false, tags, taggeds, graphics);
+    EXPECT_EQ(tags, (std::vector<Tag*>{nullptr, tag(a), tag(e), tag(f)}));
+    EXPECT_EQ(taggeds, (std::vector<Tagged*>{&a, &e}));
+    EXPECT_EQ(graphics, (std::vector<engine::Graphic*>{earlier, &image}));
+    taggeds.clear();
+    under_off.CollectComponentsInChildren(false, taggeds);
+    EXPECT_TRUE(taggeds.empty());
+    node.CollectComponentsInChildren(true, taggeds);
+    EXPECT_EQ(taggeds, (std::vector<Tagged*>{&a, &c, &e}));
+}
+
+// More types in one walk than the walk keeps answers for, met in turns, so kept answers are pushed
+// out and asked again: every hit is still the language's own cast.
+TEST_F(ComponentLookupTest, WalksOverMoreTypesThanTheyKeepAnswerAsTheLanguageDoes) {
+    std::vector<engine::Component*> parts;
+    for (int round = 0; round < 3; ++round) {
+        Object& child = node.CreateChild("Child");
+        parts.push_back(&child.AddComponent<Tagged>());
+        parts.push_back(&child.AddComponent<engine::Image>());
+        parts.push_back(&child.AddComponent<TaggedLater>());
+        parts.push_back(&child.AddComponent<engine::Text>());
+        parts.push_back(&child.AddComponent<TaggedLeaf>());
+        parts.push_back(&child.AddComponent<Untagged>());
+        parts.push_back(&child.AddComponent<engine::Button>());
+        parts.push_back(&child.AddComponent<UntaggedLater>());
+        parts.push_back(&child.AddComponent<engine::Toggle>());
+    }
+    std::vector<Tag*> tags;
+    std::vector<engine::PointerClickHandler*> handlers;
+    for (engine::Component* part : parts) {
+        if (Tag* t = dynamic_cast<Tag*>(part)) tags.push_back(t);
+        if (auto* h = dynamic_cast<engine::PointerClickHandler*>(part)) handlers.push_back(h);
+    }
+    ASSERT_EQ(tags.size(), 9u);
+    ASSERT_EQ(handlers.size(), 6u);
+    EXPECT_EQ(node.GetComponentsInChildren<Tag>(true), tags);
+    std::vector<Tag*> walked_tags;
+    std::vector<engine::PointerClickHandler*> walked_handlers;
+    node.CollectComponentsInChildren(true, walked_tags, walked_handlers);
+    EXPECT_EQ(walked_tags, tags);
+    EXPECT_EQ(walked_handlers, handlers);
+}
+
 // A big template's nodes mix a few types on every node (a rect with an image, a text or a button):
 // a walk over them asks the language once per type asked for and type met, and never again, however
 // the types' descriptions happen to lie in memory.

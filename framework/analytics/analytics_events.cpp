@@ -1,6 +1,7 @@
 #include "framework/analytics/analytics_events.h"
 
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -17,18 +18,57 @@ namespace {
 
 using platform::AnalyticsProperties;
 
-// The provider is set and read on the main thread; the lock only keeps a stray other thread safe.
+// The provider is set and read on the main thread; the lock only keeps a stray other thread safe. It
+// is shared rather than copied out for each event (a copy of the function allocates), and called
+// outside the lock, so that it may set another provider.
 std::mutex g_provider_mutex;
-AnalyticsEvents::CommonValuesProvider g_provider;
+std::shared_ptr<const AnalyticsEvents::CommonValuesProvider> g_provider;
 
 std::optional<CommonEventValues> current_common_values() {
-    AnalyticsEvents::CommonValuesProvider provider;
+    std::shared_ptr<const AnalyticsEvents::CommonValuesProvider> provider;
     {
         std::lock_guard lock(g_provider_mutex);
         provider = g_provider;
     }
     if (!provider) return std::nullopt;
-    return provider();
+    return (*provider)();
+}
+
+// A clock set before the install time counts as day 0 rather than wrapping round.
+std::uint64_t days_since_install(const CommonEventValues& v, std::uint64_t now_ms) {
+    const std::uint64_t installed = v.InstalledAt != 0 ? v.InstalledAt : now_ms;
+    return now_ms > installed ? (now_ms - installed) / Utils::DayMillisecond : 0;
+}
+
+// The common set as last written into an empty dictionary, with what it was written from: events
+// mostly start from nothing and follow one another with the same values, and a copy of the set costs
+// far less than writing it key by key, each key looked for among those before it. Per thread, so
+// nothing is shared.
+struct CommonSetMemo {
+    std::optional<CommonEventValues> values;
+    std::uint64_t days = 0;
+    AnalyticsProperties dict;
+};
+thread_local CommonSetMemo t_common_set;
+
+// The screen's text as last made, for the same reason: the screen rarely changes between events.
+struct ResolutionMemo {
+    std::optional<engine::Screen> screen;
+    std::string text;
+};
+thread_local ResolutionMemo t_resolution;
+
+const std::string& resolution_text(const engine::Screen& screen) {
+    ResolutionMemo& memo = t_resolution;
+    const auto same = [&](const engine::Screen& known) {
+        return known.width == screen.width && known.height == screen.height &&
+               known.refresh_rate == screen.refresh_rate;
+    };
+    if (!memo.screen || !same(*memo.screen)) {
+        memo.text = platform::Format("{0} x {1} @ {2}Hz", screen.width, screen.height, screen.refresh_rate);
+        memo.screen = screen;
+    }
+    return memo.text;
 }
 
 void set_if_not_empty(AnalyticsProperties& dict, std::string_view key, const std::string& value) {
@@ -45,8 +85,7 @@ CommonEventValues CommonEventValues::DeviceValues(std::string_view project_name)
     if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
         const engine::Screen& screen = engine->GetScreen();
         const engine::Device& device = engine->GetDevice();
-        values.DeviceScreenResolution =
-            platform::Format("{0} x {1} @ {2}Hz", screen.width, screen.height, screen.refresh_rate);
+        values.DeviceScreenResolution = resolution_text(screen);
         values.DeviceLanguage = device.system_language;
         values.DeviceMemory = std::to_string(device.system_memory_mb);
         values.DeviceSystem = device.operating_system;
@@ -56,18 +95,16 @@ CommonEventValues CommonEventValues::DeviceValues(std::string_view project_name)
 }
 
 void AnalyticsEvents::SetCommonValuesProvider(CommonValuesProvider provider) {
+    auto shared = provider ? std::make_shared<const CommonValuesProvider>(std::move(provider)) : nullptr;
     std::lock_guard lock(g_provider_mutex);
-    g_provider = std::move(provider);
+    g_provider = std::move(shared);
 }
 
 void AnalyticsEvents::WriteCommonProperties(const CommonEventValues& v, AnalyticsProperties& dict,
                                             std::uint64_t now_ms) {
-    const std::uint64_t installed = v.InstalledAt != 0 ? v.InstalledAt : now_ms;
-    // A clock set before the install time counts as day 0 rather than wrapping round.
-    const std::uint64_t days = now_ms > installed ? (now_ms - installed) / Utils::DayMillisecond : 0;
     dict.Set("player_id", v.PlayerId);
     dict.Set("installed_at", v.InstalledAt);
-    dict.Set("days", days);
+    dict.Set("days", days_since_install(v, now_ms));
     set_if_not_empty(dict, "country", v.Country);
     dict.Set("platform", v.Platform);
     dict.Set("setting_language", v.SettingLanguage);
@@ -96,9 +133,23 @@ void AnalyticsEvents::WriteCommonProperties(const CommonEventValues& v, Analytic
 }
 
 AnalyticsProperties AnalyticsEvents::create_common_event_property_dict(AnalyticsProperties property_dict) {
-    if (const auto values = current_common_values())
-        WriteCommonProperties(*values, property_dict, Utils::CurrentTimestamp());
-    return property_dict;
+    std::optional<CommonEventValues> values = current_common_values();
+    if (!values) return property_dict;
+    const std::uint64_t now_ms = Utils::CurrentTimestamp();
+    if (!property_dict.Empty()) {
+        WriteCommonProperties(*values, property_dict, now_ms);
+        return property_dict;
+    }
+    // The set depends on the values and on the day count only.
+    CommonSetMemo& memo = t_common_set;
+    const std::uint64_t days = days_since_install(*values, now_ms);
+    if (!memo.values || memo.days != days || *memo.values != *values) {
+        memo.dict.Clear();
+        WriteCommonProperties(*values, memo.dict, now_ms);
+        memo.values = std::move(values);
+        memo.days = days;
+    }
+    return memo.dict;
 }
 
 void AnalyticsEvents::TryAddProperty(AnalyticsProperties& dict, std::string_view key,

@@ -42,6 +42,8 @@ struct CommonEventValues {
     // project name), the host's device type
     // and version name, and the engine's screen, language, memory, system and model.
     static CommonEventValues DeviceValues(std::string_view project_name);
+
+    friend bool operator==(const CommonEventValues&, const CommonEventValues&) = default;
 };
 
 // The game's analytics events, one function per event name. Each writes its log line, starts from

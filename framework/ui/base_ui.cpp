@@ -190,10 +190,13 @@ void BaseUI::refresh_child_node_order(int order, bool contain_root) {
         if (&node == &own && !contain_root) return;
         node.GetOrAddComponent<SortingOrderTracker>().BindSortingOrder(order);
     };
-    for (engine::ParticleEffect* renderer : own.GetComponentsInChildren<engine::ParticleEffect>(true))
-        bind(renderer->GetObject());
-    for (engine::Canvas* canvas : own.GetComponentsInChildren<engine::Canvas>(true))
-        bind(canvas->GetObject());
+    // One walk for both lists; binding adds only trackers, which are neither, so gathering both
+    // before binding finds what gathering each just before its binds would.
+    std::vector<engine::ParticleEffect*> renderers;
+    std::vector<engine::Canvas*> canvases;
+    own.CollectComponentsInChildren(true, renderers, canvases);
+    for (engine::ParticleEffect* renderer : renderers) bind(renderer->GetObject());
+    for (engine::Canvas* canvas : canvases) bind(canvas->GetObject());
 }
 
 // Text paths ----------------------------------------------------------------------------------------

@@ -371,6 +371,56 @@ TEST_F(AnalyticsEventsTest, EmptyAccountFieldsAreLeftOutAndTheDaysCountFromNow) 
     }
 }
 
+// Events in a row, the account's values or the clock changing between some of them: each event carries
+// the common set of its own moment, as written afresh, then its own keys, and never those of the
+// event before it.
+TEST_F(AnalyticsEventsTest, EachEventCarriesTheCommonSetOfItsOwnMoment) {
+    CommonEventValues current = full_values();
+    AnalyticsEvents::SetCommonValuesProvider([&current] { return std::optional(current); });
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* key;  // a key the change shows in, and its value there; null: left out
+        std::optional<platform::AnalyticsValue> value;
+    };
+    const Step steps[] = {
+        {"first", [] {}, "coin", std::int32_t{5000}},
+        {"nothing changed", [] {}, "coin", std::int32_t{5000}},
+        {"coins spent", [&] { current.Coin = 4000; }, "coin", std::int32_t{4000}},
+        {"nickname cleared", [&] { current.Nickname.clear(); }, "nickname", std::nullopt},
+        {"a day later", [&] { clock.Advance(86'400'000ull); }, "days", std::uint64_t{4}},
+        {"the attribution key names another common key", [&] { current.AttributionIdKey = "device_id"; },
+         "device_id", std::string("install-9")},
+        {"the screen changed", [&] { current.DeviceScreenResolution = "720 x 1280 @ 60Hz"; },
+         "device_screen_resolution", std::string("720 x 1280 @ 60Hz")},
+        {"back as at first", [&] { current = full_values(); }, "device_id", std::string("device-1")},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(step.name);
+        step.change();
+        analytics.ClearEvents();
+        AnalyticsProperties expected;
+        AnalyticsEvents::WriteCommonProperties(current, expected, clock.UtcNowMs());
+        // Two kinds of event in turn, so keys of the one before would show.
+        if (i % 2 == 0) {
+            AnalyticsEvents::AddGameEvent(GameEventBI::GAME_EVENT_UNLOCK_MAP, false, "2", "");
+            expected.Set("event_name", ToString(GameEventBI::GAME_EVENT_UNLOCK_MAP));
+            expected.Set("Data1", "2");
+        } else {
+            AnalyticsEvents::AddFTEEvent(FTEEvent::FTE_EVENT_LAUNCH_APP);
+            expected.Set("event_name", ToString(FTEEvent::FTE_EVENT_LAUNCH_APP));
+        }
+        const AnalyticsProperties& sent = only_event().properties;
+        EXPECT_EQ(sent, expected);
+        const platform::AnalyticsValue* shown = sent.Find(step.key);
+        if (step.value)
+            EXPECT_TRUE(shown && *shown == *step.value) << step.key;
+        else
+            EXPECT_EQ(shown, nullptr) << step.key;
+    }
+}
+
 TEST_F(AnalyticsEventsTest, TheCommonSetReplacesKeysOfTheSameNameAndEventKeysFollow) {
     AnalyticsProperties given;
     given.Set("device_id", "stale");
@@ -452,6 +502,25 @@ TEST_F(AnalyticsEventsTest, DeviceValuesComeFromTheEngineAndTheHost) {
     EXPECT_EQ(values.DeviceSystem, "Android OS 14 / API-34");
     EXPECT_EQ(values.DeviceModel, "Pixel");
     EXPECT_EQ(values.Platform, "Google");
+}
+
+// Each answer describes the screen as it is when asked, whatever was asked before.
+TEST_F(AnalyticsEventsTest, TheScreenIsDescribedAsItIsAtEachAsking) {
+    engine::Screen& screen = engine.GetScreen();
+    struct Case {
+        int width, height, refresh_rate;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 60, "1080 x 1920 @ 60Hz"}, Case{1080, 1920, 60, "1080 x 1920 @ 60Hz"},
+          Case{720, 1920, 60, "720 x 1920 @ 60Hz"}, Case{720, 1280, 60, "720 x 1280 @ 60Hz"},
+          Case{720, 1280, 120, "720 x 1280 @ 120Hz"}, Case{1080, 1920, 60, "1080 x 1920 @ 60Hz"}}) {
+        SCOPED_TRACE(c.text);
+        screen.width = c.width;
+        screen.height = c.height;
+        screen.refresh_rate = c.refresh_rate;
+        EXPECT_EQ(CommonEventValues::DeviceValues("Quillbrook1").DeviceScreenResolution, c.text);
+    }
 }
 
 TEST(AnalyticsEnums, ValuesCarryTheirNamesAndUnnamedValuesTheirNumber) {
