@@ -307,13 +307,15 @@ bool read_numbers(const TemplateJson& json, const Value& value, size_t count, fl
 // from `texts`; true when a name is met twice. Objects are small: insertion sort, comparing each name
 // once against its place, so a run already in order costs one compare per member.
 bool sort_members(const char* texts, TemplateJson::Item* items, std::size_t count) {
-    // Names mostly differ in their first byte: that decides without a call.
+    // Names are short and mostly differ in their first bytes: a loop over the bytes they share
+    // decides without a call. Bytes compare unsigned, as the general parser orders names.
     const auto compare = [texts](const TemplateJson::Item& a, const TemplateJson::Item& b) {
-        const char* x = texts + a.name_first;
-        const char* y = texts + b.name_first;
-        if (a.name_size > 0 && b.name_size > 0 && *x != *y)
-            return static_cast<unsigned char>(*x) < static_cast<unsigned char>(*y) ? -1 : 1;
-        return std::string_view(x, a.name_size).compare(std::string_view(y, b.name_size));
+        const auto* x = reinterpret_cast<const unsigned char*>(texts + a.name_first);
+        const auto* y = reinterpret_cast<const unsigned char*>(texts + b.name_first);
+        const std::uint32_t shared = std::min(a.name_size, b.name_size);
+        for (std::uint32_t i = 0; i < shared; ++i)
+            if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+        return a.name_size == b.name_size ? 0 : a.name_size < b.name_size ? -1 : 1;
     };
     bool repeated = false;
     if (count > 32) {
@@ -530,9 +532,9 @@ public:
         const std::uint64_t* const tape = _tape;
         std::vector<Open>& open = _open;
         open.clear();
-        std::uint32_t values = 0;  // values filled
-        std::uint32_t items = 0;   // items placed in runs
-        std::uint64_t used = 0;    // bytes of the string buffer that names and texts reach
+        Growing<Value> values(_out.values);
+        Growing<TemplateJson::Item> items(_out.items);
+        std::uint64_t used = 0;  // bytes of the string buffer that names and texts reach
         const auto text = [&](std::uint64_t word, std::uint32_t& first, std::uint32_t& size) {
             const std::uint64_t at = word & 0x00FFFFFFFFFFFFFFu;
             std::memcpy(&size, _strings + at, sizeof size);
@@ -544,15 +546,15 @@ public:
             if (!open.empty()) {
                 Open& top = open.back();
                 if (top.next == top.end) return false;  // more values than its count
-                TemplateJson::Item& item = _out.items[top.next++];
+                TemplateJson::Item& item = items.data[top.next++];
                 if (top.object) {
                     const std::uint64_t key = tape[at++];
                     if (static_cast<char>(key >> 56) != '"') return false;
                     text(key, item.name_first, item.name_size);
                 }
-                item.value = values;
+                item.value = values.filled;
             }
-            Value& value = *room(_out.values, values++);
+            Value& value = values.Next();
             const std::uint64_t word = tape[at];
             switch (static_cast<char>(word >> 56)) {
                 case '{':
@@ -564,11 +566,10 @@ public:
                     auto size = static_cast<std::uint32_t>((word >> 32) & kSaturated);
                     if (size == kSaturated) size = count(at, close, object);
                     value.kind = object ? Kind::Object : Kind::Array;
-                    value.first = items;
+                    value.first = items.filled;
                     value.size = size;
-                    items += size;
-                    if (items > 0) room(_out.items, items - 1);
-                    open.push_back({close, value.first, value.first, items, object});
+                    items.Place(size);
+                    open.push_back({close, value.first, value.first, items.filled, object});
                     ++at;
                     break;
                 }
@@ -622,8 +623,9 @@ public:
             while (!open.empty() && at >= open.back().close) {
                 const Open& top = open.back();
                 if (at != top.close || top.next != top.end) return false;
-                if (top.object && sort_members(reinterpret_cast<const char*>(_strings),
-                                               _out.items.data() + top.first, top.end - top.first))
+                if (top.object && top.end - top.first > 1 &&
+                    sort_members(reinterpret_cast<const char*>(_strings), items.data + top.first,
+                                 top.end - top.first))
                     return false;
                 open.pop_back();
                 ++at;
@@ -632,23 +634,43 @@ public:
         }
         // The lists' positions are 32-bit.
         if (used >= TemplateJson::kNone) return false;
-        _out.values.resize(values);
-        _out.items.resize(items);
+        values.Finish();
+        items.Finish();
         _out.texts.assign(reinterpret_cast<const char*>(_strings), static_cast<std::size_t>(used));
         return true;
     }
 
 private:
     static constexpr std::uint32_t kSaturated = 0xFFFFFF;  // the tape's counts stop there
-    // Lists grow by blocks filled once, rather than by a fill per container or a call per value.
-    static constexpr std::size_t kBlock = 4096;
 
+    // A list filled in order through a cursor of its own. It grows by blocks filled once, rather
+    // than by a fill per container or a call per value.
     template <class T>
-    static T* room(std::vector<T>& list, std::size_t index) {
-        if (index >= list.size())
-            list.resize(std::max(index + 1, std::min(list.capacity(), list.size() + kBlock)));
-        return list.data() + index;
-    }
+    struct Growing {
+        static constexpr std::size_t kBlock = 4096;
+        std::vector<T>& list;
+        T* data = list.data();
+        std::size_t size = list.size();
+        std::uint32_t filled = 0;
+
+        explicit Growing(std::vector<T>& out) : list(out) {}
+        T& Next() {
+            if (filled >= size) grow(filled + 1);
+            return data[filled++];
+        }
+        void Place(std::uint32_t count) {
+            filled += count;
+            if (filled > size) grow(filled);
+        }
+        void Finish() { list.resize(filled); }
+
+    private:
+        void grow(std::size_t needed) {
+            list.resize(std::max(needed, std::min(list.capacity(), list.size() + kBlock)));
+            data = list.data();
+            size = list.size();
+        }
+    };
 
     // The position after the value at `at`.
     std::size_t after(std::size_t at) const {
