@@ -867,12 +867,19 @@ public:
         NodeSpec& spec = nodes.emplace_back();
         spec.name = node_name;
         spec.parent = parent;
-        // Paths are kept one after another in one text, not each in a text of its own.
+        // Paths are kept one after another in one text, not each in a text of its own; a path is its
+        // parent's, a '/' and its name, placed with one growth of the text.
         spec.path_first = paths.size();
         if (parent >= 0) {
             const NodeSpec& above = nodes[static_cast<size_t>(parent)];
-            if (above.path_size > 0) paths.append(paths, above.path_first, above.path_size).append(1, '/');
-            paths.append(node_name);
+            const std::size_t prefix = above.path_size > 0 ? above.path_size + 1 : 0;
+            paths.resize(spec.path_first + prefix + node_name.size());
+            char* out = paths.data() + spec.path_first;
+            if (prefix > 0) {
+                std::memcpy(out, paths.data() + above.path_first, above.path_size);
+                out[above.path_size] = '/';
+            }
+            std::memcpy(out + prefix, node_name.data(), node_name.size());
         }
         spec.path_size = paths.size() - spec.path_first;
         spec.first_component = static_cast<std::uint32_t>(all_components.size());
@@ -1069,15 +1076,21 @@ private:
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
-// The nodes a well-formed tree holds, counted ahead so that the node list is made once rather than
-// moved as it grows; the walk stops where the tree is too deep to be read anyway.
-std::size_t count_nodes(const TemplateJson& json, const Value& node, int depth) {
-    std::size_t count = 1;
+// The nodes and components a well-formed tree holds, counted ahead so that their lists are made once
+// rather than moved as they grow; the walk stops where the tree is too deep to be read anyway.
+struct TreeCount {
+    std::size_t nodes = 0;
+    std::size_t components = 0;
+};
+void count_tree(const TemplateJson& json, const Value& node, int depth, TreeCount& count) {
+    ++count.nodes;
+    if (const Value* components = json.Find(node, "components");
+        components && components->kind == Kind::Array)
+        count.components += components->size;
     const Value* children = json.Find(node, "children");
-    if (depth > kMaxDepth || !children || children->kind != Kind::Array) return count;
+    if (depth > kMaxDepth || !children || children->kind != Kind::Array) return;
     for (const TemplateJson::Item* it = json.begin(*children); it != json.end(*children); ++it)
-        count += count_nodes(json, json.At(it->value), depth + 1);
-    return count;
+        count_tree(json, json.At(it->value), depth + 1, count);
 }
 
 // The block bytes of an object's lists reserved for so many children and components (Object::Reserve).
@@ -1449,7 +1462,10 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view jso
         if (!read_general(json, document, reason)) return fail(reason);
     }
     Parser parser(document);
-    parser.nodes.reserve(count_nodes(document, document.At(0), 0));
+    TreeCount count;
+    count_tree(document, document.At(0), 0, count);
+    parser.nodes.reserve(count.nodes);
+    parser.all_components.reserve(count.components);
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);
