@@ -408,6 +408,8 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         {"minus zero at the end of a list", R"({"name": "A", "x": [1, -0]})", false},
         {"a negative exponent", R"({"name": "A", "x": 25e-1})", false},
         {"a number below a double's normal values", R"({"name": "A", "x": 1e-310})", false},
+        {"the same written without an exponent", R"({"name": "A", "x": 0.)" + std::string(309, '0') + "1}",
+         false},
         {"a byte-order mark", "\xef\xbb\xbf{\"name\": \"A\"}", false},
         {"a repeated name", R"({"name": "A", "x": {"k": 1, "k": 2}})", false},
         {"half a surrogate pair", R"({"name": "\ud800"})", false},
