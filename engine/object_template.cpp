@@ -303,6 +303,43 @@ bool read_numbers(const TemplateJson& json, const Value& value, size_t count, fl
     }
     return true;
 }
+// An object's members in name order, as the general parser's objects hold them, their names read
+// from `texts`; true when a name is met twice. Objects are small: insertion sort, comparing each name
+// once against its place, so a run already in order costs one compare per member.
+bool sort_members(const char* texts, TemplateJson::Item* items, std::size_t count) {
+    // Names are short and mostly differ in their first bytes: a loop over the bytes they share
+    // decides without a call. Bytes compare unsigned, as the general parser orders names.
+    const auto compare = [texts](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+        const auto* x = reinterpret_cast<const unsigned char*>(texts + a.name_first);
+        const auto* y = reinterpret_cast<const unsigned char*>(texts + b.name_first);
+        const std::uint32_t shared = std::min(a.name_size, b.name_size);
+        for (std::uint32_t i = 0; i < shared; ++i)
+            if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+        return a.name_size == b.name_size ? 0 : a.name_size < b.name_size ? -1 : 1;
+    };
+    bool repeated = false;
+    if (count > 32) {
+        std::sort(items, items + count, [&](const TemplateJson::Item& a, const TemplateJson::Item& b) {
+            return compare(a, b) < 0;
+        });
+        for (std::size_t i = 1; i < count; ++i)
+            if (compare(items[i - 1], items[i]) == 0) repeated = true;
+        return repeated;
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+        const TemplateJson::Item moving = items[i];
+        std::size_t at = i;
+        for (; at > 0; --at) {
+            const int order = compare(items[at - 1], moving);
+            if (order == 0) repeated = true;
+            if (order <= 0) break;
+            items[at] = items[at - 1];
+        }
+        items[at] = moving;
+    }
+    return repeated;
+}
+
 // Fills a TemplateJson from values met in document order: a container's items gather while it is
 // open and take their place, sorted for an object, when it closes.
 class TreeBuilder {
@@ -313,12 +350,6 @@ public:
     // True when an object named a member twice: the general parser keeps the last of them, and is
     // left to read such a text.
     bool Repeated() const { return _repeated; }
-
-    // For a reader that places each container's items itself: a member's name item (its value left
-    // to the caller) and the sort of an object's run of members, noting a repeated name.
-    TemplateJson::Item NameItem(std::string_view name) { return name_item(name); }
-    void SortMembers(TemplateJson::Item* items, std::size_t count) { sort_members(items, count); }
-    std::uint32_t KeepText(std::string_view text) { return keep(text); }
 
     bool Open(bool object, std::string_view name) {
         if (_depth_limit > 0 && static_cast<int>(_open.size()) >= _depth_limit) return false;
@@ -332,7 +363,9 @@ public:
         const OpenContainer open = _open.back();
         _open.pop_back();
         const auto first = _pending.begin() + open.pending;
-        if (open.object) sort_members(_pending.data() + open.pending, _pending.size() - open.pending);
+        if (open.object &&
+            sort_members(_out.texts.data(), _pending.data() + open.pending, _pending.size() - open.pending))
+            _repeated = true;
         Value& value = _out.values[open.value];
         value.first = static_cast<std::uint32_t>(_out.items.size());
         value.size = static_cast<std::uint32_t>(_pending.end() - first);
@@ -423,37 +456,6 @@ private:
         return item;
     }
 
-    // An object's members in name order, as the general parser's objects hold them; a name met twice
-    // is noted. Objects are small: insertion sort, comparing each name once against its place.
-    void sort_members(TemplateJson::Item* items, std::size_t count) {
-        // Names mostly differ in their first byte: that decides without a call.
-        const auto compare = [this](const TemplateJson::Item& a, const TemplateJson::Item& b) {
-            const char* x = _out.texts.data() + a.name_first;
-            const char* y = _out.texts.data() + b.name_first;
-            if (a.name_size > 0 && b.name_size > 0 && *x != *y)
-                return static_cast<unsigned char>(*x) < static_cast<unsigned char>(*y) ? -1 : 1;
-            return _out.Name(a).compare(_out.Name(b));
-        };
-        if (count > 32) {
-            std::sort(items, items + count, [&](const TemplateJson::Item& a, const TemplateJson::Item& b) {
-                return compare(a, b) < 0;
-            });
-            for (std::size_t i = 1; i < count; ++i)
-                if (compare(items[i - 1], items[i]) == 0) _repeated = true;
-            return;
-        }
-        for (std::size_t i = 1; i < count; ++i) {
-            const TemplateJson::Item moving = items[i];
-            std::size_t at = i;
-            for (; at > 0; --at) {
-                const int order = compare(items[at - 1], moving);
-                if (order == 0) _repeated = true;
-                if (order <= 0) break;
-                items[at] = items[at - 1];
-            }
-            items[at] = moving;
-        }
-    }
     std::uint32_t add(std::string_view name, const Value& value) {
         const auto index = static_cast<std::uint32_t>(_out.values.size());
         _out.values.push_back(value);
@@ -481,14 +483,6 @@ struct FastReader {
     bool busy = false;
 };
 
-// The document parser, kept per thread with its buffers between templates. It parses with the best
-// instructions the processor has, chosen when it first runs.
-struct DocumentReader {
-    simdjson::dom::parser parser;
-    std::string padded;
-    bool busy = false;
-};
-
 // Two forms that the document parser reads otherwise than the stream reader: "-0", an integer for the
 // general parser that the document cannot tell from 0; and a negative exponent, which may underflow,
 // a case the stream reader leaves to the general parser. Texts holding either (even inside a text)
@@ -509,83 +503,175 @@ bool document_reads_alike(std::string_view json) {
 // Copies a parsed document into the flat lists, reading the parser's tape (its documented layout:
 // one 64-bit word per value, the kind in the top byte; a container's opening word holds its count
 // and the position past its closing word; a number's value in the next word; a text's payload its
-// place in the string buffer, a 32-bit length there before its bytes). The document knows each
-// container's count, so a container's run of items is placed when it is met and filled as its
-// values are copied, with no gathering on the side. Its names and texts are valid UTF-8 as they
-// stand: the parser checks the text as UTF-8 and refuses an escape of half a surrogate pair.
+// place in the string buffer, a 32-bit length there before its bytes). The tape holds the values in
+// the order the flat list does, so one walk along it with a stack of open containers copies them,
+// with no call per value. The document knows each container's count, so a container's run of items
+// is placed when it is met and filled as its values follow. Names and texts keep their places in the
+// parser's string buffer, which is copied whole at the end (a single copy rather than one per text
+// and a lookup per name); until then names are compared where they lie. Its names and texts are
+// valid UTF-8 as they stand: the parser checks the text as UTF-8 and refuses an escape of half a
+// surrogate pair.
 class DocumentCopy {
 public:
-    DocumentCopy(const simdjson::dom::document& document, TemplateJson& out, TreeBuilder& names)
-        : _tape(document.tape.get()), _strings(document.string_buf.get()), _out(out), _names(names) {}
+    struct Open {
+        std::uint32_t close;  // the tape position of its closing word
+        std::uint32_t first;  // its run of items
+        std::uint32_t next;
+        std::uint32_t end;
+        bool object;
+    };
 
-    // The value at tape position `at` copied; answers the position after it, or 0 when it is refused.
-    std::size_t Copy(std::size_t at, int depth) {
-        const std::uint64_t word = _tape[at];
-        Value value;
-        switch (static_cast<char>(word >> 56)) {
-            case '{':
-                return container(at, depth, true);
-            case '[':
-                return container(at, depth, false);
-            case '"': {
-                const std::string_view text = text_of(word);
-                value.kind = Kind::String;
-                value.first = _names.KeepText(text);
-                value.size = static_cast<std::uint32_t>(text.size());
-                _out.values.push_back(value);
-                return at + 1;
-            }
-            case 'l': {
-                std::int64_t n;
-                std::memcpy(&n, &_tape[at + 1], sizeof n);
-                if (n < 0) {
-                    value.kind = Kind::Integer;
-                    value.integer = n;
-                } else {
-                    value.kind = Kind::Unsigned;
-                    value.unsigned_integer = static_cast<std::uint64_t>(n);
+    // `open`: room for the walk's stack, kept by the caller between documents.
+    DocumentCopy(const simdjson::dom::document& document, TemplateJson& out, std::vector<Open>& open)
+        : _tape(document.tape.get()), _strings(document.string_buf.get()), _out(out), _open(open) {}
+
+    // The document's root copied into the lists; false when it is refused: a tape this copy does not
+    // know, nesting deeper than the stream reader takes, a number that reader leaves to the general
+    // parser, or an object that names a member twice (the general parser keeps the last of them).
+    bool Copy() {
+        const std::uint64_t* const tape = _tape;
+        std::vector<Open>& open = _open;
+        open.clear();
+        Growing<Value> values(_out.values);
+        Growing<TemplateJson::Item> items(_out.items);
+        std::uint64_t used = 0;  // bytes of the string buffer that names and texts reach
+        const auto text = [&](std::uint64_t word, std::uint32_t& first, std::uint32_t& size) {
+            const std::uint64_t at = word & 0x00FFFFFFFFFFFFFFu;
+            std::memcpy(&size, _strings + at, sizeof size);
+            first = static_cast<std::uint32_t>(at + sizeof size);
+            used = std::max(used, at + sizeof size + size);
+        };
+        std::size_t at = 1;  // the root value sits after the tape's opening word
+        for (;;) {
+            if (!open.empty()) {
+                Open& top = open.back();
+                if (top.next == top.end) return false;  // more values than its count
+                TemplateJson::Item& item = items.data[top.next++];
+                if (top.object) {
+                    const std::uint64_t key = tape[at++];
+                    if (static_cast<char>(key >> 56) != '"') return false;
+                    text(key, item.name_first, item.name_size);
                 }
-                _out.values.push_back(value);
-                return at + 2;
+                item.value = values.filled;
             }
-            case 'u':
-                value.kind = Kind::Unsigned;
-                std::memcpy(&value.unsigned_integer, &_tape[at + 1], sizeof value.unsigned_integer);
-                _out.values.push_back(value);
-                return at + 2;
-            case 'd': {
-                double n;
-                std::memcpy(&n, &_tape[at + 1], sizeof n);
-                // The stream reader leaves the range below a double's normal values to the general parser.
-                if (std::fpclassify(n) == FP_SUBNORMAL) return 0;
-                value.kind = Kind::Float;
-                value.real = n;
-                _out.values.push_back(value);
-                return at + 2;
+            Value& value = values.Next();
+            const std::uint64_t word = tape[at];
+            switch (static_cast<char>(word >> 56)) {
+                case '{':
+                case '[': {
+                    if (open.size() >= static_cast<std::size_t>(kMaxJsonDepth)) return false;
+                    const bool object = static_cast<char>(word >> 56) == '{';
+                    const auto close =
+                        static_cast<std::uint32_t>(word) - 1;  // the word holds the position past it
+                    auto size = static_cast<std::uint32_t>((word >> 32) & kSaturated);
+                    if (size == kSaturated) size = count(at, close, object);
+                    value.kind = object ? Kind::Object : Kind::Array;
+                    value.first = items.filled;
+                    value.size = size;
+                    items.Place(size);
+                    open.push_back({close, value.first, value.first, items.filled, object});
+                    ++at;
+                    break;
+                }
+                case '"':
+                    value.kind = Kind::String;
+                    text(word, value.first, value.size);
+                    ++at;
+                    break;
+                case 'l': {
+                    std::int64_t n;
+                    std::memcpy(&n, &tape[at + 1], sizeof n);
+                    if (n < 0) {
+                        value.kind = Kind::Integer;
+                        value.integer = n;
+                    } else {
+                        value.kind = Kind::Unsigned;
+                        value.unsigned_integer = static_cast<std::uint64_t>(n);
+                    }
+                    at += 2;
+                    break;
+                }
+                case 'u':
+                    value.kind = Kind::Unsigned;
+                    std::memcpy(&value.unsigned_integer, &tape[at + 1], sizeof value.unsigned_integer);
+                    at += 2;
+                    break;
+                case 'd': {
+                    double n;
+                    std::memcpy(&n, &tape[at + 1], sizeof n);
+                    // The stream reader leaves the range below a double's normal values to the general
+                    // parser.
+                    if (std::fpclassify(n) == FP_SUBNORMAL) return false;
+                    value.kind = Kind::Float;
+                    value.real = n;
+                    at += 2;
+                    break;
+                }
+                case 't':
+                case 'f':
+                    value.kind = Kind::Bool;
+                    value.flag = static_cast<char>(word >> 56) == 't';
+                    ++at;
+                    break;
+                case 'n':
+                    ++at;
+                    break;
+                default:
+                    return false;  // not a value: a tape this copy does not know
             }
-            case 't':
-            case 'f':
-                value.kind = Kind::Bool;
-                value.flag = static_cast<char>(word >> 56) == 't';
-                _out.values.push_back(value);
-                return at + 1;
-            case 'n':
-                _out.values.push_back(value);
-                return at + 1;
-            default:
-                return 0;  // not a value: a tape this copy does not know
+            // Every container that ends here closes, its members put in name order.
+            while (!open.empty() && at >= open.back().close) {
+                const Open& top = open.back();
+                if (at != top.close || top.next != top.end) return false;
+                if (top.object && top.end - top.first > 1 &&
+                    sort_members(reinterpret_cast<const char*>(_strings), items.data + top.first,
+                                 top.end - top.first))
+                    return false;
+                open.pop_back();
+                ++at;
+            }
+            if (open.empty()) break;
         }
+        // The lists' positions are 32-bit.
+        if (used >= TemplateJson::kNone) return false;
+        values.Finish();
+        items.Finish();
+        _out.texts.assign(reinterpret_cast<const char*>(_strings), static_cast<std::size_t>(used));
+        return true;
     }
 
 private:
     static constexpr std::uint32_t kSaturated = 0xFFFFFF;  // the tape's counts stop there
 
-    std::string_view text_of(std::uint64_t word) const {
-        const std::uint8_t* at = _strings + (word & 0x00FFFFFFFFFFFFFFu);
-        std::uint32_t size;
-        std::memcpy(&size, at, sizeof size);
-        return {reinterpret_cast<const char*>(at + sizeof size), size};
-    }
+    // A list filled in order through a cursor of its own. It grows by blocks filled once, rather
+    // than by a fill per container or a call per value.
+    template <class T>
+    struct Growing {
+        static constexpr std::size_t kBlock = 4096;
+        std::vector<T>& list;
+        T* data = list.data();
+        std::size_t size = list.size();
+        std::uint32_t filled = 0;
+
+        explicit Growing(std::vector<T>& out) : list(out) {}
+        T& Next() {
+            if (filled >= size) grow(filled + 1);
+            return data[filled++];
+        }
+        void Place(std::uint32_t count) {
+            filled += count;
+            if (filled > size) grow(filled);
+        }
+        void Finish() { list.resize(filled); }
+
+    private:
+        void grow(std::size_t needed) {
+            list.resize(std::max(needed, std::min(list.capacity(), list.size() + kBlock)));
+            data = list.data();
+            size = list.size();
+        }
+    };
+
     // The position after the value at `at`.
     std::size_t after(std::size_t at) const {
         const std::uint64_t word = _tape[at];
@@ -601,47 +687,26 @@ private:
                 return at + 1;
         }
     }
-
-    std::size_t container(std::size_t at, int depth, bool object) {
-        if (depth >= kMaxJsonDepth) return 0;  // as the stream reader's limit
-        const std::uint64_t word = _tape[at];
-        const std::size_t past = static_cast<std::uint32_t>(word);  // past the closing word
-        const std::size_t close = past - 1;
-        auto size = static_cast<std::uint32_t>((word >> 32) & kSaturated);
-        if (size == kSaturated) {
-            size = 0;
-            for (std::size_t i = at + 1; i < close; i = after(object ? i + 1 : i)) ++size;
-        }
-        Value value;
-        value.kind = object ? Kind::Object : Kind::Array;
-        value.size = size;
-        value.first = static_cast<std::uint32_t>(_out.items.size());
-        _out.values.push_back(value);
-        const std::uint32_t first = value.first;
-        _out.items.resize(first + size);
-        std::uint32_t item = first;
-        std::size_t i = at + 1;
-        if (object) {
-            while (i < close && item < first + size) {
-                TemplateJson::Item member = _names.NameItem(text_of(_tape[i]));
-                member.value = static_cast<std::uint32_t>(_out.values.size());
-                _out.items[item++] = member;
-                if ((i = Copy(i + 1, depth + 1)) == 0) return 0;
-            }
-            _names.SortMembers(_out.items.data() + first, size);
-        } else {
-            while (i < close && item < first + size) {
-                _out.items[item++].value = static_cast<std::uint32_t>(_out.values.size());
-                if ((i = Copy(i, depth + 1)) == 0) return 0;
-            }
-        }
-        return item == first + size && i == close ? past : 0;
+    // The count of a container too big for its opening word to hold.
+    std::uint32_t count(std::size_t at, std::size_t close, bool object) const {
+        std::uint32_t size = 0;
+        for (std::size_t i = at + 1; i < close; i = after(object ? i + 1 : i)) ++size;
+        return size;
     }
 
     const std::uint64_t* _tape;
     const std::uint8_t* _strings;
     TemplateJson& _out;
-    TreeBuilder& _names;
+    std::vector<Open>& _open;
+};
+
+// The document parser, kept per thread with its buffers between templates. It parses with the best
+// instructions the processor has, chosen when it first runs.
+struct DocumentReader {
+    simdjson::dom::parser parser;
+    std::string padded;
+    std::vector<DocumentCopy::Open> open;
+    bool busy = false;
 };
 
 // Reads the text with the document parser; false when it cannot vouch for reading it exactly as the
@@ -671,13 +736,10 @@ bool read_document(std::string_view json, TemplateJson& out, bool padded) {
     // densest (a big tree written without blanks): room for one in every 10, so that no list grows on
     // the way. Growing copies the list and touches a new block twice its size, which for the biggest
     // trees is most of a megabyte; room reserved and never filled is never touched.
-    out.texts.reserve(json.size() / 4);
     out.values.reserve(json.size() / 10);
     out.items.reserve(json.size() / 10);
-    TreeBuilder names(out, kMaxJsonDepth);
-    // The root value sits after the tape's opening word.
-    DocumentCopy copy(reader.parser.doc, out, names);
-    return copy.Copy(1, 0) != 0 && !names.Repeated();
+    DocumentCopy copy(reader.parser.doc, out, reader.open);
+    return copy.Copy();
 }
 
 // Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
@@ -805,12 +867,19 @@ public:
         NodeSpec& spec = nodes.emplace_back();
         spec.name = node_name;
         spec.parent = parent;
-        // Paths are kept one after another in one text, not each in a text of its own.
+        // Paths are kept one after another in one text, not each in a text of its own; a path is its
+        // parent's, a '/' and its name, placed with one growth of the text.
         spec.path_first = paths.size();
         if (parent >= 0) {
             const NodeSpec& above = nodes[static_cast<size_t>(parent)];
-            if (above.path_size > 0) paths.append(paths, above.path_first, above.path_size).append(1, '/');
-            paths.append(node_name);
+            const std::size_t prefix = above.path_size > 0 ? above.path_size + 1 : 0;
+            paths.resize(spec.path_first + prefix + node_name.size());
+            char* out = paths.data() + spec.path_first;
+            if (prefix > 0) {
+                std::memcpy(out, paths.data() + above.path_first, above.path_size);
+                out[above.path_size] = '/';
+            }
+            std::memcpy(out + prefix, node_name.data(), node_name.size());
         }
         spec.path_size = paths.size() - spec.path_first;
         spec.first_component = static_cast<std::uint32_t>(all_components.size());
@@ -1007,15 +1076,21 @@ private:
     std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
 };
 
-// The nodes a well-formed tree holds, counted ahead so that the node list is made once rather than
-// moved as it grows; the walk stops where the tree is too deep to be read anyway.
-std::size_t count_nodes(const TemplateJson& json, const Value& node, int depth) {
-    std::size_t count = 1;
+// The nodes and components a well-formed tree holds, counted ahead so that their lists are made once
+// rather than moved as they grow; the walk stops where the tree is too deep to be read anyway.
+struct TreeCount {
+    std::size_t nodes = 0;
+    std::size_t components = 0;
+};
+void count_tree(const TemplateJson& json, const Value& node, int depth, TreeCount& count) {
+    ++count.nodes;
+    if (const Value* components = json.Find(node, "components");
+        components && components->kind == Kind::Array)
+        count.components += components->size;
     const Value* children = json.Find(node, "children");
-    if (depth > kMaxDepth || !children || children->kind != Kind::Array) return count;
+    if (depth > kMaxDepth || !children || children->kind != Kind::Array) return;
     for (const TemplateJson::Item* it = json.begin(*children); it != json.end(*children); ++it)
-        count += count_nodes(json, json.At(it->value), depth + 1);
-    return count;
+        count_tree(json, json.At(it->value), depth + 1, count);
 }
 
 // The block bytes of an object's lists reserved for so many children and components (Object::Reserve).
@@ -1387,7 +1462,10 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view jso
         if (!read_general(json, document, reason)) return fail(reason);
     }
     Parser parser(document);
-    parser.nodes.reserve(count_nodes(document, document.At(0), 0));
+    TreeCount count;
+    count_tree(document, document.At(0), 0, count);
+    parser.nodes.reserve(count.nodes);
+    parser.all_components.reserve(count.components);
     if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
     result->_data->nodes = std::move(parser.nodes);

@@ -410,6 +410,11 @@ TEST_F(ObjectTemplateTest, PropertiesAreFoundByTheirWholeNameInSmallAndLargeObje
              "k4": "4", "k5": "5", "k6": "6", "k7": "7", "k8": "8"})",
          {"1", "-", "2", "3", "-", "e", "7", "8", "-", "-"}},
         {R"({})", {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
+        // Many members written against name order, some names the start of others and some past ASCII
+        // (which order after it): the search finds each only when they were put in byte order.
+        {R"({"zz": "9", "\u00e9": "x", "abc": "c", "k8": "8", "ab": "2", "k11": "11", "a": "1",
+             "\u00e9a": "y", "": "e", "k7": "7", "ba": "3", "\u00ff": "z"})",
+         {"1", "-", "2", "3", "c", "e", "7", "8", "11", "9"}},
     };
     for (const Case& c : cases) {
         auto source =

@@ -396,10 +396,20 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
          R"({"n\u0061me": "\u00e9\n", "x": [true, false, null, -1, 2, 0.5, 1e3, -0.25, -0.0, 18446744073709551615, {}, []]})",
          true},
         {"members against name order", R"({"z": 1, "name": "A", "b": {"y": [], "a": 2}})", true},
+        // Names that share a start, differ only past it or in length, or hold bytes past ASCII (which
+        // order after every ASCII byte), against name order: each object's members sort as the
+        // general parser orders them.
+        {"names ordered by their bytes",
+         "{\"name\": \"A\", \"ab\": 1, \"a\": 2, \"abc\": 3, \"\xc3\xa9\": 4, \"z\": 5, \"\\u00e9a\": 6, "
+         "\"x\": {\"children\": [], \"components\": [], \"child\": 0, \"\": 1}}",
+         true},
+        {"empty names and texts", R"({"name": "A", "": "", "x": ["", {"": ""}]})", true},
         {"an integer minus zero", R"({"name": "A", "x": -0})", false},
         {"minus zero at the end of a list", R"({"name": "A", "x": [1, -0]})", false},
         {"a negative exponent", R"({"name": "A", "x": 25e-1})", false},
         {"a number below a double's normal values", R"({"name": "A", "x": 1e-310})", false},
+        {"the same written without an exponent", R"({"name": "A", "x": 0.)" + std::string(309, '0') + "1}",
+         false},
         {"a byte-order mark", "\xef\xbb\xbf{\"name\": \"A\"}", false},
         {"a repeated name", R"({"name": "A", "x": {"k": 1, "k": 2}})", false},
         {"half a surrogate pair", R"({"name": "\ud800"})", false},
