@@ -1148,7 +1148,14 @@ bool ComponentFactory::IsRegistered(std::string_view type_name) { return find_ty
 
 TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                                        const detail::TemplateInstance& instance)
-    : _owner(owner), _spec(spec), _instance(instance) {}
+    : _owner(owner), _spec(spec), _instance(instance) {
+    if (spec.properties == TemplateJson::kNone) return;
+    const TemplateJson& json = owner._data->json;
+    const Value& properties = json.At(spec.properties);
+    if (properties.kind != Kind::Object) return;
+    for (const TemplateJson::Item* it = json.begin(properties); it != json.end(properties); ++it)
+        _names |= name_bit(json.Name(*it));
+}
 
 namespace {
 const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {
@@ -1165,12 +1172,12 @@ void TemplateProperties::report(std::string_view key, std::string_view expected)
                                             "; the default is used");
 }
 
-bool TemplateProperties::Has(std::string_view key) const {
+bool TemplateProperties::has(std::string_view key) const {
     return find_value(_owner._data->json, _spec, key);
 }
 
 template <>
-std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
+std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Bool) return v->flag;
@@ -1179,7 +1186,7 @@ std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
 }
 
 template <>
-std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
+std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Unsigned) {
@@ -1194,7 +1201,7 @@ std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
 }
 
 template <>
-std::optional<float> TemplateProperties::Find<float>(std::string_view key) const {
+std::optional<float> TemplateProperties::find<float>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (_owner._data->json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
@@ -1203,7 +1210,7 @@ std::optional<float> TemplateProperties::Find<float>(std::string_view key) const
 }
 
 template <>
-std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const {
+std::optional<std::string> TemplateProperties::find<std::string>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::String) return std::string(_owner._data->json.Text(*v));
@@ -1212,7 +1219,16 @@ std::optional<std::string> TemplateProperties::Find<std::string>(std::string_vie
 }
 
 template <>
-std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const {
+std::optional<std::string_view> TemplateProperties::find<std::string_view>(std::string_view key) const {
+    const Value* v = find_value(_owner._data->json, _spec, key);
+    if (!v) return std::nullopt;
+    if (v->kind == Kind::String) return _owner._data->json.Text(*v);
+    report(key, "a text");
+    return std::nullopt;
+}
+
+template <>
+std::optional<Vector2> TemplateProperties::find<Vector2>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[2] = {};
@@ -1222,7 +1238,7 @@ std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) c
 }
 
 template <>
-std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const {
+std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[3] = {};
@@ -1232,7 +1248,7 @@ std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) c
 }
 
 template <>
-std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
+std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std::string>>(
     std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
@@ -1252,7 +1268,7 @@ std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std
 }
 
 template <>
-std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const {
+std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference) return _instance.nodes[static_cast<size_t>(v->ref.node)];
@@ -1261,7 +1277,7 @@ std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) c
 }
 
 template <>
-std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
+std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*>>(
     std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
@@ -1321,11 +1337,13 @@ std::vector<std::string> TemplateProperties::GetStringList(std::string_view key)
 }
 
 std::string TemplateProperties::GetJson(std::string_view key) const {
+    if (!may_have(key)) return std::string();
     const Value* v = find_value(_owner._data->json, _spec, key);
     return v ? _owner._data->json.ToJson(*v).dump() : std::string();
 }
 
 Json TemplateProperties::GetJsonValue(std::string_view key) const {
+    if (!may_have(key)) return Json();
     const Value* v = find_value(_owner._data->json, _spec, key);
     return v ? _owner._data->json.ToJson(*v) : Json();
 }
@@ -1410,6 +1428,38 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 
 // --- Instantiate
 
+// A copy's nodes, each made whole in one step: what Engine::CreateObject, Object::Reserve and
+// Object::SetActive would do one call at a time, for a node whose parent is already in the copy.
+// The parent stands inactive, as the copy's root does while it is built, so a node's active flag
+// tells nothing to anyone yet.
+class detail::CopyBuilder {
+public:
+    static Object& Child(Engine& engine, const std::string& name, Object& parent, int children,
+                         int components, bool active) {
+        auto object = std::make_unique<Object>(engine, name);
+        Object& made = *object;
+        made._parent = &parent;
+        reserve(made, children, components);
+        made._active_self = active;
+        parent._children.push_back(std::move(object));
+        return made;
+    }
+    // The copy's root, inactive until the copy stands.
+    static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
+        Object& made = engine.CreateObject(std::move(name), parent);
+        made.Reserve(children, components);
+        made.SetActive(false);
+        return made;
+    }
+
+private:
+    static void reserve(Object& made, int children, int components) {
+        const node_memory::ListsInBlock in_block;
+        if (children > 0) made._children.reserve(static_cast<size_t>(children));
+        if (components > 0) made._components.reserve(static_cast<size_t>(components));
+    }
+};
+
 Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
                                   const Vector3* local_position) {
     const std::vector<NodeSpec>& nodes = source._data->nodes;
@@ -1428,13 +1478,14 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
             const NodeSpec& spec = nodes[i];
-            Object* under = i == 0 ? parent : instance.nodes[static_cast<size_t>(spec.parent)];
-            Object& made = engine.CreateObject(i == 0 ? spec.name + "(Clone)" : spec.name, under);
-            if (i == 0) root = &made;
-            made.Reserve(spec.child_count, static_cast<int>(spec.component_count));
+            const int component_count = static_cast<int>(spec.component_count);
             // The root stays inactive while the copy is assembled, so no component is enabled before it
             // has its properties.
-            made.SetActive(i == 0 ? false : spec.active);
+            Object& made = i == 0 ? *(root = &CopyBuilder::Root(engine, spec.name + "(Clone)", parent,
+                                                                spec.child_count, component_count))
+                                  : CopyBuilder::Child(engine, spec.name,
+                                                       *instance.nodes[static_cast<size_t>(spec.parent)],
+                                                       spec.child_count, component_count, spec.active);
             Transform& t = made.GetTransform();
             t.SetLocalPosition(spec.position);
             t.SetLocalRotation(spec.rotation);
@@ -1509,11 +1560,13 @@ Object& Instantiate(const Object& source, Object* parent) {
     try {
         for (size_t i = 0; i < order.size(); ++i) {
             const Object& from = *order[i].source;
-            Object* under = i == 0 ? parent : made[static_cast<size_t>(order[i].parent)];
-            Object& copy = engine.CreateObject(i == 0 ? from.Name() + "(Clone)" : from.Name(), under);
-            if (i == 0) root = &copy;
-            copy.Reserve(order[i].children, from.ComponentCount());
-            copy.SetActive(i == 0 ? false : from.ActiveSelf());  // as for templates: enable once complete
+            // As for templates: the root is enabled once the copy is complete.
+            Object& copy =
+                i == 0 ? *(root = &detail::CopyBuilder::Root(engine, from.Name() + "(Clone)", parent,
+                                                             order[i].children, from.ComponentCount()))
+                       : detail::CopyBuilder::Child(
+                             engine, from.Name(), *made[static_cast<size_t>(order[i].parent)],
+                             order[i].children, from.ComponentCount(), from.ActiveSelf());
             const Transform& t = from.GetTransform();
             copy.GetTransform().SetLocalPosition(t.LocalPosition());
             copy.GetTransform().SetLocalRotation(t.LocalRotation());
