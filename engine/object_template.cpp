@@ -1431,7 +1431,8 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 // A copy's nodes, each made whole in one step: what Engine::CreateObject, Object::Reserve and
 // Object::SetActive would do one call at a time, for a node whose parent is already in the copy.
 // The parent stands inactive, as the copy's root does while it is built, so a node's active flag
-// tells nothing to anyone yet.
+// tells nothing to anyone yet. Its lists are counted in the copy's block: the caller holds a
+// ListsInBlock while it makes the nodes, and nothing else makes a list meanwhile.
 class detail::CopyBuilder {
 public:
     static Object& Child(Engine& engine, const std::string& name, Object& parent, int children,
@@ -1439,24 +1440,19 @@ public:
         auto object = std::make_unique<Object>(engine, name);
         Object& made = *object;
         made._parent = &parent;
-        reserve(made, children, components);
+        if (children > 0) made._children.reserve(static_cast<size_t>(children));
+        if (components > 0) made._components.reserve(static_cast<size_t>(components));
         made._active_self = active;
         parent._children.push_back(std::move(object));
         return made;
     }
-    // The copy's root, inactive until the copy stands.
+    // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
+    // outside the copy, which must not grow into the copy's block.
     static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
         Object& made = engine.CreateObject(std::move(name), parent);
         made.Reserve(children, components);
         made.SetActive(false);
         return made;
-    }
-
-private:
-    static void reserve(Object& made, int children, int components) {
-        const node_memory::ListsInBlock in_block;
-        if (children > 0) made._children.reserve(static_cast<size_t>(children));
-        if (components > 0) made._components.reserve(static_cast<size_t>(components));
     }
 };
 
@@ -1476,21 +1472,24 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     NodeBlockScope block(bytes);
     Object* root = nullptr;
     try {
+        // The root stays inactive while the copy is assembled, so no component is enabled before it
+        // has its properties.
+        const NodeSpec& top = nodes.front();
+        root = &CopyBuilder::Root(engine, top.name + "(Clone)", parent, top.child_count,
+                                  static_cast<int>(top.component_count));
+        instance.nodes[0] = root;
+        {
+            const node_memory::ListsInBlock lists_in_block;
+            for (size_t i = 1; i < nodes.size(); ++i)
+                instance.nodes[i] = &CopyBuilder::Child(
+                    engine, nodes[i].name, *instance.nodes[static_cast<size_t>(nodes[i].parent)],
+                    nodes[i].child_count, static_cast<int>(nodes[i].component_count), nodes[i].active);
+        }
         for (size_t i = 0; i < nodes.size(); ++i) {
-            const NodeSpec& spec = nodes[i];
-            const int component_count = static_cast<int>(spec.component_count);
-            // The root stays inactive while the copy is assembled, so no component is enabled before it
-            // has its properties.
-            Object& made = i == 0 ? *(root = &CopyBuilder::Root(engine, spec.name + "(Clone)", parent,
-                                                                spec.child_count, component_count))
-                                  : CopyBuilder::Child(engine, spec.name,
-                                                       *instance.nodes[static_cast<size_t>(spec.parent)],
-                                                       spec.child_count, component_count, spec.active);
-            Transform& t = made.GetTransform();
-            t.SetLocalPosition(spec.position);
-            t.SetLocalRotation(spec.rotation);
-            t.SetLocalScale(spec.scale);
-            instance.nodes[i] = &made;
+            Transform& t = instance.nodes[i]->GetTransform();
+            t.SetLocalPosition(nodes[i].position);
+            t.SetLocalRotation(nodes[i].rotation);
+            t.SetLocalScale(nodes[i].scale);
         }
         // Node by node, each node's in its order: the list's own order.
         for (const ComponentSpec& spec : components) {
@@ -1558,21 +1557,26 @@ Object& Instantiate(const Object& source, Object* parent) {
     std::vector<Component*> copies;
     Object* root = nullptr;
     try {
+        // As for templates: the root is enabled once the copy is complete.
+        root = &detail::CopyBuilder::Root(engine, source.Name() + "(Clone)", parent, order.front().children,
+                                          source.ComponentCount());
+        made[0] = root;
+        {
+            const node_memory::ListsInBlock lists_in_block;
+            for (size_t i = 1; i < order.size(); ++i) {
+                const Object& from = *order[i].source;
+                made[i] = &detail::CopyBuilder::Child(
+                    engine, from.Name(), *made[static_cast<size_t>(order[i].parent)], order[i].children,
+                    from.ComponentCount(), from.ActiveSelf());
+            }
+        }
         for (size_t i = 0; i < order.size(); ++i) {
-            const Object& from = *order[i].source;
-            // As for templates: the root is enabled once the copy is complete.
-            Object& copy =
-                i == 0 ? *(root = &detail::CopyBuilder::Root(engine, from.Name() + "(Clone)", parent,
-                                                             order[i].children, from.ComponentCount()))
-                       : detail::CopyBuilder::Child(
-                             engine, from.Name(), *made[static_cast<size_t>(order[i].parent)],
-                             order[i].children, from.ComponentCount(), from.ActiveSelf());
-            const Transform& t = from.GetTransform();
-            copy.GetTransform().SetLocalPosition(t.LocalPosition());
-            copy.GetTransform().SetLocalRotation(t.LocalRotation());
-            copy.GetTransform().SetLocalScale(t.LocalScale());
-            made[i] = &copy;
-            map.Add(from, copy);
+            const Transform& t = order[i].source->GetTransform();
+            Transform& to = made[i]->GetTransform();
+            to.SetLocalPosition(t.LocalPosition());
+            to.SetLocalRotation(t.LocalRotation());
+            to.SetLocalScale(t.LocalScale());
+            map.Add(*order[i].source, *made[i]);
         }
         // Each object's own components as they stand before any is copied, in their order: a copy's
         // hooks that change the source do not change what is copied.
