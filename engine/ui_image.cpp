@@ -1,6 +1,7 @@
 #include "engine/ui_image.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -46,11 +47,13 @@ void Image::SetNativeSize() {
 }
 
 void Image::read_sprite(Image& image, const TemplateProperties& p) {
-    if (!p.Has("sprite")) return;
-    static const char atlases = 0;
     // Read in the order the build has always read them, so their warnings come in that order. Views of
-    // the template's texts: the names are copied only into a message or a request.
-    const std::string_view sprite_name = p.Find<std::string_view>("sprite").value_or(std::string_view{});
+    // the template's texts: the names are copied only into a message or a request. A sprite that is
+    // there but not a text is reported and read as no name.
+    const std::optional<std::string_view> sprite = p.Find<std::string_view>("sprite");
+    if (!sprite && !p.Has("sprite")) return;
+    static const char atlases = 0;
+    const std::string_view sprite_name = sprite.value_or(std::string_view{});
     const std::string_view atlas_name = p.Find<std::string_view>("atlas").value_or(std::string_view{});
     const auto atlas = p.LoadOncePerCopy<SpriteAtlas>(&atlases, atlas_name, &Resources::RequestAtlas);
     image.set_sprite(atlas.get(), atlas_name, sprite_name);
