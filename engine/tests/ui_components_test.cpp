@@ -171,11 +171,13 @@ TEST(UiComponentsTest, AnImageReportsOddSpriteAndAtlasValuesInTheirOrder) {
         {R"({"atlas": "Icons"})", {}, {}},
         {R"({"sprite": 3, "atlas": "Icons"})",
          {"Icons"},
-         {at + "sprite is not a text; the default is used", "Image: no sprite '' in atlas 'Icons' for I"}},
+         {at + "sprite is not a text; the default is used",
+          "Image: no sprite '' in atlas 'Icons' for I(Clone)"}},
         {R"({"sprite": "coin", "atlas": 4})",
          {""},
-         {at + "atlas is not a text; the default is used", "Image: no sprite 'coin' in atlas '' for I"}},
-        {R"({"sprite": "coin"})", {""}, {"Image: no sprite 'coin' in atlas '' for I"}},
+         {at + "atlas is not a text; the default is used",
+          "Image: no sprite 'coin' in atlas '' for I(Clone)"}},
+        {R"({"sprite": "coin"})", {""}, {"Image: no sprite 'coin' in atlas '' for I(Clone)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.properties);
