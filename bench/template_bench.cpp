@@ -3,6 +3,8 @@
 // floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
 // Building from them: every shipped template copied as a pool does it (a kept copy from the template,
 // then a copy of that), beside the floor of making the same trees of bare named objects.
+// The first scene's map alone is built and copied the same way, its images' atlases answered by a
+// handler as the game's resource manager answers them.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
