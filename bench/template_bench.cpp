@@ -3,6 +3,8 @@
 // floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
 // Building from them: every shipped template copied as a pool does it (a kept copy from the template,
 // then a copy of that), beside the floor of making the same trees of bare named objects.
+// The first scene's map alone is built and copied the same way, its images' atlases answered by a
+// handler as the game's resource manager answers them.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "engine/engine.h"
 #include "engine/file_system.h"
 #include "engine/object_template.h"
+#include "engine/resource.h"
+#include "engine/resources.h"
 #include "game/template_components.h"
 
 namespace {
@@ -162,6 +167,71 @@ void BM_InstantiateShippedTemplates_Floor(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_InstantiateShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
+
+// The first scene's map as the game builds it: its pool's kept copy from the template, then the copy
+// spawned from that, with every image's atlas answered by a handler over atlases already loaded (as
+// the resource manager answers once it has read them). Its floor makes as many bare named objects.
+const engine::ObjectTemplate& map_template() {
+    static const std::shared_ptr<const engine::ObjectTemplate> parsed = [] {
+        for (const auto& source : parsed_templates())
+            if (source->Name() == "Prefab/UI/Map/Map1/map1") return source;
+        std::fprintf(stderr, "template_bench: the map template is not shipped\n");
+        std::exit(1);
+    }();
+    return *parsed;
+}
+
+// Every shipped atlas by name, parsed once.
+const std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>, std::less<>>& shipped_atlases() {
+    static const auto atlases = [] {
+        std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>, std::less<>> out;
+        for (const auto& entry :
+             fs::recursive_directory_iterator(std::string(QB_DATA_DIR) + "/SpriteAtlas")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".spriteatlas") continue;
+            const auto text = engine::files::ReadAllText(entry.path().string());
+            std::string error;
+            auto atlas =
+                text ? engine::SpriteAtlas::Parse(*text, entry.path().stem().string(), &error) : nullptr;
+            if (!atlas) {
+                std::fprintf(stderr, "template_bench: %s: %s\n", entry.path().c_str(), error.c_str());
+                std::exit(1);
+            }
+            out.emplace(atlas->Name(), std::move(atlas));
+        }
+        return out;
+    }();
+    return atlases;
+}
+
+void BM_BuildAndCopyMapTemplate(benchmark::State& state) {
+    bench::QuietLog quiet;
+    const engine::ObjectTemplate& source = map_template();
+    const auto& atlases = shipped_atlases();
+    const std::uint64_t handler = engine::Resources::SetAtlasRequestHandler(
+        [&](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
+            const auto it = atlases.find(name);
+            return it == atlases.end() ? nullptr : it->second;
+        });
+    time_pools(state, [&](engine::Object& holder) {
+        engine::Object& kept = engine::Instantiate(source, &holder);
+        benchmark::DoNotOptimize(&engine::Instantiate(kept, &holder));
+        return 2 * source.NodeCount();
+    });
+    engine::Resources::ClearAtlasRequestHandler(handler);
+}
+BENCHMARK(BM_BuildAndCopyMapTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAndCopyMapTemplate_Floor(benchmark::State& state) {
+    const engine::ObjectTemplate& source = map_template();
+    time_pools(state, [&](engine::Object& holder) {
+        for (int copy = 0; copy < 2; ++copy) {
+            engine::Object& root = holder.CreateChild(source.RootName() + "(Clone)");
+            for (int i = 1; i < source.NodeCount(); ++i) root.CreateChild(source.RootName());
+        }
+        return 2 * source.NodeCount();
+    });
+}
+BENCHMARK(BM_BuildAndCopyMapTemplate_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -71,7 +71,9 @@ void release(Block* block) {
 
 }  // namespace
 
-std::size_t node_memory::PlaceSize(std::size_t size) noexcept { return sizeof(PlaceHead) + round_up(size); }
+static_assert(node_memory::PlaceSize(1) == sizeof(PlaceHead) + round_up(1) &&
+              node_memory::PlaceSize(kAlign) == sizeof(PlaceHead) + round_up(kAlign) &&
+              node_memory::PlaceSize(kAlign + 1) == sizeof(PlaceHead) + round_up(kAlign + 1));
 
 void* node_memory::AllocateList(std::size_t size) {
     if (t_lists_in_block) return Allocate(size);

@@ -16,8 +16,13 @@ namespace node_memory {
 void* Allocate(std::size_t size);
 // Frees what Allocate answered for `size` bytes, wherever it lies.
 void Free(void* place, std::size_t size) noexcept;
-// The bytes Allocate takes in a block for a thing of `size` bytes, for a caller sizing its block.
-std::size_t PlaceSize(std::size_t size) noexcept;
+// The bytes Allocate takes in a block for a thing of `size` bytes, for a caller sizing its block: a
+// head of one alignment unit and the thing rounded up to whole units. Inline, since a copy sizes its
+// block by adding one per node, list and component.
+constexpr std::size_t PlaceSize(std::size_t size) noexcept {
+    constexpr std::size_t align = alignof(std::max_align_t);
+    return align + (size + align - 1) / align * align;
+}
 
 // Room for an object's list of children or components: from the open block only while a
 // ListsInBlock stands (a copy reserving the lists it knows the size of), otherwise from the heap, so

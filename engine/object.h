@@ -12,6 +12,10 @@
 
 namespace engine {
 
+namespace detail {
+class CopyBuilder;  // object_template.cpp
+}
+
 // A node of the scene graph: a name, an active flag, a transform, ordered children and components.
 // An object owns its children and its components; Destroy marks it and the engine frees it at the
 // end of the frame.
@@ -136,6 +140,8 @@ public:
 
 private:
     friend class Engine;
+    // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
+    friend class detail::CopyBuilder;
     // One address per type, a cheaper key than type_info (not const, so never merged with another).
     template <class T>
     static inline char component_type_key = 0;

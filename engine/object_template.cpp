@@ -1223,7 +1223,14 @@ bool ComponentFactory::IsRegistered(std::string_view type_name) { return find_ty
 
 TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                                        const detail::TemplateInstance& instance)
-    : _owner(owner), _spec(spec), _instance(instance) {}
+    : _owner(owner), _spec(spec), _instance(instance) {
+    if (spec.properties == TemplateJson::kNone) return;
+    const TemplateJson& json = owner._data->json;
+    const Value& properties = json.At(spec.properties);
+    if (properties.kind != Kind::Object) return;
+    for (const TemplateJson::Item* it = json.begin(properties); it != json.end(properties); ++it)
+        _names |= name_bit(json.Name(*it));
+}
 
 namespace {
 const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {
@@ -1240,12 +1247,12 @@ void TemplateProperties::report(std::string_view key, std::string_view expected)
                                             "; the default is used");
 }
 
-bool TemplateProperties::Has(std::string_view key) const {
+bool TemplateProperties::has(std::string_view key) const {
     return find_value(_owner._data->json, _spec, key);
 }
 
 template <>
-std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
+std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Bool) return v->flag;
@@ -1254,7 +1261,7 @@ std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const {
 }
 
 template <>
-std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
+std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Unsigned) {
@@ -1269,7 +1276,7 @@ std::optional<int> TemplateProperties::Find<int>(std::string_view key) const {
 }
 
 template <>
-std::optional<float> TemplateProperties::Find<float>(std::string_view key) const {
+std::optional<float> TemplateProperties::find<float>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (_owner._data->json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
@@ -1278,7 +1285,7 @@ std::optional<float> TemplateProperties::Find<float>(std::string_view key) const
 }
 
 template <>
-std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const {
+std::optional<std::string> TemplateProperties::find<std::string>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::String) return std::string(_owner._data->json.Text(*v));
@@ -1287,7 +1294,16 @@ std::optional<std::string> TemplateProperties::Find<std::string>(std::string_vie
 }
 
 template <>
-std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const {
+std::optional<std::string_view> TemplateProperties::find<std::string_view>(std::string_view key) const {
+    const Value* v = find_value(_owner._data->json, _spec, key);
+    if (!v) return std::nullopt;
+    if (v->kind == Kind::String) return _owner._data->json.Text(*v);
+    report(key, "a text");
+    return std::nullopt;
+}
+
+template <>
+std::optional<Vector2> TemplateProperties::find<Vector2>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[2] = {};
@@ -1297,7 +1313,7 @@ std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) c
 }
 
 template <>
-std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const {
+std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     float n[3] = {};
@@ -1307,7 +1323,7 @@ std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) c
 }
 
 template <>
-std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
+std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std::string>>(
     std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
@@ -1327,7 +1343,7 @@ std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std
 }
 
 template <>
-std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const {
+std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference) return _instance.nodes[static_cast<size_t>(v->ref.node)];
@@ -1336,7 +1352,7 @@ std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) c
 }
 
 template <>
-std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
+std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*>>(
     std::string_view key) const {
     const Value* v = find_value(_owner._data->json, _spec, key);
     if (!v) return std::nullopt;
@@ -1396,11 +1412,13 @@ std::vector<std::string> TemplateProperties::GetStringList(std::string_view key)
 }
 
 std::string TemplateProperties::GetJson(std::string_view key) const {
+    if (!may_have(key)) return std::string();
     const Value* v = find_value(_owner._data->json, _spec, key);
     return v ? _owner._data->json.ToJson(*v).dump() : std::string();
 }
 
 Json TemplateProperties::GetJsonValue(std::string_view key) const {
+    if (!may_have(key)) return Json();
     const Value* v = find_value(_owner._data->json, _spec, key);
     return v ? _owner._data->json.ToJson(*v) : Json();
 }
@@ -1488,6 +1506,34 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 
 // --- Instantiate
 
+// A copy's nodes, each made whole in one step: what Engine::CreateObject, Object::Reserve and
+// Object::SetActive would do one call at a time, for a node whose parent is already in the copy.
+// The parent stands inactive, as the copy's root does while it is built, so a node's active flag
+// tells nothing to anyone yet. Its lists are counted in the copy's block: the caller holds a
+// ListsInBlock while it makes the nodes, and nothing else makes a list meanwhile.
+class detail::CopyBuilder {
+public:
+    static Object& Child(Engine& engine, const std::string& name, Object& parent, int children,
+                         int components, bool active) {
+        auto object = std::make_unique<Object>(engine, name);
+        Object& made = *object;
+        made._parent = &parent;
+        if (children > 0) made._children.reserve(static_cast<size_t>(children));
+        if (components > 0) made._components.reserve(static_cast<size_t>(components));
+        made._active_self = active;
+        parent._children.push_back(std::move(object));
+        return made;
+    }
+    // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
+    // outside the copy, which must not grow into the copy's block.
+    static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
+        Object& made = engine.CreateObject(std::move(name), parent);
+        made.Reserve(children, components);
+        made.SetActive(false);
+        return made;
+    }
+};
+
 Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
                                   const Vector3* local_position) {
     const std::vector<NodeSpec>& nodes = source._data->nodes;
@@ -1504,20 +1550,24 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
     NodeBlockScope block(bytes);
     Object* root = nullptr;
     try {
+        // The root stays inactive while the copy is assembled, so no component is enabled before it
+        // has its properties.
+        const NodeSpec& top = nodes.front();
+        root = &CopyBuilder::Root(engine, top.name + "(Clone)", parent, top.child_count,
+                                  static_cast<int>(top.component_count));
+        instance.nodes[0] = root;
+        {
+            const node_memory::ListsInBlock lists_in_block;
+            for (size_t i = 1; i < nodes.size(); ++i)
+                instance.nodes[i] = &CopyBuilder::Child(
+                    engine, nodes[i].name, *instance.nodes[static_cast<size_t>(nodes[i].parent)],
+                    nodes[i].child_count, static_cast<int>(nodes[i].component_count), nodes[i].active);
+        }
         for (size_t i = 0; i < nodes.size(); ++i) {
-            const NodeSpec& spec = nodes[i];
-            Object* under = i == 0 ? parent : instance.nodes[static_cast<size_t>(spec.parent)];
-            Object& made = engine.CreateObject(i == 0 ? spec.name + "(Clone)" : spec.name, under);
-            if (i == 0) root = &made;
-            made.Reserve(spec.child_count, static_cast<int>(spec.component_count));
-            // The root stays inactive while the copy is assembled, so no component is enabled before it
-            // has its properties.
-            made.SetActive(i == 0 ? false : spec.active);
-            Transform& t = made.GetTransform();
-            t.SetLocalPosition(spec.position);
-            t.SetLocalRotation(spec.rotation);
-            t.SetLocalScale(spec.scale);
-            instance.nodes[i] = &made;
+            Transform& t = instance.nodes[i]->GetTransform();
+            t.SetLocalPosition(nodes[i].position);
+            t.SetLocalRotation(nodes[i].rotation);
+            t.SetLocalScale(nodes[i].scale);
         }
         // Node by node, each node's in its order: the list's own order.
         for (const ComponentSpec& spec : components) {
@@ -1585,19 +1635,26 @@ Object& Instantiate(const Object& source, Object* parent) {
     std::vector<Component*> copies;
     Object* root = nullptr;
     try {
+        // As for templates: the root is enabled once the copy is complete.
+        root = &detail::CopyBuilder::Root(engine, source.Name() + "(Clone)", parent, order.front().children,
+                                          source.ComponentCount());
+        made[0] = root;
+        {
+            const node_memory::ListsInBlock lists_in_block;
+            for (size_t i = 1; i < order.size(); ++i) {
+                const Object& from = *order[i].source;
+                made[i] = &detail::CopyBuilder::Child(
+                    engine, from.Name(), *made[static_cast<size_t>(order[i].parent)], order[i].children,
+                    from.ComponentCount(), from.ActiveSelf());
+            }
+        }
         for (size_t i = 0; i < order.size(); ++i) {
-            const Object& from = *order[i].source;
-            Object* under = i == 0 ? parent : made[static_cast<size_t>(order[i].parent)];
-            Object& copy = engine.CreateObject(i == 0 ? from.Name() + "(Clone)" : from.Name(), under);
-            if (i == 0) root = &copy;
-            copy.Reserve(order[i].children, from.ComponentCount());
-            copy.SetActive(i == 0 ? false : from.ActiveSelf());  // as for templates: enable once complete
-            const Transform& t = from.GetTransform();
-            copy.GetTransform().SetLocalPosition(t.LocalPosition());
-            copy.GetTransform().SetLocalRotation(t.LocalRotation());
-            copy.GetTransform().SetLocalScale(t.LocalScale());
-            made[i] = &copy;
-            map.Add(from, copy);
+            const Transform& t = order[i].source->GetTransform();
+            Transform& to = made[i]->GetTransform();
+            to.SetLocalPosition(t.LocalPosition());
+            to.SetLocalRotation(t.LocalRotation());
+            to.SetLocalScale(t.LocalScale());
+            map.Add(*order[i].source, *made[i]);
         }
         // Each object's own components as they stand before any is copied, in their order: a copy's
         // hooks that change the source do not change what is copied.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -84,15 +85,20 @@ public:
     TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                        const detail::TemplateInstance& instance);
 
-    bool Has(std::string_view key) const;
+    bool Has(std::string_view key) const { return may_have(key) && has(key); }
     // The value at `key`: nothing when it is missing, and nothing (reported) when it is of another
-    // kind. For bool, int, float, std::string, Vector2, Vector3, std::vector<std::string>, Object*
-    // (a node reference) and std::vector<Object*>.
+    // kind. For bool, int, float, std::string, std::string_view (a view of the template's own text,
+    // valid while the template lives), Vector2, Vector3, std::vector<std::string>, Object* (a node
+    // reference) and std::vector<Object*>.
     template <class V>
-    std::optional<V> Find(std::string_view key) const;
+    std::optional<V> Find(std::string_view key) const {
+        if (!may_have(key)) return std::nullopt;
+        return find<V>(key);
+    }
     // A component reference: the component when it is a C, null when it is another type.
     template <class C>
     std::optional<C*> FindComponent(std::string_view key) const {
+        if (!may_have(key)) return std::nullopt;
         if (auto found = find_component(key)) return detail::component_cast<C>(*found);
         return std::nullopt;
     }
@@ -117,10 +123,10 @@ public:
     // being built and name: a non-null answer is kept until the copy stands and given again, since a
     // big template names the same few resources on hundreds of nodes. `kind` tells lists of names apart.
     template <class T>
-    std::shared_ptr<const T> LoadOncePerCopy(const void* kind, const std::string& name,
+    std::shared_ptr<const T> LoadOncePerCopy(const void* kind, std::string_view name,
                                              std::shared_ptr<const T> (*load)(const std::string&)) const {
         if (auto kept = find_kept(kind, name)) return std::static_pointer_cast<const T>(std::move(kept));
-        std::shared_ptr<const T> loaded = load(name);
+        std::shared_ptr<const T> loaded = load(std::string(name));
         if (loaded) keep(kind, name, loaded);
         return loaded;
     }
@@ -130,6 +136,20 @@ public:
     }
 
 private:
+    // One bit per member name, set for every member the properties hold: a key whose bit is clear is
+    // missing, which settles most keys a component's field list asks for without a search (a type
+    // lists every key it may read, a template sets a few). A bit set by another name only costs the
+    // search.
+    static constexpr std::uint64_t name_bit(std::string_view name) {
+        if (name.empty()) return 1;
+        const std::size_t mix = name.size() * 7 + static_cast<unsigned char>(name.front()) +
+                                static_cast<unsigned char>(name.back()) * 3u;
+        return std::uint64_t{1} << (mix & 63u);
+    }
+    bool may_have(std::string_view key) const { return (_names & name_bit(key)) != 0; }
+    bool has(std::string_view key) const;
+    template <class V>
+    std::optional<V> find(std::string_view key) const;
     std::optional<Component*> find_component(std::string_view key) const;
     std::shared_ptr<const void> find_kept(const void* kind, std::string_view name) const;
     void keep(const void* kind, std::string_view name, std::shared_ptr<const void> resource) const;
@@ -138,6 +158,7 @@ private:
     const ObjectTemplate& _owner;
     const detail::ComponentSpec& _spec;
     const detail::TemplateInstance& _instance;
+    std::uint64_t _names = 0;  // name_bit of every member
 };
 
 // The component types that templates may name: a fixed table filled in code (each layer registers
@@ -226,24 +247,26 @@ Component* CopyComponent(const Component& source, Object& target);
 
 // The value kinds TemplateProperties::Find reads.
 template <>
-std::optional<bool> TemplateProperties::Find<bool>(std::string_view key) const;
+std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const;
 template <>
-std::optional<int> TemplateProperties::Find<int>(std::string_view key) const;
+std::optional<int> TemplateProperties::find<int>(std::string_view key) const;
 template <>
-std::optional<float> TemplateProperties::Find<float>(std::string_view key) const;
+std::optional<float> TemplateProperties::find<float>(std::string_view key) const;
 template <>
-std::optional<std::string> TemplateProperties::Find<std::string>(std::string_view key) const;
+std::optional<std::string> TemplateProperties::find<std::string>(std::string_view key) const;
 template <>
-std::optional<Vector2> TemplateProperties::Find<Vector2>(std::string_view key) const;
+std::optional<std::string_view> TemplateProperties::find<std::string_view>(std::string_view key) const;
 template <>
-std::optional<Vector3> TemplateProperties::Find<Vector3>(std::string_view key) const;
+std::optional<Vector2> TemplateProperties::find<Vector2>(std::string_view key) const;
 template <>
-std::optional<std::vector<std::string>> TemplateProperties::Find<std::vector<std::string>>(
+std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) const;
+template <>
+std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std::string>>(
     std::string_view key) const;
 template <>
-std::optional<Object*> TemplateProperties::Find<Object*>(std::string_view key) const;
+std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) const;
 template <>
-std::optional<std::vector<Object*>> TemplateProperties::Find<std::vector<Object*>>(
+std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*>>(
     std::string_view key) const;
 
 }  // namespace engine

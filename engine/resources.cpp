@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/file_system.h"
@@ -10,10 +11,19 @@ namespace engine {
 namespace {
 struct State {
     std::string root;
-    Resources::AtlasRequestHandler atlas_handler;
+    // Held apart from the state so that a handler replaced or withdrawn while it answers (it may do
+    // so itself) stays where it is until it returns: those go to `retired` meanwhile.
+    std::unique_ptr<const Resources::AtlasRequestHandler> atlas_handler;
+    std::vector<std::unique_ptr<const Resources::AtlasRequestHandler>> retired;
+    int answering = 0;  // requests under way
     std::uint64_t atlas_handler_id = 0;
     std::uint64_t next_id = 1;
 };
+
+void retire_handler(State& s) {
+    if (s.answering > 0 && s.atlas_handler) s.retired.push_back(std::move(s.atlas_handler));
+    s.atlas_handler.reset();
+}
 State& state() {
     static State s;
     return s;
@@ -52,7 +62,8 @@ std::shared_ptr<const void> Resources::LoadAny(std::string_view path, AssetKind 
 
 std::uint64_t Resources::SetAtlasRequestHandler(AtlasRequestHandler handler) {
     State& s = state();
-    s.atlas_handler = std::move(handler);
+    retire_handler(s);
+    if (handler) s.atlas_handler = std::make_unique<const AtlasRequestHandler>(std::move(handler));
     s.atlas_handler_id = s.next_id++;
     return s.atlas_handler_id;
 }
@@ -60,14 +71,22 @@ std::uint64_t Resources::SetAtlasRequestHandler(AtlasRequestHandler handler) {
 void Resources::ClearAtlasRequestHandler(std::uint64_t id) {
     State& s = state();
     if (id == 0 || id != s.atlas_handler_id) return;
-    s.atlas_handler = nullptr;
+    retire_handler(s);
     s.atlas_handler_id = 0;
 }
 
 std::shared_ptr<const SpriteAtlas> Resources::RequestAtlas(const std::string& name) {
-    // A copy: the handler may replace itself while it answers.
-    const AtlasRequestHandler handler = state().atlas_handler;
-    return handler ? handler(name) : nullptr;
+    State& s = state();
+    const AtlasRequestHandler* handler = s.atlas_handler.get();
+    if (!handler) return nullptr;
+    struct Answering {
+        State& s;
+        explicit Answering(State& state) : s(state) { ++s.answering; }
+        ~Answering() {
+            if (--s.answering == 0) s.retired.clear();
+        }
+    } answering(s);
+    return (*handler)(name);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui_image.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -25,12 +26,11 @@ bool Image::SetSprite(const std::string& atlas_name, const std::string& sprite_n
     return set_sprite(Resources::RequestAtlas(atlas_name).get(), atlas_name, sprite_name);
 }
 
-bool Image::set_sprite(const SpriteAtlas* atlas, const std::string& atlas_name,
-                       const std::string& sprite_name) {
+bool Image::set_sprite(const SpriteAtlas* atlas, std::string_view atlas_name, std::string_view sprite_name) {
     auto sprite = atlas ? atlas->GetSprite(sprite_name) : nullptr;
     if (!sprite) {
-        ReportMessage(LogSeverity::Warning, "Image: no sprite '" + sprite_name + "' in atlas '" + atlas_name +
-                                                "' for " + GetObject().Name());
+        ReportMessage(LogSeverity::Warning, "Image: no sprite '" + std::string(sprite_name) + "' in atlas '" +
+                                                std::string(atlas_name) + "' for " + GetObject().Name());
         return false;
     }
     _sprite = std::move(sprite);
@@ -47,11 +47,14 @@ void Image::SetNativeSize() {
 }
 
 void Image::read_sprite(Image& image, const TemplateProperties& p) {
-    if (!p.Has("sprite")) return;
+    // Read in the order the build has always read them, so their warnings come in that order. Views of
+    // the template's texts: the names are copied only into a message or a request. A sprite that is
+    // there but not a text is reported and read as no name.
+    const std::optional<std::string_view> sprite = p.Find<std::string_view>("sprite");
+    if (!sprite && !p.Has("sprite")) return;
     static const char atlases = 0;
-    // Read in the order the build has always read them, so their warnings come in that order.
-    const std::string sprite_name = p.GetString("sprite");
-    const std::string atlas_name = p.GetString("atlas");
+    const std::string_view sprite_name = sprite.value_or(std::string_view{});
+    const std::string_view atlas_name = p.Find<std::string_view>("atlas").value_or(std::string_view{});
     const auto atlas = p.LoadOncePerCopy<SpriteAtlas>(&atlases, atlas_name, &Resources::RequestAtlas);
     image.set_sprite(atlas.get(), atlas_name, sprite_name);
 }

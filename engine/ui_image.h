@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/resource.h"
 #include "engine/ui_graphic.h"
@@ -55,7 +56,7 @@ public:
 private:
     // "sprite" names a sprite of the atlas named by "atlas".
     static void read_sprite(Image& image, const TemplateProperties& p);
-    bool set_sprite(const SpriteAtlas* atlas, const std::string& atlas_name, const std::string& sprite_name);
+    bool set_sprite(const SpriteAtlas* atlas, std::string_view atlas_name, std::string_view sprite_name);
 
     std::shared_ptr<const Sprite> _sprite;
     float _fill_amount = 1.f;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component_fields.h"
@@ -422,6 +424,45 @@ TEST_F(ObjectTemplateTest, PropertiesAreFoundByTheirWholeNameInSmallAndLargeObje
         ASSERT_TRUE(source);
         Object& copy = engine::Instantiate(*source, nullptr);
         EXPECT_EQ(copy.GetComponent<Asker>()->answers, c.answers) << c.properties;
+    }
+}
+
+// Asks for "n0" to "n79" by every means a reader has.
+struct ManyAsker : engine::Component {
+    std::vector<std::string> answers;
+    static void VisitFields(engine::FieldVisitor<ManyAsker> auto& v) { v.Property(&ManyAsker::ask); }
+    static void ask(ManyAsker& asker, const TemplateProperties& p) {
+        for (int i = 0; i < 80; ++i) {
+            const std::string key = "n" + std::to_string(i);
+            const auto view = p.Find<std::string_view>(key);
+            const std::string json = p.GetJson(key);
+            const bool has = p.Has(key);
+            if (has != view.has_value() || has != !json.empty() || has != !p.GetJsonValue(key).is_null())
+                asker.answers.push_back("disagree");
+            else
+                asker.answers.push_back(view ? std::string(*view) + json : "-");
+        }
+    }
+};
+
+// With many members most names asked for share what a quick test of a name looks at with one that is
+// there: every name held is still found, by each way of asking, and no name that is not.
+TEST_F(ObjectTemplateTest, PropertiesWithManyMembersAnswerEveryNameAsked) {
+    ComponentFactory::Register<ManyAsker>("ManyAsker");
+    for (const int held : {0, 1, 7, 40}) {
+        std::string properties = "{";
+        std::vector<std::string> expected;
+        for (int i = 0; i < 80; ++i) {
+            const std::string value = "v" + std::to_string(i);
+            if (i < held)
+                properties += (i ? ", " : "") + ("\"n" + std::to_string(i) + "\": \"" + value + "\"");
+            expected.push_back(i < held ? value + "\"" + value + "\"" : "-");
+        }
+        auto source = parse(R"({"name": "A", "components": [{"type": "ManyAsker", "properties": )" +
+                            properties + "}}]}");
+        ASSERT_TRUE(source) << properties;
+        Object& copy = engine::Instantiate(*source, nullptr);
+        EXPECT_EQ(copy.GetComponent<ManyAsker>()->answers, expected) << properties;
     }
 }
 

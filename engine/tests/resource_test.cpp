@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -282,6 +283,35 @@ TEST(AtlasRequests, GoToTheCurrentHandlerAndAnOldIdCannotRemoveANewOne) {
     EXPECT_EQ(asked.size(), 2u);
     Resources::ClearAtlasRequestHandler(second);
     EXPECT_EQ(Resources::RequestAtlas("LoadingAtlas"), nullptr);
+}
+
+// A handler may replace or withdraw itself while it answers, even from a request it makes itself: it
+// still answers that request with what it holds, and the next request goes to whoever is current.
+TEST(AtlasRequests, AHandlerThatReplacesOrWithdrawsItselfFinishesItsAnswer) {
+    const auto atlas = SpriteAtlas::Parse(R"({"Sprites": []})", "Held");
+    const auto later = SpriteAtlas::Parse(R"({"Sprites": []})", "Later");
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replaced" : "withdrawn");
+        std::uint64_t id = 0;
+        int answered = 0;
+        // Captures held by the handler itself: read after the handler is replaced.
+        id = Resources::SetAtlasRequestHandler(
+            [&, held = atlas, own = std::string("Held")](const std::string& name) {
+                if (name == "Inner") return held;
+                const auto inner = Resources::RequestAtlas("Inner");  // a request from inside an answer
+                if (replace)
+                    Resources::SetAtlasRequestHandler([&](const std::string&) { return later; });
+                else
+                    Resources::ClearAtlasRequestHandler(id);
+                ++answered;
+                return name == own && inner == held ? held : nullptr;
+            });
+        EXPECT_EQ(Resources::RequestAtlas("Held"), atlas);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(Resources::RequestAtlas("Held"), replace ? later : nullptr);
+        EXPECT_EQ(answered, 1);
+    }
+    Resources::ClearAtlasRequestHandler(Resources::SetAtlasRequestHandler(nullptr));
 }
 
 }  // namespace

@@ -157,4 +157,54 @@ TEST(UiComponentsTest, ImagesOfOneCopyAskForEachAtlasOnce) {
     engine::Resources::ClearAtlasRequestHandler(handler);
 }
 
+// What an image's sprite and atlas read as when they are missing or not texts: the lines it writes,
+// in their order, and the atlases it asks for.
+TEST(UiComponentsTest, AnImageReportsOddSpriteAndAtlasValuesInTheirOrder) {
+    engine::RegisterUiComponents();
+    struct Case {
+        const char* properties;
+        std::vector<std::string> asked;
+        std::vector<std::string> lines;
+    };
+    const std::string at = "ObjectTemplate UI/Odd: the root \"I\" Image.";
+    const std::vector<Case> cases{
+        {R"({"atlas": "Icons"})", {}, {}},
+        {R"({"sprite": 3, "atlas": "Icons"})",
+         {"Icons"},
+         {at + "sprite is not a text; the default is used",
+          "Image: no sprite '' in atlas 'Icons' for I(Clone)"}},
+        {R"({"sprite": "coin", "atlas": 4})",
+         {""},
+         {at + "atlas is not a text; the default is used",
+          "Image: no sprite 'coin' in atlas '' for I(Clone)"}},
+        {R"({"sprite": "coin"})", {""}, {"Image: no sprite 'coin' in atlas '' for I(Clone)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        std::vector<std::string> asked;
+        const auto handler = engine::Resources::SetAtlasRequestHandler([&](const std::string& name) {
+            asked.push_back(name);
+            return std::shared_ptr<const engine::SpriteAtlas>();
+        });
+        std::string error;
+        auto source = engine::ObjectTemplate::Parse(
+            std::string(R"({"name": "I", "components": [{"type": "Image", "properties": )") + c.properties +
+                "}]}",
+            "UI/Odd", &error);
+        ASSERT_TRUE(source) << error;
+        engine::MemoryLogSink log;
+        engine::SetLogSink(&log);
+        {
+            engine::Engine engine;
+            engine::Instantiate(*source, nullptr);
+        }
+        engine::SetLogSink(nullptr);
+        engine::Resources::ClearAtlasRequestHandler(handler);
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines()) lines.push_back(line.text);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 }  // namespace
