@@ -366,6 +366,19 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
     }
 }
 
+// What may follow a number in a list: its end, another element, blanks of every kind.
+constexpr const char* kAfterNumber[] = {"]", ",1]", " ]", "\n,2]", "\t]", "\r]"};
+
+// Reads a text both ways as every value a reader can ask for: the same answer, and the same values.
+BothReads<AnyJson> read_alike(const std::string& text) {
+    auto reads = read_both<AnyJson>(text);
+    EXPECT_EQ(reads.direct_ok, reads.general_ok);
+    if (reads.direct_ok) {
+        EXPECT_TRUE(reads.direct == reads.general);
+    }
+    return reads;
+}
+
 // Integers of every length around the eight digits read a word at a time, signed or not, before
 // every character that may follow a number: the same values and the same refusals as the general
 // reader.
@@ -396,14 +409,10 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             numbers.push_back(round % 2 ? "-" + digits : digits);
         }
     for (const std::string& number : numbers)
-        for (const char* after : {"]", ",1]", " ]", "\n,2]", "\t]"}) {
+        for (const char* after : kAfterNumber) {
             const std::string text = "[" + number + after;
             SCOPED_TRACE(text);
-            const auto reads = read_both<AnyJson>(text);
-            EXPECT_EQ(reads.direct_ok, reads.general_ok);
-            if (reads.direct_ok) {
-                EXPECT_TRUE(reads.direct == reads.general);
-            }
+            const auto reads = read_alike(text);
             std::int64_t value = 0;
             const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
             const bool plain = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
@@ -440,14 +449,10 @@ TEST(JsonDirect, FractionsOfEveryShapeAreTheGeneralReadersFloats) {
                 numbers.push_back(round == 1 ? "-" + digits : digits);
             }
     for (const std::string& number : numbers)
-        for (const char* after : {"]", ",1]", " ]", "\n,2]", "\t]", "\r]"}) {
+        for (const char* after : kAfterNumber) {
             const std::string text = "[" + number + after;
             SCOPED_TRACE(text);
-            const auto any = read_both<AnyJson>(text);
-            EXPECT_EQ(any.direct_ok, any.general_ok);
-            if (any.direct_ok) {
-                EXPECT_TRUE(any.direct == any.general);
-            }
+            read_alike(text);
             const auto floats = read_both<std::vector<float>>(text);
             ASSERT_EQ(floats.direct_ok, floats.general_ok);
             if (!floats.direct_ok) continue;
