@@ -116,6 +116,8 @@ private:
     Kind find_kind();
     void start(JsonDirectState* state, std::uint32_t at);
     bool read_number(json_scan::Number& number);
+    bool read_int_in_full(std::int64_t& out);
+    bool read_float_in_full(float& out);
     bool read_text(std::string_view& out);
     void mark_read();
     bool begin_walk(Kind kind);

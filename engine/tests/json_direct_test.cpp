@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -365,6 +366,19 @@ TEST(JsonDirect, FloatsNearMidpointsAreTheOnesNearestTheirDigits) {
     }
 }
 
+// What may follow a number in a list: its end, another element, blanks of every kind.
+constexpr const char* kAfterNumber[] = {"]", ",1]", " ]", "\n,2]", "\t]", "\r]"};
+
+// Reads a text both ways as every value a reader can ask for: the same answer, and the same values.
+BothReads<AnyJson> read_alike(const std::string& text) {
+    auto reads = read_both<AnyJson>(text);
+    EXPECT_EQ(reads.direct_ok, reads.general_ok);
+    if (reads.direct_ok) {
+        EXPECT_TRUE(reads.direct == reads.general);
+    }
+    return reads;
+}
+
 // Integers of every length around the eight digits read a word at a time, signed or not, before
 // every character that may follow a number: the same values and the same refusals as the general
 // reader.
@@ -395,14 +409,10 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             numbers.push_back(round % 2 ? "-" + digits : digits);
         }
     for (const std::string& number : numbers)
-        for (const char* after : {"]", ",1]", " ]", "\n,2]", "\t]"}) {
+        for (const char* after : kAfterNumber) {
             const std::string text = "[" + number + after;
             SCOPED_TRACE(text);
-            const auto reads = read_both<AnyJson>(text);
-            EXPECT_EQ(reads.direct_ok, reads.general_ok);
-            if (reads.direct_ok) {
-                EXPECT_TRUE(reads.direct == reads.general);
-            }
+            const auto reads = read_alike(text);
             std::int64_t value = 0;
             const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
             const bool plain = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
@@ -413,6 +423,48 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             ASSERT_FALSE(reads.direct.elements.empty());
             EXPECT_TRUE(reads.direct.elements[0].int_ok);
             EXPECT_EQ(reads.direct.elements[0].integer, value);
+        }
+}
+
+// Fractions of every shape around the seven digits each side of the point that are read a word per
+// side, signed or not, before every character that may follow a number: the same floats (to the bit)
+// and the same refusals as the general reader, read as the one value asked for or after other reads.
+TEST(JsonDirect, FractionsOfEveryShapeAreTheGeneralReadersFloats) {
+    engine::Random random(31);
+    std::vector<std::string> numbers = {
+        "1.0",        "0.5",       "-0.25",      "-0.0",       "0.0",        "01.5",      "-01.5",
+        "00.5",       "1.",        "-1.",        ".5",         "-.5",        "1.e3",      "1.5e3",
+        "1.5E-2",     "1.5.2",     "1..5",       "1.5a",       "1.5-",       "-",         "1234567.1",
+        "12345678.5", "1.1234567", "1.12345678", "16777216.0", "16777217.0", "1677721.7", "9999999.9999999",
+        "0.0000001",  "1.5\u0030"};
+    for (int whole = 0; whole <= 9; ++whole)
+        for (int fraction = 1; fraction <= 9; ++fraction)
+            for (int round = 0; round < 3; ++round) {
+                std::string digits;
+                for (int i = 0; i < whole; ++i)
+                    digits += static_cast<char>((i == 0 ? '1' : '0') + random.Range(0, i == 0 ? 9 : 10));
+                if (digits.empty()) digits = "0";
+                digits += '.';
+                for (int i = 0; i < fraction; ++i) digits += static_cast<char>('0' + random.Range(0, 10));
+                numbers.push_back(round == 1 ? "-" + digits : digits);
+            }
+    for (const std::string& number : numbers)
+        for (const char* after : kAfterNumber) {
+            const std::string text = "[" + number + after;
+            SCOPED_TRACE(text);
+            read_alike(text);
+            const auto floats = read_both<std::vector<float>>(text);
+            ASSERT_EQ(floats.direct_ok, floats.general_ok);
+            if (!floats.direct_ok) continue;
+            ASSERT_EQ(floats.direct.size(), floats.general.size());
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(floats.direct[0]),
+                      std::bit_cast<std::uint32_t>(floats.general[0]));
+            // A well-made fraction is the float nearest its digits.
+            float nearest = 0.f;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), nearest);
+            if (parsed.ec == std::errc() && parsed.ptr == number.data() + number.size()) {
+                EXPECT_EQ(floats.direct[0], nearest);
+            }
         }
 }
 

@@ -50,6 +50,8 @@ std::vector<BattlePassTier> BattlePassActivity::build_tiers() const {
     std::vector<BattlePassTier> tiers;
     const vexa::InneractivityConfigGroup* tables = activity_tables();
     if (!tables || !tables->BattlePassActivityConfigList) return tiers;
+    tiers.reserve(
+        tables->BattlePassActivityConfigList->size());  // a tier moves its four lists on each regrowth
     for (const vexa::BattlePassActivityConfig& row : *tables->BattlePassActivityConfigList)
         tiers.push_back({row.Id, row.Experience, row.RewardList, row.RewardCountList, row.BetterRewardList,
                          row.BetterRewardCountList});

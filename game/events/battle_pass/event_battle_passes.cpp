@@ -121,8 +121,10 @@ const std::vector<vexa::FestivalBattlePassActivityConfig>* MapBattlePassCore::co
 }
 
 std::vector<BattlePassTier> MapBattlePassCore::build_tiers() const {
+    const auto rows = rows_of_map(activity_tables(), _map_id);
     std::vector<BattlePassTier> tiers;
-    for (const auto* row : rows_of_map(activity_tables(), _map_id))
+    tiers.reserve(rows.size());  // a tier moves its four lists on each regrowth
+    for (const auto* row : rows)
         tiers.push_back(tier_of(*row, _keyed_by_progress ? row->ProgressId : row->Id));
     return tiers;
 }
@@ -246,6 +248,7 @@ std::vector<BattlePassTier> SpecialBattlePassActivity::build_tiers() const {
     std::vector<BattlePassTier> tiers;
     const vexa::InneractivityConfigGroup* tables = activity_tables();
     if (!tables || !tables->SpecialBattlePassActivityConfigList) return tiers;
+    tiers.reserve(tables->SpecialBattlePassActivityConfigList->size());
     for (const auto& row : *tables->SpecialBattlePassActivityConfigList)
         tiers.push_back(tier_of(row, row.Id));
     return tiers;
