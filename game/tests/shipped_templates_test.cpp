@@ -138,8 +138,9 @@ protected:
             const engine::Component& made = node.ComponentAt(c);
             const Json properties = entry.value("properties", Json::object());
             const std::string label = at + " " + entry.at("type").get<std::string>();
-            if (const engine::Behaviour* behaviour = made.AsBehaviour())
+            if (const engine::Behaviour* behaviour = made.AsBehaviour()) {
                 EXPECT_EQ(behaviour->Enabled(), entry.value("enabled", true)) << label;
+            }
             if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&made)) {
                 expect_rect(*rect, properties, label);
                 positioned_by_rect = properties.contains("anchored_position");
@@ -148,10 +149,11 @@ protected:
                 expect_image(*image, properties, label);
             ++_components_checked;
         }
-        if (!positioned_by_rect)
+        if (!positioned_by_rect) {
             EXPECT_EQ(node.GetTransform().LocalPosition(),
                       transform.contains("position") ? vector3(transform["position"]) : engine::Vector3{})
                 << at;
+        }
         const Json children = json.value("children", Json::array());
         ASSERT_EQ(node.ChildCount(), static_cast<int>(children.size())) << at;
         for (int i = 0; i < node.ChildCount(); ++i)
@@ -171,7 +173,9 @@ protected:
             const engine::Component& a = copy.ComponentAt(c);
             const engine::Component& b = source.ComponentAt(c);
             ASSERT_EQ(engine::TypeName(typeid(a)), engine::TypeName(typeid(b))) << at;
-            if (a.AsBehaviour()) EXPECT_EQ(a.AsBehaviour()->Enabled(), b.AsBehaviour()->Enabled()) << at;
+            if (a.AsBehaviour()) {
+                EXPECT_EQ(a.AsBehaviour()->Enabled(), b.AsBehaviour()->Enabled()) << at;
+            }
             if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&a)) {
                 const auto& from = static_cast<const engine::RectTransform&>(b);
                 EXPECT_EQ(rect->AnchorMin(), from.AnchorMin()) << at;
