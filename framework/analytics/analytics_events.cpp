@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/thread_owned.h"
 #include "framework/core/logger.h"
 #include "framework/core/utils.h"
 #include "framework/device/native_bridge.h"
@@ -43,23 +44,22 @@ std::uint64_t days_since_install(const CommonEventValues& v, std::uint64_t now_m
 // The common set as last written into an empty dictionary, with what it was written from: events
 // mostly start from nothing and follow one another with the same values, and a copy of the set costs
 // far less than writing it key by key, each key looked for among those before it. Per thread, so
-// nothing is shared.
+// nothing is shared, and held by ThreadOwned: a `thread_local` with a destructor would register its
+// clean-up under the dynamic loader's lock at the first event, which the start's library load holds.
 struct CommonSetMemo {
     std::optional<CommonEventValues> values;
     std::uint64_t days = 0;
     AnalyticsProperties dict;
 };
-thread_local CommonSetMemo t_common_set;
 
 // The screen's text as last made, for the same reason: the screen rarely changes between events.
 struct ResolutionMemo {
     std::optional<engine::Screen> screen;
     std::string text;
 };
-thread_local ResolutionMemo t_resolution;
 
 const std::string& resolution_text(const engine::Screen& screen) {
-    ResolutionMemo& memo = t_resolution;
+    ResolutionMemo& memo = engine::ThreadOwned<ResolutionMemo>::Get();
     const auto same = [&](const engine::Screen& known) {
         return known.width == screen.width && known.height == screen.height &&
                known.refresh_rate == screen.refresh_rate;
@@ -141,7 +141,7 @@ AnalyticsProperties AnalyticsEvents::create_common_event_property_dict(Analytics
         return property_dict;
     }
     // The set depends on the values and on the day count only.
-    CommonSetMemo& memo = t_common_set;
+    CommonSetMemo& memo = engine::ThreadOwned<CommonSetMemo>::Get();
     const std::uint64_t days = days_since_install(*values, now_ms);
     if (!memo.values || memo.days != days || *memo.values != *values) {
         memo.dict.Clear();
