@@ -88,28 +88,6 @@ constexpr auto kKindOfFirst = [] {
     return kinds;
 }();
 
-// How many digits open the eight bytes at `text`, which it leaves in `word`. A byte from '0' to '9'
-// has the upper half 3, and still 3 once six is added; a carry out of one byte comes only from a byte
-// that is no digit, so it cannot hide the first such byte.
-unsigned leading_digits(const char* text, std::uint64_t& word) {
-    std::memcpy(&word, text, sizeof word);
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    const std::uint64_t not_digits =
-        ((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
-    return not_digits ? static_cast<unsigned>(std::countr_zero(not_digits)) / 8 : 8;
-}
-
-// The value of the first `count` (one to seven) digits of `word`: moved to the top of the word with
-// '0's below them, then pairs, fours and all eight, each a multiply and a shift.
-std::uint32_t digits_value(std::uint64_t word, unsigned count) {
-    const unsigned shift = (8 - count) * 8;
-    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
-    word = (word << shift) | (kZeros & ~(~std::uint64_t{0} << shift));
-    word = (word & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
-    word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
-    return static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
-}
-
 // The commonest fraction of a table ("4.5", "-0.25"): up to seven digits each side of the point, no
 // exponent, read a word per side from its token (blanks may follow it) rather than a character at a
 // time through the grammar's general walk. Its value is the general reader's for those digits: the
@@ -117,15 +95,16 @@ std::uint32_t digits_value(std::uint64_t word, unsigned count) {
 // floats. False for any other token, to be read in full (a leading zero before other digits included,
 // which the grammar refuses). The padded text runs on past any token for the words read.
 bool short_fraction(std::string_view token, float& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
     const bool negative = token.front() == '-';
     const char* whole_digits = token.data() + negative;
     std::uint64_t whole_word = 0, fraction_word = 0;
-    const unsigned whole_count = leading_digits(whole_digits, whole_word);
+    const unsigned whole_count = json_scan::LeadingDigits(whole_digits, whole_word);
     if (whole_count == 0 || whole_count == 8 || whole_digits[whole_count] != '.' ||
         (whole_digits[0] == '0' && whole_count > 1))
         return false;
     const char* fraction_digits = whole_digits + whole_count + 1;
-    const unsigned fraction_count = leading_digits(fraction_digits, fraction_word);
+    const unsigned fraction_count = json_scan::LeadingDigits(fraction_digits, fraction_word);
     if (fraction_count == 0 || fraction_count == 8) return false;
     const auto length = static_cast<std::size_t>(fraction_digits + fraction_count - token.data());
     const char next = token.data()[length];
@@ -136,8 +115,8 @@ bool short_fraction(std::string_view token, float& out) {
     constexpr std::uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
     const std::uint64_t whole =
-        std::uint64_t{digits_value(whole_word, whole_count)} * kScale[fraction_count] +
-        digits_value(fraction_word, fraction_count);
+        std::uint64_t{json_scan::DigitsValue(whole_word, whole_count)} * kScale[fraction_count] +
+        json_scan::DigitsValue(fraction_word, fraction_count);
     if (whole > (std::uint64_t{1} << 24)) return false;  // past where every whole number is a float
     const float value = static_cast<float>(whole) / kPowers[fraction_count];
     out = negative ? -value : value;

@@ -97,6 +97,30 @@ inline bool ParseNumber(std::string_view digits, Number& out) {
     return true;
 }
 
+// How many digits open the eight bytes at `text` (eight when all are), the bytes left in `word`. A
+// byte from '0' to '9' has the upper half 3, and still 3 once six is added; a carry out of one byte
+// comes only from a byte that is no digit, so it cannot hide the first such byte. Little-endian
+// machines only: the first byte must be the word's lowest.
+inline unsigned LeadingDigits(const char* text, std::uint64_t& word) {
+    std::memcpy(&word, text, sizeof word);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    const std::uint64_t not_digits =
+        ((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
+    return not_digits ? static_cast<unsigned>(std::countr_zero(not_digits)) / 8 : 8;
+}
+
+// The value of the first `count` (one to eight) digits of a word LeadingDigits read: the digits moved
+// to the top of the word with '0's below them as leading zeros, then pairs, fours and all eight, each
+// a multiply and a shift.
+inline std::uint32_t DigitsValue(std::uint64_t word, unsigned count) {
+    const unsigned shift = (8 - count) * 8;
+    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+    word = (word << shift) | (kZeros & ~(~std::uint64_t{0} << shift));
+    word = (word & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
+}
+
 // The commonest number of a table, an integer of up to eight digits with or without a minus sign, read
 // a word at a time from its token as the parser gives it (blanks may follow it): a loop over its digits
 // or blanks would branch once per character, and how many there are changes from one number to the
@@ -111,13 +135,7 @@ inline bool ShortIntegerParts(std::string_view token, bool& negative, std::uint3
     negative = token.front() == '-';
     const char* digits = token.data() + negative;
     std::uint64_t word;
-    std::memcpy(&word, digits, sizeof word);
-    // A byte from '0' to '9' has the upper half 3, and still 3 once six is added; a carry out of one
-    // byte comes only from a byte that is no digit, so it cannot hide the first such byte.
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    const std::uint64_t not_digits =
-        ((word & kHigh) | (((word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
-    const unsigned count = not_digits ? static_cast<unsigned>(std::countr_zero(not_digits)) / 8 : 8;
+    const unsigned count = LeadingDigits(digits, word);
     if (count == 0 || (digits[0] == '0' && count > 1)) return false;
     // The token ends with the digits, or a blank follows them (then only blanks do). Anything else
     // makes another number ("1.5", "2e3", a ninth digit) or no number.
@@ -126,14 +144,7 @@ inline bool ShortIntegerParts(std::string_view token, bool& negative, std::uint3
     const bool ends =
         (length == token.size()) | (next == ' ') | (next == '\n') | (next == '\r') | (next == '\t');
     if (!ends) return false;
-    // The digits moved to the top of the word, with '0's below them as leading zeros; then pairs, fours
-    // and all eight digits, each a multiply and a shift.
-    const unsigned shift = (8 - count) * 8;
-    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
-    word = (word << shift) | (kZeros & ~(~std::uint64_t{0} << shift));
-    word = (word & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
-    word = (word & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
-    magnitude = static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
+    magnitude = DigitsValue(word, count);
     return true;
 }
 
