@@ -162,7 +162,8 @@ struct ComponentSpec {
     // references in top-level lists) are resolved in place to Reference values.
     std::uint32_t properties = TemplateJson::kNone;
     std::optional<bool> enabled;
-    int node = 0;  // the node it belongs to, for messages
+    int node = 0;             // the node it belongs to, for messages
+    std::uint64_t names = 0;  // PropertyNameBit of every member of its properties
 };
 
 struct NodeSpec {
@@ -1009,6 +1010,9 @@ private:
                 if (properties->kind != Kind::Object)
                     return fail(label(spec) + ": \"properties\" is not an object");
                 spec.properties = static_cast<std::uint32_t>(properties - _json.values.data());
+                for (const TemplateJson::Item* it = _json.begin(*properties); it != _json.end(*properties);
+                     ++it)
+                    spec.names |= detail::PropertyNameBit(_json.Name(*it));
             }
             all_components.push_back(std::move(spec));
             ++nodes[static_cast<size_t>(index)].component_count;
@@ -1223,14 +1227,7 @@ bool ComponentFactory::IsRegistered(std::string_view type_name) { return find_ty
 
 TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                                        const detail::TemplateInstance& instance)
-    : _owner(owner), _spec(spec), _instance(instance) {
-    if (spec.properties == TemplateJson::kNone) return;
-    const TemplateJson& json = owner._data->json;
-    const Value& properties = json.At(spec.properties);
-    if (properties.kind != Kind::Object) return;
-    for (const TemplateJson::Item* it = json.begin(properties); it != json.end(properties); ++it)
-        _names |= name_bit(json.Name(*it));
-}
+    : _owner(owner), _spec(spec), _instance(instance), _names(spec.names) {}
 
 namespace {
 const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {

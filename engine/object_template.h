@@ -32,6 +32,14 @@ bool IsReadFast(std::string_view json);
 bool ReadersAgree(std::string_view json);
 // True when the first of the fast readers, the document parser, takes the text.
 bool IsReadByDocument(std::string_view json);
+// A component's properties keep one bit per member name, set when the template is read, so that a
+// copy settles most missing keys without a search.
+constexpr std::uint64_t PropertyNameBit(std::string_view name) {
+    if (name.empty()) return 1;
+    const std::size_t mix = name.size() * 7 + static_cast<unsigned char>(name.front()) +
+                            static_cast<unsigned char>(name.back()) * 3u;
+    return std::uint64_t{1} << (mix & 63u);
+}
 }  // namespace detail
 
 // The pairs of source and copy made by one copy of a live subtree. Pairs are gathered while the copy
@@ -136,17 +144,10 @@ public:
     }
 
 private:
-    // One bit per member name, set for every member the properties hold: a key whose bit is clear is
-    // missing, which settles most keys a component's field list asks for without a search (a type
-    // lists every key it may read, a template sets a few). A bit set by another name only costs the
-    // search.
-    static constexpr std::uint64_t name_bit(std::string_view name) {
-        if (name.empty()) return 1;
-        const std::size_t mix = name.size() * 7 + static_cast<unsigned char>(name.front()) +
-                                static_cast<unsigned char>(name.back()) * 3u;
-        return std::uint64_t{1} << (mix & 63u);
-    }
-    bool may_have(std::string_view key) const { return (_names & name_bit(key)) != 0; }
+    // A key whose bit is clear among the component's member names is missing, which settles most keys
+    // a component's field list asks for without a search (a type lists every key it may read, a
+    // template sets a few). A bit set by another name only costs the search.
+    bool may_have(std::string_view key) const { return (_names & detail::PropertyNameBit(key)) != 0; }
     bool has(std::string_view key) const;
     template <class V>
     std::optional<V> find(std::string_view key) const;
@@ -158,7 +159,7 @@ private:
     const ObjectTemplate& _owner;
     const detail::ComponentSpec& _spec;
     const detail::TemplateInstance& _instance;
-    std::uint64_t _names = 0;  // name_bit of every member
+    std::uint64_t _names;  // the component's own, made when the template was read
 };
 
 // The component types that templates may name: a fixed table filled in code (each layer registers
