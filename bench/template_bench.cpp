@@ -1,6 +1,7 @@
 // Reading object templates: every template the game ships, from its text to the parsed tree copies
-// are built from (the bundle reads that precede this are measured by assets_bench). Beside it, its
-// floor in the same run: simdjson's DOM parser over the same texts, building nothing of ours.
+// are built from (the bundle reads that precede this are measured by assets_bench), and the first
+// scene's map alone, read in place as the game reads it. Beside each, its floor in the same run:
+// simdjson's DOM parser over the same texts, building nothing of ours.
 // Building from them: every shipped template copied as a pool does it (a kept copy from the template,
 // then a copy of that), beside the floor of making the same trees of bare named objects.
 // The first scene's map alone is built and copied the same way, its images' atlases answered by a
@@ -91,6 +92,48 @@ void BM_ParseShippedTemplates_Floor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(files)));
 }
 BENCHMARK(BM_ParseShippedTemplates_Floor)->Unit(benchmark::kMillisecond);
+
+// The first scene's map template read as the game reads it from its bundle: in place, from a text
+// followed by the parser's padding. Its floor: simdjson's DOM parser over the same padded text.
+const std::string& map_template_text() {
+    static const std::string padded = [] {
+        for (const TemplateFile& file : shipped_templates())
+            if (file.name == "Prefab/UI/Map/Map1/map1")
+                return file.text + std::string(engine::ObjectTemplate::kReadPadding, '\0');
+        std::fprintf(stderr, "template_bench: the map template is not shipped\n");
+        std::exit(1);
+    }();
+    return padded;
+}
+
+void BM_ParseMapTemplate(benchmark::State& state) {
+    bench::QuietLog quiet;
+    game::RegisterTemplateComponents();
+    const std::string& padded = map_template_text();
+    const std::string_view text(padded.data(), padded.size() - engine::ObjectTemplate::kReadPadding);
+    for (auto _ : state) {
+        std::string error;
+        auto parsed = engine::ObjectTemplate::ParsePadded(text, "Prefab/UI/Map/Map1/map1", &error);
+        if (!parsed) state.SkipWithError(("the map template did not parse: " + error).c_str());
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseMapTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_ParseMapTemplate_Floor(benchmark::State& state) {
+    const std::string& padded = map_template_text();
+    const std::size_t size = padded.size() - engine::ObjectTemplate::kReadPadding;
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded.data(), size, false).get(root))
+            state.SkipWithError("simdjson refused the map template");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ParseMapTemplate_Floor)->Unit(benchmark::kMillisecond);
 
 // Every shipped template parsed once, for the builds below.
 const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& parsed_templates() {

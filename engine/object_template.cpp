@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/json_scan.h"
 #include "engine/log.h"
+#include "engine/template_reader_checks.h"
 #include "engine/thread_owned.h"
 #include "engine/type_name.h"
 
@@ -242,6 +243,9 @@ std::shared_ptr<const TypeEntry> find_type(std::string_view name) {
 // The keys a node and a component may have.
 constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform", "components", "children"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
+constexpr std::array<std::string_view, 3> kTransformKeys{"position", "scale", "rotation"};
+// A node's members as tape positions of their values, in the slots of kNodeKeys (0: absent).
+using NodeMembers = std::array<std::size_t, kNodeKeys.size()>;
 
 // A node and a component as messages name them; made only when a message needs them.
 std::string_view node_path(const std::string& paths, const NodeSpec& node) {
@@ -254,6 +258,31 @@ std::string label_of(const std::string& paths, const NodeSpec& node) {
 std::string label_of(const std::string& paths, const std::vector<NodeSpec>& nodes,
                      const ComponentSpec& component) {
     return label_of(paths, nodes[static_cast<size_t>(component.node)]) + " " + component.type->name;
+}
+
+// A node added to the list with its path: its parent's, a '/' and its name. Paths are kept one after
+// another in one text, not each in a text of its own, each placed with one growth of the text.
+NodeSpec& add_node(std::vector<NodeSpec>& nodes, std::string& paths, std::string_view name, int parent,
+                   std::uint32_t first_component) {
+    NodeSpec& spec = nodes.emplace_back();
+    spec.name = name;
+    spec.parent = parent;
+    spec.path_first = paths.size();
+    if (parent >= 0) {
+        const NodeSpec& above = nodes[static_cast<size_t>(parent)];
+        const std::size_t prefix = above.path_size > 0 ? above.path_size + 1 : 0;
+        paths.resize(spec.path_first + prefix + name.size());
+        char* out = paths.data() + spec.path_first;
+        if (prefix > 0) {
+            std::memcpy(out, paths.data() + above.path_first, above.path_size);
+            out[above.path_size] = '/';
+        }
+        std::memcpy(out + prefix, name.data(), name.size());
+    }
+    spec.path_size = paths.size() - spec.path_first;
+    spec.first_component = first_component;
+    if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
+    return spec;
 }
 
 // "a//b/" and "/a/b" both name "a/b", as Object::Find reads them.
@@ -501,17 +530,36 @@ bool document_reads_alike(std::string_view json) {
     return true;
 }
 
-// Copies a parsed document into the flat lists, reading the parser's tape (its documented layout:
-// one 64-bit word per value, the kind in the top byte; a container's opening word holds its count
-// and the position past its closing word; a number's value in the next word; a text's payload its
-// place in the string buffer, a 32-bit length there before its bytes). The tape holds the values in
-// the order the flat list does, so one walk along it with a stack of open containers copies them,
-// with no call per value. The document knows each container's count, so a container's run of items
-// is placed when it is met and filled as its values follow. Names and texts keep their places in the
-// parser's string buffer, which is copied whole at the end (a single copy rather than one per text
-// and a lookup per name); until then names are compared where they lie. Its names and texts are
-// valid UTF-8 as they stand: the parser checks the text as UTF-8 and refuses an escape of half a
-// surrogate pair.
+// The tape's kind of the value in `word` (its top byte).
+char tape_kind(std::uint64_t word) { return static_cast<char>(word >> 56); }
+
+// The tape position after the value at `at`.
+std::size_t tape_after(const std::uint64_t* tape, std::size_t at) {
+    const std::uint64_t word = tape[at];
+    switch (tape_kind(word)) {
+        case '{':
+        case '[':
+            return static_cast<std::uint32_t>(word);
+        case 'l':
+        case 'u':
+        case 'd':
+            return at + 2;
+        default:
+            return at + 1;
+    }
+}
+
+// Copies a parsed document, or values of it, into the flat lists, reading the parser's tape (its
+// documented layout: one 64-bit word per value, the kind in the top byte; a container's opening word
+// holds its count and the position past its closing word; a number's value in the next word; a text's
+// payload its place in the string buffer, a 32-bit length there before its bytes). The tape holds the
+// values in the order the flat list does, so one walk along it with a stack of open containers copies
+// them, with no call per value. The document knows each container's count, so a container's run of
+// items is placed when it is met and filled as its values follow. Names and texts keep their places in
+// the parser's string buffer, which is copied whole at the end (a single copy rather than one per text
+// and a lookup per name); until then names are compared where they lie. Its names and texts are valid
+// UTF-8 as they stand: the parser checks the text as UTF-8 and refuses an escape of half a surrogate
+// pair.
 class DocumentCopy {
 public:
     struct Open {
@@ -524,25 +572,39 @@ public:
 
     // `open`: room for the walk's stack, kept by the caller between documents.
     DocumentCopy(const simdjson::dom::document& document, TemplateJson& out, std::vector<Open>& open)
-        : _tape(document.tape.get()), _strings(document.string_buf.get()), _out(out), _open(open) {}
+        : _tape(document.tape.get()),
+          _strings(document.string_buf.get()),
+          _out(out),
+          _open(open),
+          _values(out.values),
+          _items(out.items) {}
 
     // The document's root copied into the lists; false when it is refused: a tape this copy does not
     // know, nesting deeper than the stream reader takes, a number that reader leaves to the general
     // parser, or an object that names a member twice (the general parser keeps the last of them).
     bool Copy() {
+        std::size_t at = 1;  // the root value sits after the tape's opening word
+        return CopyValue(at, 0) && Finish();
+    }
+
+    // The value at tape position `at` appended to the lists as the next value (ValueCount() before
+    // the call), and `at` moved past it; refused as Copy refuses a document. `outer`: the containers
+    // open around it in the document, which count towards the depth the stream reader takes.
+    bool CopyValue(std::size_t& at, std::size_t outer) {
         const std::uint64_t* const tape = _tape;
         std::vector<Open>& open = _open;
         open.clear();
-        Growing<Value> values(_out.values);
-        Growing<TemplateJson::Item> items(_out.items);
-        std::uint64_t used = 0;  // bytes of the string buffer that names and texts reach
+        // Worked on through copies, which stay in registers: the lists are the members' own.
+        Growing<Value> values = _values;
+        Growing<TemplateJson::Item> items = _items;
+        std::uint64_t used = _used;
+        bool marked = false;
         const auto text = [&](std::uint64_t word, std::uint32_t& first, std::uint32_t& size) {
-            const std::uint64_t at = word & 0x00FFFFFFFFFFFFFFu;
-            std::memcpy(&size, _strings + at, sizeof size);
-            first = static_cast<std::uint32_t>(at + sizeof size);
-            used = std::max(used, at + sizeof size + size);
+            const std::uint64_t place = word & 0x00FFFFFFFFFFFFFFu;
+            std::memcpy(&size, _strings + place, sizeof size);
+            first = static_cast<std::uint32_t>(place + sizeof size);
+            used = std::max(used, place + sizeof size + size);
         };
-        std::size_t at = 1;  // the root value sits after the tape's opening word
         for (;;) {
             if (!open.empty()) {
                 Open& top = open.back();
@@ -550,18 +612,19 @@ public:
                 TemplateJson::Item& item = items.data[top.next++];
                 if (top.object) {
                     const std::uint64_t key = tape[at++];
-                    if (static_cast<char>(key >> 56) != '"') return false;
+                    if (tape_kind(key) != '"') return false;
                     text(key, item.name_first, item.name_size);
+                    marked = marked || (item.name_size > 0 && _strings[item.name_first] == '$');
                 }
                 item.value = values.filled;
             }
             Value& value = values.Next();
             const std::uint64_t word = tape[at];
-            switch (static_cast<char>(word >> 56)) {
+            switch (tape_kind(word)) {
                 case '{':
                 case '[': {
-                    if (open.size() >= static_cast<std::size_t>(kMaxJsonDepth)) return false;
-                    const bool object = static_cast<char>(word >> 56) == '{';
+                    if (outer + open.size() >= static_cast<std::size_t>(kMaxJsonDepth)) return false;
+                    const bool object = tape_kind(word) == '{';
                     const auto close =
                         static_cast<std::uint32_t>(word) - 1;  // the word holds the position past it
                     auto size = static_cast<std::uint32_t>((word >> 32) & kSaturated);
@@ -611,7 +674,7 @@ public:
                 case 't':
                 case 'f':
                     value.kind = Kind::Bool;
-                    value.flag = static_cast<char>(word >> 56) == 't';
+                    value.flag = tape_kind(word) == 't';
                     ++at;
                     break;
                 case 'n':
@@ -633,11 +696,37 @@ public:
             }
             if (open.empty()) break;
         }
-        // The lists' positions are 32-bit.
-        if (used >= TemplateJson::kNone) return false;
-        values.Finish();
-        items.Finish();
-        _out.texts.assign(reinterpret_cast<const char*>(_strings), static_cast<std::size_t>(used));
+        _values = values;
+        _items = items;
+        _used = used;
+        _marked = marked;
+        return true;
+    }
+
+    // True when a member name in the value CopyValue copied last starts with '$', as the names of a
+    // reference and of its resolved form do: a value without one holds neither.
+    bool CopiedAMarkedName() const { return _marked; }
+
+    std::uint32_t ValueCount() const { return _values.filled; }
+
+    // PropertyNameBit of every member of the copied object at `index`.
+    std::uint64_t NameBits(std::uint32_t index) const {
+        const Value& object = _values.data[index];
+        std::uint64_t bits = 0;
+        for (const TemplateJson::Item* it = _items.data + object.first; it != _items.data + object.first + object.size;
+             ++it)
+            bits |= detail::PropertyNameBit(
+                {reinterpret_cast<const char*>(_strings) + it->name_first, it->name_size});
+        return bits;
+    }
+
+    // The lists cut to what was copied, with the texts the copied values name; false when they
+    // would pass the lists' 32-bit positions.
+    bool Finish() {
+        if (_used >= TemplateJson::kNone) return false;
+        _values.Finish();
+        _items.Finish();
+        _out.texts.assign(reinterpret_cast<const char*>(_strings), static_cast<std::size_t>(_used));
         return true;
     }
 
@@ -648,13 +737,13 @@ private:
     // than by a fill per container or a call per value.
     template <class T>
     struct Growing {
-        static constexpr std::size_t kBlock = 4096;
-        std::vector<T>& list;
-        T* data = list.data();
-        std::size_t size = list.size();
+        static constexpr std::size_t kBlock = 256;
+        std::vector<T>* list;
+        T* data = list->data();
+        std::size_t size = list->size();
         std::uint32_t filled = 0;
 
-        explicit Growing(std::vector<T>& out) : list(out) {}
+        explicit Growing(std::vector<T>& out) : list(&out) {}
         T& Next() {
             if (filled >= size) grow(filled + 1);
             return data[filled++];
@@ -663,35 +752,20 @@ private:
             filled += count;
             if (filled > size) grow(filled);
         }
-        void Finish() { list.resize(filled); }
+        void Finish() { list->resize(filled); }
 
     private:
         void grow(std::size_t needed) {
-            list.resize(std::max(needed, std::min(list.capacity(), list.size() + kBlock)));
-            data = list.data();
-            size = list.size();
+            list->resize(std::max(needed, std::min(list->capacity(), list->size() + kBlock)));
+            data = list->data();
+            size = list->size();
         }
     };
 
-    // The position after the value at `at`.
-    std::size_t after(std::size_t at) const {
-        const std::uint64_t word = _tape[at];
-        switch (static_cast<char>(word >> 56)) {
-            case '{':
-            case '[':
-                return static_cast<std::uint32_t>(word);
-            case 'l':
-            case 'u':
-            case 'd':
-                return at + 2;
-            default:
-                return at + 1;
-        }
-    }
     // The count of a container too big for its opening word to hold.
     std::uint32_t count(std::size_t at, std::size_t close, bool object) const {
         std::uint32_t size = 0;
-        for (std::size_t i = at + 1; i < close; i = after(object ? i + 1 : i)) ++size;
+        for (std::size_t i = at + 1; i < close; i = tape_after(_tape, object ? i + 1 : i)) ++size;
         return size;
     }
 
@@ -699,6 +773,10 @@ private:
     const std::uint8_t* _strings;
     TemplateJson& _out;
     std::vector<Open>& _open;
+    Growing<Value> _values;
+    Growing<TemplateJson::Item> _items;
+    std::uint64_t _used = 0;  // bytes of the string buffer that copied names and texts reach
+    bool _marked = false;
 };
 
 // The document parser, kept per thread with its buffers between templates. It parses with the best
@@ -707,6 +785,7 @@ struct DocumentReader {
     simdjson::dom::parser parser;
     std::string padded;
     std::vector<DocumentCopy::Open> open;
+    std::vector<NodeMembers> found;  // for TapeTree
     bool busy = false;
 };
 
@@ -741,6 +820,246 @@ bool read_document(std::string_view json, TemplateJson& out, bool padded) {
     out.items.reserve(json.size() / 10);
     DocumentCopy copy(reader.parser.doc, out, reader.open);
     return copy.Copy();
+}
+
+// Reads a template's nodes and components straight from the document parser's tape, and copies into
+// the flat lists only the components' properties, which copies of the template read: the tree's own
+// objects (nodes, their lists of children and components, transforms) are checked and taken where
+// they lie, never copied. It takes only a text that the whole document's copy and Parser would take,
+// and makes the same nodes, components and properties; on anything else (a form fault, a name given
+// twice, a value that copy refuses) it answers false, and the text is read that way, whose error
+// texts stand.
+class TapeTree {
+public:
+    // `found`: room for every node's members, kept by the caller between templates. `referring`
+    // gathers the positions of the components whose properties may hold a reference.
+    TapeTree(const simdjson::dom::document& document, DocumentCopy& copy, std::vector<NodeMembers>& found,
+             std::vector<NodeSpec>& nodes, std::vector<ComponentSpec>& components, std::string& paths,
+             std::vector<std::uint32_t>& referring)
+        : _tape(document.tape.get()),
+          _strings(document.string_buf.get()),
+          _copy(copy),
+          _found(found),
+          _nodes(nodes),
+          _components(components),
+          _paths(paths),
+          _referring(referring) {}
+
+    bool Read() {
+        _found.clear();
+        std::size_t components = 0;
+        if (!is(1, '{') || !count(1, 0, components)) return false;
+        _nodes.reserve(_found.size());
+        _components.reserve(components);
+        return node(-1, 0) && _copy.Finish();
+    }
+
+private:
+    // The text or name whose word is `word`.
+    std::string_view text(std::uint64_t word) const {
+        const std::uint64_t place = word & 0x00FFFFFFFFFFFFFFu;
+        std::uint32_t size;
+        std::memcpy(&size, _strings + place, sizeof size);
+        return {reinterpret_cast<const char*>(_strings) + place + sizeof size, size};
+    }
+    // The tape positions of an object's member values, each in the slot of its name in `keys`
+    // (0 for a name it lacks); false for another name or a name given twice.
+    template <std::size_t N>
+    bool members(std::size_t at, const std::array<std::string_view, N>& keys,
+                 std::array<std::size_t, N>& found) const {
+        const std::size_t close = static_cast<std::uint32_t>(_tape[at]) - 1;
+        for (std::size_t key = at + 1; key < close; key = tape_after(_tape, key + 1)) {
+            if (tape_kind(_tape[key]) != '"') return false;
+            const std::string_view name = text(_tape[key]);
+            std::size_t slot = 0;
+            while (slot < N && keys[slot] != name) ++slot;
+            if (slot == N || found[slot] != 0) return false;
+            found[slot] = key + 1;
+        }
+        return true;
+    }
+    // Whether the value at `at` is a container of that kind.
+    bool is(std::size_t at, char kind) const { return tape_kind(_tape[at]) == kind; }
+    // A list's count: its opening word's, unless that stopped at its top.
+    std::size_t size_of(std::size_t at) const {
+        const std::size_t size = (_tape[at] >> 32) & 0xFFFFFF;
+        if (size < 0xFFFFFF) return size;
+        std::size_t counted = 0;
+        const std::size_t close = static_cast<std::uint32_t>(_tape[at]) - 1;
+        for (std::size_t i = at + 1; i < close; i = tape_after(_tape, i)) ++counted;
+        return counted;
+    }
+
+    // The nodes and components of the tree, counted ahead so that their lists are made once rather
+    // than moved as they grow, and each node's members found on the way, in the order the nodes are
+    // read; false for a node that is not an object with the keys a node has, or is too deep.
+    bool count(std::size_t at, int depth, std::size_t& components) {
+        if (depth > kMaxDepth) return false;
+        NodeMembers& found = _found.emplace_back();
+        found.fill(0);
+        if (!members(at, kNodeKeys, found)) return false;
+        const std::size_t list = found[3], children = found[4];
+        if (list && is(list, '[')) components += size_of(list);
+        if (!children || !is(children, '[')) return true;
+        const std::size_t close = static_cast<std::uint32_t>(_tape[children]) - 1;
+        for (std::size_t child = children + 1; child < close; child = tape_after(_tape, child))
+            if (!is(child, '{') || !count(child, depth + 1, components)) return false;
+        return true;
+    }
+
+    // Reads the node whose members count() found next.
+    bool node(int parent, int depth) {
+        const auto [name, active, transform_at, components_at, children] = _found[_nodes.size()];
+        if (!name || !is(name, '"')) return false;
+        const std::string_view node_name = text(_tape[name]);
+        if (node_name.empty() || node_name.find('/') != std::string_view::npos) return false;
+        const int index = static_cast<int>(_nodes.size());
+        add_node(_nodes, _paths, node_name, parent, static_cast<std::uint32_t>(_components.size()));
+        if (active) {
+            if (!is(active, 't') && !is(active, 'f')) return false;
+            _nodes.back().active = is(active, 't');
+        }
+        if (transform_at && !transform(transform_at, _nodes.back())) return false;
+        // A node's components come before its children's, whichever the text writes first.
+        if (components_at && !components(components_at, index, depth)) return false;
+        if (children) {
+            if (!is(children, '[')) return false;
+            for (std::size_t child = size_of(children); child > 0; --child)
+                if (!node(index, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    // The list at `at` read as `count` numbers, each as TemplateJson::AsFloat reads its value.
+    bool numbers(std::size_t at, std::size_t count, float* out) const {
+        if (!is(at, '[') || ((_tape[at] >> 32) & 0xFFFFFF) != count) return false;
+        std::size_t element = at + 1;
+        for (std::size_t i = 0; i < count; ++i, element += 2) {
+            const std::uint64_t payload = _tape[element + 1];
+            switch (tape_kind(_tape[element])) {
+                case 'l': {
+                    std::int64_t n;
+                    std::memcpy(&n, &payload, sizeof n);
+                    out[i] = n < 0 ? static_cast<float>(n) : static_cast<float>(static_cast<std::uint64_t>(n));
+                    break;
+                }
+                case 'u':
+                    out[i] = static_cast<float>(payload);
+                    break;
+                case 'd': {
+                    double n;
+                    std::memcpy(&n, &payload, sizeof n);
+                    if (std::fpclassify(n) == FP_SUBNORMAL) return false;  // as DocumentCopy refuses it
+                    out[i] = static_cast<float>(n);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool transform(std::size_t at, NodeSpec& self) const {
+        if (!is(at, '{')) return false;
+        std::array<std::size_t, kTransformKeys.size()> found{};
+        if (!members(at, kTransformKeys, found)) return false;
+        float v[4] = {};
+        if (found[0]) {
+            if (!numbers(found[0], 3, v)) return false;
+            self.position = {v[0], v[1], v[2]};
+        }
+        if (found[1]) {
+            if (!numbers(found[1], 3, v)) return false;
+            self.scale = {v[0], v[1], v[2]};
+        }
+        if (found[2]) {
+            if (!numbers(found[2], 4, v)) return false;
+            self.rotation = {v[0], v[1], v[2], v[3]};
+        }
+        return true;
+    }
+
+    bool components(std::size_t at, int index, int depth) {
+        if (!is(at, '[')) return false;
+        const std::size_t close = static_cast<std::uint32_t>(_tape[at]) - 1;
+        for (std::size_t entry = at + 1; entry < close; entry = tape_after(_tape, entry)) {
+            if (!is(entry, '{')) return false;
+            std::array<std::size_t, kComponentKeys.size()> found{};
+            if (!members(entry, kComponentKeys, found)) return false;
+            const auto [type, enabled, properties] = found;
+            if (!type || !is(type, '"')) return false;
+            ComponentSpec spec;
+            spec.type = type_named(text(_tape[type]));
+            if (!spec.type) return false;
+            spec.node = index;
+            if (enabled) {
+                if ((!is(enabled, 't') && !is(enabled, 'f')) || !spec.type->is_behaviour) return false;
+                spec.enabled = is(enabled, 't');
+            }
+            if (properties) {
+                if (!is(properties, '{')) return false;
+                spec.properties = _copy.ValueCount();
+                // Around a node's properties stand the node and each node above with its list of
+                // children, the node's list of components and the component.
+                std::size_t value = properties;
+                if (!_copy.CopyValue(value, 2 * static_cast<std::size_t>(depth) + 3)) return false;
+                spec.names = _copy.NameBits(spec.properties);
+                if (_copy.CopiedAMarkedName()) _referring.push_back(static_cast<std::uint32_t>(_components.size()));
+            }
+            _components.push_back(std::move(spec));
+            ++_nodes[static_cast<size_t>(index)].component_count;
+        }
+        return true;
+    }
+
+    // The registry's entry, looked up once per type a template names.
+    std::shared_ptr<const TypeEntry> type_named(std::string_view name) {
+        for (const auto& [known, entry] : _types)
+            if (known == name) return entry;
+        auto entry = find_type(name);
+        if (entry) _types.emplace_back(name, entry);
+        return entry;
+    }
+
+    const std::uint64_t* _tape;
+    const std::uint8_t* _strings;
+    DocumentCopy& _copy;
+    std::vector<NodeMembers>& _found;  // by node, in the order they are read
+    std::vector<NodeSpec>& _nodes;
+    std::vector<ComponentSpec>& _components;
+    std::string& _paths;
+    std::vector<std::uint32_t>& _referring;
+    // Views into the parser's string buffer, which outlives the read.
+    std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;
+};
+
+// The template read from the document parser's tape (TapeTree), its properties into `out`; false
+// when it is left to the whole document's read.
+bool read_tape_tree(std::string_view json, bool padded, TemplateJson& out, std::vector<NodeSpec>& nodes,
+                    std::vector<ComponentSpec>& components, std::string& paths,
+                    std::vector<std::uint32_t>& referring) {
+    DocumentReader& reader = ThreadOwned<DocumentReader>::Get();
+    if (reader.busy || !document_reads_alike(json)) return false;
+    reader.busy = true;
+    struct Release {
+        DocumentReader& reader;
+        ~Release() { reader.busy = false; }
+    } release{reader};
+    const char* text = json.data();
+    if (!padded) {
+        reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+        reader.padded.assign(json);
+        reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
+        text = reader.padded.data();
+    }
+    simdjson::dom::element root;
+    if (reader.parser.parse(text, json.size(), false).get(root)) return false;
+    // Room as read_document makes it, though only the properties' share of it is filled.
+    out.values.reserve(json.size() / 10);
+    out.items.reserve(json.size() / 10);
+    DocumentCopy copy(reader.parser.doc, out, reader.open);
+    return TapeTree(reader.parser.doc, copy, reader.found, nodes, components, paths, referring).Read();
 }
 
 // Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
@@ -865,26 +1184,7 @@ public:
             return fail(where() + " has the name \"" + std::string(node_name) +
                         "\": names are not empty and hold no '/'");
         const int index = static_cast<int>(nodes.size());
-        NodeSpec& spec = nodes.emplace_back();
-        spec.name = node_name;
-        spec.parent = parent;
-        // Paths are kept one after another in one text, not each in a text of its own; a path is its
-        // parent's, a '/' and its name, placed with one growth of the text.
-        spec.path_first = paths.size();
-        if (parent >= 0) {
-            const NodeSpec& above = nodes[static_cast<size_t>(parent)];
-            const std::size_t prefix = above.path_size > 0 ? above.path_size + 1 : 0;
-            paths.resize(spec.path_first + prefix + node_name.size());
-            char* out = paths.data() + spec.path_first;
-            if (prefix > 0) {
-                std::memcpy(out, paths.data() + above.path_first, above.path_size);
-                out[above.path_size] = '/';
-            }
-            std::memcpy(out + prefix, node_name.data(), node_name.size());
-        }
-        spec.path_size = paths.size() - spec.path_first;
-        spec.first_component = static_cast<std::uint32_t>(all_components.size());
-        if (parent >= 0) ++nodes[static_cast<size_t>(parent)].child_count;
+        add_node(nodes, paths, node_name, parent, static_cast<std::uint32_t>(all_components.size()));
 
         if (active) {
             if (active->kind != Kind::Bool) return fail(label(index) + ": \"active\" is not true or false");
@@ -900,34 +1200,44 @@ public:
         return true;
     }
 
-    // Runs once every node is known, so a reference may point forward in the tree.
-    bool resolve_references() {
-        for (ComponentSpec& component : all_components) {
-            if (component.properties == TemplateJson::kNone) continue;
-            const Value& properties = _json.At(component.properties);
-            for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties); ++it) {
-                const Value& value = _json.At(it->value);
-                const std::string_view key = _json.Name(*it);
-                bool reserved = is_reserved(value);
-                if (value.kind == Kind::Array)
-                    for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
-                        reserved = reserved || is_reserved(_json.At(e->value));
-                if (reserved)
-                    return fail(label(component) + "." + std::string(key) +
-                                ": \"$node\" and \"$component\" are reserved");
-                if (is_reference(value)) {
-                    if (!resolve(it->value, component, key)) return false;
-                } else if (value.kind == Kind::Array) {
-                    for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
-                        if (is_reference(_json.At(e->value)) && !resolve(e->value, component, key))
-                            return false;
-                }
+    // Runs once every node is known, so a reference may point forward in the tree. `only`: the
+    // positions of the components whose properties may hold a reference, in order (null: all).
+    bool resolve_references(const std::vector<std::uint32_t>* only = nullptr) {
+        if (!only) {
+            for (ComponentSpec& component : all_components)
+                if (!resolve_references(component)) return false;
+            return true;
+        }
+        for (const std::uint32_t position : *only)
+            if (!resolve_references(all_components[position])) return false;
+        return true;
+    }
+
+private:
+    bool resolve_references(const ComponentSpec& component) {
+        if (component.properties == TemplateJson::kNone) return true;
+        const Value& properties = _json.At(component.properties);
+        for (const TemplateJson::Item* it = _json.begin(properties); it != _json.end(properties); ++it) {
+            const Value& value = _json.At(it->value);
+            const std::string_view key = _json.Name(*it);
+            bool reserved = is_reserved(value);
+            if (value.kind == Kind::Array)
+                for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                    reserved = reserved || is_reserved(_json.At(e->value));
+            if (reserved)
+                return fail(label(component) + "." + std::string(key) +
+                            ": \"$node\" and \"$component\" are reserved");
+            if (is_reference(value)) {
+                if (!resolve(it->value, component, key)) return false;
+            } else if (value.kind == Kind::Array) {
+                for (const TemplateJson::Item* e = _json.begin(value); e != _json.end(value); ++e)
+                    if (is_reference(_json.At(e->value)) && !resolve(e->value, component, key))
+                        return false;
             }
         }
         return true;
     }
 
-private:
     bool fail(std::string message) {
         error = std::move(message);
         return false;
@@ -1097,6 +1407,49 @@ void count_tree(const TemplateJson& json, const Value& node, int depth, TreeCoun
         count_tree(json, json.At(it->value), depth + 1, count);
 }
 
+// What reading a template makes: the lists ObjectTemplate::Data keeps.
+struct ReadParts {
+    TemplateJson& json;
+    std::vector<NodeSpec>& nodes;
+    std::vector<ComponentSpec>& components;
+    std::string& paths;
+};
+
+// The template read in one pass from the document parser's tape (TapeTree); false, with the parts
+// left to be made again, for a text that pass leaves to read_whole.
+bool read_from_tape(std::string_view json, bool padded, const ReadParts& out) {
+    Parser parser(out.json);
+    std::vector<std::uint32_t> referring;
+    if (!read_tape_tree(json, padded, out.json, parser.nodes, parser.all_components, parser.paths, referring) ||
+        !parser.resolve_references(&referring))
+        return false;
+    out.nodes = std::move(parser.nodes);
+    out.components = std::move(parser.all_components);
+    out.paths = std::move(parser.paths);
+    return true;
+}
+
+// The template read whole, then its tree checked: the fast parser takes what it reads exactly as the
+// general one would; the general one reads the rest, deep texts among them, and its errors stand.
+// False with the reason in `error`.
+bool read_whole(std::string_view json, bool padded, const ReadParts& out, std::string& error) {
+    TemplateJson& document = out.json;
+    if (!read_fast(json, document, padded) && !read_general(json, document, error)) return false;
+    Parser parser(document);
+    TreeCount count;
+    count_tree(document, document.At(0), 0, count);
+    parser.nodes.reserve(count.nodes);
+    parser.all_components.reserve(count.components);
+    if (!parser.node(0, -1, 0) || !parser.resolve_references()) {
+        error = std::move(parser.error);
+        return false;
+    }
+    out.nodes = std::move(parser.nodes);
+    out.components = std::move(parser.all_components);
+    out.paths = std::move(parser.paths);
+    return true;
+}
+
 // The block bytes of an object's lists reserved for so many children and components (Object::Reserve).
 std::size_t list_bytes(int children, int components) {
     std::size_t bytes = 0;
@@ -1164,6 +1517,54 @@ bool detail::ReadersAgree(std::string_view json) {
     std::string error;
     return read_fast(json, fast) && read_general(json, general, error) &&
            same_value(fast, fast.At(0), general, general.At(0));
+}
+
+namespace {
+// The lists of one template read on their own, for the comparisons below.
+struct ReadTemplate {
+    TemplateJson json;
+    std::vector<NodeSpec> nodes;
+    std::vector<ComponentSpec> components;
+    std::string paths;
+    ReadParts Parts() { return {json, nodes, components, paths}; }
+};
+
+bool same_template(const ReadTemplate& a, const ReadTemplate& b) {
+    const auto same_bytes = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (a.nodes.size() != b.nodes.size() || a.components.size() != b.components.size()) return false;
+    for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+        const NodeSpec& x = a.nodes[i];
+        const NodeSpec& y = b.nodes[i];
+        if (x.name != y.name || node_path(a.paths, x) != node_path(b.paths, y) || x.parent != y.parent ||
+            x.active != y.active || !same_bytes(x.position, y.position) || !same_bytes(x.rotation, y.rotation) ||
+            !same_bytes(x.scale, y.scale) || x.first_component != y.first_component ||
+            x.component_count != y.component_count || x.child_count != y.child_count)
+            return false;
+    }
+    for (std::size_t i = 0; i < a.components.size(); ++i) {
+        const ComponentSpec& x = a.components[i];
+        const ComponentSpec& y = b.components[i];
+        if (x.type != y.type || x.enabled != y.enabled || x.node != y.node || x.names != y.names ||
+            (x.properties == TemplateJson::kNone) != (y.properties == TemplateJson::kNone))
+            return false;
+        if (x.properties != TemplateJson::kNone &&
+            !same_value(a.json, a.json.At(x.properties), b.json, b.json.At(y.properties)))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool detail::IsReadFromTape(std::string_view json) {
+    ReadTemplate read;
+    return read_from_tape(json, false, read.Parts());
+}
+
+bool detail::TapeReadAgrees(std::string_view json) {
+    ReadTemplate tape, whole;
+    std::string error;
+    return read_from_tape(json, false, tape.Parts()) && read_whole(json, false, whole.Parts(), error) &&
+           same_template(tape, whole);
 }
 
 // --- CopyMap
@@ -1469,23 +1870,16 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::parse(std::string_view jso
     // The tree's positions are 32-bit: a text cannot hold more values, names or text bytes than bytes.
     if (json.size() >= TemplateJson::kNone) return fail("the text is larger than 4 GB");
     auto result = std::make_shared<ObjectTemplate>(Private{});
-    TemplateJson& document = result->_data->json;
-    // The fast parser takes what it reads exactly as the general one would; the general one reads
-    // the rest, deep texts among them, and its errors stand.
-    if (!read_fast(json, document, padded)) {
+    Data& data = *result->_data;
+    const ReadParts parts{data.json, data.nodes, data.components, data.paths};
+    // A well-formed template is read in one pass; any other text is read whole again, and says
+    // what is wrong with it.
+    if (!read_from_tape(json, padded, parts)) {
+        data = Data{};
         std::string reason;
-        if (!read_general(json, document, reason)) return fail(reason);
+        if (!read_whole(json, padded, parts, reason)) return fail(reason);
     }
-    Parser parser(document);
-    TreeCount count;
-    count_tree(document, document.At(0), 0, count);
-    parser.nodes.reserve(count.nodes);
-    parser.all_components.reserve(count.components);
-    if (!parser.node(0, -1, 0) || !parser.resolve_references()) return fail(parser.error);
     result->_name = std::move(name);
-    result->_data->nodes = std::move(parser.nodes);
-    result->_data->components = std::move(parser.all_components);
-    result->_data->paths = std::move(parser.paths);
     if (error) error->clear();
     return result;
 }

@@ -12,6 +12,7 @@
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/object_template.h"
+#include "engine/template_reader_checks.h"
 
 namespace {
 
@@ -435,6 +436,87 @@ TEST_F(TemplateTextTest, TheDocumentParserTakesWhatItCanTellApart) {
         SCOPED_TRACE(json);
         EXPECT_TRUE(engine::detail::IsReadFast(json));
         EXPECT_TRUE(engine::detail::ReadersAgree(json));
+    }
+}
+
+// A well-formed template is read in one pass from the document parser's tape, which checks the tree
+// where it lies and copies only the properties; anything else is left to the whole read. Each text
+// the pass takes reads as the whole read reads it, whatever order the text writes members in.
+TEST_F(TemplateTextTest, TheOnePassTakesWellFormedTemplatesAndReadsThemAlike) {
+    struct Case {
+        const char* name;
+        std::string json;
+        bool from_tape;
+    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // Properties at the root's first component: inside them, the containers the root, its list of
+    // components and the component stand around.
+    const auto root_properties = [](const std::string& properties) {
+        return R"({"name": "R", "components": [{"type": "Mark", "properties": )" + properties + "}]}";
+    };
+    std::string many = "{";
+    for (int i = 40; i > 0; --i) many += (i < 40 ? ", \"p" : "\"p") + std::to_string(i) + "\": " + std::to_string(i);
+    many += R"(, "value": 7})";
+    std::string deep = R"({"name": "n")";
+    for (int i = 0; i < 101; ++i) deep += R"(, "children": [{"name": "n")";
+    for (int i = 0; i < 101; ++i) deep += "}]";
+    deep += "}";
+    const Case cases[] = {
+        {"a plain template",
+         R"({"name": "A", "children": [{"name": "B"}], "transform": {"scale": [1, 2, 3]}})", true},
+        // A node's components come before its children's, whichever the text writes first.
+        {"children written before components",
+         R"({"children": [{"components": [{"type": "Mark", "properties": {"value": 2}}], "name": "B"},
+            {"name": "C", "children": [{"name": "D", "components": [{"type": "Probe"}]}]}],
+            "components": [{"properties": {"value": 1}, "type": "Mark"}, {"enabled": false, "type": "Probe"}],
+            "name": "A", "active": false})",
+         true},
+        {"every transform, numbers of each kind",
+         R"({"name": "A", "transform": {"scale": [1, -2, 18446744073709551615],
+            "rotation": [0.5, -0.25, 0, 1], "position": [-9223372036854775808, 1e300, 3]}})",
+         true},
+        {"nested properties out of order",
+         root_properties(R"({"value": 1, "z": {"b": [1, {"y": 2, "x": null}], "a": "t\u00e9"}, "b": [], "a": {}})"),
+         true},
+        {"many properties", root_properties(many), true},
+        {"references forward, to a component, in a list",
+         R"({"name": "A", "components": [{"type": "Probe", "properties": {"node": {"$ref": "B/C"},
+            "peer": {"component": "Probe", "$ref": "B"}, "nodes": [{"$ref": ""}, {"$ref": "/B/C/"}],
+            "data": {"inner": {"$ref": "no such node"}}}}],
+            "children": [{"name": "B", "components": [{"type": "Probe"}], "children": [{"name": "C"}]}]})",
+         true},
+        {"empty lists and properties",
+         R"({"name": "A", "children": [], "components": [{"type": "Mark", "properties": {}}]})", true},
+        {"properties nested to the limit", root_properties(R"({"value": )" + nested(428) + "}"), true},
+        {"properties nested one past the limit", root_properties(R"({"value": )" + nested(429) + "}"), false},
+        {"an integer minus zero", root_properties(R"({"value": -0})"), false},
+        {"a negative exponent in a transform", R"({"name": "A", "transform": {"scale": [1, 25e-1, 1]}})", false},
+        {"a number below a double's normal values in a transform",
+         R"({"name": "A", "transform": {"scale": [1, 1e-310, 1]}})", false},
+        {"a node's name twice", R"({"name": "A", "name": "B"})", false},
+        {"a transform's key twice", R"({"name": "A", "transform": {"scale": [1, 1, 1], "scale": [2, 2, 2]}})",
+         false},
+        {"a component's key twice", R"({"name": "A", "components": [{"type": "Mark", "type": "Mark"}]})", false},
+        {"a property twice", root_properties(R"({"value": 1, "value": 2})"), false},
+        {"a name twice deep in the properties", root_properties(R"({"value": [{"k": 1, "k": 2}]})"), false},
+        {"an unknown node key", R"({"name": "A", "children": [{"name": "B", "kids": 1}]})", false},
+        {"a child not an object", R"({"name": "A", "children": [3]})", false},
+        {"an unknown type", R"({"name": "A", "components": [{"type": "Nope"}]})", false},
+        {"enabled on a type without the flag", R"({"name": "A", "components": [{"type": "Mark", "enabled": true}]})",
+         false},
+        {"a rotation of three", R"({"name": "A", "transform": {"rotation": [0, 0, 0]}})", false},
+        {"a reference to no node",
+         R"({"name": "A", "components": [{"type": "Probe", "properties": {"node": {"$ref": "X"}}}]})", false},
+        {"the resolved form written out",
+         R"({"name": "A", "components": [{"type": "Probe", "properties": {"nodes": [{"$node": 0}]}}]})", false},
+        {"nodes too deep", deep, false},
+        {"a list root", R"([{"name": "A"}])", false},
+        {"not JSON", R"({"name": "A", )", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::detail::IsReadFromTape(c.json), c.from_tape);
+        EXPECT_EQ(engine::detail::TapeReadAgrees(c.json), c.from_tape);
     }
 }
 
