@@ -847,10 +847,11 @@ public:
 
     bool Read() {
         _found.clear();
-        std::size_t components = 0;
-        if (!is(1, '{') || !count(1, 0, components)) return false;
+        Sizes sizes;
+        if (!is(1, '{') || !count(1, 0, nullptr, sizes)) return false;
         _nodes.reserve(_found.size());
-        _components.reserve(components);
+        _components.reserve(sizes.components);
+        _paths.reserve(sizes.path_bytes);
         return node(-1, 0) && _copy.Finish();
     }
 
@@ -890,20 +891,30 @@ private:
         return counted;
     }
 
-    // The nodes and components of the tree, counted ahead so that their lists are made once rather
-    // than moved as they grow, and each node's members found on the way, in the order the nodes are
-    // read; false for a node that is not an object with the keys a node has, or is too deep.
-    bool count(std::size_t at, int depth, std::size_t& components) {
+    struct Sizes {
+        std::size_t components = 0;
+        std::size_t path_bytes = 0;  // of every node's path
+    };
+    // The components and the paths' bytes of the tree, counted ahead so that their lists are made
+    // once rather than moved as they grow, and each node's members found on the way, in the order the
+    // nodes are read; false for a node that is not an object with the keys a node has, or is too deep.
+    // `parent_path`: the size of the parent's path, null for the root.
+    bool count(std::size_t at, int depth, const std::size_t* parent_path, Sizes& sizes) {
         if (depth > kMaxDepth) return false;
         NodeMembers& found = _found.emplace_back();
         found.fill(0);
         if (!members(at, kNodeKeys, found)) return false;
-        const std::size_t list = found[3], children = found[4];
-        if (list && is(list, '[')) components += size_of(list);
+        const std::size_t name = found[0], list = found[3], children = found[4];
+        // A path is its parent's, a '/' (below the root's children) and its name.
+        std::size_t path = 0;
+        if (parent_path && name && is(name, '"'))
+            path = (*parent_path > 0 ? *parent_path + 1 : 0) + text(_tape[name]).size();
+        sizes.path_bytes += path;
+        if (list && is(list, '[')) sizes.components += size_of(list);
         if (!children || !is(children, '[')) return true;
         const std::size_t close = static_cast<std::uint32_t>(_tape[children]) - 1;
         for (std::size_t child = children + 1; child < close; child = tape_after(_tape, child))
-            if (!is(child, '{') || !count(child, depth + 1, components)) return false;
+            if (!is(child, '{') || !count(child, depth + 1, &path, sizes)) return false;
         return true;
     }
 

@@ -3,7 +3,9 @@
 // own rules (repeated names, numbers beyond 64 bits, escapes, a byte-order mark, rounding of floats).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -517,6 +519,91 @@ TEST_F(TemplateTextTest, TheOnePassTakesWellFormedTemplatesAndReadsThemAlike) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::detail::IsReadFromTape(c.json), c.from_tape);
         EXPECT_EQ(engine::detail::TapeReadAgrees(c.json), c.from_tape);
+    }
+}
+
+// Templates made up from a seeded draw, their members written in shuffled orders, every kind of
+// value in their transforms and properties, and references between their nodes: the one pass
+// takes each and reads it as the whole read does.
+TEST_F(TemplateTextTest, TheOnePassReadsMadeUpTemplatesAsTheWholeReadDoes) {
+    std::mt19937 draw(20241229);
+    const auto pick = [&](int count) { return static_cast<int>(draw() % static_cast<unsigned>(count)); };
+    const auto object = [&](std::vector<std::string> members) {
+        std::shuffle(members.begin(), members.end(), draw);
+        std::string out = "{";
+        for (std::size_t i = 0; i < members.size(); ++i) out += (i ? ", " : "") + members[i];
+        return out + "}";
+    };
+    const char* const numbers[] = {"0", "7", "-3", "2.5", "-0.125", "1e3", "18446744073709551615", "-9223372036854775808"};
+    const auto number = [&] { return std::string(numbers[pick(8)]); };
+    const auto list = [&](int count) {
+        std::string out = "[";
+        for (int i = 0; i < count; ++i) out += (i ? ", " : "") + number();
+        return out + "]";
+    };
+    std::vector<std::string> paths;  // of the nodes made so far, for references
+    int made = 0;
+    const auto value = [&](auto& self, int depth) -> std::string {
+        switch (pick(depth > 2 ? 5 : 8)) {
+            case 0: return number();
+            case 1: return pick(2) ? "true" : "false";
+            case 2: return "null";
+            case 3: return "\"t" + std::to_string(pick(5)) + "\\u00e9\"";
+            case 4: return paths.empty() ? "1" : object({"\"$ref\": \"" + paths[pick(static_cast<int>(paths.size()))] + "\""});
+            case 5: return "[" + self(self, depth + 1) + ", " + self(self, depth + 1) + "]";
+            case 6: return "[" + object({"\"$ref\": \"\""}) + "]";
+            default: {
+                std::vector<std::string> members;
+                for (int i = pick(4); i > 0; --i)
+                    members.push_back("\"k" + std::to_string(i) + "\": " + self(self, depth + 1));
+                return object(members);
+            }
+        }
+    };
+    const auto node = [&](auto& self, const std::string& path, int depth) -> std::string {
+        std::vector<std::string> members{"\"name\": \"n" + std::to_string(made++) + "\""};
+        const std::string name = members[0].substr(9, members[0].size() - 10);
+        const std::string own = depth == 0 ? "" : path.empty() ? name : path + "/" + name;
+        paths.push_back(own);
+        if (pick(3) == 0) members.push_back(pick(2) ? "\"active\": true" : "\"active\": false");
+        if (pick(2)) {
+            std::vector<std::string> transform;
+            if (pick(2)) transform.push_back("\"position\": " + list(3));
+            if (pick(2)) transform.push_back("\"scale\": " + list(3));
+            if (pick(2)) transform.push_back("\"rotation\": " + list(4));
+            members.push_back("\"transform\": " + object(transform));
+        }
+        if (pick(3)) {
+            std::string components = "[";
+            for (int i = pick(3); i >= 0; --i) {
+                const bool probe = pick(2);
+                std::vector<std::string> component{probe ? R"("type": "Probe")" : R"("type": "Mark")"};
+                if (probe && pick(2)) component.push_back(pick(2) ? "\"enabled\": true" : "\"enabled\": false");
+                if (pick(4)) {
+                    std::vector<std::string> properties;
+                    const char* const keys[] = {"value", "whole", "data", "node", "nodes", "zeta", "a", "b1"};
+                    for (int k = pick(9); k > 0; --k)
+                        properties.push_back("\"" + std::string(keys[pick(8)]) + std::to_string(k) + "\": " + value(value, 0));
+                    component.push_back("\"properties\": " + object(properties));
+                }
+                components += (components.size() > 1 ? ", " : "") + object(component);
+            }
+            members.push_back("\"components\": " + components + "]");
+        }
+        if (depth < 4 && pick(2)) {
+            std::string children = "[";
+            for (int i = pick(4); i >= 0; --i)
+                children += (children.size() > 1 ? ", " : "") + self(self, own, depth + 1);
+            members.push_back("\"children\": " + children + "]");
+        }
+        return object(members);
+    };
+    for (int round = 0; round < 200; ++round) {
+        paths.clear();
+        const std::string json = node(node, "", 0);
+        SCOPED_TRACE(json);
+        EXPECT_TRUE(engine::detail::IsReadFromTape(json));
+        EXPECT_TRUE(engine::detail::TapeReadAgrees(json));
     }
 }
 
