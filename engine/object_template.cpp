@@ -879,7 +879,7 @@ private:
         }
         return true;
     }
-    // Whether the value at `at` is a container of that kind.
+    // Whether the value at `at` is of that kind on the tape.
     bool is(std::size_t at, char kind) const { return tape_kind(_tape[at]) == kind; }
     // A list's count: its opening word's, unless that stopped at its top.
     std::size_t size_of(std::size_t at) const {
