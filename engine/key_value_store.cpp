@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -91,6 +93,15 @@ void sweep_dead_side_stores(const std::string& path) {
 
 // The syncs made here rather than through the file layer (a new store's).
 std::atomic<std::uint64_t> g_own_syncs{0};
+
+// Background opens under way in this process. SyncCount waits for them, so that it counts a new
+// store's making whichever thread made it, as it did when only constructors opened stores.
+std::atomic<int> g_opening{0};
+
+void end_opening() {
+    g_opening.fetch_sub(1, std::memory_order_release);
+    g_opening.notify_all();
+}
 
 bool sync_path(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -217,6 +228,45 @@ struct KeyValueStore::Impl {
     Statement begin;
     Statement commit;
     Statement rollback;
+
+    // A background open: its helper and its outcome, which the first operation takes (settle). Until
+    // `opening` reads false nothing but the helper touches the connection and the fields above.
+    std::thread opener;
+    std::atomic<bool> opening{false};
+    std::mutex opening_mutex;  // one thread concludes the open; the others wait for it
+    std::string opening_path;
+    bool opened = false;
+    std::string open_error;
+
+    ~Impl() {
+        if (opener.joinable()) opener.join();
+    }
+
+    void settle() {
+        if (!opening.load(std::memory_order_acquire)) return;
+        std::lock_guard lock(opening_mutex);
+        if (!opening.load(std::memory_order_relaxed)) return;
+        if (opener.joinable()) opener.join();
+        conclude(opening_path, opened, open_error);
+        opening.store(false, std::memory_order_release);
+    }
+
+    // Takes an open's outcome as a store's own: persistent when it opened a file, else the failure is
+    // logged (on the calling thread, the one that asks something of the store) and the store goes on
+    // in memory.
+    void conclude(const std::string& path, bool ok, std::string error) {
+        if (ok) {
+            persistent = path != kMemoryPath;
+            return;
+        }
+        if (path != kMemoryPath) {
+            ReportMessage(LogSeverity::Error, "KeyValueStore: cannot open '" + path + "' (" + error +
+                                                  "); values are kept in memory for this run only");
+            if (open(kMemoryPath, error)) return;
+        }
+        ReportMessage(LogSeverity::Error,
+                      "KeyValueStore: cannot open an in-memory store (" + error + "); values are not kept");
+    }
 
     void close() {
         unsynced = false;  // closing folds the log with its syncs, or keeps it synced (Close)
@@ -419,22 +469,38 @@ struct KeyValueStore::Impl {
 
 KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<Impl>()) {
     std::string error = "no path given";
-    if (!path.empty() && _impl->open(path, error)) {
-        _impl->persistent = path != kMemoryPath;
-        return;
+    const bool opened = !path.empty() && _impl->open(path, error);
+    _impl->conclude(path, opened, std::move(error));
+}
+
+KeyValueStore::KeyValueStore() : _impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInBackground(const std::string& path) {
+    if (path.empty() || path == kMemoryPath) return std::make_unique<KeyValueStore>(path);
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+    Impl& impl = *store->_impl;
+    impl.opening_path = path;
+    impl.opening.store(true, std::memory_order_relaxed);  // published to other threads with the store
+    g_opening.fetch_add(1, std::memory_order_relaxed);
+    try {
+        impl.opener = std::thread([&impl] {
+            impl.opened = impl.open(impl.opening_path, impl.open_error);
+            end_opening();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the open runs here, and its outcome still waits for the first operation.
+        impl.opened = impl.open(impl.opening_path, impl.open_error);
+        end_opening();
     }
-    if (path != kMemoryPath) {
-        ReportMessage(LogSeverity::Error, "KeyValueStore: cannot open '" + path + "' (" + error +
-                                              "); values are kept in memory for this run only");
-        if (_impl->open(kMemoryPath, error)) return;
-    }
-    ReportMessage(LogSeverity::Error,
-                  "KeyValueStore: cannot open an in-memory store (" + error + "); values are not kept");
+    return store;
 }
 
 KeyValueStore::~KeyValueStore() = default;
 
+void KeyValueStore::FinishOpening() { _impl->settle(); }
+
 void KeyValueStore::Close(CloseMode mode) {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
     if (mode == CloseMode::KeepLog) {
@@ -446,15 +512,25 @@ void KeyValueStore::Close(CloseMode mode) {
     _impl->persistent = false;
 }
 
-bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
+bool KeyValueStore::IsPersistent() const {
+    _impl->settle();
+    return _impl->persistent;
+}
 
 std::uint64_t KeyValueStore::SyncCount() {
+    for (int opening = g_opening.load(std::memory_order_acquire); opening != 0;
+         opening = g_opening.load(std::memory_order_acquire))
+        g_opening.wait(opening, std::memory_order_acquire);
     return g_own_syncs.load(std::memory_order_relaxed) + GatheredSyncCount();
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return _impl->has(key); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    _impl->settle();
+    return _impl->has(key);
+}
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view default_value) const {
+    _impl->settle();
     std::string result;
     const bool found = _impl->lookup(key, Kind::String, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return false;
@@ -466,6 +542,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 int KeyValueStore::GetInt(std::string_view key, int default_value) const {
+    _impl->settle();
     int result = default_value;
     _impl->lookup(key, Kind::Int, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
@@ -476,6 +553,7 @@ int KeyValueStore::GetInt(std::string_view key, int default_value) const {
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
+    _impl->settle();
     float result = default_value;
     _impl->lookup(key, Kind::Float, [&](sqlite3_stmt* row) {
         switch (sqlite3_column_type(row, 1)) {
@@ -492,31 +570,45 @@ float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
     return result;
 }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { _impl->set(key, value); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    _impl->settle();
+    _impl->set(key, value);
+}
 
 void KeyValueStore::SetStringSyncedLater(std::string_view key, std::string_view value) {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     if (_impl->db) _impl->put_unsynced(key, value);
 }
-void KeyValueStore::SetInt(std::string_view key, int value) { _impl->set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { _impl->set(key, value); }
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    _impl->settle();
+    _impl->set(key, value);
+}
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    _impl->settle();
+    _impl->set(key, value);
+}
 
 bool KeyValueStore::HasUnsyncedWrites() const {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     return _impl->unsynced;
 }
 
 bool KeyValueStore::Sync() {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     return !_impl->db || _impl->sync_now();
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     if (_impl->db) _impl->synced_write([&] { return _impl->erase(key); });
 }
 
 void KeyValueStore::DeleteAll() {
+    _impl->settle();
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
     StatementUse use(_impl->erase_all.get());
@@ -566,6 +658,7 @@ KeyValueStore::Batch& KeyValueStore::Batch::DeleteKey(std::string_view key) {
 bool KeyValueStore::Batch::Commit() {
     const std::vector<Write> writes = std::exchange(_writes, {});
     Impl& impl = *_store._impl;
+    impl.settle();
     std::lock_guard lock(impl.mutex);
     if (!impl.db) return false;
     if (writes.empty()) return true;

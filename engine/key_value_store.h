@@ -16,9 +16,21 @@ public:
     // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A store that fails
     // to open logs why and keeps its values in memory for this run.
     explicit KeyValueStore(const std::string& path);
+    // Opens the store as the constructor does, but on a helper thread, so that the caller goes on
+    // meanwhile (making a new store waits for a sync of the disk). Its first operation, on whichever
+    // thread, waits for the open if it has not ended yet; a store that failed to open logs why at that
+    // operation, on that thread, and keeps its values in memory from then on. ":memory:" and an empty
+    // path open here and now, as the constructor opens them.
+    static std::unique_ptr<KeyValueStore> OpenInBackground(const std::string& path);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
+    // Waits for a background open that is still under way, and reports nothing of it: a store that
+    // nobody asked anything of has no failure to tell.
     ~KeyValueStore();
+
+    // Waits for a background open as the first operation would, so that its failure is logged here
+    // rather than later; returns at once for a store opened by the constructor, or once waited for.
+    void FinishOpening();
 
     // How Close ends the connection. Every committed write is in the store's log, synced, when its
     // commit returns; folding the log back into the store costs two more syncs. A program about to end
@@ -31,7 +43,8 @@ public:
     bool IsPersistent() const;
 
     // The durable syncs that the stores of this process have made so far: their commits', their folds'
-    // and their making's. Tests and benchmarks count what a start costs with it.
+    // and their making's, including those of every background open begun before the call, which it
+    // waits for. Tests and benchmarks count what a start costs with it.
     static std::uint64_t SyncCount();
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.
@@ -85,6 +98,7 @@ public:
 
 private:
     struct Impl;
+    KeyValueStore();  // not open yet: OpenInBackground's
     std::unique_ptr<Impl> _impl;
 };
 

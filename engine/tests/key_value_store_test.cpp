@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -637,6 +638,241 @@ TEST_F(KeyValueStoreTest, AnUnusablePathFallsBackToMemory) {
 TEST_F(KeyValueStoreTest, OnlyAFileStoreIsPersistent) {
     EXPECT_FALSE(KeyValueStore(":memory:").IsPersistent());
     EXPECT_TRUE(KeyValueStore(path).IsPersistent());
+    EXPECT_TRUE(sink.Lines().empty());
+}
+
+// How a store comes to be open: by its constructor, or on a helper thread that its first operation
+// waits for.
+enum class Opening { Constructor, Background };
+
+std::unique_ptr<KeyValueStore> OpenBy(Opening how, const std::string& path) {
+    return how == Opening::Constructor ? std::make_unique<KeyValueStore>(path)
+                                       : KeyValueStore::OpenInBackground(path);
+}
+
+// What a caller sees of one store: each step's answers and syncs, then, once the store is gone, the
+// folder's files and what a new store on the file reads back. The log is kept apart, since a
+// background open logs its failure at the first operation rather than at once.
+class BackgroundOpenTest : public KeyValueStoreTest {
+protected:
+    struct Folder {
+        const char* name;
+        std::string path;                                 // the store's, in `folder`
+        std::function<void(const std::string&)> prepare;  // what the folder holds first
+    };
+    struct FirstUse {
+        const char* name;
+        std::function<void(KeyValueStore&, std::vector<std::string>&)> use;  // records what it answers
+        bool asks_something = true;  // false: the store is dropped unused
+    };
+    struct Session {
+        std::vector<std::string> seen;
+        std::vector<std::string> log;
+    };
+
+    Session Run(Opening how, const Folder& where, const FirstUse& first) {
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        if (where.prepare) where.prepare(where.path);
+        sink.Clear();
+        Session session;
+        std::vector<std::string>& seen = session.seen;
+        const std::uint64_t before = KeyValueStore::SyncCount();
+        auto store = OpenBy(how, where.path);
+        first.use(*store, seen);
+        seen.push_back("syncs of the open and the first use: " +
+                       std::to_string(KeyValueStore::SyncCount() - before));
+        if (first.asks_something) {
+            auto step = [&](const char* name, const std::function<std::string()>& run) {
+                const std::uint64_t at = KeyValueStore::SyncCount();
+                const std::string answer = run();
+                seen.push_back(std::string(name) + ": " + answer + ", syncs " +
+                               std::to_string(KeyValueStore::SyncCount() - at));
+            };
+            step("persistent", [&] { return std::to_string(store->IsPersistent()); });
+            step("level", [&] { return std::to_string(store->GetInt("level", -1)); });
+            step("name", [&] { return store->GetString("name", "-"); });
+            step("set", [&] {
+                store->SetInt("level", 8);
+                return std::to_string(store->GetInt("level", -1));
+            });
+            step("batch", [&] {
+                KeyValueStore::Batch batch(*store);
+                return std::to_string(batch.SetString("name", "bo").SetFloat("volume", 0.25f).Commit());
+            });
+        }
+        store.reset();
+        for (const auto& line : sink.Lines()) session.log.push_back(line.text);
+        for (const std::string& name : FolderNames(folder.Path())) seen.push_back("file " + name);
+        if (std::filesystem::is_regular_file(where.path)) {
+            KeyValueStore reader(where.path);
+            seen.push_back("kept: " + std::to_string(reader.IsPersistent()) + " " +
+                           std::to_string(reader.GetInt("level", -1)) + " " + reader.GetString("name", "-") +
+                           " " + reader.GetString("id", "-"));
+        }
+        return session;
+    }
+};
+
+// Whatever the folder holds and whichever operation comes first (or none), a store opened in the
+// background answers, syncs and leaves on disk exactly what one opened by its constructor does, and
+// logs the same lines, a failure to open among them, unless nothing was ever asked of it.
+TEST_F(BackgroundOpenTest, AnswersAsAStoreOpenedByItsConstructor) {
+    const std::string store_path = path;
+    auto fill = [](const std::string& at, KeyValueStore::CloseMode mode) {
+        KeyValueStore store(at);
+        store.SetInt("level", 7);
+        store.SetString("name", "ada");
+        store.Close(mode);
+    };
+    const Folder folders[] = {
+        {"a new store", store_path, nullptr},
+        {"a store with values", store_path,
+         [&](const std::string& at) { fill(at, KeyValueStore::CloseMode::FoldLog); }},
+        {"a store with its log kept", store_path,
+         [&](const std::string& at) { fill(at, KeyValueStore::CloseMode::KeepLog); }},
+        {"a missing parent folder", folder / "no/such/folder/store.db", nullptr},
+        {"a folder", folder / "a folder",
+         [](const std::string& at) { std::filesystem::create_directories(at); }},
+        {"not a database", folder / "notes.txt",
+         [](const std::string& at) { engine::files::WriteAllText(at, std::string(4096, 'g')); }},
+    };
+    using Seen = std::vector<std::string>;
+    const FirstUse first_uses[] = {
+        {"IsPersistent",
+         [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.IsPersistent())); }},
+        {"HasKey", [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.HasKey("level"))); }},
+        {"GetString", [](KeyValueStore& s, Seen& seen) { seen.push_back(s.GetString("name", "-")); }},
+        {"GetInt",
+         [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.GetInt("level", -1))); }},
+        {"GetFloat",
+         [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.GetFloat("volume", -1.f))); }},
+        {"SetString", [](KeyValueStore& s, Seen&) { s.SetString("name", "cy"); }},
+        {"SetInt", [](KeyValueStore& s, Seen&) { s.SetInt("level", 3); }},
+        {"SetFloat", [](KeyValueStore& s, Seen&) { s.SetFloat("volume", 1.5f); }},
+        {"SetStringSyncedLater",
+         [](KeyValueStore& s, Seen& seen) {
+             s.SetStringSyncedLater("id", "d-1");
+             seen.push_back(std::to_string(s.HasUnsyncedWrites()));
+         }},
+        {"HasUnsyncedWrites",
+         [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.HasUnsyncedWrites())); }},
+        {"Sync", [](KeyValueStore& s, Seen& seen) { seen.push_back(std::to_string(s.Sync())); }},
+        {"DeleteKey", [](KeyValueStore& s, Seen&) { s.DeleteKey("name"); }},
+        {"DeleteAll", [](KeyValueStore& s, Seen&) { s.DeleteAll(); }},
+        {"a batch",
+         [](KeyValueStore& s, Seen& seen) {
+             KeyValueStore::Batch batch(s);
+             seen.push_back(std::to_string(batch.SetInt("level", 4).DeleteKey("name").Commit()));
+         }},
+        {"FinishOpening", [](KeyValueStore& s, Seen&) { s.FinishOpening(); }},
+        {"Close folding the log",
+         [](KeyValueStore& s, Seen&) { s.Close(KeyValueStore::CloseMode::FoldLog); }},
+        {"Close keeping the log",
+         [](KeyValueStore& s, Seen&) { s.Close(KeyValueStore::CloseMode::KeepLog); }},
+        {"nothing before it is destroyed", [](KeyValueStore&, Seen&) {}, false},
+    };
+    for (const Folder& where : folders) {
+        for (const FirstUse& first : first_uses) {
+            SCOPED_TRACE(std::string(where.name) + ", first " + first.name);
+            const Session constructed = Run(Opening::Constructor, where, first);
+            const Session background = Run(Opening::Background, where, first);
+            EXPECT_EQ(background.seen, constructed.seen);
+            if (first.asks_something)
+                EXPECT_EQ(background.log, constructed.log);
+            else
+                EXPECT_EQ(background.log, std::vector<std::string>{}) << "nothing was asked of it";
+        }
+    }
+}
+
+// A log sink that notes which thread wrote each line.
+class ThreadNotingSink final : public engine::LogSink {
+public:
+    struct Line {
+        std::thread::id thread;
+        std::string text;
+    };
+    void Write(engine::LogSeverity, std::string_view line) override {
+        std::lock_guard lock(_mutex);
+        _lines.push_back({std::this_thread::get_id(), std::string(line)});
+    }
+    std::vector<Line> Lines() const {
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<Line> _lines;
+};
+
+// A failed background open reports nothing by itself, even once its helper is done: the thread of the
+// first operation logs it, once, however many threads ask at the same moment, and every one of them
+// then uses the same values in memory. A good open is shared alike.
+TEST_F(KeyValueStoreTest, ABackgroundOpenIsConcludedOnceByItsFirstUsersThread) {
+    struct Case {
+        const char* name;
+        std::string path;
+        bool persistent;
+    };
+    ASSERT_TRUE(engine::files::CreateDirectories(folder / "a folder"));
+    for (const Case& c : {Case{"a new store", path, true}, Case{"a folder", folder / "a folder", false},
+                          Case{"a missing parent folder", folder / "no/such/store.db", false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        ThreadNotingSink noting;
+        engine::SetLogSink(&noting);
+        auto store = KeyValueStore::OpenInBackground(c.path);
+        KeyValueStore::SyncCount();  // waits for every background open: the helper is done
+        EXPECT_TRUE(noting.Lines().empty()) << "nothing is logged before the first use";
+
+        constexpr int kUsers = 4;
+        std::vector<std::thread::id> users(kUsers);
+        std::vector<int> read_back(kUsers, -1);
+        std::vector<int> persistent(kUsers, -1);  // not bools: each thread writes its own element
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < kUsers; ++i)
+                threads.emplace_back([&, i] {
+                    users[i] = std::this_thread::get_id();
+                    store->SetInt("user " + std::to_string(i), i);
+                    read_back[i] = store->GetInt("user " + std::to_string(i), -1);
+                    persistent[i] = store->IsPersistent();
+                });
+        }
+        engine::SetLogSink(&sink);
+        for (int i = 0; i < kUsers; ++i) {
+            EXPECT_EQ(read_back[i], i);
+            EXPECT_EQ(persistent[i], c.persistent ? 1 : 0);
+            EXPECT_EQ(store->GetInt("user " + std::to_string(i), -1), i) << "one store for every thread";
+        }
+        const auto lines = noting.Lines();
+        if (c.persistent) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].text.starts_with("KeyValueStore: cannot open '" + c.path + "' ("))
+            << lines[0].text;
+        EXPECT_TRUE(lines[0].text.ends_with("); values are kept in memory for this run only"))
+            << lines[0].text;
+        EXPECT_NE(std::find(users.begin(), users.end(), lines[0].thread), users.end())
+            << "logged by a thread that used the store, not by the helper";
+    }
+}
+
+// Only a file is opened in the background: an empty path fails, and logs it, at once, and ":memory:"
+// is ready at once, as their constructors are.
+TEST_F(KeyValueStoreTest, ABackgroundOpenOfNoFileIsAnOpenHereAndNow) {
+    auto failed = KeyValueStore::OpenInBackground("");
+    EXPECT_TRUE(LoggedError("KeyValueStore: cannot open '' (no path given)"));
+    EXPECT_FALSE(failed->IsPersistent());
+    sink.Clear();
+    auto memory = KeyValueStore::OpenInBackground(":memory:");
+    EXPECT_FALSE(memory->IsPersistent());
+    memory->SetString("still", "works");
+    EXPECT_EQ(memory->GetString("still"), "works");
     EXPECT_TRUE(sink.Lines().empty());
 }
 
