@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/play_command.h"
+#include "app/program_host.h"
 #include "app/runner.h"
 #include "engine/asset_bundle.h"
 #include "engine/log.h"
@@ -112,6 +113,12 @@ int main(int argc, char** argv) {
     // The clock's first read faults in the page the kernel publishes the time on, and that fault
     // waits for the address space's lock, which the helpers below take for every library they map.
     (void)std::chrono::steady_clock::now();
+    // The device store's open runs beside the start-up from here until the host takes it over, where
+    // it would open the store: making a new store waits for a sync of the disk. Its helper starts
+    // first, since the host needs it first (the play job makes folders of its own and opens their
+    // stores itself).
+    std::optional<game::ProgramHost::StoreOpening> store_opening;
+    if (!play->parsed()) store_opening.emplace(options.data_dir);
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
     // start-up; each helper is joined when the run ends. The processor's frequency comes first on its
     // helper: the host asks for it within the first milliseconds.

@@ -31,7 +31,34 @@ std::string absolute(const std::string& path) {
     const auto full = std::filesystem::absolute(path, ec);
     return ec ? path : full.lexically_normal().string();
 }
+
+// The device store's file in the (absolute) data folder.
+std::string store_path(const std::string& persistent_data_path) {
+    return persistent_data_path + "/prefs.sqlite";
+}
+
+// The program's one opening under way: Make is reached through the jobs' own settings, which do not
+// carry it.
+ProgramHost::StoreOpening* g_store_opening = nullptr;
 }  // namespace
+
+ProgramHost::StoreOpening::StoreOpening(const std::string& data_dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec || g_store_opening) return;
+    _path = store_path(absolute(data_dir));
+    _store = engine::KeyValueStore::OpenInBackground(_path);
+    g_store_opening = this;
+}
+
+ProgramHost::StoreOpening::~StoreOpening() {
+    if (g_store_opening == this) g_store_opening = nullptr;
+}
+
+std::unique_ptr<engine::KeyValueStore> ProgramHost::StoreOpening::take(const std::string& path) {
+    if (!g_store_opening || g_store_opening->_path != path) return nullptr;
+    return std::move(g_store_opening->_store);
+}
 
 std::uint64_t ProgramHost::ChooseSeed() {
     std::random_device entropy;
@@ -59,8 +86,13 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     app.streaming_assets_path =
         absolute(settings.package_dir.empty() ? settings.app_dir + "/package" : settings.package_dir);
 
-    engine.SetKeyValueStore(
-        std::make_unique<engine::KeyValueStore>(app.persistent_data_path + "/prefs.sqlite"));
+    const std::string prefs = store_path(app.persistent_data_path);
+    std::unique_ptr<engine::KeyValueStore> store = StoreOpening::take(prefs);
+    if (store)
+        store->FinishOpening();
+    else
+        store = std::make_unique<engine::KeyValueStore>(prefs);
+    engine.SetKeyValueStore(std::move(store));
     // The run's analytics events land in a JSON-lines file in the data folder.
     host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);
     vexa::NativeManager::on_runtime_loaded();

@@ -24,6 +24,29 @@ public:
         APISettings api;
     };
 
+    // Begins opening the device store of a data folder on a helper thread from the program's first
+    // moments, for the next Make of that folder to take over: making a new store waits for a sync of
+    // the disk, which the program's first steps overlap instead. Make waits for the open where it
+    // would have opened the store itself, so a failure to open is logged at the same place among the
+    // run's lines; a Make for another folder opens its own. A store that no Make took is closed when
+    // this ends, and reports nothing. One at a time, made and ended on the thread that calls Make.
+    class StoreOpening {
+    public:
+        // Makes the folder when it is missing; where it cannot, nothing is begun (Make reports it).
+        explicit StoreOpening(const std::string& data_dir);
+        StoreOpening(const StoreOpening&) = delete;
+        StoreOpening& operator=(const StoreOpening&) = delete;
+        ~StoreOpening();
+
+    private:
+        friend class ProgramHost;
+        // The store begun early for `path`, taken over; null when none was begun for it.
+        static std::unique_ptr<engine::KeyValueStore> take(const std::string& path);
+
+        std::string _path;
+        std::unique_ptr<engine::KeyValueStore> _store;
+    };
+
     // A seed for a run that was given none: from the system's entropy, once; the run names it so
     // that it can be replayed.
     static std::uint64_t ChooseSeed();

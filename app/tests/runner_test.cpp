@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/program_host.h"
 #include "app/tests/program_run_test.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -144,6 +148,89 @@ TEST_F(RunnerTest, AnUnusableDataFolderIsReported) {
     std::ostringstream out;
     EXPECT_EQ(game::Run(options, out), 1);
     EXPECT_NE(out.str().find("cannot make the data folder"), std::string::npos) << out.str();
+}
+
+// A log line without the time the logger stamps it with ("[I]> 12:00:00.000 text" becomes "[I]> text").
+std::string WithoutTime(const std::string& line) {
+    const size_t stamp = line.starts_with("[") ? line.find("]> ") : std::string::npos;
+    if (stamp == std::string::npos) return line;
+    const size_t text = line.find(' ', stamp + 3);
+    return text == std::string::npos ? line : line.substr(0, stamp + 3) + line.substr(text + 1);
+}
+
+// The program begins opening the device store before its start-up (ProgramHost::StoreOpening) and the
+// host takes it over where it would open the store itself, so a run goes as without it: the same exit,
+// the same log lines in the same order up to the host's (a failure to open the store among them), the same
+// files in the data folder and a device id kept in its store. An opening that the run did not take (another
+// folder's, or one whose folder cannot be made) reports nothing.
+TEST_F(RunnerTest, AStoreBegunEarlyRunsAsOneTheHostOpens) {
+    const fs::path data = options.data_dir;
+    const fs::path plain_file = dir.Path() / "plain-file";
+    struct Case {
+        const char* name;
+        fs::path data_dir;
+        fs::path early_dir;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a new data folder", data, data, nullptr},
+        {"a store that cannot be opened", data, data, [&] { fs::create_directories(data / "prefs.sqlite"); }},
+        {"a data folder that cannot be made", plain_file / "data", plain_file / "data",
+         [&] { std::ofstream(plain_file) << "x"; }},
+        {"another folder's opening", data, dir.Path() / "other", nullptr},
+        {"another folder's opening that fails", data, dir.Path() / "other",
+         [&] { fs::create_directories(dir.Path() / "other" / "prefs.sqlite"); }},
+    };
+    struct Outcome {
+        int code = -1;
+        std::vector<std::string> log;
+        std::vector<std::string> store_lines;  // the store's, wherever they come
+        std::vector<std::string> files;
+        size_t device_id_size = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](bool early) {
+            fs::remove_all(data);
+            fs::remove_all(plain_file);
+            fs::remove_all(dir.Path() / "other");
+            if (c.prepare) c.prepare();
+            sink.Clear();
+            game::RunOptions run_options = options;
+            run_options.data_dir = c.data_dir.string();
+            run_options.frames = 2;
+            run_options.seed = 7;
+            Outcome outcome;
+            {
+                std::optional<game::ProgramHost::StoreOpening> opening;
+                if (early) opening.emplace(c.early_dir.string());
+                std::ostringstream out;
+                outcome.code = game::Run(run_options, out);
+            }
+            // Up to the host's first line after the store's place: later lines follow the frames' timing.
+            for (const auto& line : sink.Lines()) {
+                outcome.log.push_back(WithoutTime(line.text));
+                if (line.text.ends_with("NativeManager.on_runtime_loaded")) break;
+            }
+            for (const auto& line : sink.Lines())
+                if (line.text.find("KeyValueStore") != std::string::npos)
+                    outcome.store_lines.push_back(WithoutTime(line.text));
+            if (fs::is_directory(c.data_dir))
+                for (const auto& entry : fs::directory_iterator(c.data_dir))
+                    outcome.files.push_back(entry.path().filename().string());
+            std::sort(outcome.files.begin(), outcome.files.end());
+            if (fs::is_regular_file(c.data_dir / "prefs.sqlite"))
+                outcome.device_id_size = KeptDeviceId(c.data_dir.string()).size();
+            return outcome;
+        };
+        const Outcome by_host = run(false);
+        const Outcome begun_early = run(true);
+        EXPECT_EQ(begun_early.code, by_host.code);
+        EXPECT_EQ(begun_early.log, by_host.log);
+        EXPECT_EQ(begun_early.store_lines, by_host.store_lines);
+        EXPECT_EQ(begun_early.files, by_host.files);
+        EXPECT_EQ(begun_early.device_id_size, by_host.device_id_size);
+    }
 }
 
 }  // namespace
