@@ -403,6 +403,23 @@ bool JsonDirectValue::ReadUInt(std::uint64_t& out) {
 }
 
 bool JsonDirectValue::ReadDouble(double& out) {
+    // Most numbers read as doubles are short integers (the atlases' rectangles): their value is the
+    // integer's as the general reader keeps it, "-0" a signed zero that converts to +0.
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (GetKind() == Kind::Number &&
+        json_scan::ShortIntegerParts(_state->token(_at), negative, magnitude, length)) [[likely]] {
+        const std::int64_t integer =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        out = static_cast<double>(integer);
+        mark_read();
+        return true;
+    }
+    return read_double_in_full(out);
+}
+
+[[gnu::noinline]] bool JsonDirectValue::read_double_in_full(double& out) {
     json_scan::Number number;
     if (!read_number(number)) return false;
     if (number.kind == json_scan::Number::Kind::Float && !json_scan::FractionValue(number)) return fail();

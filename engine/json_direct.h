@@ -118,6 +118,7 @@ private:
     bool read_number(json_scan::Number& number);
     bool read_int_wider(std::int64_t& out);
     bool read_int_in_full(std::int64_t& out);
+    bool read_double_in_full(double& out);
     bool read_float_wider(float& out);
     bool read_float_in_full(float& out);
     bool read_text(std::string_view& out);

@@ -416,6 +416,11 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             const std::string text = "[" + number + after;
             SCOPED_TRACE(text);
             const auto reads = read_alike(text);
+            // As a double, to the bit: "-0" is the integer zero, not a negative zero.
+            if (reads.direct_ok && !reads.direct.elements.empty() && !reads.general.elements.empty()) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(reads.direct.elements[0].real),
+                          std::bit_cast<std::uint64_t>(reads.general.elements[0].real));
+            }
             std::int64_t value = 0;
             const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
             const bool plain = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
