@@ -3,13 +3,18 @@
 // same line made through a JSON document and dumped (BM_TrackLine_Document) and, as the floor, a copy
 // of the line's bytes into a new text. BM_Track is the whole of Track on a file (the null device, so
 // the disk is no part of it): the line written and flushed once per event; its floor writes and
-// flushes the same bytes on the same kind of stream.
+// flushes the same bytes on the same kind of stream. BM_InstallId is the install id every event asks
+// for (the device id read from the device store, then its digest); its floor is that store read alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/key_value_store.h"
+#include "framework/device/native_manager.h"
 #include "platform/analytics.h"
 
 namespace {
@@ -88,6 +93,36 @@ void BM_Track_Floor(benchmark::State& state) {
     if (!file) state.SkipWithError("cannot write the null device");
 }
 BENCHMARK(BM_Track_Floor);
+
+// An engine whose device store (in memory: the read, not the disk, is measured) already holds the
+// install's device id, as it does after the first event of a run.
+struct DeviceStore {
+    engine::Engine engine;
+    DeviceStore() {
+        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+        engine.GetDevice().unique_identifier = "5f0c2d0e8a514b7e9d0f2a1c7b3e6d44";
+        benchmark::DoNotOptimize(vexa::NativeManager::GetDeviceID("Quillbrook1"));
+    }
+};
+
+void BM_InstallId(benchmark::State& state) {
+    DeviceStore device;
+    for (auto _ : state) {
+        std::string id = vexa::NativeManager::GetInstallID("Quillbrook1");
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_InstallId);
+
+void BM_InstallId_Floor(benchmark::State& state) {
+    DeviceStore device;
+    const engine::KeyValueStore& store = device.engine.GetKeyValueStore();
+    for (auto _ : state) {
+        std::string id = store.GetString("Quillbrook1_DeviceID");
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_InstallId_Floor);
 
 }  // namespace
 

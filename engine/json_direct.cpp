@@ -88,6 +88,9 @@ constexpr auto kKindOfFirst = [] {
     return kinds;
 }();
 
+// Whether a character is a blank: within a scalar's token, only blanks follow one.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
 // The commonest fraction of a table ("4.5", "-0.25"): up to seven digits each side of the point, no
 // exponent, read a word per side from its token (blanks may follow it) rather than a character at a
 // time through the grammar's general walk. Its value is the general reader's for those digits: the
@@ -359,8 +362,24 @@ bool JsonDirectValue::read_number(json_scan::Number& number) {
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
-    // The commonest cell: a short integer, which every integer type holds as it is written. Everything
-    // else is read apart, so that this path keeps no frame of its own.
+    // Most integer cells of the tables are one digit (flags, kinds, counts): told by two characters
+    // with no frame, the wider reads below being a tail call away. A blank after the digit ends the
+    // token (the first stage starts a new one at anything else after a blank).
+    if (GetKind() == Kind::Number) [[likely]] {
+        const std::string_view token = _state->token(_at);
+        const auto digit = static_cast<unsigned char>(token[0] - '0');
+        if (digit < 10 && (token.size() == 1 || is_blank(token[1]))) {
+            out = digit;
+            mark_read();
+            return true;
+        }
+    }
+    return read_int_wider(out);
+}
+
+// The next commonest: a short integer, which every integer type holds as it is written. Everything
+// else is read apart, so that this path keeps no frame of its own.
+[[gnu::noinline]] bool JsonDirectValue::read_int_wider(std::int64_t& out) {
     bool negative = false;
     std::uint32_t magnitude = 0;
     std::size_t length = 0;
@@ -384,6 +403,23 @@ bool JsonDirectValue::ReadUInt(std::uint64_t& out) {
 }
 
 bool JsonDirectValue::ReadDouble(double& out) {
+    // Most numbers read as doubles are short integers (the atlases' rectangles): their value is the
+    // integer's as the general reader keeps it, "-0" a signed zero that converts to +0.
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (GetKind() == Kind::Number &&
+        json_scan::ShortIntegerParts(_state->token(_at), negative, magnitude, length)) [[likely]] {
+        const std::int64_t integer =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        out = static_cast<double>(integer);
+        mark_read();
+        return true;
+    }
+    return read_double_in_full(out);
+}
+
+[[gnu::noinline]] bool JsonDirectValue::read_double_in_full(double& out) {
     json_scan::Number number;
     if (!read_number(number)) return false;
     if (number.kind == json_scan::Number::Kind::Float && !json_scan::FractionValue(number)) return fail();
@@ -392,6 +428,25 @@ bool JsonDirectValue::ReadDouble(double& out) {
 }
 
 bool JsonDirectValue::ReadFloat(float& out) {
+    // The commonest fraction of the tables has one digit each side of the point ("4.5", "0.8"): told by
+    // three characters with no frame, its value made as short_fraction makes it from those digits.
+    if (GetKind() == Kind::Number) [[likely]] {
+        const std::string_view token = _state->token(_at);
+        if (token.size() >= 3) {
+            const auto whole = static_cast<unsigned char>(token[0] - '0');
+            const auto tenths = static_cast<unsigned char>(token[2] - '0');
+            if ((whole < 10) & (tenths < 10) & (token[1] == '.') &&
+                (token.size() == 3 || is_blank(token[3]))) {
+                out = static_cast<float>(whole * 10 + tenths) / 1e1f;
+                mark_read();
+                return true;
+            }
+        }
+    }
+    return read_float_wider(out);
+}
+
+[[gnu::noinline]] bool JsonDirectValue::read_float_wider(float& out) {
     if (GetKind() == Kind::Number && short_fraction(_state->token(_at), out)) [[likely]] {
         mark_read();
         return true;

@@ -116,7 +116,10 @@ private:
     Kind find_kind();
     void start(JsonDirectState* state, std::uint32_t at);
     bool read_number(json_scan::Number& number);
+    bool read_int_wider(std::int64_t& out);
     bool read_int_in_full(std::int64_t& out);
+    bool read_double_in_full(double& out);
+    bool read_float_wider(float& out);
     bool read_float_in_full(float& out);
     bool read_text(std::string_view& out);
     void mark_read();
@@ -229,6 +232,12 @@ template <class T>
 const DirectFields& direct_fields_of(T& value) {
     static const DirectFields table = [&value] {
         DirectFields made;
+        // Counted first, so that the list is made at its size rather than regrown as it fills: dozens of
+        // record types make theirs at start.
+        std::size_t count = 0;
+        auto counter = [&count](std::string_view, auto&) { ++count; };
+        T::VisitFields(value, counter);
+        made.fields.reserve(count);
         const auto* base = reinterpret_cast<const unsigned char*>(std::addressof(value));
         auto collect = [&](std::string_view name, auto& field) {
             using F = std::remove_reference_t<decltype(field)>;

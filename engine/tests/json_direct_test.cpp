@@ -379,9 +379,9 @@ BothReads<AnyJson> read_alike(const std::string& text) {
     return reads;
 }
 
-// Integers of every length around the eight digits read a word at a time, signed or not, before
-// every character that may follow a number: the same values and the same refusals as the general
-// reader.
+// Integers of every length (one digit, and around the eight digits read a word at a time), signed or
+// not, before every character that may follow a number: the same values and the same refusals as the
+// general reader.
 TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
     engine::Random random(8);
     std::vector<std::string> numbers = {"0",
@@ -401,6 +401,9 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
                                         "12345678",
                                         "123456789",
                                         "9007199254740993"};
+    // One digit is told by two characters: every digit, and what may follow one.
+    for (char digit = '0'; digit <= '9'; ++digit) numbers.emplace_back(1, digit);
+    for (const char* shape : {"7.", "7.5", "7e1", "7E+1", "7x", "-7"}) numbers.emplace_back(shape);
     for (int length = 1; length <= 10; ++length)
         for (int round = 0; round < 12; ++round) {
             std::string digits(1, static_cast<char>('1' + random.Range(0, 9)));
@@ -413,6 +416,11 @@ TEST(JsonDirect, IntegersOfEveryLengthAreTheGeneralReadersIntegers) {
             const std::string text = "[" + number + after;
             SCOPED_TRACE(text);
             const auto reads = read_alike(text);
+            // As a double, to the bit: "-0" is the integer zero, not a negative zero.
+            if (reads.direct_ok && !reads.direct.elements.empty() && !reads.general.elements.empty()) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(reads.direct.elements[0].real),
+                          std::bit_cast<std::uint64_t>(reads.general.elements[0].real));
+            }
             std::int64_t value = 0;
             const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
             const bool plain = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
@@ -437,6 +445,12 @@ TEST(JsonDirect, FractionsOfEveryShapeAreTheGeneralReadersFloats) {
         "1.5E-2",     "1.5.2",     "1..5",       "1.5a",       "1.5-",       "-",         "1234567.1",
         "12345678.5", "1.1234567", "1.12345678", "16777216.0", "16777217.0", "1677721.7", "9999999.9999999",
         "0.0000001",  "1.5\u0030"};
+    // One digit each side of the point is told by three characters: every such pair, and what may
+    // follow or stand in for them.
+    for (char whole = '0'; whole <= '9'; ++whole)
+        for (char tenths = '0'; tenths <= '9'; ++tenths) numbers.push_back({whole, '.', tenths});
+    for (const char* shape : {"4.5e1", "4.5E1", "4.5x", "4.55", "4.5.5", "-4.5", "4.-5", "4..5"})
+        numbers.emplace_back(shape);
     for (int whole = 0; whole <= 9; ++whole)
         for (int fraction = 1; fraction <= 9; ++fraction)
             for (int round = 0; round < 3; ++round) {

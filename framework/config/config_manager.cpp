@@ -43,20 +43,26 @@ std::string ConfigManager::registry_path() const {
                : std::string("Config/Common/registry");
 }
 
-std::optional<std::string> ConfigManager::load_text(const std::string& path) const {
-    if (_source) return _source(path);
+std::shared_ptr<const std::string> ConfigManager::load_text(const std::string& path) const {
+    if (_source) {
+        std::optional<std::string> text = _source(path);
+        if (!text) return nullptr;
+        return std::make_shared<const std::string>(std::move(*text));
+    }
     Framework* framework = Framework::Instance();
     vexa::ResourcesManager* resources = framework ? framework->ResourcesManager() : nullptr;
-    if (!resources) return std::nullopt;
-    auto asset = resources->LoadResource<engine::TextAsset>(path, /*use_cache=*/false);
-    if (!asset) return std::nullopt;
-    return asset->Text();
+    if (!resources) return nullptr;
+    std::shared_ptr<const engine::TextAsset> asset =
+        resources->LoadResource<engine::TextAsset>(path, /*use_cache=*/false);
+    if (!asset) return nullptr;
+    const std::string& text = asset->Text();
+    return std::shared_ptr<const std::string>(std::move(asset), &text);
 }
 
 engine::Task ConfigManager::on_init(ParamList) {
     _groups.emplace();
     const std::string path = registry_path();
-    const std::optional<std::string> text = load_text(path);
+    const std::shared_ptr<const std::string> text = load_text(path);
     if (!text) {
         error("load registry failed: {0}", path);
         return {};
@@ -79,7 +85,7 @@ engine::Task ConfigManager::on_cleanup() {
 }
 
 bool ConfigManager::LoadItem(const ConfigRegistryItem& item, std::optional<std::string_view> resource) {
-    std::optional<std::string> loaded;
+    std::shared_ptr<const std::string> loaded;
     if (!resource) {
         loaded = load_text(ResourcePathOf(json_root(), item.JsonPath));
         if (!loaded) {

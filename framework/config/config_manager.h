@@ -85,7 +85,9 @@ protected:
 private:
     using GroupList = std::vector<std::shared_ptr<vexa::ConfigGroup>>;
     const GroupList* find_list(std::type_index type) const;
-    std::optional<std::string> load_text(const std::string& path) const;
+    // The text asset itself (or the source's text) rather than a copy of it: the tables are read
+    // straight from it, and a copy of every file would cost as much as the parser's first stage.
+    std::shared_ptr<const std::string> load_text(const std::string& path) const;
     std::string json_root() const;
     std::string registry_path() const;
     // The group classes the registry may name; null (with an error logged) when none were given.

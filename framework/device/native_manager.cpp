@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
+#include "engine/thread_owned.h"
 #include "framework/core/logger.h"
 #include "framework/device/native_bridge.h"
 #include "platform/android_host.h"
@@ -140,9 +141,31 @@ std::string NativeManager::GetDeviceID() const {
     return GetDeviceID(_main_module ? _main_module->Context().ProjectName : std::string());
 }
 
+namespace {
+
+// The install id last made on this thread with what it was made from. Every analytics event asks for
+// it: the device id is still read from the store each time (anyone may change or delete it there), but
+// the digest is made again only when the project or the id read differs from the last one.
+struct InstallIdMemo {
+    bool made = false;
+    std::string project_name;
+    std::string device_id;
+    std::string install_id;
+};
+
+}  // namespace
+
 std::string NativeManager::GetInstallID(std::string_view project_name) {
-    // A label of its own keeps the digest apart from every other use of the device id.
-    return platform::Sha1Hex(platform::Format("{0}.install:", project_name) + GetDeviceID(project_name));
+    std::string device_id = GetDeviceID(project_name);
+    InstallIdMemo& memo = engine::ThreadOwned<InstallIdMemo>::Get();
+    if (!memo.made || memo.project_name != project_name || memo.device_id != device_id) {
+        // A label of its own keeps the digest apart from every other use of the device id.
+        memo.install_id = platform::Sha1Hex(platform::Format("{0}.install:", project_name) + device_id);
+        memo.project_name.assign(project_name);
+        memo.device_id = std::move(device_id);
+        memo.made = true;
+    }
+    return memo.install_id;
 }
 
 std::string NativeManager::GetInstallID() const {

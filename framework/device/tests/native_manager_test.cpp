@@ -13,6 +13,7 @@
 #include "framework/subsystem_container.h"
 #include "framework/testing/headless_test.h"
 #include "platform/android_host.h"
+#include "platform/crypto.h"
 
 namespace vexa::testing {
 namespace {
@@ -80,6 +81,42 @@ TEST_F(NativeManagerTest, AnEngineWithoutIdentifierStillGivesTheInstallOneIdForL
     EXPECT_TRUE(log.Contains("the device gives no identifier"));
     EXPECT_EQ(NativeManager::GetDeviceID("Quillbrook1"), id);
     EXPECT_EQ(store().GetString("Quillbrook1_DeviceID"), id);
+}
+
+// The install id follows the device id as the store holds it at each asking, whoever changed it there
+// and whichever project asks, however often the same one was asked before.
+TEST_F(NativeManagerTest, TheInstallIdIsTheDigestOfTheStoredIdAtEachAsking) {
+    struct Step {
+        const char* name;
+        const char* project;
+        const char* stored;  // written to the store first; null: left as it is
+        bool delete_first;
+        const char* device_id;  // the id the digest must be made from
+    };
+    engine.GetDevice().unique_identifier = "engine-id";
+    const Step steps[] = {
+        {"first asking stores the engine's id", "Quillbrook1", nullptr, false, "engine-id"},
+        {"asked again", "Quillbrook1", nullptr, false, "engine-id"},
+        {"changed in the store", "Quillbrook1", "restored-id", false, "restored-id"},
+        {"another project keys its own", "Other", nullptr, false, "engine-id"},
+        {"back to the first project", "Quillbrook1", nullptr, false, "restored-id"},
+        {"deleted from the store", "Quillbrook1", nullptr, true, "engine-id"},
+        {"changed back", "Quillbrook1", "restored-id", false, "restored-id"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string key = std::string(step.project) + "_DeviceID";
+        if (step.delete_first) store().DeleteKey(key);
+        if (step.stored) store().SetString(key, step.stored);
+        const std::string expected =
+            platform::Sha1Hex(std::string(step.project) + ".install:" + step.device_id);
+        EXPECT_EQ(NativeManager::GetInstallID(step.project), expected);
+    }
+    // A store of its own (another install's file) is read afresh too.
+    engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+    store().SetString("Quillbrook1_DeviceID", "other-install");
+    EXPECT_EQ(NativeManager::GetInstallID("Quillbrook1"),
+              platform::Sha1Hex("Quillbrook1.install:other-install"));
 }
 
 TEST_F(NativeManagerTest, TheModuleUsesTheFrameworksProjectName) {
