@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
     // start-up; each helper is joined when the run ends. The processor's frequency comes first on its
     // helper: the host asks for it within the first milliseconds.
     const std::jthread crypto_warm_up(engine::WarmUpCrypto);
+    // Every description is registered here, before its helper starts: a request's registration on this
+    // thread beside the helper's look-ups would corrupt the library's index.
+    vexa::RegisterMessageDescriptions();
     const std::jthread descriptor_warm_up([] {
         platform::ProcessorFrequencyMhz();
         vexa::BuildMessageDescriptions();
