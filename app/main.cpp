@@ -30,8 +30,10 @@ namespace {
 // frees everything, so that a report means a leak.
 constexpr bool kFreesEverythingAtExit = platform::kReportsLeaksAtExit;
 
-// What a start-up to its first scene takes from the heap, made resident in one piece at launch.
+// What a start-up to its first scene takes from the heap, made resident ahead of its first touch;
+// the first frames' part of it at launch.
 constexpr std::size_t kStartUpHeapBytes = std::size_t{12} << 20;
+constexpr std::size_t kFirstFramesHeapBytes = std::size_t{2} << 20;
 
 // The lowest severity of line the program writes at `level`: none at all for "none".
 std::optional<engine::LogSeverity> lowest_severity(vexa::Logger::LogLevel level) {
@@ -108,8 +110,13 @@ int main(int argc, char** argv) {
         "--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
-    // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page.
-    platform::PrepareProcessHeap(kStartUpHeapBytes);
+    // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page. Only
+    // the first span is made resident here; the rest is zeroed on a helper while the start-up runs
+    // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before
+    // the heap grows into it. A span reached first is faulted in on huge pages all the same.
+    const platform::HeapPreparation heap =
+        platform::PrepareProcessHeap(kStartUpHeapBytes, kFirstFramesHeapBytes);
+    const std::jthread heap_warm_up([heap] { platform::PopulateDeferredHeap(heap); });
     // The clock's first read faults in the page the kernel publishes the time on, and that fault
     // waits for the address space's lock, which the helpers below take for every library they map.
     (void)std::chrono::steady_clock::now();
@@ -123,6 +130,9 @@ int main(int argc, char** argv) {
     // start-up; each helper is joined when the run ends. The processor's frequency comes first on its
     // helper: the host asks for it within the first milliseconds.
     const std::jthread crypto_warm_up(engine::WarmUpCrypto);
+    // Every description is registered here, before its helper starts: a request's registration on this
+    // thread beside the helper's look-ups would corrupt the library's index.
+    vexa::RegisterMessageDescriptions();
     const std::jthread descriptor_warm_up([] {
         platform::ProcessorFrequencyMhz();
         vexa::BuildMessageDescriptions();

@@ -27,6 +27,18 @@ constexpr int kGrowthStep = 1 << 20;
 // The span of one huge page of the page tables' size on the systems the program runs on.
 constexpr std::uintptr_t kHugeSpan = std::uintptr_t{2} << 20;
 
+// `bytes` rounded up to whole huge spans, the largest whole number of them where that overflows.
+std::size_t whole_spans(std::size_t bytes) {
+    constexpr std::size_t kMask = kHugeSpan - 1;
+    return bytes > SIZE_MAX - kMask ? SIZE_MAX & ~kMask : (bytes + kMask) & ~kMask;
+}
+
+bool populate(void* begin, std::size_t size) { return ::madvise(begin, size, MADV_POPULATE_WRITE) == 0; }
+
+// Only the start-up's range is asked for on huge pages: later faults there take small pages again, as
+// the system's on-request mode gives them, without a wait for memory to be compacted.
+void end_huge_pages(void* begin, std::size_t size) { ::madvise(begin, size, MADV_NOHUGEPAGE); }
+
 std::string read_setting(const char* path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -76,10 +88,8 @@ HugePageMode SystemHugePageMode() {
 bool PopulateRange(void* begin, std::size_t size, bool huge) {
     if (size == 0) return true;
     if (huge) ::madvise(begin, size, MADV_HUGEPAGE);  // refused harmlessly where there are none
-    const bool populated = ::madvise(begin, size, MADV_POPULATE_WRITE) == 0;
-    // Only the start-up's range is asked for on huge pages: later faults there take small pages
-    // again, as the system's on-request mode gives them, without a wait for memory to be compacted.
-    if (huge) ::madvise(begin, size, MADV_NOHUGEPAGE);
+    const bool populated = populate(begin, size);
+    if (huge) end_huge_pages(begin, size);
     return populated;
 }
 
@@ -92,7 +102,7 @@ HeapGrowth PlanHeapGrowth(std::uintptr_t brk, std::uintptr_t page, std::size_t e
     return plan;
 }
 
-HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
+HeapPreparation PrepareProcessHeap(std::size_t expected_bytes, std::size_t first_bytes) {
     HeapPreparation result;
     if (kSanitizerAllocator) return result;
     ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
@@ -115,11 +125,37 @@ HeapPreparation PrepareProcessHeap(std::size_t expected_bytes) {
     const auto end = std::min(plan.end, reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugeSpan - 1));
     if (end <= start) return result;
     const std::size_t size = end - start;
-    if (PopulateRange(reinterpret_cast<void*>(start), size, mode == HugePageMode::OnRequest)) {
-        result.begin = reinterpret_cast<void*>(start);
-        result.populated = size;
+    const std::size_t first = std::min(size, whole_spans(first_bytes));
+    void* const begin = reinterpret_cast<void*>(start);
+    const bool huge = mode == HugePageMode::OnRequest;
+    if (first == size) {
+        if (!PopulateRange(begin, size, huge)) return result;
+    } else {
+        // The whole range is asked for on huge pages now, so that the first frames' touches past the
+        // first part, should they come before the deferred population, take huge pages as well.
+        if (huge) ::madvise(begin, size, MADV_HUGEPAGE);
+        if (!populate(begin, first)) {
+            if (huge) end_huge_pages(begin, size);
+            return result;
+        }
     }
+    result.begin = begin;
+    result.populated = first;
+    result.deferred = size - first;
+    result.huge = huge;
     return result;
+}
+
+bool PopulateDeferredHeap(const HeapPreparation& prepared) {
+    if (prepared.deferred == 0) return true;
+    auto* const begin = static_cast<unsigned char*>(prepared.begin);
+    bool populated = true;
+    for (std::size_t at = prepared.populated; at < prepared.populated + prepared.deferred; at += kHugeSpan)
+        populated = populate(begin + at,
+                             std::min<std::size_t>(kHugeSpan, prepared.populated + prepared.deferred - at)) &&
+                    populated;
+    if (prepared.huge) end_huge_pages(begin, prepared.populated + prepared.deferred);
+    return populated;
 }
 
 }  // namespace platform

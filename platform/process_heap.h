@@ -1,6 +1,7 @@
 #pragma once
 // The process heap's start-up: the C library's allocator settings fixed for the run, and the heap's
-// expected size made resident in one call instead of one page fault per page at first touch.
+// expected size made resident ahead of its first touch instead of one page fault per page, the part
+// the first frames need at once and the rest, if asked, beside the start-up.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -46,17 +47,29 @@ HeapGrowth PlanHeapGrowth(std::uintptr_t brk, std::uintptr_t page, std::size_t e
 struct HeapPreparation {
     // False where the allocator is not the C library's (the sanitizers bring their own).
     bool applied = false;
-    // The range made resident ahead of its first touch: from a huge span's boundary on.
+    // The range made resident ahead of its first touch: from a huge span's boundary on, the first
+    // `populated` bytes at once, the `deferred` bytes after them left to PopulateDeferredHeap.
     void* begin = nullptr;
     std::size_t populated = 0;
+    std::size_t deferred = 0;
+    // Whether the range was asked for on huge pages (the system gives them only on request).
+    bool huge = false;
 };
 
 // Fixes the allocator's settings for the run: blocks up to 32 MB come from the heap (so a large
 // buffer freed and asked for again reuses the same pages instead of a fresh mapping, faulted in
 // anew), the heap's top is handed back only past 64 MB free, and it grows 1 MB at a time. Then,
-// where the system gives huge pages, grows the heap by `expected_bytes` and makes that resident in
-// one call, from the first huge span's boundary past the heap's start. Call once, early, from the
-// main thread before other threads allocate.
-HeapPreparation PrepareProcessHeap(std::size_t expected_bytes);
+// where the system gives huge pages, grows the heap by `expected_bytes` from the first huge span's
+// boundary past the heap's start, and makes its first `first_bytes` (rounded up to whole spans; all
+// of it by default) resident in one call; the rest is left for PopulateDeferredHeap. Call once,
+// early, from the main thread before other threads allocate.
+HeapPreparation PrepareProcessHeap(std::size_t expected_bytes, std::size_t first_bytes = SIZE_MAX);
+
+// Makes the part PrepareProcessHeap left resident, one huge span per call so that the address
+// space's lock, which each call holds throughout, is let go between spans for the libraries mapped
+// meanwhile; then later faults in the range take small pages again. Safe beside the threads that
+// already use the heap: pages they touched first are kept as they are. Answers false when the
+// kernel refused a span (its pages then come at first touch).
+bool PopulateDeferredHeap(const HeapPreparation& prepared);
 
 }  // namespace platform

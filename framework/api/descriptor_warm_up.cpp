@@ -11,7 +11,26 @@ namespace {
 // From the build's list of the schema's files (framework/api/CMakeLists.txt).
 constexpr const char* kSchemaFiles[] = {QB_API_PROTO_FILES};
 
+bool registered(const google::protobuf::internal::DescriptorTable& table) {
+    if (!table.is_initialized) return false;
+    for (int i = 0; i < table.num_deps; ++i)
+        if (table.deps[i] && !registered(*table.deps[i])) return false;
+    return true;
+}
+
 }  // namespace
+
+void RegisterMessageDescriptions() {
+    // The runner is what a generated file's static initialiser holds: it registers the file after the
+    // files it imports, each once.
+    for (const auto* table : kDescriptorTables) google::protobuf::internal::AddDescriptorsRunner{table};
+}
+
+bool MessageDescriptionsRegistered() {
+    for (const auto* table : kDescriptorTables)
+        if (!registered(*table)) return false;
+    return true;
+}
 
 void BuildMessageDescriptions() {
     // The build leaves the files unregistered until a description is first asked for; registering one

@@ -122,6 +122,58 @@ TEST(ProcessHeapTest, ARangeThatIsNotMappedIsReportedAndLeftAlone) {
     EXPECT_TRUE(PopulateRange(mapped, 0, false));  // nothing asked, nothing to refuse
 }
 
+// The deferred part is made resident span by span up to exactly its end: a loop that stopped a span
+// short, or ran past the end, would leave pages to fault in or touch memory beyond the range. Pages a
+// thread wrote before keep their contents, and the part made resident at once is not asked again.
+TEST(ProcessHeapTest, TheDeferredPartIsMadeResidentToItsEndKeepingWhatWasWritten) {
+    constexpr size_t kSpan = size_t{2} << 20;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    struct Case {
+        size_t populated;
+        size_t deferred;
+    };
+    const Case cases[] = {
+        {kSpan, 2 * kSpan},
+        {kSpan, kSpan + 5 * page},  // a last span cut short
+        {0, 3 * kSpan},
+        {2 * kSpan, 0},  // nothing was left
+    };
+    for (const Case& c : cases) {
+        // A page beyond the range stays mapped and untouched: population must not reach it.
+        const size_t mapped_size = c.populated + c.deferred + page;
+        void* mapped =
+            ::mmap(nullptr, mapped_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* bytes = static_cast<unsigned char*>(mapped);
+        if (c.deferred > 0) bytes[c.populated + c.deferred - 1] = 0x5A;  // written before, by another thread
+        HeapPreparation prepared;
+        prepared.applied = true;
+        prepared.begin = mapped;
+        prepared.populated = c.populated;
+        prepared.deferred = c.deferred;
+        EXPECT_TRUE(PopulateDeferredHeap(prepared)) << c.populated << " + " << c.deferred;
+        EXPECT_EQ(resident_pages(bytes + c.populated, c.deferred), c.deferred / page)
+            << c.populated << " + " << c.deferred;
+        EXPECT_EQ(resident_pages(bytes, c.populated), 0u) << c.populated << " + " << c.deferred;
+        EXPECT_EQ(resident_pages(bytes + c.populated + c.deferred, page), 0u)
+            << c.populated << " + " << c.deferred;
+        if (c.deferred > 0) EXPECT_EQ(bytes[c.populated + c.deferred - 1], 0x5A);
+        ::munmap(mapped, mapped_size);
+    }
+}
+
+TEST(ProcessHeapTest, ADeferredPartThatIsNotMappedIsReported) {
+    constexpr size_t kSpan = size_t{2} << 20;
+    void* mapped = ::mmap(nullptr, 2 * kSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(::munmap(static_cast<unsigned char*>(mapped) + kSpan, kSpan), 0);
+    HeapPreparation prepared;
+    prepared.begin = mapped;
+    prepared.deferred = 2 * kSpan;  // its second span is gone
+    EXPECT_FALSE(PopulateDeferredHeap(prepared));
+    ::munmap(mapped, kSpan);
+}
+
 TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
     constexpr size_t kExpected = 4 << 20;
     const HeapPreparation prepared = PrepareProcessHeap(kExpected);
@@ -147,6 +199,27 @@ TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
         std::free(block);
         EXPECT_EQ(::sbrk(0), top);
     }
+}
+
+// Asked for the first part only, the preparation makes that resident at once and leaves the rest of
+// the same range, which the deferred population then makes resident too.
+TEST(ProcessHeapTest, TheHeapCanBeMadeResidentInTwoSteps) {
+    constexpr size_t kSpan = size_t{2} << 20;
+    constexpr size_t kExpected = 3 * kSpan;
+    const HeapPreparation prepared = PrepareProcessHeap(kExpected, kSpan / 2);
+    if (kSanitizerAllocator || SystemHugePageMode() == HugePageMode::Never) {
+        EXPECT_EQ(prepared.populated + prepared.deferred, 0u);
+        return;
+    }
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(prepared.populated, kSpan);  // rounded up to a whole span
+    ASSERT_GE(prepared.populated + prepared.deferred, kExpected);
+    auto* const begin = static_cast<unsigned char*>(prepared.begin);
+    EXPECT_EQ(resident_pages(begin, prepared.populated), prepared.populated / page);
+    EXPECT_LT(resident_pages(begin + prepared.populated, prepared.deferred), prepared.deferred / page);
+    EXPECT_TRUE(PopulateDeferredHeap(prepared));
+    EXPECT_EQ(resident_pages(begin, prepared.populated + prepared.deferred),
+              (prepared.populated + prepared.deferred) / page);
 }
 
 }  // namespace

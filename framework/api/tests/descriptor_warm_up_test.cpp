@@ -22,8 +22,21 @@ TEST(MessageDescriptions, NamesEverySchemaFile) {
     EXPECT_EQ(listed, schema);
 }
 
+// Nothing registers the schema before main() (the build drops the generated files' registration),
+// and after the registration every file and each file it imports is: a request on one thread then
+// registers nothing beside a look-up on another.
+TEST(MessageDescriptions, RegistersEveryFileAndEachItImports) {
+    if (MessageDescriptionsRegistered())
+        GTEST_SKIP() << "an earlier test in this process registered the schema";
+    RegisterMessageDescriptions();
+    EXPECT_TRUE(MessageDescriptionsRegistered());
+    const auto* pool = google::protobuf::DescriptorPool::generated_pool();
+    for (const char* name : MessageSchemaFiles()) EXPECT_NE(pool->FindFileByName(name), nullptr) << name;
+}
+
 // The helper builds the descriptions while this thread asks for them too: both see the same ones.
 TEST(MessageDescriptions, BuildsBesideLookUpsOnTheMainThread) {
+    RegisterMessageDescriptions();  // as the program does before it starts the helper
     const google::protobuf::FileDescriptor* during = nullptr;
     {
         const std::jthread warm_up(BuildMessageDescriptions);
