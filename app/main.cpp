@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     (void)std::chrono::steady_clock::now();
     // The device store's open runs beside the start-up from here until the host takes it over, where
     // it would open the store: making a new store waits for a sync of the disk. Its helper starts
-    // first, since the host needs it first (the play job makes folders of its own and opens their
-    // stores itself).
+    // right after the heap's, since the host needs it first (the play job makes folders of its own and
+    // opens their stores itself).
     std::optional<game::ProgramHost::StoreOpening> store_opening;
     if (!play->parsed()) store_opening.emplace(options.data_dir);
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
