@@ -157,7 +157,9 @@ TEST(ProcessHeapTest, TheDeferredPartIsMadeResidentToItsEndKeepingWhatWasWritten
         EXPECT_EQ(resident_pages(bytes, c.populated), 0u) << c.populated << " + " << c.deferred;
         EXPECT_EQ(resident_pages(bytes + c.populated + c.deferred, page), 0u)
             << c.populated << " + " << c.deferred;
-        if (c.deferred > 0) EXPECT_EQ(bytes[c.populated + c.deferred - 1], 0x5A);
+        if (c.deferred > 0) {
+            EXPECT_EQ(bytes[c.populated + c.deferred - 1], 0x5A);
+        }
         ::munmap(mapped, mapped_size);
     }
 }
