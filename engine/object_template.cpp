@@ -1512,15 +1512,16 @@ class detail::CopyBuilder {
 public:
     static Object& Child(Engine& engine, const std::string& name, Object& parent, int children,
                          int components, bool active) {
-        auto object = std::make_unique<Object>(engine, name);
+        std::unique_ptr<Object> object(new Object(engine, name, parent, active));
         Object& made = *object;
-        made._parent = &parent;
         if (children > 0) made._children.reserve(static_cast<size_t>(children));
         if (components > 0) made._components.reserve(static_cast<size_t>(components));
-        made._active_self = active;
         parent._children.push_back(std::move(object));
         return made;
     }
+    // A source's lists as they stand, read without a bounds check per element by a copy's walk.
+    static const auto& Children(const Object& object) { return object._children; }
+    static const auto& Components(const Object& object) { return object._components; }
     // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
     // outside the copy, which must not grow into the copy's block.
     static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
@@ -1606,25 +1607,27 @@ Object& Instantiate(const Object& source, Object* parent) {
     // The copy's objects and components share one block, sized by the source's listed types.
     std::size_t bytes = 0;
     const auto count_components = [&](const Object& at) {
-        component_count += static_cast<std::size_t>(at.ComponentCount());
+        const auto& list = detail::CopyBuilder::Components(at);
+        component_count += list.size();
         bytes += node_memory::PlaceSize(sizeof(Object));
-        for (int c = 0; c < at.ComponentCount(); ++c)
-            if (const ComponentType* type = at.ComponentAt(c).TypeFields();
-                type && !at.ComponentAt(c).IsDestroyed())
+        for (const auto& c : list)
+            if (const ComponentType* type = c->TypeFields(); type && !c->IsDestroyed())
                 bytes += node_memory::PlaceSize(type->size);
     };
     count_components(source);
     for (size_t i = 0; i < order.size(); ++i) {
         // Breadth first keeps parents before their children, which is all the build needs.
         const Object& at = *order[i].source;
-        for (int c = 0; c < at.ChildCount(); ++c)
-            if (const Object* child = at.Child(c); !child->IsDestroyed()) {
-                order.push_back({child, static_cast<int>(i)});
-                ++order[i].children;
+        int children = 0;
+        for (const auto& child : detail::CopyBuilder::Children(at))
+            if (!child->IsDestroyed()) {
+                order.push_back({child.get(), static_cast<int>(i)});
+                ++children;
                 count_components(*child);
             }
+        order[i].children = children;
+        bytes += list_bytes(children, at.ComponentCount());
     }
-    for (const Item& item : order) bytes += list_bytes(item.children, item.source->ComponentCount());
     NodeBlockScope block(bytes);
     CopyMap map;
     map.Reserve(order.size(), component_count);
@@ -1659,9 +1662,8 @@ Object& Instantiate(const Object& source, Object* parent) {
         from_list.reserve(component_count);
         copies.reserve(component_count);
         for (size_t i = 0; i < order.size(); ++i)
-            for (int c = 0; c < order[i].source->ComponentCount(); ++c)
-                if (Component& from = order[i].source->ComponentAt(c); !from.IsDestroyed())
-                    from_list.emplace_back(i, &from);
+            for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
+                if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
         for (const auto& [i, from] : from_list) {
             const ComponentType* type = from->TypeFields();
             if (!type || !type->add_copy) {
@@ -1673,7 +1675,8 @@ Object& Instantiate(const Object& source, Object* parent) {
             Component& copy = type->add_copy(*made[i]);
             type->copy(*from, copy);
             if (const Behaviour* from_behaviour = from->AsBehaviour())
-                if (Behaviour* copy_behaviour = copy.AsBehaviour())
+                if (Behaviour* copy_behaviour = copy.AsBehaviour();
+                    copy_behaviour && copy_behaviour->Enabled() != from_behaviour->Enabled())
                     copy_behaviour->SetEnabled(from_behaviour->Enabled());
             map.Add(*from, copy);
             copies.push_back(&copy);
