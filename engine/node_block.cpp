@@ -12,6 +12,7 @@ namespace engine {
 
 thread_local constinit node_memory::ScopeState* node_memory::detail::t_scope = nullptr;
 thread_local constinit node_memory::Counts node_memory::detail::t_counts{};
+thread_local constinit bool node_memory::detail::t_lists_in_block = false;
 
 namespace {
 
@@ -25,7 +26,7 @@ using node_memory::detail::t_counts;
 using node_memory::detail::t_scope;
 static_assert(sizeof(PlaceHead) == kAlign && kBlockHead == round_up(sizeof(Block)));
 
-thread_local bool t_lists_in_block = false;
+using node_memory::detail::t_lists_in_block;
 
 std::byte* storage(Block* block) { return reinterpret_cast<std::byte*>(block) + kBlockHead; }
 
@@ -61,8 +62,7 @@ static_assert(node_memory::PlaceSize(1) == sizeof(PlaceHead) + round_up(1) &&
               node_memory::PlaceSize(kAlign) == sizeof(PlaceHead) + round_up(kAlign) &&
               node_memory::PlaceSize(kAlign + 1) == sizeof(PlaceHead) + round_up(kAlign + 1));
 
-void* node_memory::AllocateList(std::size_t size) {
-    if (t_lists_in_block) return Allocate(size);
+void* node_memory::detail::allocate_list_on_heap(std::size_t size) {
     auto* head = static_cast<PlaceHead*>(::operator new(sizeof(PlaceHead) + size));
     head->block = nullptr;
     return head + 1;

@@ -35,7 +35,7 @@ constexpr std::size_t PlaceSize(std::size_t size) noexcept {
 // Room for an object's list of children or components: from the open block only while a
 // ListsInBlock stands (a copy reserving the lists it knows the size of), otherwise from the heap, so
 // that a list growing later never ties a long-lived object to a copy's block. Freed by Free.
-void* AllocateList(std::size_t size);
+inline void* AllocateList(std::size_t size);
 class ListsInBlock {
 public:
     ListsInBlock() noexcept;
@@ -101,8 +101,12 @@ struct alignas(std::max_align_t) PlaceHead {
 // This thread's innermost scope, and its counts (ThreadCounts).
 extern thread_local constinit ScopeState* t_scope;
 extern thread_local constinit Counts t_counts;
+// Whether a ListsInBlock stands on this thread.
+extern thread_local constinit bool t_lists_in_block;
 // Allocate when the open block has no room for the place, or there is none.
 void* allocate_elsewhere(std::size_t size);
+// A list's place of its own from the heap.
+void* allocate_list_on_heap(std::size_t size);
 }  // namespace detail
 
 // The place in the open block is taken here, where the caller makes the object: a copy takes one
@@ -123,6 +127,10 @@ inline void* Allocate(std::size_t size) {
         }
 #endif
     return detail::allocate_elsewhere(size);
+}
+
+inline void* AllocateList(std::size_t size) {
+    return detail::t_lists_in_block ? Allocate(size) : detail::allocate_list_on_heap(size);
 }
 
 }  // namespace node_memory

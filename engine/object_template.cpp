@@ -1227,12 +1227,50 @@ bool ComponentFactory::IsRegistered(std::string_view type_name) { return find_ty
 
 TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                                        const detail::TemplateInstance& instance)
-    : _owner(owner), _spec(spec), _instance(instance), _names(spec.names) {}
+    : _owner(owner), _spec(spec), _instance(instance), _names(spec.names), _json(owner._data->json) {
+    if (spec.properties == TemplateJson::kNone) return;
+    if (const Value& properties = _json.At(spec.properties); properties.kind == Kind::Object) {
+        _first_member = properties.first;
+        _member_count = properties.size;
+    }
+}
 
 namespace {
-const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {
-    if (spec.properties == TemplateJson::kNone) return nullptr;
-    return json.Find(json.At(spec.properties), key);
+
+// Whether n bytes at a and b are the same, for the short names of properties: in words of eight or
+// four bytes, the last word overlapping the one before it, so no byte past either name is read.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* at, auto width) {
+        decltype(width) w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i, std::uint64_t{}) != word(b + i, std::uint64_t{})) return false;
+        return word(a + n - 8, std::uint64_t{}) == word(b + n - 8, std::uint64_t{});
+    }
+    if (n >= 4)
+        return word(a, std::uint32_t{}) == word(b, std::uint32_t{}) &&
+               word(a + n - 4, std::uint32_t{}) == word(b + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The member named `key` among a component's properties, as TemplateJson::Find answers it. A
+// component holds a few properties and its field list asks for each of its keys whose bit is set,
+// so the few members are compared here, length first (a call to compare the bytes of each costs
+// more than the compare); a long list is searched as Find does.
+inline const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::uint32_t first,
+                               std::uint32_t count, std::string_view key) {
+    if (count > 8) return json.Find(json.At(spec.properties), key);
+    const TemplateJson::Item* it = json.items.data() + first;
+    const TemplateJson::Item* const end = it + count;
+    for (; it != end; ++it)
+        if (it->name_size == key.size() && same_bytes(json.texts.data() + it->name_first, key.data(), key.size()))
+            return &json.values[it->value];
+    return nullptr;
 }
 
 }  // namespace
@@ -1245,12 +1283,12 @@ void TemplateProperties::report(std::string_view key, std::string_view expected)
 }
 
 bool TemplateProperties::has(std::string_view key) const {
-    return find_value(_owner._data->json, _spec, key);
+    return find_value(_json, _spec, _first_member, _member_count, key);
 }
 
 template <>
 std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Bool) return v->flag;
     report(key, "true or false");
@@ -1259,7 +1297,7 @@ std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
 
 template <>
 std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Unsigned) {
         if (v->unsigned_integer <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
@@ -1274,47 +1312,47 @@ std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
 
 template <>
 std::optional<float> TemplateProperties::find<float>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (_owner._data->json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
+    if (_json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
     report(key, "a number");
     return std::nullopt;
 }
 
 template <>
 std::optional<std::string> TemplateProperties::find<std::string>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (v->kind == Kind::String) return std::string(_owner._data->json.Text(*v));
+    if (v->kind == Kind::String) return std::string(_json.Text(*v));
     report(key, "a text");
     return std::nullopt;
 }
 
 template <>
 std::optional<std::string_view> TemplateProperties::find<std::string_view>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (v->kind == Kind::String) return _owner._data->json.Text(*v);
+    if (v->kind == Kind::String) return _json.Text(*v);
     report(key, "a text");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector2> TemplateProperties::find<Vector2>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     float n[2] = {};
-    if (read_numbers(_owner._data->json, *v, 2, n)) return Vector2{n[0], n[1]};
+    if (read_numbers(_json, *v, 2, n)) return Vector2{n[0], n[1]};
     report(key, "a list of 2 numbers");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     float n[3] = {};
-    if (read_numbers(_owner._data->json, *v, 3, n)) return Vector3{n[0], n[1], n[2]};
+    if (read_numbers(_json, *v, 3, n)) return Vector3{n[0], n[1], n[2]};
     report(key, "a list of 3 numbers");
     return std::nullopt;
 }
@@ -1322,9 +1360,9 @@ std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) c
 template <>
 std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std::string>>(
     std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    const TemplateJson& json = _owner._data->json;
+    const TemplateJson& json = _json;
     if (v->kind == Kind::Array) {
         std::vector<std::string> out;
         out.reserve(v->size);
@@ -1341,7 +1379,7 @@ std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std
 
 template <>
 std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference) return _instance.nodes[static_cast<size_t>(v->ref.node)];
     report(key, "a node reference");
@@ -1351,9 +1389,9 @@ std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) c
 template <>
 std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*>>(
     std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    const TemplateJson& json = _owner._data->json;
+    const TemplateJson& json = _json;
     if (v->kind == Kind::Array) {
         std::vector<Object*> out;
         out.reserve(v->size);
@@ -1369,7 +1407,7 @@ std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*
 }
 
 std::optional<Component*> TemplateProperties::find_component(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference && v->ref.component >= 0) {
         const NodeSpec& node = _owner._data->nodes[static_cast<size_t>(v->ref.node)];
@@ -1410,14 +1448,14 @@ std::vector<std::string> TemplateProperties::GetStringList(std::string_view key)
 
 std::string TemplateProperties::GetJson(std::string_view key) const {
     if (!may_have(key)) return std::string();
-    const Value* v = find_value(_owner._data->json, _spec, key);
-    return v ? _owner._data->json.ToJson(*v).dump() : std::string();
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
+    return v ? _json.ToJson(*v).dump() : std::string();
 }
 
 Json TemplateProperties::GetJsonValue(std::string_view key) const {
     if (!may_have(key)) return Json();
-    const Value* v = find_value(_owner._data->json, _spec, key);
-    return v ? _owner._data->json.ToJson(*v) : Json();
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
+    return v ? _json.ToJson(*v) : Json();
 }
 
 std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
