@@ -8,6 +8,9 @@
 #define QB_NODE_BLOCK_POISON 1
 #endif
 #endif
+#if defined(QB_NODE_BLOCK_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace engine {
 
@@ -111,21 +114,22 @@ void* allocate_list_on_heap(std::size_t size);
 
 // The place in the open block is taken here, where the caller makes the object: a copy takes one
 // for every node, list and component it makes, and a call for each cost more than the place itself.
-// Under the address checker every place goes through the checked path, which marks what it hands out.
+// Under the address checker the place is marked usable, as the call would mark it.
 inline void* Allocate(std::size_t size) {
-#if !defined(QB_NODE_BLOCK_POISON)
     const std::size_t place = PlaceSize(size);
     if (ScopeState* scope = detail::t_scope)
         if (auto* block = static_cast<detail::Block*>(scope->block); block && block->size - block->used >= place) {
             auto* head = reinterpret_cast<detail::PlaceHead*>(reinterpret_cast<std::byte*>(block) +
                                                               detail::kBlockHead + block->used);
+#if defined(QB_NODE_BLOCK_POISON)
+            ASAN_UNPOISON_MEMORY_REGION(head, sizeof(detail::PlaceHead) + size);
+#endif
             head->block = block;
             block->used += place;
             ++block->live;
             ++detail::t_counts.block_places;
             return head + 1;
         }
-#endif
     return detail::allocate_elsewhere(size);
 }
 
