@@ -118,7 +118,8 @@ void* allocate_list_on_heap(std::size_t size);
 inline void* Allocate(std::size_t size) {
     const std::size_t place = PlaceSize(size);
     if (ScopeState* scope = detail::t_scope)
-        if (auto* block = static_cast<detail::Block*>(scope->block); block && block->size - block->used >= place) {
+        if (auto* block = static_cast<detail::Block*>(scope->block);
+            block && block->size - block->used >= place) {
             auto* head = reinterpret_cast<detail::PlaceHead*>(reinterpret_cast<std::byte*>(block) +
                                                               detail::kBlockHead + block->used);
 #if defined(QB_NODE_BLOCK_POISON)

@@ -1268,7 +1268,8 @@ inline const Value* find_value(const TemplateJson& json, const ComponentSpec& sp
     const TemplateJson::Item* it = json.items.data() + first;
     const TemplateJson::Item* const end = it + count;
     for (; it != end; ++it)
-        if (it->name_size == key.size() && same_bytes(json.texts.data() + it->name_first, key.data(), key.size()))
+        if (it->name_size == key.size() &&
+            same_bytes(json.texts.data() + it->name_first, key.data(), key.size()))
             return &json.values[it->value];
     return nullptr;
 }
@@ -1460,7 +1461,9 @@ Json TemplateProperties::GetJsonValue(std::string_view key) const {
 
 std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
     for (const detail::TemplateInstance::Kept& kept : _instance.kept)
-        if (kept.kind == kind && kept.name == name) return kept.resource;
+        if (kept.kind == kind && kept.name.size() == name.size() &&
+            same_bytes(kept.name.data(), name.data(), name.size()))
+            return kept.resource;
     return nullptr;
 }
 
