@@ -4,42 +4,29 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QB_NODE_BLOCK_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QB_NODE_BLOCK_POISON 1
-#endif
-#endif
 #if defined(QB_NODE_BLOCK_POISON)
 #include <sanitizer/asan_interface.h>
 #endif
 
 namespace engine {
 
+thread_local constinit node_memory::ScopeState* node_memory::detail::t_scope = nullptr;
+thread_local constinit node_memory::Counts node_memory::detail::t_counts{};
+thread_local constinit bool node_memory::detail::t_lists_in_block = false;
+
 namespace {
 
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t round_up(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
 
-struct Block {
-    std::size_t live = 0;  // places handed out and not freed
-    std::size_t used = 0;  // bytes of the storage handed out, from its start
-    std::size_t size = 0;  // bytes of storage
-    bool open = true;      // its scope still stands
-};
-constexpr std::size_t kBlockHead = round_up(sizeof(Block));
+using node_memory::detail::Block;
+using node_memory::detail::kBlockHead;
+using node_memory::detail::PlaceHead;
+using node_memory::detail::t_counts;
+using node_memory::detail::t_scope;
+static_assert(sizeof(PlaceHead) == kAlign && kBlockHead == round_up(sizeof(Block)));
 
-// Before every place: the block it lies in, or null for one of its own from the heap. A whole
-// alignment unit, so the place after it is aligned as the heap's would be.
-struct alignas(kAlign) PlaceHead {
-    Block* block;
-};
-static_assert(sizeof(PlaceHead) == kAlign);
-
-thread_local node_memory::ScopeState* t_scope = nullptr;
-thread_local bool t_lists_in_block = false;
-thread_local node_memory::Counts t_counts;
+using node_memory::detail::t_lists_in_block;
 
 std::byte* storage(Block* block) { return reinterpret_cast<std::byte*>(block) + kBlockHead; }
 
@@ -75,8 +62,7 @@ static_assert(node_memory::PlaceSize(1) == sizeof(PlaceHead) + round_up(1) &&
               node_memory::PlaceSize(kAlign) == sizeof(PlaceHead) + round_up(kAlign) &&
               node_memory::PlaceSize(kAlign + 1) == sizeof(PlaceHead) + round_up(kAlign + 1));
 
-void* node_memory::AllocateList(std::size_t size) {
-    if (t_lists_in_block) return Allocate(size);
+void* node_memory::detail::allocate_list_on_heap(std::size_t size) {
     auto* head = static_cast<PlaceHead*>(::operator new(sizeof(PlaceHead) + size));
     head->block = nullptr;
     return head + 1;
@@ -117,7 +103,7 @@ Block* block_for(node_memory::ScopeState& scope, std::size_t place) {
 
 }  // namespace
 
-void* node_memory::Allocate(std::size_t size) {
+void* node_memory::detail::allocate_elsewhere(std::size_t size) {
     const std::size_t place = PlaceSize(size);
     if (Block* block = t_scope ? block_for(*t_scope, place) : nullptr) {
         auto* head = reinterpret_cast<PlaceHead*>(storage(block) + block->used);

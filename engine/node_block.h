@@ -1,6 +1,17 @@
 #pragma once
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_NODE_BLOCK_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_NODE_BLOCK_POISON 1
+#endif
+#endif
+#if defined(QB_NODE_BLOCK_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 // Where objects and components live. A copy of a template or of a subtree knows how many bytes its
@@ -13,7 +24,7 @@ namespace engine {
 namespace node_memory {
 
 // Room for one object or component: from the open block when it fits, otherwise from the heap.
-void* Allocate(std::size_t size);
+inline void* Allocate(std::size_t size);
 // Frees what Allocate answered for `size` bytes, wherever it lies.
 void Free(void* place, std::size_t size) noexcept;
 // The bytes Allocate takes in a block for a thing of `size` bytes, for a caller sizing its block: a
@@ -27,7 +38,7 @@ constexpr std::size_t PlaceSize(std::size_t size) noexcept {
 // Room for an object's list of children or components: from the open block only while a
 // ListsInBlock stands (a copy reserving the lists it knows the size of), otherwise from the heap, so
 // that a list growing later never ties a long-lived object to a copy's block. Freed by Free.
-void* AllocateList(std::size_t size);
+inline void* AllocateList(std::size_t size);
 class ListsInBlock {
 public:
     ListsInBlock() noexcept;
@@ -74,6 +85,58 @@ struct ScopeState {
     std::size_t left = 0;
     ScopeState* outer = nullptr;
 };
+
+namespace detail {
+// A block's head, before its storage.
+struct Block {
+    std::size_t live = 0;  // places handed out and not freed
+    std::size_t used = 0;  // bytes of the storage handed out, from its start
+    std::size_t size = 0;  // bytes of storage
+    bool open = true;      // its scope still stands
+};
+inline constexpr std::size_t kBlockHead =
+    (sizeof(Block) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+// Before every place: the block it lies in, or null for one of its own from the heap. A whole
+// alignment unit, so the place after it is aligned as the heap's would be.
+struct alignas(std::max_align_t) PlaceHead {
+    Block* block;
+};
+// This thread's innermost scope, and its counts (ThreadCounts).
+extern thread_local constinit ScopeState* t_scope;
+extern thread_local constinit Counts t_counts;
+// Whether a ListsInBlock stands on this thread.
+extern thread_local constinit bool t_lists_in_block;
+// Allocate when the open block has no room for the place, or there is none.
+void* allocate_elsewhere(std::size_t size);
+// A list's place of its own from the heap.
+void* allocate_list_on_heap(std::size_t size);
+}  // namespace detail
+
+// The place in the open block is taken here, where the caller makes the object: a copy takes one
+// for every node, list and component it makes, and a call for each cost more than the place itself.
+// Under the address checker the place is marked usable, as the call would mark it.
+inline void* Allocate(std::size_t size) {
+    const std::size_t place = PlaceSize(size);
+    if (ScopeState* scope = detail::t_scope)
+        if (auto* block = static_cast<detail::Block*>(scope->block);
+            block && block->size - block->used >= place) {
+            auto* head = reinterpret_cast<detail::PlaceHead*>(reinterpret_cast<std::byte*>(block) +
+                                                              detail::kBlockHead + block->used);
+#if defined(QB_NODE_BLOCK_POISON)
+            ASAN_UNPOISON_MEMORY_REGION(head, sizeof(detail::PlaceHead) + size);
+#endif
+            head->block = block;
+            block->used += place;
+            ++block->live;
+            ++detail::t_counts.block_places;
+            return head + 1;
+        }
+    return detail::allocate_elsewhere(size);
+}
+
+inline void* AllocateList(std::size_t size) {
+    return detail::t_lists_in_block ? Allocate(size) : detail::allocate_list_on_heap(size);
+}
 
 }  // namespace node_memory
 

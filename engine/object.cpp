@@ -120,9 +120,15 @@ void Object::attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     _lookup_cache.clear();
     Behaviour* behaviour = c.as_behaviour();
-    if (behaviour) _engine.register_behaviour(*behaviour);
+    // Only a behaviour with frame hooks joins the frame's list (the engine checks the same).
+    if (behaviour && behaviour->_frame_hooks != 0) _engine.register_behaviour(*behaviour);
     c.Awake();
-    if (behaviour && !c._destroyed) _engine.refresh_enabled(*behaviour);
+    // The engine tells a behaviour only when what it was last told changes. One never told it is
+    // enabled that is not now (every behaviour of a copy being built, below its inactive root) has
+    // nothing to hear, and is settled here without the call.
+    if (behaviour && !c._destroyed &&
+        (behaviour->_enable_notified || (behaviour->_enabled && behaviour->GetObject().ActiveInHierarchy())))
+        _engine.refresh_enabled(*behaviour);
 }
 
 std::unique_ptr<Object> Object::detach_child(Object& child) {

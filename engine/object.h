@@ -179,6 +179,10 @@ private:
             if (include_inactive || child->_active_self)
                 collect_tree(*child, include_inactive, collectors...);
     }
+    // A node of a copy, named as its source, under `parent` (already in the copy, inactive while the
+    // copy is built). The name is copied straight into place: a copy makes thousands of nodes.
+    Object(Engine& engine, const std::string& name, Object& parent, bool active)
+        : _engine(engine), _name(name), _active_self(active), _parent(&parent) {}
     void attach(std::unique_ptr<Component> component);
     void notify_active_changed(bool was_active);
     std::unique_ptr<Object> detach_child(Object& child);

@@ -1639,12 +1639,51 @@ bool ComponentFactory::IsRegistered(std::string_view type_name) { return find_ty
 
 TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail::ComponentSpec& spec,
                                        const detail::TemplateInstance& instance)
-    : _owner(owner), _spec(spec), _instance(instance), _names(spec.names) {}
+    : _owner(owner), _spec(spec), _instance(instance), _names(spec.names), _json(owner._data->json) {
+    if (spec.properties == TemplateJson::kNone) return;
+    if (const Value& properties = _json.At(spec.properties); properties.kind == Kind::Object) {
+        _first_member = properties.first;
+        _member_count = properties.size;
+    }
+}
 
 namespace {
-const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::string_view key) {
-    if (spec.properties == TemplateJson::kNone) return nullptr;
-    return json.Find(json.At(spec.properties), key);
+
+// Whether n bytes at a and b are the same, for the short names of properties: in words of eight or
+// four bytes, the last word overlapping the one before it, so no byte past either name is read.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* at, auto width) {
+        decltype(width) w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i, std::uint64_t{}) != word(b + i, std::uint64_t{})) return false;
+        return word(a + n - 8, std::uint64_t{}) == word(b + n - 8, std::uint64_t{});
+    }
+    if (n >= 4)
+        return word(a, std::uint32_t{}) == word(b, std::uint32_t{}) &&
+               word(a + n - 4, std::uint32_t{}) == word(b + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The member named `key` among a component's properties, as TemplateJson::Find answers it. A
+// component holds a few properties and its field list asks for each of its keys whose bit is set,
+// so the few members are compared here, length first (a call to compare the bytes of each costs
+// more than the compare); a long list is searched as Find does.
+inline const Value* find_value(const TemplateJson& json, const ComponentSpec& spec, std::uint32_t first,
+                               std::uint32_t count, std::string_view key) {
+    if (count > 8) return json.Find(json.At(spec.properties), key);
+    const TemplateJson::Item* it = json.items.data() + first;
+    const TemplateJson::Item* const end = it + count;
+    for (; it != end; ++it)
+        if (it->name_size == key.size() &&
+            same_bytes(json.texts.data() + it->name_first, key.data(), key.size()))
+            return &json.values[it->value];
+    return nullptr;
 }
 
 }  // namespace
@@ -1657,12 +1696,12 @@ void TemplateProperties::report(std::string_view key, std::string_view expected)
 }
 
 bool TemplateProperties::has(std::string_view key) const {
-    return find_value(_owner._data->json, _spec, key);
+    return find_value(_json, _spec, _first_member, _member_count, key);
 }
 
 template <>
 std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Bool) return v->flag;
     report(key, "true or false");
@@ -1671,7 +1710,7 @@ std::optional<bool> TemplateProperties::find<bool>(std::string_view key) const {
 
 template <>
 std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Unsigned) {
         if (v->unsigned_integer <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
@@ -1686,47 +1725,47 @@ std::optional<int> TemplateProperties::find<int>(std::string_view key) const {
 
 template <>
 std::optional<float> TemplateProperties::find<float>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (_owner._data->json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
+    if (_json.IsNumber(*v)) return TemplateJson::AsFloat(*v);
     report(key, "a number");
     return std::nullopt;
 }
 
 template <>
 std::optional<std::string> TemplateProperties::find<std::string>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (v->kind == Kind::String) return std::string(_owner._data->json.Text(*v));
+    if (v->kind == Kind::String) return std::string(_json.Text(*v));
     report(key, "a text");
     return std::nullopt;
 }
 
 template <>
 std::optional<std::string_view> TemplateProperties::find<std::string_view>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    if (v->kind == Kind::String) return _owner._data->json.Text(*v);
+    if (v->kind == Kind::String) return _json.Text(*v);
     report(key, "a text");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector2> TemplateProperties::find<Vector2>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     float n[2] = {};
-    if (read_numbers(_owner._data->json, *v, 2, n)) return Vector2{n[0], n[1]};
+    if (read_numbers(_json, *v, 2, n)) return Vector2{n[0], n[1]};
     report(key, "a list of 2 numbers");
     return std::nullopt;
 }
 
 template <>
 std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     float n[3] = {};
-    if (read_numbers(_owner._data->json, *v, 3, n)) return Vector3{n[0], n[1], n[2]};
+    if (read_numbers(_json, *v, 3, n)) return Vector3{n[0], n[1], n[2]};
     report(key, "a list of 3 numbers");
     return std::nullopt;
 }
@@ -1734,9 +1773,9 @@ std::optional<Vector3> TemplateProperties::find<Vector3>(std::string_view key) c
 template <>
 std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std::string>>(
     std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    const TemplateJson& json = _owner._data->json;
+    const TemplateJson& json = _json;
     if (v->kind == Kind::Array) {
         std::vector<std::string> out;
         out.reserve(v->size);
@@ -1753,7 +1792,7 @@ std::optional<std::vector<std::string>> TemplateProperties::find<std::vector<std
 
 template <>
 std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference) return _instance.nodes[static_cast<size_t>(v->ref.node)];
     report(key, "a node reference");
@@ -1763,9 +1802,9 @@ std::optional<Object*> TemplateProperties::find<Object*>(std::string_view key) c
 template <>
 std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*>>(
     std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
-    const TemplateJson& json = _owner._data->json;
+    const TemplateJson& json = _json;
     if (v->kind == Kind::Array) {
         std::vector<Object*> out;
         out.reserve(v->size);
@@ -1781,7 +1820,7 @@ std::optional<std::vector<Object*>> TemplateProperties::find<std::vector<Object*
 }
 
 std::optional<Component*> TemplateProperties::find_component(std::string_view key) const {
-    const Value* v = find_value(_owner._data->json, _spec, key);
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
     if (!v) return std::nullopt;
     if (v->kind == Kind::Reference && v->ref.component >= 0) {
         const NodeSpec& node = _owner._data->nodes[static_cast<size_t>(v->ref.node)];
@@ -1822,19 +1861,21 @@ std::vector<std::string> TemplateProperties::GetStringList(std::string_view key)
 
 std::string TemplateProperties::GetJson(std::string_view key) const {
     if (!may_have(key)) return std::string();
-    const Value* v = find_value(_owner._data->json, _spec, key);
-    return v ? _owner._data->json.ToJson(*v).dump() : std::string();
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
+    return v ? _json.ToJson(*v).dump() : std::string();
 }
 
 Json TemplateProperties::GetJsonValue(std::string_view key) const {
     if (!may_have(key)) return Json();
-    const Value* v = find_value(_owner._data->json, _spec, key);
-    return v ? _owner._data->json.ToJson(*v) : Json();
+    const Value* v = find_value(_json, _spec, _first_member, _member_count, key);
+    return v ? _json.ToJson(*v) : Json();
 }
 
 std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
     for (const detail::TemplateInstance::Kept& kept : _instance.kept)
-        if (kept.kind == kind && kept.name == name) return kept.resource;
+        if (kept.kind == kind && kept.name.size() == name.size() &&
+            same_bytes(kept.name.data(), name.data(), name.size()))
+            return kept.resource;
     return nullptr;
 }
 
@@ -1917,15 +1958,16 @@ class detail::CopyBuilder {
 public:
     static Object& Child(Engine& engine, const std::string& name, Object& parent, int children,
                          int components, bool active) {
-        auto object = std::make_unique<Object>(engine, name);
+        std::unique_ptr<Object> object(new Object(engine, name, parent, active));
         Object& made = *object;
-        made._parent = &parent;
         if (children > 0) made._children.reserve(static_cast<size_t>(children));
         if (components > 0) made._components.reserve(static_cast<size_t>(components));
-        made._active_self = active;
         parent._children.push_back(std::move(object));
         return made;
     }
+    // A source's lists as they stand, read without a bounds check per element by a copy's walk.
+    static const auto& Children(const Object& object) { return object._children; }
+    static const auto& Components(const Object& object) { return object._components; }
     // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
     // outside the copy, which must not grow into the copy's block.
     static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
@@ -2011,25 +2053,27 @@ Object& Instantiate(const Object& source, Object* parent) {
     // The copy's objects and components share one block, sized by the source's listed types.
     std::size_t bytes = 0;
     const auto count_components = [&](const Object& at) {
-        component_count += static_cast<std::size_t>(at.ComponentCount());
+        const auto& list = detail::CopyBuilder::Components(at);
+        component_count += list.size();
         bytes += node_memory::PlaceSize(sizeof(Object));
-        for (int c = 0; c < at.ComponentCount(); ++c)
-            if (const ComponentType* type = at.ComponentAt(c).TypeFields();
-                type && !at.ComponentAt(c).IsDestroyed())
+        for (const auto& c : list)
+            if (const ComponentType* type = c->TypeFields(); type && !c->IsDestroyed())
                 bytes += node_memory::PlaceSize(type->size);
     };
     count_components(source);
     for (size_t i = 0; i < order.size(); ++i) {
         // Breadth first keeps parents before their children, which is all the build needs.
         const Object& at = *order[i].source;
-        for (int c = 0; c < at.ChildCount(); ++c)
-            if (const Object* child = at.Child(c); !child->IsDestroyed()) {
-                order.push_back({child, static_cast<int>(i)});
-                ++order[i].children;
+        int children = 0;
+        for (const auto& child : detail::CopyBuilder::Children(at))
+            if (!child->IsDestroyed()) {
+                order.push_back({child.get(), static_cast<int>(i)});
+                ++children;
                 count_components(*child);
             }
+        order[i].children = children;
+        bytes += list_bytes(children, at.ComponentCount());
     }
-    for (const Item& item : order) bytes += list_bytes(item.children, item.source->ComponentCount());
     NodeBlockScope block(bytes);
     CopyMap map;
     map.Reserve(order.size(), component_count);
@@ -2064,9 +2108,8 @@ Object& Instantiate(const Object& source, Object* parent) {
         from_list.reserve(component_count);
         copies.reserve(component_count);
         for (size_t i = 0; i < order.size(); ++i)
-            for (int c = 0; c < order[i].source->ComponentCount(); ++c)
-                if (Component& from = order[i].source->ComponentAt(c); !from.IsDestroyed())
-                    from_list.emplace_back(i, &from);
+            for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
+                if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
         for (const auto& [i, from] : from_list) {
             const ComponentType* type = from->TypeFields();
             if (!type || !type->add_copy) {
@@ -2078,7 +2121,8 @@ Object& Instantiate(const Object& source, Object* parent) {
             Component& copy = type->add_copy(*made[i]);
             type->copy(*from, copy);
             if (const Behaviour* from_behaviour = from->AsBehaviour())
-                if (Behaviour* copy_behaviour = copy.AsBehaviour())
+                if (Behaviour* copy_behaviour = copy.AsBehaviour();
+                    copy_behaviour && copy_behaviour->Enabled() != from_behaviour->Enabled())
                     copy_behaviour->SetEnabled(from_behaviour->Enabled());
             map.Add(*from, copy);
             copies.push_back(&copy);

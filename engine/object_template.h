@@ -24,6 +24,7 @@ class ObjectTemplate;
 namespace detail {
 struct ComponentSpec;
 struct TemplateInstance;
+class TemplateJson;
 Object& BuildFromTemplate(const ObjectTemplate& source, Object* parent, const Vector3* local_position);
 // For tests, which see that both ways of reading a template's text give one answer: true when the
 // fast JSON reader takes the text whole (the general parser reads the others), and true when both
@@ -160,6 +161,11 @@ private:
     const detail::ComponentSpec& _spec;
     const detail::TemplateInstance& _instance;
     std::uint64_t _names;  // the component's own, made when the template was read
+    // Where the properties' members lie in the template's JSON, found once for all the keys a
+    // component's field list asks for.
+    const detail::TemplateJson& _json;
+    std::uint32_t _first_member = 0;
+    std::uint32_t _member_count = 0;
 };
 
 // The component types that templates may name: a fixed table filled in code (each layer registers

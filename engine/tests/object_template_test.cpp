@@ -427,6 +427,48 @@ TEST_F(ObjectTemplateTest, PropertiesAreFoundByTheirWholeNameInSmallAndLargeObje
     }
 }
 
+// Asks for the names a test gives it, each answered as its text or "-".
+struct NameAsker : engine::Component {
+    static inline std::vector<std::string> keys;
+    std::vector<std::string> answers;
+    static void VisitFields(engine::FieldVisitor<NameAsker> auto& v) { v.Property(&NameAsker::ask); }
+    static void ask(NameAsker& asker, const TemplateProperties& p) {
+        for (const std::string& key : keys) asker.answers.push_back(p.GetString(key, "-"));
+    }
+};
+
+// Names of one length that differ in a single byte, wherever it lies (the first, one where words of
+// a compare meet, the last), are told apart, among a few members and among many.
+TEST_F(ObjectTemplateTest, PropertiesOfOneLengthAreToldApartByEachByte) {
+    ComponentFactory::Register<NameAsker>("NameAsker");
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (const std::size_t length : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 24u, 25u}) {
+        for (const int others : {0, 12}) {  // a few members in all, or more than a quick pass reads
+            SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(others) + " others");
+            const std::string held = letters.substr(0, length);
+            std::string neighbour = held;  // held too, differing in the last byte
+            neighbour.back() = 'Z';
+            std::string properties = "{\"" + held + "\": \"held\", \"" + neighbour + "\": \"neighbour\"";
+            for (int i = 0; i < others; ++i)
+                properties += ", \"" + std::string(length, 'q') + std::to_string(i) + "\": \"other\"";
+            properties += "}";
+            NameAsker::keys = {held, neighbour};
+            std::vector<std::string> expected = {"held", "neighbour"};
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string near = held;
+                near[at] = 'Y';
+                NameAsker::keys.push_back(near);
+                expected.push_back("-");
+            }
+            auto source = parse(R"({"name": "A", "components": [{"type": "NameAsker", "properties": )" +
+                                properties + "}]}");
+            ASSERT_TRUE(source) << properties;
+            Object& copy = engine::Instantiate(*source, nullptr);
+            EXPECT_EQ(copy.GetComponent<NameAsker>()->answers, expected) << properties;
+        }
+    }
+}
+
 // Asks for "n0" to "n79" by every means a reader has.
 struct ManyAsker : engine::Component {
     std::vector<std::string> answers;

@@ -282,6 +282,89 @@ TEST(Behaviour, EnableAndDisableReachOnlyWhatChangesBelowInactiveParts) {
     }
 }
 
+// A behaviour that does something to itself or its object from its Awake, before the object's add
+// returns.
+struct AwakeActor : Recorder {
+    AwakeActor(std::vector<std::string>& log, std::function<void(AwakeActor&)> act)
+        : Recorder(log, "r"), act(std::move(act)) {}
+    std::function<void(AwakeActor&)> act;
+    void Awake() override {
+        if (act) act(*this);
+    }
+};
+
+// A behaviour added to an object hears OnEnable once, exactly when it ends up enabled on an object
+// active in the hierarchy, whatever its Awake changed; and it hears it later when that comes true.
+TEST(Behaviour, AnAddedBehaviourIsEnabledOnceWhenItAndItsObjectEndUpSo) {
+    struct Case {
+        const char* name;
+        bool parent_active;
+        bool object_active;
+        std::function<void(AwakeActor&)> awake;
+        std::vector<std::string> heard_when_added;
+        std::vector<std::string> heard_once_all_on;  // parent, object and behaviour switched on
+    };
+    const std::vector<Case> cases{
+        {"on an active object", true, true, nullptr, {"r.enable"}, {}},
+        {"on an inactive object", true, false, nullptr, {}, {"r.enable"}},
+        {"below an inactive parent", false, true, nullptr, {}, {"r.enable"}},
+        {"disabled by its Awake", true, true, [](AwakeActor& r) { r.SetEnabled(false); }, {}, {"r.enable"}},
+        {"disabled and enabled again by its Awake",
+         true,
+         true,
+         [](AwakeActor& r) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         },
+         {"r.enable"},
+         {}},
+        {"its object switched on by its Awake",
+         true,
+         false,
+         [](AwakeActor& r) { r.GetObject().SetActive(true); },
+         {"r.enable"},
+         {}},
+        {"its object switched off by its Awake",
+         true,
+         true,
+         [](AwakeActor& r) { r.GetObject().SetActive(false); },
+         {},
+         {"r.enable"}},
+        {"moved by its Awake from below an inactive parent to the roots",
+         false,
+         true,
+         [](AwakeActor& r) { r.GetObject().SetParent(nullptr); },
+         {"r.enable"},
+         {"r.disable", "r.enable"}},  // back below the parent while it is still off
+        {"enabled by its Awake below an inactive parent",
+         false,
+         true,
+         [](AwakeActor& r) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         },
+         {},
+         {"r.enable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;  // outlives the engine, whose teardown runs destroy hooks
+        Engine engine;
+        Object& parent = engine.CreateObject("parent");
+        Object& object = parent.CreateChild("object");
+        parent.SetActive(c.parent_active);
+        object.SetActive(c.object_active);
+        AwakeActor& added = object.AddComponent<AwakeActor>(log, c.awake);
+        EXPECT_EQ(log, c.heard_when_added);
+        log.clear();
+        object.SetParent(&parent);
+        parent.SetActive(true);
+        object.SetActive(true);
+        added.SetEnabled(true);
+        EXPECT_EQ(log, c.heard_once_all_on);
+    }
+}
+
 TEST(Behaviour, AddedDuringUpdateFirstUpdatesNextFrame) {
     struct Spawner : engine::Behaviour {
         std::vector<std::string>* log = nullptr;
