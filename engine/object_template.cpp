@@ -240,6 +240,22 @@ std::shared_ptr<const TypeEntry> find_type(std::string_view name) {
     return it == r.types.end() ? nullptr : it->second;
 }
 
+// The registry's entries for the types one template names, each looked up once however often the
+// template names it. The names are views into the template's text, which outlives the read.
+class TypesNamed {
+public:
+    std::shared_ptr<const TypeEntry> Find(std::string_view name) {
+        for (const auto& [known, entry] : _found)
+            if (known == name) return entry;
+        auto entry = find_type(name);
+        if (entry) _found.emplace_back(name, entry);
+        return entry;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _found;
+};
+
 // The keys a node and a component may have.
 constexpr std::array<std::string_view, 5> kNodeKeys{"name", "active", "transform", "components", "children"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "properties"};
@@ -1001,7 +1017,7 @@ private:
             const auto [type, enabled, properties] = found;
             if (!type || !is(type, '"')) return false;
             ComponentSpec spec;
-            spec.type = type_named(text(_tape[type]));
+            spec.type = _types.Find(text(_tape[type]));
             if (!spec.type) return false;
             spec.node = index;
             if (enabled) {
@@ -1024,14 +1040,6 @@ private:
         return true;
     }
 
-    // The registry's entry, looked up once per type a template names.
-    std::shared_ptr<const TypeEntry> type_named(std::string_view name) {
-        for (const auto& [known, entry] : _types)
-            if (known == name) return entry;
-        auto entry = find_type(name);
-        if (entry) _types.emplace_back(name, entry);
-        return entry;
-    }
 
     const std::uint64_t* _tape;
     const std::uint8_t* _strings;
@@ -1041,8 +1049,7 @@ private:
     std::vector<ComponentSpec>& _components;
     std::string& _paths;
     std::vector<std::uint32_t>& _referring;
-    // Views into the parser's string buffer, which outlives the read.
-    std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;
+    TypesNamed _types;  // names are views into the parser's string buffer, which outlives the read
 };
 
 // The template read from the document parser's tape (TapeTree), its properties into `out`; false
@@ -1316,7 +1323,7 @@ private:
                 return fail(label(index) + ": a component has no \"type\" text");
             ComponentSpec spec;
             const std::string_view type_name = _json.Text(*type);
-            spec.type = type_named(type_name);
+            spec.type = _types.Find(type_name);
             if (!spec.type)
                 return fail(label(index) + ": unknown component type \"" + std::string(type_name) + "\"");
             spec.node = index;
@@ -1341,14 +1348,6 @@ private:
         return true;
     }
 
-    // The registry's entry, looked up once per type a template names.
-    std::shared_ptr<const TypeEntry> type_named(std::string_view name) {
-        for (const auto& [known, entry] : _types)
-            if (known == name) return entry;
-        auto entry = find_type(name);
-        if (entry) _types.emplace_back(name, entry);
-        return entry;
-    }
 
     // The node at a path below the root: its index, -1 for none, -2 when more than one has it.
     int node_at(const std::string& path) {
@@ -1398,7 +1397,7 @@ private:
 
     TemplateJson& _json;
     std::unordered_map<std::string_view, int> _paths;  // views into `paths`, made once every node is read
-    std::vector<std::pair<std::string_view, std::shared_ptr<const TypeEntry>>> _types;  // views into _json
+    TypesNamed _types;  // names are views into _json
 };
 
 // The nodes and components a well-formed tree holds, counted ahead so that their lists are made once
