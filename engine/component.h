@@ -120,6 +120,10 @@ public:
 private:
     friend class Engine;
     friend class Object;
+    // Whether the frame calls it at all: its type defines a frame hook.
+    bool in_frame() const { return _frame_hooks != 0; }
+    // Whether OnEnable or OnDisable is due: the last one delivered no longer says what it is.
+    bool enable_notice_due() const { return (IsActiveAndEnabled() && !IsDestroyed()) != _enable_notified; }
     bool _enabled = true;
     bool _started = false;
     bool _enable_notified = false;   // OnEnable was the last of OnEnable/OnDisable delivered

@@ -290,7 +290,7 @@ void Engine::destroy_now(Object& object) {
 }
 
 void Engine::register_behaviour(Behaviour& behaviour) {
-    if (behaviour._frame_hooks == 0) return;  // nothing for the frame to call
+    if (!behaviour.in_frame()) return;  // nothing for the frame to call
     behaviour._engine_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
 }
@@ -305,10 +305,9 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
 }
 
 void Engine::refresh_enabled(Behaviour& behaviour) {
-    const bool should = behaviour.IsActiveAndEnabled() && !behaviour._destroyed;
-    if (should == behaviour._enable_notified) return;
-    behaviour._enable_notified = should;
-    if (should)
+    if (!behaviour.enable_notice_due()) return;
+    behaviour._enable_notified = !behaviour._enable_notified;
+    if (behaviour._enable_notified)
         guarded("OnEnable", behaviour, [&] { behaviour.OnEnable(); });
     else
         guarded("OnDisable", behaviour, [&] { behaviour.OnDisable(); });

@@ -120,15 +120,11 @@ void Object::attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     _lookup_cache.clear();
     Behaviour* behaviour = c.as_behaviour();
-    // Only a behaviour with frame hooks joins the frame's list (the engine checks the same).
-    if (behaviour && behaviour->_frame_hooks != 0) _engine.register_behaviour(*behaviour);
+    // The engine is called only where it has something to do: a copy adds thousands of behaviours
+    // below its inactive root, none of them in need of a notice yet, most of them without frame hooks.
+    if (behaviour && behaviour->in_frame()) _engine.register_behaviour(*behaviour);
     c.Awake();
-    // The engine tells a behaviour only when what it was last told changes. One never told it is
-    // enabled that is not now (every behaviour of a copy being built, below its inactive root) has
-    // nothing to hear, and is settled here without the call.
-    if (behaviour && !c._destroyed &&
-        (behaviour->_enable_notified || (behaviour->_enabled && behaviour->GetObject().ActiveInHierarchy())))
-        _engine.refresh_enabled(*behaviour);
+    if (behaviour && !c._destroyed && behaviour->enable_notice_due()) _engine.refresh_enabled(*behaviour);
 }
 
 std::unique_ptr<Object> Object::detach_child(Object& child) {
