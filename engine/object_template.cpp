@@ -805,10 +805,13 @@ struct DocumentReader {
     bool busy = false;
 };
 
-// Reads the text with the document parser; false when it cannot vouch for reading it exactly as the
-// general parser would (as the stream reader below), and when an object repeats a name.
-// `padded`: the text is followed by ObjectTemplate::kReadPadding readable bytes, and is parsed where it lies.
-bool read_document(std::string_view json, TemplateJson& out, bool padded) {
+// Parses the text with this thread's document parser and hands the parser's document and root to
+// `use`, with `out`'s lists reserved; false, without calling it, when the parser is already busy on
+// this thread, the text is one it cannot vouch for reading as the general parser would, or it does
+// not parse. `padded`: the text is followed by ObjectTemplate::kReadPadding readable bytes, and is
+// parsed where it lies.
+template <class Use>
+bool with_document(std::string_view json, bool padded, TemplateJson& out, Use&& use) {
     DocumentReader& reader = ThreadOwned<DocumentReader>::Get();
     if (reader.busy || !document_reads_alike(json)) return false;
     reader.busy = true;
@@ -816,7 +819,6 @@ bool read_document(std::string_view json, TemplateJson& out, bool padded) {
         DocumentReader& reader;
         ~Release() { reader.busy = false; }
     } release{reader};
-    simdjson::dom::element root;
     const char* text = json.data();
     if (!padded) {
         reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
@@ -824,18 +826,27 @@ bool read_document(std::string_view json, TemplateJson& out, bool padded) {
         reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
         text = reader.padded.data();
     }
+    simdjson::dom::element root;
     if (reader.parser.parse(text, json.size(), false).get(root)) return false;
-    if (root.type() != simdjson::dom::element_type::OBJECT &&
-        root.type() != simdjson::dom::element_type::ARRAY)
-        return false;
     // A shipped template holds one value in every 21 bytes on average and one in every 11.5 at the
     // densest (a big tree written without blanks): room for one in every 10, so that no list grows on
     // the way. Growing copies the list and touches a new block twice its size, which for the biggest
     // trees is most of a megabyte; room reserved and never filled is never touched.
     out.values.reserve(json.size() / 10);
     out.items.reserve(json.size() / 10);
-    DocumentCopy copy(reader.parser.doc, out, reader.open);
-    return copy.Copy();
+    return use(reader, root);
+}
+
+// Reads the text with the document parser; false when it cannot vouch for reading it exactly as the
+// general parser would (as the stream reader below), and when an object repeats a name.
+bool read_document(std::string_view json, TemplateJson& out, bool padded) {
+    return with_document(json, padded, out, [&](DocumentReader& reader, simdjson::dom::element root) {
+        if (root.type() != simdjson::dom::element_type::OBJECT &&
+            root.type() != simdjson::dom::element_type::ARRAY)
+            return false;
+        DocumentCopy copy(reader.parser.doc, out, reader.open);
+        return copy.Copy();
+    });
 }
 
 // Reads a template's nodes and components straight from the document parser's tape, and copies into
@@ -1057,27 +1068,11 @@ private:
 bool read_tape_tree(std::string_view json, bool padded, TemplateJson& out, std::vector<NodeSpec>& nodes,
                     std::vector<ComponentSpec>& components, std::string& paths,
                     std::vector<std::uint32_t>& referring) {
-    DocumentReader& reader = ThreadOwned<DocumentReader>::Get();
-    if (reader.busy || !document_reads_alike(json)) return false;
-    reader.busy = true;
-    struct Release {
-        DocumentReader& reader;
-        ~Release() { reader.busy = false; }
-    } release{reader};
-    const char* text = json.data();
-    if (!padded) {
-        reader.padded.reserve(json.size() + simdjson::SIMDJSON_PADDING);
-        reader.padded.assign(json);
-        reader.padded.append(simdjson::SIMDJSON_PADDING, '\0');
-        text = reader.padded.data();
-    }
-    simdjson::dom::element root;
-    if (reader.parser.parse(text, json.size(), false).get(root)) return false;
-    // Room as read_document makes it, though only the properties' share of it is filled.
-    out.values.reserve(json.size() / 10);
-    out.items.reserve(json.size() / 10);
-    DocumentCopy copy(reader.parser.doc, out, reader.open);
-    return TapeTree(reader.parser.doc, copy, reader.found, nodes, components, paths, referring).Read();
+    // The lists get read_document's room, though only the properties' share of it is filled.
+    return with_document(json, padded, out, [&](DocumentReader& reader, simdjson::dom::element) {
+        DocumentCopy copy(reader.parser.doc, out, reader.open);
+        return TapeTree(reader.parser.doc, copy, reader.found, nodes, components, paths, referring).Read();
+    });
 }
 
 // Reads the text with the stream parser; false when it cannot vouch for reading it exactly as the
