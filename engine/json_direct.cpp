@@ -51,27 +51,6 @@ constexpr int kFailedDepth = -(1 << 30);
 
 JsonDirectState& thread_state() { return ThreadOwned<JsonDirectState>::Get(); }
 
-// Names are short: compared a word at a time in place, the last word overlapping the one before,
-// rather than through a call or a byte at a time.
-bool same_bytes(const char* a, const char* b, std::size_t size) {
-    const auto differ = [](const char* x, const char* y, auto word) {
-        std::memcpy(&word, x, sizeof word);
-        auto other = word;
-        std::memcpy(&other, y, sizeof other);
-        return word != other;
-    };
-    if (size >= 8) {
-        for (std::size_t at = 0; at + 8 <= size; at += 8)
-            if (differ(a + at, b + at, std::uint64_t{})) return false;
-        return size % 8 == 0 || !differ(a + size - 8, b + size - 8, std::uint64_t{});
-    }
-    if (size >= 4)
-        return !differ(a, b, std::uint32_t{}) && !differ(a + size - 4, b + size - 4, std::uint32_t{});
-    for (std::size_t at = 0; at < size; ++at)
-        if (a[at] != b[at]) return false;
-    return true;
-}
-
 // A value's kind by the first character of its token, as the parser itself tells it; Broken for
 // anything else, left to find_kind, which reports it.
 constexpr auto kKindOfFirst = [] {
@@ -130,7 +109,7 @@ bool short_fraction(std::string_view token, float& out) {
 
 bool JsonMemberName::matches_long(const char* key, std::size_t room) const {
     return !_name.empty() && room > _name.size() && key[_name.size()] == '"' &&
-           same_bytes(key, _name.data(), _name.size());
+           json_scan::SameBytes(key, _name.data(), _name.size());
 }
 
 bool JsonDirectState::begin(std::string_view source) {

@@ -97,6 +97,28 @@ inline bool ParseNumber(std::string_view digits, Number& out) {
     return true;
 }
 
+// Whether `size` bytes at `a` and `b` are the same, for the short member names both readers and the
+// templates' property look-ups compare: a word at a time in place, the last word overlapping the one
+// before it, so that no byte past either name is read, rather than through a call or a byte at a time.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+    const auto differ = [](const char* x, const char* y, auto word) {
+        std::memcpy(&word, x, sizeof word);
+        auto other = word;
+        std::memcpy(&other, y, sizeof other);
+        return word != other;
+    };
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8)
+            if (differ(a + at, b + at, std::uint64_t{})) return false;
+        return size % 8 == 0 || !differ(a + size - 8, b + size - 8, std::uint64_t{});
+    }
+    if (size >= 4)
+        return !differ(a, b, std::uint32_t{}) && !differ(a + size - 4, b + size - 4, std::uint32_t{});
+    for (std::size_t at = 0; at < size; ++at)
+        if (a[at] != b[at]) return false;
+    return true;
+}
+
 // How many digits open the eight bytes at `text` (eight when all are), the bytes left in `word`. A
 // byte from '0' to '9' has the upper half 3, and still 3 once six is added; a carry out of one byte
 // comes only from a byte that is no digit, so it cannot hide the first such byte. Little-endian

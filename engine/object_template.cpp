@@ -1643,27 +1643,6 @@ TemplateProperties::TemplateProperties(const ObjectTemplate& owner, const detail
 
 namespace {
 
-// Whether n bytes at a and b are the same, for the short names of properties: in words of eight or
-// four bytes, the last word overlapping the one before it, so no byte past either name is read.
-inline bool same_bytes(const char* a, const char* b, std::size_t n) {
-    const auto word = [](const char* at, auto width) {
-        decltype(width) w;
-        std::memcpy(&w, at, sizeof w);
-        return w;
-    };
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (word(a + i, std::uint64_t{}) != word(b + i, std::uint64_t{})) return false;
-        return word(a + n - 8, std::uint64_t{}) == word(b + n - 8, std::uint64_t{});
-    }
-    if (n >= 4)
-        return word(a, std::uint32_t{}) == word(b, std::uint32_t{}) &&
-               word(a + n - 4, std::uint32_t{}) == word(b + n - 4, std::uint32_t{});
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // The member named `key` among a component's properties, as TemplateJson::Find answers it. A
 // component holds a few properties and its field list asks for each of its keys whose bit is set,
 // so the few members are compared here, length first (a call to compare the bytes of each costs
@@ -1675,7 +1654,7 @@ inline const Value* find_value(const TemplateJson& json, const ComponentSpec& sp
     const TemplateJson::Item* const end = it + count;
     for (; it != end; ++it)
         if (it->name_size == key.size() &&
-            same_bytes(json.texts.data() + it->name_first, key.data(), key.size()))
+            json_scan::SameBytes(json.texts.data() + it->name_first, key.data(), key.size()))
             return &json.values[it->value];
     return nullptr;
 }
@@ -1868,7 +1847,7 @@ Json TemplateProperties::GetJsonValue(std::string_view key) const {
 std::shared_ptr<const void> TemplateProperties::find_kept(const void* kind, std::string_view name) const {
     for (const detail::TemplateInstance::Kept& kept : _instance.kept)
         if (kept.kind == kind && kept.name.size() == name.size() &&
-            same_bytes(kept.name.data(), name.data(), name.size()))
+            json_scan::SameBytes(kept.name.data(), name.data(), name.size()))
             return kept.resource;
     return nullptr;
 }
