@@ -165,12 +165,14 @@ bool read_numbers_direct(JsonDirectValue& list, float* out, std::size_t count) {
 
 // One sprite entry in the documented form: its members each once, nothing else.
 bool read_sprite_direct(JsonDirectValue& entry, Sprite& sprite) {
+    // Prepared once: a name prepared per member would be checked for quotes every time.
+    static const JsonMemberName kName("Name"), kRect("Rect"), kPivot("Pivot");
     if (!entry.BeginObject()) return false;
     bool named = false, has_rect = false, has_pivot = false;
     float rect[4] = {}, pivot[2] = {};
     std::string_view key;
     JsonDirectValue value;
-    while (entry.NextMember(key, value, named ? (has_rect ? "Pivot" : "Rect") : "Name")) {
+    while (entry.NextMember(key, value, named ? (has_rect ? kPivot : kRect) : kName)) {
         if (key == "Name" && !named) {
             std::string_view text;
             if (!value.ReadString(text) || text.empty()) return false;
@@ -202,22 +204,23 @@ bool read_sprite_direct(JsonDirectValue& entry, Sprite& sprite) {
 // read in one pass of the fast parser; anything else (a fault, an extra member, a name met twice) is
 // left to the general reader, whose answer and error text stand.
 bool SpriteAtlas::read_direct(std::string_view json, SpriteAtlas& atlas) {
+    static const JsonMemberName kSprites("Sprites");
     JsonDirectText text;
     JsonDirectValue root;
     if (!text.Begin(json, root) || !root.BeginObject()) return false;
     std::string_view key;
     JsonDirectValue sprites;
     bool listed = false;
-    while (root.NextMember(key, sprites, "Sprites")) {
+    while (root.NextMember(key, sprites, kSprites)) {
         if (key != "Sprites" || listed || !sprites.BeginArray()) return false;
         listed = true;
         JsonDirectValue entry;
         while (sprites.NextElement(entry)) {
-            Sprite sprite;
-            if (!read_sprite_direct(entry, sprite)) return false;
-            sprite.AtlasName = atlas._name;
-            if (!atlas._by_name.emplace(sprite.Name, atlas._sprites.size()).second) return false;
-            atlas._sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));
+            // Read where it is kept, rather than read and then moved there.
+            auto sprite = std::make_shared<Sprite>();
+            if (!read_sprite_direct(entry, *sprite)) return false;
+            sprite->AtlasName = atlas._name;
+            if (!atlas.add(std::move(sprite))) return false;
         }
         if (sprites.Failed()) return false;
     }
@@ -254,7 +257,8 @@ std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string
         if (sprite_name == entry.end() || !sprite_name->is_string() ||
             sprite_name->get<std::string>().empty())
             return fail<SpriteAtlas>(error, what + ": a sprite has no name");
-        Sprite sprite;
+        auto made = std::make_shared<Sprite>();
+        Sprite& sprite = *made;
         sprite.Name = sprite_name->get<std::string>();
         sprite.AtlasName = name;
         const Json rect = entry.value("Rect", Json());
@@ -277,16 +281,22 @@ std::shared_ptr<const SpriteAtlas> detail::ParseSpriteAtlasGenerally(std::string
             sprite.PivotX = *px;
             sprite.PivotY = *py;
         }
-        if (atlas->_by_name.count(sprite.Name))
+        if (!atlas->add(made))
             return fail<SpriteAtlas>(error, what + ": sprite '" + sprite.Name + "' is listed twice");
-        atlas->_by_name.emplace(sprite.Name, atlas->_sprites.size());
-        atlas->_sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));
     }
     return atlas;
 }
 
+bool SpriteAtlas::add(std::shared_ptr<const Sprite> sprite) {
+    // The key views the name where the list keeps it.
+    _sprites.push_back(std::move(sprite));
+    if (_by_name.emplace(_sprites.back()->Name, _sprites.size() - 1).second) return true;
+    _sprites.pop_back();
+    return false;
+}
+
 std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
-    const auto it = _by_name.find(std::string(name));
+    const auto it = _by_name.find(name);
     return it == _by_name.end() ? nullptr : _sprites[it->second];
 }
 

@@ -106,9 +106,13 @@ private:
     explicit SpriteAtlas(std::string name) : _name(std::move(name)) {}
     // Fills an empty atlas from a text in the documented form; false for any other text.
     static bool read_direct(std::string_view json, SpriteAtlas& atlas);
+    // Adds a sprite made in its final place; false (nothing added) when its name is listed already.
+    bool add(std::shared_ptr<const Sprite> sprite);
     std::string _name;
     std::vector<std::shared_ptr<const Sprite>> _sprites;
-    std::unordered_map<std::string, size_t> _by_name;
+    // Keyed by views of the sprites' own names, which stay where they are while the atlas holds the
+    // sprites: a look-up by a view then makes no text, and a sprite's name is not stored twice.
+    std::unordered_map<std::string_view, size_t> _by_name;
 };
 
 // An audio clip's facts: headless, nothing is heard, but a one-shot player needs the clip's length.

@@ -192,6 +192,55 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
     }
 }
 
+// A sprite is found by a view of any text, whole names only, by either reader's atlas and by a copy
+// that outlives the atlas it was made from.
+TEST(SpriteAtlasLookUp, FindsWholeNamesByViews) {
+    const char* json = R"({"Sprites": [{"Name": "icon", "Rect": [0, 0, 1, 1]},
+        {"Name": "icon_big", "Rect": [1, 0, 2, 2]},
+        {"Name": "a\u0000b", "Rect": [2, 0, 3, 3]},
+        {"Name": "a name longer than any kept in place", "Rect": [3, 0, 4, 4]}]})";
+    const std::string text = "icon_big_and_more";
+    const std::string with_nul("a\0b", 3);
+    struct Case {
+        const char* name;
+        std::string_view query;
+        float x;  // of the sprite found; -1: none
+    };
+    const Case cases[] = {
+        {"a prefix of a longer text", std::string_view(text.data(), 4), 0.f},
+        {"a longer prefix", std::string_view(text.data(), 8), 1.f},
+        {"part of a name", std::string_view(text.data(), 7), -1.f},
+        {"a name with more after it", text, -1.f},
+        {"a zero byte inside", with_nul, 2.f},
+        {"up to the zero byte", std::string_view(with_nul.data(), 1), -1.f},
+        {"a long name", "a name longer than any kept in place", 3.f},
+        {"another case", "ICON", -1.f},
+        {"empty", std::string_view(), -1.f},
+    };
+    const auto fast = SpriteAtlas::Parse(json, "Atlas");
+    const auto general = detail::ParseSpriteAtlasGenerally(json, "Atlas", nullptr);
+    ASSERT_TRUE(detail::IsSpriteAtlasReadDirectly(json));
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(general, nullptr);
+    auto held = std::make_unique<SpriteAtlas>(*fast);
+    const SpriteAtlas copy = *held;
+    held.reset();
+    for (const SpriteAtlas* atlas : {fast.get(), general.get(), &copy}) {
+        ASSERT_EQ(atlas->SpriteCount(), 4);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto sprite = atlas->GetSprite(c.query);
+            if (c.x < 0.f) {
+                EXPECT_EQ(sprite, nullptr);
+                continue;
+            }
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->Name, c.query);
+            EXPECT_EQ(sprite->X, c.x);
+        }
+    }
+}
+
 TEST(AudioClipParse, NeedsALengthOfZeroOrMore) {
     auto clip = AudioClip::Parse(R"({"Length": 1.5, "Frequency": 22050, "Channels": 1})", "m_map1");
     ASSERT_NE(clip, nullptr);
