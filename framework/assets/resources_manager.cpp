@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_system.h"
+#include "engine/json_direct.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "framework/assets/version_manager.h"
@@ -53,7 +54,80 @@ void collect_atlases(const std::string& root, const std::string& relative,
 
 // ---- SpriteAtlasConfig ----
 
+namespace {
+
+// One item's names, each member once; other members are checked and passed over, as the general
+// reader passes them.
+bool read_atlas_item_direct(engine::JsonDirectValue& item, SpriteAtlasConfigItem& out) {
+    static const engine::JsonMemberName kAtlasName("AtlasName"), kDirectoryPath("DirectoryPath");
+    if (!item.BeginObject()) return false;
+    bool named = false, placed = false;
+    std::string_view key;
+    engine::JsonDirectValue value;
+    while (item.NextMember(key, value, named ? kDirectoryPath : kAtlasName)) {
+        std::string* field = nullptr;
+        if (key == "AtlasName") {
+            if (named) return false;  // met twice: the general reader decides which one stands
+            named = true;
+            field = &out.AtlasName;
+        } else if (key == "DirectoryPath") {
+            if (placed) return false;
+            placed = true;
+            field = &out.DirectoryPath;
+        } else {
+            if (!value.Skip()) return false;
+            continue;
+        }
+        std::string_view text;
+        if (!value.ReadString(text)) return false;
+        field->assign(text);
+    }
+    return !item.Failed();
+}
+
+// The list is read at every start, in one pass of the fast parser when it is in the form the bundle
+// build writes; anything else (a fault, a member met twice, a null list, a name that is no text) is
+// left to the general reader, whose answer and error text stand.
+bool read_atlas_config_direct(std::string_view text, SpriteAtlasConfig& config) {
+    static const engine::JsonMemberName kItemList("ItemList");
+    engine::JsonDirectText reader;
+    engine::JsonDirectValue root;
+    if (!reader.Begin(text, root) || !root.BeginObject()) return false;
+    std::string_view key;
+    engine::JsonDirectValue value;
+    bool listed = false;
+    while (root.NextMember(key, value, listed ? engine::JsonMemberName() : kItemList)) {
+        if (key != "ItemList") {
+            if (!value.Skip()) return false;
+            continue;
+        }
+        if (listed || !value.BeginArray()) return false;
+        listed = true;
+        engine::JsonDirectValue item;
+        while (value.NextElement(item))
+            if (!read_atlas_item_direct(item, config.ItemList.emplace_back())) return false;
+        if (value.Failed()) return false;
+    }
+    return !root.Failed() && reader.Finish();
+}
+
+}  // namespace
+
+bool detail::IsSpriteAtlasConfigReadDirectly(std::string_view json) {
+    SpriteAtlasConfig config;
+    return read_atlas_config_direct(json, config);
+}
+
 std::optional<SpriteAtlasConfig> SpriteAtlasConfig::Parse(std::string_view text, std::string* error) {
+    {
+        SpriteAtlasConfig config;
+        if (read_atlas_config_direct(text, config)) return config;
+    }
+    return detail::ParseSpriteAtlasConfigGenerally(text, error);
+}
+
+std::optional<SpriteAtlasConfig> detail::ParseSpriteAtlasConfigGenerally(std::string_view text,
+                                                                         std::string* error) {
     try {
         const Json j = Json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");

@@ -27,6 +27,15 @@ struct SpriteAtlasConfigItem {
     }
 };
 
+class SpriteAtlasConfig;
+
+namespace detail {
+// For tests, which see that both ways of reading the list give one answer: the list as the general
+// JSON parser reads it (the one Parse falls back to), and whether Parse reads the text the fast way.
+std::optional<SpriteAtlasConfig> ParseSpriteAtlasConfigGenerally(std::string_view json, std::string* error);
+bool IsSpriteAtlasConfigReadDirectly(std::string_view json);
+}  // namespace detail
+
 // The build's list of sprite atlases (a data asset).
 class SpriteAtlasConfig {
 public:

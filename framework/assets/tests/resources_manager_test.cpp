@@ -313,5 +313,64 @@ TEST(SpriteAtlasConfigFile, AListThatIsNoListOfItemsDoesNotRead) {
     }
 }
 
+// Every list reads as the general parser reads it: the same items, or the same error; the form the
+// bundle build writes is read the fast way, and the rest is left to the general reader.
+TEST(SpriteAtlasConfigFile, BothReadersGiveOneAnswer) {
+    SpriteAtlasConfig written;
+    written.ItemList = {{"LoadingAtlas", "SpriteAtlas/Loading"}, {"CommonAtlas", "SpriteAtlas/Common"}};
+    const std::string shipped = written.ToJson();
+    const std::string deep = R"({"Other": )" + std::string(5000, '[') + std::string(5000, ']') +
+                             R"(, "ItemList": [{"AtlasName": "A"}]})";
+    struct Case {
+        const char* name;
+        std::string json;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"as the bundle build writes it", shipped, true},
+        {"members in another order", R"({"ItemList": [{"DirectoryPath": "D", "AtlasName": "A"}]})", true},
+        {"a member left out", R"({"ItemList": [{"AtlasName": "A"}, {"DirectoryPath": "D"}, {}]})", true},
+        {"other members", R"({"Version": [1, {"x": null}], "ItemList": [{"Tag": true, "AtlasName": "A"}]})",
+         true},
+        {"escaped texts", R"({"ItemList": [{"AtlasName": "caf\u00e9 \"1\"", "Directory\u0050ath": "a\\b"}]})",
+         true},
+        {"no list", R"({"Items": []})", true},
+        {"empty list", R"({"ItemList": []})", true},
+        {"null list", R"({"ItemList": null})", false},
+        {"list twice", R"({"ItemList": [{"AtlasName": "A"}], "ItemList": [{"AtlasName": "B"}]})", false},
+        {"name twice", R"({"ItemList": [{"AtlasName": "A", "AtlasName": "B"}]})", false},
+        {"folder twice", R"({"ItemList": [{"DirectoryPath": "A", "DirectoryPath": "B"}]})", false},
+        {"a name that is a number", R"({"ItemList": [{"AtlasName": 7}]})", false},
+        {"a null name", R"({"ItemList": [{"AtlasName": null}]})", false},
+        {"an item that is text", R"({"ItemList": ["A"]})", false},
+        {"a list that is an object", R"({"ItemList": {"AtlasName": "A"}})", false},
+        {"a list at the top", R"([{"ItemList": []}])", false},
+        {"not JSON", "{", false},
+        {"empty text", "", false},
+        {"trailing text", R"({"ItemList": []} x)", false},
+        {"cut short", R"({"ItemList": [{"AtlasName": "A"})", false},
+        {"nested deep elsewhere", deep, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::IsSpriteAtlasConfigReadDirectly(c.json), c.direct);
+        std::string error, general_error;
+        const auto config = SpriteAtlasConfig::Parse(c.json, &error);
+        const auto general = detail::ParseSpriteAtlasConfigGenerally(c.json, &general_error);
+        ASSERT_EQ(config.has_value(), general.has_value()) << error << " / " << general_error;
+        EXPECT_EQ(error, general_error);
+        if (!config) continue;
+        ASSERT_EQ(config->ItemList.size(), general->ItemList.size());
+        for (std::size_t i = 0; i < config->ItemList.size(); ++i) {
+            EXPECT_EQ(config->ItemList[i].AtlasName, general->ItemList[i].AtlasName) << i;
+            EXPECT_EQ(config->ItemList[i].DirectoryPath, general->ItemList[i].DirectoryPath) << i;
+        }
+    }
+    const auto read = SpriteAtlasConfig::Parse(shipped);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->ItemList.size(), 2u);
+    EXPECT_TRUE(read->ItemList[1].Equal({"CommonAtlas", "SpriteAtlas/Common"}));
+}
+
 }  // namespace
 }  // namespace vexa::testing
