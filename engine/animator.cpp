@@ -35,47 +35,104 @@ std::mutex& event_mutex() {
     return mutex;
 }
 
+// An optional member as the document's value() reads it: absent reads as the fallback, and a value of
+// a kind that value() would not convert is refused (value() would throw out of the template's build).
+enum class Member { Absent, Read, Wrong };
+
+Member text_member(const Json& object, const char* key, const std::string*& out) {
+    const auto found = object.find(key);
+    if (found == object.end()) return Member::Absent;
+    out = found->get_ptr<const std::string*>();
+    return out ? Member::Read : Member::Wrong;
+}
+
+// Numbers, and true and false as 1 and 0, convert to a number.
+template <class T>
+Member number_member(const Json& object, const char* key, T& out) {
+    const auto found = object.find(key);
+    if (found == object.end()) return Member::Absent;
+    if (!found->is_number() && !found->is_boolean()) return Member::Wrong;
+    out = found->get<T>();
+    return Member::Read;
+}
+
 bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
     if (!json.is_object()) return error = "an event is not an object", false;
     const auto time = json.find("time");
     const auto function = json.find("function");
     if (time == json.end() || !time->is_number() || time->get<double>() < 0.0)
         return error = "an event has no \"time\" of 0 or more", false;
-    if (function == json.end() || !function->is_string() || function->get<std::string>().empty())
-        return error = "an event has no \"function\"", false;
+    const auto* function_name = function == json.end() ? nullptr : function->get_ptr<const std::string*>();
+    if (!function_name || function_name->empty()) return error = "an event has no \"function\"", false;
     out.time = time->get<float>();
-    out.function = function->get<std::string>();
-    out.name = json.value("name", std::string());
-    out.string_parameter = json.value("string", std::string());
-    out.float_parameter = json.value("float", 0.f);
-    out.int_parameter = json.value("int", 0);
+    out.function = *function_name;
+    const std::string* text = nullptr;
+    switch (text_member(json, "name", text)) {
+        case Member::Read:
+            out.name = *text;
+            break;
+        case Member::Wrong:
+            return error = "an event's \"name\" is not text", false;
+        case Member::Absent:
+            break;
+    }
+    switch (text_member(json, "string", text)) {
+        case Member::Read:
+            out.string_parameter = *text;
+            break;
+        case Member::Wrong:
+            return error = "an event's \"string\" is not text", false;
+        case Member::Absent:
+            break;
+    }
+    if (number_member(json, "float", out.float_parameter) == Member::Wrong)
+        return error = "an event's \"float\" is not a number", false;
+    if (number_member(json, "int", out.int_parameter) == Member::Wrong)
+        return error = "an event's \"int\" is not a number", false;
     return true;
 }
 
 bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
     if (!json.is_object()) return error = "a state is not an object", false;
     const auto name = json.find("name");
-    if (name == json.end() || !name->is_string() || name->get<std::string>().empty())
-        return error = "a state has no \"name\"", false;
-    out.name = name->get<std::string>();
+    const auto* state_name = name == json.end() ? nullptr : name->get_ptr<const std::string*>();
+    if (!state_name || state_name->empty()) return error = "a state has no \"name\"", false;
+    out.name = *state_name;
     if (auto end = json.find("end"); end != json.end()) {
-        if (!end->is_string()) return error = "state \"" + out.name + "\": \"end\" is not text", false;
-        out.end_function = end->get<std::string>();
+        const auto* end_function = end->get_ptr<const std::string*>();
+        if (!end_function) return error = "state \"" + out.name + "\": \"end\" is not text", false;
+        out.end_function = *end_function;
     }
     const auto length = json.find("length");
+    const auto events = json.find("events");
     if (length == json.end()) {
-        if (json.contains("events"))
+        if (events != json.end())
             return error = "state \"" + out.name + "\" has events but no clip length", false;
         return true;
     }
     if (!length->is_number() || length->get<double>() < 0.0)
         return error = "state \"" + out.name + "\": \"length\" is not 0 or more", false;
     AnimationClipData clip;
-    clip.name = json.value("clip", out.name);
+    const std::string* clip_name = nullptr;
+    switch (text_member(json, "clip", clip_name)) {
+        case Member::Read:
+            clip.name = *clip_name;
+            break;
+        case Member::Wrong:
+            return error = "state \"" + out.name + "\": \"clip\" is not text", false;
+        case Member::Absent:
+            clip.name = out.name;
+            break;
+    }
     clip.length = length->get<float>();
-    clip.loop = json.value("loop", false);
-    if (auto events = json.find("events"); events != json.end()) {
+    if (const auto loop = json.find("loop"); loop != json.end()) {
+        if (!loop->is_boolean())
+            return error = "state \"" + out.name + "\": \"loop\" is not true or false", false;
+        clip.loop = loop->get<bool>();
+    }
+    if (events != json.end()) {
         if (!events->is_array()) return error = "state \"" + out.name + "\": \"events\" is not a list", false;
+        clip.events.reserve(events->size());
         for (const auto& e : *events) {
             AnimationEvent event;
             if (!parse_event(e, event, error)) return error = "state \"" + out.name + "\": " + error, false;
@@ -97,6 +154,7 @@ bool load_states(Animator& animator, const Json& doc, std::string* error) {
     if (doc.is_discarded() || !doc.is_array()) {
         reason = "the states are not a JSON list";
     } else {
+        parsed.reserve(doc.size());
         for (const auto& item : doc) {
             AnimatorStateData state;
             if (!parse_state(item, state, reason)) break;

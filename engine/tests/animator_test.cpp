@@ -295,4 +295,88 @@ TEST(AnimatorTemplateTest, StatesFromATemplateReadAsTheirText) {
     }
 }
 
+// Optional members of another kind than they convert from refuse the whole list with a reason, from
+// a text and from a template alike, and the template's copy is still built; booleans and fractions
+// read as numbers where numbers go, as the document converts them.
+TEST(AnimatorStatesTest, OptionalMembersOfAnotherKindRefuseTheList) {
+    engine::RegisterAnimationComponents();
+    struct Case {
+        const char* name;
+        std::string list;
+        const char* reason;  // null: read
+        const char* clip = "";
+        bool loop = false;
+        float float_parameter = 0.f;
+        int int_parameter = 0;
+        const char* event_name = "";
+    };
+    const Case cases[] = {
+        {"text loop", R"([{"name": "A", "length": 1, "loop": "yes"}])",
+         R"(state "A": "loop" is not true or false)"},
+        {"null loop", R"([{"name": "A", "length": 1, "loop": null}])", R"("loop" is not true or false)"},
+        {"number clip", R"([{"name": "A", "length": 1, "clip": 5}])", R"(state "A": "clip" is not text)"},
+        {"number event name",
+         R"([{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "name": 1}]}])",
+         R"(state "A": an event's "name" is not text)"},
+        {"null event string",
+         R"([{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "string": null}]}])",
+         R"(an event's "string" is not text)"},
+        {"text float",
+         R"([{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "float": "x"}]}])",
+         R"(an event's "float" is not a number)"},
+        {"list int", R"([{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "int": [1]}]}])",
+         R"(an event's "int" is not a number)"},
+        {"a later state's fault", R"([{"name": "A", "length": 1}, {"name": "B", "length": 1, "loop": 1}])",
+         R"(state "B": "loop" is not true or false)"},
+        {"booleans as numbers",
+         R"([{"name": "A", "length": 1, "loop": true,
+              "events": [{"time": 0.5, "function": "F", "float": true, "int": true, "name": "N"}]}])",
+         nullptr, "A", true, 1.f, 1, "N"},
+        {"a fraction as a whole number",
+         R"([{"name": "A", "clip": "C", "length": 1, "events": [{"time": 0, "function": "F", "int": -2.75,
+              "float": 3}]}])",
+         nullptr, "C", false, 3.f, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        auto& from_text = engine.CreateObject("Holder").AddComponent<Animator>();
+        std::string error;
+        EXPECT_EQ(from_text.LoadStates(c.list, &error), c.reason == nullptr) << error;
+
+        engine::MemoryLogSink sink;
+        engine::SetLogSink(&sink);
+        std::string parse_error;
+        auto source = engine::ObjectTemplate::Parse(
+            R"({"name": "Panel", "components": [{"type": "Animator", "properties": {"states": )" + c.list +
+                "}}]}",
+            "Prefab/Panel", &parse_error);
+        ASSERT_TRUE(source) << parse_error;
+        Object& made = engine::Instantiate(*source, nullptr);
+        engine::SetLogSink(nullptr);
+        const Animator& from_template = *made.GetComponent<Animator>();
+
+        for (const Animator* animator : {static_cast<const Animator*>(&from_text), &from_template}) {
+            if (c.reason) {
+                EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+                EXPECT_EQ(animator->FindState("A"), nullptr) << "nothing of a refused list is kept";
+                continue;
+            }
+            const engine::AnimatorStateData* state = animator->FindState("A");
+            ASSERT_NE(state, nullptr);
+            ASSERT_TRUE(state->clip.has_value());
+            EXPECT_EQ(state->clip->name, c.clip);
+            EXPECT_EQ(state->clip->loop, c.loop);
+            ASSERT_EQ(state->clip->events.size(), 1u);
+            EXPECT_EQ(state->clip->events[0].float_parameter, c.float_parameter);
+            EXPECT_EQ(state->clip->events[0].int_parameter, c.int_parameter);
+            EXPECT_EQ(state->clip->events[0].name, c.event_name);
+        }
+        if (c.reason) {
+            EXPECT_TRUE(sink.Contains(error)) << "the template's build says why";
+            EXPECT_TRUE(sink.Contains("Animator on \"Panel"));
+        }
+    }
+}
+
 }  // namespace
