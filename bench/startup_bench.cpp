@@ -63,6 +63,19 @@ void BM_ColdStartFromAnEmptyDataFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartFromAnEmptyDataFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same start made but no frame run: the engine, the device store's open and the entry behaviour.
+// The difference is the start-up's own work, from the first frame to the first scene.
+void BM_ColdStartFromAnEmptyDataFolder_Floor(benchmark::State& state) {
+    QuietLog quiet;
+    for (auto _ : state) {
+        engine::testing::TempFolder data;
+        const auto begin = Clock::now();
+        game::testing::GameProcess run(data.Path().string());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+}
+BENCHMARK(BM_ColdStartFromAnEmptyDataFolder_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_ColdStartFromASavedGame(benchmark::State& state) {
     QuietLog quiet;
     engine::testing::TempFolder saved;
