@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+// Names as views: the document's objects are then searched without measuring each name first.
+using namespace std::string_view_literals;
 
 struct Registration {
     std::type_index type;
@@ -39,7 +41,7 @@ std::mutex& event_mutex() {
 // a kind that value() would not convert is refused (value() would throw out of the template's build).
 enum class Member { Absent, Read, Wrong };
 
-Member text_member(const Json& object, const char* key, const std::string*& out) {
+Member text_member(const Json& object, std::string_view key, const std::string*& out) {
     const auto found = object.find(key);
     if (found == object.end()) return Member::Absent;
     out = found->get_ptr<const std::string*>();
@@ -48,7 +50,7 @@ Member text_member(const Json& object, const char* key, const std::string*& out)
 
 // Numbers, and true and false as 1 and 0, convert to a number.
 template <class T>
-Member number_member(const Json& object, const char* key, T& out) {
+Member number_member(const Json& object, std::string_view key, T& out) {
     const auto found = object.find(key);
     if (found == object.end()) return Member::Absent;
     if (!found->is_number() && !found->is_boolean()) return Member::Wrong;
@@ -58,8 +60,8 @@ Member number_member(const Json& object, const char* key, T& out) {
 
 bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
     if (!json.is_object()) return error = "an event is not an object", false;
-    const auto time = json.find("time");
-    const auto function = json.find("function");
+    const auto time = json.find("time"sv);
+    const auto function = json.find("function"sv);
     if (time == json.end() || !time->is_number() || time->get<double>() < 0.0)
         return error = "an event has no \"time\" of 0 or more", false;
     const auto* function_name = function == json.end() ? nullptr : function->get_ptr<const std::string*>();
@@ -67,7 +69,7 @@ bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
     out.time = time->get<float>();
     out.function = *function_name;
     const std::string* text = nullptr;
-    switch (text_member(json, "name", text)) {
+    switch (text_member(json, "name"sv, text)) {
         case Member::Read:
             out.name = *text;
             break;
@@ -76,7 +78,7 @@ bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
         case Member::Absent:
             break;
     }
-    switch (text_member(json, "string", text)) {
+    switch (text_member(json, "string"sv, text)) {
         case Member::Read:
             out.string_parameter = *text;
             break;
@@ -85,26 +87,26 @@ bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
         case Member::Absent:
             break;
     }
-    if (number_member(json, "float", out.float_parameter) == Member::Wrong)
+    if (number_member(json, "float"sv, out.float_parameter) == Member::Wrong)
         return error = "an event's \"float\" is not a number", false;
-    if (number_member(json, "int", out.int_parameter) == Member::Wrong)
+    if (number_member(json, "int"sv, out.int_parameter) == Member::Wrong)
         return error = "an event's \"int\" is not a number", false;
     return true;
 }
 
 bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
     if (!json.is_object()) return error = "a state is not an object", false;
-    const auto name = json.find("name");
+    const auto name = json.find("name"sv);
     const auto* state_name = name == json.end() ? nullptr : name->get_ptr<const std::string*>();
     if (!state_name || state_name->empty()) return error = "a state has no \"name\"", false;
     out.name = *state_name;
-    if (auto end = json.find("end"); end != json.end()) {
+    if (auto end = json.find("end"sv); end != json.end()) {
         const auto* end_function = end->get_ptr<const std::string*>();
         if (!end_function) return error = "state \"" + out.name + "\": \"end\" is not text", false;
         out.end_function = *end_function;
     }
-    const auto length = json.find("length");
-    const auto events = json.find("events");
+    const auto length = json.find("length"sv);
+    const auto events = json.find("events"sv);
     if (length == json.end()) {
         if (events != json.end())
             return error = "state \"" + out.name + "\" has events but no clip length", false;
@@ -114,7 +116,7 @@ bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
         return error = "state \"" + out.name + "\": \"length\" is not 0 or more", false;
     AnimationClipData clip;
     const std::string* clip_name = nullptr;
-    switch (text_member(json, "clip", clip_name)) {
+    switch (text_member(json, "clip"sv, clip_name)) {
         case Member::Read:
             clip.name = *clip_name;
             break;
@@ -125,7 +127,7 @@ bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
             break;
     }
     clip.length = length->get<float>();
-    if (const auto loop = json.find("loop"); loop != json.end()) {
+    if (const auto loop = json.find("loop"sv); loop != json.end()) {
         if (!loop->is_boolean())
             return error = "state \"" + out.name + "\": \"loop\" is not true or false", false;
         clip.loop = loop->get<bool>();
