@@ -6,9 +6,11 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/file_system.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/testing/json_edge_cases.h"
@@ -190,6 +192,43 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
                     << name << ": " << (*a).*field << " vs " << (*b).*field;
         }
     }
+}
+
+// Atlases broken anywhere, a few bytes at a time: the fast reader reads only what the general reader
+// reads, with the same sprites found by the same names, and any refusal is the general reader's.
+TEST(SpriteAtlasParse, TextsBrokenAtRandomReadAsTheGeneralReaderReadsThem) {
+    const std::vector<std::string> bases = {
+        R"({"Sprites": [{"Name": "icon", "Rect": [0, 0, 128, 128], "Pivot": [64, 64]},
+                        {"Name": "bar_long_name_past_the_short_kind", "Rect": [128, 0, 32, 8]}]})",
+        R"({"Sprites":[{"Pivot":[1.5,-2],"Rect":[3,4,5,6],"Name":"a\"b\u00e9"},{"Name":"c","Rect":[0,0,0,0]}]})",
+    };
+    const std::string alphabet = "{}[],:\"\\ 0123456789-.eEtrufalsn\x01\xff";
+    Random random(45);
+    int read_directly = 0;
+    for (const std::string& base : bases)
+        for (int round = 0; round < 400; ++round) {
+            const std::string text = testing::BrokenAtRandom(base, alphabet, 3, random);
+            SCOPED_TRACE(text);
+            if (detail::IsSpriteAtlasReadDirectly(text)) ++read_directly;
+            std::string error, general_error;
+            const auto atlas = SpriteAtlas::Parse(text, "Atlas", &error);
+            const auto general = detail::ParseSpriteAtlasGenerally(text, "Atlas", &general_error);
+            ASSERT_EQ(atlas == nullptr, general == nullptr) << error << " / " << general_error;
+            EXPECT_EQ(error, general_error);
+            if (!atlas) continue;
+            ASSERT_EQ(atlas->SpriteNames(), general->SpriteNames());
+            for (const std::string& name : atlas->SpriteNames()) {
+                const auto a = atlas->GetSprite(name);
+                const auto b = general->GetSprite(name);
+                ASSERT_NE(a, nullptr);
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(a->Name, name);
+                for (auto field : {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX,
+                                   &Sprite::PivotY})
+                    EXPECT_EQ(std::memcmp(&((*a).*field), &((*b).*field), sizeof(float)), 0) << name;
+            }
+        }
+    EXPECT_GT(read_directly, 0) << "some broken texts still read, the fast way";
 }
 
 // A sprite is found by a view of any text, whole names only, by either reader's atlas and by a copy

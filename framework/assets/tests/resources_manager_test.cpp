@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/testing/json_edge_cases.h"
 #include "framework/assets/tests/assets_test_support.h"
 #include "framework/assets/version_manager.h"
 
@@ -370,6 +376,51 @@ TEST(SpriteAtlasConfigFile, BothReadersGiveOneAnswer) {
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->ItemList.size(), 2u);
     EXPECT_TRUE(read->ItemList[1].Equal({"CommonAtlas", "SpriteAtlas/Common"}));
+}
+
+// The two readers' answers to one text: both read it alike, or both refuse it with the same error.
+void ExpectOneAnswer(const std::string& text) {
+    std::string error, general_error;
+    const auto config = SpriteAtlasConfig::Parse(text, &error);
+    const auto general = detail::ParseSpriteAtlasConfigGenerally(text, &general_error);
+    ASSERT_EQ(config.has_value(), general.has_value()) << error << " / " << general_error;
+    EXPECT_EQ(error, general_error);
+    if (!config) return;
+    ASSERT_EQ(config->ItemList.size(), general->ItemList.size());
+    for (std::size_t i = 0; i < config->ItemList.size(); ++i)
+        EXPECT_TRUE(config->ItemList[i].Equal(general->ItemList[i])) << i;
+}
+
+// Lists broken anywhere, a few bytes at a time, and the edges of the grammar in every place of a list:
+// the fast reader reads only what the general reader reads, and reads it alike.
+TEST(SpriteAtlasConfigFile, TextsBrokenAtRandomReadAsTheGeneralReaderReadsThem) {
+    SpriteAtlasConfig written;
+    written.ItemList = {{"LoadingAtlas", "SpriteAtlas/Loading"}, {"Map1Atlas", "SpriteAtlas/Map/Map1"}};
+    const std::vector<std::string> bases = {
+        written.ToJson(),
+        R"({"ItemList":[{"AtlasName":"a\"b\u00e9","DirectoryPath":"x/y","Tag":[1,{"k":null}]},{}],"V":2})",
+    };
+    const std::string alphabet = "{}[],:\"\\ 0123456789-.eEtrufalsn\x01\xff";
+    engine::Random random(44);
+    int read_directly = 0;
+    for (const std::string& base : bases)
+        for (int round = 0; round < 400; ++round) {
+            const std::string text = engine::testing::BrokenAtRandom(base, alphabet, 3, random);
+            SCOPED_TRACE(text);
+            if (detail::IsSpriteAtlasConfigReadDirectly(text)) ++read_directly;
+            ExpectOneAnswer(text);
+        }
+    EXPECT_GT(read_directly, 0) << "some broken texts still read, the fast way";
+    for (const auto& edge : engine::testing::EdgeCases()) {
+        if (std::string_view(edge.name).find("deep") != std::string_view::npos) continue;
+        for (const std::string& text :
+             {R"({"ItemList": [{"AtlasName": )" + edge.text + "}]}",
+              R"({"ItemList": [{"Other": )" + edge.text + R"(, "AtlasName": "A"}]})",
+              R"({"Other": )" + edge.text + R"(, "ItemList": []})", R"({"ItemList": )" + edge.text + "}"}) {
+            SCOPED_TRACE(edge.name + (": " + text));
+            ExpectOneAnswer(text);
+        }
+    }
 }
 
 }  // namespace
