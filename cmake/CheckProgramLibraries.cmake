@@ -1,7 +1,7 @@
 # cmake -DPROGRAM=<program> -DSTATIC=<names> -P CheckProgramLibraries.cmake
-# Fails when PROGRAM needs a shared library that the build links from its archive (STATIC, a list of
-# names such as libsqlite3): a link line that brings one back as a shared library costs every launch
-# its mapping and its place in every symbol search, with nothing else failing.
+# Fails when PROGRAM needs a shared library that the build links from its archive or opens only when
+# used (STATIC, a list of names such as libsqlite3): a link line that brings one back as a shared
+# library costs every launch its mapping and its place in every symbol search, with nothing else failing.
 include(${CMAKE_CURRENT_LIST_DIR}/ReadNeededLibraries.cmake)
 qb_read_needed_libraries(${PROGRAM} _needed)
 # A program that links the C library dynamically names it: without it the list was not read right.
@@ -18,6 +18,6 @@ foreach(_name IN LISTS _needed)
 endforeach()
 if(_found)
   message(FATAL_ERROR "${PROGRAM} needs ${_found} as shared libraries; the build links them from their "
-    "archives (see cmake/Dependencies.cmake)")
+    "archives or opens them only when used (see cmake/Dependencies.cmake)")
 endif()
 message(STATUS "${PROGRAM} needs ${_needed}")

@@ -4,8 +4,8 @@ find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
 # Targets use fmt::fmt-header-only: Debian ships no static fmt, and the few sources that format with it
 # compile its functions in, which keeps libfmt off the list of libraries every launch maps.
-# QB_ARCHIVE_LIBRARIES names the libraries linked into the program that must not come back as shared
-# ones (the test ProgramLibraries).
+# QB_ARCHIVE_LIBRARIES names the libraries the program must not need as shared ones (the test
+# ProgramLibraries): those linked into it from their archives, and those it opens only when used.
 set(QB_ARCHIVE_LIBRARIES libfmt)
 find_package(nlohmann_json 3 REQUIRED)
 # The tables and saves are read with simdjson first (see engine/json_fields.cpp).
@@ -40,15 +40,9 @@ if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
   list(APPEND QB_ARCHIVE_LIBRARIES libprotobuf)
 endif()
 find_package(libwebsockets CONFIG REQUIRED)
-# The static libwebsockets needs libcap only to drop a server's privileges; its archive (libcap-dev)
-# takes one more shared library off the launch, as for SQLite above.
-find_library(QB_CAP_ARCHIVE libcap.a)
-if(QB_CAP_ARCHIVE AND TARGET websockets)
-  get_target_property(_qb_lws_links websockets INTERFACE_LINK_LIBRARIES)
-  list(TRANSFORM _qb_lws_links REPLACE "^.*/libcap\\.so$" "${QB_CAP_ARCHIVE}")
-  set_target_properties(websockets PROPERTIES INTERFACE_LINK_LIBRARIES "${_qb_lws_links}")
-  list(APPEND QB_ARCHIVE_LIBRARIES libcap)
-endif()
+# The web socket client opens the shared libwebsockets when its service starts (platform/sources_net.cmake)
+# and only the test server links it; libcap, which only libwebsockets needs, comes with it then.
+list(APPEND QB_ARCHIVE_LIBRARIES libwebsockets libcap)
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio_standalone INTERFACE)

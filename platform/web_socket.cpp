@@ -1,7 +1,5 @@
 #include "platform/web_socket.h"
 
-#include <libwebsockets.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/websockets_library.h"
 
 namespace platform {
 
@@ -196,7 +196,7 @@ void DesktopWebSocketService::Impl::request(const std::shared_ptr<Core>& core, F
         fail_without_service(core);
         return;
     }
-    lws_cancel_service(_context);
+    Websockets().cancel_service(_context);
 }
 
 void DesktopWebSocketService::Impl::fail_without_service(const std::shared_ptr<Core>& core) {
@@ -227,8 +227,18 @@ void DesktopWebSocketService::Impl::fail_without_service(const std::shared_ptr<C
 bool DesktopWebSocketService::Impl::ensure_started() {
     if (_context) return true;
     if (_start_failed) return false;
+    const WebsocketsLibrary& lws = Websockets();
+    if (!lws.Loaded()) {
+        // Every connect fails alike from here on; the reason is the same for all, so it is told once.
+        static std::once_flag reported;
+        std::call_once(reported, [&] {
+            std::fprintf(stderr, "DesktopWebSocketService: no web sockets: %s\n", lws.error.c_str());
+        });
+        _start_failed = true;
+        return false;
+    }
     static std::once_flag log_level_once;
-    std::call_once(log_level_once, [] { lws_set_log_level(LLL_ERR, emit_library_log); });
+    std::call_once(log_level_once, [&] { lws.set_log_level(LLL_ERR, emit_library_log); });
 
     static const lws_protocols protocols[] = {
         {kProtocolName, &Impl::callback, 0, 4096, 0, nullptr, 0},
@@ -243,7 +253,7 @@ bool DesktopWebSocketService::Impl::ensure_started() {
     info.user = this;
     info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     if (!_options.ca_file.empty()) info.client_ssl_ca_filepath = _options.ca_file.c_str();
-    _context = lws_create_context(&info);
+    _context = lws.create_context(&info);
     if (!_context) {
         _start_failed = true;
         return false;
@@ -255,7 +265,7 @@ bool DesktopWebSocketService::Impl::ensure_started() {
 
 void DesktopWebSocketService::Impl::run() {
     while (!_stop.load()) {
-        if (lws_service(_context, 0) < 0) break;
+        if (Websockets().service(_context, 0) < 0) break;
     }
 }
 
@@ -267,10 +277,10 @@ void DesktopWebSocketService::Impl::Shutdown() {
     }
     if (!_context) return;
     _stop = true;
-    lws_cancel_service(_context);
+    Websockets().cancel_service(_context);
     if (_thread.joinable()) _thread.join();
     // With the service thread gone, the connections' last callbacks run here.
-    lws_context_destroy(_context);
+    Websockets().context_destroy(_context);
     _context = nullptr;
     _live.clear();
 }
@@ -346,13 +356,13 @@ void DesktopWebSocketService::Impl::Poll() {
 
 int DesktopWebSocketService::Impl::callback(lws* wsi, lws_callback_reasons reason, void* user, void* in,
                                             size_t len) {
-    auto* self = wsi ? static_cast<Impl*>(lws_context_user(lws_get_context(wsi))) : nullptr;
-    if (!self) return lws_callback_http_dummy(wsi, reason, user, in, len);
+    auto* self = wsi ? static_cast<Impl*>(Websockets().context_user(Websockets().get_context(wsi))) : nullptr;
+    if (!self) return Websockets().callback_http_dummy(wsi, reason, user, in, len);
     return self->on_callback(wsi, reason, user, in, len);
 }
 
 std::shared_ptr<DesktopWebSocketService::Impl::Core> DesktopWebSocketService::Impl::core_of(lws* wsi) const {
-    auto* core = static_cast<Core*>(lws_get_opaque_user_data(wsi));
+    auto* core = static_cast<Core*>(Websockets().get_opaque_user_data(wsi));
     if (!core) return nullptr;
     auto it = _live.find(core);
     return it == _live.end() ? nullptr : it->second;
@@ -375,13 +385,13 @@ int DesktopWebSocketService::Impl::on_callback(lws* wsi, lws_callback_reasons re
                 pending = core->want_close || !core->outgoing.empty();
             }
             // A close asked for while connecting goes out now.
-            if (pending) lws_callback_on_writable(wsi);
+            if (pending) Websockets().callback_on_writable(wsi);
             return 0;
         }
         case LWS_CALLBACK_CLIENT_RECEIVE: {
             auto core = core_of(wsi);
             if (!core) return -1;
-            if (lws_is_first_fragment(wsi)) core->rx.clear();
+            if (Websockets().is_first_fragment(wsi)) core->rx.clear();
             if (core->rx.size() + len > _options.max_message_bytes) {
                 Event error{core, EventKind::Error};
                 error.text = "message too large";
@@ -390,12 +400,12 @@ int DesktopWebSocketService::Impl::on_callback(lws* wsi, lws_callback_reasons re
                 core->rx.clear();
                 core->closing = true;
                 core->peer_code = LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE;
-                lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, nullptr, 0);
+                Websockets().close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, nullptr, 0);
                 return -1;
             }
             const auto* bytes = static_cast<const std::uint8_t*>(in);
             core->rx.insert(core->rx.end(), bytes, bytes + len);
-            if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
+            if (Websockets().is_final_fragment(wsi) && Websockets().remaining_packet_payload(wsi) == 0) {
                 Event message{core, EventKind::Message};
                 message.data = std::move(core->rx);
                 core->rx = {};
@@ -422,19 +432,20 @@ int DesktopWebSocketService::Impl::on_callback(lws* wsi, lws_callback_reasons re
                 }
             }
             if (core->closing) {
-                lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+                Websockets().close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
                 return -1;
             }
             std::vector<unsigned char> frame(LWS_PRE + item.data.size());
             if (!item.data.empty()) std::memcpy(frame.data() + LWS_PRE, item.data.data(), item.data.size());
-            const int written = lws_write(wsi, frame.data() + LWS_PRE, item.data.size(), LWS_WRITE_BINARY);
+            const int written =
+                Websockets().write(wsi, frame.data() + LWS_PRE, item.data.size(), LWS_WRITE_BINARY);
             const bool ok = written >= 0 && static_cast<size_t>(written) >= item.data.size();
             Event sent{core, EventKind::Sent};
             sent.ok = ok;
             sent.done = std::move(item.done);
             push(std::move(sent));
             if (!ok) return -1;
-            if (more) lws_callback_on_writable(wsi);
+            if (more) Websockets().callback_on_writable(wsi);
             return 0;
         }
         case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {
@@ -462,7 +473,7 @@ int DesktopWebSocketService::Impl::on_callback(lws* wsi, lws_callback_reasons re
             return 0;
         }
         default:
-            return lws_callback_http_dummy(wsi, reason, user, in, len);
+            return Websockets().callback_http_dummy(wsi, reason, user, in, len);
     }
 }
 
@@ -497,9 +508,9 @@ void DesktopWebSocketService::Impl::service_requests() {
         if (core->wsi) {
             if (close && !core->established) {
                 core->closing = true;
-                lws_set_timeout(core->wsi, PENDING_TIMEOUT_CLOSE_SEND, LWS_TO_KILL_ASYNC);
+                Websockets().set_timeout(core->wsi, PENDING_TIMEOUT_CLOSE_SEND, LWS_TO_KILL_ASYNC);
             } else if (close || has_outgoing) {
-                lws_callback_on_writable(core->wsi);
+                Websockets().callback_on_writable(core->wsi);
             }
         } else if (has_outgoing) {
             fail_outgoing(core);
@@ -520,7 +531,7 @@ void DesktopWebSocketService::Impl::start_connect(const std::shared_ptr<Core>& c
     const char* host = nullptr;
     const char* path = nullptr;
     int port = 0;
-    if (lws_parse_uri(uri.data(), &scheme, &host, &port, &path) != 0 || !host || !*host) {
+    if (Websockets().parse_uri(uri.data(), &scheme, &host, &port, &path) != 0 || !host || !*host) {
         finish(core, /*failed=*/true, "invalid address");
         return;
     }
@@ -548,7 +559,8 @@ void DesktopWebSocketService::Impl::start_connect(const std::shared_ptr<Core>& c
     info.opaque_user_data = core.get();
     info.pwsi = &core->wsi;
     _live[core.get()] = core;
-    if (!lws_client_connect_via_info(&info) && !core->ended) finish(core, /*failed=*/true, "connect failed");
+    if (!Websockets().client_connect_via_info(&info) && !core->ended)
+        finish(core, /*failed=*/true, "connect failed");
 }
 
 void DesktopWebSocketService::Impl::fail_outgoing(const std::shared_ptr<Core>& core) {

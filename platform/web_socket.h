@@ -44,7 +44,9 @@ public:
 };
 
 // The desktop service on libwebsockets. The network work runs on one service thread of its own,
-// started with the first connection; its events wait in a locked queue for Poll(). Secure
+// started with the first connection, which also opens the library (a process that cannot open it
+// fails every connection as one whose service could not start); its events wait in a locked queue
+// for Poll(). Secure
 // connections verify the server's certificate and host name against the trusted certificates.
 class DesktopWebSocketService final : public WebSocketService {
 public:
