@@ -17,6 +17,7 @@
 #include "app/program_host.h"
 #include "app/runner.h"
 #include "engine/asset_bundle.h"
+#include "engine/background_work.h"
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/http_client.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
         platform::ProcessorFrequencyMhz();
         vexa::BuildMessageDescriptions();
     });
+    // The workers that parse the start-up's tables beside it; started before the transport's load below.
+    const engine::BackgroundWorkers workers(3);
     // Likewise the transport, which the game's first requests need early in the start-up. Its helper
     // starts last: while the loader maps and relocates its libraries it holds the lock that every new
     // thread takes for its thread-local storage, so a thread started after it waits for the whole load.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -18,6 +19,13 @@ void write_plain(LogSeverity severity, std::string_view message) {
 }
 std::atomic<MessageReporter> g_reporter{&write_plain};
 std::atomic<MessageFilter> g_filter{nullptr};
+// A plain pointer: a thread-local with a destructor would register it under the dynamic loader's lock.
+thread_local LogHold* t_hold = nullptr;
+
+LogSink& process_sink() {
+    LogSink* sink = g_sink.load(std::memory_order_acquire);
+    return sink ? *sink : default_sink();
+}
 }  // namespace
 
 void StderrLogSink::Write(LogSeverity, std::string_view line) {
@@ -65,9 +73,28 @@ bool SeverityFilterLogSink::passes(LogSeverity severity) const {
     return _lowest && static_cast<int>(severity) >= static_cast<int>(*_lowest);
 }
 
+LogHold::LogHold() : _outer(t_hold) { t_hold = this; }
+
+LogHold::~LogHold() {
+    t_hold = _outer;
+    for (const HeldLogLine& line : _lines) beneath().Write(line.severity, line.text);
+}
+
+LogSink& LogHold::beneath() const { return _outer ? *_outer : process_sink(); }
+
+void LogHold::Write(LogSeverity severity, std::string_view line) { _lines.push_back({severity, std::string(line)}); }
+
+bool LogHold::Keeps(LogSeverity severity) const { return beneath().Keeps(severity); }
+
+std::vector<HeldLogLine> LogHold::Take() { return std::exchange(_lines, {}); }
+
+void WriteHeldLines(const std::vector<HeldLogLine>& lines) {
+    for (const HeldLogLine& line : lines) CurrentLogSink().Write(line.severity, line.text);
+}
+
 LogSink& CurrentLogSink() {
-    LogSink* sink = g_sink.load(std::memory_order_acquire);
-    return sink ? *sink : default_sink();
+    if (LogHold* hold = t_hold) return *hold;
+    return process_sink();
 }
 
 void SetLogSink(LogSink* sink) { g_sink.store(sink, std::memory_order_release); }

@@ -61,6 +61,41 @@ private:
     std::optional<LogSeverity> _lowest;
 };
 
+// A line kept to be written later.
+struct HeldLogLine {
+    LogSeverity severity;
+    std::string text;
+};
+
+// While one lives, the lines its thread writes are kept in it instead of written, so that work done
+// ahead of its turn can have its lines written later, where doing it in turn would have written them
+// (WriteHeldLines). Whether a line is kept at all is asked of the sink beneath, as for a line written at
+// once. Only the thread that made it is held, so no other thread ever sees it; one made inside another
+// holds in its place until it ends.
+class LogHold final : public LogSink {
+public:
+    LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+    // The lines still held are written on.
+    ~LogHold() override;
+
+    void Write(LogSeverity severity, std::string_view line) override;
+    bool Keeps(LogSeverity severity) const override;
+    // The lines held so far, in the order they came; the hold goes on.
+    std::vector<HeldLogLine> Take();
+
+private:
+    LogSink& beneath() const;
+
+    LogHold* _outer;
+    std::vector<HeldLogLine> _lines;
+};
+
+// Writes lines in their order to this thread's current sink.
+void WriteHeldLines(const std::vector<HeldLogLine>& lines);
+
+// This thread's hold, if it has one, else the process's sink.
 LogSink& CurrentLogSink();
 // Null restores the default sink. The caller keeps the sink alive while it is set.
 void SetLogSink(LogSink* sink);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,61 @@ TEST(ReportedMessages, AreBuiltOnlyWhenTheyWouldReachTheLog) {
         EXPECT_EQ(built, static_cast<int>(c.written.size()));
     }
     EXPECT_TRUE(engine::ReportsMessages(LogSeverity::Info)) << "the defaults are back";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> texts(const engine::MemoryLogSink& sink) {
+    std::vector<std::string> out;
+    for (const auto& line : sink.Lines()) out.push_back(line.text);
+    return out;
+}
+
+// A hold keeps this thread's lines, asks the sink beneath which to build, and lets each batch be written
+// at a later turn; lines it still has when it ends are written then.
+TEST(LogHold, KeepsThisThreadsLinesUntilTheyAreWrittenAtTheirTurn) {
+    engine::MemoryLogSink last;
+    engine::SeverityFilterLogSink warnings(last, LogSeverity::Warning);
+    engine::SetLogSink(&warnings);
+    std::vector<engine::HeldLogLine> first;
+    {
+        engine::LogHold hold;
+        EXPECT_FALSE(engine::CurrentLogSink().Keeps(LogSeverity::Info)) << "asked of the sink beneath";
+        EXPECT_TRUE(engine::CurrentLogSink().Keeps(LogSeverity::Warning));
+        engine::WriteLogLine(LogSeverity::Warning, [] { return std::string("first load"); });
+        first = hold.Take();
+        engine::CurrentLogSink().Write(LogSeverity::Error, "second load");
+        // Another thread's line is not held.
+        std::thread([] { engine::CurrentLogSink().Write(LogSeverity::Error, "elsewhere"); }).join();
+        EXPECT_EQ(texts(last), std::vector<std::string>{"elsewhere"});
+    }
+    // The hold's end writes what it still had; the taken batch waits for its writer.
+    EXPECT_EQ(texts(last), (std::vector<std::string>{"elsewhere", "second load"}));
+    engine::CurrentLogSink().Write(LogSeverity::Error, "in turn");
+    engine::WriteHeldLines(first);
+    EXPECT_EQ(texts(last), (std::vector<std::string>{"elsewhere", "second load", "in turn", "first load"}));
+    EXPECT_EQ(last.Lines().back().severity, LogSeverity::Warning);
+    engine::SetLogSink(nullptr);
+}
+
+TEST(LogHold, AnInnerHoldGivesItsLinesToTheOuterOne) {
+    engine::MemoryLogSink last;
+    engine::SetLogSink(&last);
+    {
+        engine::LogHold outer;
+        {
+            engine::LogHold inner;
+            engine::CurrentLogSink().Write(LogSeverity::Info, "inner");
+        }
+        EXPECT_TRUE(last.Lines().empty());
+        std::vector<engine::HeldLogLine> held = outer.Take();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held.front().text, "inner");
+    }
+    EXPECT_TRUE(last.Lines().empty()) << "taken lines are the taker's to write";
+    engine::SetLogSink(nullptr);
 }
 
 }  // namespace

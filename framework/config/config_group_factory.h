@@ -12,7 +12,8 @@ namespace vexa {
 class IConfigGroupFactory {
 public:
     virtual ~IConfigGroupFactory() = default;
-    // A new, empty group of the class named `class_name`, or null for a name that is not known.
+    // A new, empty group of the class named `class_name`, or null for a name that is not known. Called
+    // from any thread: the start-up files are parsed on worker threads.
     virtual std::unique_ptr<ConfigGroup> Make(std::string_view class_name) const = 0;
     virtual std::vector<std::string_view> KnownNames() const = 0;
 };

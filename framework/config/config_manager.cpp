@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/background_work.h"
 #include "engine/json_direct.h"
 #include "engine/log.h"
 #include "engine/resource.h"
@@ -16,10 +17,14 @@ namespace vexa {
 ConfigManager::ConfigManager(TextSource source, const IConfigGroupFactory* groups)
     : _source(std::move(source)), _group_factory(groups) {}
 
-const IConfigGroupFactory* ConfigManager::group_factory() const {
+const IConfigGroupFactory* ConfigManager::find_group_factory() const {
     if (_group_factory) return _group_factory;
     const Framework* framework = Framework::Instance();
-    const IConfigGroupFactory* groups = framework ? framework->Context().ConfigGroups : nullptr;
+    return framework ? framework->Context().ConfigGroups : nullptr;
+}
+
+const IConfigGroupFactory* ConfigManager::group_factory() const {
+    const IConfigGroupFactory* groups = find_group_factory();
     if (!groups) Logger::Error("ConfigManager: no config group classes in the start-up settings");
     return groups;
 }
@@ -74,9 +79,62 @@ engine::Task ConfigManager::on_init(ParamList) {
         error("load registry failed: {0}: {1}", path, parse_error);
         return {};
     }
+    std::vector<const ConfigRegistryItem*> start_items;
     for (const auto& [json_path, item] : _registry->ItemDict)
-        if (item.LoadOnStart) LoadItem(item);
+        if (item.LoadOnStart) start_items.push_back(&item);
+    // Lines that would say which table is being read must come between the files' other lines, in
+    // their order, from this thread: where the log keeps them the files are read here, one by one.
+    const IConfigGroupFactory* groups = find_group_factory();
+    if (groups && start_items.size() > 1 && engine::BackgroundWorkers::Running() &&
+        !engine::CurrentLogSink().Keeps(engine::LogSeverity::Info)) {
+        load_items_beside(start_items, *groups);
+    } else {
+        for (const ConfigRegistryItem* item : start_items) LoadItem(*item);
+    }
     return {};
+}
+
+// The texts are read here, in the registry's order, since the resources are this thread's; their parses
+// go to the workers, and each group is kept here at its file's turn, after the lines the reading of its
+// text wrote, held till then (LogHold), so the log reads as if the files were loaded one by one.
+//
+// What a worker touches: the item (in `_registry`, which nothing changes until every parse is taken),
+// its own shared copy of the text asset (read only), the group factory (whose Make builds a new group
+// and reads nothing else) and the group it builds, which this thread sees only after Take. A parse
+// writes no log line: a table's line is not kept by the log here (see on_init), and errors come back as
+// text and are written here.
+void ConfigManager::load_items_beside(const std::vector<const ConfigRegistryItem*>& items,
+                                      const IConfigGroupFactory& groups) {
+    struct Ahead {
+        const ConfigRegistryItem* item;
+        std::vector<engine::HeldLogLine> load_lines;
+        std::optional<engine::BackgroundValue<ParsedGroup>> parse;  // none when the text is missing
+    };
+    std::vector<Ahead> ahead;
+    ahead.reserve(items.size());
+    {
+        engine::LogHold hold;
+        const std::string root = json_root();
+        for (const ConfigRegistryItem* item : items) {
+            std::shared_ptr<const std::string> text = load_text(ResourcePathOf(root, item->JsonPath));
+            Ahead& next = ahead.emplace_back(Ahead{item, hold.Take(), std::nullopt});
+            if (text)
+                next.parse.emplace([&groups, item, text = std::move(text)] {
+                    ParsedGroup parsed;
+                    parsed.group = deserialize(groups, *item, *text, &parsed.failure, /*table_lines=*/false);
+                    return parsed;
+                });
+        }
+    }
+    for (Ahead& next : ahead) {
+        engine::WriteHeldLines(next.load_lines);
+        if (!next.parse) {
+            error("LoadItem json failed: {0}", next.item->JsonPath);
+            continue;
+        }
+        ParsedGroup parsed = next.parse->Take();
+        keep_group(*next.item, std::move(parsed.group), parsed.failure);
+    }
 }
 
 engine::Task ConfigManager::on_cleanup() {
@@ -99,6 +157,11 @@ bool ConfigManager::LoadItem(const ConfigRegistryItem& item, std::optional<std::
     std::shared_ptr<vexa::ConfigGroup> group =
         groups ? DeserializeConfigGroup(*groups, item, *resource, &failure) : nullptr;
     if (!groups) failure = "no config group classes";
+    return keep_group(item, std::move(group), failure);
+}
+
+bool ConfigManager::keep_group(const ConfigRegistryItem& item, std::shared_ptr<vexa::ConfigGroup> group,
+                               const std::string& failure) {
     if (!group) {
         error("LoadItem json exception: {0}, item: {1}", failure, item.JsonPath);
         return false;
@@ -181,6 +244,11 @@ bool ConfigManager::ReadGroupDirect(vexa::ConfigGroup& group, const ConfigRegist
 
 bool ConfigManager::ReadGroupGeneral(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
                                      std::string_view json, std::string* error) {
+    return read_group_general(group, item, json, error, /*table_lines=*/true);
+}
+
+bool ConfigManager::read_group_general(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                       std::string_view json, std::string* error, bool table_lines) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -192,7 +260,7 @@ bool ConfigManager::ReadGroupGeneral(vexa::ConfigGroup& group, const ConfigRegis
     if (!root.IsObject()) return fail(std::string("expected an object, got ") + root.KindName());
     for (const auto& [table, property] : item.TableToPropertyDict) {
         if (is_ignored(table)) continue;
-        log_table(table);
+        if (table_lines) log_table(table);
         std::string table_error;
         if (!group.ReadTable(property.PropertyName, property.PropertyType, root.Member(table), table_error))
             return fail(table + ": " + table_error);
@@ -204,6 +272,13 @@ std::shared_ptr<vexa::ConfigGroup> ConfigManager::DeserializeConfigGroup(const I
                                                                          const ConfigRegistryItem& item,
                                                                          std::string_view json,
                                                                          std::string* error) {
+    return deserialize(groups, item, json, error, /*table_lines=*/true);
+}
+
+std::shared_ptr<vexa::ConfigGroup> ConfigManager::deserialize(const IConfigGroupFactory& groups,
+                                                              const ConfigRegistryItem& item,
+                                                              std::string_view json, std::string* error,
+                                                              bool table_lines) {
     auto fail = [&](std::string why) -> std::shared_ptr<vexa::ConfigGroup> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -211,14 +286,15 @@ std::shared_ptr<vexa::ConfigGroup> ConfigManager::DeserializeConfigGroup(const I
     std::shared_ptr<vexa::ConfigGroup> group = groups.Make(item.GroupClassName);
     if (!group) return fail("unknown group class " + item.GroupClassName);
     if (ReadGroupDirect(*group, item, json)) {
-        for (const auto& [table, property] : item.TableToPropertyDict)
-            if (!is_ignored(table)) log_table(table);
+        if (table_lines)
+            for (const auto& [table, property] : item.TableToPropertyDict)
+                if (!is_ignored(table)) log_table(table);
         return group;
     }
     // Read again from the start, so that the rows and any error are those of the general reader.
     group = groups.Make(item.GroupClassName);
     std::string why;
-    if (!ReadGroupGeneral(*group, item, json, &why)) return fail(std::move(why));
+    if (!read_group_general(*group, item, json, &why, table_lines)) return fail(std::move(why));
     return group;
 }
 

@@ -84,6 +84,24 @@ protected:
 
 private:
     using GroupList = std::vector<std::shared_ptr<vexa::ConfigGroup>>;
+    // A file's parse: its group, or null and why.
+    struct ParsedGroup {
+        std::shared_ptr<vexa::ConfigGroup> group;
+        std::string failure;
+    };
+    // DeserializeConfigGroup, writing the line per table read only when `table_lines`: off the thread
+    // that loads, the lines could not keep their place.
+    static std::shared_ptr<vexa::ConfigGroup> deserialize(const IConfigGroupFactory& groups,
+                                                          const ConfigRegistryItem& item, std::string_view json,
+                                                          std::string* error, bool table_lines);
+    static bool read_group_general(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
+                                   std::string_view json, std::string* error, bool table_lines);
+    // The start-up files, parsed on the workers and kept in their order, with LoadItem's outcome each.
+    void load_items_beside(const std::vector<const ConfigRegistryItem*>& items,
+                           const IConfigGroupFactory& groups);
+    // Keeps a parsed group, or logs why there is none.
+    bool keep_group(const ConfigRegistryItem& item, std::shared_ptr<vexa::ConfigGroup> group,
+                    const std::string& failure);
     const GroupList* find_list(std::type_index type) const;
     // The text asset itself (or the source's text) rather than a copy of it: the tables are read
     // straight from it, and a copy of every file would cost as much as the parser's first stage.
@@ -92,6 +110,7 @@ private:
     std::string registry_path() const;
     // The group classes the registry may name; null (with an error logged) when none were given.
     const IConfigGroupFactory* group_factory() const;
+    const IConfigGroupFactory* find_group_factory() const;  // the same, logging nothing
 
     TextSource _source;
     const IConfigGroupFactory* _group_factory = nullptr;  // not owned
