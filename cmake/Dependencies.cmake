@@ -4,13 +4,15 @@ find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
 # Targets use fmt::fmt-header-only: Debian ships no static fmt, and the few sources that format with it
 # compile its functions in, which keeps libfmt off the list of libraries every launch maps.
-# QB_ARCHIVE_LIBRARIES names the libraries the program must not need as shared ones (the test
+# QB_UNNEEDED_LIBRARIES names the libraries the program must not need as shared ones (the test
 # ProgramLibraries): those linked into it from their archives, and those it opens only when used.
-set(QB_ARCHIVE_LIBRARIES libfmt)
+set(QB_UNNEEDED_LIBRARIES libfmt)
 find_package(nlohmann_json 3 REQUIRED)
 # The tables and saves are read with simdjson first (see engine/json_fields.cpp).
 find_package(simdjson REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# libssl is never linked: its one entry point the HTTP layer calls is found in the copy libcurl loads.
+list(APPEND QB_UNNEEDED_LIBRARIES libssl)
 find_package(SQLite3 REQUIRED)
 # SQLite from its static archive (the same package): nothing else the process loads uses it, and each
 # shared library on the list costs every launch its mapping, its own relocations and a step in the
@@ -19,9 +21,11 @@ find_library(QB_SQLITE3_ARCHIVE libsqlite3.a)
 if(QB_SQLITE3_ARCHIVE AND TARGET SQLite::SQLite3)
   set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${QB_SQLITE3_ARCHIVE}")
   set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m Threads::Threads ${CMAKE_DL_LIBS})
-  list(APPEND QB_ARCHIVE_LIBRARIES libsqlite3)
+  list(APPEND QB_UNNEEDED_LIBRARIES libsqlite3)
 endif()
 find_package(CURL REQUIRED)
+# Opened by the HTTP layer when it is first needed (platform/curl_library.*), never linked.
+list(APPEND QB_UNNEEDED_LIBRARIES libcurl)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(Protobuf REQUIRED)
 # Protobuf from its static archive (the same package): the shared library exports every one of its own
@@ -37,12 +41,12 @@ if(QB_PROTOBUF_ARCHIVE AND TARGET protobuf::libprotobuf)
     IMPORTED_LOCATION_RELEASE "${_qb_protobuf_linked}"
     IMPORTED_LOCATION_DEBUG "${_qb_protobuf_linked}")
   set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB Threads::Threads)
-  list(APPEND QB_ARCHIVE_LIBRARIES libprotobuf)
+  list(APPEND QB_UNNEEDED_LIBRARIES libprotobuf)
 endif()
 find_package(libwebsockets CONFIG REQUIRED)
 # The web socket client opens the shared libwebsockets when its service starts (platform/sources_net.cmake)
 # and only the test server links it; libcap, which only libwebsockets needs, comes with it then.
-list(APPEND QB_ARCHIVE_LIBRARIES libwebsockets libcap)
+list(APPEND QB_UNNEEDED_LIBRARIES libwebsockets libcap)
 # Standalone Asio is header-only; it only needs its header and threads.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio_standalone INTERFACE)

@@ -29,6 +29,6 @@ if(QB_BUILD_TESTS)
       -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirectionsCases.cmake)
   # The libraries linked from their archives stay off the program's list of shared libraries.
   add_test(NAME ProgramLibraries
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillbrook> "-DSTATIC=${QB_ARCHIVE_LIBRARIES}"
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillbrook> "-DSTATIC=${QB_UNNEEDED_LIBRARIES}"
       -P ${CMAKE_SOURCE_DIR}/cmake/CheckProgramLibraries.cmake)
 endif()

@@ -13,6 +13,9 @@ namespace {
 #ifndef QB_CURL_LIBRARY
 #define QB_CURL_LIBRARY "libcurl.so.4"
 #endif
+#ifndef QB_SSL_LIBRARY
+#define QB_SSL_LIBRARY "libssl.so.3"
+#endif
 
 template <class F>
 bool find(void* library, const char* name, F& entry, std::string& error) {
@@ -48,6 +51,10 @@ CurlLibrary load() {
     find(library, "curl_slist_append", api.slist_append, e);
     find(library, "curl_slist_free_all", api.slist_free_all, e);
     if (e.empty() && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) e = "libcurl did not initialise";
+    // Only a libssl already loaded with libcurl: never one loaded anew beside it.
+    if (void* ssl = e.empty() ? ::dlopen(QB_SSL_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) : nullptr)
+        api.ssl_ctx_get_cert_store =
+            reinterpret_cast<decltype(api.ssl_ctx_get_cert_store)>(::dlsym(ssl, "SSL_CTX_get_cert_store"));
     if (!e.empty()) {
         std::string why = std::move(e);
         api = CurlLibrary{};

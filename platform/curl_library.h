@@ -1,6 +1,7 @@
 #pragma once
 // Included only by the HTTP layer's sources: it brings in libcurl's header for the types.
 #include <curl/curl.h>
+#include <openssl/types.h>
 
 #include <string>
 
@@ -28,6 +29,10 @@ struct CurlLibrary {
     CURLMcode (*multi_cleanup)(CURLM* multi) = nullptr;
     curl_slist* (*slist_append)(curl_slist* list, const char* text) = nullptr;
     void (*slist_free_all)(curl_slist* list) = nullptr;
+    // libssl's certificate store of a TLS context, where a client adds the authorities it trusts beside
+    // the system's. Found in the libssl that libcurl's TLS layer loaded, so the program never loads
+    // libssl itself; null when libcurl brought none (its TLS set-up then never asks for it).
+    X509_STORE* (*ssl_ctx_get_cert_store)(const SSL_CTX* ctx) = nullptr;
 
     // Empty when every entry point was found and libcurl initialised; otherwise why not, and every
     // entry point is null.

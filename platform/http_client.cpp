@@ -2,7 +2,6 @@
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
@@ -179,7 +178,9 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
     auto& core = *static_cast<CurlHttpClient::Core*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
+    const auto cert_store = Curl().ssl_ctx_get_cert_store;
+    if (!cert_store) return core.extra_cas.empty() ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+    X509_STORE* store = cert_store(static_cast<SSL_CTX*>(ssl_ctx));
     for (const auto& cert : core.extra_cas)
         if (X509_STORE_add_cert(store, cert.get()) != 1) {
             // Already present in the store is harmless; anything else is a real failure.

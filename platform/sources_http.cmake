@@ -14,7 +14,8 @@ target_sources(platform PRIVATE
 )
 target_include_directories(platform PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(platform PRIVATE QB_CURL_LIBRARY="${qb_curl_soname}")
-target_link_libraries(platform PRIVATE ${CMAKE_DL_LIBS} Threads::Threads OpenSSL::SSL OpenSSL::Crypto)
+# libssl likewise: its one entry point the client calls is found in the copy libcurl loaded.
+target_link_libraries(platform PRIVATE ${CMAKE_DL_LIBS} Threads::Threads OpenSSL::Crypto)
 if(TARGET platform_tests)
   target_sources(platform_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tests/http_client_methods_test.cpp

@@ -435,8 +435,11 @@ int DesktopWebSocketService::Impl::on_callback(lws* wsi, lws_callback_reasons re
                 Websockets().close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
                 return -1;
             }
-            std::vector<unsigned char> frame(LWS_PRE + item.data.size());
-            if (!item.data.empty()) std::memcpy(frame.data() + LWS_PRE, item.data.data(), item.data.size());
+            // The library writes its framing into the LWS_PRE bytes ahead of the payload.
+            std::vector<unsigned char> frame;
+            frame.reserve(LWS_PRE + item.data.size());
+            frame.resize(LWS_PRE);
+            frame.insert(frame.end(), item.data.begin(), item.data.end());
             const int written =
                 Websockets().write(wsi, frame.data() + LWS_PRE, item.data.size(), LWS_WRITE_BINARY);
             const bool ok = written >= 0 && static_cast<size_t>(written) >= item.data.size();
