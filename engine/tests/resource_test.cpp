@@ -102,6 +102,31 @@ TEST(AssetKinds, EndingsNameTheirKind) {
     EXPECT_EQ(AssetKindFromNumber(7), AssetKind::Data);
 }
 
+// The fast reader and the general one answer `json` alike: both refuse it with the same error, or both
+// read the same sprites by the same names, every number bit for bit.
+void ExpectReadAlike(std::string_view json) {
+    std::string error, general_error;
+    const auto atlas = SpriteAtlas::Parse(json, "Atlas", &error);
+    const auto general = detail::ParseSpriteAtlasGenerally(json, "Atlas", &general_error);
+    ASSERT_EQ(atlas == nullptr, general == nullptr) << error << " / " << general_error;
+    EXPECT_EQ(error, general_error);
+    if (!atlas) return;
+    ASSERT_EQ(atlas->SpriteNames(), general->SpriteNames());
+    for (const std::string& name : atlas->SpriteNames()) {
+        const auto a = atlas->GetSprite(name);
+        const auto b = general->GetSprite(name);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->Name, name);
+        EXPECT_EQ(a->AtlasName, "Atlas");
+        EXPECT_EQ(a->AtlasName, b->AtlasName);
+        for (auto field :
+             {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX, &Sprite::PivotY})
+            EXPECT_EQ(std::memcmp(&((*a).*field), &((*b).*field), sizeof(float)), 0)
+                << name << ": " << (*a).*field << " vs " << (*b).*field;
+    }
+}
+
 TEST(SpriteAtlasParse, RefusesMalformedLists) {
     const std::string deep =
         R"({"Sprites": [{"Name": "a", "Rect": )" + std::string(20000, '[') + std::string(20000, ']') + "}]}";
@@ -170,27 +195,10 @@ TEST(SpriteAtlasParse, BothReadersGiveOneAnswer) {
         {"trailing text", R"({"Sprites": []} x)", false},
         {"cut short", R"({"Sprites": [{"Name": "a", "Rect": [0, 0, 1, 1]})", false},
     };
-    const auto same_bits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(detail::IsSpriteAtlasReadDirectly(c.json), c.direct);
-        std::string error, general_error;
-        const auto atlas = SpriteAtlas::Parse(c.json, "Atlas", &error);
-        const auto general = detail::ParseSpriteAtlasGenerally(c.json, "Atlas", &general_error);
-        ASSERT_EQ(atlas == nullptr, general == nullptr) << error << " / " << general_error;
-        EXPECT_EQ(error, general_error);
-        if (!atlas) continue;
-        ASSERT_EQ(atlas->SpriteNames(), general->SpriteNames());
-        for (const std::string& name : atlas->SpriteNames()) {
-            const auto a = atlas->GetSprite(name);
-            const auto b = general->GetSprite(name);
-            EXPECT_EQ(a->AtlasName, "Atlas");
-            EXPECT_EQ(a->AtlasName, b->AtlasName);
-            for (auto field :
-                 {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX, &Sprite::PivotY})
-                EXPECT_TRUE(same_bits((*a).*field, (*b).*field))
-                    << name << ": " << (*a).*field << " vs " << (*b).*field;
-        }
+        ExpectReadAlike(c.json);
     }
 }
 
@@ -210,23 +218,7 @@ TEST(SpriteAtlasParse, TextsBrokenAtRandomReadAsTheGeneralReaderReadsThem) {
             const std::string text = testing::BrokenAtRandom(base, alphabet, 3, random);
             SCOPED_TRACE(text);
             if (detail::IsSpriteAtlasReadDirectly(text)) ++read_directly;
-            std::string error, general_error;
-            const auto atlas = SpriteAtlas::Parse(text, "Atlas", &error);
-            const auto general = detail::ParseSpriteAtlasGenerally(text, "Atlas", &general_error);
-            ASSERT_EQ(atlas == nullptr, general == nullptr) << error << " / " << general_error;
-            EXPECT_EQ(error, general_error);
-            if (!atlas) continue;
-            ASSERT_EQ(atlas->SpriteNames(), general->SpriteNames());
-            for (const std::string& name : atlas->SpriteNames()) {
-                const auto a = atlas->GetSprite(name);
-                const auto b = general->GetSprite(name);
-                ASSERT_NE(a, nullptr);
-                ASSERT_NE(b, nullptr);
-                EXPECT_EQ(a->Name, name);
-                for (auto field : {&Sprite::X, &Sprite::Y, &Sprite::Width, &Sprite::Height, &Sprite::PivotX,
-                                   &Sprite::PivotY})
-                    EXPECT_EQ(std::memcmp(&((*a).*field), &((*b).*field), sizeof(float)), 0) << name;
-            }
+            ExpectReadAlike(text);
         }
     EXPECT_GT(read_directly, 0) << "some broken texts still read, the fast way";
 }
