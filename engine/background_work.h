@@ -51,7 +51,8 @@ public:
     template <class Make>
     explicit BackgroundValue(Make make)
         : _value(std::make_shared<std::optional<T>>()),
-          _job(PostBackgroundWork([value = _value, make = std::move(make)]() mutable { value->emplace(make()); })) {}
+          _job(PostBackgroundWork(
+              [value = _value, make = std::move(make)]() mutable { value->emplace(make()); })) {}
 
     T Take() {
         _job->Wait();

@@ -82,7 +82,9 @@ LogHold::~LogHold() {
 
 LogSink& LogHold::beneath() const { return _outer ? *_outer : process_sink(); }
 
-void LogHold::Write(LogSeverity severity, std::string_view line) { _lines.push_back({severity, std::string(line)}); }
+void LogHold::Write(LogSeverity severity, std::string_view line) {
+    _lines.push_back({severity, std::string(line)});
+}
 
 bool LogHold::Keeps(LogSeverity severity) const { return beneath().Keeps(severity); }
 

@@ -99,8 +99,10 @@ TEST(BackgroundWork, ManyValuesComeBackEachToItsOwnTaker) {
         std::optional<BackgroundWorkers> workers;
         if (count > 0) workers.emplace(count);
         std::vector<BackgroundValue<std::string>> values;
-        for (int i = 0; i < 40; ++i) values.emplace_back([i] { return std::string(static_cast<size_t>(i), 'x'); });
-        for (int i = 0; i < 40; ++i) EXPECT_EQ(values[static_cast<size_t>(i)].Take().size(), static_cast<size_t>(i));
+        for (int i = 0; i < 40; ++i)
+            values.emplace_back([i] { return std::string(static_cast<size_t>(i), 'x'); });
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(values[static_cast<size_t>(i)].Take().size(), static_cast<size_t>(i));
     }
 }
 

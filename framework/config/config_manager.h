@@ -92,8 +92,9 @@ private:
     // DeserializeConfigGroup, writing the line per table read only when `table_lines`: off the thread
     // that loads, the lines could not keep their place.
     static std::shared_ptr<vexa::ConfigGroup> deserialize(const IConfigGroupFactory& groups,
-                                                          const ConfigRegistryItem& item, std::string_view json,
-                                                          std::string* error, bool table_lines);
+                                                          const ConfigRegistryItem& item,
+                                                          std::string_view json, std::string* error,
+                                                          bool table_lines);
     static bool read_group_general(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
                                    std::string_view json, std::string* error, bool table_lines);
     // The start-up files, parsed on the workers and kept in their order, with LoadItem's outcome each.

@@ -36,8 +36,8 @@ namespace {
 
 // What one start did, as a caller could see it.
 struct Outcome {
-    std::vector<std::string> asked;                     // texts asked for, in order
-    std::vector<std::string> lines;                     // the log, severity and text
+    std::vector<std::string> asked;                          // texts asked for, in order
+    std::vector<std::string> lines;                          // the log, severity and text
     std::map<std::string, std::vector<std::string>> groups;  // each class's groups in order, as JSON
     bool texts_before_parses = false;  // every parse on this thread came after the last text was read
 
@@ -88,7 +88,8 @@ protected:
     // Starts a configuration manager over `files`, with `workers` worker threads and a log that keeps
     // `lowest` and up. Reading a text writes a warning, as the resources manager may (a bundle without
     // its listing), and so does a missing one.
-    Outcome Start(const std::map<std::string, std::string>& files, unsigned workers, engine::LogSeverity lowest) {
+    Outcome Start(const std::map<std::string, std::string>& files, unsigned workers,
+                  engine::LogSeverity lowest) {
         log.Clear();
         std::optional<engine::BackgroundWorkers> threads;
         if (workers > 0) threads.emplace(workers);
@@ -192,9 +193,12 @@ const Case kCases[] = {
     {"a table named twice, read by the general reader",
      {{"Config/WorldConfig/world2", R"({"AllWorld": [{"WorldId": 5}], "AllWorld": [{"WorldId": 6}]})"}}},
     {"every file of a known class missing",
-     {{"Config/Common/game", std::nullopt}, {"Config/WorldConfig/world", std::nullopt},
-      {"Config/Common/ads", std::nullopt}, {"Config/WorldConfig/world2", std::nullopt},
-      {"Config/Npc/npc", std::nullopt}, {"Config/Common/game2", std::nullopt}}},
+     {{"Config/Common/game", std::nullopt},
+      {"Config/WorldConfig/world", std::nullopt},
+      {"Config/Common/ads", std::nullopt},
+      {"Config/WorldConfig/world2", std::nullopt},
+      {"Config/Npc/npc", std::nullopt},
+      {"Config/Common/game2", std::nullopt}}},
 };
 
 TEST_F(ConfigStartBeside, GivesTheGroupsLinesAndOrderOfTheOneByOneLoad) {
@@ -257,7 +261,8 @@ TEST_F(ConfigStartBeside, EachFailureIsLoggedAtItsFilesTurn) {
     };
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(std::any_of(beside.lines.begin(), beside.lines.end(), [](const std::string& line) {
-        return line.find("exception: unknown group class NoSuchConfigGroup, item: Odd/odd.json") != std::string::npos;
+        return line.find("exception: unknown group class NoSuchConfigGroup, item: Odd/odd.json") !=
+               std::string::npos;
     }));
     ASSERT_EQ(beside.groups.at("WorldConfigGroup").size(), 1u);
     EXPECT_NE(beside.groups.at("WorldConfigGroup")[0].find("\"WorldId\":2"), std::string::npos);
