@@ -7,9 +7,9 @@
 namespace platform {
 
 // libwebsockets' entry points the web socket client calls, found in the shared library when the
-// socket service first starts instead of by the program loader at launch. The library needs libssl,
-// libcrypto and libcap, and a process that never opens a web socket (most starts: the socket layer is
-// dormant) should pay for none of them.
+// socket service first starts instead of by the program loader at launch. The library needs libssl
+// and libcap besides the libcrypto the program loads anyway, and a process that never opens a web
+// socket (most starts: the socket layer is dormant) should pay for neither.
 struct WebsocketsLibrary {
     decltype(&::lws_set_log_level) set_log_level = nullptr;
     decltype(&::lws_create_context) create_context = nullptr;
