@@ -37,25 +37,25 @@ std::mutex& event_mutex() {
     return mutex;
 }
 
-// An optional member as the document's value() reads it: absent reads as the fallback, and a value of
-// a kind that value() would not convert is refused (value() would throw out of the template's build).
-enum class Member { Absent, Read, Wrong };
-
-Member text_member(const Json& object, std::string_view key, const std::string*& out) {
+// Optional members as the document's value() reads them: an absent one leaves `out` as it is (the
+// fallback), and one of a kind that value() would not convert is refused (false), where value() would
+// throw out of the template's build.
+bool optional_text(const Json& object, std::string_view key, std::string& out) {
     const auto found = object.find(key);
-    if (found == object.end()) return Member::Absent;
-    out = found->get_ptr<const std::string*>();
-    return out ? Member::Read : Member::Wrong;
+    if (found == object.end()) return true;
+    const auto* text = found->get_ptr<const std::string*>();
+    if (text) out = *text;
+    return text != nullptr;
 }
 
 // Numbers, and true and false as 1 and 0, convert to a number.
 template <class T>
-Member number_member(const Json& object, std::string_view key, T& out) {
+bool optional_number(const Json& object, std::string_view key, T& out) {
     const auto found = object.find(key);
-    if (found == object.end()) return Member::Absent;
-    if (!found->is_number() && !found->is_boolean()) return Member::Wrong;
+    if (found == object.end()) return true;
+    if (!found->is_number() && !found->is_boolean()) return false;
     out = found->get<T>();
-    return Member::Read;
+    return true;
 }
 
 bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
@@ -68,28 +68,12 @@ bool parse_event(const Json& json, AnimationEvent& out, std::string& error) {
     if (!function_name || function_name->empty()) return error = "an event has no \"function\"", false;
     out.time = time->get<float>();
     out.function = *function_name;
-    const std::string* text = nullptr;
-    switch (text_member(json, "name"sv, text)) {
-        case Member::Read:
-            out.name = *text;
-            break;
-        case Member::Wrong:
-            return error = "an event's \"name\" is not text", false;
-        case Member::Absent:
-            break;
-    }
-    switch (text_member(json, "string"sv, text)) {
-        case Member::Read:
-            out.string_parameter = *text;
-            break;
-        case Member::Wrong:
-            return error = "an event's \"string\" is not text", false;
-        case Member::Absent:
-            break;
-    }
-    if (number_member(json, "float"sv, out.float_parameter) == Member::Wrong)
+    if (!optional_text(json, "name"sv, out.name)) return error = "an event's \"name\" is not text", false;
+    if (!optional_text(json, "string"sv, out.string_parameter))
+        return error = "an event's \"string\" is not text", false;
+    if (!optional_number(json, "float"sv, out.float_parameter))
         return error = "an event's \"float\" is not a number", false;
-    if (number_member(json, "int"sv, out.int_parameter) == Member::Wrong)
+    if (!optional_number(json, "int"sv, out.int_parameter))
         return error = "an event's \"int\" is not a number", false;
     return true;
 }
@@ -115,17 +99,9 @@ bool parse_state(const Json& json, AnimatorStateData& out, std::string& error) {
     if (!length->is_number() || length->get<double>() < 0.0)
         return error = "state \"" + out.name + "\": \"length\" is not 0 or more", false;
     AnimationClipData clip;
-    const std::string* clip_name = nullptr;
-    switch (text_member(json, "clip"sv, clip_name)) {
-        case Member::Read:
-            clip.name = *clip_name;
-            break;
-        case Member::Wrong:
-            return error = "state \"" + out.name + "\": \"clip\" is not text", false;
-        case Member::Absent:
-            clip.name = out.name;
-            break;
-    }
+    clip.name = out.name;
+    if (!optional_text(json, "clip"sv, clip.name))
+        return error = "state \"" + out.name + "\": \"clip\" is not text", false;
     clip.length = length->get<float>();
     if (const auto loop = json.find("loop"sv); loop != json.end()) {
         if (!loop->is_boolean())
