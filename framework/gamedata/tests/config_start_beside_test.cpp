@@ -72,7 +72,7 @@ private:
 };
 
 template <class T>
-void add_groups(const ConfigManager& manager, Outcome& out) {
+void add_groups_of(const ConfigManager& manager, Outcome& out) {
     const auto list = manager.ConfigGroupList<T>();
     if (!list) return;
     std::vector<std::string>& texts = out.groups[std::string(T::kClassName)];
@@ -81,6 +81,12 @@ void add_groups(const ConfigManager& manager, Outcome& out) {
         group->WriteTables(writer);
         texts.push_back(writer.TakeText());
     }
+}
+
+// Each class's groups, in the order given.
+template <class... T>
+void add_groups(const ConfigManager& manager, Outcome& out) {
+    (add_groups_of<T>(manager, out), ...);
 }
 
 class ConfigStartBeside : public HeadlessTest {
@@ -115,19 +121,10 @@ protected:
         engine::SetLogSink(&log);
         for (const auto& line : log.Lines())
             out.lines.push_back(std::to_string(static_cast<int>(line.severity)) + " " + line.text);
-        add_groups<GameConfigGroup>(manager, out);
-        add_groups<MapconfigConfigGroup>(manager, out);
-        add_groups<WorldConfigGroup>(manager, out);
-        add_groups<NpcConfigGroup>(manager, out);
-        add_groups<InneractivityConfigGroup>(manager, out);
-        add_groups<WinstreakactivityConfigGroup>(manager, out);
-        add_groups<AdsConfigGroup>(manager, out);
-        add_groups<BuyenergybundleConfigGroup>(manager, out);
-        add_groups<MoreguestbundleConfigGroup>(manager, out);
-        add_groups<SpecialofferConfigGroup>(manager, out);
-        add_groups<CoinspinConfigGroup>(manager, out);
-        add_groups<TilematchConfigGroup>(manager, out);
-        add_groups<GameguideConfigGroup>(manager, out);
+        add_groups<GameConfigGroup, MapconfigConfigGroup, WorldConfigGroup, NpcConfigGroup,
+                   InneractivityConfigGroup, WinstreakactivityConfigGroup, AdsConfigGroup,
+                   BuyenergybundleConfigGroup, MoreguestbundleConfigGroup, SpecialofferConfigGroup,
+                   CoinspinConfigGroup, TilematchConfigGroup, GameguideConfigGroup>(manager, out);
         out.texts_before_parses = true;
         for (const int after : groups.MainMakesAfter())
             if (after != texts_read) out.texts_before_parses = false;
