@@ -1,10 +1,13 @@
 #include "platform/curl_library.h"
 
 #include <dlfcn.h>
+// For the declaration only, to check the entry point's type against it: nothing of libssl is linked.
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace platform {
 
@@ -16,6 +19,9 @@ namespace {
 #ifndef QB_SSL_LIBRARY
 #define QB_SSL_LIBRARY "libssl.so.3"
 #endif
+
+static_assert(
+    std::is_same_v<decltype(&::SSL_CTX_get_cert_store), decltype(CurlLibrary::ssl_ctx_get_cert_store)>);
 
 template <class F>
 bool find(void* library, const char* name, F& entry, std::string& error) {
