@@ -21,6 +21,8 @@ struct ComponentCastSlot {
     std::ptrdiff_t delta;
 };
 inline constexpr unsigned kComponentCastSlotBits = 7;
+// The slots a key may sit in: a bucket of neighbours, the newest answer first.
+inline constexpr unsigned kComponentCastBucketBits = 3;
 // One table for every T, so that a thread's memory for it stays the same however many types are
 // asked about: each thread's static thread memory is made (and touched) when the thread starts.
 inline thread_local ComponentCastSlot component_cast_memo[std::size_t{1} << kComponentCastSlotBits]{};
@@ -35,9 +37,11 @@ inline char component_cast_target = 0;
 // distance from the Component to its T. The memo is per thread, so nothing is shared.
 //
 // Type descriptions lie close together at addresses a few words apart, so their low bits repeat:
-// the slot comes from a multiplicative hash of both whole addresses, and each answer may sit in
-// either of two neighbouring slots, so two types a tree mixes (a rect and an image on every node)
-// that share a slot do not keep pushing each other out.
+// the bucket comes from a multiplicative hash of both whole addresses, and each answer may sit in any
+// of its bucket's eight slots, the one used last first, so the few types a tree mixes (a rect and an
+// image on every node), asked about as a few targets, are all kept however their descriptions happen
+// to lie in memory: with two slots a bucket, three of a walk's dozen answers sharing one (a few runs in
+// a hundred, by where the program was loaded) kept pushing each other out.
 template <class T>
 T* component_cast(Component* component) {
     static_assert(std::is_polymorphic_v<T> || std::is_base_of_v<T, Component>);
@@ -52,20 +56,23 @@ T* component_cast(Component* component) {
         const std::ptrdiff_t top = static_cast<char*>(dynamic_cast<void*>(component)) - at;
         const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) ^
                                   (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)) << 1);
-        const auto first =
-            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kComponentCastSlotBits));
-        ComponentCastSlot& near = component_cast_memo[first];
-        ComponentCastSlot& next = component_cast_memo[first ^ 1];
-        const auto holds = [&](const ComponentCastSlot& slot) {
-            return slot.type == type && slot.target == target && slot.top == top;
-        };
-        const ComponentCastSlot* known = holds(near) ? &near : holds(next) ? &next : nullptr;
-        if (known) return known->delta == kNotA ? nullptr : reinterpret_cast<T*>(at + known->delta);
+        constexpr unsigned kBucketSlots = 1u << kComponentCastBucketBits;
+        const auto bucket = static_cast<std::size_t>(
+            (key * 0x9E3779B97F4A7C15ull) >> (64 - kComponentCastSlotBits + kComponentCastBucketBits));
+        ComponentCastSlot* const slots = component_cast_memo + bucket * kBucketSlots;
+        for (unsigned i = 0; i < kBucketSlots && slots[i].type; ++i) {
+            if (slots[i].type != type || slots[i].target != target || slots[i].top != top) continue;
+            // The answer used last goes first, so a bucket drops only what was not used for longest.
+            const ComponentCastSlot found = slots[i];
+            for (; i > 0; --i) slots[i] = slots[i - 1];
+            slots[0] = found;
+            return found.delta == kNotA ? nullptr : reinterpret_cast<T*>(at + found.delta);
+        }
         ++component_cast_misses;
         T* hit = dynamic_cast<T*>(component);
-        // The newest answer takes the first slot and the one it displaces moves to the second.
-        if (near.type) next = near;
-        near = {type, target, top, hit ? reinterpret_cast<char*>(hit) - at : kNotA};
+        // The newest answer takes the first slot and the others move down one, the oldest dropping out.
+        for (unsigned i = kBucketSlots - 1; i > 0; --i) slots[i] = slots[i - 1];
+        slots[0] = {type, target, top, hit ? reinterpret_cast<char*>(hit) - at : kNotA};
         return hit;
     }
 }
