@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +36,22 @@ std::size_t whole_spans(std::size_t bytes) {
 }
 
 bool populate(void* begin, std::size_t size) { return ::madvise(begin, size, MADV_POPULATE_WRITE) == 0; }
+
+// Faults in every page of [begin, begin + size), at most one huge span, by touching it: the populate
+// call above holds the address space's lock while it zeroes its whole span (about 0.2 ms for a huge
+// page), and every other thread's mapping or change of protection waits for it, so beside the
+// start-up's helpers it cost the store's opening and the main thread about a millisecond; a fault takes
+// only its own region's lock. The touch is an atomic or of zero, so a byte that a thread already
+// using the heap wrote there keeps its value. False, touching nothing, when part of the span is not
+// mapped (where a touch would end the process).
+bool fault_in(unsigned char* begin, std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::array<unsigned char, kHugeSpan / 4096> residency;
+    if (page < 4096 || size > kHugeSpan || ::mincore(begin, size, residency.data()) != 0) return false;
+    for (std::size_t at = 0; at < size; at += page)
+        std::atomic_ref<unsigned char>(begin[at]).fetch_or(0, std::memory_order_relaxed);
+    return true;
+}
 
 // Only the start-up's range is asked for on huge pages: later faults there take small pages again, as
 // the system's on-request mode gives them, without a wait for memory to be compacted.
@@ -151,9 +169,9 @@ bool PopulateDeferredHeap(const HeapPreparation& prepared) {
     auto* const begin = static_cast<unsigned char*>(prepared.begin);
     bool populated = true;
     for (std::size_t at = prepared.populated; at < prepared.populated + prepared.deferred; at += kHugeSpan)
-        populated = populate(begin + at,
-                             std::min<std::size_t>(kHugeSpan, prepared.populated + prepared.deferred - at)) &&
-                    populated;
+        populated =
+            fault_in(begin + at, std::min<std::size_t>(kHugeSpan, prepared.populated + prepared.deferred - at)) &&
+            populated;
     if (prepared.huge) end_huge_pages(begin, prepared.populated + prepared.deferred);
     return populated;
 }

@@ -65,11 +65,12 @@ struct HeapPreparation {
 // early, from the main thread before other threads allocate.
 HeapPreparation PrepareProcessHeap(std::size_t expected_bytes, std::size_t first_bytes = SIZE_MAX);
 
-// Makes the part PrepareProcessHeap left resident, one huge span per call so that the address
-// space's lock, which each call holds throughout, is let go between spans for the libraries mapped
-// meanwhile; then later faults in the range take small pages again. Safe beside the threads that
-// already use the heap: pages they touched first are kept as they are. Answers false when the
-// kernel refused a span (its pages then come at first touch).
+// Makes the part PrepareProcessHeap left resident, page by page (a fault holds only its own region's
+// lock, where one call for a span would hold the address space's lock, which every library mapped
+// and every thread started meanwhile waits for); then later faults in the range take small pages
+// again. Safe beside the threads that already use the heap: what they wrote there keeps its value.
+// Answers false when a span is not wholly mapped (that span is not touched; its pages then come at
+// first touch).
 bool PopulateDeferredHeap(const HeapPreparation& prepared);
 
 }  // namespace platform

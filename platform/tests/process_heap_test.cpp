@@ -124,7 +124,8 @@ TEST(ProcessHeapTest, ARangeThatIsNotMappedIsReportedAndLeftAlone) {
 
 // The deferred part is made resident span by span up to exactly its end: a loop that stopped a span
 // short, or ran past the end, would leave pages to fault in or touch memory beyond the range. Pages a
-// thread wrote before keep their contents, and the part made resident at once is not asked again.
+// thread wrote before keep their contents (also the first byte of a page, where the pages are
+// touched), and the part made resident at once is not asked again.
 TEST(ProcessHeapTest, TheDeferredPartIsMadeResidentToItsEndKeepingWhatWasWritten) {
     constexpr size_t kSpan = size_t{2} << 20;
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -145,7 +146,11 @@ TEST(ProcessHeapTest, TheDeferredPartIsMadeResidentToItsEndKeepingWhatWasWritten
             ::mmap(nullptr, mapped_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(mapped, MAP_FAILED);
         auto* bytes = static_cast<unsigned char*>(mapped);
-        if (c.deferred > 0) bytes[c.populated + c.deferred - 1] = 0x5A;  // written before, by another thread
+        if (c.deferred > 0) {  // written before, by another thread
+            bytes[c.populated] = 0xA5;
+            bytes[c.populated + c.deferred - page] = 0x3C;
+            bytes[c.populated + c.deferred - 1] = 0x5A;
+        }
         HeapPreparation prepared;
         prepared.applied = true;
         prepared.begin = mapped;
@@ -158,6 +163,8 @@ TEST(ProcessHeapTest, TheDeferredPartIsMadeResidentToItsEndKeepingWhatWasWritten
         EXPECT_EQ(resident_pages(bytes + c.populated + c.deferred, page), 0u)
             << c.populated << " + " << c.deferred;
         if (c.deferred > 0) {
+            EXPECT_EQ(bytes[c.populated], 0xA5);
+            EXPECT_EQ(bytes[c.populated + c.deferred - page], 0x3C);
             EXPECT_EQ(bytes[c.populated + c.deferred - 1], 0x5A);
         }
         ::munmap(mapped, mapped_size);
