@@ -127,11 +127,12 @@ void remove_store_files(const std::string& path) {
 // A store that does not exist yet is made under its side name beside the final one: the bytes SQLite
 // makes for an empty store (the build made them with this SQLite, see engine/store_layout.h) are
 // written in one call, synced once and then linked into place. A crash on the way leaves either no
-// store or a whole empty one, never a half-made one that would not open again. The folder is not synced here: nothing is stored in the new store before its first
-// commit, whose first sync of the log also syncs the folder (SQLite does so for every log it opens),
-// and that covers the link too; a link lost before then loses an empty store, which the next start
-// makes again. Whatever goes wrong here leaves the store to be made in place, as before. Answers
-// whether this process put a new store in place.
+// store or a whole empty one, never a half-made one that would not open again. The folder is not
+// synced here: nothing is stored in the new store before its first commit, whose first sync of the
+// log also syncs the folder (SQLite does so for every log it opens), and that covers the link too; a
+// link lost before then loses an empty store, which the next start makes again. Whatever goes wrong
+// here leaves the store to be made in place, as before. Answers whether this process put a new store
+// in place.
 bool make_new_store(const std::string& path) {
     if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) return false;
     const std::string side = path + std::string(kSideInfix) + std::to_string(::getpid());

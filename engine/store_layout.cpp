@@ -15,7 +15,8 @@ bool MakeEmptyStore(const std::string& path) {
     // no log behind.
     const std::string setup = std::string(kPageSize) + "PRAGMA synchronous=OFF;PRAGMA journal_mode=OFF;" +
                               kTable + "PRAGMA journal_mode=WAL;";
-    const bool made = rc == SQLITE_OK && sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool made =
+        rc == SQLITE_OK && sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     // Closing folds the log into the file (unsynced, as set above) and removes it.
     return sqlite3_close(db) == SQLITE_OK && made;
 }

@@ -169,9 +169,9 @@ bool PopulateDeferredHeap(const HeapPreparation& prepared) {
     auto* const begin = static_cast<unsigned char*>(prepared.begin);
     bool populated = true;
     for (std::size_t at = prepared.populated; at < prepared.populated + prepared.deferred; at += kHugeSpan)
-        populated =
-            fault_in(begin + at, std::min<std::size_t>(kHugeSpan, prepared.populated + prepared.deferred - at)) &&
-            populated;
+        populated = fault_in(begin + at,
+                             std::min<std::size_t>(kHugeSpan, prepared.populated + prepared.deferred - at)) &&
+                    populated;
     if (prepared.huge) end_huge_pages(begin, prepared.populated + prepared.deferred);
     return populated;
 }

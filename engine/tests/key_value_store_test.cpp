@@ -350,8 +350,8 @@ TEST_F(KeyValueStoreTest, TheBuildsEmptyStoreIsTheFileSQLiteMakes) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), std::begin(engine::store_layout::kEmptyStoreImage),
                            std::end(engine::store_layout::kEmptyStoreImage)))
-        << "the build's empty store (" << engine::store_layout::kEmptyStoreSize << " bytes) differs from SQLite's ("
-        << bytes->size() << " bytes)";
+        << "the build's empty store (" << engine::store_layout::kEmptyStoreSize
+        << " bytes) differs from SQLite's (" << bytes->size() << " bytes)";
 }
 
 // The files of the store's folder, by name, in order.
