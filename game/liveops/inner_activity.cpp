@@ -338,7 +338,7 @@ ActivityEntryUI* InnerActivity::CreateEntryUI(vexa::UIManager& ui, const std::st
 float InnerActivity::SchedulerProgress() { return 0.f; }
 bool InnerActivity::IsShowScheduler() { return false; }
 void InnerActivity::InitSchedulerUI(const SchedulerUIInit&) {}
-void InnerActivity::OnPurchaseSuccess(const vexa::ShopConfig&) {}
+void InnerActivity::OnPurchaseSuccess(const VerifiedPurchase&) {}
 
 // ---- debug tab ----
 

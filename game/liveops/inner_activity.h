@@ -28,6 +28,7 @@ namespace game {
 class ActivityEntryUI;
 class ActivityWindow;
 class InnerActivityManager;
+struct VerifiedPurchase;
 
 // The base of every time-limited activity kind: it keeps the kind's saved run records, knows the
 // current run, starts and ends runs, answers how long the run has left and pops the run's main window
@@ -94,7 +95,7 @@ public:
     virtual std::uint64_t CalculateRemainingMillisecond();
     virtual std::int32_t CalculateRemainingSeconds();
     virtual void CompleteCurrentActivity(bool isSuccess);
-    virtual void OnPurchaseSuccess(const vexa::ShopConfig& shop_config);
+    virtual void OnPurchaseSuccess(const VerifiedPurchase& purchase);
 
     // Binds the kind to the save's group record and rebuilds the current run from it.
     void RefreshStorage();

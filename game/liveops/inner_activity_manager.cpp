@@ -91,8 +91,8 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
     if (Services().IsInstalled<StoreService>()) {
         _store = &Services().Get<StoreService>();
         engine::Ref<InnerActivityManager> self(this);
-        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const vexa::ShopConfig& shop_config) {
-            if (InnerActivityManager* manager = self.Get()) manager->on_purchase_success(shop_config);
+        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase& purchase) {
+            if (InnerActivityManager* manager = self.Get()) manager->on_purchase_success(purchase);
         });
     } else {
         warning("no store: no purchase reaches the activities");
@@ -153,8 +153,8 @@ void InnerActivityManager::on_reset_storage() {
     for (InnerActivity* activity : _activity_list) activity->RefreshStorage();
 }
 
-void InnerActivityManager::on_purchase_success(const vexa::ShopConfig& shop_config) {
-    for (InnerActivity* activity : _activity_list) activity->OnPurchaseSuccess(shop_config);
+void InnerActivityManager::on_purchase_success(const VerifiedPurchase& purchase) {
+    for (InnerActivity* activity : _activity_list) activity->OnPurchaseSuccess(purchase);
 }
 
 InnerActivity* InnerActivityManager::FindActivity(std::string_view activity_name) const {

@@ -27,6 +27,7 @@ namespace game {
 
 class InnerActivity;
 class LiveOpsServices;
+struct VerifiedPurchase;
 class StoreService;
 
 // The game subsystem that holds every live-ops activity kind: it creates the 22 kinds in their fixed
@@ -77,7 +78,7 @@ public:
                         bool default_return, bool condition_or, bool print_log);
 
     // Called with the shop row of every purchase that succeeded.
-    void on_purchase_success(const vexa::ShopConfig& shop_config);
+    void on_purchase_success(const VerifiedPurchase& purchase);
 
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;

@@ -73,8 +73,8 @@ void MoreGuestUI::on_create() {
     _animator = GetObject().GetComponent<engine::Animator>();
     _store = &Services().Get<StoreService>();
     const engine::Ref<MoreGuestUI> self(this);
-    _purchase_id = _store->OnPurchaseSuccess().Connect([self](const vexa::ShopConfig& row) {
-        if (MoreGuestUI* me = self.Get()) me->on_purchase(row);
+    _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase& purchase) {
+        if (MoreGuestUI* me = self.Get()) me->on_purchase(purchase.shop_config);
     });
 }
 

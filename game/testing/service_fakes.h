@@ -101,14 +101,14 @@ public:
 class FakeStore : public StoreService {
 public:
     std::vector<std::string> opened;  // "placement page focus"
-    engine::Signal<const vexa::ShopConfig&> purchases;
+    engine::Signal<const VerifiedPurchase&> purchases;
     bool has_window = true;
     bool HasStoreWindow() override { return has_window; }
     void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) override {
         opened.push_back(platform::Format("{0} {1} {2}", static_cast<int>(placement), static_cast<int>(page),
                                           static_cast<int>(focus)));
     }
-    engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess() override { return purchases; }
+    engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override { return purchases; }
 };
 
 class ScriptedLevelChooseWindow : public LevelChooseWindow {

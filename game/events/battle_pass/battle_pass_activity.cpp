@@ -127,7 +127,8 @@ std::int32_t BattlePassActivity::BetterProductExperience() const {
     return 0;
 }
 
-void BattlePassActivity::OnPurchaseSuccess(const vexa::ShopConfig& shop_config) {
+void BattlePassActivity::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
+    const vexa::ShopConfig& shop_config = purchase.shop_config;
     const InnerActivityData* run = CurActivity();
     if (!run || !run->Storage) return;
     vexa::ActivityDataStorage& record = *run->Storage;

@@ -31,7 +31,7 @@ public:
     ActivityWindow* OpenMainWindow() override;
     // While the ended run waits for its notice: the window with its end view, and the notice given.
     ActivityWindow* TryPopupEndedWindow() override;
-    void OnPurchaseSuccess(const vexa::ShopConfig& shop_config) override;
+    void OnPurchaseSuccess(const VerifiedPurchase& purchase) override;
     std::int32_t GetShopConfigIdNormal() const override;
     std::int32_t GetShopConfigIdBetter() const;
     bool IsPassProduct(std::int32_t shop_config_id) const override;

@@ -260,8 +260,8 @@ void BattlePassWindowBase::on_create() {
     if (Services().IsInstalled<StoreService>()) {
         _store = &Services().Get<StoreService>();
         engine::Ref<BattlePassWindowBase> self(this);
-        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const vexa::ShopConfig& row) {
-            if (BattlePassWindowBase* window = self.Get()) window->on_purchase_success(row);
+        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase& purchase) {
+            if (BattlePassWindowBase* window = self.Get()) window->on_purchase_success(purchase.shop_config);
         });
     }
 }

@@ -104,10 +104,10 @@ std::uint64_t EventBattlePassCore::CalculateRemainingMillisecond() {
     return restaurant ? restaurant->CalculateRemainingMillisecond() : 0;
 }
 
-void EventBattlePassCore::OnPurchaseSuccess(const vexa::ShopConfig& shop_config) {
+void EventBattlePassCore::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
     const InnerActivityData* run = CurActivity();
     if (!run || !run->Storage) return;
-    if (shop_config.Id == GetShopConfigIdNormal()) run->Storage->SetIsPurchase(true);
+    if (purchase.shop_config.Id == GetShopConfigIdNormal()) run->Storage->SetIsPurchase(true);
 }
 
 // ---- the map passes ----

@@ -26,7 +26,7 @@ public:
     bool CheckOpen(bool print_log) override;
     ActivityWindow* OpenMainWindow() override;
     std::uint64_t CalculateRemainingMillisecond() override;
-    void OnPurchaseSuccess(const vexa::ShopConfig& shop_config) override;
+    void OnPurchaseSuccess(const VerifiedPurchase& purchase) override;
 
 protected:
     // The pass's window set.

@@ -144,7 +144,7 @@ TEST_F(ActivityManager, APurchaseNoKindRecognisesChangesNothing) {
     const std::string before = storage->SerializeStorage();
     vexa::ShopConfig product;
     product.Id = 101;
-    manager->on_purchase_success(product);
+    manager->on_purchase_success(VerifiedPurchase{product, "t-101"});
     EXPECT_EQ(storage->SerializeStorage(), before);
     EXPECT_NE(fund.CurrentActivity(), nullptr);
 }
@@ -344,7 +344,7 @@ TEST_F(ActivityManager, ListensToTheStoresPurchasesWhileItRuns) {
     EXPECT_EQ(store.OnPurchaseSuccess().Count(), 1);
     vexa::ShopConfig product;
     product.Id = 7;
-    store.OnPurchaseSuccess().Emit(product);  // reaches every kind; none of the base kinds reacts
+    store.OnPurchaseSuccess().Emit(VerifiedPurchase{product, "t-7"});  // reaches every kind; none of the base kinds reacts
     engine.StartTask(*framework, manager->Cleanup());
     EXPECT_TRUE(RunUntil([&] { return store.OnPurchaseSuccess().Count() == 0; }, 100, kFrame));
     EXPECT_EQ(services.Find<InnerActivityManager>(), nullptr);

@@ -36,7 +36,7 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
 bool StoreService::HasStoreWindow() { return false; }
-engine::Signal<const vexa::ShopConfig&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
+engine::Signal<const VerifiedPurchase&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
 bool StoreService::IsPurchasable(int) { return false; }
 bool StoreService::Purchase(int shop_config_id, const vexa::RevenueParam&) {
     vexa::Logger::Warning("StoreService: not purchasable, no store (shop config id {0})", shop_config_id);

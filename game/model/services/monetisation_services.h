@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/signal.h"
 
@@ -92,6 +93,14 @@ public:
                                         std::function<void()> on_reward);
 };
 
+// One purchase the game server has verified, as the store reports it.
+struct VerifiedPurchase {
+    const vexa::ShopConfig& shop_config;
+    // The platform store's id of the purchase: the same at every report of one purchase (a delivery
+    // again after a restart or a restore), so a listener that grants can refuse a repeated report.
+    std::string_view transaction_id;
+};
+
 // The store. Default: no store opens and nothing is restored (each request is logged), and nothing
 // is ever bought.
 class StoreService {
@@ -107,10 +116,10 @@ public:
     // Whether pressing the lobby's store button opens a store window; the tutorials that lead into
     // the store stay away without one. Default: no.
     virtual bool HasStoreWindow();
-    // Raised with the shop row of every purchase that succeeded: once per transaction, and only
-    // after the game server has verified its receipt, so a listener may grant what was bought. The
-    // signal lives as long as the service.
-    virtual engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess();
+    // Raised with the shop row and transaction of every purchase that succeeded: once per
+    // transaction, and only after the game server has verified its receipt, so a listener may grant
+    // what was bought. The signal lives as long as the service.
+    virtual engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess();
     // Whether a purchase of the shop row with that id can be started now. Default: no.
     virtual bool IsPurchasable(int shop_config_id);
     // Starts the platform purchase of the shop row with that id, tagged for the revenue records;
@@ -121,7 +130,7 @@ public:
     virtual std::string GetProductPrice(const vexa::ShopConfig& shop_config);
 
 private:
-    engine::Signal<const vexa::ShopConfig&> _never_bought;
+    engine::Signal<const VerifiedPurchase&> _never_bought;
 };
 
 }  // namespace game

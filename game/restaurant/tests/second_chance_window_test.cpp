@@ -161,11 +161,11 @@ TEST_F(SecondChanceTest, BuyingTheMembershipMeanwhileSwitchesTheButtonsAtOnce) {
     membership.free_revives = 3;
     vexa::ShopConfig other;
     other.ProductType = 1;
-    store.purchases.Emit(other);
+    store.purchases.Emit(VerifiedPurchase{other, "t-other"});
     EXPECT_FALSE(Shown(*offer, kFree)) << "another purchase changes nothing";
     vexa::ShopConfig member;
     member.ProductType = MoreGuestUI::MembershipProductType;
-    store.purchases.Emit(member);
+    store.purchases.Emit(VerifiedPurchase{member, "t-member"});
     EXPECT_TRUE(Shown(*offer, kFree));
     EXPECT_FALSE(Shown(*offer, "Moreguest/SubscribeUI"));
     EXPECT_EQ(LogCount("IAP: membership purchase success"), 1);

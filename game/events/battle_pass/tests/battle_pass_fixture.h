@@ -43,8 +43,8 @@ public:
         return purchasable;
     }
     bool IsPurchasable(int) override { return purchasable; }
-    engine::Signal<const vexa::ShopConfig&>& OnPurchaseSuccess() override { return verified; }
-    engine::Signal<const vexa::ShopConfig&> verified;
+    engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override { return verified; }
+    engine::Signal<const VerifiedPurchase&> verified;
     vexa::RevenueParam last_param;
 };
 
@@ -127,7 +127,7 @@ protected:
     void ReportPurchase(int shop_config_id) {
         vexa::ShopConfig row;
         row.Id = shop_config_id;
-        store.verified.Emit(row);
+        store.verified.Emit(VerifiedPurchase{row, "bp-" + std::to_string(shop_config_id)});
     }
     static vexa::ActivityDataStorage& Record(const BattlePassCore& pass) {
         return *pass.CurActivity()->Storage;

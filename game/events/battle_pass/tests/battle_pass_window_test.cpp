@@ -201,13 +201,13 @@ TEST_F(PassWindow, OnlyThePassProductsAndExperienceBundlesRefreshTheWindow) {
     Node& first = *window.NodeUIs()[0].Get();
     vexa::ShopConfig other;
     other.Id = 1;
-    store.verified.Emit(other);
+    store.verified.Emit(VerifiedPurchase{other, "t-other"});
     EXPECT_TRUE(Shown(window.GetObject(), "Root/BuyBg"));
     Record(Pass()).SetIsPurchase(true);  // as if bought, but no pass product reported
-    store.verified.Emit(other);
+    store.verified.Emit(VerifiedPurchase{other, "t-other"});
     EXPECT_TRUE(Shown(first.GetObject(), "Better/Lock")) << "another product leaves the window untouched";
     other.ProductType = 22;
-    store.verified.Emit(other);
+    store.verified.Emit(VerifiedPurchase{other, "t-other"});
     EXPECT_FALSE(Shown(window.GetObject(), "Root/BuyBg"));
     EXPECT_FALSE(Shown(first.GetObject(), "Better/Lock"));
     EXPECT_TRUE(Shown(first.GetObject(), "Better/Get"));
