@@ -1,4 +1,4 @@
-#include "game/features/mini_games/subtractive_random.h"
+#include "game/features/minigames/subtractive_random.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct ScaledReference {
 };
 
 // The draws of an implementation written apart from this one, in Python (the script beside this test).
-#include "game/features/mini_games/tests/subtractive_random_reference.inc"
+#include "game/features/minigames/tests/subtractive_random_reference.inc"
 
 std::vector<std::int32_t> Draws(std::int32_t seed, int count) {
     SubtractiveRandom random(seed);

@@ -1,4 +1,4 @@
-#include "game/features/mini_games/subtractive_random.h"
+#include "game/features/minigames/subtractive_random.h"
 
 #include <cstdlib>
 
