@@ -548,8 +548,12 @@ ZarnSublevel* ZarnManager::FindMaxCompletedSublevel() const {
                     continue;
                 const auto& list = (*l)->SublevelList();
                 const auto at = std::find(list.begin(), list.end(), current);
+                if (at == list.end()) continue;
+                // A level won through stays on its last sublevel, which is then the highest won;
+                // otherwise the current one is still to play and the one before it was won last.
+                if (current->State() == SublevelState::Completed && !current->IsReunlockLevel()) return *at;
                 // A level of one sublevel has nothing before its current one: it cannot answer.
-                if (at == list.end() || at == list.begin()) continue;
+                if (at == list.begin()) continue;
                 return *(at - 1);
             }
         }

@@ -369,6 +369,19 @@ TEST_F(ZarnManagerTest, LookupsMissQuietly) {
     EXPECT_EQ(zarn->FindMaxCompletedSublevel(), nullptr);
 }
 
+TEST_F(ZarnManagerTest, TheHighestWonSublevelIsTheOneJustWon) {
+    StartZarn();
+    for (int level_id : {1011, 1011, 1011, 1021, 1021, 1021, 1031}) {
+        ZarnLevel& level = LevelOf(*zarn, level_id);
+        const int won = level.CurrentSublevel()->ID();
+        SCOPED_TRACE(won);
+        zarn->FinishLevel(level);
+        ZarnSublevel* max_completed = zarn->FindMaxCompletedSublevel();
+        ASSERT_NE(max_completed, nullptr);
+        EXPECT_EQ(max_completed->ID(), won);
+    }
+}
+
 TEST_F(ZarnManagerTest, SaveResetLaysTheNewRecordOverTheTree) {
     StartZarn();
     zarn->FinishLevel(LevelOf(*zarn, 1011));
