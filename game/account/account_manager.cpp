@@ -452,14 +452,9 @@ void AccountManager::on_refresh_failed(int code, const std::string& text) {
     }
     warning("send_refresh_token error[{0}]: {1}", vexa::EnumExtension::CodeName(static_cast<ErrorCode>(code)),
             text);
-    // Only the server's refusal of the sign-in ends it. No network, a broken transfer or an unreadable
-    // answer says nothing about the tokens: they stay for the next attempt.
-    const bool refused =
-        code == AUTH_FAIL_ERROR || code == TOKEN_EXPIRE_ERROR || code == REFRESH_TOKEN_EXPIRE_ERROR;
-    if (refused)
-        clear_tokens();
-    else
-        log("send_refresh_token: the tokens are kept for the next attempt");
+    // Anything but a time-out ends the sign-in: a refresh that keeps failing otherwise would be sent
+    // again at every authentication check for ever, where a guest's device login starts afresh.
+    clear_tokens();
 }
 
 void AccountManager::AutoAuth() {

@@ -242,7 +242,7 @@ protected:
     std::optional<ShortRefreshTimeOut> refresh_client;
 };
 
-TEST_P(RefreshFailure, OnlyTheServersRefusalEndsTheSignIn) {
+TEST_P(RefreshFailure, EveryFailureButATimeOutEndsTheSignIn) {
     const TransientCase& c = GetParam();
     refresh_client.emplace(*http);
     APISettings settings;
@@ -280,21 +280,22 @@ INSTANTIATE_TEST_SUITE_P(
                       [](AccountTest& t) {
                           t.engine.GetDevice().reachability = engine::NetworkReachability::NotReachable;
                       },
-                      NETWORK_ERROR, true},
+                      NETWORK_ERROR, false},
         TransientCase{"unreadable_answer",
                       [](AccountTest& t) { fault(t, Fault::Of(Fault::Kind::UndecodableBody)); },
-                      UNKNOWN_ERROR, true},
+                      UNKNOWN_ERROR, false},
         TransientCase{"bad_gateway", [](AccountTest& t) { fault(t, Fault::WithStatus(502)); }, HTTP_ERROR,
-                      true},
+                      false},
         TransientCase{"empty_error_body", [](AccountTest& t) { fault(t, Fault::WithStatus(500)); }, SUCCESS,
-                      true},
+                      false},
         TransientCase{"server_fault",
                       [](AccountTest& t) { fault(t, Fault::WithError(500, SERVER_INTERNAL_ERROR)); },
-                      SERVER_INTERNAL_ERROR, true},
+                      SERVER_INTERNAL_ERROR, false},
+        // Only a time-out keeps the tokens for the next attempt; any other failure ends the sign-in, and
+        // a guest is then signed in again by device (new tokens) rather than refreshing for ever.
         TransientCase{"time_out",
                       [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
                       HTTP_TIMEOUT_ERROR, true},
-        // The refusals end the sign-in; a guest is then signed in again by device (new tokens).
         TransientCase{"refused_15", [](AccountTest& t) { fault(t, Fault::WithError(400, AUTH_FAIL_ERROR)); },
                       AUTH_FAIL_ERROR, false},
         TransientCase{"refused_16",
