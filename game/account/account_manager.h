@@ -195,6 +195,9 @@ private:
     std::vector<Connection> _connections;
     bool _in_profile_confliting = false;
     bool _in_sync_profile = false;
+    // Counts the saves laid in place (a start, a profile taken, an account switched or deleted): an
+    // upload answered after another save took its place says nothing of the one live now.
+    std::uint64_t _save_generation = 0;
     bool _in_refresh = false;
     std::unique_ptr<Profile> _last_received_server_profile;
     vexa::SchedulerFloat _common_storage_scheduler;

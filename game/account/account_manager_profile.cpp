@@ -94,10 +94,16 @@ void AccountManager::CheckSyncProfile() {
     engine::Ref<AccountManager> self(this);
     client->Send<CUpdateProfile, SUpdateProfile>(
         request,
-        [self, sent](const SUpdateProfile& reply) {
+        [self, sent, generation = _save_generation](const SUpdateProfile& reply) {
             AccountManager* account = self.Get();
             if (!account) return;
             account->_in_sync_profile = false;
+            if (account->_save_generation != generation) {
+                account->log("sync: the upload of version {0} was answered after its save was replaced; "
+                             "the answer is not taken",
+                             sent);
+                return;
+            }
             account->_last_received_server_profile = std::make_unique<Profile>(reply.profile());
             vexa::StorageManager* versions = account->storage_manager();
             if (reply.profile().version() == sent) {

@@ -186,6 +186,7 @@ void AccountManager::update_analytics_ids() {
 }
 
 void AccountManager::on_storage_reset() {
+    ++_save_generation;
     vexa::StorageManager* storage = storage_manager();
     _storage = storage ? storage->Storage<vexa::CommonStorage>() : nullptr;
     if (!_storage) return;

@@ -471,6 +471,39 @@ TEST_F(AccountSignInTest, ATokenBoundToAnotherPlayerSwitchesTheAccountToThatPlay
     EXPECT_EQ(LastStatus("/api/game/config/read"), 200);
 }
 
+TEST_F(AccountSignInTest, AnUploadAnsweredAfterAnAccountSwitchLeavesTheNewSavesVersionsAlone) {
+    StartAccount();
+    SetDeviceId("device-a");
+    const std::uint64_t player_a = SignIn();
+    facebook.GetSettings().login_token = "facebook-test-token-1";
+    ASSERT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
+              AccountOperationResult::Success);
+    FlushSave();
+    account->CheckSyncProfile();
+    ASSERT_TRUE(Idle());
+    const std::uint64_t version_a = server->Store().ProfileOf(player_a).version;
+    ASSERT_NE(version_a, 0u);
+
+    // Device B's guest uploads a save whose answer comes late, after B has switched to A.
+    storage->ClearStorage();
+    SetDeviceId("device-b");
+    SignIn();
+    storage->SetLocalStorageVersion(77, false);
+    storage->SetSyncStorageVersion(0, true);
+    server->InjectFault("/api/game/profile/update", Fault::Delayed(1500));
+    account->CheckSyncProfile();
+    ASSERT_TRUE(account->InSyncProfile());
+    EXPECT_EQ(Login([&](AccountOperationCallback done) { account->LoginWithFacebook(std::move(done)); }),
+              AccountOperationResult::Success);
+    ASSERT_EQ(Common().PlayerID(), player_a);
+    const std::uint64_t sync_after_switch = storage->SyncStorageVersion();
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(account->InSyncProfile());
+    EXPECT_EQ(storage->SyncStorageVersion(), sync_after_switch) << "B's upload says nothing of A's save";
+    EXPECT_NE(storage->SyncStorageVersion(), 77u);
+    EXPECT_FALSE(account->InProfileConfliting());
+}
+
 TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     StartAccount();
     SetDeviceId("device-a");
