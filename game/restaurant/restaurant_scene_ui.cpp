@@ -455,7 +455,12 @@ void RestaurantSceneUI::Restart() {
         animation->ClearBoundCookers();
         animation->Reset();
     }
-    for (RestaurantCookComponent* cook : _cook_list) cook->Reset();
+    for (RestaurantCookComponent* cook : _cook_list) {
+        cook->Reset();
+        // The figures were emptied above and a cooker binds only at its set-up: without binding it
+        // again here, each figure would stand still for the rest of the visit.
+        if (cook->AnimationComponent) cook->AnimationComponent->TryBind(*cook, cook->Level);
+    }
     apply_decorations();
 }
 

@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 #include "engine/rect_transform.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/game_random.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/restaurant/restaurant_animation_component.h"
 #include "game/restaurant/seat_ui.h"
+#include "game/restaurant/station_animations.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
 namespace game::testing {
@@ -428,11 +431,26 @@ TEST_F(KitchenTest, PauseHoldsEveryCookerAndRestartResetsEveryStation) {
     scene->Resume();
     Step(1);
     EXPECT_GT(grill.EscapeTime(), cooked);
+    std::vector<std::vector<RestaurantCookComponent*>> bound;
+    for (RestaurantAnimationComponent* animation : view.AnimationComponentList())
+        bound.push_back(animation->CookComponentList);
+    ASSERT_FALSE(bound.empty());
     view.Restart();
     EXPECT_TRUE(grill.IsIdle());
     EXPECT_EQ(Tray("tray_plate_1").CurrentFoodID, 0);
-    for (RestaurantAnimationComponent* animation : view.AnimationComponentList())
-        EXPECT_TRUE(animation->CookComponentList.empty()) << "bound again as their cookers next start";
+    for (size_t i = 0; i < bound.size(); ++i) {
+        RestaurantAnimationComponent& animation = *view.AnimationComponentList()[i];
+        SCOPED_TRACE(animation.AnimationNodeName);
+        EXPECT_FALSE(bound[i].empty());
+        EXPECT_EQ(animation.CookComponentList, bound[i]) << "each cooker is bound to its figure again";
+        EXPECT_EQ(animation.VisitedIndex(), -1) << "and the figure is back at rest";
+    }
+    // The new attempt's figures follow their cookers again: the grill's machine starts working.
+    auto* machine = dynamic_cast<StaticAnimationComponent*>(grill.AnimationComponent);
+    ASSERT_NE(machine, nullptr);
+    grill.StartProcessRawFoodWork(102, false);
+    Step(3);
+    EXPECT_EQ(machine->State(), StaticAnimationComponent::AnimState::Work);
 }
 
 // The HUD's and the target window's flights, asked through the playfield service, fly on the
