@@ -162,7 +162,7 @@ public:
         RestaurantScene* scene = enter(sublevel, result.problem);
         if (!scene) return result;
         if (!close_target_window(result.problem)) return result;
-        RestaurantRobot* robot = scene->submodule<RestaurantRobot>();
+        auto* robot = dynamic_cast<RestaurantRobot*>(scene->Robot());
         if (!robot) {
             result.problem = "the level has no auto-player";
             return result;

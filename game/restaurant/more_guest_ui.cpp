@@ -263,7 +263,7 @@ void MoreGuestUI::on_close_clicked() {
         if (!services->Get<LevelWindows>().OpenFailedWindow(*s))
             s->SendLevelInfo(RestaurantSceneState::Failed);
     };
-    if (!scene->TryWarningBeforeFail(give_up_later, back)) give_up();
+    if (!scene->TryWarningBeforeFail(back, give_up_later)) give_up();
     Close();
 }
 

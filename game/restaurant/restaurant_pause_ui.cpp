@@ -98,7 +98,7 @@ void RestaurantPauseUI::on_exit() {
         if (!s) return;
         if (ExitUI* exit = ui->OpenWindow<ExitUI>(vexa::UILayer::Common)) exit->Init(*s);
     };
-    if (!scene->TryWarningBeforeFail(open_exit, nullptr)) open_exit();
+    if (!scene->TryWarningBeforeFail(nullptr, open_exit)) open_exit();
 }
 
 // ---- exit ----

@@ -164,6 +164,7 @@ engine::Task RestaurantScene::on_init(vexa::ParamList param_list) {
     Services().Get<LevelTutorial>().OnEnterRestaurantScene(*this);
     charge_energy(/*every_mode=*/false);
     co_await Services().Get<RestaurantLevelParts>().RegisterRobot(*this);
+    _robot = Services().IsInstalled<RestaurantRobotControl>() ? &Services().Get<RestaurantRobotControl>() : nullptr;
 
     // Step 4: paused behind the target window until it closes.
     Pause();
@@ -419,15 +420,15 @@ void RestaurantScene::raise_fte_event() const {
 void RestaurantScene::open_target_window() {
     const engine::Ref<RestaurantScene> self(this);
     const bool opened = Services().Get<LevelWindows>().OpenTargetWindow(*this, [self] {
-        if (RestaurantScene* scene = self.Get()) scene->on_target_window_closed();
+        if (RestaurantScene* scene = self.Get()) scene->OnGameTargetWindowClosed();
     });
     if (!opened) {
         log("level {0}: no target window; play starts at once", level_name());
-        on_target_window_closed();
+        OnGameTargetWindowClosed();
     }
 }
 
-void RestaurantScene::on_target_window_closed() {
+void RestaurantScene::OnGameTargetWindowClosed() {
     if (_play_started) return;
     if (_param.MagicBoostList.empty()) {
         start_play();
@@ -461,7 +462,7 @@ void RestaurantScene::Pause() {
     Services().Get<RestaurantCustomers>().PauseAll();
     if (ComboManager* combo = Combo()) combo->Pause();
     Services().Get<RestaurantPlayfield>().Pause();
-    Services().Get<RestaurantRobotControl>().Pause();
+    if (_robot) _robot->Pause();
 }
 
 void RestaurantScene::Resume() {
@@ -469,7 +470,7 @@ void RestaurantScene::Resume() {
     Services().Get<RestaurantCustomers>().ResumeAll();
     if (ComboManager* combo = Combo()) combo->Resume();
     Services().Get<RestaurantPlayfield>().Resume();
-    Services().Get<RestaurantRobotControl>().Resume();
+    if (_robot) _robot->Resume();
 }
 
 void RestaurantScene::OnApplicationPause(bool paused) {
@@ -557,12 +558,13 @@ void RestaurantScene::OnQuit() {
     if (GameEventManager* hub = GameEvent()) hub->OnLevelFailed.Emit(_param.Sublevel);
 }
 
-bool RestaurantScene::TryWarningBeforeFail(std::function<void()> on_exit, std::function<void()> on_continue) {
+bool RestaurantScene::TryWarningBeforeFail(std::function<void()> back_callback,
+                                           std::function<void()> ignore_warning_callback) {
     WinStreakService& streaks = Services().Get<WinStreakService>();
     if (streaks.IsMagicHatOpen() && streaks.MagicHatProgress() > 2)
-        return streaks.OpenMagicHatWarning(std::move(on_exit), std::move(on_continue));
+        return streaks.OpenMagicHatWarning(std::move(ignore_warning_callback), std::move(back_callback));
     if (streaks.IsPuppyHouseOpen() && streaks.PuppyHouseProgress() > 0)
-        return streaks.OpenPuppyHouseWarning(std::move(on_exit), std::move(on_continue));
+        return streaks.OpenPuppyHouseWarning(std::move(ignore_warning_callback), std::move(back_callback));
     return false;
 }
 

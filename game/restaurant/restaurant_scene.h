@@ -23,6 +23,7 @@ namespace game {
 class ComboManager;
 class Customer;
 class GameEventManager;
+class RestaurantRobotControl;
 class RestaurantShareData;
 class ZarnManager;
 
@@ -117,8 +118,13 @@ public:
     // A new attempt inside the scene, with the boosts chosen in the retry window.
     void Restart(std::vector<BoostType> activated, std::vector<BoostType> free, std::vector<int> magic);
     // The win-streak warning before a give-up: true when a warning window opened, which then calls
-    // `on_exit` (go on giving up) or `on_continue` (go back).
-    bool TryWarningBeforeFail(std::function<void()> on_exit, std::function<void()> on_continue);
+    // `back_callback` (go back; may be empty) or `ignore_warning_callback` (go on giving up).
+    bool TryWarningBeforeFail(std::function<void()> back_callback, std::function<void()> ignore_warning_callback);
+    // The target window (or an event's level panel standing in for it) has closed: the magic hat's
+    // card, when a magic boost was drawn, then play. Only the first call of an attempt acts.
+    void OnGameTargetWindowClosed();
+    // The auto-player registered with the level (disabled until switched on); null when none is.
+    RestaurantRobotControl* Robot() const { return _robot; }
     // Whole seconds left on the clock.
     int GetLeftTimeSeconds() const;
     const std::vector<BoostType>& GetActivedBoostList() const { return _param.ActivedBoostList; }
@@ -182,7 +188,6 @@ private:
     // Replaces the table's timeline and the target by generated ones; on any error both stay.
     void generate_dynamic_level();
     engine::Task return_to_lobby();
-    void on_target_window_closed();
     void start_play();
     void open_target_window();
     void raise_fte_event() const;
@@ -215,6 +220,7 @@ private:
     Param _param;
     bool _has_param = false;
     bool _started = false;
+    RestaurantRobotControl* _robot = nullptr;  // the auto-player, a sub-module: it lives as long as this
     std::shared_ptr<RestaurantShareData> _data;
     const vexa::GameConfigGroup* _game_config = nullptr;
     vexa::AllWorldConfig _world_config;

@@ -267,17 +267,23 @@ public:
     bool hat_open = false, puppy_open = false, card_opens = true;
     int hat_progress = 0, puppy_progress = 0;
     std::function<void()> close_card;
+    // The last warning's buttons: give up all the same, or go back.
+    std::function<void()> warning_exit, warning_continue;
     std::vector<std::string> opened;
     bool IsMagicHatOpen() override { return hat_open; }
     int MagicHatProgress() override { return hat_progress; }
-    bool OpenMagicHatWarning(std::function<void()>, std::function<void()>) override {
+    bool OpenMagicHatWarning(std::function<void()> on_exit, std::function<void()> on_continue) override {
         opened.push_back("magic hat warning");
+        warning_exit = std::move(on_exit);
+        warning_continue = std::move(on_continue);
         return true;
     }
     bool IsPuppyHouseOpen() override { return puppy_open; }
     int PuppyHouseProgress() override { return puppy_progress; }
-    bool OpenPuppyHouseWarning(std::function<void()>, std::function<void()>) override {
+    bool OpenPuppyHouseWarning(std::function<void()> on_exit, std::function<void()> on_continue) override {
         opened.push_back("puppy house warning");
+        warning_exit = std::move(on_exit);
+        warning_continue = std::move(on_continue);
         return true;
     }
     bool OpenMagicHatCard(const std::vector<BoostType>&, int reward_id,

@@ -414,6 +414,25 @@ TEST_F(LevelTest, TheStreakWarningComesFromTheOpenStreak) {
     EXPECT_EQ(streaks.opened, (std::vector<std::string>{"puppy house warning", "magic hat warning"}));
 }
 
+TEST_F(LevelTest, TheStreakWarningGoesBackOrGivesUpAsTheCallerAsked) {
+    StartGame();
+    Play(1011);
+    streaks.puppy_open = true;
+    streaks.puppy_progress = 1;
+    for (int hat_progress : {0, 3}) {
+        SCOPED_TRACE(hat_progress);
+        streaks.hat_open = hat_progress > 0;
+        streaks.hat_progress = hat_progress;
+        std::vector<std::string> took;
+        ASSERT_TRUE(scene->TryWarningBeforeFail([&] { took.push_back("back"); },
+                                                [&] { took.push_back("give up"); }));
+        ASSERT_TRUE(streaks.warning_exit && streaks.warning_continue);
+        streaks.warning_exit();
+        streaks.warning_continue();
+        EXPECT_EQ(took, (std::vector<std::string>{"give up", "back"}));
+    }
+}
+
 TEST_F(LevelTest, UpgradeLevelsFromTheSaveAreClampedAndPriceTheFood) {
     StartGame();
     auto upgrade = std::make_shared<vexa::CookUpgradeStorage>();
