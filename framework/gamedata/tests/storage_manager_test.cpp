@@ -183,6 +183,12 @@ struct FailedWriteCase {
 TEST_F(StorageManagerTest, ASaveTheStoreCouldNotWriteIsWrittenAtTheNextCheckPoint) {
     const FailedWriteCase cases[] = {
         {"a change", [](StorageManager& s) { s.Storage<CookStorage>()->SetEnergy(5); }, R"("_energy":5)"},
+        {"a change saved at once",
+         [](StorageManager& s) {
+             s.Storage<CookStorage>()->SetEnergy(6);
+             s.ForceSave();
+         },
+         R"("_energy":6)"},
         {"a profile taken from the server",
          [](StorageManager& s) { EXPECT_TRUE(s.ReplaceStorage(R"({"CookStorage":{"_energy":8}})")); },
          R"("_energy":8)"},

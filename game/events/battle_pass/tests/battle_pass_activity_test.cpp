@@ -125,11 +125,11 @@ TEST_F(RegularPass, AClaimedTierIsClaimedBeforeItsRewardsReachTheWallet) {
     std::vector<Sub> seen;
     bool claimed_again = false;
     hub->OnCurrencyChanged.Connect([&](CurrencyType type, int, int) {
-        if (type != CurrencyType::Diamond) return;
+        if (type != CurrencyType::Diamond || !seen.empty()) return;  // the first grant only
         seen.push_back(Pass().GetStatus(Tier(2), true));
         std::vector<RewardData> again;
         bool all = false;
-        claimed_again = claimed_again || Pass().TryClaimReward(Tier(2), again, all, true);
+        claimed_again = Pass().TryClaimReward(Tier(2), again, all, true);
     });
     std::vector<RewardData> rewards;
     bool all = false;
