@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/json_fields.h"
+#include "engine/key_value_store.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/testing/game_storage_test.h"
@@ -168,6 +170,59 @@ TEST_F(StorageManagerTest, ForceSaveWritesAtOnceAndLeavesTheCountAlone) {
     EXPECT_EQ(Saves(), forced);
     RunFrames(1, kStep);
     EXPECT_EQ(Saves(), forced + 1);
+}
+
+// A write the device store refuses loses nothing: the save stays marked as changed and the next
+// check point writes it, with no change made in between.
+struct FailedWriteCase {
+    const char* name;
+    std::function<void(StorageManager&)> change;
+    const char* written;  // in the save once it is written
+};
+
+TEST_F(StorageManagerTest, ASaveTheStoreCouldNotWriteIsWrittenAtTheNextCheckPoint) {
+    const FailedWriteCase cases[] = {
+        {"a change", [](StorageManager& s) { s.Storage<CookStorage>()->SetEnergy(5); }, R"("_energy":5)"},
+        {"a change saved at once",
+         [](StorageManager& s) {
+             s.Storage<CookStorage>()->SetEnergy(6);
+             s.ForceSave();
+         },
+         R"("_energy":6)"},
+        {"a profile taken from the server",
+         [](StorageManager& s) { EXPECT_TRUE(s.ReplaceStorage(R"({"CookStorage":{"_energy":8}})")); },
+         R"("_energy":8)"},
+    };
+    for (const FailedWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        engine::testing::TempFolder folder;
+        const std::string path = folder / "store.db";
+        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(path));
+        StartFramework();
+        AlignToCheckPoint();
+        const auto before = Saves();
+
+        engine.GetKeyValueStore().Close();  // from here every write fails
+        c.change(*storage);
+        RunFrames(4, kStep);  // a check point passes with the store still failing
+        EXPECT_EQ(Saves(), before);
+        EXPECT_TRUE(log.Contains("StorageManager: the save could not be written"));
+
+        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(path));  // the store works again
+        EXPECT_EQ(Stored(StorageManager::LocalStorageKey).find(c.written), std::string::npos)
+            << "the failed writes left the previous save";
+        RunFrames(4, kStep);
+        EXPECT_EQ(Saves(), before + 1);
+        EXPECT_NE(Stored(StorageManager::LocalStorageKey).find(c.written), std::string::npos);
+        EXPECT_EQ(Stored(StorageManager::LocalStorageVersionKey), std::to_string(before + 1));
+        RunFrames(8, kStep);
+        EXPECT_EQ(Saves(), before + 1) << "written once, it is no longer marked";
+
+        engine::Destroy(*framework);
+        RunFrames(1);
+        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+    }
 }
 
 TEST_F(StorageManagerTest, TheStampBeforeEachSaveGoesIntoThatSave) {

@@ -308,6 +308,34 @@ TEST_F(ActivityRuns, BindingAtStartEndsExpiredRunsQuietlyAndKeepsTheLastOpenOne)
     EXPECT_EQ(Status(fund, 9), static_cast<int>(Status::ConfigEnd)) << "its rule is gone";
 }
 
+TEST_F(ActivityRuns, ARunSavedToEndThisVeryMillisecondIsEndedByTheBindingWithoutACloseEvent) {
+    // The festival restaurant's run ends exactly now; its pass and pack run on for an hour.
+    const std::uint64_t now = Now();
+    const auto open_run = [](std::uint64_t end) {
+        return platform::Format(
+            R"({{"_activitydatadict": {{"1": {{"_status": 1, "_opentimes": 1, "_endtimestamp": {0}}}}}}})",
+            end);
+    };
+    const std::string common = platform::Format(
+        R"({{"_activitygroupdatadict": {{"FestivalRestaurantActivity": {0}, "FestivalBattlePassActivity": {1},
+            "FestivalPackActivity": {1}}}}})",
+        open_run(now), open_run(now + kHour));
+    manager->GetActivity<FestivalPackActivity>()->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("FestivalBattlePassActivity")->ConfigList = {Rule(1, 7200)};
+    manager->GetActivity<FestivalRestaurantActivity>()->ConfigList = {Rule(1, 7200)};
+    analytics.ClearEvents();
+    ASSERT_TRUE(storage->ReplaceStorage(R"({"CommonStorage": )" + common + R"(, "CookStorage": {}})"));
+
+    auto& restaurant = *manager->GetActivity<FestivalRestaurantActivity>();
+    EXPECT_EQ(Status(restaurant, 1), kTimeEnd);
+    EXPECT_EQ(restaurant.CurrentActivity(), nullptr);
+    EXPECT_EQ(Status(*manager->FindActivity("FestivalBattlePassActivity"), 1), kTimeEnd)
+        << "its end was handled: it ended its pass";
+    EXPECT_EQ(restaurant.CalculateRemainingMillisecond(), 0u);
+    for (const std::string& event : ActivityEvents())
+        EXPECT_EQ(event.find("FestivalRestaurantActivity ACTIVITY_EVENT_CLOSE"), std::string::npos) << event;
+}
+
 TEST_F(ActivityRuns, MainWindowPopsUpOncePerIntervalAcrossRuns) {
     auto& kind = StartWindowed();
     SetRules(kind, {Rule(1, 2 * 86400, 0, true)});

@@ -155,6 +155,34 @@ TEST_F(CookerTest, UnderTheSuperCookBoostNothingBurnsAndTheBurnBarsHide) {
     EXPECT_FALSE(node.Find("Ultra/Level0/CookProgress")->ActiveSelf()) << "no burn countdown to show";
 }
 
+TEST_F(CookerTest, UnderTheSuperCookBoostAFoodWaitsUnburntToBeTurnedAndThenHoldsUnburnt) {
+    StartKitchen();
+    PlayKitchen(2011);
+    RestaurantCookComponent& pan = Cooker("cook_pan_1");
+    Data().UseSuperCookBoost = true;
+    playfield->ActivateSuperCook();
+    ASSERT_TRUE(pan.StartProcessRawFoodWork(202, false));
+    ASSERT_GT(FramesUntil([&] { return EventCount(Event::AreaBeginTurnOver, 1) == 1; }), 0);
+    // Far beyond the 7 s it would burn in (and well inside the level's 90 s): it still waits to be
+    // turned, without a burn countdown.
+    RunFrames(80, kQuarter);
+    ASSERT_FALSE(pan.IsPause) << "the level still runs";
+    EXPECT_FALSE(pan.IsOverCooked);
+    EXPECT_EQ(EventCount(Event::FoodBurn, 202), 0);
+    EXPECT_EQ(pan.PhaseIndex(), 0);
+    EXPECT_FALSE(pan.IsWork());
+    EXPECT_TRUE(pan.GetObject().Find("Ultra/Level0/TurnOver")->ActiveSelf());
+    EXPECT_FALSE(pan.GetObject().Find("Ultra/Level0/CookProgress")->ActiveSelf());
+    // Turned, it cooks its second side and then holds it, unburnt, for as long.
+    ASSERT_TRUE(pan.OnClicked(false));
+    ASSERT_GT(FramesUntil([&] { return pan.PhaseIndex() == 2; }), 0);
+    RunFrames(80, kQuarter);
+    ASSERT_FALSE(pan.IsPause);
+    EXPECT_FALSE(pan.IsOverCooked);
+    EXPECT_EQ(pan.PhaseIndex(), 2);
+    EXPECT_EQ(EventCount(Event::FoodBurn, 202), 0);
+}
+
 TEST_F(CookerTest, TheSuperCookBoostOnABurntCookerKeepsItBurntWithoutASecondBurn) {
     StartKitchen();
     PlayKitchen(1011);

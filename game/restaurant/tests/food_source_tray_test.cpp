@@ -194,6 +194,43 @@ TEST_F(SourceTrayTest, ABoardKeepsItsDishWhenNoOvenIsIdle) {
     EXPECT_FALSE(board.OnClicked(false)) << "a lone base is no raw pizza";
 }
 
+TEST_F(SourceTrayTest, ATrayTakesNoFoodWhileADishFliesToItAndTakesItOnceItLanded) {
+    // Ice that grows a cola into an iced cola, so the cola flying onto its tray could be grown.
+    map1_tables.Row("Food", "Id", 105)["Type"] = "ce";
+    auto food = [](int id, const char* type, const char* hung_point, nlohmann::json ingredients,
+                   int formula) {
+        return nlohmann::json{{"Id", id},
+                              {"Name", "test_" + std::to_string(id)},
+                              {"Type", type},
+                              {"FoodHungPoint", hung_point},
+                              {"Price", {5, 6, 7}},
+                              {"Ingredients", ingredients},
+                              {"FormulaId", formula},
+                              {"UnlockLevel", 1011},
+                              {"Level", {0, 1, 2}},
+                              {"Servable", 1}};
+    };
+    Map1()["Food"].push_back(food(913, "c", "ice", nlohmann::json(), 0));
+    Map1()["Food"].push_back(food(912, "ce", "", {110, 913}, 91));
+    Map1()["Formula"].push_back({{"Id", 91},
+                                 {"Ingredients", {110, 913}},
+                                 {"PriceWeights", {1, 1}},
+                                 {"Priority", {2, 1}},
+                                 {"Output", 912},
+                                 {"AutoApply", 0}});
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantTrayComponent& tray = Tray("tray_drink_1");
+    ASSERT_TRUE(RunUntil([&] { return tray.IsFlying(); }, 400, 0.05f)) << "the machine's cola takes off";
+    ASSERT_EQ(tray.CurrentFoodID, 105);
+    EXPECT_FALSE(tray.TryAddChildFood(913, true, nullptr));
+    EXPECT_FALSE(tray.TryAddChildFood(913, false, nullptr));
+    EXPECT_EQ(tray.CurrentFoodID, 105);
+    ASSERT_TRUE(RunUntil([&] { return !tray.IsFlying(); }, 40, 0.05f));
+    EXPECT_TRUE(tray.TryAddChildFood(913, false, nullptr)) << "landed, the cola takes its ice";
+    EXPECT_EQ(tray.CurrentFoodID, 912);
+}
+
 TEST_F(SourceTrayTest, TwoFoodsLandingTogetherBounceTheTrayUniformly) {
     StartKitchen();
     PlayKitchen(1011);

@@ -19,6 +19,7 @@ struct PreLevelCase {
     bool unlimited;  // its unlimited time runs now
     bool on;
     int owned_after;
+    int listed = 1;  // times the picker's list names it
 };
 
 class PreLevelBoost : public LevelTest, public ::testing::WithParamInterface<PreLevelCase> {};
@@ -34,7 +35,7 @@ TEST_P(PreLevelBoost, IsOnOnlyWhenFreeUnlimitedOrPaidFor) {
     hub->OnUseBoost.Connect(
         [&](int boost, int count) { used.push_back(platform::Format("{0}x{1}", boost, count)); });
     RestaurantSceneParam param = Param(1011);
-    param.ActivedBoostList = {BoostType::SupperCook};
+    param.ActivedBoostList.assign(c.listed, BoostType::SupperCook);
     if (c.free) param.FreeBoostList = {BoostType::SupperCook};
     StartLevel(param);
 
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreLevelBoost,
                          ::testing::Values(PreLevelCase{"Owned", 2, false, false, true, 1},
                                            PreLevelCase{"Free", 2, true, false, true, 2},
                                            PreLevelCase{"UnlimitedNow", 2, false, true, true, 2},
-                                           PreLevelCase{"NoneOwned", 0, false, false, false, 0}),
+                                           PreLevelCase{"NoneOwned", 0, false, false, false, 0},
+                                           PreLevelCase{"ListedTwiceIsChargedOnce", 3, false, false, true, 2,
+                                                        2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, PreLevelBoostsAreChargedWithTheLevelsReason) {
@@ -276,15 +279,18 @@ TEST_P(SecondChanceUse, ResumesPlayAndCountsItsSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SecondChanceUse,
-    ::testing::Values(UseCase{"AddTimePaid", BoostType::AddTime, false, false, 1, true, 0},
-                      UseCase{"AddTimeFromAnAd", BoostType::AddTime, true, false, 0, true, 0},
-                      UseCase{"AddTimeFromTheMembership", BoostType::AddTime, false, true, 1, true, 1},
-                      UseCase{"AddTimeNoneOwned", BoostType::AddTime, false, false, 0, false, 0},
-                      UseCase{"AddCustomerPaid", BoostType::AddCustomer, false, false, 2, true, 1},
-                      UseCase{"AddCustomerFromAnAd", BoostType::AddCustomer, true, false, 0, true, 0},
-                      UseCase{"ResurgencePaid", BoostType::Resurgence, false, false, 1, true, 0},
-                      UseCase{"ResurgenceFromAnAd", BoostType::Resurgence, true, false, 0, true, 0},
-                      UseCase{"SmallFoodIsNoSecondChance", BoostType::SmallFood, false, false, 1, false, 1}),
+    ::testing::Values(
+        UseCase{"AddTimePaid", BoostType::AddTime, false, false, 1, true, 0},
+        UseCase{"AddTimeFromAnAd", BoostType::AddTime, true, false, 0, true, 0},
+        UseCase{"AddTimeFromTheMembership", BoostType::AddTime, false, true, 1, true, 1},
+        UseCase{"AddTimeNoneOwned", BoostType::AddTime, false, false, 0, false, 0},
+        UseCase{"AddCustomerPaid", BoostType::AddCustomer, false, false, 2, true, 1},
+        UseCase{"AddCustomerFromAnAd", BoostType::AddCustomer, true, false, 0, true, 0},
+        UseCase{"AddCustomerFromAnAdKeepsTheOwnedOne", BoostType::AddCustomer, true, false, 1, true, 1},
+        UseCase{"ResurgencePaid", BoostType::Resurgence, false, false, 1, true, 0},
+        UseCase{"ResurgenceFromAnAd", BoostType::Resurgence, true, false, 0, true, 0},
+        UseCase{"ResurgenceFromAnAdKeepsTheOwnedOne", BoostType::Resurgence, true, false, 2, true, 2},
+        UseCase{"SmallFoodIsNoSecondChance", BoostType::SmallFood, false, false, 1, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, TheClockGivenBackNeverGoesBelowZeroAndABurntCookerStartsOver) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/model/zarn_challenge_level.h"
+#include "game/model/zarn_festival_level.h"
+#include "game/model/zarn_special_level.h"
+#include "game/model/zarn_weekly_rank_level.h"
 #include "game/restaurant/tests/level_fixture.h"
 
 namespace game::testing {
@@ -213,6 +216,65 @@ TEST_F(LevelTest, ExperienceIsTheLevelsOwnTwoForAReplayAndNoneInAModeLevel) {
     scene->Settle();
     EXPECT_EQ(Data().RewardExp(), 0);
 }
+
+// A mode row played on the first restaurant's sublevel 1011, whose own row pays 5 experience.
+template <class Row>
+Row ModeRow(int id) {
+    Row row;
+    row.id = id;
+    row.MapId = 1;
+    row.LevelPassType = static_cast<int>(LevelPassType::Dish);
+    row.LevelPassValue = 1;
+    row.TimelineLevelId = 1011;
+    row.Accerlation = 100;
+    return row;
+}
+
+struct ModeCase {
+    const char* name;
+    void (*mark)(RestaurantSceneParam& param, ZarnManager& zarn);
+};
+
+class ModeLevelExperience : public LevelTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeLevelExperience, IsNoneEvenWhenTheSublevelsOwnRowPaysSome) {
+    StartGame();
+    ASSERT_EQ(LevelRow(1011)["CookerExp"], 5);
+    RestaurantSceneParam param = Param(1011);
+    GetParam().mark(param, *zarn);
+    param.Acceleration = 1.f;
+    StartLevel(param);
+    CloseTarget();
+    scene->Settle();
+    EXPECT_FALSE(Data().IsReunlockLevel);
+    EXPECT_EQ(Data().RewardExp(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModeLevelExperience,
+    ::testing::Values(ModeCase{"WeeklyRank",
+                               [](RestaurantSceneParam& param, ZarnManager& zarn) {
+                                   param.IsWeeklyRankMode = true;
+                                   param.WeeklyRankLevel = std::make_shared<ZarnWeeklyRankLevel>(
+                                       zarn, 0, false, 0, ModeRow<vexa::WeeklyranklevelConfig>(7),
+                                       vexa::WeeklyRankActivityConfig{});
+                               }},
+                      ModeCase{"Special",
+                               [](RestaurantSceneParam& param, ZarnManager& zarn) {
+                                   param.IsSpecialMode = true;
+                                   // Its row id is the level its foods unlock by.
+                                   param.SpecialLevel = std::make_shared<ZarnSpecialLevel>(
+                                       zarn, false, ModeRow<vexa::SpecialrestaurantlevelConfig>(1011));
+                               }},
+                      ModeCase{"Festival",
+                               [](RestaurantSceneParam& param, ZarnManager& zarn) {
+                                   auto row = ModeRow<vexa::FestivalrestaurantlevelConfig>(3);
+                                   row.LevelId = 1011;
+                                   param.IsFestivalMode = true;
+                                   param.FestivalLevel = std::make_shared<ZarnFestivalLevel>(
+                                       zarn, false, FestivalLevelPassState::NotPassed, row);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, AMissingFoodRowIsReportedOnceAndCountsNoCoins) {
     StartGame();

@@ -116,6 +116,29 @@ TEST_F(RegularPass, FreeAndPaidClaimsGrantOnceAndThePaidTrackWaitsForThePurchase
     EXPECT_TRUE(Pass().canGetRewardList.empty()) << "collected endless tiers are not listed again";
 }
 
+// The wallet's listeners run inside the grant: one that asks the pass, or claims again, must find the
+// tier already claimed.
+TEST_F(RegularPass, AClaimedTierIsClaimedBeforeItsRewardsReachTheWallet) {
+    OpenRegular();
+    SetProgress(Pass(), 50);
+    const int before = Diamonds();
+    std::vector<Sub> seen;
+    bool claimed_again = false;
+    hub->OnCurrencyChanged.Connect([&](CurrencyType type, int, int) {
+        if (type != CurrencyType::Diamond || !seen.empty()) return;  // the first grant only
+        seen.push_back(Pass().GetStatus(Tier(2), true));
+        std::vector<RewardData> again;
+        bool all = false;
+        claimed_again = Pass().TryClaimReward(Tier(2), again, all, true);
+    });
+    std::vector<RewardData> rewards;
+    bool all = false;
+    ASSERT_TRUE(Pass().TryClaimReward(Tier(2), rewards, all, true));
+    EXPECT_EQ(seen, std::vector<Sub>{Sub::Claimed});
+    EXPECT_FALSE(claimed_again);
+    EXPECT_EQ(Diamonds(), before + 6) << "granted once";
+}
+
 TEST_F(RegularPass, TheBetterProductMarksBoughtAndAddsItsBundleExperienceOtherProductsNothing) {
     OpenRegular();
     ReportPurchase(1);
