@@ -5,6 +5,7 @@
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
@@ -33,6 +34,9 @@ constexpr GameSubsystemRow kRows[] = {
     {5, "ZarnManager", &RegisterZarnManager},           {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
     {9, "AgreementManager", &RegisterAgreementManager}, {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
+    {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
+    {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
+    {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 
