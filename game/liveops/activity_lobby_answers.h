@@ -1,0 +1,41 @@
+#pragma once
+
+namespace vexa {
+class WindowUI;
+}
+
+namespace game {
+
+// Questions of the lobby's pop-up chain that belong to one kind alone. A kind answers one by deriving
+// from its interface beside InnerActivity; the engine asks the kind it finds under the activity name
+// and, when the kind does not answer (the engine's stand-in of a kind not built yet), gives the
+// default answer of LobbyActivityState.
+
+// The puppy house: the level its run has reached.
+class PuppyHouseAnswers {
+public:
+    virtual ~PuppyHouseAnswers() = default;
+    virtual int CurrentLevel() = 0;
+};
+
+// A festival, Christmas or special pack, asked by the lobby's random check while its restaurant mode is
+// on and it is not open: the engine arms it, and when its open decision then opens it, its main window
+// pops up at once.
+class EventPackAnswers {
+public:
+    virtual ~EventPackAnswers() = default;
+    // The pack may open at its next open decision (its in-memory `canOpen` flag).
+    virtual void SetCanOpen(bool value) = 0;
+};
+
+// The festival and Christmas passes: their restaurant's close window, which shows an ended run once
+// more so that its rewards can be claimed.
+class PassCloseWindowAnswers {
+public:
+    virtual ~PassCloseWindowAnswers() = default;
+    // The close window, opened, while the ended run waits for its notice; null when none is due or
+    // none could open. It does not mark the notice given: the window's own claim does.
+    virtual vexa::WindowUI* TryOpenCloseWindow() = 0;
+};
+
+}  // namespace game
