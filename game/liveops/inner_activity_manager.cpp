@@ -76,7 +76,8 @@ engine::Task InnerActivityManager::create_place() {
         co_await create_activity<PlaceStandIn<Place>>();
     } else if (_activity_list.back()->ActivityName() != slot.ActivityName) {
         // Its runs are saved and found under the name it gave, not under the place's.
-        error("the kind handed in for {0} names itself {1}", slot.ActivityName, _activity_list.back()->ActivityName());
+        error("the kind handed in for {0} names itself {1}", slot.ActivityName,
+              _activity_list.back()->ActivityName());
     }
 }
 
@@ -116,9 +117,10 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
 
     // One at a time, each started and listed before the next: a seasonal restaurant closing an
     // expired run while it starts finds its pass and pack already there.
-    static constexpr auto creators = []<std::size_t... Places>(std::index_sequence<Places...>) {
+    constexpr auto creators_of = []<std::size_t... Places>(std::index_sequence<Places...>) {
         return std::array<PlaceCreator, sizeof...(Places)>{&InnerActivityManager::create_place<Places>...};
-    }(std::make_index_sequence<kActivityKindCount>{});
+    };
+    static constexpr auto creators = creators_of(std::make_index_sequence<kActivityKindCount>{});
     for (const PlaceCreator create : creators) co_await (this->*create)();
 
     _services = std::make_unique<LiveOpsServices>(*this);
@@ -127,7 +129,8 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
 void InnerActivityManager::on_tick(float) { follow_store(); }
 
 void InnerActivityManager::follow_store() {
-    StoreService* installed = Services().IsInstalled<StoreService>() ? &Services().Get<StoreService>() : nullptr;
+    StoreService* installed =
+        Services().IsInstalled<StoreService>() ? &Services().Get<StoreService>() : nullptr;
     if (installed == _store && (!installed || !_store_listener.expired())) return;
     const bool late = _store != nullptr || !_activity_list.empty();
     leave_store();
@@ -138,7 +141,8 @@ void InnerActivityManager::follow_store() {
     _store_listener = token;
     engine::Ref<InnerActivityManager> self(this);
     _purchase_id = installed->OnPurchaseSuccess().Connect([self, token](const VerifiedPurchase& purchase) {
-        if (InnerActivityManager* manager = self.Get(); manager && token) manager->on_purchase_success(purchase);
+        if (InnerActivityManager* manager = self.Get(); manager && token)
+            manager->on_purchase_success(purchase);
     });
     if (late) log("listens to the store installed now");
 }

@@ -959,15 +959,30 @@ TEST_F(ShippedDataRulesTest, TheUpgradeItemsTheLobbysFlowsNameAreInTheirRestaura
     for (const auto& cook : *maps.at(1)->CookareaconfigsConfigList)
         if (cook.HungNode == "cook_drink") drink_areas.insert(cook.AreaId);
     ASSERT_FALSE(drink_areas.empty()) << "map 1, Cookareaconfigs: no drink cooker";
-    EXPECT_TRUE(std::any_of(drink->AreaIds.begin(), drink->AreaIds.end(),
-                            [&](int area) { return drink_areas.count(area) > 0; }))
-        << "map 1, Upgrade 10070, AreaIds: not the drink cooker's";
+    EXPECT_TRUE(std::any_of(drink->AreaIds.begin(), drink->AreaIds.end(), [&](int area) {
+        return drink_areas.count(area) > 0;
+    })) << "map 1, Upgrade 10070, AreaIds: not the drink cooker's";
 
     const UpgradeConfig* pans = item(2, 20050);
     ASSERT_NE(pans, nullptr) << "map 2, Upgrade: no item 20050";
     EXPECT_EQ(pans->Type, kCooker) << "map 2, Upgrade 20050: not a cooker, so not on the cooker page";
     EXPECT_LT(pans->UnlockLevelId, 2051) << "map 2, Upgrade 20050: still locked when 2051 is failed";
     EXPECT_GT(pans->CookerExp, 0) << "map 2, Upgrade 20050, CookerExp: cannot level up by experience";
+}
+
+// The sublevels whose end the lobby's world-map guides follow, as the tables number them
+// (WorldCheckGuider): the play button's after 1051, and the second restaurant's lock after 1061, the
+// first sublevel of the burger diner's last level, where the next restaurant's keys are in sight.
+TEST_F(ShippedDataRulesTest, TheSublevelsTheLobbysGuidesFollowAreInTheFirstRestaurant) {
+    const auto& levels = *maps.at(1)->LevelConfigList;
+    const auto has = [&](int id) {
+        return std::any_of(levels.begin(), levels.end(),
+                           [id](const LevelConfig& l) { return l.LevelId == id; });
+    };
+    EXPECT_TRUE(has(1051)) << "map 1, Level: no sublevel 1051";
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[levels.size() - 3].LevelId, 1061) << "map 1, Level: 1061 is not the last level's first";
+    EXPECT_TRUE(maps.count(2)) << "no second restaurant to point at";
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ const BattlePassTier* MapBattlePassCore::FindTier(const vexa::FestivalBattlePass
     return nullptr;
 }
 
-ActivitySubStatus MapBattlePassCore::GetStatus(const vexa::FestivalBattlePassActivityConfig& row, bool isNormal,
-                                               const InnerActivityData* data) {
+ActivitySubStatus MapBattlePassCore::GetStatus(const vexa::FestivalBattlePassActivityConfig& row,
+                                               bool isNormal, const InnerActivityData* data) {
     const BattlePassTier* tier = FindTier(row);
     return tier ? BattlePassCore::GetStatus(*tier, isNormal, data) : ActivitySubStatus::None;
 }

@@ -245,8 +245,8 @@ TEST_F(GuideWindowsTest, AfterAFailed2051ThePizzeriasCookerPagePointsAtItsNamedC
     for (ZarnRestaurant* restaurant : {&Restaurant(), &pizzeria}) {
         for (ZarnRound* round : restaurant->RoundList()) zarn->UnlockRound(*round, /*force=*/true);
         for (ZarnLevel* level : restaurant->LevelList())
-            for (int won = 0; won < 3 && level->State() != LevelState::Completed && level->CurrentSublevel() &&
-                              level->CurrentSublevel()->ID() < 2051;
+            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
+                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < 2051;
                  ++won) {
                 zarn->FinishLevel(*level);
                 restaurant->World().RefreshStorage();
@@ -256,7 +256,8 @@ TEST_F(GuideWindowsTest, AfterAFailed2051ThePizzeriasCookerPagePointsAtItsNamedC
     ZarnSublevel* failed = nullptr;
     ASSERT_TRUE(zarn->TryGetSublevel(2051, failed));
     for (ZarnRestaurantUpgradeItem* item : pizzeria.Upgrade()->ItemList())
-        if (item->State() != RestaurantUpgradeItemState::Locked) item->AddExp(item->CurrentConfig().CookerExp);
+        if (item->State() != RestaurantUpgradeItemState::Locked)
+            item->AddExp(item->CurrentConfig().CookerExp);
     auto record = framework->ShareDataManager()->Data<RestaurantShareData>();
     record->SetSublevel(failed);
     record->SetState(RestaurantSceneState::Failed);
@@ -272,7 +273,8 @@ TEST_F(GuideWindowsTest, AfterAFailed2051ThePizzeriasCookerPagePointsAtItsNamedC
     ASSERT_NE(named, nullptr) << "the pizzeria's cooker page shows the named cooker";
     const auto pointed = world->PendingTouchPoint();
     ASSERT_TRUE(pointed.has_value());
-    const engine::Vector2 centre = named->GetObject().GetComponent<engine::RectTransform>()->WorldRect().Center();
+    const engine::Vector2 centre =
+        named->GetObject().GetComponent<engine::RectTransform>()->WorldRect().Center();
     EXPECT_NEAR(pointed->x, centre.x, 1.f);
     EXPECT_NEAR(pointed->y, centre.y, 1.f);
     Touch(named);

@@ -89,7 +89,9 @@ public:
     bool can_open = false;
     bool IsFestivalActivity() override { return true; }
     void SetCanOpen(bool value) override { can_open = value; }
-    bool CheckOpen(bool print_log) override { return can_open && IsOpenable() && InnerActivity::CheckOpen(print_log); }
+    bool CheckOpen(bool print_log) override {
+        return can_open && IsOpenable() && InnerActivity::CheckOpen(print_log);
+    }
     ActivityWindow* OpenMainWindow() override {
         return ui ? ui->OpenWindow<TestActivityWindow>(vexa::UILayer::Common) : nullptr;
     }
@@ -137,7 +139,8 @@ TEST_F(ActivityKindPlaces, AKindHandedInTakesItsPlaceAndIsFoundByNameWhereverThe
         SCOPED_TRACE(kActivityKindOrder[i].ActivityName);
         EXPECT_EQ(list[i]->ActivityName(), kActivityKindOrder[i].ActivityName);
         const bool made = i == 0 || i == 4 || i == 9 || i == 11 || i == 16;
-        EXPECT_EQ(dynamic_cast<StandInActivity*>(list[i]) == nullptr, made) << "a stand-in only where none was handed in";
+        EXPECT_EQ(dynamic_cast<StandInActivity*>(list[i]) == nullptr, made)
+            << "a stand-in only where none was handed in";
     }
     EXPECT_FALSE(log.Contains("names itself"));
     EXPECT_FALSE(log.Contains("did not start"));
@@ -149,7 +152,8 @@ TEST_F(ActivityKindPlaces, AKindHandedInTakesItsPlaceAndIsFoundByNameWhereverThe
     exclusive.OpenTypeList = std::vector<std::int32_t>{6};
     SetRules(fund, {exclusive});
     EXPECT_FALSE(fund.CheckOpen(false));
-    EXPECT_NE(manager->GetActivity<MadeStarterPack>()->CurrentActivity(), nullptr) << "code 6 opened the made pack";
+    EXPECT_NE(manager->GetActivity<MadeStarterPack>()->CurrentActivity(), nullptr)
+        << "code 6 opened the made pack";
 
     // The level windows find the food rush by its name too.
     LevelActivities& level = services.Get<LevelActivities>();
@@ -214,7 +218,8 @@ TEST_F(ActivityKindPlaces, AKindHandedInAnswersTheLobbysQuestionsAboutItsRuns) {
     // The questions only one kind has: answered by the kind that has them, the default elsewhere.
     EXPECT_EQ(state.PuppyHouseCurrentLevel(), 4);
     vexa::WindowUI* window = nullptr;
-    EXPECT_FALSE(state.ArmEventPack(names::kFestivalPack, window)) << "outside the festival mode it does not open";
+    EXPECT_FALSE(state.ArmEventPack(names::kFestivalPack, window))
+        << "outside the festival mode it does not open";
     EXPECT_TRUE(manager->GetActivity<MadeFestivalPack>()->can_open) << "but it was armed";
     modes.Festival = true;
     ASSERT_TRUE(state.ArmEventPack(names::kFestivalPack, window));
@@ -226,7 +231,8 @@ TEST_F(ActivityKindPlaces, AKindHandedInAnswersTheLobbysQuestionsAboutItsRuns) {
     manager->GetActivity<MadeClosingPass>()->due = true;
     EXPECT_TRUE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/true, window));
     EXPECT_NE(window, nullptr);
-    EXPECT_FALSE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/false, window)) << "the festival pass's stand-in";
+    EXPECT_FALSE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/false, window))
+        << "the festival pass's stand-in";
 }
 
 TEST_F(ActivityKindPlaces, AStandInGivesTheDefaultAnswers) {
@@ -249,7 +255,8 @@ TEST_F(LiveOpsTest, TheMakersRefuseANameOutsideTheOrderAndASecondKindForOnePlace
     EXPECT_FALSE(makers.Add<MadeFoodRush>(names::kStarterPack));
     EXPECT_TRUE(log.Contains("StarterPackActivity was handed a kind already"));
     StartManager({makers});
-    EXPECT_EQ(manager->FindActivity(names::kStarterPack), manager->GetActivity<MadeStarterPack>()) << "the first stays";
+    EXPECT_EQ(manager->FindActivity(names::kStarterPack), manager->GetActivity<MadeStarterPack>())
+        << "the first stays";
     EXPECT_EQ(manager->GetActivity<MadeFoodRush>(), nullptr);
 }
 
@@ -349,7 +356,8 @@ TEST_F(ActivityStores, AKindRefusesATransactionReportedAgain) {
     Buy(store, "");
     Buy(store, "");
     EXPECT_EQ(kind.reported, (std::vector<std::string>{"t-1", "t-1", "t-2", "", ""}));
-    EXPECT_EQ(kind.taken, (std::vector<std::string>{"t-1", "t-2", "", ""})) << "a report without an id cannot be told apart";
+    EXPECT_EQ(kind.taken, (std::vector<std::string>{"t-1", "t-2", "", ""}))
+        << "a report without an id cannot be told apart";
     EXPECT_TRUE(log.Contains("refuses transaction t-1 reported again"));
 }
 

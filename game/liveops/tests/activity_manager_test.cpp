@@ -60,7 +60,8 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
         ASSERT_NE(stand_in, nullptr) << "no kind was handed in: each place holds its stand-in";
         EXPECT_EQ(&stand_in->Slot(), &kActivityKindOrder[i]);
     }
-    EXPECT_EQ(manager->GetActivity<PlaceStandIn<20>>(), list[20]) << "each place's stand-in is a class of its own";
+    EXPECT_EQ(manager->GetActivity<PlaceStandIn<20>>(), list[20])
+        << "each place's stand-in is a class of its own";
     EXPECT_EQ(manager->GetActivity<InnerActivity>(), nullptr) << "only the kinds' own classes";
     EXPECT_EQ(manager->FindActivity("NoSuchActivity"), nullptr);
     EXPECT_EQ(services.Find<InnerActivityManager>(), manager);

@@ -49,11 +49,10 @@ protected:
 };
 
 TEST_F(ActivityUi, TheColumnsGetOneButtonPerOpenKindInTheirOrder) {
-    for (auto* kind : std::vector<InnerActivity*>{manager->FindActivity("SweetCakeActivity"),
-                                                  manager->FindActivity("BattlePassActivity"),
-                                                  manager->FindActivity("StarterPackActivity"),
-                                                  manager->FindActivity("GiftCarActivity"),
-                                                  manager->FindActivity("FestivalPackActivity")}) {
+    for (auto* kind : std::vector<InnerActivity*>{
+             manager->FindActivity("SweetCakeActivity"), manager->FindActivity("BattlePassActivity"),
+             manager->FindActivity("StarterPackActivity"), manager->FindActivity("GiftCarActivity"),
+             manager->FindActivity("FestivalPackActivity")}) {
         InnerActivityConfig rule = Rule(1, 3600);
         rule.WeekList = {0, 1, 2, 3, 4, 5, 6};
         SetRules(*kind, {rule});

@@ -10,8 +10,8 @@
 
 #include "engine/ui_button.h"
 #include "engine/ui_toggle.h"
-#include "game/level_start/boost_group_ui.h"
 #include "framework/ui/common_window.h"
+#include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
 #include "game/lobby/tests/level_choose_fixture.h"
@@ -381,10 +381,13 @@ TEST_F(LevelChooseTest, AnUnlockTheModelRefusesIsToldAndChangesNothing) {
     Wallet().AddKey(box->NextLockedRound()->GetUnlockKeyCost());
     TapNode(box->GetObject());
     ASSERT_TRUE(Wallet().CostKey(Wallet().KeyCount()));
-    ASSERT_TRUE(RunUntil([&] { return ui->FindWindow<vexa::CommonWindow>(std::string()) &&
-                                      ui->FindWindow<vexa::CommonWindow>(std::string())->State() ==
-                                          vexa::WindowUI::WindowState::Opened; },
-                         600, kFrame));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return ui->FindWindow<vexa::CommonWindow>(std::string()) &&
+                   ui->FindWindow<vexa::CommonWindow>(std::string())->State() ==
+                       vexa::WindowUI::WindowState::Opened;
+        },
+        600, kFrame));
     EXPECT_EQ(ui->FindWindow<vexa::CommonWindow>(std::string())->GetData().Content,
               "&key.UI_unlock_restaurant_failed_tip");
     EXPECT_EQ(next.State(), RestaurantState::Locked);
