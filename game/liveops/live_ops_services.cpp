@@ -7,7 +7,7 @@
 #include "framework/gamedata/inneractivity_config_group.h"
 #include "framework/ui/base_ui.h"
 #include "game/liveops/activity_entry_ui.h"
-#include "game/liveops/activity_lobby_answers.h"
+#include "game/liveops/activity_kind_answers.h"
 #include "game/liveops/activity_scheduler_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity.h"
@@ -148,6 +148,32 @@ void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object
 bool LiveOpsServices::IsFoodRushOpen() {
     InnerActivity* rush = _manager.FindActivity(activity_names::kFoodRush);
     return rush && rush->IsOpen();
+}
+
+bool LiveOpsServices::IsChristmasRestaurantOpen() { return IsOpen(activity_names::kChristmasRestaurant); }
+
+int LiveOpsServices::AddPiggyBankReward() {
+    auto* bank = dynamic_cast<PiggyBankAnswers*>(find(activity_names::kPiggyBank));
+    return bank ? bank->AddReward() : LevelActivities::AddPiggyBankReward();
+}
+
+bool LiveOpsServices::OpenPiggyBankCollect(int reward) {
+    auto* bank = dynamic_cast<PiggyBankAnswers*>(find(activity_names::kPiggyBank));
+    return bank ? bank->OpenCollect(reward) : LevelActivities::OpenPiggyBankCollect(reward);
+}
+
+bool LiveOpsServices::HasOfferOnePlusOne() { return Exists(activity_names::kOnePlusOne); }
+
+bool LiveOpsServices::IsOfferOnePlusOneOpen() { return IsOpen(activity_names::kOnePlusOne); }
+
+bool LiveOpsServices::CanOpenOfferOnePlusOne() {
+    auto* offer = dynamic_cast<OnePlusOneAnswers*>(find(activity_names::kOnePlusOne));
+    return offer ? offer->CanOpen() : LevelActivities::CanOpenOfferOnePlusOne();
+}
+
+void LiveOpsServices::OpenOfferOnePlusOne(bool bigger_bundle) {
+    if (auto* offer = dynamic_cast<OnePlusOneAnswers*>(find(activity_names::kOnePlusOne)))
+        offer->Open(bigger_bundle);
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {

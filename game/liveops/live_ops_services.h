@@ -33,11 +33,11 @@ struct ActivityEntryRow {
 // kinds, each found by its activity name; installed in the service registry while the manager runs.
 // The lobby's questions about one kind go to that kind: the generic ones to InnerActivity's answers
 // (progress and its flight, the random-check count, rewards waiting, the shown run), the entry's fly
-// target and count-up to its ActivityEntryUI, and those only one kind has to the small interfaces of
-// activity_lobby_answers.h, which a kind not built yet does not answer (the default's answer then).
+// target and count-up to its ActivityEntryUI, and those only one kind has (the lobby's and the level
+// windows') to the small interfaces of activity_kind_answers.h, which a kind not built yet does not
+// answer (the default's answer then).
 // The piggy bank's full mark comes from its open run's row; the weekly tournament's level rewards and
-// its finished result are handed on to the tournament's own services; the buy-one-get-one offer's
-// level questions keep their defaults until that kind is built.
+// its finished result are handed on to the tournament's own services.
 class LiveOpsServices : public LobbyActivities, public LevelActivities, public LobbyActivityState {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
@@ -67,10 +67,17 @@ public:
                                 engine::Object& right_column) override;
 
     bool IsFoodRushOpen() override;
+    bool IsChristmasRestaurantOpen() override;
     bool IsWeeklyRankOpen() override;
     bool IsBattlePassOpen() override;
     int BattlePassLevelExp() override;
     bool ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) override;
+    int AddPiggyBankReward() override;
+    bool OpenPiggyBankCollect(int reward) override;
+    bool HasOfferOnePlusOne() override;
+    bool IsOfferOnePlusOneOpen() override;
+    bool CanOpenOfferOnePlusOne() override;
+    void OpenOfferOnePlusOne(bool bigger_bundle) override;
     ActivitySubStatus GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) override;
     void UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row, ActivitySubStatus state) override;
     bool TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row, std::vector<RewardData>& rewards) override;

@@ -5,7 +5,7 @@
 
 #include "game/events/battle_pass/battle_pass_core.h"
 #include "game/events/battle_pass/battle_pass_set.h"
-#include "game/liveops/activity_lobby_answers.h"
+#include "game/liveops/activity_kind_answers.h"
 
 namespace vexa {
 class WindowUI;

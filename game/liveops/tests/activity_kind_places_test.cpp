@@ -12,7 +12,7 @@
 #include "engine/rect_transform.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/liveops/activity_entry_ui.h"
-#include "game/liveops/activity_lobby_answers.h"
+#include "game/liveops/activity_kind_answers.h"
 #include "game/liveops/tests/live_ops_fixture.h"
 #include "game/model/services/activity_names.h"
 #include "game/model/services/activity_services.h"
@@ -108,6 +108,27 @@ public:
     bool IsChristmasActivity() override { return true; }
     vexa::WindowUI* TryOpenCloseWindow() override {
         return due && ui ? ui->OpenWindow<TestActivityWindow>(vexa::UILayer::Common) : nullptr;
+    }
+};
+
+constexpr const char* kOffer = names::kOnePlusOne;
+constexpr const char* kBank = names::kPiggyBank;
+
+// The buy-one-get-one offer and the piggy bank as the level-completed window meets them.
+class MadeOnePlusOne : public MadeKind<&kOffer>, public OnePlusOneAnswers {
+public:
+    bool may_open = true;
+    std::vector<bool> opened;  // bigger bundle or not
+    bool CanOpen() override { return may_open; }
+    void Open(bool bigger_bundle) override { opened.push_back(bigger_bundle); }
+};
+class MadePiggyBank : public MadeKind<&kBank>, public PiggyBankAnswers {
+public:
+    std::vector<int> collects;
+    int AddReward() override { return 12; }
+    bool OpenCollect(int reward) override {
+        collects.push_back(reward);
+        return true;
     }
 };
 
@@ -235,8 +256,44 @@ TEST_F(ActivityKindPlaces, AKindHandedInAnswersTheLobbysQuestionsAboutItsRuns) {
         << "the festival pass's stand-in";
 }
 
+TEST_F(LiveOpsTest, TheLevelWindowsQuestionsGoToTheKindsThatAnswerThem) {
+    ActivityKindMakers makers;
+    ASSERT_TRUE(makers.Add<MadeOnePlusOne>(names::kOnePlusOne));
+    ASSERT_TRUE(makers.Add<MadePiggyBank>(names::kPiggyBank));
+    StartManager({makers});
+    LevelActivities& level = services.Get<LevelActivities>();
+    MadeOnePlusOne& offer = *manager->GetActivity<MadeOnePlusOne>();
+
+    EXPECT_TRUE(level.HasOfferOnePlusOne());
+    EXPECT_FALSE(level.IsOfferOnePlusOneOpen());
+    EXPECT_TRUE(level.CanOpenOfferOnePlusOne());
+    offer.may_open = false;
+    EXPECT_FALSE(level.CanOpenOfferOnePlusOne());
+    level.OpenOfferOnePlusOne(/*bigger_bundle=*/true);
+    EXPECT_EQ(offer.opened, std::vector<bool>{true});
+    ASSERT_TRUE(offer.CheckOpen(false));
+    EXPECT_TRUE(level.IsOfferOnePlusOneOpen());
+
+    EXPECT_EQ(level.AddPiggyBankReward(), 12);
+    EXPECT_TRUE(level.OpenPiggyBankCollect(12));
+    EXPECT_EQ(manager->GetActivity<MadePiggyBank>()->collects, std::vector<int>{12});
+
+    // The Christmas restaurant is asked by its name: its stand-in opens by the base rules.
+    EXPECT_FALSE(level.IsChristmasRestaurantOpen());
+    SetRules(*manager->FindActivity(names::kChristmasRestaurant), {Rule(1, 3600)});
+    ASSERT_TRUE(manager->FindActivity(names::kChristmasRestaurant)->CheckOpen(false));
+    EXPECT_TRUE(level.IsChristmasRestaurantOpen());
+}
+
 TEST_F(ActivityKindPlaces, AStandInGivesTheDefaultAnswers) {
     StartManager();
+    LevelActivities& level = services.Get<LevelActivities>();
+    EXPECT_TRUE(level.HasOfferOnePlusOne()) << "its place is held";
+    EXPECT_FALSE(level.CanOpenOfferOnePlusOne()) << "but the stand-in opens no offer";
+    level.OpenOfferOnePlusOne(false);
+    EXPECT_FALSE(level.IsOfferOnePlusOneOpen());
+    EXPECT_EQ(level.AddPiggyBankReward(), 0);
+    EXPECT_FALSE(level.OpenPiggyBankCollect(5));
     LobbyActivityState& state = services.Get<LobbyActivityState>();
     EXPECT_EQ(state.PuppyHouseCurrentLevel(), 0);
     EXPECT_FALSE(state.IsBattlePassPurchased()) << "the pass's stand-in shows no bought run";
