@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,11 +175,19 @@ void CollectAskedAndInstalled(const fs::path& folder, std::map<std::string, std:
             continue;
         if (file.path().extension() != ".cpp" && file.path().extension() != ".h") continue;
         const std::string text = engine::files::ReadAllText(file.path().string()).value_or("");
-        for (const std::regex* pattern : {&asked, &installed})
-            for (std::sregex_iterator it(text.begin(), text.end(), *pattern), end; it != end; ++it) {
-                const std::string name = Unqualified((*it)[1]);
-                if (name.size() > 1) names.emplace(name, fs::relative(file.path(), SourceRoot()).string());
-            }
+        std::istringstream lines(text);
+        // Only the lines that name one of the registry's operations are matched: the patterns are slow.
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("Get<") == std::string::npos && line.find("Find<") == std::string::npos &&
+                line.find("Install") == std::string::npos)
+                continue;
+            for (const std::regex* pattern : {&asked, &installed})
+                for (std::sregex_iterator it(line.begin(), line.end(), *pattern), end; it != end; ++it) {
+                    const std::string name = Unqualified((*it)[1]);
+                    if (name.size() > 1)
+                        names.emplace(name, fs::relative(file.path(), SourceRoot()).string());
+                }
+        }
     }
 }
 
