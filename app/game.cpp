@@ -58,8 +58,9 @@ void Game::Awake() {
     _lobby_pieces.emplace(*_framework);
     _lobby_pieces_installations = _lobby_pieces->Install(Services());
     _lobby_windows.emplace(*_framework);
-    _key_window_installation = Services().Install<FindKeyWindowService>(*_lobby_windows);
-    _world_unlock_installation = Services().Install<WorldUnlockWindow>(*_lobby_windows);
+    _lobby_windows_installations = _lobby_windows->Install(Services());
+    _lobby_hud.emplace(*_framework, *_lobby_windows);
+    _lobby_hud_installations = _lobby_hud->Install(Services());
     GetEngine().StartTask(*this, init_game());
 }
 

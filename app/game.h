@@ -18,6 +18,7 @@
 #include "framework/localize/localize_context.h"
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
+#include "game/lobby/lobby_hud_answers.h"
 #include "game/lobby/lobby_level_windows.h"
 #include "game/lobby/lobby_piece_windows.h"
 #include "game/lobby/lobby_windows.h"
@@ -38,7 +39,7 @@ namespace game {
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
 // another, enters the first scene and drives the framework with the frame time on every frame. It
 // owns the game's service registry, hosted for everything under its object, and provides in it the
-// scene router, the game's random source and the level's windows.
+// scene router, the game's random source, the level's windows and the lobby's windows and HUD answers.
 class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
@@ -184,8 +185,10 @@ private:
     vexa::ServiceRegistry::Installation _level_choose_installation;
     std::optional<LobbyPieceWindows> _lobby_pieces;
     std::vector<vexa::ServiceRegistry::Installation> _lobby_pieces_installations;
-    vexa::ServiceRegistry::Installation _key_window_installation;
-    vexa::ServiceRegistry::Installation _world_unlock_installation;
+    std::vector<vexa::ServiceRegistry::Installation> _lobby_windows_installations;
+    // What the flights and the world-map guides ask of the lobby's HUD.
+    std::optional<LobbyHudAnswers> _lobby_hud;
+    std::vector<vexa::ServiceRegistry::Installation> _lobby_hud_installations;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

@@ -29,6 +29,12 @@ public:
     void OnConversionDataFail(const std::string& error) override {
         vexa::Logger::Warning("[BI] attribution conversion data failed: {0}", error);
     }
+    void OnAppOpenAttribution(const std::map<std::string, std::string>& data) override {
+        vexa::Logger::Log("[BI] attribution of the app's opening by a link: {0} fields", data.size());
+    }
+    void OnAttributionFailure(const std::string& error) override {
+        vexa::Logger::Warning("[BI] attribution of the app's opening failed: {0}", error);
+    }
 };
 
 GameConversionListener& conversion_listener() {

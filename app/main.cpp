@@ -20,6 +20,7 @@
 #include "engine/background_work.h"
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
+#include "platform/android_host.h"
 #include "platform/http_client.h"
 #include "platform/machine_facts.h"
 #include "platform/process_heap.h"
@@ -175,5 +176,9 @@ int main(int argc, char** argv) {
         return game::Play(play_options, std::cout);
     }
     options.end_process_after_summary = !kFreesEverythingAtExit;
+    // A plain run is the game as a player has it: the terminal's stop and continue stand for the phone
+    // sending it to the background and bringing it back. (The play job's robot would not go on past
+    // the pause window a stop opens.)
+    platform::DesktopAndroidHost::WatchStopSignals();
     return game::Run(options, std::cout);
 }

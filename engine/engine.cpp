@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/animation_clock.h"
 #include "engine/key_value_store.h"
@@ -94,8 +95,29 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+bool Engine::raise_application_pauses() {
+    if (_queued_pauses.empty()) return false;
+    bool raised = false;
+    for (bool paused : std::exchange(_queued_pauses, {})) {
+        if (paused == _application_paused) continue;
+        _application_paused = paused;
+        raised = true;
+        try {
+            _on_application_pause.Emit(paused);
+        } catch (const std::exception& e) {
+            ReportMessage(LogSeverity::Error,
+                          std::string("Engine: an application pause listener failed: ") + e.what());
+        }
+    }
+    return raised;
+}
+
 void Engine::RunFrame(float dt) {
     if (dt < 0.f) dt = 0.f;
+    if (raise_application_pauses()) {
+        const float interval = 1.f / static_cast<float>(_target_frame_rate > 0 ? _target_frame_rate : 60);
+        if (dt > interval) dt = interval;
+    }
     _time.unscaled_delta_time = dt;
     _time.delta_time = dt * _time.time_scale;
     _time.time += _time.delta_time;

@@ -8,6 +8,7 @@
 #include "engine/device.h"
 #include "engine/fwd.h"
 #include "engine/ref.h"
+#include "engine/signal.h"
 #include "engine/task.h"
 #include "engine/time.h"
 
@@ -42,6 +43,14 @@ public:
     const TimeState& Time() const { return _time; }
     void SetTimeScale(float scale) { _time.time_scale = scale < 0.f ? 0.f : scale; }
     FramePhase Phase() const { return _phase; }
+
+    // The application going to the background (true) or coming back (false), as the platform's host
+    // reports it: queued, and raised at the start of the next frame, before anything of the frame
+    // runs. A frame that raises one lasts at most one frame interval, so the time the application
+    // spent away never reaches the game as one long frame.
+    void QueueApplicationPause(bool paused) { _queued_pauses.push_back(paused); }
+    Signal<bool>& OnApplicationPause() { return _on_application_pause; }
+    bool IsApplicationPaused() const { return _application_paused; }
     int TargetFrameRate() const { return _target_frame_rate; }
     void SetTargetFrameRate(int fps) { _target_frame_rate = fps; }
 
@@ -116,8 +125,14 @@ private:
     std::unique_ptr<Object> take_root(Object& object);
     void add_root(std::unique_ptr<Object> object);
 
+    // The queued pauses, raised in order; true when one was raised.
+    bool raise_application_pauses();
+
     TimeState _time;
     FramePhase _phase = FramePhase::Idle;
+    std::vector<bool> _queued_pauses;
+    bool _application_paused = false;
+    Signal<bool> _on_application_pause;
     int _target_frame_rate = 60;
     Device _device;
     Screen _screen;

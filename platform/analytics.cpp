@@ -487,14 +487,30 @@ void DesktopAttribution::RemoveConversionListener(ConversionListener* listener) 
     if (_listener == listener) _listener = nullptr;
 }
 
+void DesktopAttribution::OpenByLink(std::map<std::string, std::string> data) {
+    _link_opens.push_back({std::move(data), {}});
+}
+
+void DesktopAttribution::FailLinkOpen(std::string error) { _link_opens.push_back({{}, std::move(error)}); }
+
 void DesktopAttribution::Poll() {
-    if (!_conversion_pending) return;
-    _conversion_pending = false;  // first: the listener may call back in
+    // Taken first: the listener may call back in.
+    const bool conversion = std::exchange(_conversion_pending, false);
+    std::vector<LinkOpen> opens = std::exchange(_link_opens, {});
     if (!_listener) return;
-    if (_options.conversion_error.empty())
-        _listener->OnConversionDataSuccess(_options.conversion_data);
-    else
-        _listener->OnConversionDataFail(_options.conversion_error);
+    if (conversion) {
+        if (_options.conversion_error.empty())
+            _listener->OnConversionDataSuccess(_options.conversion_data);
+        else
+            _listener->OnConversionDataFail(_options.conversion_error);
+    }
+    for (const LinkOpen& open : opens) {
+        if (!_listener) return;  // removed by the listener itself
+        if (open.error.empty())
+            _listener->OnAppOpenAttribution(open.data);
+        else
+            _listener->OnAttributionFailure(open.error);
+    }
 }
 
 void DesktopGameServices::Initialize(const std::string& environment, InitializeCallback done) {

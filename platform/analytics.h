@@ -156,12 +156,15 @@ namespace detail {
 std::string ToJsonLineThroughDocument(const TrackedEvent& event);
 }  // namespace detail
 
-// Receives the attribution service's conversion data of this install, on the main thread.
+// Receives the attribution service's conversion data of this install, and the attribution of each
+// opening of the app by an attribution link, on the main thread.
 class ConversionListener {
 public:
     virtual ~ConversionListener() = default;
     virtual void OnConversionDataSuccess(const std::map<std::string, std::string>& data) = 0;
     virtual void OnConversionDataFail(const std::string& error) = 0;
+    virtual void OnAppOpenAttribution(const std::map<std::string, std::string>& data) = 0;
+    virtual void OnAttributionFailure(const std::string& error) = 0;
 };
 
 // The attribution service: where the install came from.
@@ -201,6 +204,11 @@ public:
     void RemoveConversionListener(ConversionListener* listener) override;
     void Poll() override;
 
+    // The app opened by an attribution link, with the link's data, or with a failure to read it; the
+    // listener hears it in the next poll.
+    void OpenByLink(std::map<std::string, std::string> data);
+    void FailLinkOpen(std::string error);
+
     bool IsInitialized() const { return _initialized; }
     bool IsStarted() const { return _started; }
     bool IsDebug() const { return _debug; }
@@ -218,6 +226,11 @@ private:
     std::string _app_id;
     ConversionListener* _listener = nullptr;
     std::map<std::string, std::string> _additional_data;
+    struct LinkOpen {
+        std::map<std::string, std::string> data;
+        std::string error;  // not empty: the opening failed
+    };
+    std::vector<LinkOpen> _link_opens;
 };
 
 // The platform's game services layer, initialised once with an environment name.

@@ -1,12 +1,35 @@
 #include "platform/android_host.h"
 
 #include <atomic>
+#include <csignal>
 #include <utility>
 
 namespace platform {
 
 namespace {
 std::atomic<AndroidHost*> g_current_host{nullptr};
+
+// Set by the signal handlers, taken by the next poll: lock-free, so a handler may set them anywhere.
+std::atomic<bool> g_stop_signalled{false};
+std::atomic<bool> g_continue_signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void on_stop_signal(int) { g_stop_signalled.store(true); }
+extern "C" void on_continue_signal(int) { g_continue_signalled.store(true); }
+
+// Hands `args` to every listener of `listeners`, walking the ids of a copy: a listener may remove
+// itself or another while it runs.
+template <class Listener, class... Args>
+void deliver_to(std::map<int, Listener>& listeners, const Args&... args) {
+    std::vector<int> ids;
+    for (const auto& [id, listener] : listeners) ids.push_back(id);
+    for (int id : ids) {
+        auto it = listeners.find(id);
+        if (it == listeners.end() || !it->second) continue;
+        Listener listener = it->second;  // the entry may go while it runs
+        listener(args...);
+    }
+}
 }  // namespace
 
 bool DesktopAndroidHost::Initialize() {
@@ -53,7 +76,52 @@ int DesktopAndroidHost::AddDeepLinkListener(DeepLinkListener listener) {
 
 void DesktopAndroidHost::RemoveDeepLinkListener(int id) { _deep_link_listeners.erase(id); }
 
+int DesktopAndroidHost::AddPauseListener(PauseListener listener) {
+    const int id = _next_listener_id++;
+    _pause_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void DesktopAndroidHost::RemovePauseListener(int id) { _pause_listeners.erase(id); }
+
+void DesktopAndroidHost::WatchStopSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &action, nullptr);
+    action.sa_handler = on_continue_signal;
+    sigaction(SIGCONT, &action, nullptr);
+}
+
+void DesktopAndroidHost::RaiseStopSignal() { on_stop_signal(SIGTSTP); }
+void DesktopAndroidHost::RaiseContinueSignal() { on_continue_signal(SIGCONT); }
+
+void DesktopAndroidHost::deliver_pause(bool paused) {
+    if (paused == _in_background) return;
+    _in_background = paused;
+    deliver_to(_pause_listeners, paused);
+}
+
+void DesktopAndroidHost::take_signals() {
+    if (g_stop_signalled.exchange(false) && !_in_background) {
+        _pending_pauses.push_back(true);
+        _stop_at_next_poll = true;
+    }
+    if (g_continue_signalled.exchange(false) && _in_background) _pending_pauses.push_back(false);
+}
+
 void DesktopAndroidHost::Poll() {
+    // The stop reported at the last poll has been seen by a frame: the process stops now, and the
+    // continue that wakes it is reported below.
+    if (std::exchange(_stop_at_next_poll, false) && _in_background && !g_continue_signalled.load()) {
+        if (_settings.stop_process)
+            _settings.stop_process();
+        else
+            std::raise(SIGSTOP);
+    }
+    take_signals();
+    for (bool paused : std::exchange(_pending_pauses, {})) deliver_pause(paused);
     // Take the queues first: a callback may ask again, which is answered in the next poll.
     auto adid_callbacks = std::exchange(_pending_adid, {});
     for (auto& callback : adid_callbacks) {
@@ -62,18 +130,7 @@ void DesktopAndroidHost::Poll() {
         else
             callback(true, _settings.advertising_id);
     }
-    auto links = std::exchange(_pending_links, {});
-    for (const std::string& url : links) {
-        // Walk the ids of a copy: a listener may remove itself or another during delivery.
-        std::vector<int> ids;
-        for (const auto& [id, listener] : _deep_link_listeners) ids.push_back(id);
-        for (int id : ids) {
-            auto it = _deep_link_listeners.find(id);
-            if (it == _deep_link_listeners.end() || !it->second) continue;
-            DeepLinkListener listener = it->second;  // the entry may go while it runs
-            listener(url);
-        }
-    }
+    for (const std::string& url : std::exchange(_pending_links, {})) deliver_to(_deep_link_listeners, url);
 }
 
 AndroidHost& CurrentAndroidHost() {

@@ -20,6 +20,8 @@ public:
 
     using AdvertisingIdCallback = std::function<void(bool success, const std::string& id_or_error)>;
     using DeepLinkListener = std::function<void(const std::string& url)>;
+    // The application went to the background (true) or came back to the foreground (false).
+    using PauseListener = std::function<void(bool paused)>;
 
     virtual ~AndroidHost() = default;
 
@@ -57,6 +59,11 @@ public:
     virtual int AddDeepLinkListener(DeepLinkListener listener) = 0;
     virtual void RemoveDeepLinkListener(int id) = 0;
 
+    // The application's trips to the background and back reach every listener in a later Poll, each
+    // change once and in the order they happened.
+    virtual int AddPauseListener(PauseListener listener) = 0;
+    virtual void RemovePauseListener(int id) = 0;
+
     // Delivers the answers and activations that arrived since the last poll.
     virtual void Poll() = 0;
 };
@@ -81,6 +88,9 @@ public:
         std::string sdk_version_error;  // not empty: reading the API level fails with this text
         std::string advertising_id;     // empty: the request fails
         std::string advertising_id_error = "no advertising-id service on this device";
+        // How the process stops once a stop signal has taken the game to the background; the program
+        // keeps the default (the process stops until it is continued), tests put a stand-in.
+        std::function<void()> stop_process;
     };
     struct PrivacyPopup {
         std::vector<std::string> texts;  // title, message, link title, link address, agree, cancel, receiver
@@ -100,6 +110,19 @@ public:
     int PendingCount() const { return static_cast<int>(_pending_adid.size() + _pending_links.size()); }
     // The platform opens the app by a link; listeners hear it in the next poll.
     void ActivateDeepLink(std::string url);
+    // The desktop's stand-ins for the phone sending the game to the background and bringing it back;
+    // listeners hear the change in the next poll. A change to the state already reported is dropped.
+    void SendToBackground() { _pending_pauses.push_back(true); }
+    void BringToForeground() { _pending_pauses.push_back(false); }
+    bool IsInBackground() const { return _in_background; }
+    // Makes the terminal's stop (SIGTSTP, ^Z) and continue (SIGCONT) the desktop's trip to the
+    // background: the stop is reported, the process then stops at the next poll (after a frame has
+    // seen the pause), and the continue is reported on the way back. For the program only: it
+    // replaces the process's handlers of both signals.
+    static void WatchStopSignals();
+    // What the signal handlers do, for tests that cannot stop their own process.
+    static void RaiseStopSignal();
+    static void RaiseContinueSignal();
 
     bool Initialize() override;
     std::string GetVersionName() override { return _settings.version_name; }
@@ -122,6 +145,8 @@ public:
     void RequestAdvertisingId(AdvertisingIdCallback callback) override;
     int AddDeepLinkListener(DeepLinkListener listener) override;
     void RemoveDeepLinkListener(int id) override;
+    int AddPauseListener(PauseListener listener) override;
+    void RemovePauseListener(int id) override;
     void Poll() override;
 
 private:
@@ -133,7 +158,13 @@ private:
     std::vector<AdvertisingIdCallback> _pending_adid;
     std::vector<std::string> _pending_links;
     std::map<int, DeepLinkListener> _deep_link_listeners;  // by id, so in registration order
+    std::vector<bool> _pending_pauses;
+    std::map<int, PauseListener> _pause_listeners;
+    bool _in_background = false;
+    bool _stop_at_next_poll = false;
     int _next_listener_id = 1;
+    void deliver_pause(bool paused);
+    void take_signals();
 };
 
 // The Android host the program talks to. Null restores the desktop one; the caller keeps the host

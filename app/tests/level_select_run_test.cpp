@@ -62,15 +62,9 @@ protected:
     }
     vexa::BaseScene* Scene() { return run->CurrentScene(); }
     // One frame, the clock the double taps read moving with it.
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(static_cast<std::uint64_t>(kFrame * 1000.f));
-            run->RunFrames(1, kFrame);
-        }
-    }
+    void Step(int n = 1) { testing::StepWithClock(*run, clock, kFrame, n); }
     bool StepUntil(const std::function<bool()>& done, int max_frames) {
-        for (int i = 0; i < max_frames && !done(); ++i) Step();
-        return done();
+        return testing::StepWithClockUntil(*run, clock, kFrame, done, max_frames);
     }
     // The target window's appear clip ends; a tap anywhere starts play.
     void TapTargetAway() {

@@ -46,6 +46,21 @@ inline int FollowLevelTutorial(GameProcess& run, GameGuideManager& tutorial, int
     return touches;
 }
 
+// Runs `n` frames of `dt`, the test's settable clock moving with each (the buttons' debounce and the
+// guides' waits read it).
+inline void StepWithClock(GameProcess& run, platform::ManualClock& clock, float dt, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+        clock.Advance(static_cast<std::uint64_t>(dt * 1000.f));
+        run.RunFrames(1, dt);
+    }
+}
+// Such frames until `done` holds or `max_frames` have run; whether it held.
+inline bool StepWithClockUntil(GameProcess& run, platform::ManualClock& clock, float dt,
+                               const std::function<bool()>& done, int max_frames) {
+    for (int i = 0; i < max_frames && !done(); ++i) StepWithClock(run, clock, dt);
+    return done();
+}
+
 // A player's taps on the windows of whole runs of the program, through each run's own touch
 // dispatcher: at the centre of a node where it is drawn, delivered in the next frame.
 class PlayerTaps {

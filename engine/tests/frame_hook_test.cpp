@@ -25,4 +25,33 @@ TEST(FrameHooks, AHookMayRemoveItselfAndAddOthersWhileItRuns) {
     EXPECT_EQ(ran, (std::vector<std::string>{"input", "0", "1", "2", "3", "4", "5", "6", "7"}));
 }
 
+// The application's trips to the background are raised at the start of the frame after they were
+// queued, before anything of that frame runs, each change once; the frame that raises one is no
+// longer than a frame interval, so the time away never reaches the game as one long frame.
+TEST(ApplicationPause, IsRaisedAtTheNextFrameStartAndShortensThatFrame) {
+    engine::Engine engine;
+    engine.SetTargetFrameRate(30);
+    std::vector<std::string> seen;
+    engine.OnApplicationPause().Connect([&](bool paused) {
+        seen.push_back(paused ? "away" : "back");
+        seen.push_back("frame " + std::to_string(engine.Time().frame_count));
+    });
+    engine.AddFrameHook(engine::FramePhase::Input, [&] { seen.push_back("input"); });
+    engine.QueueApplicationPause(true);
+    EXPECT_FALSE(engine.IsApplicationPaused()) << "nothing is raised before the frame";
+    engine.RunFrame(0.5f);
+    EXPECT_TRUE(engine.IsApplicationPaused());
+    EXPECT_FLOAT_EQ(engine.Time().unscaled_delta_time, 1.f / 30.f);
+    engine.QueueApplicationPause(true);  // no change: dropped
+    engine.RunFrame(0.5f);
+    EXPECT_FLOAT_EQ(engine.Time().unscaled_delta_time, 0.5f) << "a frame raising nothing keeps its length";
+    engine.QueueApplicationPause(false);
+    engine.RunFrame(600.f);  // ten minutes away
+    EXPECT_FALSE(engine.IsApplicationPaused());
+    EXPECT_FLOAT_EQ(engine.Time().unscaled_delta_time, 1.f / 30.f);
+    EXPECT_FLOAT_EQ(engine.Time().unscaled_time, 1.f / 30.f + 0.5f + 1.f / 30.f);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"away", "frame 0", "input", "input", "back", "frame 2", "input"}));
+}
+
 }  // namespace

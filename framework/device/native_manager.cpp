@@ -246,6 +246,10 @@ engine::Task NativeManager::on_init(ParamList) {
     release_platform_hooks();
     platform::AndroidHost& host = platform::CurrentAndroidHost();
     _deep_link_listener = host.AddDeepLinkListener(&NativeManager::on_deep_link);
+    // The engine raises the trips to the background at the start of the next frame, to every scene
+    // and behaviour that listens.
+    engine::Engine* engine = &GetEngine();
+    _pause_listener = host.AddPauseListener([engine](bool paused) { engine->QueueApplicationPause(paused); });
     // The host answers (advertising id, deep links) arrive in its poll, once per frame.
     _poll_hook =
         GetEngine().AddFrameHook(engine::FramePhase::Poll, [] { platform::CurrentAndroidHost().Poll(); });
@@ -265,6 +269,8 @@ void NativeManager::OnDestroy() {
 void NativeManager::release_platform_hooks() {
     if (_deep_link_listener != 0) platform::CurrentAndroidHost().RemoveDeepLinkListener(_deep_link_listener);
     _deep_link_listener = 0;
+    if (_pause_listener != 0) platform::CurrentAndroidHost().RemovePauseListener(_pause_listener);
+    _pause_listener = 0;
     if (_poll_hook != 0) GetEngine().RemoveFrameHook(_poll_hook);
     _poll_hook = 0;
 }

@@ -102,6 +102,7 @@ private:
     static inline std::string _adid;
     DeviceOrientation _device_orientation = DeviceOrientation::Unknown;
     int _deep_link_listener = 0;  // 0: none
+    int _pause_listener = 0;      // 0: none
     int _poll_hook = 0;           // 0: none
 };
 

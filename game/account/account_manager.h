@@ -12,6 +12,7 @@
 #include "framework/core/scheduler_float.h"
 #include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
+#include "game/account/account_attribution_listener.h"
 #include "game/account/account_types.h"
 
 class CCreateBI;
@@ -134,6 +135,10 @@ public:
         platform::AnalyticsProperties property_dict = {});
     // Fills a server-side analytics record; its device id is the install id.
     void FillEventProperty(CCreateBI& record) const;
+    // The attribution service's result callbacks as the account offers them: each only logs what the
+    // service reports (the failures as errors). The start-up hands the service the entry behaviour's
+    // listener instead.
+    platform::ConversionListener& AttributionListener() { return _attribution_listener; }
 
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
@@ -142,6 +147,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    AccountAttributionListener _attribution_listener;
     // A connection to a signal of another component; cut when either side goes.
     struct Connection {
         engine::Ref<engine::Component> owner;

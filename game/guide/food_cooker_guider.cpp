@@ -301,7 +301,8 @@ engine::Task FoodCookerGuider::StartGuiderCookerUpgradeAfterFailed2051(ZarnSuble
         co_return;
     UpgradeCellUI* found = nullptr;
     for (const auto& ref : ui->CellList())
-        if (UpgradeCellUI* cell = ref.Get(); cell && cell->Item().ID() == 1 && cell->Item().EnableUpgradeByExp()) {
+        if (UpgradeCellUI* cell = ref.Get();
+            cell && cell->Item().ID() == AfterFailed2051ItemId && cell->Item().EnableUpgradeByExp()) {
             found = cell;
             break;
         }

@@ -29,6 +29,10 @@ class ZarnSublevel;
 // windows. Only the step in progress is kept here; the save holds only finished steps.
 class FoodCookerGuider : public vexa::Module<WorldGuideManager>, public LevelFailGuides {
 public:
+    // The cooker the walkthrough after a failed 2051 points at, as the pizzeria's upgrade table
+    // numbers its items (its pans); the shipped data rules check that the table holds it.
+    static constexpr int AfterFailed2051ItemId = 20050;
+
     engine::Task StartGuiderForce(ZarnSublevel* completed_sublevel, CookerFoodUpgradeUI* ui);
     engine::Task StartGuiderCookerUpgrade(ZarnSublevel* sublevel, CookerFoodUpgradeUI* ui);
     engine::Task StartGuiderCookerUpgradeAfterFailed2051(ZarnSublevel* sublevel, CookerFoodUpgradeUI* ui);

@@ -202,8 +202,10 @@ bool WorldCheckGuider::CheckGuide(const RestaurantShareData& data, WorldUI* worl
     auto next = std::make_shared<ChainNext>(std::move(next_callback));
     const ZarnSublevel* sublevel = data.Sublevel();
     if (!sublevel) return false;
-    if (sublevel->ID() == 1051) return world_main_ui && check_play_button(*world_main_ui, next);
-    if (sublevel->ID() == 1151) return world_ui && check_locked_restaurant(*world_ui, next);
+    if (sublevel->ID() == PlayButtonGuideSublevelId)
+        return world_main_ui && check_play_button(*world_main_ui, next);
+    if (sublevel->ID() == LockedRestaurantGuideSublevelId)
+        return world_ui && check_locked_restaurant(*world_ui, next);
     return false;
 }
 

@@ -72,6 +72,12 @@ private:
 // before the level choice, the play button and the locked second restaurant after early levels.
 class WorldCheckGuider : public vexa::Module<WorldGuideManager> {
 public:
+    // The sublevels whose end the lobby's guides follow, as the shipped tables number them: the play
+    // button after the fifth level's first, and the second restaurant's lock after the first of the
+    // burger diner's last level. The shipped data rules check both are there.
+    static constexpr int PlayButtonGuideSublevelId = 1051;
+    static constexpr int LockedRestaurantGuideSublevelId = 1061;
+
     bool CheckGuideBeforeChooseLevel(WorldUI* world_ui, WorldMainUI* world_main_ui,
                                      std::function<void()> next_callback);
     bool CheckGuide(const RestaurantShareData& data, WorldUI* world_ui, WorldMainUI* world_main_ui,

@@ -4,8 +4,9 @@
 #include "framework/ui/base_ui.h"
 
 namespace engine {
+class Object;
 class RichTextLabel;
-}
+}  // namespace engine
 namespace vexa {
 class WindowUI;
 }
@@ -23,6 +24,10 @@ public:
 
     virtual ActivityEntryUI* Init(InnerActivity* activity);
     void Update() override;
+    // Where the lobby's flight of the activity's new progress lands; null: on the entry itself.
+    virtual engine::Object* FlyTarget() const { return nullptr; }
+    // The entry's own count-up of `amount` arriving (the piggy bank's diamonds); the base has none.
+    virtual void PlayAnimation(int /*amount*/) {}
 
 protected:
     void on_create() override;

@@ -11,25 +11,30 @@ namespace game {
 
 class InnerActivityManager;
 
-// The activity kinds that libraries above the live-ops engine build. The manager makes each one at
-// its own place in its fixed order, so the order stays the same whoever builds a kind; a kind
-// without a maker is the engine's stand-in, which opens and closes by the base rules alone.
+// The activity kinds that libraries above the live-ops engine build, handed to the engine's start.
+// Each kind's library hands its kind in with one call, naming the place it takes in the engine's
+// fixed creation order (activity_kind_order.h):
+//     makers.Add<FoodRushActivity>(activity_names::kFoodRush);
+// The manager then makes that kind at that place instead of its stand-in, so the order is the same
+// whoever builds a kind; game_subsystems.cpp gathers the libraries' calls for the engine's row.
 class ActivityKindMakers {
 public:
-    // Registers the kind under the manager and waits for its start (InnerActivityManager::CreateActivity).
+    // Registers the kind under the manager and waits for its start.
     using Maker = std::function<engine::Task(InnerActivityManager&)>;
 
-    void Add(std::string activity_name, Maker maker) {
-        _makers.emplace_back(std::move(activity_name), std::move(maker));
+    // Hands in `Kind` for the place of `activity_name`; the kind must name itself so. False, with an
+    // error logged, when no place has that name or the place was handed a kind already (the first
+    // stays).
+    template <class Kind, class Manager = InnerActivityManager>
+    bool Add(std::string_view activity_name) {
+        return add(activity_name, [](Manager& manager) { return manager.template CreateActivity<Kind>(); });
     }
-    // The maker of the kind with that activity name, or null.
-    const Maker* Find(std::string_view activity_name) const {
-        for (const auto& [name, maker] : _makers)
-            if (name == activity_name) return &maker;
-        return nullptr;
-    }
+    // The maker of the place with that activity name, or null.
+    const Maker* Find(std::string_view activity_name) const;
 
 private:
+    bool add(std::string_view activity_name, Maker maker);
+
     std::vector<std::pair<std::string, Maker>> _makers;
 };
 

@@ -6,10 +6,12 @@
 #include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
 #include "game/liveops/activity_entry_ui.h"
+#include "game/liveops/activity_kind_order.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -339,6 +341,47 @@ float InnerActivity::SchedulerProgress() { return 0.f; }
 bool InnerActivity::IsShowScheduler() { return false; }
 void InnerActivity::InitSchedulerUI(const SchedulerUIInit&) {}
 void InnerActivity::OnPurchaseSuccess(const VerifiedPurchase&) {}
+
+bool InnerActivity::take_purchase_once(const VerifiedPurchase& purchase) {
+    if (purchase.transaction_id.empty()) return true;
+    if (_taken_transactions.contains(purchase.transaction_id)) {
+        warning("{0} refuses transaction {1} reported again", _activity_name, purchase.transaction_id);
+        return false;
+    }
+    _taken_transactions.emplace(purchase.transaction_id);
+    return true;
+}
+
+// ---- the lobby's questions ----
+
+std::int32_t InnerActivity::GetAnimtaionProgress() const {
+    if (!_current || !_current->Storage) return 0;
+    return std::max(_current->Storage->Progress() - _current->Storage->AnimateProgress(), 0);
+}
+
+void InnerActivity::SetProgressAnimationPlayed() {
+    if (_current && _current->Storage) _current->Storage->SetAnimateProgress(_current->Storage->Progress());
+}
+
+bool InnerActivity::HasRewardWaitClaim() {
+    const InnerActivityData* run = ShownActivity();
+    if (!run || !run->Storage) return false;
+    const auto waits = [](const vexa::StorageDictionary<std::int32_t, std::int32_t>& states) {
+        return std::any_of(states.begin(), states.end(), [](const auto& entry) {
+            return entry.second == static_cast<std::int32_t>(ActivitySubStatus::WaitClaim);
+        });
+    };
+    return waits(run->Storage->SubStatusDict()) || waits(run->Storage->SubStatusDict2());
+}
+
+void InnerActivity::close_companions(ActivityStatus status) {
+    const ActivityKindSlot* slot = FindActivityKindSlot(_activity_name);
+    InnerActivityManager* manager = ActivityManager();
+    if (!slot || !manager) return;
+    for (std::string_view name : slot->EndsWithIt)
+        if (InnerActivity* companion = name.empty() ? nullptr : manager->FindActivity(name))
+            companion->CloseActiviy(status);
+}
 
 // ---- debug tab ----
 

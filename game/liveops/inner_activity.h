@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,20 @@ public:
     virtual std::uint64_t CalculateRemainingMillisecond();
     virtual std::int32_t CalculateRemainingSeconds();
     virtual void CompleteCurrentActivity(bool isSuccess);
+    // Every purchase the store reports, whichever kind's product it is.
     virtual void OnPurchaseSuccess(const VerifiedPurchase& purchase);
+
+    // ---- what the lobby asks of a kind; the base answers from the current run's record ----
+    // The run the kind's windows show and act on: the current one, unless a kind keeps an ended run
+    // shown (the battle passes' grace period).
+    virtual const InnerActivityData* ShownActivity() const { return CurrentActivity(); }
+    // Progress not yet shown by the lobby's flight to the kind's entry: the current run's progress
+    // above its animated progress, 0 without a run.
+    virtual std::int32_t GetAnimtaionProgress() const;
+    // The flight has landed: the animated progress catches up with the progress.
+    virtual void SetProgressAnimationPlayed();
+    // A reward of the shown run waits to be claimed: a step or tier stored as WaitClaim.
+    virtual bool HasRewardWaitClaim();
 
     // Binds the kind to the save's group record and rebuilds the current run from it.
     void RefreshStorage();
@@ -133,6 +147,13 @@ protected:
     void resume_activity(const InnerActivityConfig& config, std::shared_ptr<vexa::ActivityDataStorage> data);
     // Whether the run's notification pop-up shows now; the base shows the main window once per run.
     virtual bool try_open_notification_window(ActivityWindow*& window);
+    // Ends, with `status`, the runs of the kinds that end with this kind's run (its place's
+    // EndsWithIt: a seasonal restaurant's pass and pack), found by their names.
+    void close_companions(ActivityStatus status = ActivityStatus::TimeEnd);
+    // Whether a kind that grants takes this report of a purchase: false for a transaction this kind
+    // took before in this run (the same purchase reported again, by a second or a replaced store). A
+    // report without a transaction id cannot be told apart and is always taken.
+    bool take_purchase_once(const VerifiedPurchase& purchase);
 
     std::string _activity_name = "InnerActivity";
     std::uint64_t _popup_interval_ms = 86'400'000;
@@ -144,6 +165,7 @@ private:
     void bind_group_storage();
 
     std::optional<InnerActivityData> _current;
+    std::set<std::string, std::less<>> _taken_transactions;
 };
 
 std::string ToString(InnerActivity::ActivityStatus status);

@@ -1,6 +1,8 @@
 #include "game/liveops/inner_activity_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "framework/config/config_manager.h"
 #include "framework/core/utils.h"
@@ -10,8 +12,10 @@
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
 #include "framework/save/storage_manager.h"
+#include "game/liveops/activity_kind_order.h"
 #include "game/liveops/activity_kinds.h"
 #include "game/liveops/live_ops_services.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_manager.h"
 #include "platform/clock.h"
@@ -57,13 +61,31 @@ vexa::StorageManager* InnerActivityManager::storage_manager() const {
 
 // ---- start, reset and clean-up ----
 
-template <class S>
-engine::Task InnerActivityManager::create_made_or_stand_in() {
-    if (const ActivityKindMakers::Maker* maker = _kind_makers.Find(S::kActivityName); maker && *maker)
-        co_await (*maker)(*this);
-    else
-        co_await create_activity<StandInActivity<S>>();
+template <std::size_t Place>
+engine::Task InnerActivityManager::create_place() {
+    const ActivityKindSlot& slot = kActivityKindOrder[Place];
+    const ActivityKindMakers::Maker* maker = _kind_makers.Find(slot.ActivityName);
+    if (!maker || !*maker) {
+        co_await create_activity<PlaceStandIn<Place>>();
+        co_return;
+    }
+    const std::size_t before = _activity_list.size();
+    co_await (*maker)(*this);
+    if (_activity_list.size() != before + 1) {
+        error("the kind handed in for {0} did not start; its stand-in holds the place", slot.ActivityName);
+        co_await create_activity<PlaceStandIn<Place>>();
+    } else if (_activity_list.back()->ActivityName() != slot.ActivityName) {
+        // Its runs are saved and found under the name it gave, not under the place's.
+        error("the kind handed in for {0} names itself {1}", slot.ActivityName,
+              _activity_list.back()->ActivityName());
+    }
 }
+
+namespace {
+
+using PlaceCreator = engine::Task (InnerActivityManager::*)();
+
+}  // namespace
 
 engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
     vexa::Logger::Log("abtest: init InnerActivityManager");
@@ -73,7 +95,7 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
         if (const auto* makers = std::any_cast<ActivityKindMakers>(&param_list.front()))
             _kind_makers = *makers;
         else
-            warning("the start's first parameter is not the kind makers: every built kind is its stand-in");
+            warning("the start's first parameter is not the kind makers: every place holds its stand-in");
     }
     vexa::ConfigManager* configs = config_manager();
     _game_config_group = configs ? configs->SingleConfigGroup<vexa::GameConfigGroup>() : nullptr;
@@ -87,53 +109,54 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
         _reset_owner = storage;
         _reset_id = storage->ResetStorageCallback.Connect([this] { on_reset_storage(); });
     }
-    // The store starts before the engine; a purchase is handed to every kind.
-    if (Services().IsInstalled<StoreService>()) {
-        _store = &Services().Get<StoreService>();
-        engine::Ref<InnerActivityManager> self(this);
-        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase& purchase) {
-            if (InnerActivityManager* manager = self.Get()) manager->on_purchase_success(purchase);
-        });
-    } else {
-        warning("no store: no purchase reaches the activities");
-    }
+    // Before any kind or window: a purchase is handed to every kind. A store installed later (or one
+    // that replaces it) is taken up at the next frame.
+    follow_store();
+    if (!_store) log("no store yet: purchases reach the activities once one is installed");
     on_reset_storage();  // the list is still empty: this binds the save records only
 
     // One at a time, each started and listed before the next: a seasonal restaurant closing an
     // expired run while it starts finds its pass and pack already there.
-    co_await create_activity<FestivalPackActivity>();
-    co_await create_made_or_stand_in<FestivalBattlePassNames>();
-    co_await create_activity<FestivalRestaurantActivity>();
-    co_await create_activity<ChristmasPackActivity>();
-    co_await create_made_or_stand_in<ChristmasBattlePassNames>();
-    co_await create_activity<ChristmasRestaurantActivity>();
-    co_await create_activity<SpecialPackActivity>();
-    co_await create_made_or_stand_in<SpecialBattlePassNames>();
-    co_await create_activity<SpecialRestaurantActivity>();
-    co_await create_activity<StarterPackActivity>();
-    co_await create_activity<JuniorFundActivity>();
-    co_await create_activity<FoodRushActivity>();
-    co_await create_activity<PiggyBankActivity>();
-    co_await create_activity<OfferOnePlusOneActivity>();
-    co_await create_activity<SweetCakeActivity>();
-    co_await create_activity<GiftCarActivity>();
-    co_await create_activity<PuppyHouseActivity>();
-    co_await create_activity<MagicHatActivity>();
-    co_await create_activity<MagicGiftActivity>();
-    co_await create_activity<TimePackActivity>();
-    co_await create_made_or_stand_in<BattlePassNames>();
-    co_await create_made_or_stand_in<WeeklyRankNames>();
+    constexpr auto creators_of = []<std::size_t... Places>(std::index_sequence<Places...>) {
+        return std::array<PlaceCreator, sizeof...(Places)>{&InnerActivityManager::create_place<Places>...};
+    };
+    static constexpr auto creators = creators_of(std::make_index_sequence<kActivityKindCount>{});
+    for (const PlaceCreator create : creators) co_await (this->*create)();
 
     _services = std::make_unique<LiveOpsServices>(*this);
 }
 
+void InnerActivityManager::on_tick(float) { follow_store(); }
+
+void InnerActivityManager::follow_store() {
+    StoreService* installed =
+        Services().IsInstalled<StoreService>() ? &Services().Get<StoreService>() : nullptr;
+    if (installed == _store && (!installed || !_store_listener.expired())) return;
+    const bool late = _store != nullptr || !_activity_list.empty();
+    leave_store();
+    if (!installed) return;
+    _store = installed;
+    // Held only by the listener in the store's signal: it expires when that store goes.
+    auto token = std::make_shared<int>(0);
+    _store_listener = token;
+    engine::Ref<InnerActivityManager> self(this);
+    _purchase_id = installed->OnPurchaseSuccess().Connect([self, token](const VerifiedPurchase& purchase) {
+        if (InnerActivityManager* manager = self.Get(); manager && token)
+            manager->on_purchase_success(purchase);
+    });
+    if (late) log("listens to the store installed now");
+}
+
+void InnerActivityManager::leave_store() {
+    // A live listener means a live signal, and with it the store that holds it.
+    if (_store && !_store_listener.expired()) _store->OnPurchaseSuccess().Disconnect(_purchase_id);
+    _store = nullptr;
+    _store_listener.reset();
+    _purchase_id = 0;
+}
+
 engine::Task InnerActivityManager::on_cleanup() {
     disconnect();
-    // A store that has left took its signal with it; only the one still installed is left. (A
-    // connection left behind is harmless: it holds a handle that reads null once this is gone.)
-    if (_store && Services().IsInstalled<StoreService>() && &Services().Get<StoreService>() == _store)
-        _store->OnPurchaseSuccess().Disconnect(_purchase_id);
-    _store = nullptr;
     _services.reset();
     _installation.Remove();
     co_return;
@@ -143,6 +166,7 @@ void InnerActivityManager::disconnect() {
     // The save store may already be gone at teardown; then there is nothing to leave.
     if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
+    leave_store();
 }
 
 void InnerActivityManager::on_reset_storage() {
@@ -192,7 +216,7 @@ bool InnerActivityManager::CheckCondition(InnerActivity& activity, std::int32_t 
         case 6: {
             // Asking the starter pack is its ordinary open decision: when it may open, it opens here,
             // and the activity asking then stays shut.
-            StarterPackActivity* starter = GetActivity<StarterPackActivity>();
+            InnerActivity* starter = FindActivity(activity_names::kStarterPack);
             const bool starter_open = starter && starter->CheckOpen(false);
             return !starter_open ? true : fail("{0} 不满足互斥新手礼包开启状态: {1}");
         }

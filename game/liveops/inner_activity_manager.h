@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,12 +32,14 @@ struct VerifiedPurchase;
 class StoreService;
 
 // The game subsystem that holds every live-ops activity kind: it creates the 22 kinds in their fixed
-// order, hands them the tables and the save, passes every purchase to all of them, re-binds their
-// records when the save is reset or replaced, and evaluates the open-rule conditions. It has no
-// periodic work: activities open when the lobby or a window asks them, and close when their remaining
-// time is asked after their end. While it runs it is installed in the service registry under its own
-// class, and it offers the lobby and the level windows what they ask of the activities. Its start
-// takes, as an optional first parameter, the ActivityKindMakers of the kinds built above it.
+// order (activity_kind_order.h), hands them the tables and the save, passes every purchase to all of
+// them, re-binds their records when the save is reset or replaced, and evaluates the open-rule
+// conditions. Activities open when the lobby or a window asks them, and close when their remaining
+// time is asked after their end; its one periodic look is at the store, so that it listens to
+// whichever store is installed, also one installed or replaced after it started. While it runs it is
+// installed in the service registry under its own class, and it offers the lobby and the level
+// windows what they ask of the activities. Its start takes, as an optional first parameter, the
+// ActivityKindMakers of the kinds built above it; every other place holds the engine's stand-in.
 class InnerActivityManager : public vexa::Subsystem {
 public:
     InnerActivityManager();
@@ -65,7 +68,8 @@ public:
     engine::Task CreateActivity() {
         return create_activity<T>();
     }
-    // The kind whose activity name is `activity_name`, or null.
+    // The kind whose activity name is `activity_name`, or null. Other parts of the game find a kind
+    // this way, so a kind built in any library is found.
     InnerActivity* FindActivity(std::string_view activity_name) const;
 
     // One condition code with its parameter.
@@ -83,6 +87,7 @@ public:
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
     engine::Task on_cleanup() override;
+    void on_tick(float dt) override;
 
 private:
     template <class T>
@@ -90,10 +95,13 @@ private:
         co_await register_submodule<T>();
         if (T* kind = submodule<T>()) _activity_list.push_back(kind);
     }
-    // The kind built above the engine when a maker was handed in, else the stand-in S.
-    template <class S>
-    engine::Task create_made_or_stand_in();
+    // The kind handed in for place `Place` of the order, else the place's stand-in.
+    template <std::size_t Place>
+    engine::Task create_place();
     void on_reset_storage();
+    // Listens to the store installed now, leaving the one listened to before.
+    void follow_store();
+    void leave_store();
     void disconnect();
     vexa::ConfigManager* config_manager() const;
     vexa::StorageManager* storage_manager() const;
@@ -107,8 +115,12 @@ private:
     std::vector<InnerActivity*> _activity_list;  // sub-modules on this object
     engine::Ref<vexa::StorageManager> _reset_owner;
     engine::Signal<>::Id _reset_id = 0;
-    StoreService* _store = nullptr;  // whose purchase signal this listens to; not owned
-    engine::Signal<const vexa::ShopConfig&>::Id _purchase_id = 0;
+    // The store whose purchase signal this listens to (not owned), and the listener's token: the
+    // token lives as long as the listener, which the store's signal holds, so once it has expired
+    // the store is gone and is never touched again.
+    StoreService* _store = nullptr;
+    std::weak_ptr<void> _store_listener;
+    std::uint64_t _purchase_id = 0;
     ActivityKindMakers _kind_makers;  // from the start's first parameter, when given
     vexa::ServiceRegistry::Installation _installation;
     std::unique_ptr<LiveOpsServices> _services;  // what the lobby and the level windows ask

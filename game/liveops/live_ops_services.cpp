@@ -1,11 +1,13 @@
 #include "game/liveops/live_ops_services.h"
 
 #include "engine/object.h"
+#include "engine/rect_transform.h"
 #include "framework/core/logger.h"
+#include "framework/gamedata/activity_data_storage.h"
 #include "framework/gamedata/inneractivity_config_group.h"
 #include "framework/ui/base_ui.h"
 #include "game/liveops/activity_entry_ui.h"
-#include "game/liveops/activity_kinds.h"
+#include "game/liveops/activity_kind_answers.h"
 #include "game/liveops/activity_scheduler_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity.h"
@@ -144,8 +146,34 @@ void LiveOpsServices::RefreshActivityColumns(vexa::UIManager& ui, engine::Object
 // ---- the level windows ----
 
 bool LiveOpsServices::IsFoodRushOpen() {
-    FoodRushActivity* rush = _manager.GetActivity<FoodRushActivity>();
+    InnerActivity* rush = _manager.FindActivity(activity_names::kFoodRush);
     return rush && rush->IsOpen();
+}
+
+bool LiveOpsServices::IsChristmasRestaurantOpen() { return IsOpen(activity_names::kChristmasRestaurant); }
+
+int LiveOpsServices::AddPiggyBankReward() {
+    auto* bank = dynamic_cast<PiggyBankAnswers*>(find(activity_names::kPiggyBank));
+    return bank ? bank->AddReward() : LevelActivities::AddPiggyBankReward();
+}
+
+bool LiveOpsServices::OpenPiggyBankCollect(int reward) {
+    auto* bank = dynamic_cast<PiggyBankAnswers*>(find(activity_names::kPiggyBank));
+    return bank ? bank->OpenCollect(reward) : LevelActivities::OpenPiggyBankCollect(reward);
+}
+
+bool LiveOpsServices::HasOfferOnePlusOne() { return Exists(activity_names::kOnePlusOne); }
+
+bool LiveOpsServices::IsOfferOnePlusOneOpen() { return IsOpen(activity_names::kOnePlusOne); }
+
+bool LiveOpsServices::CanOpenOfferOnePlusOne() {
+    auto* offer = dynamic_cast<OnePlusOneAnswers*>(find(activity_names::kOnePlusOne));
+    return offer ? offer->CanOpen() : LevelActivities::CanOpenOfferOnePlusOne();
+}
+
+void LiveOpsServices::OpenOfferOnePlusOne(bool bigger_bundle) {
+    if (auto* offer = dynamic_cast<OnePlusOneAnswers*>(find(activity_names::kOnePlusOne)))
+        offer->Open(bigger_bundle);
 }
 
 bool LiveOpsServices::IsWeeklyRankOpen() {
@@ -177,6 +205,100 @@ bool LiveOpsServices::Exists(const std::string& activity_name) {
 bool LiveOpsServices::IsOpen(const std::string& activity_name) {
     InnerActivity* activity = _manager.FindActivity(activity_name);
     return activity && activity->IsOpen();
+}
+
+vexa::ActivityDataStorage* LiveOpsServices::current_record(const std::string& activity_name) const {
+    InnerActivity* activity = find(activity_name);
+    const InnerActivityData* run = activity ? activity->CurrentActivity() : nullptr;
+    return run ? run->Storage.get() : nullptr;
+}
+
+int LiveOpsServices::GetAnimationProgress(const std::string& activity_name) {
+    InnerActivity* activity = find(activity_name);
+    return activity ? activity->GetAnimtaionProgress() : 0;
+}
+
+void LiveOpsServices::SetProgressAnimationPlayed(const std::string& activity_name) {
+    if (InnerActivity* activity = find(activity_name)) activity->SetProgressAnimationPlayed();
+}
+
+int LiveOpsServices::Progress(const std::string& activity_name) {
+    const vexa::ActivityDataStorage* record = current_record(activity_name);
+    return record ? record->Progress() : 0;
+}
+
+int LiveOpsServices::AnimateProgress(const std::string& activity_name) {
+    const vexa::ActivityDataStorage* record = current_record(activity_name);
+    return record ? record->AnimateProgress() : 0;
+}
+
+void LiveOpsServices::SetAnimateProgress(const std::string& activity_name, int value) {
+    if (vexa::ActivityDataStorage* record = current_record(activity_name)) record->SetAnimateProgress(value);
+}
+
+int LiveOpsServices::RandomCheckCount(const std::string& activity_name) {
+    const vexa::ActivityDataStorage* record = current_record(activity_name);
+    return record ? record->RandomCheckCount() : 0;
+}
+
+void LiveOpsServices::SetRandomCheckCount(const std::string& activity_name, int value) {
+    if (vexa::ActivityDataStorage* record = current_record(activity_name)) record->SetRandomCheckCount(value);
+}
+
+bool LiveOpsServices::HasRewardWaitClaim(const std::string& activity_name) {
+    InnerActivity* activity = find(activity_name);
+    return activity && activity->HasRewardWaitClaim();
+}
+
+int LiveOpsServices::PuppyHouseCurrentLevel() {
+    auto* house = dynamic_cast<PuppyHouseAnswers*>(find(activity_names::kPuppyHouse));
+    return house ? house->CurrentLevel() : LobbyActivityState::PuppyHouseCurrentLevel();
+}
+
+bool LiveOpsServices::IsBattlePassPurchased() {
+    InnerActivity* pass = find(activity_names::kBattlePass);
+    const InnerActivityData* shown = pass ? pass->ShownActivity() : nullptr;
+    return shown && shown->Storage && shown->Storage->IsPurchase();
+}
+
+bool LiveOpsServices::TryOpenFestivalPassCloseWindow(bool christmas, vexa::WindowUI*& window) {
+    auto* pass = dynamic_cast<PassCloseWindowAnswers*>(
+        find(christmas ? activity_names::kChristmasBattlePass : activity_names::kFestivalBattlePass));
+    window = pass ? pass->TryOpenCloseWindow() : nullptr;
+    return window != nullptr;
+}
+
+bool LiveOpsServices::ArmEventPack(const std::string& activity_name, vexa::WindowUI*& window) {
+    window = nullptr;
+    InnerActivity* activity = find(activity_name);
+    auto* pack = dynamic_cast<EventPackAnswers*>(activity);
+    if (!pack) return false;
+    pack->SetCanOpen(true);
+    if (!activity->CheckOpen(false)) return false;
+    ActivityWindow* opened = activity->OpenMainWindow();
+    if (!opened) return false;
+    window = opened;
+    return true;
+}
+
+engine::Object* LiveOpsServices::FindActivityEntry(engine::Object& column, const std::string& activity_name) {
+    // Inactive entries count too: an entry scrolled out of view still takes its flight.
+    for (int i = 0; i < column.ChildCount(); ++i) {
+        engine::Object* child = column.Child(i);
+        const auto* entry = child ? child->GetComponent<ActivityEntryUI>() : nullptr;
+        if (entry && entry->Activity() && entry->Activity()->ActivityName() == activity_name) return child;
+    }
+    return nullptr;
+}
+
+engine::RectTransform* LiveOpsServices::EntryFlyTarget(engine::Object& entry) {
+    const auto* button = entry.GetComponent<ActivityEntryUI>();
+    engine::Object* target = button ? button->FlyTarget() : nullptr;
+    return target ? target->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void LiveOpsServices::PlayEntryAnimation(engine::Object& entry, int amount) {
+    if (auto* button = entry.GetComponent<ActivityEntryUI>()) button->PlayAnimation(amount);
 }
 
 bool LiveOpsServices::CheckWeeklyRankFinishState(LobbyNext next) {

@@ -11,6 +11,10 @@
 
 namespace engine {
 class Object;
+class RectTransform;
+}  // namespace engine
+namespace vexa {
+class ActivityDataStorage;
 }
 
 namespace game {
@@ -26,10 +30,14 @@ struct ActivityEntryRow {
 };
 
 // What the lobby and the level windows ask of the live-ops engine, answered from the manager's
-// kinds; installed in the service registry while the manager runs. The piggy bank's full mark comes
-// from its open run's row; the other answers that belong to single kinds (the piggy bank's progress
-// and flights, the buy-one-get-one offer) keep their defaults until those kinds are built; the weekly
-// tournament's level rewards and its finished result are handed on to the tournament's own services.
+// kinds, each found by its activity name; installed in the service registry while the manager runs.
+// The lobby's questions about one kind go to that kind: the generic ones to InnerActivity's answers
+// (progress and its flight, the random-check count, rewards waiting, the shown run), the entry's fly
+// target and count-up to its ActivityEntryUI, and those only one kind has (the lobby's and the level
+// windows') to the small interfaces of activity_kind_answers.h, which a kind not built yet does not
+// answer (the default's answer then).
+// The piggy bank's full mark comes from its open run's row; the weekly tournament's level rewards and
+// its finished result are handed on to the tournament's own services.
 class LiveOpsServices : public LobbyActivities, public LevelActivities, public LobbyActivityState {
 public:
     explicit LiveOpsServices(InnerActivityManager& manager);
@@ -59,10 +67,17 @@ public:
                                 engine::Object& right_column) override;
 
     bool IsFoodRushOpen() override;
+    bool IsChristmasRestaurantOpen() override;
     bool IsWeeklyRankOpen() override;
     bool IsBattlePassOpen() override;
     int BattlePassLevelExp() override;
     bool ShowActivityScheduler(vexa::UIManager& ui, engine::Object& parent) override;
+    int AddPiggyBankReward() override;
+    bool OpenPiggyBankCollect(int reward) override;
+    bool HasOfferOnePlusOne() override;
+    bool IsOfferOnePlusOneOpen() override;
+    bool CanOpenOfferOnePlusOne() override;
+    void OpenOfferOnePlusOne(bool bigger_bundle) override;
     ActivitySubStatus GetWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row) override;
     void UpdateWeeklyRankClaimState(const vexa::WeeklyRankActivityConfig& row, ActivitySubStatus state) override;
     bool TryClaimWeeklyRankReward(const vexa::WeeklyRankActivityConfig& row, std::vector<RewardData>& rewards) override;
@@ -70,12 +85,29 @@ public:
     // ---- the chain's own activity checks ----
     bool Exists(const std::string& activity_name) override;
     bool IsOpen(const std::string& activity_name) override;
-    bool CheckWeeklyRankFinishState(LobbyNext next) override;
+    int GetAnimationProgress(const std::string& activity_name) override;
+    void SetProgressAnimationPlayed(const std::string& activity_name) override;
+    int Progress(const std::string& activity_name) override;
+    int AnimateProgress(const std::string& activity_name) override;
+    void SetAnimateProgress(const std::string& activity_name, int value) override;
+    int RandomCheckCount(const std::string& activity_name) override;
+    void SetRandomCheckCount(const std::string& activity_name, int value) override;
+    bool HasRewardWaitClaim(const std::string& activity_name) override;
     // The open piggy bank run's `RewardEnd`; the default's unreachable mark while no run with a row is open.
     int PiggyBankRewardEnd() override;
+    int PuppyHouseCurrentLevel() override;
+    bool IsBattlePassPurchased() override;
+    bool TryOpenFestivalPassCloseWindow(bool christmas, vexa::WindowUI*& window) override;
+    bool ArmEventPack(const std::string& activity_name, vexa::WindowUI*& window) override;
+    engine::Object* FindActivityEntry(engine::Object& column, const std::string& activity_name) override;
+    engine::RectTransform* EntryFlyTarget(engine::Object& entry) override;
+    void PlayEntryAnimation(engine::Object& entry, int amount) override;
+    bool CheckWeeklyRankFinishState(LobbyNext next) override;
 
 private:
     InnerActivity* find(const std::string& activity_name) const;
+    // The record of the kind's current run, null without one.
+    vexa::ActivityDataStorage* current_record(const std::string& activity_name) const;
 
     InnerActivityManager& _manager;
     std::vector<vexa::ServiceRegistry::Installation> _installations;

@@ -24,8 +24,6 @@
 namespace game {
 
 namespace {
-constexpr int kFirstRestaurant = 1;
-constexpr int kDrinkItem = 8;
 
 void set_active(engine::Object* node, bool active) {
     if (node && node->ActiveSelf() != active) node->SetActive(active);
@@ -194,7 +192,7 @@ void FoodCookerStateUI::StateInfoUI::OnUpgradeClicked() {
     if (!cell) return;
     ZarnRestaurantUpgradeItem& item = cell->Item();
     if (_can_level_up) {
-        if (item.ID() == kDrinkItem && item.Upgrade().Restaurant().ID() == kFirstRestaurant)
+        if (item.ID() == DrinkItemId && item.Upgrade().Restaurant().ID() == DrinkItemRestaurantId)
             vexa::AnalyticsEvents::AddFTEEvent(vexa::FTEEvent::FTE_EVENT_UPGRADE_COOKER_TAP_UPGRADE_DRINK);
         if (item.UpgradeByExp()) cell->OnUpgrade();
         return;

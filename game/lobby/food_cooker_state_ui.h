@@ -47,6 +47,11 @@ private:
 // unlocks.
 class FoodCookerStateUI : public vexa::BaseUI {
 public:
+    // The burger diner's drink cooker, as its upgrade table numbers its items: its upgrade is a step
+    // of the first-time funnel. The shipped data rules check that the table holds it.
+    static constexpr int DrinkItemRestaurantId = 1;
+    static constexpr int DrinkItemId = 10070;
+
     // The panel of an item that is not locked.
     class StateInfoUI : public vexa::BaseUI {
     public:

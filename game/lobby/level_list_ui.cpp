@@ -19,6 +19,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/lobby/level_choose_ui.h"
 #include "game/lobby/level_info_ui.h"
+#include "game/lobby/lobby_notice.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/zarn_challenge_level.h"
 #include "game/model/zarn_currency_manager.h"
@@ -471,8 +472,14 @@ void LevelListUI::on_cell_clicked(LevelCellUI& cell) {
 
 engine::Task LevelListUI::unlock_round(engine::Ref<LevelCellUI> target) {
     LevelCellUI* cell = target.Get();
-    if (!cell || !cell->NextLockedRound()) co_return;
-    _restaurant->World().Zarn().UnlockRound(*cell->NextLockedRound(), false);
+    ZarnRound* round = cell ? cell->NextLockedRound() : nullptr;
+    if (!round) co_return;
+    if (!_restaurant->World().Zarn().UnlockRound(*round, false)) {
+        // Refused (no longer locked, or the keys cannot be paid): the player is told, the box stays.
+        warning("the unlock of round {0} was refused", round->Config().Id);
+        ShowLobbyNotice(_ui_manager, "&key.UI_unlock_round_failed_tip", /*confirm_only=*/true);
+        co_return;
+    }
     _unlocking = true;
     if (_choose_ui) _choose_ui->SetMaskActive(true);
     if (LevelCellUI* old = _selected.Get()) old->SetSelected(false);
@@ -521,7 +528,13 @@ engine::Task LevelListUI::unlock_restaurant(engine::Ref<LevelCellUI> target) {
     co_await engine::WaitSeconds{kOpenBoxSeconds};
     set_touch(true);
     _unlocking = false;
-    _restaurant->World().Zarn().UnlockRestaurant(*next);
+    if (!_restaurant->World().Zarn().UnlockRestaurant(*next)) {
+        // Refused: the player is told, and the window stays on the locked restaurant's box.
+        warning("the unlock of restaurant {0} was refused", next->ID());
+        if (LevelCellUI* box = target.Get()) box->RefreshState();
+        ShowLobbyNotice(_ui_manager, "&key.UI_unlock_restaurant_failed_tip", /*confirm_only=*/true);
+        co_return;
+    }
     if (_choose_ui) _choose_ui->Close();
 }
 

@@ -20,6 +20,7 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/window_ui.h"
 #include "game/lobby/level_choose_ui.h"
+#include "game/lobby/lobby_windows.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_ui.h"
 #include "game/model/restaurant_share_data.h"
@@ -228,18 +229,8 @@ void LobbyScene::run_check(std::int32_t index) {
 }
 
 bool LobbyScene::continue_on_close(vexa::WindowUI* window, NextCallback next) {
-    if (!window) return false;
-    if (window->State() == vexa::WindowUI::WindowState::Closed) {
-        // Closed before the chain could listen: it must not wait for a close that has passed.
-        next();
-        return true;
-    }
-    auto id = std::make_shared<engine::Signal<vexa::WindowUI&>::Id>(0);
-    *id = window->OnWindowClose.Connect([next = std::move(next), id](vexa::WindowUI& closed) {
-        closed.OnWindowClose.Disconnect(*id);
-        next();
-    });
-    return true;
+    // A window closed before the chain could listen hands on at once: nothing waits for a past close.
+    return CallOnWindowClose(window, std::move(next));
 }
 
 std::function<void(bool)> LobbyScene::on_activity_close(NextCallback next) {

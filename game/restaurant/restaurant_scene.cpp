@@ -158,13 +158,18 @@ engine::Task RestaurantScene::on_init(vexa::ParamList param_list) {
 
     // Step 3: the level's own handlers, the HUD, the tutorial, the energy and the auto-player.
     subscribe_level_events();
+    const engine::Ref<RestaurantScene> self(this);
+    _application_pause_id = GetEngine().OnApplicationPause().Connect([self](bool paused) {
+        if (RestaurantScene* scene = self.Get()) scene->OnApplicationPause(paused);
+    });
     _remain =
         _is_time_type ? _level_config.Timeout : Services().Get<RestaurantCustomers>().GetLeftCustomerCount();
     Services().Get<LevelWindows>().OpenHud(*this);
     Services().Get<LevelTutorial>().OnEnterRestaurantScene(*this);
     charge_energy(/*every_mode=*/false);
     co_await Services().Get<RestaurantLevelParts>().RegisterRobot(*this);
-    _robot = Services().IsInstalled<RestaurantRobotControl>() ? &Services().Get<RestaurantRobotControl>() : nullptr;
+    _robot = Services().IsInstalled<RestaurantRobotControl>() ? &Services().Get<RestaurantRobotControl>()
+                                                              : nullptr;
 
     // Step 4: paused behind the target window until it closes.
     Pause();
@@ -608,6 +613,8 @@ void RestaurantScene::AddGameGuideEvent(GameGuideEvent event) {
 
 engine::Task RestaurantScene::on_cleanup() {
     unsubscribe_level_events();
+    if (_application_pause_id != 0) GetEngine().OnApplicationPause().Disconnect(_application_pause_id);
+    _application_pause_id = 0;
     if (_started) Services().Get<LevelTutorial>().OnExitRestaurantScene(*this);
     SetTimescale(1.f);
     log("left the restaurant");

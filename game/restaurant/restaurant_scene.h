@@ -119,7 +119,8 @@ public:
     void Restart(std::vector<BoostType> activated, std::vector<BoostType> free, std::vector<int> magic);
     // The win-streak warning before a give-up: true when a warning window opened, which then calls
     // `back_callback` (go back; may be empty) or `ignore_warning_callback` (go on giving up).
-    bool TryWarningBeforeFail(std::function<void()> back_callback, std::function<void()> ignore_warning_callback);
+    bool TryWarningBeforeFail(std::function<void()> back_callback,
+                              std::function<void()> ignore_warning_callback);
     // The target window (or an event's level panel standing in for it) has closed: the magic hat's
     // card, when a magic boost was drawn, then play. Only the first call of an attempt acts.
     void OnGameTargetWindowClosed();
@@ -241,6 +242,7 @@ private:
     bool _play_started = false;  // play began in this attempt (the target window has closed)
     std::shared_ptr<FoodFlight::Counter> _flights;
     std::vector<engine::Signal<>::Id> _level_event_ids;
+    engine::Signal<bool>::Id _application_pause_id = 0;  // 0: not listening
     mutable std::set<std::string> _reported_table_problems;
 };
 

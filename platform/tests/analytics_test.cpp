@@ -383,8 +383,12 @@ public:
         successes.push_back(data);
     }
     void OnConversionDataFail(const std::string& error) override { failures.push_back(error); }
-    std::vector<std::map<std::string, std::string>> successes;
-    std::vector<std::string> failures;
+    void OnAppOpenAttribution(const std::map<std::string, std::string>& data) override {
+        link_opens.push_back(data);
+    }
+    void OnAttributionFailure(const std::string& error) override { link_failures.push_back(error); }
+    std::vector<std::map<std::string, std::string>> successes, link_opens;
+    std::vector<std::string> failures, link_failures;
 };
 
 TEST(DesktopAttribution, DeliversTheConversionDataOnceInAPollAfterTheStart) {
@@ -425,6 +429,22 @@ TEST(DesktopAttribution, AFailureReachesTheListenerAndARemovedListenerHearsNothi
     attribution.RemoveConversionListener(&listener);
     attribution.Poll();
     EXPECT_TRUE(listener.successes.empty());
+}
+
+TEST(DesktopAttribution, AnOpeningByALinkReachesTheListenerInTheNextPollInOrder) {
+    DesktopAttribution attribution;
+    RecordingListener listener;
+    attribution.Init("k", "", &listener);
+    attribution.OpenByLink({{"campaign", "spring"}});
+    attribution.FailLinkOpen("unreadable link");
+    EXPECT_TRUE(listener.link_opens.empty()) << "nothing inside the call";
+    attribution.Poll();
+    ASSERT_EQ(listener.link_opens.size(), 1u);
+    EXPECT_EQ(listener.link_opens[0].at("campaign"), "spring");
+    EXPECT_EQ(listener.link_failures, std::vector<std::string>{"unreadable link"});
+    EXPECT_TRUE(listener.successes.empty()) << "no conversion data without a start";
+    attribution.Poll();
+    EXPECT_EQ(listener.link_opens.size(), 1u) << "once";
 }
 
 TEST(DesktopGameServices, InitialisesWithTheEnvironmentAndAnswersInAPoll) {

@@ -115,6 +115,50 @@ TEST(DesktopAndroidHost, DeepLinksReachTheListenersInThePollInRegistrationOrder)
     EXPECT_EQ(host.PendingCount(), 0);
 }
 
+TEST(DesktopAndroidHost, TripsToTheBackgroundReachTheListenersInTheNextPollOnceEach) {
+    DesktopAndroidHost host;
+    std::vector<std::string> heard;
+    const int first =
+        host.AddPauseListener([&](bool paused) { heard.push_back(paused ? "1 away" : "1 back"); });
+    host.AddPauseListener([&](bool paused) { heard.push_back(paused ? "2 away" : "2 back"); });
+    host.SendToBackground();
+    host.SendToBackground();  // already on its way there: reported once
+    EXPECT_TRUE(heard.empty()) << "nothing before the poll";
+    host.Poll();
+    EXPECT_TRUE(host.IsInBackground());
+    host.RemovePauseListener(first);
+    host.BringToForeground();
+    host.Poll();
+    EXPECT_FALSE(host.IsInBackground());
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 away", "2 away", "2 back"}));
+}
+
+TEST(DesktopAndroidHost, TheTerminalsStopSendsTheGameAwayAndStopsThePollAfterTheContinueBringsItBack) {
+    DesktopAndroidHost::Settings settings;
+    int stops = 0;
+    settings.stop_process = [&] {
+        ++stops;
+        DesktopAndroidHost::RaiseContinueSignal();  // the shell's fg, while the process is stopped
+    };
+    DesktopAndroidHost host(settings);
+    std::vector<std::string> heard;
+    host.AddPauseListener([&](bool paused) { heard.push_back(paused ? "away" : "back"); });
+    DesktopAndroidHost::RaiseContinueSignal();  // a continue without a stop says nothing
+    host.Poll();
+    EXPECT_TRUE(heard.empty());
+
+    DesktopAndroidHost::RaiseStopSignal();
+    host.Poll();
+    EXPECT_EQ(heard, std::vector<std::string>{"away"});
+    EXPECT_EQ(stops, 0) << "a frame sees the pause before the process stops";
+    host.Poll();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"away", "back"}));
+    host.Poll();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(host.IsInBackground());
+}
+
 TEST(CurrentAndroidHost, NullRestoresTheDesktopHost) {
     AndroidHost& desktop = CurrentAndroidHost();
     DesktopAndroidHost mine;

@@ -232,6 +232,25 @@ TEST_F(NativeManagerTest, DeepLinksAreLoggedWithoutTheirPathOrValues) {
     EXPECT_FALSE(log.Contains("DeepLink"));
 }
 
+TEST_F(NativeManagerTest, TheHostsTripsToTheBackgroundReachTheEngineUntilTheModuleGoes) {
+    auto& manager = StartModule<NativeManager>();
+    std::vector<bool> raised;
+    engine.OnApplicationPause().Connect([&](bool paused) { raised.push_back(paused); });
+    host.SendToBackground();
+    RunFrames(1);  // the host's poll hands it on
+    EXPECT_TRUE(raised.empty());
+    RunFrames(1);  // the engine raises it at the start of the next frame
+    EXPECT_EQ(raised, std::vector<bool>{true});
+    EXPECT_TRUE(engine.IsApplicationPaused());
+
+    engine::Destroy(manager);
+    RunFrames(1);
+    host.BringToForeground();
+    host.Poll();
+    RunFrames(2);
+    EXPECT_EQ(raised, std::vector<bool>{true}) << "nobody hands the host's report on any more";
+}
+
 TEST_F(NativeManagerTest, TheBridgeAnswersFromTheBoundHostAndCachesTheVersion) {
     auto& settings = host.GetSettings();
     settings.version_name = "3.1.0";

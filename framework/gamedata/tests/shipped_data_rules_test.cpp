@@ -54,7 +54,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_weekly_rank_level", "UI_special_level", "UI_festival_halloween_level", "UI_festival_christmas_level",
     "Game_more_secondchance_title", "Game_more_secondchance_tips", "Game_more_time_title",
     "Game_more_time_tips", "Game_more_customer_title", "Game_more_customer_tips", "UI_desc_total_free",
-    "UI_desc_your_have"};
+    "UI_desc_your_have",
+    // the lobby's level window and key window refusing an unlock
+    "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 
@@ -945,6 +947,55 @@ TEST_F(ShippedDataRulesTest, EveryWorldGuideBubbleHasItsRow) {
         EXPECT_TRUE(found->second->Tips.starts_with(kKeyPrefix))
             << "Tutorial " << id << ", Tips: " << found->second->Tips;
     }
+}
+
+// The upgrade items the lobby's flows name by the ids the restaurants' tables give them: the burger
+// diner's drink cooker, whose upgrade is a step of the first-time funnel (10070,
+// FoodCookerStateUI::DrinkItemId), and the pizzeria's cooker that the walkthrough after a failed 2051
+// points at (20050, FoodCookerGuider::AfterFailed2051ItemId).
+TEST_F(ShippedDataRulesTest, TheUpgradeItemsTheLobbysFlowsNameAreInTheirRestaurantsTables) {
+    // The first row of an item's triple carries the item's id.
+    const auto item = [&](int map_id, int item_id) -> const UpgradeConfig* {
+        const auto found = maps.find(map_id);
+        if (found == maps.end() || !found->second->UpgradeConfigList) return nullptr;
+        const auto& rows = *found->second->UpgradeConfigList;
+        for (size_t k = 0; k + 2 < rows.size(); k += 3)
+            if (rows[k].Id == item_id) return &rows[k];
+        return nullptr;
+    };
+    constexpr int kCooker = 1;
+
+    const UpgradeConfig* drink = item(1, 10070);
+    ASSERT_NE(drink, nullptr) << "map 1, Upgrade: no item 10070";
+    EXPECT_EQ(drink->Type, kCooker) << "map 1, Upgrade 10070: not a cooker";
+    std::set<int> drink_areas;
+    for (const auto& cook : *maps.at(1)->CookareaconfigsConfigList)
+        if (cook.HungNode == "cook_drink") drink_areas.insert(cook.AreaId);
+    ASSERT_FALSE(drink_areas.empty()) << "map 1, Cookareaconfigs: no drink cooker";
+    EXPECT_TRUE(std::any_of(drink->AreaIds.begin(), drink->AreaIds.end(), [&](int area) {
+        return drink_areas.count(area) > 0;
+    })) << "map 1, Upgrade 10070, AreaIds: not the drink cooker's";
+
+    const UpgradeConfig* pans = item(2, 20050);
+    ASSERT_NE(pans, nullptr) << "map 2, Upgrade: no item 20050";
+    EXPECT_EQ(pans->Type, kCooker) << "map 2, Upgrade 20050: not a cooker, so not on the cooker page";
+    EXPECT_LT(pans->UnlockLevelId, 2051) << "map 2, Upgrade 20050: still locked when 2051 is failed";
+    EXPECT_GT(pans->CookerExp, 0) << "map 2, Upgrade 20050, CookerExp: cannot level up by experience";
+}
+
+// The sublevels whose end the lobby's world-map guides follow, as the tables number them
+// (WorldCheckGuider): the play button's after 1051, and the second restaurant's lock after 1061, the
+// first sublevel of the burger diner's last level, where the next restaurant's keys are in sight.
+TEST_F(ShippedDataRulesTest, TheSublevelsTheLobbysGuidesFollowAreInTheFirstRestaurant) {
+    const auto& levels = *maps.at(1)->LevelConfigList;
+    const auto has = [&](int id) {
+        return std::any_of(levels.begin(), levels.end(),
+                           [id](const LevelConfig& l) { return l.LevelId == id; });
+    };
+    EXPECT_TRUE(has(1051)) << "map 1, Level: no sublevel 1051";
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[levels.size() - 3].LevelId, 1061) << "map 1, Level: 1061 is not the last level's first";
+    EXPECT_TRUE(maps.count(2)) << "no second restaurant to point at";
 }
 
 }  // namespace

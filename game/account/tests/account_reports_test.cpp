@@ -191,6 +191,40 @@ TEST_F(AccountReportsTest, WithoutTheAccountEventsCarryOnlyTheirOwnKeys) {
     EXPECT_EQ(analytics.Events()[0].properties.Size(), 1u);
 }
 
+// The account's attribution callbacks only log what the service reports; the failures are errors.
+TEST_F(AccountReportsTest, TheAccountsAttributionCallbacksLogWhatTheServiceReports) {
+    platform::DesktopAttribution::Options options;
+    options.conversion_error = "no network";
+    platform::DesktopAttribution service(options);
+    service.Init("key", "", &account->AttributionListener());
+    service.Start();
+    service.OpenByLink({{"campaign", "spring"}, {"media_source", "mail"}});
+    service.FailLinkOpen("broken link");
+    log.Clear();
+    service.Poll();
+    const struct {
+        const char* text;
+        engine::LogSeverity severity;
+    } expected[] = {
+        {"AccountManager: attribution conversion data failed: no network", engine::LogSeverity::Error},
+        {"AccountManager: attribution of the app's opening: campaign=spring, media_source=mail",
+         engine::LogSeverity::Info},
+        {"AccountManager: attribution of the app's opening failed: broken link", engine::LogSeverity::Error},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.text);
+        bool found = false;
+        for (const auto& line : log.Lines())
+            found |= line.text.find(e.text) != std::string::npos && line.severity == e.severity;
+        EXPECT_TRUE(found);
+    }
+    platform::DesktopAttribution organic;
+    organic.Init("key", "", &account->AttributionListener());
+    organic.Start();
+    organic.Poll();
+    EXPECT_TRUE(log.Contains("AccountManager: attribution conversion data: is_first_launch=true, status=Organic"));
+}
+
 TEST_F(AccountReportsTest, TheAnalyticsIdsFollowThePlayer) {
     const std::uint64_t player = SignIn();
     const std::string id = std::to_string(player);

@@ -130,13 +130,31 @@ std::int32_t BattlePassActivity::BetterProductExperience() const {
 void BattlePassActivity::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
     const vexa::ShopConfig& shop_config = purchase.shop_config;
     const InnerActivityData* run = CurActivity();
-    if (!run || !run->Storage) return;
+    if (!run || !run->Storage || !IsPassProduct(shop_config.Id)) return;
+    // The better product's bonus must come once per purchase, however often it is reported.
+    if (!take_purchase_once(purchase)) return;
     vexa::ActivityDataStorage& record = *run->Storage;
     if (shop_config.Id == GetShopConfigIdNormal()) record.SetIsPurchase(true);
     if (shop_config.Id == GetShopConfigIdBetter()) {
         record.SetIsPurchase(true);
         record.SetProgress(record.Progress() + BetterProductExperience());
     }
+}
+
+bool BattlePassActivity::AddBattlePassExperience(int experience) {
+    if (experience <= 0 || !IsOpen()) return false;
+    add_progress(experience);
+    return true;
+}
+
+engine::Task BattlePassActivity::on_init(vexa::ParamList param_list) {
+    _experience_installation = Services().Install<BattlePassExperience>(*this);
+    co_await BattlePassCore::on_init(std::move(param_list));
+}
+
+engine::Task BattlePassActivity::on_cleanup() {
+    _experience_installation.Remove();
+    co_await BattlePassCore::on_cleanup();
 }
 
 void BattlePassActivity::OnCompletedLevel(ZarnSublevel*) {

@@ -307,17 +307,6 @@ bool BattlePassCore::CanPopNotice() {
     return added;
 }
 
-std::int32_t BattlePassCore::GetAnimtaionProgress() const {
-    const InnerActivityData* run = CurrentActivity();
-    if (!run || !run->Storage) return 0;
-    return std::max(run->Storage->Progress() - run->Storage->AnimateProgress(), 0);
-}
-
-void BattlePassCore::SetProgressAnimationPlayed() {
-    const InnerActivityData* run = CurrentActivity();
-    if (run && run->Storage) run->Storage->SetAnimateProgress(run->Storage->Progress());
-}
-
 ActivityEntryUI* BattlePassCore::CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
                                                engine::Object& column) {
     return _make_entry ? _make_entry(ui, template_path, column)

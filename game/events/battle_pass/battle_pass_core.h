@@ -78,12 +78,14 @@ public:
     // Whether to offer the buy notice now; records every listed tier it used.
     bool CanPopNotice();
     virtual std::int32_t GetShopConfigIdNormal() const = 0;
-    std::int32_t GetAnimtaionProgress() const;
-    void SetProgressAnimationPlayed();
     // Whether the product is one of the pass's own (its windows refresh on those).
     virtual bool IsPassProduct(std::int32_t shop_config_id) const {
         return shop_config_id == GetShopConfigIdNormal();
     }
+
+    // The lobby's questions: the shown run is CurActivity, and a reward waits by the tiers' states.
+    const InnerActivityData* ShownActivity() const override { return CurActivity(); }
+    bool HasRewardWaitClaim() override { return check_any_reward_wait_claim(); }
 
     ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
                                    engine::Object& column) override;

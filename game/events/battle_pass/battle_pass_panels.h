@@ -18,6 +18,7 @@ namespace game {
 class BattlePassEntryBase : public ActivityEntryUI {
 public:
     engine::Object* FlyRT() const { return _fly_rt.Get(); }
+    engine::Object* FlyTarget() const override { return FlyRT(); }
 
 protected:
     void on_create() override;

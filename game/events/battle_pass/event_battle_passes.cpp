@@ -106,14 +106,36 @@ std::uint64_t EventBattlePassCore::CalculateRemainingMillisecond() {
 
 void EventBattlePassCore::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
     const InnerActivityData* run = CurActivity();
-    if (!run || !run->Storage) return;
-    if (purchase.shop_config.Id == GetShopConfigIdNormal()) run->Storage->SetIsPurchase(true);
+    if (!run || !run->Storage || purchase.shop_config.Id != GetShopConfigIdNormal()) return;
+    if (take_purchase_once(purchase)) run->Storage->SetIsPurchase(true);
 }
 
 // ---- the map passes ----
 
 MapBattlePassCore::MapBattlePassCore(std::int32_t map_id, bool keyed_by_progress)
     : _map_id(map_id), _keyed_by_progress(keyed_by_progress) {}
+
+vexa::WindowUI* MapBattlePassCore::OpenCloseWindow() {
+    return Services().Get<EventPassCloseWindows>().OpenCloseWindow(_map_id == kChristmasMap);
+}
+
+vexa::WindowUI* MapBattlePassCore::TryOpenCloseWindow() {
+    return ReopenState() == ReopenBPState::NeedNotice ? OpenCloseWindow() : nullptr;
+}
+
+const BattlePassTier* MapBattlePassCore::FindTier(const vexa::FestivalBattlePassActivityConfig& row) const {
+    if (row.MapId != _map_id) return nullptr;
+    const std::int32_t key = _keyed_by_progress ? row.ProgressId : row.Id;
+    for (const BattlePassTier& tier : config_list())
+        if (tier.Id == key) return &tier;
+    return nullptr;
+}
+
+ActivitySubStatus MapBattlePassCore::GetStatus(const vexa::FestivalBattlePassActivityConfig& row,
+                                               bool isNormal, const InnerActivityData* data) {
+    const BattlePassTier* tier = FindTier(row);
+    return tier ? BattlePassCore::GetStatus(*tier, isNormal, data) : ActivitySubStatus::None;
+}
 
 const std::vector<vexa::FestivalBattlePassActivityConfig>* MapBattlePassCore::collect_map_rows() {
     _map_rows = rows_of_map(activity_tables(), _map_id);

@@ -5,6 +5,7 @@
 
 #include "game/events/battle_pass/battle_pass_core.h"
 #include "game/events/battle_pass/battle_pass_set.h"
+#include "game/liveops/activity_kind_answers.h"
 
 namespace vexa {
 class WindowUI;
@@ -44,10 +45,23 @@ protected:
 
 // The passes of the shared festival table, which take their tiers by map: the festival pass (map
 // 201, keyed by Id) and the Christmas pass (map 202, keyed by ProgressId). Both gain experience from
-// the won festival-mode levels of their own map.
-class MapBattlePassCore : public EventBattlePassCore {
+// the won festival-mode levels of their own map. Every ended run is shown once more by their
+// restaurant's close window (EventPassCloseWindows), which the lobby opens while the notice is due and
+// which reads the tiers by table row.
+class MapBattlePassCore : public EventBattlePassCore, public PassCloseWindowAnswers {
 public:
     void OnCompletedLevel(ZarnFestivalLevel* level);
+    // Opens the pass's restaurant close window on the Common layer; null when it could not open.
+    vexa::WindowUI* OpenCloseWindow();
+    // The close window while the ended run waits for its notice (NeedNotice); null otherwise.
+    vexa::WindowUI* TryOpenCloseWindow() override;
+    // The tier a row of the shared table stands for in this pass; null for a row of the other map.
+    const BattlePassTier* FindTier(const vexa::FestivalBattlePassActivityConfig& row) const;
+    // The tier's state, by its table row (the close windows list the waiting rewards this way); None
+    // for a row of the other map.
+    ActivitySubStatus GetStatus(const vexa::FestivalBattlePassActivityConfig& row, bool isNormal,
+                                const InnerActivityData* data = nullptr);
+    using BattlePassCore::GetStatus;
 
 protected:
     MapBattlePassCore(std::int32_t map_id, bool keyed_by_progress);

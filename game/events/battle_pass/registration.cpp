@@ -7,20 +7,11 @@
 
 namespace game {
 
-namespace {
-
-template <class Kind>
-void add_kind(ActivityKindMakers& makers, const char* activity_name) {
-    makers.Add(activity_name, [](InnerActivityManager& manager) { return manager.CreateActivity<Kind>(); });
-}
-
-}  // namespace
-
 void AddBattlePassKinds(ActivityKindMakers& makers) {
-    add_kind<FestivalBattlePassActivity>(makers, activity_names::kFestivalBattlePass);
-    add_kind<ChristmasBattlePassActivity>(makers, activity_names::kChristmasBattlePass);
-    add_kind<SpecialBattlePassActivity>(makers, activity_names::kSpecialBattlePass);
-    add_kind<BattlePassActivity>(makers, activity_names::kBattlePass);
+    makers.Add<FestivalBattlePassActivity>(activity_names::kFestivalBattlePass);
+    makers.Add<ChristmasBattlePassActivity>(activity_names::kChristmasBattlePass);
+    makers.Add<SpecialBattlePassActivity>(activity_names::kSpecialBattlePass);
+    makers.Add<BattlePassActivity>(activity_names::kBattlePass);
 }
 
 }  // namespace game

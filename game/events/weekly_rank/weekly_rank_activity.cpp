@@ -98,10 +98,6 @@ WeeklyRankActivity::WeeklyRankActivity() {
 
 WeeklyRankActivity::~WeeklyRankActivity() = default;
 
-engine::Task WeeklyRankActivity::Create(InnerActivityManager& manager) {
-    return manager.CreateActivity<WeeklyRankActivity>();
-}
-
 std::int32_t WeeklyRankActivity::StorageKeyOf(const std::string& activity_id) {
     return weekly_rank::StorageKey(std::string_view(activity_id));
 }
@@ -798,17 +794,6 @@ bool WeeklyRankActivity::TryReopenAfterLevel(std::function<void(bool)> on_close)
 }
 
 // ---- win streak ----
-
-int WeeklyRankActivity::GetAnimtaionProgress() const {
-    const InnerActivityData* run = CurrentActivity();
-    if (!run) return 0;
-    return std::max(0, run->Storage->Progress() - run->Storage->AnimateProgress());
-}
-
-void WeeklyRankActivity::SetProgressAnimationPlayed() {
-    if (const InnerActivityData* run = CurrentActivity())
-        run->Storage->SetAnimateProgress(run->Storage->Progress());
-}
 
 void WeeklyRankActivity::ClearProgress() {
     if (const InnerActivityData* run = CurrentActivity()) run->Storage->SetProgress(0);

@@ -50,9 +50,6 @@ public:
     WeeklyRankActivity();
     ~WeeklyRankActivity() override;
 
-    // The engine's hand-over of this kind (InnerActivityManager's parameters).
-    static engine::Task Create(InnerActivityManager& manager);
-
     // ---- the activity base ----
     bool IsOpen() override;
     bool CheckOpen(bool print_log) override;
@@ -127,9 +124,7 @@ public:
     // The player's own entry as last found on a leaderboard; null before any held it.
     const PlayerRankInfo* MyInfo() const;
 
-    // ---- win streak ----
-    int GetAnimtaionProgress() const;
-    void SetProgressAnimationPlayed();
+    // ---- win streak (its flight progress is the base's GetAnimtaionProgress) ----
     void ClearProgress();
 
     // The run record's key for a tournament id.

@@ -237,6 +237,55 @@ TEST_F(GuideWindowsTest, AfterSublevel1041TheCookerTabIsPointedOutOnce) {
     EXPECT_NE(world->CurrentStep(), S::E_UpgradeCookerOrFoodNoForce) << "never again once done";
 }
 
+// After a failed 2051 the pizzeria's cooker page points at the cooker its table numbers
+// AfterFailed2051ItemId, then at its upgrade button, and the walkthrough is saved.
+TEST_F(GuideWindowsTest, AfterAFailed2051ThePizzeriasCookerPagePointsAtItsNamedCooker) {
+    for (S step : {S::E_UpgradeCookerOrFood, S::E_UpgradeCookerOrFoodNoForce}) world->SaveStep(step);
+    ZarnRestaurant& pizzeria = *zarn->GetRestaurant(2);
+    for (ZarnRestaurant* restaurant : {&Restaurant(), &pizzeria}) {
+        for (ZarnRound* round : restaurant->RoundList()) zarn->UnlockRound(*round, /*force=*/true);
+        for (ZarnLevel* level : restaurant->LevelList())
+            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
+                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < 2051;
+                 ++won) {
+                zarn->FinishLevel(*level);
+                restaurant->World().RefreshStorage();
+            }
+    }
+    ASSERT_EQ(zarn->RealMaxLevel(), 2043) << "won up to the pizzeria's level before 2051";
+    ZarnSublevel* failed = nullptr;
+    ASSERT_TRUE(zarn->TryGetSublevel(2051, failed));
+    for (ZarnRestaurantUpgradeItem* item : pizzeria.Upgrade()->ItemList())
+        if (item->State() != RestaurantUpgradeItemState::Locked)
+            item->AddExp(item->CurrentConfig().CookerExp);
+    auto record = framework->ShareDataManager()->Data<RestaurantShareData>();
+    record->SetSublevel(failed);
+    record->SetState(RestaurantSceneState::Failed);
+
+    LevelChooseUI* window = windows->Open(pizzeria);
+    ASSERT_NE(window, nullptr);
+    window->FocusUpgrade(*record, [this] { ++nexts; });
+    ASSERT_TRUE(WaitStep(S::E_UpgradeCookerAfterFailed2051, 1));
+    auto* page = window->GetObject().Find("ROOT/CookerToggleList")->GetComponent<CookerFoodUpgradeUI>();
+    UpgradeCellUI* named = nullptr;
+    for (const auto& cell : page->CellList())
+        if (cell.Get() && cell->Item().ID() == FoodCookerGuider::AfterFailed2051ItemId) named = cell.Get();
+    ASSERT_NE(named, nullptr) << "the pizzeria's cooker page shows the named cooker";
+    const auto pointed = world->PendingTouchPoint();
+    ASSERT_TRUE(pointed.has_value());
+    const engine::Vector2 centre =
+        named->GetObject().GetComponent<engine::RectTransform>()->WorldRect().Center();
+    EXPECT_NEAR(pointed->x, centre.x, 1.f);
+    EXPECT_NEAR(pointed->y, centre.y, 1.f);
+    Touch(named);
+    ASSERT_TRUE(WaitStep(S::E_UpgradeCookerAfterFailed2051, 2));
+    const int level_before = named->Item().Level();
+    Touch(page->FoodCookerState()->InfoUI()->UpgradeButton());
+    Frames(2);
+    EXPECT_TRUE(world->IsFinished(S::E_UpgradeCookerAfterFailed2051));
+    EXPECT_EQ(named->Item().Level(), level_before + 1) << "the touch upgraded it";
+}
+
 // ---- the failed and retry windows ----
 
 TEST_F(GuideWindowsTest, TheFailedWindowsWalkthroughLeadsToTheRetryWindowsUpgradeButton) {

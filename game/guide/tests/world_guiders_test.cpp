@@ -296,7 +296,8 @@ TEST_F(GuidersTest, ThePlayButtonGuideAfter1051) {
 }
 
 TEST_F(GuidersTest, TheLockedSecondRestaurantGuideOpensTheFindKeyWindow) {
-    ASSERT_TRUE(Check().CheckGuide(Record(1151), map, hud, Next()));
+    ASSERT_TRUE(
+        Check().CheckGuide(Record(WorldCheckGuider::LockedRestaurantGuideSublevelId), map, hud, Next()));
     EXPECT_EQ(world->CurrentStep(), S::E_PlayRestaurantFrament);
     EXPECT_EQ(world->SubStep(), 1);
     WorldRestaurantUI* second = nullptr;
@@ -315,7 +316,8 @@ TEST_F(GuidersTest, TheLockedSecondRestaurantGuideOpensTheFindKeyWindow) {
 
     // Finished by the find-key window: not shown again.
     world->SaveStep(S::E_PlayRestaurantFrament);
-    EXPECT_FALSE(Check().CheckGuide(Record(1151), map, hud, Next()));
+    EXPECT_FALSE(
+        Check().CheckGuide(Record(WorldCheckGuider::LockedRestaurantGuideSublevelId), map, hud, Next()));
 }
 
 // ---- the cooker-upgrade guides' conditions ----

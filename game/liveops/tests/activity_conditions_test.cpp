@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         LiveOpsTest::SetUp();
         StartManager();
-        kind = manager->GetActivity<JuniorFundActivity>();
+        kind = manager->FindActivity("JuniorFundActivity");
         ASSERT_NE(kind, nullptr);
     }
     // The player's state every case starts from: nothing completed, never paid, installed now.
@@ -25,7 +25,7 @@ protected:
         Common().SetRevenueUSDCents(0);
         Common().SetInstallTimestamp(Now());
         kind->GroupStorage->ActivityDataDict().Clear();
-        if (auto* starter = manager->GetActivity<StarterPackActivity>()) {
+        if (auto* starter = manager->FindActivity("StarterPackActivity")) {
             starter->DebugClearActivity();
             SetRules(*starter, {});
         }
@@ -68,7 +68,7 @@ TEST_F(ActivityConditions, EachCodeHoldsOrFailsWithItsLogText) {
         return [this, ms] { AddRecord(5).SetCompleteTimestamp(Now() - ms); };
     };
     const auto starter_running = [this] {
-        auto* starter = manager->GetActivity<StarterPackActivity>();
+        auto* starter = manager->FindActivity("StarterPackActivity");
         SetRules(*starter, {Rule(1, 3600)});
         ASSERT_TRUE(starter->CheckOpen(false));
     };
@@ -185,7 +185,7 @@ TEST_F(ActivityConditions, ListsAnswerByAndOrAndTheirDefault) {
 }
 
 TEST_F(ActivityConditions, AndStopsAtTheFirstFailureButOrAsksEveryCodeAndMayOpenTheStarterPack) {
-    auto* starter = manager->GetActivity<StarterPackActivity>();
+    auto* starter = manager->FindActivity("StarterPackActivity");
     const std::vector<int> types = {1, 6};
     const std::vector<int> params = {5000, 0};
 

@@ -55,14 +55,20 @@ TEST_F(ActivityManager, CreatesTheKindsInTheirFixedOrderWithTheirNamesCapsAndMod
         ASSERT_NE(list[i]->GroupStorage, nullptr);
         EXPECT_EQ(Common().ActivityGroupDataDict().Find(kinds[i].name)->get(), list[i]->GroupStorage.get());
     }
-    EXPECT_EQ(manager->GetActivity<StandInActivity<BattlePassNames>>(), list[20]) << "a stand-in holds the pass's place";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto* stand_in = dynamic_cast<const StandInActivity*>(list[i]);
+        ASSERT_NE(stand_in, nullptr) << "no kind was handed in: each place holds its stand-in";
+        EXPECT_EQ(&stand_in->Slot(), &kActivityKindOrder[i]);
+    }
+    EXPECT_EQ(manager->GetActivity<PlaceStandIn<20>>(), list[20])
+        << "each place's stand-in is a class of its own";
     EXPECT_EQ(manager->GetActivity<InnerActivity>(), nullptr) << "only the kinds' own classes";
     EXPECT_EQ(manager->FindActivity("NoSuchActivity"), nullptr);
     EXPECT_EQ(services.Find<InnerActivityManager>(), manager);
     EXPECT_TRUE(log.Contains("abtest: init InnerActivityManager"));
 
     // The open caps: the starter pack's 1 (two runs) and the one-plus-one offer's 102400.
-    auto& offer = *manager->GetActivity<OfferOnePlusOneActivity>();
+    auto& offer = *manager->FindActivity("OfferOnePlusOneActivity");
     SetRules(offer, {Rule(1, 1, 0, true)});
     for (int run = 0; run < 5; ++run) {
         ASSERT_TRUE(offer.CheckOpen(false));
@@ -81,25 +87,21 @@ public:
 
 TEST_F(LiveOpsTest, AKindMakerBuildsItsKindAtTheKindsPlaceInTheOrder) {
     ActivityKindMakers makers;
-    int made = 0;
-    makers.Add("BattlePassActivity", [&made](InnerActivityManager& owner) {
-        ++made;
-        return owner.CreateActivity<MadeBattlePass>();
-    });
+    ASSERT_TRUE(makers.Add<MadeBattlePass>("BattlePassActivity"));
     StartManager({makers});
-    EXPECT_EQ(made, 1);
     const auto& list = manager->ActivityList();
     ASSERT_EQ(list.size(), 22u);
     EXPECT_EQ(list[20], manager->GetActivity<MadeBattlePass>());
     EXPECT_EQ(list[20]->ActivityDebugDisplayName, "made");
-    EXPECT_EQ(manager->GetActivity<StandInActivity<BattlePassNames>>(), nullptr) << "no stand-in beside it";
+    EXPECT_EQ(manager->GetActivity<PlaceStandIn<20>>(), nullptr) << "no stand-in beside it";
     EXPECT_EQ(manager->FindActivity("BattlePassActivity"), list[20]);
     EXPECT_EQ(list[21]->ActivityName(), "WeeklyRankActivity") << "the kinds after it still follow";
+    EXPECT_FALSE(log.Contains("names itself"));
 }
 
 TEST_F(ActivityManager, RebindsEveryKindWhenTheSaveIsReplacedOrCleared) {
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
-    auto& rush = *manager->GetActivity<FoodRushActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
+    auto& rush = *manager->FindActivity("FoodRushActivity");
     SetRules(fund, {Rule(1, 3600), Rule(2, 3600)});
     SetRules(rush, {Rule(4, 3600)});
     ASSERT_TRUE(fund.CheckOpen(false));
@@ -138,7 +140,7 @@ TEST_F(ActivityManager, RebindsEveryKindWhenTheSaveIsReplacedOrCleared) {
 }
 
 TEST_F(ActivityManager, APurchaseNoKindRecognisesChangesNothing) {
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {Rule(1, 3600)});
     ASSERT_TRUE(fund.CheckOpen(false));
     const std::string before = storage->SerializeStorage();
@@ -150,7 +152,7 @@ TEST_F(ActivityManager, APurchaseNoKindRecognisesChangesNothing) {
 }
 
 TEST_F(ActivityManager, DebugOperations) {
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     const InnerActivityConfig first = Rule(1, 60, 3600, true);
     const InnerActivityConfig second = Rule(2, 60, 3600, true);
     SetRules(fund, {first, second});

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ActivityRuns, ARunOpensTimesOutCompletesAndReopensOverTheClock) {
-    auto& kind = *manager->GetActivity<JuniorFundActivity>();
+    auto& kind = *manager->FindActivity("JuniorFundActivity");
     SetRules(kind, {Rule(7, 3600, /*interval*/ 600, /*reopen*/ true)});
     const std::uint64_t start = Now();
 
@@ -95,7 +95,7 @@ TEST_F(ActivityRuns, ARunOpensTimesOutCompletesAndReopensOverTheClock) {
 }
 
 TEST_F(ActivityRuns, TheClockSetBackKeepsTheIntervalShutUntilTheEndPlusTheInterval) {
-    auto& kind = *manager->GetActivity<JuniorFundActivity>();
+    auto& kind = *manager->FindActivity("JuniorFundActivity");
     SetRules(kind, {Rule(1, 60, /*interval*/ 3600, true)});
     const std::uint64_t start = Now();
     ASSERT_TRUE(kind.CheckOpen(false));
@@ -111,7 +111,7 @@ TEST_F(ActivityRuns, TheClockSetBackKeepsTheIntervalShutUntilTheEndPlusTheInterv
 }
 
 TEST_F(ActivityRuns, LessThanOneSecondLeftCountsAsNotRunning) {
-    auto& kind = *manager->GetActivity<JuniorFundActivity>();
+    auto& kind = *manager->FindActivity("JuniorFundActivity");
     SetRules(kind, {Rule(1, 10, 0, /*reopen*/ false), Rule(2, 10)});
     ASSERT_TRUE(kind.CheckOpen(false));
     clock.Advance(9'500);
@@ -123,7 +123,7 @@ TEST_F(ActivityRuns, LessThanOneSecondLeftCountsAsNotRunning) {
 }
 
 TEST_F(ActivityRuns, FirstRunsIgnoreTheIntervalWhichRunsFromTheLatestEndOfAnyRule) {
-    auto& kind = *manager->GetActivity<JuniorFundActivity>();
+    auto& kind = *manager->FindActivity("JuniorFundActivity");
     SetRules(kind, {Rule(1, 60, 3600, true), Rule(2, 60, 3600, true)});
     ASSERT_TRUE(kind.CheckOpen(false));
     EXPECT_EQ(kind.CurrentActivity()->Config.Id, 1);
@@ -175,7 +175,7 @@ TEST_F(ActivityRuns, ReopeningFollowsItsFlagItsCompletionLimitAndItsOwnLists) {
         {"open lists under the re-open OR", reopen_or, false, true, false},
         {"own re-open lists", reopen_lists, false, true, false},
     };
-    auto& kind = *manager->GetActivity<JuniorFundActivity>();
+    auto& kind = *manager->FindActivity("JuniorFundActivity");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kind.DebugClearActivity();
@@ -193,7 +193,7 @@ TEST_F(ActivityRuns, ReopeningFollowsItsFlagItsCompletionLimitAndItsOwnLists) {
 }
 
 TEST_F(ActivityRuns, AnOpenCapOfOneAllowsTwoRunsAndNoThird) {
-    auto& starter = *manager->GetActivity<StarterPackActivity>();
+    auto& starter = *manager->FindActivity("StarterPackActivity");
     SetRules(starter, {Rule(1, 60, 0, true)});
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -206,7 +206,7 @@ TEST_F(ActivityRuns, AnOpenCapOfOneAllowsTwoRunsAndNoThird) {
 }
 
 TEST_F(ActivityRuns, WeekdaysGateOnlyFirstRunsInTheLocalZone) {
-    auto& rush = *manager->GetActivity<FoodRushActivity>();
+    auto& rush = *manager->FindActivity("FoodRushActivity");
     InnerActivityConfig monday = Rule(1, 60, 0, true);
     monday.WeekList = {1, 7};
     clock.Set(1'700'434'800'000);  // Sunday 23:00 UTC
@@ -227,17 +227,17 @@ TEST_F(ActivityRuns, WeekdaysGateOnlyFirstRunsInTheLocalZone) {
     EXPECT_TRUE(rush.CheckOpen(false));
 
     // The plain decision of other kinds does not read the week list.
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {never});
     EXPECT_TRUE(fund.CheckOpen(false));
     EXPECT_FALSE(InnerActivity::CheckWeek({}));
 }
 
 TEST_F(ActivityRuns, TheModeGateHidesARunWithoutClosingIt) {
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
-    auto& festival_pack = *manager->GetActivity<FestivalPackActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
+    auto& festival_pack = *manager->FindActivity("FestivalPackActivity");
     auto& christmas_pass = *manager->FindActivity("ChristmasBattlePassActivity");
-    auto& special_pack = *manager->GetActivity<SpecialPackActivity>();
+    auto& special_pack = *manager->FindActivity("SpecialPackActivity");
     for (InnerActivity* kind : std::vector<InnerActivity*>{&fund, &festival_pack, &christmas_pass, &special_pack}) {
         SetRules(*kind, {Rule(1, 60)});
         ASSERT_TRUE(kind->CheckOpen(false));
@@ -283,16 +283,16 @@ TEST_F(ActivityRuns, BindingAtStartEndsExpiredRunsQuietlyAndKeepsTheLastOpenOne)
         open_run(now - kHour), group, open_run(now + kHour), open_run(now + 2 * kHour));
     // The kinds' rules (the shipped tables give these kinds none), then the save: its replacement
     // binds every kind as the start-up does.
-    manager->GetActivity<FestivalPackActivity>()->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("FestivalPackActivity")->ConfigList = {Rule(1, 7200)};
     manager->FindActivity("FestivalBattlePassActivity")->ConfigList = {Rule(1, 7200)};
-    manager->GetActivity<FestivalRestaurantActivity>()->ConfigList = {Rule(1, 7200)};
-    manager->GetActivity<JuniorFundActivity>()->ConfigList = {Rule(1, 7200), Rule(2, 7200)};
+    manager->FindActivity("FestivalRestaurantActivity")->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("JuniorFundActivity")->ConfigList = {Rule(1, 7200), Rule(2, 7200)};
     analytics.ClearEvents();
     ASSERT_TRUE(storage->ReplaceStorage(R"({"CommonStorage": )" + common + R"(, "CookStorage": {}})"));
 
-    auto& restaurant = *manager->GetActivity<FestivalRestaurantActivity>();
+    auto& restaurant = *manager->FindActivity("FestivalRestaurantActivity");
     auto& pass = *manager->FindActivity("FestivalBattlePassActivity");
-    auto& pack = *manager->GetActivity<FestivalPackActivity>();
+    auto& pack = *manager->FindActivity("FestivalPackActivity");
     EXPECT_EQ(Status(restaurant, 1), kTimeEnd);
     EXPECT_EQ(restaurant.CurrentActivity(), nullptr);
     EXPECT_EQ(Status(pass, 1), kTimeEnd) << "the restaurant's end ended its pass";
@@ -301,7 +301,7 @@ TEST_F(ActivityRuns, BindingAtStartEndsExpiredRunsQuietlyAndKeepsTheLastOpenOne)
     for (const std::string& event : ActivityEvents())
         EXPECT_NE(event, "FestivalRestaurantActivity ACTIVITY_EVENT_CLOSE TimeEnd") << "no close event on binding";
 
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     ASSERT_NE(fund.CurrentActivity(), nullptr);
     EXPECT_EQ(fund.CurrentActivity()->Config.Id, 2) << "the last open record is current";
     EXPECT_EQ(Status(fund, 1), kOpening) << "the other keeps its state";
@@ -384,7 +384,7 @@ TEST_F(ActivityRuns, NotificationShowsOncePerRunAndAKindWithoutAWindowShowsNothi
     EXPECT_TRUE(kind.TryPopupNotificationWindow(window)) << "a new run shows it again";
 
     // A kind that opens no window is not shown: no record, no event, nothing for a caller to wait on.
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {Rule(1, 3600)});
     analytics.ClearEvents();
     ASSERT_TRUE(fund.CheckOpen(false));

@@ -49,11 +49,10 @@ protected:
 };
 
 TEST_F(ActivityUi, TheColumnsGetOneButtonPerOpenKindInTheirOrder) {
-    for (auto* kind : std::vector<InnerActivity*>{manager->GetActivity<SweetCakeActivity>(),
-                                                  manager->FindActivity("BattlePassActivity"),
-                                                  manager->GetActivity<StarterPackActivity>(),
-                                                  manager->GetActivity<GiftCarActivity>(),
-                                                  manager->GetActivity<FestivalPackActivity>()}) {
+    for (auto* kind : std::vector<InnerActivity*>{
+             manager->FindActivity("SweetCakeActivity"), manager->FindActivity("BattlePassActivity"),
+             manager->FindActivity("StarterPackActivity"), manager->FindActivity("GiftCarActivity"),
+             manager->FindActivity("FestivalPackActivity")}) {
         InnerActivityConfig rule = Rule(1, 3600);
         rule.WeekList = {0, 1, 2, 3, 4, 5, 6};
         SetRules(*kind, {rule});
@@ -70,7 +69,7 @@ TEST_F(ActivityUi, TheColumnsGetOneButtonPerOpenKindInTheirOrder) {
 }
 
 TEST_F(ActivityUi, AnEntryButtonCountsDownShowsTheRedDotAndGoesWhenItsRunEnds) {
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {Rule(1, 2 * 86400 + 3 * 3600)});
     ASSERT_TRUE(fund.CheckOpen(false));
     services.Get<LobbyActivities>().RefreshActivityColumns(*ui, left, right);
@@ -164,7 +163,7 @@ TEST_F(ActivityUi, ASlotShowsOneDayAsHoursFillsAfterASecondAndHidesAtTheEnd) {
     windowed.content_template = "Test/SlotContent";
     SetRules(windowed, {Rule(1, 86400)});
     ASSERT_TRUE(windowed.CheckOpen(false));
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {Rule(1, 86401)});
     ASSERT_TRUE(fund.CheckOpen(false));
 
@@ -229,7 +228,7 @@ TEST_F(LevelWindowAnswers, OpenKindsAndThePassExperienceFollowTheRuns) {
     EXPECT_EQ(level.BattlePassLevelExp(), 0) << "only while the pass is open";
     InnerActivityConfig any_day = Rule(1, 3600);
     any_day.WeekList = {0, 1, 2, 3, 4, 5, 6};
-    SetRules(*manager->GetActivity<FoodRushActivity>(), {any_day});
+    SetRules(*manager->FindActivity("FoodRushActivity"), {any_day});
     SetRules(*manager->FindActivity("BattlePassActivity"), {any_day});
     services.Get<LobbyActivities>().CheckActivityOpen();
     EXPECT_TRUE(level.IsFoodRushOpen());
@@ -243,7 +242,7 @@ TEST_F(LevelWindowAnswers, OpenKindsAndThePassExperienceFollowTheRuns) {
 
 TEST_F(LevelWindowAnswers, TheStripIsMadeOnlyForOpenKindsThatWantASlot) {
     engine::Object& node = Layer(vexa::UILayer::Common).CreateChild("ActivityGroup");
-    auto& fund = *manager->GetActivity<JuniorFundActivity>();
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
     SetRules(fund, {Rule(1, 3600)});
     ASSERT_TRUE(fund.CheckOpen(false));
     EXPECT_FALSE(services.Get<LevelActivities>().ShowActivityScheduler(*ui, node))

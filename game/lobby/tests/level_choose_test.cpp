@@ -10,6 +10,7 @@
 
 #include "engine/ui_button.h"
 #include "engine/ui_toggle.h"
+#include "framework/ui/common_window.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
@@ -343,6 +344,55 @@ TEST_F(LevelChooseTest, TheKeyBoxOpensTheKeyWindowWhenKeysAreShortAndOpensTheRou
     EXPECT_EQ(list.KeyBoxCell()->NextLockedRestaurant(), &Restaurant(2));
     EXPECT_EQ(list.SelectedCell()->Level(), Level(1041));
     EXPECT_TRUE(list.InfoState1()->InShow());
+}
+
+// The model refuses an unlock the box offered (the round opened meanwhile, the keys spent while the
+// restaurant's box played): the player is told, nothing is paid, and the window stays.
+TEST_F(LevelChooseTest, AnUnlockTheModelRefusesIsToldAndChangesNothing) {
+    StartGame();
+    WinUpTo(1033);
+    LevelChooseUI* window = OpenLevelWindow();
+    LevelListUI& list = *window->LevelList();
+    ZarnRound* round = list.KeyBoxCell()->NextLockedRound();
+    ASSERT_NE(round, nullptr);
+    ASSERT_GE(Wallet().KeyCount(), round->GetUnlockKeyCost());
+    ASSERT_TRUE(zarn->UnlockRound(*round, /*force=*/true)) << "opened behind the window's back";
+    const int keys = Wallet().KeyCount();
+    TapNode(list.KeyBoxCell()->GetObject());
+    auto* notice = ui->FindWindow<vexa::CommonWindow>(std::string());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetData().Content, "&key.UI_unlock_round_failed_tip");
+    EXPECT_FALSE(notice->GetData().ShowCancel);
+    EXPECT_EQ(Wallet().KeyCount(), keys) << "nothing was paid";
+    EXPECT_FALSE(window->MaskActive()) << "no box opened";
+    EXPECT_TRUE(log.Contains("the unlock of round"));
+    notice->Close();
+    Frames(30);
+
+    // The next restaurant's box: the keys are there at the tap and gone when the box has played.
+    window->Close();
+    Frames(30);
+    WinUpTo(1063);
+    window = OpenLevelWindow();
+    LevelCellUI* box = window->LevelList()->KeyBoxCell();
+    ASSERT_TRUE(box && box->NextLockedRestaurant());
+    ZarnRestaurant& next = *box->NextLockedRestaurant();
+    ASSERT_EQ(next.ResourceState(), RestaurantResourceState::Downloaded);
+    Wallet().AddKey(box->NextLockedRound()->GetUnlockKeyCost());
+    TapNode(box->GetObject());
+    ASSERT_TRUE(Wallet().CostKey(Wallet().KeyCount()));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return ui->FindWindow<vexa::CommonWindow>(std::string()) &&
+                   ui->FindWindow<vexa::CommonWindow>(std::string())->State() ==
+                       vexa::WindowUI::WindowState::Opened;
+        },
+        600, kFrame));
+    EXPECT_EQ(ui->FindWindow<vexa::CommonWindow>(std::string())->GetData().Content,
+              "&key.UI_unlock_restaurant_failed_tip");
+    EXPECT_EQ(next.State(), RestaurantState::Locked);
+    EXPECT_NE(window->State(), vexa::WindowUI::WindowState::Closed) << "the window stays on the locked box";
+    EXPECT_TRUE(log.Contains("the unlock of restaurant 2 was refused"));
 }
 
 // Rounds where the second begins with level 3, so that the key box stands before the sublevel whose

@@ -3,6 +3,7 @@
 // video, and a tab without items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
@@ -95,6 +96,32 @@ TEST_F(UpgradePagesTest, EnoughExperienceUpgradesByTapAndTheCellShowsTheNextPip)
     EXPECT_EQ(Plays("sfx_upgrade_confirm"), 1);
     EXPECT_FALSE(window->FoodToggle()->UpgradeNoticeShown());
     EXPECT_EQ(Text(*window, std::string(kInfo) + "InfoGroup/Slider/ExpText"), "2/25");
+}
+
+// The burger diner's drink cooker, found by the id its table gives it, is a step of the first-time
+// funnel when it is upgraded; the grills are not.
+TEST_F(UpgradePagesTest, UpgradingTheDrinkCookerIsAFunnelStep) {
+    LevelChooseUI* window = OpenOn("CookerToggle");
+    CookerFoodUpgradeUI& page = *window->CookerPage();
+    UpgradeCellUI* drink = nullptr;
+    UpgradeCellUI* grills = nullptr;
+    for (const auto& cell : page.CellList()) {
+        if (cell->Item().ID() == FoodCookerStateUI::DrinkItemId) drink = cell.Get();
+        if (cell->Item().ID() == 10050) grills = cell.Get();
+    }
+    ASSERT_TRUE(drink && grills);
+    const std::string drink_step = "FTEEvent FTE_EVENT_UPGRADE_COOKER_TAP_UPGRADE_DRINK";
+    const auto steps = [&] {
+        const auto events = Tracked("FTEEvent");
+        return std::count(events.begin(), events.end(), drink_step);
+    };
+    for (UpgradeCellUI* cell : {grills, drink}) {
+        GiveExp(cell->Item(), cell->Item().CurrentConfig().CookerExp);
+        page.OnCellClicked(*cell, true);
+        TapAt(*window, std::string(kInfo) + "InfoGroup/UpgradeButton");
+        EXPECT_EQ(cell->Item().Level(), 1);
+        EXPECT_EQ(steps(), cell == drink ? 1 : 0);
+    }
 }
 
 TEST_F(UpgradePagesTest, ShortOfExperienceTheHelpWindowUpgradesForDiamondsOrSendsToTheStore) {

@@ -1,5 +1,7 @@
 #include "game/model/services/live_ops_services.h"
 
+#include "framework/core/logger.h"
+
 namespace game {
 
 RestaurantModes::~RestaurantModes() = default;
@@ -22,5 +24,15 @@ void WeeklyRankLobby::TryOpenActivity(std::function<void()> next) {
 }
 bool WeeklyRankLobby::CheckActivityFinishState(std::function<void()>) { return false; }
 bool WeeklyRankLobby::TryReopenAfterLevel(std::function<void(bool)>) { return false; }
+
+BattlePassExperience::~BattlePassExperience() = default;
+bool BattlePassExperience::AddBattlePassExperience(int) { return false; }
+
+EventPassCloseWindows::~EventPassCloseWindows() = default;
+vexa::WindowUI* EventPassCloseWindows::OpenCloseWindow(bool christmas) {
+    vexa::Logger::Warning("EventPassCloseWindows: no close window of the {0} restaurant to open",
+                          christmas ? "Christmas" : "festival");
+    return nullptr;
+}
 
 }  // namespace game

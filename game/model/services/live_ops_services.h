@@ -7,7 +7,8 @@ class Object;
 }
 namespace vexa {
 class UIManager;
-}
+class WindowUI;
+}  // namespace vexa
 
 namespace game {
 
@@ -64,6 +65,27 @@ public:
     // Back from a tournament level while the tournament runs: opens its window again; true when it
     // opened, and `on_close` then runs once the window has closed.
     virtual bool TryReopenAfterLevel(std::function<void(bool clicked_play)> on_close);
+};
+
+// The regular battle pass as the store's pass-experience bundles feed it; installed by the pass while
+// it runs. Default: no pass, so nothing is added.
+class BattlePassExperience {
+public:
+    virtual ~BattlePassExperience();
+    // Adds `experience` to the open pass's current run; false, with nothing added, when the pass is
+    // not open.
+    virtual bool AddBattlePassExperience(int experience);
+};
+
+// The festival and Christmas restaurants' close windows, which list the waiting rewards of an ended
+// pass run and give the pass's notice when claimed; the event restaurants provide them. Default: none
+// opens (logged).
+class EventPassCloseWindows {
+public:
+    virtual ~EventPassCloseWindows();
+    // Opens the festival restaurant's close window (the Christmas restaurant's with `christmas`) on
+    // the Common layer; null when it could not open.
+    virtual vexa::WindowUI* OpenCloseWindow(bool christmas);
 };
 
 }  // namespace game

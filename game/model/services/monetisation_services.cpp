@@ -36,6 +36,7 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
 bool StoreService::HasStoreWindow() { return false; }
+bool StoreService::WatchStoreWindow(std::function<void()>) { return false; }
 engine::Signal<const VerifiedPurchase&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
 bool StoreService::IsPurchasable(int) { return false; }
 bool StoreService::Purchase(int shop_config_id, const vexa::RevenueParam&) {

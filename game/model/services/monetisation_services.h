@@ -116,6 +116,10 @@ public:
     // Whether pressing the lobby's store button opens a store window; the tutorials that lead into
     // the store stay away without one. Default: no.
     virtual bool HasStoreWindow();
+    // The store window opened last stops its advert check on close and runs `on_close` once when it
+    // closes (the tutorial that leads into the store goes on then); false when no store window is
+    // open. Default: none is.
+    virtual bool WatchStoreWindow(std::function<void()> on_close);
     // Raised with the shop row and transaction of every purchase that succeeded: once per
     // transaction, and only after the game server has verified its receipt, so a listener may grant
     // what was bought. The signal lives as long as the service.

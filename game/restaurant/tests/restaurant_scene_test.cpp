@@ -375,6 +375,31 @@ TEST_F(LevelTest, TheApplicationGoingAwayPausesOnlyALevelInPlay) {
     EXPECT_FALSE(scene->InPause()) << "without a pause window the player could never go on";
 }
 
+// The platform's trip to the background reaches the level through the engine, and the long frame
+// the time away makes is cut to one frame interval, so coming back never runs the clock out.
+TEST_F(LevelTest, TheEnginesApplicationPauseReachesTheLevelAndTheTimeAwayDoesNot) {
+    StartGame();
+    StartLevel(Param(1011));
+    CloseTarget();
+    RunFrames(4, kDt);
+    float before = scene->ElapsedTime();
+    engine.QueueApplicationPause(true);
+    RunFrames(1, 600.f);
+    EXPECT_TRUE(scene->InPause());
+    EXPECT_EQ(opened.back(), "pause");
+    EXPECT_FLOAT_EQ(scene->ElapsedTime(), before) << "paused before the frame's tick";
+
+    // Back with the level running (a guide kept it from pausing): one frame interval at most.
+    scene->Resume();
+    tutorial.running = true;
+    engine.QueueApplicationPause(false);
+    before = scene->ElapsedTime();
+    RunFrames(1, 600.f);
+    EXPECT_FALSE(scene->InPause());
+    EXPECT_LE(scene->ElapsedTime() - before, 1.f / 30.f);
+    EXPECT_GT(scene->GetLeftTimeSeconds(), 0);
+}
+
 TEST_F(LevelTest, TheMagicCardRevealsTheBoostBeforePlayStarts) {
     StartGame();
     RestaurantSceneParam param = Param(1011);

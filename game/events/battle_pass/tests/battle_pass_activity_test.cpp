@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/events/battle_pass/tests/battle_pass_fixture.h"
+#include "game/liveops/activity_window.h"
+#include "game/model/services/lobby_services.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_special_level.h"
 
@@ -147,6 +150,56 @@ TEST_F(RegularPass, TheBetterProductMarksBoughtAndAddsItsBundleExperienceOtherPr
     EXPECT_TRUE(Record(Pass()).IsPurchase());
     EXPECT_EQ(Record(Pass()).Progress(), Pass().BetterProductExperience());
     EXPECT_GT(Pass().BetterProductExperience(), 0) << "the shipped bundle row of the better product";
+}
+
+TEST_F(RegularPass, ABetterProductReportedTwiceAddsItsExperienceOnce) {
+    OpenRegular();
+    const int bonus = Pass().BetterProductExperience();
+    ReportPurchase(58, "t-1");
+    ReportPurchase(58, "t-1");
+    EXPECT_EQ(Record(Pass()).Progress(), bonus) << "the same purchase reported again";
+    ReportPurchase(58, "t-2");
+    EXPECT_EQ(Record(Pass()).Progress(), 2 * bonus) << "a second purchase";
+}
+
+TEST_F(RegularPass, TheStoresExperienceBundlesFeedTheOpenPassOnly) {
+    BattlePassExperience& experience = services.Get<BattlePassExperience>();
+    ASSERT_EQ(&experience, static_cast<BattlePassExperience*>(&Pass())) << "installed by the pass";
+    EXPECT_FALSE(experience.AddBattlePassExperience(30)) << "no run";
+    OpenRegular();
+    EXPECT_TRUE(experience.AddBattlePassExperience(30));
+    EXPECT_EQ(Record(Pass()).Progress(), 30);
+    EXPECT_FALSE(experience.AddBattlePassExperience(0));
+    modes.Festival = true;
+    EXPECT_FALSE(experience.AddBattlePassExperience(30)) << "a restaurant mode shuts the pass";
+    modes.Festival = false;
+    EXPECT_EQ(Record(Pass()).Progress(), 30);
+    StopManager();
+    EXPECT_FALSE(services.IsInstalled<BattlePassExperience>()) << "gone with the pass";
+}
+
+TEST_F(RegularPass, TheLobbyAsksThePassAboutTheRunItShows) {
+    LobbyActivityState& state = services.Get<LobbyActivityState>();
+    EXPECT_FALSE(state.IsBattlePassPurchased()) << "no run";
+    EXPECT_FALSE(state.HasRewardWaitClaim("BattlePassActivity"));
+    OpenRegular();
+    EXPECT_TRUE(state.HasRewardWaitClaim("BattlePassActivity")) << "the first tier costs nothing";
+    EXPECT_FALSE(state.IsBattlePassPurchased());
+    ReportPurchase(57);
+    EXPECT_TRUE(state.IsBattlePassPurchased());
+    SetProgress(Pass(), 20);
+    EXPECT_EQ(state.GetAnimationProgress("BattlePassActivity"), 20);
+
+    // The run ends with rewards waiting: the ended run is the one shown, still bought, and nothing
+    // flies from it.
+    clock.Advance(kDay);
+    EXPECT_EQ(Pass().CalculateRemainingMillisecond(), 0u);
+    ASSERT_EQ(Pass().ReopenBattlePassState(), State::NeedNotice);
+    EXPECT_EQ(Pass().CurrentActivity(), nullptr);
+    EXPECT_EQ(Pass().ShownActivity(), Pass().CurActivity());
+    EXPECT_TRUE(state.IsBattlePassPurchased()) << "the ended run the window shows";
+    EXPECT_TRUE(state.HasRewardWaitClaim("BattlePassActivity"));
+    EXPECT_EQ(state.GetAnimationProgress("BattlePassActivity"), 0);
 }
 
 TEST_F(RegularPass, WonOrdinaryLevelsAddTheFirstRowsExperienceOnlyToARunningPass) {
@@ -393,6 +446,63 @@ TEST_F(EventPasses, TheRestaurantsEndClosesThePassIntoItsNoticeAndAPurchaseThenG
     ReportPurchase(77);
     EXPECT_TRUE(Festival().CurActivity()->Storage->IsPurchase());
     EXPECT_EQ(Festival().GetStatus(Festival().config_list()[2], false), Sub::WaitClaim);
+}
+
+// The festival and Christmas restaurants' close windows, as a test records their openings.
+class RecordedCloseWindows : public EventPassCloseWindows {
+public:
+    std::vector<bool> asked;  // christmas or not
+    vexa::WindowUI* window = nullptr;
+    vexa::WindowUI* OpenCloseWindow(bool christmas) override {
+        asked.push_back(christmas);
+        return window;
+    }
+};
+
+TEST_F(EventPasses, TheLobbyOpensTheRestaurantsCloseWindowWhileTheEndedPassWaitsForItsNotice) {
+    RecordedCloseWindows windows;
+    auto installed = services.Install<EventPassCloseWindows>(windows);
+    LobbyActivityState& state = services.Get<LobbyActivityState>();
+    vexa::WindowUI* opened = nullptr;
+    EXPECT_FALSE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/false, opened)) << "no notice due";
+    EXPECT_TRUE(windows.asked.empty());
+
+    OpenFestivalRestaurant();
+    ASSERT_TRUE(Festival().CheckOpen(false));
+    SetProgress(Festival(), 20);
+    clock.Advance(kDay);
+    Festival().CalculateRemainingMillisecond();
+    ASSERT_EQ(Festival().ReopenFestivalBattlePassState(), State::NeedNotice);
+    windows.window = Festival().OpenMainWindow();  // any window stands for the close window here
+    ASSERT_NE(windows.window, nullptr);
+    EXPECT_TRUE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/false, opened));
+    EXPECT_EQ(opened, windows.window);
+    EXPECT_EQ(windows.asked, std::vector<bool>{false});
+    EXPECT_EQ(Festival().ReopenFestivalBattlePassState(), State::NeedNotice) << "the window's claim gives it";
+    EXPECT_FALSE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/true, opened))
+        << "the Christmas pass owes none";
+    EXPECT_EQ(windows.asked.size(), 1u);
+    windows.window = nullptr;
+    EXPECT_FALSE(state.TryOpenFestivalPassCloseWindow(/*christmas=*/false, opened))
+        << "a window that did not open";
+}
+
+TEST_F(EventPasses, TheCloseWindowsReadATiersStateByItsTableRow) {
+    const auto& rows = *manager->InneractivityConfigGroup()->FestivalBattlePassActivityConfigList;
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(Festival().FindTier(rows[1]), &Festival().config_list()[1]);
+    EXPECT_EQ(Festival().FindTier(rows[3]), nullptr) << "a Christmas row";
+    ASSERT_NE(Christmas().FindTier(rows[4]), nullptr);
+    EXPECT_EQ(Christmas().FindTier(rows[4])->Id, 2) << "keyed by its ProgressId";
+    EXPECT_EQ(Festival().GetStatus(rows[1], true), Sub::None) << "no run";
+
+    OpenFestivalRestaurant();
+    ASSERT_TRUE(Festival().CheckOpen(false));
+    SetProgress(Festival(), 10);
+    EXPECT_EQ(Festival().GetStatus(rows[1], true), Sub::WaitClaim);
+    EXPECT_EQ(Festival().GetStatus(rows[2], true), Sub::None) << "not reached";
+    EXPECT_EQ(Festival().GetStatus(rows[1], false), Sub::None) << "the paid track waits for the purchase";
+    EXPECT_EQ(Festival().GetStatus(rows[4], true), Sub::None) << "a row of the other map";
 }
 
 // An event pass whose run ended while the player stays in the mode keeps its ended run until its

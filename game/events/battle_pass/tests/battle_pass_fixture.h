@@ -123,12 +123,15 @@ protected:
     SpecialBattlePassActivity& Special() { return *manager->GetActivity<SpecialBattlePassActivity>(); }
 
     int Diamonds() { return services.Get<ZarnCurrencyManager>().GetCurrencyCount(CurrencyType::Diamond); }
-    // The store reports a purchase of the product as verified.
-    void ReportPurchase(int shop_config_id) {
+    // The store reports a purchase of the product as verified: a new purchase, unless `transaction`
+    // names one reported before.
+    void ReportPurchase(int shop_config_id, std::string transaction = {}) {
         vexa::ShopConfig row;
         row.Id = shop_config_id;
-        store.verified.Emit(VerifiedPurchase{row, "bp-" + std::to_string(shop_config_id)});
+        if (transaction.empty()) transaction = "bp-" + std::to_string(++purchases);
+        store.verified.Emit(VerifiedPurchase{row, transaction});
     }
+    int purchases = 0;
     static vexa::ActivityDataStorage& Record(const BattlePassCore& pass) {
         return *pass.CurActivity()->Storage;
     }

@@ -10,6 +10,7 @@
 #include "game/events/battle_pass/battle_pass_panels.h"
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/events/battle_pass/tests/battle_pass_fixture.h"
+#include "game/model/services/lobby_services.h"
 #include "game/rewards/claim_reward_window.h"
 
 namespace game::testing {
@@ -489,6 +490,12 @@ TEST_F(PassWindow, TheLobbyColumnGetsThePassesOwnEntryButtonWithItsFlyTarget) {
     EXPECT_EQ(entry->Activity(), &Pass());
     ASSERT_NE(entry->FlyRT(), nullptr);
     EXPECT_EQ(entry->FlyRT()->Name(), "FlyRT");
+    // The lobby's flight finds the entry by the pass's name and lands on its FlyRT.
+    LobbyActivityState& state = services.Get<LobbyActivityState>();
+    EXPECT_EQ(state.FindActivityEntry(left, "BattlePassActivity"), &entry->GetObject());
+    engine::RectTransform* landing = state.EntryFlyTarget(entry->GetObject());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(&landing->GetObject(), entry->FlyRT());
 }
 
 }  // namespace

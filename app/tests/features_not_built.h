@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+namespace game::testing {
+
+// The services of the features the program does not build yet: each is still answered by its
+// interface's do-nothing default after the start-up, in the lobby and in a level. The registry test
+// (service_registry_run_test.cpp) fails while this list and the program disagree, both ways: a
+// feature that installs its service takes its line out here, and a service that is built but left
+// uninstalled cannot hide.
+inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
+    "AchievementPopup",       // the achievements
+    "AdsService",             // the ads mediation and its placement rules
+    "CoinSpinFlyTargets",     // the coin spin
+    "DailyBonusPopup",        // the seven-day login bonus
+    "DebugWindowService",     // the debug window
+    "EventModeWindows",       // the event restaurants' mode and result windows
+    "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
+    "LobbyAds",               // the ads placement rules
+    "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
+    "MembershipPopup",        // the membership
+    "MembershipService",      // the membership
+    "RestaurantModes",        // the event restaurants' modes
+    "ShareService",           // the sharing
+    "StoreFlyTargets",        // the store window
+    "StoreService",           // the store
+    "WinStreakService",       // the win-streak mini events
+};
+
+}  // namespace game::testing

@@ -1,0 +1,345 @@
+// The lobby's seams as the whole program answers them: the world-map guides that press the HUD's
+// candy button and open the key window, the download question on mobile data, and the battle pass
+// answering the chain's portrait check, its flight after a won level and its random reminder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "app/testing/game_process.h"
+#include "app/tests/program_log.h"
+#include "app/tests/run_windows.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/ui_button.h"
+#include "engine/ui_input.h"
+#include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/localize/translator.h"
+#include "framework/save/storage_manager.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/ui/common_window.h"
+#include "game/events/battle_pass/battle_pass_activity.h"
+#include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/guide/guide_manager.h"
+#include "game/guide/world_guide_manager.h"
+#include "game/guide/world_guiders.h"
+#include "game/liveops/activity_window.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/lobby/common_notice_windows.h"
+#include "game/lobby/find_key_window.h"
+#include "game/lobby/hourly_bonus_window.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/model/restaurant_scene_param.h"
+#include "game/model/services/scene_router.h"
+#include "game/model/services/world_guide_types.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_level.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_round.h"
+#include "game/model/zarn_sublevel.h"
+#include "game/restaurant/level_completed_ui.h"
+#include "game/restaurant/restaurant_scene.h"
+#include "platform/clock.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using S = WorldGuideStepType;
+
+constexpr float kFrame = 1.f / 60.f;
+
+class LobbyFeaturesRunTest : public ::testing::Test {
+protected:
+    void Start(const std::function<void(engine::Engine&)>& before_game = {}) {
+        run = std::make_unique<testing::GameProcess>((dir.Path() / "player").string(), before_game);
+        ASSERT_TRUE(StepUntil([&] { return run->GetGame().IsGameStarted(); }, 3000));
+    }
+    // One frame, the clock moving with it (the buttons' debounce and the guides' waits read it).
+    void Step(int n = 1) { testing::StepWithClock(*run, clock, kFrame, n); }
+    bool StepUntil(const std::function<bool()>& done, int max_frames) {
+        return testing::StepWithClockUntil(*run, clock, kFrame, done, max_frames);
+    }
+    ZarnManager& Zarn() { return *run->Subsystem<ZarnManager>(); }
+    WorldGuideManager& Guides() { return *run->Subsystem<GuideManager>()->WorldGuide(); }
+    vexa::ServiceRegistry& Services() { return run->GetGame().HostedServices(); }
+    vexa::CommonStorage& Common() {
+        return *run->GetGame().Framework().StorageManager()->Storage<vexa::CommonStorage>();
+    }
+    template <class T>
+    T* Window() {
+        return testing::RunWindow<T>(*run);
+    }
+
+    // Every sublevel of the restaurant won up to (not including) `before_id`, its rounds opened.
+    void WinBefore(int map_id, int before_id) {
+        ZarnRestaurant& restaurant = *Zarn().GetRestaurant(map_id);
+        for (ZarnRound* round : restaurant.RoundList()) Zarn().UnlockRound(*round, /*force=*/true);
+        for (ZarnLevel* level : restaurant.LevelList())
+            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
+                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < before_id;
+                 ++won)
+                Zarn().FinishLevel(*level);
+    }
+    LobbyScene* Lobby() { return dynamic_cast<LobbyScene*>(run->CurrentScene()); }
+    // Into the lobby as a level's way out goes; the entering has ended when this returns.
+    LobbyScene* EnterLobby() {
+        LobbyScene* before = Lobby();
+        Services().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+        vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
+        EXPECT_TRUE(
+            StepUntil([&] { return Lobby() && Lobby() != before && !scenes->IsChangingScene(); }, 1200));
+        return Lobby();
+    }
+    // Into sublevel `id` as the level window's play button goes.
+    RestaurantScene* EnterLevel(int id) {
+        ZarnSublevel* sublevel = nullptr;
+        EXPECT_TRUE(Zarn().TryGetSublevel(id, sublevel));
+        if (!sublevel) return nullptr;
+        RestaurantSceneParam param;
+        param.Sublevel = sublevel;
+        Zarn().EnterLevel(param);
+        vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
+        RestaurantScene* level = nullptr;
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                level = dynamic_cast<RestaurantScene*>(run->CurrentScene());
+                return level && !scenes->IsChangingScene() && level->IsStarted();
+            },
+            1200));
+        return level;
+    }
+    // Touches where the world-map guide points, as the player would.
+    void TouchTheGuide() {
+        const auto point = Guides().PendingTouchPoint();
+        ASSERT_TRUE(point.has_value()) << "no guide waits for a touch";
+        clock.Advance(300);
+        run->GetGame().UIInput->Tap(*point);
+        Step(2);
+    }
+    // Closes the activities' pop-ups the chain shows on its way (the battle pass's, once it opened).
+    int CloseActivityPopups() {
+        int closed = 0;
+        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
+            if (dynamic_cast<ActivityWindow*>(window) &&
+                window->State() == vexa::WindowUI::WindowState::Opened) {
+                window->Close();
+                ++closed;
+            }
+        return closed;
+    }
+    bool GuideUp(S step, int sub_step) {
+        return StepUntil(
+            [&] {
+                CloseActivityPopups();
+                return Guides().Running() && Guides().CurrentStep() == step && Guides().SubStep() == sub_step;
+            },
+            900);
+    }
+    // The node of that name below `node`, active or not.
+    static engine::Object* Descendant(engine::Object& node, const std::string& name) {
+        if (node.Name() == name) return &node;
+        for (int i = 0; i < node.ChildCount(); ++i)
+            if (engine::Object* found = Descendant(*node.Child(i), name)) return found;
+        return nullptr;
+    }
+    void Tap(engine::Object& node) {
+        clock.Advance(300);
+        run->GetGame().UIInput->Tap(node.GetComponent<engine::RectTransform>()->WorldRect().Center());
+        Step(2);
+    }
+
+    void TearDown() override {
+        if (::testing::Test::HasFailure() && std::getenv("QB_DUMP_LOG"))
+            for (const auto& line : sink.Lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+    }
+
+    testing::ProgramLog sink{vexa::Logger::LogLevel::Log};
+    engine::testing::TempFolder dir;
+    platform::ManualClock clock{1'700'000'000'000ull};
+    platform::ScopedClock clock_scope{clock};
+    std::unique_ptr<testing::GameProcess> run;
+};
+
+TEST_F(LobbyFeaturesRunTest,
+       TheCandyMakerGuidePressesTheHudsCandyButtonAndTheChainGoesOnWhenItsWindowCloses) {
+    Start();
+    WinBefore(1, 1013);  // the candy boost opens with 1012
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(GuideUp(S::E_HourlyBonus, 0)) << "the candy-maker guide shows over the HUD";
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the guide";
+    TouchTheGuide();
+    EXPECT_TRUE(Guides().IsFinished(S::E_HourlyBonus));
+    // The candy maker's window, or the notice of the batch that is ready.
+    vexa::WindowUI* opened = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (!opened) opened = Window<HourlyBonusWindow>();
+            if (!opened) opened = Window<RewardNoticeUI>();
+            return opened != nullptr;
+        },
+        120))
+        << "the candy button was pressed";
+    EXPECT_FALSE(lobby->ChainOver()) << "its window holds the chain";
+    opened->Close();
+    EXPECT_TRUE(StepUntil([&] { return lobby->ChainOver(); }, 600)) << "and its close hands the chain on";
+}
+
+TEST_F(LobbyFeaturesRunTest, TheMapTwoLockGuideOpensTheKeyWindowWhosePointedButtonFinishesTheStep) {
+    Start();
+    Guides().SaveStep(S::E_HourlyBonus);  // the candy maker's guide is behind the player
+    WinBefore(1, WorldCheckGuider::LockedRestaurantGuideSublevelId);
+    ASSERT_NE(EnterLevel(WorldCheckGuider::LockedRestaurantGuideSublevelId), nullptr);
+    Zarn().FinishLevel(*Zarn().GetRestaurant(1)->LevelList().back());
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(GuideUp(S::E_PlayRestaurantFrament, 1)) << "the guide points at the second restaurant's lock";
+    TouchTheGuide();
+    ASSERT_TRUE(StepUntil([&] { return Window<FindKeyWindow>() != nullptr; }, 120))
+        << "the key window opened";
+    ASSERT_TRUE(GuideUp(S::E_PlayRestaurantFrament, 2)) << "and points at its button";
+    EXPECT_FALSE(Guides().IsFinished(S::E_PlayRestaurantFrament));
+    TouchTheGuide();
+    EXPECT_TRUE(Guides().IsFinished(S::E_PlayRestaurantFrament)) << "the key window's step is saved";
+    EXPECT_TRUE(StepUntil([&] { return Window<FindKeyWindow>() == nullptr; }, 300));
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver() || Lobby() != lobby;
+        },
+        600));
+}
+
+// A package without the third restaurant's bundles, as a first install is before it fetches them.
+void PackageWithoutTheThirdRestaurant(engine::Engine& engine, const fs::path& folder) {
+    fs::copy(QB_TEST_PACKAGE_DIR, folder, fs::copy_options::recursive);
+    for (const char* bundle : {"Android/config/mapconfig/map3config.ab", "Android/audio/music/map3.ab",
+                               "Android/prefab/ui/map/map3.ab", "Android/spriteatlas/map/map3.ab"})
+        fs::remove(folder / bundle);
+    engine.GetApplication().streaming_assets_path = folder.string();
+}
+
+TEST_F(LobbyFeaturesRunTest, OnMobileDataTheNextRestaurantsDownloadIsAskedAndConfirmedItStarts) {
+    const fs::path package = dir.Path() / "package";
+    Start([&](engine::Engine& engine) { PackageWithoutTheThirdRestaurant(engine, package); });
+    ZarnRestaurant& third = *Zarn().GetRestaurant(3);
+    ASSERT_EQ(third.ResourceState(), RestaurantResourceState::NotReady);
+    Guides().SaveStep(S::E_HourlyBonus);
+    WinBefore(1, 2000);
+    ZarnRestaurant& second = *Zarn().GetRestaurant(2);
+    Zarn().Currency()->AddKey(second.RoundList().front()->GetUnlockKeyCost());
+    ASSERT_TRUE(Zarn().UnlockRestaurant(second));
+    Zarn().Storage()->SetTotalFragmentCount(third.TotalKeyUnlockCost() - 3);
+    ASSERT_TRUE(third.IsRecommendDownloadResource());
+    run->Engine().GetDevice().reachability = engine::NetworkReachability::ViaCarrierDataNetwork;
+
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    vexa::CommonWindow* notice = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            notice = Window<vexa::CommonWindow>();
+            return notice && notice->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        900))
+        << "the question on mobile data";
+    EXPECT_EQ(notice->GetData().Content,
+              Services().Get<vexa::Translator>().Translate("&key.UI_check_download_resources_tip", {}));
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the answer";
+    engine::Object* confirm = Descendant(notice->GetObject(), "ConfirmButton");
+    ASSERT_NE(confirm, nullptr);
+    Tap(*confirm);
+    EXPECT_TRUE(sink.Contains("map101: update restaurant resource, 3")) << "the confirm started the download";
+    EXPECT_TRUE(StepUntil([&] { return lobby->ChainOver(); }, 600)) << "the answer hands the chain on";
+}
+
+// ---- the battle pass ----
+
+class BattlePassLobbyRunTest : public LobbyFeaturesRunTest {
+protected:
+    // A player past the pass's unlock level, back in the lobby, where the chain opens the pass.
+    BattlePassActivity& OpenThePass() {
+        Start();
+        for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+        WinBefore(1, 1041);
+        EXPECT_NE(EnterLobby(), nullptr);
+        EXPECT_TRUE(FinishChain());
+        BattlePassActivity* pass = run->Subsystem<InnerActivityManager>()->GetActivity<BattlePassActivity>();
+        EXPECT_TRUE(pass && pass->IsOpen()) << "the chain's open pass started a run";
+        return *pass;
+    }
+    // Closes what the chain shows until it is over.
+    bool FinishChain() {
+        return StepUntil(
+            [&] {
+                LobbyScene* lobby = Lobby();
+                if (!lobby) return false;
+                if (lobby->ChainOver()) return true;
+                pass_windows += CloseActivityPopups();
+                return false;
+            },
+            2400);
+    }
+    vexa::ActivityDataStorage& Record(BattlePassActivity& pass) { return *pass.CurrentActivity()->Storage; }
+    int pass_windows = 0;
+};
+
+TEST_F(BattlePassLobbyRunTest, ThePortraitOfTheBoughtPassStaysWithABuyerAndLeavesOthers) {
+    BattlePassActivity& pass = OpenThePass();
+    Common().SetPlayerPortrait("portrait_10");
+    Record(pass).SetIsPurchase(true);
+    EnterLobby();
+    EXPECT_TRUE(FinishChain());
+    EXPECT_EQ(Common().PlayerPortrait(), "portrait_10") << "the pass the window shows is bought";
+    Record(pass).SetIsPurchase(false);
+    EnterLobby();
+    EXPECT_TRUE(FinishChain());
+    EXPECT_EQ(Common().PlayerPortrait(), "portrait_1");
+}
+
+TEST_F(BattlePassLobbyRunTest, AfterAWonLevelThePassesProgressFliesToItsButtonAndItsReminderPopsItUp) {
+    BattlePassActivity& pass = OpenThePass();
+    Record(pass).SetRandomCheckCount(3);  // past any threshold the reminder draws
+    ASSERT_TRUE(pass.check_any_reward_wait_claim()) << "the first tier's reward waits";
+    RestaurantScene* level = EnterLevel(1041);
+    ASSERT_NE(level, nullptr);
+    const int before = Record(pass).Progress();
+    ASSERT_TRUE(level->DebugCompleted());
+    ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 600));
+    const int gained = Record(pass).Progress() - before;
+    ASSERT_GT(gained, 0) << "the won level gave the pass its experience";
+    EXPECT_EQ(pass.GetAnimtaionProgress(), gained);
+    pass_windows = 0;
+
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    engine::Object* column = lobby->Hud() ? lobby->Hud()->ActivityLeftRT() : nullptr;
+    ASSERT_NE(column, nullptr);
+    BattlePassActivityEntry* entry = nullptr;
+    for (int i = 0; i < column->ChildCount() && !entry; ++i)
+        entry = column->Child(i)->GetComponent<BattlePassActivityEntry>();
+    ASSERT_NE(entry, nullptr) << "the pass's button in the left column";
+    ASSERT_TRUE(StepUntil([&] { return pass.GetAnimtaionProgress() == 0; }, 600))
+        << "the flight landed on the button and the progress counts as shown";
+    EXPECT_EQ(Record(pass).AnimateProgress(), Record(pass).Progress());
+    EXPECT_FALSE(sink.Contains("cannot make the collect effect Effect/FlyBattlePass"));
+    EXPECT_TRUE(FinishChain());
+    EXPECT_EQ(pass_windows, 1) << "the random reminder opened the pass with its reward waiting";
+    EXPECT_EQ(Record(pass).RandomCheckCount(), 0) << "the reminder's count starts again";
+}
+
+}  // namespace
+}  // namespace game
