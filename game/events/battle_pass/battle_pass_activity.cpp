@@ -117,18 +117,31 @@ bool BattlePassActivity::IsPassProduct(std::int32_t shop_config_id) const {
     return shop_config_id == GetShopConfigIdNormal() || shop_config_id == GetShopConfigIdBetter();
 }
 
-std::int32_t BattlePassActivity::BetterProductExperience() const {
-    const vexa::GameConfigGroup* tables = game_tables();
+namespace {
+// The count at `index` of the bundle row of that shop row; 0 without one.
+std::int32_t bundle_count(const vexa::GameConfigGroup* tables, std::int32_t shop_config_id,
+                          std::size_t index) {
     if (!tables || !tables->BundleConfigList) return 0;
-    const std::int32_t better = GetShopConfigIdBetter();
     for (const vexa::BundleConfig& bundle : *tables->BundleConfigList)
-        if (bundle.ShopItemId == better)
-            return bundle.BundleItemCountList.size() >= 2 ? bundle.BundleItemCountList[1] : 0;
+        if (bundle.ShopItemId == shop_config_id)
+            return bundle.BundleItemCountList.size() > index ? bundle.BundleItemCountList[index] : 0;
     return 0;
+}
+}  // namespace
+
+std::int32_t BattlePassActivity::BetterProductExperience() const {
+    return bundle_count(game_tables(), GetShopConfigIdBetter(), 1);
+}
+
+std::int32_t BattlePassActivity::ExperienceBundlePoints(std::int32_t shop_config_id) const {
+    return bundle_count(game_tables(), shop_config_id, 0);
 }
 
 void BattlePassActivity::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
     const vexa::ShopConfig& shop_config = purchase.shop_config;
+    // Reported once per verified purchase: the points go to the running pass only.
+    if (shop_config.ProductType == ExperienceBundleProductType && IsOpen())
+        add_progress(ExperienceBundlePoints(shop_config.Id));
     const InnerActivityData* run = CurActivity();
     if (!run || !run->Storage) return;
     vexa::ActivityDataStorage& record = *run->Storage;

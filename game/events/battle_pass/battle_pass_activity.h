@@ -37,6 +37,10 @@ public:
     bool IsPassProduct(std::int32_t shop_config_id) const override;
     // The experience the better product adds (entry 1 of its bundle row's counts), 0 without a row.
     std::int32_t BetterProductExperience() const;
+    // The store's experience bundles (ProductType 22) add the first count of their bundle row to a
+    // running pass.
+    static constexpr int ExperienceBundleProductType = 22;
+    std::int32_t ExperienceBundlePoints(std::int32_t shop_config_id) const;
     void OnCompletedLevel(ZarnSublevel* level);
 
 protected:

@@ -126,6 +126,26 @@ TEST_F(RegularPass, TheBetterProductMarksBoughtAndAddsItsBundleExperienceOtherPr
     EXPECT_GT(Pass().BetterProductExperience(), 0) << "the shipped bundle row of the better product";
 }
 
+TEST_F(RegularPass, AnExperienceBundleAddsItsPointsToARunningPassOnly) {
+    vexa::ShopConfig bundle;
+    bundle.Id = 60;
+    bundle.ProductType = BattlePassActivity::ExperienceBundleProductType;
+    ASSERT_GT(Pass().ExperienceBundlePoints(60), 0) << "the shipped bundle row of the experience bundle";
+    store.verified.Emit(VerifiedPurchase{bundle, "bundle-1"});
+    EXPECT_EQ(Pass().CurrentActivity(), nullptr) << "no run: nothing to add to";
+    OpenRegular();
+    store.verified.Emit(VerifiedPurchase{bundle, "bundle-2"});
+    EXPECT_EQ(Record(Pass()).Progress(), Pass().ExperienceBundlePoints(60));
+    EXPECT_FALSE(Record(Pass()).IsPurchase()) << "points, not the pass";
+    bundle.ProductType = 4;
+    store.verified.Emit(VerifiedPurchase{bundle, "bundle-3"});
+    EXPECT_EQ(Record(Pass()).Progress(), Pass().ExperienceBundlePoints(60)) << "another kind of product";
+    modes.Special = true;
+    bundle.ProductType = BattlePassActivity::ExperienceBundleProductType;
+    store.verified.Emit(VerifiedPurchase{bundle, "bundle-4"});
+    EXPECT_EQ(Record(Pass()).Progress(), Pass().ExperienceBundlePoints(60)) << "not open in an event mode";
+}
+
 TEST_F(RegularPass, WonOrdinaryLevelsAddTheFirstRowsExperienceOnlyToARunningPass) {
     hub->OnCompletedLevel.Emit(nullptr);
     OpenRegular();
