@@ -136,21 +136,17 @@ public:
 };
 
 // The purchase store the program talks to. Null restores the default: a desktop store that keeps
-// nothing on disk and signs with no key, so the game server believes none of its receipts.
+// nothing on disk and signs with no key, so the game server believes none of its receipts. The
+// caller keeps the store alive while it is set.
 PurchaseStore& CurrentPurchaseStore();
 void SetCurrentPurchaseStore(PurchaseStore* store);
 
 class ScopedPurchaseStore {
 public:
-    explicit ScopedPurchaseStore(PurchaseStore& store) : _previous(&CurrentPurchaseStore()) {
-        SetCurrentPurchaseStore(&store);
-    }
-    ~ScopedPurchaseStore() { SetCurrentPurchaseStore(_previous); }
+    explicit ScopedPurchaseStore(PurchaseStore& store) { SetCurrentPurchaseStore(&store); }
+    ~ScopedPurchaseStore() { SetCurrentPurchaseStore(nullptr); }
     ScopedPurchaseStore(const ScopedPurchaseStore&) = delete;
     ScopedPurchaseStore& operator=(const ScopedPurchaseStore&) = delete;
-
-private:
-    PurchaseStore* _previous;
 };
 
 }  // namespace platform
