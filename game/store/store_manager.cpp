@@ -360,11 +360,14 @@ bool StoreManager::Purchase(const vexa::ShopConfig& shop_config, const vexa::Rev
     return true;
 }
 
-void StoreManager::prepare(const std::string& product_id, std::function<void(const std::string&)> then) {
+void StoreManager::prepare(const std::string& product_id, std::function<void(const std::string&)> then,
+                           std::function<void()> failed) {
     Logger::Log("IAP: Call prepare, product = {0}", product_id);
     APIManager* client = api();
     if (!client) {
         OnAPIError(product_id, NETWORK_ERROR, "no game server client");
+        end_flow(product_id);
+        if (failed) failed();
         return;
     }
     CPreparePayment request;
@@ -386,7 +389,7 @@ void StoreManager::prepare(const std::string& product_id, std::function<void(con
                                                reply.payment().is_test(), "");
             then(payment_id);
         },
-        [self, product_id](ErrorCode code, const std::string& message) {
+        [self, product_id, failed = std::move(failed)](ErrorCode code, const std::string& message) {
             StoreManager* store = self.Get();
             if (!store) return;
             Logger::Error("IAP: prepare payment on_error: {0}, {1}", error_name(code), message);
@@ -394,6 +397,7 @@ void StoreManager::prepare(const std::string& product_id, std::function<void(con
             vexa::AnalyticsEvents::AddIAPEvent("c2s.prepare", "error", "", false,
                                                platform::Format("{0} : {1}", error_name(code), message));
             store->end_flow(product_id);
+            if (failed) failed();
         });
 }
 
@@ -444,17 +448,23 @@ platform::PurchaseProcessingResult StoreManager::ProcessPurchase(const platform:
         verify(std::move(delivery));
     } else {
         engine::Ref<StoreManager> self(this);
-        prepare(product.id, [self, delivery](const std::string& payment_id) mutable {
-            StoreManager* store = self.Get();
-            if (!store) return;
-            delivery.payment_id = payment_id;
-            if (store->_common_storage) {
-                store->_common_storage->PreparedPayments().Remove(delivery.product_id);
-                store->_common_storage->DeliveredPayments().Set(TransactionDigest(delivery.transaction_id),
-                                                                payment_id);
-            }
-            store->verify(std::move(delivery));
-        });
+        prepare(
+            product.id,
+            [self, delivery](const std::string& payment_id) mutable {
+                StoreManager* store = self.Get();
+                if (!store) return;
+                delivery.payment_id = payment_id;
+                if (store->_common_storage) {
+                    store->_common_storage->PreparedPayments().Remove(delivery.product_id);
+                    store->_common_storage->DeliveredPayments().Set(
+                        TransactionDigest(delivery.transaction_id), payment_id);
+                }
+                store->verify(std::move(delivery));
+            },
+            // Left with the store, it comes again at the next start or restore.
+            [self, digest] {
+                if (StoreManager* store = self.Get()) store->_verifying.erase(digest);
+            });
     }
     // Confirmed only once the grant is saved: until then the store keeps delivering it.
     return platform::PurchaseProcessingResult::Pending;

@@ -144,7 +144,10 @@ private:
     void disconnect();
     void load_catalogue();
     void InitIAP();
-    void prepare(const std::string& product_id, std::function<void(const std::string& payment_id)> then);
+    // Prepares a payment of the product with the server; `then` runs with its id, `failed` after a
+    // refusal has been reported.
+    void prepare(const std::string& product_id, std::function<void(const std::string& payment_id)> then,
+                 std::function<void()> failed = nullptr);
     void verify(Delivery delivery);
     void on_verified(const Delivery& delivery, const SVerifyPayment& reply);
     void on_verify_error(const Delivery& delivery, ErrorCode code, const std::string& message);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/file_system.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "framework/gamedata/activity_data_storage.h"
 #include "framework/gamedata/activity_group_data_storage.h"
@@ -248,6 +250,45 @@ TEST_F(StoreTest, AVerificationWhoseAnswerWasLostIsTakenUpAgain) {
     EXPECT_EQ(Granted(), 1);
     EXPECT_EQ(Unconfirmed(), 0);
     EXPECT_EQ(VerifiedPayment(transaction)->status, Status::Fulfilled);
+}
+
+// A purchase delivered without the payment it was bought with (its save from another device) is
+// prepared again, and verified with its new payment.
+TEST_F(StoreTest, APurchaseDeliveredWithoutItsPaymentIsPreparedAgain) {
+    StartStore();
+    const int diamonds = Diamonds();
+    server->InjectFault("/api/game/payment/verify", Fault::WithStatus(502));
+    ASSERT_TRUE(Buy(kGems1Id));
+    Common().DeliveredPayments().Clear();
+    store->RestorePurchase();
+    Finish();
+    EXPECT_EQ(Requests("/api/game/payment/prepare"), 2);
+    EXPECT_EQ(Diamonds(), diamonds + 60);
+    EXPECT_EQ(Unconfirmed(), 0);
+}
+
+// The store hands over again a purchase that was granted, verified and fulfilled (its confirmation
+// lost): prepared anew, the server refuses its receipt as verified before, and it is confirmed
+// without a second grant.
+TEST_F(StoreTest, APurchaseGrantedBeforeIsConfirmedWhenTheServerRefusesItsReceiptAgain) {
+    StartStore();
+    const int diamonds = Diamonds();
+    server->InjectFault("/api/game/payment/verify", Fault::HeldBack());
+    ASSERT_TRUE(store->Purchase(kGems1Id, MakeRevenueParam(RevenuePlacement::Lobby, kGems1Id)));
+    ASSERT_TRUE(Settle([&] { return Sent("CVerifyPayment") == 1; }));
+    const auto file = std::filesystem::path(store_settings.folder) / platform::DesktopPurchaseStore::FileName;
+    const std::string unconfirmed = *engine::files::ReadAllText(file.string());
+    server->ReleaseHeld();
+    Finish();
+    ASSERT_EQ(Diamonds(), diamonds + 60);
+    ASSERT_TRUE(engine::files::WriteAllText(file.string(), unconfirmed));
+
+    RestartStore();
+    EXPECT_TRUE(log.Contains("IAP: verify payment on_error: DATABASE_DUPLICATE_KEY_ERROR"));
+    EXPECT_EQ(Requests("/api/game/payment/prepare"), 2);
+    EXPECT_EQ(Diamonds(), diamonds + 60) << "not granted twice";
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_EQ(Unconfirmed(), 0) << "confirmed now";
 }
 
 TEST_F(StoreTest, AFailedFulfilIsOnlyReported) {

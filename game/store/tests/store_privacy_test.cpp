@@ -51,7 +51,9 @@ TEST_F(StoreTest, NoReceiptTransactionIdOrTokenReachesALogLineOrAnAnalyticsEvent
     Finish();
     ASSERT_TRUE(Buy(8));  // a subscription, whose receipt the store reads
     EXPECT_TRUE(store->IsMembershipSubscribed());
-    ASSERT_EQ(reported, (std::vector<int>{kGems1Id, kGems4Id, 7, 8}))
+    // The two delivered again are verified side by side: their answers come in either order.
+    ASSERT_EQ(std::multiset<int>(reported.begin(), reported.end()),
+              (std::multiset<int>{kGems1Id, kGems4Id, 7, 8}))
         << "every kind of flow ran to its grant";
 
     const std::set<std::string> secrets = SentSecrets(*server);
