@@ -48,9 +48,12 @@ const char* true_false(bool value) { return value ? "True" : "False"; }
 
 StoreManager::StoreManager() = default;
 StoreManager::~StoreManager() {
-    disconnect();
-    if (_store) _store->RemoveListener(*this);
+    // The engine has run OnDestroy before this; only the save store may still be there to leave.
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
 }
+
+void StoreManager::OnDestroy() { leave_platform_store(); }
 
 // ---- start and clean-up ----
 
@@ -74,24 +77,24 @@ engine::Task StoreManager::on_init(vexa::ParamList /*param_list*/) {
 }
 
 engine::Task StoreManager::on_cleanup() {
-    disconnect();
-    if (_store) _store->RemoveListener(*this);
-    _store = nullptr;
-    _store_controller = nullptr;
-    _extension_provider = nullptr;
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
+    _reset_owner = nullptr;
+    leave_platform_store();
     _store_installation.Remove();
     _self_installation.Remove();
     co_return;
 }
 
-void StoreManager::disconnect() {
-    if (vexa::StorageManager* storage = _reset_owner.Get())
-        storage->ResetStorageCallback.Disconnect(_reset_id);
-    _reset_owner = nullptr;
+void StoreManager::leave_platform_store() {
     if (_poll_hook != 0) {
         GetEngine().RemoveFrameHook(_poll_hook);
         _poll_hook = 0;
     }
+    if (_store) _store->RemoveListener(*this);
+    _store = nullptr;
+    _store_controller = nullptr;
+    _extension_provider = nullptr;
 }
 
 void StoreManager::on_reset_storage() {

@@ -114,6 +114,7 @@ public:
 protected:
     engine::Task on_init(vexa::ParamList param_list) override;
     engine::Task on_cleanup() override;
+    void OnDestroy() override;
 
 private:
     // One purchase of a product on its way, from Purchase (or its delivery) to its end.
@@ -141,7 +142,8 @@ private:
     void OnPurchaseDeferred(const platform::Product& product) override;
 
     void on_reset_storage();
-    void disconnect();
+    // Stops polling the platform store and leaves it: nothing more reaches this subsystem.
+    void leave_platform_store();
     void load_catalogue();
     void InitIAP();
     // Prepares a payment of the product with the server; `then` runs with its id, `failed` after a

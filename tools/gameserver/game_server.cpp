@@ -811,6 +811,14 @@ void GameServer::fill_payment(const ServerStore::Payment& stored, Payment& out) 
     out.set_localized_price(stored.localized_price);
 }
 
+std::optional<ServerStore::Payment> GameServer::callers_payment(const std::string& payment_id,
+                                                                const Caller& caller) const {
+    std::optional<ServerStore::Payment> payment = _store.PaymentById(payment_id);
+    // Another player's payment reads as none: its existence is not the caller's business.
+    if (payment && payment->player_id != caller.player_id) payment.reset();
+    return payment;
+}
+
 GameServer::Answer GameServer::prepare_payment(const std::string& body, const Caller& caller) {
     CPreparePayment request;
     request.ParseFromString(body);
@@ -834,10 +842,8 @@ GameServer::Answer GameServer::prepare_payment(const std::string& body, const Ca
 GameServer::Answer GameServer::verify_payment(const std::string& body, const Caller& caller) {
     CVerifyPayment request;
     request.ParseFromString(body);
-    const std::optional<ServerStore::Payment> payment = _store.PaymentById(request.payment_id());
-    // Another player's payment reads as none: its existence is not the caller's business.
-    if (!payment || payment->player_id != caller.player_id)
-        return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
+    const std::optional<ServerStore::Payment> payment = callers_payment(request.payment_id(), caller);
+    if (!payment) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
     // The receipt is believed only once its signature checks out, and only for what it names.
     const std::optional<platform::PurchaseReceipt> receipt =
         platform::PurchaseReceipt::Read(request.receipt(), _settings.receipt_key);
@@ -878,9 +884,8 @@ GameServer::Answer GameServer::verify_payment(const std::string& body, const Cal
 GameServer::Answer GameServer::fulfill_payment(const std::string& body, const Caller& caller) {
     CFulfillPayment request;
     request.ParseFromString(body);
-    const std::optional<ServerStore::Payment> payment = _store.PaymentById(request.payment_id());
-    if (!payment || payment->player_id != caller.player_id)
-        return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
+    const std::optional<ServerStore::Payment> payment = callers_payment(request.payment_id(), caller);
+    if (!payment) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
     if (payment->status == ServerStore::Payment::Status::Fulfilled)
         return Answer::Failed(PAYMENT_ALREADY_FULFILLED_ERROR, "the payment was fulfilled before");
     if (payment->status != ServerStore::Payment::Status::Verified ||

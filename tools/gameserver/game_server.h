@@ -244,6 +244,9 @@ private:
     Answer verify_payment(const std::string& body, const Caller& caller);
     Answer fulfill_payment(const std::string& body, const Caller& caller);
     void fill_payment(const ServerStore::Payment& stored, Payment& out) const;
+    // The payment of that id when it is the caller's; none otherwise.
+    std::optional<ServerStore::Payment> callers_payment(const std::string& payment_id,
+                                                        const Caller& caller) const;
     void seed_rivals(const Tournament& tournament, const std::string& group_id);
     // Whether the player may send another score update now; counts it when so.
     bool take_rank_update(std::uint64_t player_id);
