@@ -24,7 +24,6 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "RestaurantModes",        // the event restaurants' modes
     "ShareService",           // the sharing
     "StoreFlyTargets",        // the store window
-    "StoreService",           // the store
     "WinStreakService",       // the win-streak mini events
 };
 

@@ -56,6 +56,7 @@
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
+#include "game/store/store_manager.h"
 
 namespace game {
 namespace {
@@ -143,6 +144,7 @@ const std::vector<Entry>& Entries() {
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<ResourceUpdateManager>(),
+        entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
         entry<ZarnCurrencyManager>(),
         entry<ZarnManager>(),
