@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/android_host.h"
+#include "platform/desktop_purchase_store.h"
 #include "platform/http_client.h"
 #include "platform/machine_facts.h"
 #include "platform/process_heap.h"
@@ -93,6 +94,15 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     CLI::Option* seed_option =
         cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
+    std::string purchase_answer = "buy";
+    cli.add_option("--purchase-answer", purchase_answer,
+                   "how the desktop store's purchase dialogue answers: buy, cancel, pending (the payment "
+                   "completes later), fail (declined) or fail:<reason>, such as fail:ProductUnavailable")
+        ->check([](const std::string& text) {
+            return platform::PurchaseDialogueAnswer::Parse(text)
+                       ? std::string()
+                       : std::string("not an answer of the purchase dialogue");
+        });
     cli.add_option("--facebook-login", options.facebook_login,
                    "once the game has started, sign in with the desktop social network's user holding this "
                    "token (a test token of the local game server): binds the account, or adopts the player "
@@ -146,6 +156,7 @@ int main(int argc, char** argv) {
     // thread takes for its thread-local storage, so a thread started after it waits for the whole load.
     platform::PreloadCurl();
     if (seed_option->count() > 0) options.seed = seed;
+    options.purchase_answer = *platform::PurchaseDialogueAnswer::Parse(purchase_answer);
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
         {"none", vexa::Logger::LogLevel::None},

@@ -877,7 +877,7 @@ int Play(const PlayOptions& options, std::ostream& out) {
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
     std::string error;
     std::unique_ptr<ProgramHost> host =
-        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api}, error);
+        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api, {}}, error);
     if (!host) {
         out << "quillbrook play: " << error << "\n";
         return 1;

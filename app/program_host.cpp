@@ -95,6 +95,8 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     engine.SetKeyValueStore(std::move(store));
     // The run's analytics events land in a JSON-lines file in the data folder.
     host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);
+    // The run's purchases are kept in the data folder too, delivered again in its next run until confirmed.
+    host->_purchases = std::make_unique<DesktopPurchases>(app.persistent_data_path, settings.purchase_answer);
     vexa::NativeManager::on_runtime_loaded();
 
     engine::Object& entry = engine.CreateObject("Game");
@@ -107,6 +109,7 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
 ProgramHost::~ProgramHost() {
     _analytics.reset();  // removes its poll hook from the engine
     _engine.reset();
+    _purchases.reset();  // after the game's store, which listens to it
 }
 
 void ProgramHost::EndProcess(std::ostream& out, int code) {

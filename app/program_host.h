@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop_purchases.h"
 #include "app/game.h"
 #include "app/game_analytics.h"
 #include "engine/engine.h"
@@ -12,8 +13,8 @@
 namespace game {
 
 // What the program's jobs share: the engine with the run's seed, the device facts, the folders, the
-// device store in the data folder, the desktop analytics and the entry behaviour on the first object,
-// made in the order the game expects them.
+// device store in the data folder, the desktop analytics and purchase store and the entry behaviour on
+// the first object, made in the order the game expects them.
 class ProgramHost {
 public:
     struct Settings {
@@ -22,6 +23,7 @@ public:
         std::string app_dir = ".";
         std::uint64_t seed = 0;
         APISettings api;
+        platform::PurchaseDialogueAnswer purchase_answer;  // how the desktop store's dialogue answers
     };
 
     // Begins opening the device store of a data folder on a helper thread from the program's first
@@ -70,12 +72,14 @@ public:
     engine::Engine& Engine() { return *_engine; }
     Game& GetGame() { return *_game; }
     DesktopAnalyticsServices& Analytics() { return *_analytics; }
+    DesktopPurchases& Purchases() { return *_purchases; }
 
 private:
     ProgramHost() = default;
 
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<DesktopAnalyticsServices> _analytics;
+    std::unique_ptr<DesktopPurchases> _purchases;
     Game* _game = nullptr;
 };
 

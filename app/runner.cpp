@@ -123,7 +123,8 @@ int Run(const RunOptions& options, std::ostream& out) {
     RunAccount account(options.facebook_login);
     std::string error;
     std::unique_ptr<ProgramHost> host = ProgramHost::Make(
-        {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
+        {options.data_dir, options.package_dir, options.app_dir, seed, options.api, options.purchase_answer},
+        error);
     if (!host) {
         out << "quillbrook: " << error << "\n";
         return 1;

@@ -3,7 +3,8 @@
 # The layers, bottom up: engine and platform; framework/core and the schema framework/api, which
 # includes nothing of ours but itself; the framework; framework/gamedata; the
 # game's libraries; debug; app. Within the game, the lobby and the level scene never include each other,
-# and the level and the lobby reach the tutorial, which steers them, only through their services.
+# and the level and the lobby reach the tutorial, which steers them, only through their services; the
+# store reaches the activities, the lobby and the level only through their services.
 # The local game server is a peer of the client, not a part of it: it stands on the platform and the
 # message schema only, and only the client's tests (and the game's shared test fixtures) reach it.
 # The fuzz targets stand beside the program: they may include the layers the game is made of, and
@@ -30,6 +31,7 @@ set(_rules
   "game/restaurant/|game/events/"
   "game/lobby/|game/events/"
   "game/account/|game/events/"
+  "game/store/|game/events/ game/liveops/ game/lobby/ game/restaurant/ game/guide/"
   "debug/|app/ fuzz/"
   "app/|fuzz/"
   "app/tests/|tools/"
@@ -48,6 +50,9 @@ set(_allowed
   "game/account/tests/|tools/gameserver/"
   "game/testing/|tools/gameserver/"
   "game/events/weekly_rank/tests/|tools/gameserver/"
+  "game/store/tests/|tools/gameserver/"
+  "game/store/tests/|game/events/"
+  "game/store/tests/|game/liveops/"
   "app/tests/|tools/gameserver/"
 )
 

@@ -14,6 +14,15 @@ if(NOT DEFINED CACHE{QB_LOGIN_CHECKSUM_CONSTANT})
   mark_as_advanced(QB_LOGIN_CHECKSUM_CONSTANT)
 endif()
 
+# The key the desktop purchase store signs its receipts with and the local game server checks them
+# by; like the constant above, a generated development value kept in the build folder's cache unless set.
+if(NOT DEFINED CACHE{QB_STORE_RECEIPT_KEY})
+  string(RANDOM LENGTH 40 _qb_generated_receipt_key)
+  set(QB_STORE_RECEIPT_KEY "${_qb_generated_receipt_key}" CACHE STRING
+    "The 40-character key of the desktop store's receipt signatures, shared by the client and the server (a generated development value unless set)")
+  mark_as_advanced(QB_STORE_RECEIPT_KEY)
+endif()
+
 if(NOT QB_API_HOST MATCHES "^https://[^/]+$")
   message(FATAL_ERROR "QB_API_HOST must be https:// followed by a host, without a path or trailing slash")
 endif()
@@ -23,6 +32,10 @@ endif()
 string(LENGTH "${QB_LOGIN_CHECKSUM_CONSTANT}" _qb_constant_length)
 if(NOT _qb_constant_length EQUAL 40 OR QB_LOGIN_CHECKSUM_CONSTANT MATCHES "[\"\\\\]")
   message(FATAL_ERROR "QB_LOGIN_CHECKSUM_CONSTANT must be 40 characters, without quotes or backslashes")
+endif()
+string(LENGTH "${QB_STORE_RECEIPT_KEY}" _qb_key_length)
+if(NOT _qb_key_length EQUAL 40 OR QB_STORE_RECEIPT_KEY MATCHES "[\"\\\\]")
+  message(FATAL_ERROR "QB_STORE_RECEIPT_KEY must be 40 characters, without quotes or backslashes")
 endif()
 
 set(_qb_settings_root ${CMAKE_BINARY_DIR}/generated/settings)

@@ -11,6 +11,7 @@
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
+#include "game/store/registration.h"
 
 namespace game {
 
@@ -29,10 +30,15 @@ engine::Task register_live_ops(vexa::SubsystemContainer& container) {
 // with their features; the rows keep their numbers so the order is the same whichever exist.
 // The account (row 3) registers the analytics buffer as the first step of its own start.
 constexpr GameSubsystemRow kRows[] = {
-    {1, "GameEventManager", &RegisterGameEventManager}, {2, "APIManager", &RegisterAPIManager},
-    {3, "AccountManager", &RegisterAccountManager},     {4, "ABTestManager", &RegisterABTestManager},
-    {5, "ZarnManager", &RegisterZarnManager},           {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
-    {9, "AgreementManager", &RegisterAgreementManager}, {11, "GuideManager", &RegisterGuideManager},
+    {1, "GameEventManager", &RegisterGameEventManager},
+    {2, "APIManager", &RegisterAPIManager},
+    {3, "AccountManager", &RegisterAccountManager},
+    {4, "ABTestManager", &RegisterABTestManager},
+    {5, "ZarnManager", &RegisterZarnManager},
+    {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
+    {7, "StoreManager", &RegisterStoreManager},
+    {9, "AgreementManager", &RegisterAgreementManager},
+    {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
     {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},

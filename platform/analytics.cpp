@@ -477,6 +477,18 @@ void DesktopAttribution::SetAdditionalData(const std::map<std::string, std::stri
     for (const auto& [key, value] : data) _additional_data[key] = value;
 }
 
+void DesktopAttribution::LogPurchase(const AttributionPurchase& purchase) {
+    AnalyticsProperties properties;
+    for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"revenue", &purchase.revenue},
+                                     {"currency", &purchase.currency},
+                                     {"quantity", &purchase.quantity},
+                                     {"content_id", &purchase.content_id},
+                                     {"order_id", &purchase.order_id},
+                                     {"receipt_id", &purchase.receipt_id}})
+        if (!value->empty()) properties.Set(key, *value);
+    CurrentAnalytics().Track("attribution_purchase", properties);
+}
+
 void DesktopAttribution::Start() {
     if (_started) return;
     _started = true;

@@ -167,10 +167,23 @@ public:
     virtual void OnAttributionFailure(const std::string& error) = 0;
 };
 
-// The attribution service: where the install came from.
+// The attribution service's standard purchase event, every value as text.
+struct AttributionPurchase {
+    std::string revenue;  // a plain decimal number: "4.99"
+    std::string currency;
+    std::string quantity;
+    std::string content_id;
+    std::string order_id;
+    std::string receipt_id;
+};
+
+// The attribution service: where the install came from, and the purchases it is told of.
 class Attribution {
 public:
     virtual ~Attribution() = default;
+    // The service's purchase event; the desktop service tracks it on the analytics sink as
+    // "attribution_purchase", beside the analytics events.
+    virtual void LogPurchase(const AttributionPurchase& purchase) = 0;
     // An empty app id means none. The listener must outlive the service or be removed first.
     virtual void Init(const std::string& dev_key, const std::string& app_id,
                       ConversionListener* listener) = 0;
@@ -199,6 +212,7 @@ public:
     void Init(const std::string& dev_key, const std::string& app_id, ConversionListener* listener) override;
     void SetAdditionalData(const std::map<std::string, std::string>& data) override;
     void SetDebug(bool debug) override { _debug = debug; }
+    void LogPurchase(const AttributionPurchase& purchase) override;
     void Start() override;
     std::string GetInstallId() const override { return _options.install_id; }
     void RemoveConversionListener(ConversionListener* listener) override;

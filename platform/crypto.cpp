@@ -1,6 +1,8 @@
 #include "platform/crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -338,6 +340,25 @@ std::string Sha1Hex(std::string_view bytes) {
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, sha1(), nullptr);
     return HexLower(digest);
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+    Sha256Digest digest{};
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+    return HexLower(digest);
+}
+
+bool HmacSha256(std::string_view key, std::string_view bytes, Sha256Digest& out) {
+    unsigned int size = 0;
+    const unsigned char* done =
+        HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data(), &size);
+    return done != nullptr && size == out.size();
+}
+
+bool DigestsEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // Straight from the kernel's generator, which OpenSSL's own is seeded from: building OpenSSL's

@@ -40,5 +40,12 @@ bool CryptoRandomBytes(std::span<std::uint8_t> out);
 
 // SHA-1 of the bytes (a UTF-8 text as it is) as 40 lower-case hexadecimal digits.
 std::string Sha1Hex(std::string_view bytes);
+// SHA-256 of the bytes as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view bytes);
+using Sha256Digest = std::array<std::uint8_t, 32>;
+// HMAC-SHA256 of the bytes under `key`; false when the digest is not available.
+bool HmacSha256(std::string_view key, std::string_view bytes, Sha256Digest& out);
+// Compares two digests in time that does not depend on where they differ.
+bool DigestsEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop_purchases.h"
 #include "app/game.h"
 #include "app/game_analytics.h"
 #include "engine/engine.h"
@@ -18,8 +19,9 @@
 namespace game::testing {
 
 // One run of the program in a test: an engine with the built package, the device store in the data
-// folder and the desktop services, and the entry behaviour on the first object, as the program makes
-// them. `before_game` runs once the engine exists and before the entry behaviour is added.
+// folder and the desktop services (the purchase store's in the data folder too), and the entry
+// behaviour on the first object, as the program makes them. `before_game` runs once the engine exists
+// and before the entry behaviour is added.
 class GameProcess {
 public:
     explicit GameProcess(const std::string& data_dir,
@@ -32,6 +34,7 @@ public:
         app.streaming_assets_path = QB_TEST_PACKAGE_DIR;
         _engine->SetKeyValueStore(std::make_unique<engine::KeyValueStore>(data_dir + "/prefs.sqlite"));
         _analytics = std::make_unique<DesktopAnalyticsServices>(*_engine, data_dir);
+        _purchases = std::make_unique<DesktopPurchases>(data_dir, platform::PurchaseDialogueAnswer{});
         vexa::NativeManager::on_runtime_loaded();
         if (before_game) before_game(*_engine);
         _game = &_engine->CreateObject("Game").AddComponent<Game>();
@@ -39,9 +42,11 @@ public:
     ~GameProcess() {
         _analytics.reset();  // removes its poll hook from the engine
         _engine.reset();
+        _purchases.reset();  // after the game's store, which listens to it
     }
 
     engine::Engine& Engine() { return *_engine; }
+    DesktopPurchases& Purchases() { return *_purchases; }
     Game& GetGame() { return *_game; }
     // The scene the game is in; null before its first.
     vexa::BaseScene* CurrentScene() {
@@ -75,6 +80,7 @@ public:
 private:
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<DesktopAnalyticsServices> _analytics;
+    std::unique_ptr<DesktopPurchases> _purchases;
     Game* _game = nullptr;
 };
 

@@ -21,10 +21,8 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
     "MembershipPopup",        // the membership
     "MembershipService",      // the membership
-    "RestaurantModes",        // the event restaurants' modes
     "ShareService",           // the sharing
     "StoreFlyTargets",        // the store window
-    "StoreService",           // the store
     "WinStreakService",       // the win-streak mini events
 };
 

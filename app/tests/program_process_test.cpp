@@ -86,4 +86,22 @@ TEST(ProgramProcess, ItsLogObeysTheLogLevel) {
     }
 }
 
+// The desktop store's purchase dialogue answers as the command line says, and only in its forms.
+TEST(ProgramProcess, ThePurchaseAnswerIsCheckedOnTheCommandLine) {
+    for (const char* answer : {"buy", "cancel", "pending", "fail", "fail:ProductUnavailable"}) {
+        SCOPED_TRACE(answer);
+        engine::testing::TempFolder folder;
+        const ProgramEnd end =
+            RunProgram(folder, {"--data-dir", folder / "data", "--package-dir", QB_TEST_PACKAGE_DIR,
+                                "--frames", "60", "--seed", "7", "--purchase-answer", answer});
+        EXPECT_EQ(end.exit_code, 0) << end.out << end.log;
+    }
+    engine::testing::TempFolder folder;
+    const ProgramEnd end =
+        RunProgram(folder, {"--data-dir", folder / "data", "--purchase-answer", "fail:Nope"});
+    EXPECT_NE(end.exit_code, 0);
+    EXPECT_NE((end.out + end.log).find("not an answer of the purchase dialogue"), std::string::npos)
+        << end.out << end.log;
+}
+
 }  // namespace

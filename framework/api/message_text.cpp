@@ -282,8 +282,9 @@ bool MessageText::IsLeftOut(std::string_view field_name) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string_view n = name;
     if (std::find(kLeftOutNames.begin(), kLeftOutNames.end(), n) != kLeftOutNames.end()) return true;
+    // A store's transaction id is what a receipt is claimed by: it goes to the game server and nowhere else.
     return n.ends_with("token") || n == "email" || n.ends_with("_email") || n == "device_id" ||
-           n.ends_with("_device_id");
+           n.ends_with("_device_id") || n.ends_with("transaction_id");
 }
 
 }  // namespace vexa

@@ -14,8 +14,8 @@ class MessageText {
 public:
     static std::string ToString(const google::protobuf::Message& message);
     // Whether a member of this schema name is never shown: credentials (the checksum, passwords,
-    // secrets, the Apple authorisation code, anything whose name ends in "token"), store receipts,
-    // e-mail addresses, advertising and device identifiers, and the JSON texts of saves.
+    // secrets, the Apple authorisation code, anything whose name ends in "token"), store receipts and
+    // transaction ids, e-mail addresses, advertising and device identifiers, and the JSON texts of saves.
     static bool IsLeftOut(std::string_view field_name);
 };
 

@@ -101,6 +101,18 @@ public:
     const StorageDictionary<std::string, std::string>& ABTestParamDict() const { return _abtestparamdict; }
     StorageDictionary<std::int64_t, std::string>& PurchaseHistory() { return _purchaseHistory; }
     const StorageDictionary<std::int64_t, std::string>& PurchaseHistory() const { return _purchaseHistory; }
+    // The store transactions granted, each by its digest, with the UTC second of the grant: a purchase
+    // delivered again is never granted twice.
+    StorageDictionary<std::string, std::int64_t>& GrantedPurchases() { return _grantedPurchases; }
+    const StorageDictionary<std::string, std::int64_t>& GrantedPurchases() const { return _grantedPurchases; }
+    // The game server's payment of each product being bought, from its prepare until the store
+    // delivers the purchase; then under the purchase's transaction digest until its fulfil.
+    StorageDictionary<std::string, std::string>& PreparedPayments() { return _preparedPayments; }
+    const StorageDictionary<std::string, std::string>& PreparedPayments() const { return _preparedPayments; }
+    StorageDictionary<std::string, std::string>& DeliveredPayments() { return _deliveredPayments; }
+    const StorageDictionary<std::string, std::string>& DeliveredPayments() const {
+        return _deliveredPayments;
+    }
     bool PurchaseHistoryMigrated() const { return _purchaseHistoryMigrated; }
     void SetPurchaseHistoryMigrated(bool value);
     StorageDictionary<std::string, bool>& MembershipClaimHistory() { return _membershipClaimHistory; }
@@ -184,6 +196,9 @@ public:
         visit("_playerName", self._playerName);
         visit("_playerPortrait", self._playerPortrait);
         visit("_playerPortraitFrame", self._playerPortraitFrame);
+        visit("_grantedPurchases", self._grantedPurchases);
+        visit("_preparedPayments", self._preparedPayments);
+        visit("_deliveredPayments", self._deliveredPayments);
     }
 
     void WriteJson(engine::JsonWriter& writer) const override;
@@ -226,6 +241,9 @@ private:
     bool _musicopen = true;
     StorageDictionary<std::string, std::string> _abtestparamdict;
     StorageDictionary<std::int64_t, std::string> _purchaseHistory;
+    StorageDictionary<std::string, std::int64_t> _grantedPurchases;
+    StorageDictionary<std::string, std::string> _preparedPayments;
+    StorageDictionary<std::string, std::string> _deliveredPayments;
     bool _purchaseHistoryMigrated = false;
     StorageDictionary<std::string, bool> _membershipClaimHistory;
     bool _tileMatchFreeFirst = false;

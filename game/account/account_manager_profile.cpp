@@ -99,9 +99,10 @@ void AccountManager::CheckSyncProfile() {
             if (!account) return;
             account->_in_sync_profile = false;
             if (account->_save_generation != generation) {
-                account->log("sync: the upload of version {0} was answered after its save was replaced; "
-                             "the answer is not taken",
-                             sent);
+                account->log(
+                    "sync: the upload of version {0} was answered after its save was replaced; "
+                    "the answer is not taken",
+                    sent);
                 return;
             }
             account->_last_received_server_profile = std::make_unique<Profile>(reply.profile());

@@ -17,6 +17,7 @@
 #include "game/model/services/agreement_services.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/store_manager.h"
 
 namespace game {
 namespace {
@@ -34,8 +35,8 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         previous = row.Row;
     }
     // The rows of today's subsystems are fixed: the event hub first, then the API client, the
-    // account and the A/B tests, the progression fifth, the consent and pop-ups ninth, the live-ops engine
-    // at its row 22.
+    // account and the A/B tests, the progression fifth, the store seventh, the consent and pop-ups
+    // ninth, the live-ops engine at its row 22.
     struct Fixed {
         int row;
         std::string_view name;
@@ -43,7 +44,7 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
     for (const Fixed& fixed :
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
           Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{6, "ResourceUpdateManager"},
-          Fixed{9, "AgreementManager"}, Fixed{13, "HourlyBonusManager"},
+          Fixed{7, "StoreManager"}, Fixed{9, "AgreementManager"}, Fixed{13, "HourlyBonusManager"},
           Fixed{19, "SpecialRestaurantManager"}, Fixed{20, "FestivalRestaurantManager"},
           Fixed{21, "ChristmasRestaurantManager"}, Fixed{22, "InnerActivityManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
@@ -95,6 +96,9 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     EXPECT_EQ(services.Find<InnerActivityManager>(), container->Subsystem<InnerActivityManager>());
     ASSERT_NE(services.Find<InnerActivityManager>(), nullptr);
     EXPECT_EQ(services.Find<InnerActivityManager>()->ActivityList().size(), 22u);
+    // The store sells for the whole game.
+    ASSERT_NE(container->Subsystem<StoreManager>(), nullptr);
+    EXPECT_EQ(&services.Get<StoreService>(), container->Subsystem<StoreManager>());
     // The event modes start before the live-ops engine, which reads them through its gate.
     EXPECT_EQ(services.Find<SpecialRestaurantManager>(), container->Subsystem<SpecialRestaurantManager>());
     EXPECT_NE(services.Find<FestivalRestaurantManager>(), nullptr);

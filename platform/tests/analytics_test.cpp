@@ -447,6 +447,23 @@ TEST(DesktopAttribution, AnOpeningByALinkReachesTheListenerInTheNextPollInOrder)
     EXPECT_EQ(listener.link_opens.size(), 1u) << "once";
 }
 
+// The purchase event goes to the analytics sink beside the analytics events, its empty values left out.
+TEST(DesktopAttribution, APurchaseIsTrackedOnTheAnalyticsSink) {
+    DesktopAnalytics analytics(DesktopAnalytics::Options{"", true});
+    ScopedAnalytics scope(analytics);
+    DesktopAttribution attribution;
+    attribution.LogPurchase({"4.99", "USD", "1", "com.example.gems1", "5be1c0ffee", ""});
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "attribution_purchase");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("revenue"), "4.99");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("currency"), "USD");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("quantity"), "1");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("content_id"), "com.example.gems1");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("order_id"), "5be1c0ffee");
+    EXPECT_FALSE(events[0].properties.Contains("receipt_id"));
+}
+
 TEST(DesktopGameServices, InitialisesWithTheEnvironmentAndAnswersInAPoll) {
     for (const std::string failure : {"", "unavailable"}) {
         SCOPED_TRACE(failure);

@@ -206,3 +206,24 @@ TEST(CryptoRandomBytes, FillsTheWholeBufferWithBytesThatVary) {
     EXPECT_NE(first, std::vector<std::uint8_t>(64, 0));
     EXPECT_TRUE(platform::CryptoRandomBytes({}));
 }
+
+TEST(Sha256, KnownVectors) {
+    EXPECT_EQ(platform::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(platform::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// RFC 4231, test cases 1 and 2.
+TEST(HmacSha256, MatchesTheRfcVectors) {
+    platform::Sha256Digest digest{};
+    ASSERT_TRUE(platform::HmacSha256(std::string(20, '\x0b'), "Hi There", digest));
+    EXPECT_EQ(platform::HexLower(digest), "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+    ASSERT_TRUE(platform::HmacSha256("Jefe", "what do ya want for nothing?", digest));
+    EXPECT_EQ(platform::HexLower(digest), "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(DigestsEqual, ComparesWholeDigestsOnly) {
+    const std::vector<std::uint8_t> a = {1, 2, 3}, b = {1, 2, 3}, c = {1, 2, 4}, d = {1, 2};
+    EXPECT_TRUE(platform::DigestsEqual(a, b));
+    EXPECT_FALSE(platform::DigestsEqual(a, c));
+    EXPECT_FALSE(platform::DigestsEqual(a, d));
+}

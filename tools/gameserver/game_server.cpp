@@ -19,12 +19,14 @@
 #include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/hash.h"
+#include "platform/purchase_receipt.h"
 #include "tools/gameserver/server_routes.h"
 
 namespace tools {
@@ -114,6 +116,7 @@ std::optional<std::string> GameServer::JournalEntry::Header(std::string_view nam
 GameServer::GameServer(Settings settings) : _settings(std::move(settings)) {
     if (_settings.app_id.empty()) _settings.app_id = build_settings::AppID;
     if (_settings.login_constant.empty()) _settings.login_constant = build_settings::LoginChecksumConstant;
+    if (_settings.receipt_key.empty()) _settings.receipt_key = build_settings::StoreReceiptKey;
     _tournament = _settings.tournament;
     _clock = _settings.clock;
     if (!_clock) {
@@ -390,6 +393,12 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return rank_read(req.body, caller);
         case RouteKind::RankUpdate:
             return rank_update(req.body, caller);
+        case RouteKind::PreparePayment:
+            return prepare_payment(req.body, caller);
+        case RouteKind::VerifyPayment:
+            return verify_payment(req.body, caller);
+        case RouteKind::FulfillPayment:
+            return fulfill_payment(req.body, caller);
         case RouteKind::Placeholder:
             break;
     }
@@ -777,6 +786,116 @@ GameServer::Answer GameServer::rank_update(const std::string& body, const Caller
     if (!put(group, score) || !put(group + "_A", request.score_a()) || !put(group + "_B", request.score_b()))
         return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the scores");
     return Answer::Of(SUpdateRankActivity());
+}
+
+}  // namespace tools
+
+namespace tools {
+
+namespace {
+
+// The longest product id a payment is prepared for.
+constexpr size_t kMaxProductIdBytes = 128;
+
+}  // namespace
+
+void GameServer::fill_payment(const ServerStore::Payment& stored, Payment& out) const {
+    out.set_payment_id(stored.payment_id);
+    out.set_transaction_id(stored.transaction_id);
+    out.set_platform(static_cast<Platform>(stored.platform));
+    out.set_player_id(stored.player_id);
+    out.set_product_id(stored.product_id);
+    out.set_status(static_cast<Payment::PaymentStatus>(stored.status));
+    out.set_is_test(_settings.test_payments);
+    out.set_iso_currency_code(stored.iso_currency_code);
+    out.set_localized_price(stored.localized_price);
+}
+
+std::optional<ServerStore::Payment> GameServer::callers_payment(const std::string& payment_id,
+                                                                const Caller& caller) const {
+    std::optional<ServerStore::Payment> payment = _store.PaymentById(payment_id);
+    // Another player's payment reads as none: its existence is not the caller's business.
+    if (payment && payment->player_id != caller.player_id) payment.reset();
+    return payment;
+}
+
+GameServer::Answer GameServer::prepare_payment(const std::string& body, const Caller& caller) {
+    CPreparePayment request;
+    request.ParseFromString(body);
+    if (request.product_id().empty() || request.product_id().size() > kMaxProductIdBytes)
+        return Answer::Failed(PARAMETER_ERROR, "no product, or a product id too long");
+    ServerStore::Payment payment;
+    payment.payment_id = random_hex(16);
+    if (payment.payment_id.empty()) return Answer::Failed(SERVER_INTERNAL_ERROR, "no randomness");
+    payment.player_id = caller.player_id;  // the signed-in player's, whatever the body says
+    payment.product_id = request.product_id();
+    payment.platform = request.platform();
+    payment.device_id = request.device_id();
+    payment.created_at = Now();
+    if (!_store.AddPayment(payment))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the payment");
+    SPreparePayment reply;
+    fill_payment(payment, *reply.mutable_payment());
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::verify_payment(const std::string& body, const Caller& caller) {
+    CVerifyPayment request;
+    request.ParseFromString(body);
+    const std::optional<ServerStore::Payment> payment = callers_payment(request.payment_id(), caller);
+    if (!payment) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
+    // The receipt is believed only once its signature checks out, and only for what it names.
+    const std::optional<platform::PurchaseReceipt> receipt =
+        platform::PurchaseReceipt::Read(request.receipt(), _settings.receipt_key);
+    if (!receipt) return Answer::Failed(PAYMENT_VERIFY_ERROR, "the receipt does not check out");
+    if (receipt->product_id != payment->product_id)
+        return Answer::Failed(PAYMENT_VERIFY_ERROR, "the receipt is for another product");
+    if (request.transaction_id().empty() || receipt->transaction_id != request.transaction_id())
+        return Answer::Failed(PAYMENT_VERIFY_ERROR, "the receipt is for another transaction");
+
+    SVerifyPayment reply;
+    if (payment->status != ServerStore::Payment::Status::Prepared) {
+        // The same verification again (its answer was lost on the way) is told as it stands and marked
+        // a duplicate; nothing changes. A payment verified with another purchase stays so.
+        if (payment->transaction_id != request.transaction_id())
+            return Answer::Failed(PAYMENT_VERIFY_ERROR, "the payment was verified with another purchase");
+        fill_payment(*payment, *reply.mutable_payment());
+        reply.mutable_payment()->set_is_duplicate(true);
+        return Answer::Of(reply);
+    }
+    switch (_store.MarkVerified(payment->payment_id, request.transaction_id(), request.iso_currency_code(),
+                                request.localized_price(), receipt->expiry_time_ms, Now())) {
+        case ServerStore::VerifyResult::Verified:
+            break;
+        case ServerStore::VerifyResult::TransactionTaken:
+            // A receipt sent again with another payment: verified once, never twice.
+            return Answer::Failed(DATABASE_DUPLICATE_KEY_ERROR, "the purchase was verified before");
+        case ServerStore::VerifyResult::NotPrepared:
+            return Answer::Failed(PAYMENT_VERIFY_ERROR, "the payment is not prepared");
+        case ServerStore::VerifyResult::Failed:
+            return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the verification");
+    }
+    const std::optional<ServerStore::Payment> verified = _store.PaymentById(payment->payment_id);
+    if (!verified) return Answer::Failed(DATABASE_INTERNAL_ERROR, "the payment went away");
+    fill_payment(*verified, *reply.mutable_payment());
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::fulfill_payment(const std::string& body, const Caller& caller) {
+    CFulfillPayment request;
+    request.ParseFromString(body);
+    const std::optional<ServerStore::Payment> payment = callers_payment(request.payment_id(), caller);
+    if (!payment) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no such payment");
+    if (payment->status == ServerStore::Payment::Status::Fulfilled)
+        return Answer::Failed(PAYMENT_ALREADY_FULFILLED_ERROR, "the payment was fulfilled before");
+    if (payment->status != ServerStore::Payment::Status::Verified ||
+        !_store.MarkFulfilled(payment->payment_id, Now()))
+        return Answer::Failed(PAYMENT_VERIFY_ERROR, "the payment is not verified");
+    ServerStore::Payment fulfilled = *payment;
+    fulfilled.status = ServerStore::Payment::Status::Fulfilled;
+    SFulfillPayment reply;
+    fill_payment(fulfilled, *reply.mutable_payment());
+    return Answer::Of(reply);
 }
 
 }  // namespace tools

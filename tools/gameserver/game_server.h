@@ -16,6 +16,8 @@
 #include "tools/gameserver/server_certificates.h"
 #include "tools/gameserver/server_store.h"
 
+class Payment;
+
 namespace httplib {
 class SSLServer;
 struct Request;
@@ -60,6 +62,9 @@ public:
         int port = 0;                // 0: any free port
         std::string app_id;          // empty: the build's
         std::string login_constant;  // empty: the build's
+        std::string receipt_key;     // the desktop store's receipts are checked with it; empty: the build's
+        // Whether payments are answered as test purchases (the desktop store sells nothing for money).
+        bool test_payments = true;
         std::uint64_t token_lifetime_ms = 2ull * 3600 * 1000;
         std::uint64_t refresh_token_lifetime_ms = 30ull * 24 * 3600 * 1000;
         std::string country = "US";  // what every login answers
@@ -235,6 +240,13 @@ private:
     Answer rank_status(const Caller& caller);
     Answer rank_read(const std::string& body, const Caller& caller) const;
     Answer rank_update(const std::string& body, const Caller& caller);
+    Answer prepare_payment(const std::string& body, const Caller& caller);
+    Answer verify_payment(const std::string& body, const Caller& caller);
+    Answer fulfill_payment(const std::string& body, const Caller& caller);
+    void fill_payment(const ServerStore::Payment& stored, Payment& out) const;
+    // The payment of that id when it is the caller's; none otherwise.
+    std::optional<ServerStore::Payment> callers_payment(const std::string& payment_id,
+                                                        const Caller& caller) const;
     void seed_rivals(const Tournament& tournament, const std::string& group_id);
     // Whether the player may send another score update now; counts it when so.
     bool take_rank_update(std::uint64_t player_id);

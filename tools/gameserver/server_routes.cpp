@@ -30,10 +30,10 @@ std::vector<ServerRoute> build() {
         route<CRefreshToken, SRefreshToken>("/refresh", RouteKind::Refresh, "POST", true),
         route<CUpdateProfile, SUpdateProfile>("/api/game/profile/update", RouteKind::UpdateProfile),
         route<CGetProfile, SGetProfile>("/api/game/profile/read", RouteKind::ReadProfile),
-        // Payments: prepare, verify and fulfil come with the store's issue.
-        route<CPreparePayment, SPreparePayment>("/api/game/payment/prepare"),
-        route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify"),
-        route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill"),
+        route<CPreparePayment, SPreparePayment>("/api/game/payment/prepare", RouteKind::PreparePayment),
+        route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify", RouteKind::VerifyPayment),
+        // Spelled so by the client.
+        route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill", RouteKind::FulfillPayment),
         route<CDeleteAccount, SDeleteAccount>("/api/debug/account", RouteKind::DeleteAccount, "DELETE"),
         // Mail lists and claims come with the mail issue.
         route<CListMails, SListMails>("/api/game/mail/read"),
@@ -49,10 +49,12 @@ std::vector<ServerRoute> build() {
         route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read"),
         route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim"),
         route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete"),
-        route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update", RouteKind::RankUpdate),
+        route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update",
+                                                        RouteKind::RankUpdate),
         route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read", RouteKind::RankRead),
         route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update", RouteKind::UpdatePersona),
-        route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status", RouteKind::RankStatus),
+        route<CGetActivityStatus, SGetActivityStatus>("/api/game/activity/rank/status",
+                                                      RouteKind::RankStatus),
         route<CGetStarRank, SGetStarRank>("/api/game/starrank/read", RouteKind::StarRank),
     };
 }

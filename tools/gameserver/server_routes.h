@@ -24,6 +24,9 @@ enum class RouteKind {
     RankStatus,
     RankRead,
     RankUpdate,
+    PreparePayment,
+    VerifyPayment,
+    FulfillPayment,
     Placeholder,  // answers a valid empty reply until its behaviour is built
 };
 

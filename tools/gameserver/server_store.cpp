@@ -81,6 +81,24 @@ ServerStore::RankEntry read_rank_entry(Statement& row) {
     return e;
 }
 
+ServerStore::Payment read_payment(Statement& row) {
+    ServerStore::Payment p;
+    p.payment_id = row.Text();
+    p.player_id = row.Number();
+    p.product_id = row.Text();
+    p.platform = static_cast<int>(row.Number());
+    p.device_id = row.Text();
+    p.status = static_cast<ServerStore::Payment::Status>(row.Number());
+    p.transaction_id = row.Text();
+    p.iso_currency_code = row.Text();
+    p.localized_price = row.Text();
+    p.expiry_time = row.Number();
+    p.created_at = row.Number();
+    p.verified_at = row.Number();
+    p.fulfilled_at = row.Number();
+    return p;
+}
+
 ServerStore::Session read_session(Statement& row) {
     ServerStore::Session s;
     s.player_id = row.Number();
@@ -159,7 +177,25 @@ CREATE TABLE IF NOT EXISTS rank_entries(
   avatar_frame_id TEXT NOT NULL,
   score INTEGER NOT NULL,
   PRIMARY KEY(tournament_id, group_id, player_id, player_group_id));
+CREATE TABLE IF NOT EXISTS payments(
+  payment_id TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL,
+  product_id TEXT NOT NULL,
+  platform INTEGER NOT NULL,
+  device_id TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  transaction_id TEXT UNIQUE,
+  iso_currency_code TEXT NOT NULL,
+  localized_price TEXT NOT NULL,
+  expiry_time INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  verified_at INTEGER NOT NULL,
+  fulfilled_at INTEGER NOT NULL);
 )sql";
+
+constexpr const char* kPaymentColumns =
+    "payment_id, player_id, product_id, platform, device_id, status, IFNULL(transaction_id, ''), "
+    "iso_currency_code, localized_price, expiry_time, created_at, verified_at, fulfilled_at";
 
 constexpr const char* kRankEntryColumns =
     "tournament_id, group_id, player_id, player_group_id, name, avatar_id, avatar_frame_id, score";
@@ -440,8 +476,8 @@ std::vector<ServerStore::Persona> ServerStore::StarRank(int limit) const {
     return rank;
 }
 
-std::string ServerStore::RankGroupOf(const std::string& tournament_id, std::uint64_t player_id, int group_size,
-                                     bool* created) {
+std::string ServerStore::RankGroupOf(const std::string& tournament_id, std::uint64_t player_id,
+                                     int group_size, bool* created) {
     if (created) *created = false;
     std::lock_guard lock(_mutex);
     if (!exec("BEGIN IMMEDIATE;")) return {};
@@ -496,12 +532,13 @@ std::optional<ServerStore::RankEntry> ServerStore::FindRankEntry(const std::stri
                          " FROM rank_entries WHERE tournament_id = ? AND group_id = ? AND player_id = ? AND "
                          "player_group_id = ?")
                             .c_str());
-    if (!find.Bind(tournament_id).Bind(group_id).Bind(player_id).Bind(player_group_id).Row()) return std::nullopt;
+    if (!find.Bind(tournament_id).Bind(group_id).Bind(player_id).Bind(player_group_id).Row())
+        return std::nullopt;
     return read_rank_entry(find);
 }
 
 std::vector<ServerStore::RankEntry> ServerStore::RankEntriesOf(const std::string& tournament_id,
-                                                              const std::string& group_id) const {
+                                                               const std::string& group_id) const {
     std::lock_guard lock(_mutex);
     Statement find(_db, (std::string("SELECT ") + kRankEntryColumns +
                          " FROM rank_entries WHERE tournament_id = ? AND group_id = ? ORDER BY score DESC, "
@@ -511,6 +548,81 @@ std::vector<ServerStore::RankEntry> ServerStore::RankEntriesOf(const std::string
     std::vector<RankEntry> entries;
     while (find.Row()) entries.push_back(read_rank_entry(find));
     return entries;
+}
+
+bool ServerStore::AddPayment(const Payment& p) {
+    std::lock_guard lock(_mutex);
+    // A payment is verified with its transaction later: until then the column is empty (NULL, which
+    // the uniqueness of transactions leaves out).
+    Statement insert(
+        _db,
+        "INSERT INTO payments(payment_id, player_id, product_id, platform, device_id, status, "
+        "transaction_id, iso_currency_code, localized_price, expiry_time, created_at, verified_at, "
+        "fulfilled_at) VALUES(?, ?, ?, ?, ?, ?, NULL, '', '', 0, ?, 0, 0)");
+    return insert.Bind(p.payment_id)
+        .Bind(p.player_id)
+        .Bind(p.product_id)
+        .Bind(static_cast<std::uint64_t>(p.platform))
+        .Bind(p.device_id)
+        .Bind(static_cast<std::uint64_t>(Payment::Status::Prepared))
+        .Bind(p.created_at)
+        .Done();
+}
+
+std::optional<ServerStore::Payment> ServerStore::PaymentById(const std::string& payment_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(
+        _db, (std::string("SELECT ") + kPaymentColumns + " FROM payments WHERE payment_id = ?").c_str());
+    if (!find.Bind(payment_id).Row()) return std::nullopt;
+    return read_payment(find);
+}
+
+std::optional<ServerStore::Payment> ServerStore::PaymentByTransaction(
+    const std::string& transaction_id) const {
+    std::lock_guard lock(_mutex);
+    Statement find(
+        _db, (std::string("SELECT ") + kPaymentColumns + " FROM payments WHERE transaction_id = ?").c_str());
+    if (!find.Bind(transaction_id).Row()) return std::nullopt;
+    return read_payment(find);
+}
+
+ServerStore::VerifyResult ServerStore::MarkVerified(const std::string& payment_id,
+                                                    const std::string& transaction_id,
+                                                    const std::string& iso_currency_code,
+                                                    const std::string& localized_price,
+                                                    std::uint64_t expiry_time, std::uint64_t now_ms) {
+    std::lock_guard lock(_mutex);
+    // One statement: the payment's state and the transaction's uniqueness are checked where the row
+    // changes, so two verifications at once cannot both pass.
+    Statement update(
+        _db,
+        "UPDATE payments SET status = ?, transaction_id = ?, iso_currency_code = ?, "
+        "localized_price = ?, expiry_time = ?, verified_at = ? WHERE payment_id = ? AND status = ?");
+    update.Bind(static_cast<std::uint64_t>(Payment::Status::Verified))
+        .Bind(transaction_id)
+        .Bind(iso_currency_code)
+        .Bind(localized_price)
+        .Bind(expiry_time)
+        .Bind(now_ms)
+        .Bind(payment_id)
+        .Bind(static_cast<std::uint64_t>(Payment::Status::Prepared));
+    if (!update.Done())
+        return sqlite3_extended_errcode(_db) == SQLITE_CONSTRAINT_UNIQUE ? VerifyResult::TransactionTaken
+                                                                         : VerifyResult::Failed;
+    return sqlite3_changes(_db) == 1 ? VerifyResult::Verified : VerifyResult::NotPrepared;
+}
+
+bool ServerStore::MarkFulfilled(const std::string& payment_id, std::uint64_t now_ms) {
+    std::lock_guard lock(_mutex);
+    Statement update(_db,
+                     "UPDATE payments SET status = ?, fulfilled_at = ? WHERE payment_id = ? AND status = ?");
+    if (!update.Bind(static_cast<std::uint64_t>(Payment::Status::Fulfilled))
+             .Bind(now_ms)
+             .Bind(payment_id)
+             .Bind(static_cast<std::uint64_t>(Payment::Status::Verified))
+             .Done())
+        return false;
+    return sqlite3_changes(_db) == 1;
 }
 
 }  // namespace tools

@@ -70,6 +70,27 @@ public:
         std::string avatar_frame_id;
         std::uint64_t score = 0;
     };
+    // One purchase as the payment routes keep it: prepared for a player and a product, verified with
+    // the store's transaction, fulfilled once the client has granted it.
+    struct Payment {
+        enum class Status { Prepared = 0, Verified = 1, Fulfilled = 2 };
+        std::string payment_id;
+        std::uint64_t player_id = 0;
+        std::string product_id;
+        int platform = 0;
+        std::string device_id;
+        Status status = Status::Prepared;
+        std::string transaction_id;  // empty until verified
+        std::string iso_currency_code;
+        std::string localized_price;
+        std::uint64_t expiry_time = 0;  // UTC ms: a subscription's end as its receipt says; 0 for others
+        std::uint64_t created_at = 0;
+        std::uint64_t verified_at = 0;
+        std::uint64_t fulfilled_at = 0;
+    };
+    // What marking a payment verified came to.
+    enum class VerifyResult { Verified, TransactionTaken, NotPrepared, Failed };
+
     // The social accounts bound to a player.
     struct Bindings {
         SocialAccount facebook;
@@ -131,6 +152,19 @@ public:
     // Every entry of a group, highest score first (ties by the smaller player id, then the player
     // group id).
     std::vector<RankEntry> RankEntriesOf(const std::string& tournament_id, const std::string& group_id) const;
+
+    // Payments outlive a deleted player: they are the record of money taken, and a transaction once
+    // verified stays taken.
+    bool AddPayment(const Payment& payment);
+    std::optional<Payment> PaymentById(const std::string& payment_id) const;
+    std::optional<Payment> PaymentByTransaction(const std::string& transaction_id) const;
+    // Verifies a prepared payment with its transaction, in one transaction: refused when the payment is
+    // not prepared any more or another payment holds the transaction already.
+    VerifyResult MarkVerified(const std::string& payment_id, const std::string& transaction_id,
+                              const std::string& iso_currency_code, const std::string& localized_price,
+                              std::uint64_t expiry_time, std::uint64_t now_ms);
+    // Fulfils a verified payment; false when it is not verified (or fulfilled already).
+    bool MarkFulfilled(const std::string& payment_id, std::uint64_t now_ms);
 
 private:
     bool exec(const char* sql) const;

@@ -234,12 +234,14 @@ const std::set<std::string> kLeftOutMembers = {
     "json",
     "mac",
     "old_device_id",
+    "original_transaction_id",
     "password",
     "purchase_token",
     "receipt",
     "refresh_token",
     "secret",
     "token",
+    "transaction_id",
 };
 
 TEST(MessageText, EveryLeftOutMemberIsMissingAtEveryDepthOfEveryType) {
@@ -286,7 +288,10 @@ TEST(MessageText, NestedCredentialsAndPersonalDataAreLeftOut) {
     CVerifyPayment verify;
     verify.set_payment_id("p1");
     verify.set_receipt("{\"Store\":\"GooglePlay\"}");
-    EXPECT_EQ(MessageText::ToString(verify), R"({ "paymentId": "p1" })");
+    verify.set_transaction_id("GPA.1234");
+    verify.set_original_transaction_id("GPA.1233");
+    verify.set_localized_price("4.99");
+    EXPECT_EQ(MessageText::ToString(verify), R"({ "paymentId": "p1", "localizedPrice": "4.99" })");
 
     // A profile is a whole save: its JSON never reaches a log line, its version does.
     CUpdateProfile update;
@@ -312,6 +317,7 @@ TEST(MessageText, TheLeftOutRuleGoesByNameAndIgnoresCase) {
         {"email", true},        {"backup_email", true},  {"device_id", true},     {"old_device_id", true},
         {"tokens", false},      {"secret_santa", false}, {"mail_id", false},      {"emailed", false},
         {"device_type", false}, {"player_id", false},    {"facebook_id", false},  {"machine", false},
+        {"transaction_id", true}, {"Original_Transaction_ID", true}, {"transaction", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,7 +143,7 @@ void ExpectEveryFieldRoundTrips(std::size_t field_count) {
 }
 
 TEST(SaveRecords, EveryFieldIsLoadedAndWrittenBackUnchanged) {
-    ExpectEveryFieldRoundTrips<CommonStorage>(47);
+    ExpectEveryFieldRoundTrips<CommonStorage>(50);
     ExpectEveryFieldRoundTrips<CookStorage>(137);
 }
 

@@ -70,7 +70,8 @@ TEST_F(ShippedConfigTest, TablesAgreeWithEachOther) {
     std::set<int> reward_ids;
     for (const RewardsConfig& reward : *game->RewardsConfigList) {
         EXPECT_TRUE(reward_ids.insert(reward.Id).second) << "reward id " << reward.Id << " twice";
-        EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9}).count(reward.Type))
+        // 21: the battle pass's points, shown by the claim window and added by the pass itself.
+        EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9, 21}).count(reward.Type))
             << "reward " << reward.Id << " type";
     }
 

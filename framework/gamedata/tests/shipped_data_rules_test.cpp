@@ -177,7 +177,8 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
         const RewardsConfig& r = (*game->RewardsConfigList)[i];
         const std::string where = RowName("Rewards", i, r);
         EXPECT_TRUE(seen.insert(r.Id).second) << where << ", Id: used twice";
-        EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9}).count(r.Type)) << where << ", Type: " << r.Type;
+        // 21: the battle pass's points, which the pass adds itself when an experience bundle is bought.
+        EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 5, 9, 21}).count(r.Type)) << where << ", Type: " << r.Type;
         EXPECT_FALSE(r.Image.empty()) << where << ", Image";
         if (r.Type == 5 && r.BoostId >= kFirstMagicBoost) {
             // A magic boost acts in one level by its strength; it is never a Boosts row.
@@ -229,6 +230,25 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
             << where << ", Product_id: " << s.Product_id;
         EXPECT_GT(s.Price, 0.f) << where << ", Price";
         EXPECT_TRUE(s.Best_deal == 0 || s.Best_deal == 1 || s.Best_deal == 2) << where << ", Best_deal";
+        // What the store grants: a diamond pack its amount, a bundle the rows of its Bundle entry, whose
+        // first count an experience bundle (22) also adds to the battle pass as its points.
+        if (s.ProductType == 0) {
+            EXPECT_GT(s.Amount, 0) << where << ", Amount: a diamond pack of no diamonds";
+        }
+        if (s.ProductType == 3 || s.ProductType == 4 || s.ProductType == 6 || s.ProductType == 22) {
+            const BundleConfig* bundle = nullptr;
+            for (const BundleConfig& b : *game->BundleConfigList)
+                if (b.ShopItemId == s.Id) bundle = &b;
+            ASSERT_NE(bundle, nullptr) << where << ": no Bundle row for its ProductType " << s.ProductType;
+            if (s.ProductType == 22) {
+                ASSERT_FALSE(bundle->BundleItemList.empty()) << where << ": an empty experience bundle";
+                const int first = bundle->BundleItemList.front();
+                bool points = false;
+                for (const RewardsConfig& r : *game->RewardsConfigList)
+                    points |= r.Id == first && r.Type == 21;
+                EXPECT_TRUE(points) << where << ": an experience bundle's first item is the pass's points";
+            }
+        }
     }
     for (size_t i = 0; i < game->DailybonusConfigList->size(); ++i) {
         const DailybonusConfig& d = (*game->DailybonusConfigList)[i];

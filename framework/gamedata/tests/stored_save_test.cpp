@@ -56,13 +56,13 @@ TEST_F(StoredSaveTest, TheSaveTextAndItsStoredFormAreTheKnownOnes) {
     storage->ForceSave();
     const std::string json = storage->SerializeStorage();
     const std::string stored = StoredRaw(StorageManager::LocalStorageKey);
-    EXPECT_EQ(json.size(), 6750u);
-    EXPECT_EQ(platform::Sha1Hex(json), "6a89fed018e3167008c350069c0e98991c7a7e8a");
+    EXPECT_EQ(json.size(), 6820u);
+    EXPECT_EQ(platform::Sha1Hex(json), "5177024411a7a8cdba5696eeb90a7704a2683122");
     // Under any cipher the stored text reads back as the save.
     EXPECT_EQ(Stored(StorageManager::LocalStorageKey), json);
 #ifdef QB_SAVE_CIPHER_IS_DEVELOPMENT_DEFAULT
-    EXPECT_EQ(stored.size(), 9004u);
-    EXPECT_EQ(platform::Sha1Hex(stored), "25d1145267e87c9734a57a326abd5dce707846a2");
+    EXPECT_EQ(stored.size(), 9112u);
+    EXPECT_EQ(platform::Sha1Hex(stored), "5f09f5d65d9408d856b56895115a44dd13f0baeb");
 #endif
 }
 

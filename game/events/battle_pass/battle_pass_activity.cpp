@@ -117,14 +117,20 @@ bool BattlePassActivity::IsPassProduct(std::int32_t shop_config_id) const {
     return shop_config_id == GetShopConfigIdNormal() || shop_config_id == GetShopConfigIdBetter();
 }
 
-std::int32_t BattlePassActivity::BetterProductExperience() const {
-    const vexa::GameConfigGroup* tables = game_tables();
+namespace {
+// The count at `index` of the bundle row of that shop row; 0 without one.
+std::int32_t bundle_count(const vexa::GameConfigGroup* tables, std::int32_t shop_config_id,
+                          std::size_t index) {
     if (!tables || !tables->BundleConfigList) return 0;
-    const std::int32_t better = GetShopConfigIdBetter();
     for (const vexa::BundleConfig& bundle : *tables->BundleConfigList)
-        if (bundle.ShopItemId == better)
-            return bundle.BundleItemCountList.size() >= 2 ? bundle.BundleItemCountList[1] : 0;
+        if (bundle.ShopItemId == shop_config_id)
+            return bundle.BundleItemCountList.size() > index ? bundle.BundleItemCountList[index] : 0;
     return 0;
+}
+}  // namespace
+
+std::int32_t BattlePassActivity::BetterProductExperience() const {
+    return bundle_count(game_tables(), GetShopConfigIdBetter(), 1);
 }
 
 void BattlePassActivity::OnPurchaseSuccess(const VerifiedPurchase& purchase) {

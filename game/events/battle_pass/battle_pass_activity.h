@@ -40,6 +40,8 @@ public:
     bool IsPassProduct(std::int32_t shop_config_id) const override;
     // The experience the better product adds (entry 1 of its bundle row's counts), 0 without a row.
     std::int32_t BetterProductExperience() const;
+    // The store's experience bundles (ProductType 22) add the first count of their bundle row to a
+    // running pass.
     void OnCompletedLevel(ZarnSublevel* level);
     // Adds the experience of a pass-experience bundle to the open run; false, adding nothing, while
     // the pass is not open (or for no experience).

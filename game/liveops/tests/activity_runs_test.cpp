@@ -320,13 +320,13 @@ TEST_F(ActivityRuns, ARunSavedToEndThisVeryMillisecondIsEndedByTheBindingWithout
         R"({{"_activitygroupdatadict": {{"FestivalRestaurantActivity": {0}, "FestivalBattlePassActivity": {1},
             "FestivalPackActivity": {1}}}}})",
         open_run(now), open_run(now + kHour));
-    manager->GetActivity<FestivalPackActivity>()->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("FestivalPackActivity")->ConfigList = {Rule(1, 7200)};
     manager->FindActivity("FestivalBattlePassActivity")->ConfigList = {Rule(1, 7200)};
-    manager->GetActivity<FestivalRestaurantActivity>()->ConfigList = {Rule(1, 7200)};
+    manager->FindActivity("FestivalRestaurantActivity")->ConfigList = {Rule(1, 7200)};
     analytics.ClearEvents();
     ASSERT_TRUE(storage->ReplaceStorage(R"({"CommonStorage": )" + common + R"(, "CookStorage": {}})"));
 
-    auto& restaurant = *manager->GetActivity<FestivalRestaurantActivity>();
+    auto& restaurant = *manager->FindActivity("FestivalRestaurantActivity");
     EXPECT_EQ(Status(restaurant, 1), kTimeEnd);
     EXPECT_EQ(restaurant.CurrentActivity(), nullptr);
     EXPECT_EQ(Status(*manager->FindActivity("FestivalBattlePassActivity"), 1), kTimeEnd)

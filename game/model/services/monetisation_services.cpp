@@ -1,10 +1,34 @@
 #include "game/model/services/monetisation_services.h"
 
+#include <array>
+
+#include "framework/analytics/revenue_param.h"
 #include "framework/core/logger.h"
 #include "framework/gamedata/game_config_group.h"
 #include "platform/format.h"
 
 namespace game {
+
+namespace {
+constexpr std::array<std::string_view, 14> kPlacementNames = {
+    "None",     "Debug",      "TopUI",       "Lobby",    "Level",        "Upgrade",  "BuyEnergy",
+    "BuyBoost", "CandyMaker", "StarterPack", "Activity", "Subscription", "CoinGame", "BattlePass",
+};
+}  // namespace
+
+std::string_view ToString(RevenuePlacement placement) {
+    const auto index = static_cast<std::size_t>(placement);
+    return index < kPlacementNames.size() ? kPlacementNames[index] : std::string_view("None");
+}
+
+vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_id,
+                                    const vexa::ActivityParam* activity) {
+    vexa::RevenueParam param;
+    param.Placement = std::string(ToString(placement));
+    param.ShopConfigID = shop_config_id;
+    if (activity) param.Activity = *activity;
+    return param;
+}
 
 MembershipService::~MembershipService() = default;
 bool MembershipService::IsSubscribed() { return false; }
@@ -30,7 +54,9 @@ StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
     vexa::Logger::Warning("StoreService: no store to buy diamonds in");
 }
-void StoreService::RestorePurchase() { vexa::Logger::Warning("StoreService: no store to restore purchases from"); }
+void StoreService::RestorePurchase() {
+    vexa::Logger::Warning("StoreService: no store to restore purchases from");
+}
 void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) {
     vexa::Logger::Warning("StoreService: no store to open (placement {0}, page {1}, focus {2})",
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));

@@ -8,6 +8,7 @@
 namespace vexa {
 struct ShopConfig;
 struct RevenueParam;
+struct ActivityParam;
 }  // namespace vexa
 
 namespace game {
@@ -50,6 +51,13 @@ enum class RevenuePlacement {
     CoinGame = 12,
     BattlePass = 13,
 };
+
+// The placement's name, as the revenue records carry it ("Activity").
+std::string_view ToString(RevenuePlacement placement);
+// The revenue record a purchase starts with: the placement's name, the shop row and, for a purchase
+// started from an activity's window, that activity's part (null: none).
+vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_id,
+                                    const vexa::ActivityParam* activity = nullptr);
 
 // The store window's page and the group it scrolls to.
 enum class StorePageType { None = 0, Breviary = 1, Whole = 2, Boost = 3 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "framework/analytics/revenue_param.h"
 #include "framework/core/service_registry.h"
 #include "framework/gamedata/inneractivity_config_group.h"
 #include "framework/gamedata/mapconfig_config_group.h"
@@ -108,8 +109,8 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          nullptr,
          {}},
         {"SettingsWindowService",
-         [&](ServiceRegistry& r) { return yes_no(r.Get<SettingsWindowService>().Open() != nullptr); },
-         "no", "SettingsWindowService: no settings window to open", engine::LogSeverity::Warning},
+         [&](ServiceRegistry& r) { return yes_no(r.Get<SettingsWindowService>().Open() != nullptr); }, "no",
+         "SettingsWindowService: no settings window to open", engine::LogSeverity::Warning},
         {"ShareService",
          [](ServiceRegistry& r) {
              r.Get<ShareService>().SendSystemInvite();
@@ -117,8 +118,8 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          },
          "nothing shared", "ShareService: no share sheet to invite with", engine::LogSeverity::Warning},
         {"InfinityEnergyRewardWindow",
-         [&](ServiceRegistry& r) { return yes_no(r.Get<InfinityEnergyRewardWindow>().Open()); },
-         "no", "no window to grant the hour of unlimited energy", engine::LogSeverity::Warning},
+         [&](ServiceRegistry& r) { return yes_no(r.Get<InfinityEnergyRewardWindow>().Open()); }, "no",
+         "no window to grant the hour of unlimited energy", engine::LogSeverity::Warning},
         {"ConfirmWindow",
          [&](ServiceRegistry& r) {
              bool called = false;
@@ -257,6 +258,23 @@ TEST_F(GameServicesTest, TheDefaultRandomSourceRepeatsTheDefaultSeedsDraws) {
     random.Seed(99);
     EXPECT_EQ(random.Range(0.f, 1.f), a);
     EXPECT_EQ(random.NextSeed(), seed);
+}
+
+// A purchase's revenue record starts with the placement's name, the row and the activity's part.
+TEST(MakeRevenueParam, NamesThePlacementAndKeepsTheActivitysPart) {
+    const vexa::ActivityParam activity("BattlePassActivity", false, "", 0);
+    const vexa::RevenueParam from_pass = MakeRevenueParam(RevenuePlacement::Activity, 58, &activity);
+    EXPECT_EQ(from_pass.Placement, "Activity");
+    EXPECT_EQ(from_pass.ShopConfigID, 58);
+    ASSERT_TRUE(from_pass.Activity.has_value());
+    EXPECT_EQ(from_pass.Activity->ActivityName, "BattlePassActivity");
+    EXPECT_EQ(from_pass.PriceUs, 0) << "the store fills the product's part";
+    const vexa::RevenueParam from_lobby = MakeRevenueParam(RevenuePlacement::Lobby, 1);
+    EXPECT_EQ(from_lobby.Placement, "Lobby");
+    EXPECT_FALSE(from_lobby.Activity.has_value());
+    EXPECT_EQ(ToString(RevenuePlacement::BattlePass), "BattlePass");
+    EXPECT_EQ(ToString(RevenuePlacement::None), "None");
+    EXPECT_EQ(ToString(static_cast<RevenuePlacement>(40)), "None");
 }
 
 }  // namespace

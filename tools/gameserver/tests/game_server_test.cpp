@@ -16,12 +16,14 @@
 #include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/http_client.h"
+#include "platform/purchase_receipt.h"
 #include "tools/gameserver/server_routes.h"
 
 namespace tools {
@@ -371,7 +373,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 10);
+    EXPECT_EQ(placeholders, 7);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -963,6 +965,183 @@ TEST_F(RankRoutes, OnlyTheCallersOwnGroupOfTheCurrentTournamentIsShown) {
     server->SetTournament(Week("week-2"));
     EXPECT_TRUE(Board(a, group_a).empty()) << "last week's group";
     EXPECT_NE(Status(a).group_id(), group_a) << "a new week, a new group";
+}
+
+// ---- payments ----
+
+class PaymentRoutes : public GameServerTest {
+protected:
+    using Headers = std::vector<platform::HttpHeader>;
+
+    HttpResponse Prepare(const Headers& headers, const std::string& product_id) {
+        CPreparePayment request;
+        request.set_product_id(product_id);
+        request.set_platform(PLATFORM_GOOGLE);
+        request.set_device_id("device");
+        return Post("/api/game/payment/prepare", request, headers);
+    }
+    // A prepared payment's id; empty when the server refused.
+    std::string Prepared(const Headers& headers, const std::string& product_id) {
+        const HttpResponse response = Prepare(headers, product_id);
+        SPreparePayment reply;
+        if (response.status != 200 || !reply.ParseFromString(response.body)) return {};
+        return reply.payment().payment_id();
+    }
+    static std::string Receipt(const std::string& transaction_id, const std::string& product_id,
+                               std::string_view key = build_settings::StoreReceiptKey) {
+        return platform::PurchaseReceipt{transaction_id, product_id, kStart, 0}.Sign(key);
+    }
+    HttpResponse Verify(const Headers& headers, const std::string& payment_id,
+                        const std::string& transaction_id, const std::string& receipt) {
+        CVerifyPayment request;
+        request.set_payment_id(payment_id);
+        request.set_transaction_id(transaction_id);
+        request.set_receipt(receipt);
+        request.set_iso_currency_code("USD");
+        request.set_localized_price("4.99");
+        return Post("/api/game/payment/verify", request, headers);
+    }
+    HttpResponse Fulfil(const Headers& headers, const std::string& payment_id) {
+        CFulfillPayment request;
+        request.set_payment_id(payment_id);
+        return Post("/api/game/payment/fullfill", request, headers);
+    }
+    static Payment PaymentOf(const HttpResponse& response) {
+        SVerifyPayment reply;  // every payment reply holds the payment as its first member
+        reply.ParseFromString(response.body);
+        return reply.payment();
+    }
+};
+
+constexpr const char* kGems = "com.example.gems1";
+
+TEST_F(PaymentRoutes, PrepareGivesEachPurchaseItsOwnPaymentOfThePlayer) {
+    const SLogin login = Login("device-a");
+    const HttpResponse response = Prepare(SignIn(login), kGems);
+    ASSERT_EQ(response.status, 200);
+    const Payment payment = PaymentOf(response);
+    EXPECT_FALSE(payment.payment_id().empty());
+    EXPECT_EQ(payment.status(), Payment::PREPARED);
+    EXPECT_EQ(payment.product_id(), kGems);
+    EXPECT_EQ(payment.player_id(), login.player_id());
+    EXPECT_TRUE(payment.is_test()) << "the desktop store sells for no money";
+    EXPECT_NE(Prepared(SignIn(login), kGems), payment.payment_id());
+    const std::optional<ServerStore::Payment> stored = server->Store().PaymentById(payment.payment_id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, ServerStore::Payment::Status::Prepared);
+    EXPECT_EQ(stored->created_at, kStart);
+
+    EXPECT_EQ(ErrorCodeOf(Prepare(SignIn(login), "")), PARAMETER_ERROR);
+    EXPECT_EQ(ErrorCodeOf(Prepare(SignIn(login), std::string(129, 'p'))), PARAMETER_ERROR);
+    EXPECT_EQ(Prepare({}, kGems).status, 400) << "signed-in players only";
+}
+
+TEST_F(PaymentRoutes, VerifyBelievesOnlyAGenuineReceiptOfThePlayersOwnPayment) {
+    const auto player = SignIn(Login("device-a"));
+    const auto other = SignIn(Login("device-b"));
+    const std::string payment = Prepared(player, kGems);
+    const std::string others_payment = Prepared(other, kGems);
+    struct Case {
+        const char* name;
+        std::string payment_id;
+        std::string transaction_id;
+        std::string receipt;
+        int code;
+    };
+    const Case cases[] = {
+        {"unknown payment", "nope", "t-1", Receipt("t-1", kGems), PAYMENT_NOT_EXISTS_ERROR},
+        {"another player's payment", others_payment, "t-1", Receipt("t-1", kGems), PAYMENT_NOT_EXISTS_ERROR},
+        {"forged: signed with another key", payment, "t-1", Receipt("t-1", kGems, "forger"),
+         PAYMENT_VERIFY_ERROR},
+        {"no receipt", payment, "t-1", "", PAYMENT_VERIFY_ERROR},
+        {"a receipt of another product", payment, "t-1", Receipt("t-1", "com.example.gems6"),
+         PAYMENT_VERIFY_ERROR},
+        {"a receipt of another transaction", payment, "t-1", Receipt("t-2", kGems), PAYMENT_VERIFY_ERROR},
+        {"no transaction", payment, "", Receipt("", kGems), PAYMENT_VERIFY_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorCodeOf(Verify(player, c.payment_id, c.transaction_id, c.receipt)), c.code);
+    }
+    EXPECT_EQ(server->Store().PaymentById(payment)->status, ServerStore::Payment::Status::Prepared)
+        << "nothing refused changed the payment";
+
+    clock.Advance(5);
+    const HttpResponse verified = Verify(player, payment, "t-1", Receipt("t-1", kGems));
+    ASSERT_EQ(verified.status, 200);
+    EXPECT_EQ(PaymentOf(verified).status(), Payment::VERIFIED);
+    EXPECT_FALSE(PaymentOf(verified).is_duplicate());
+    const auto stored = server->Store().PaymentById(payment);
+    EXPECT_EQ(stored->transaction_id, "t-1");
+    EXPECT_EQ(stored->localized_price, "4.99");
+    EXPECT_EQ(stored->iso_currency_code, "USD");
+    EXPECT_EQ(stored->verified_at, kStart + 5);
+}
+
+// A transaction is verified once: the same verification asked again is told again as a duplicate
+// (an answer lost on its way), the receipt sent with any other payment is refused.
+TEST_F(PaymentRoutes, AReplayedReceiptIsRefused) {
+    const auto player = SignIn(Login("device-a"));
+    const auto other = SignIn(Login("device-b"));
+    const std::string first = Prepared(player, kGems);
+    const std::string receipt = Receipt("t-1", kGems);
+    ASSERT_EQ(Verify(player, first, "t-1", receipt).status, 200);
+
+    const HttpResponse again = Verify(player, first, "t-1", receipt);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_TRUE(PaymentOf(again).is_duplicate());
+    EXPECT_EQ(PaymentOf(again).payment_id(), first);
+
+    const std::string second = Prepared(player, kGems);
+    EXPECT_EQ(ErrorCodeOf(Verify(player, second, "t-1", receipt)), DATABASE_DUPLICATE_KEY_ERROR);
+    EXPECT_EQ(ErrorCodeOf(Verify(other, Prepared(other, kGems), "t-1", receipt)),
+              DATABASE_DUPLICATE_KEY_ERROR);
+    EXPECT_EQ(server->Store().PaymentById(second)->status, ServerStore::Payment::Status::Prepared);
+    EXPECT_EQ(ErrorCodeOf(Verify(player, first, "t-2", Receipt("t-2", kGems))), PAYMENT_VERIFY_ERROR)
+        << "a verified payment does not take another purchase";
+    EXPECT_EQ(server->Store().PaymentByTransaction("t-1")->payment_id, first);
+}
+
+TEST_F(PaymentRoutes, FulfilTakesOnlyAVerifiedPaymentAndOnlyOnce) {
+    const auto player = SignIn(Login("device-a"));
+    const auto other = SignIn(Login("device-b"));
+    const std::string payment = Prepared(player, kGems);
+    EXPECT_EQ(ErrorCodeOf(Fulfil(player, payment)), PAYMENT_VERIFY_ERROR) << "not verified yet";
+    ASSERT_EQ(Verify(player, payment, "t-1", Receipt("t-1", kGems)).status, 200);
+    EXPECT_EQ(ErrorCodeOf(Fulfil(other, payment)), PAYMENT_NOT_EXISTS_ERROR);
+    EXPECT_EQ(ErrorCodeOf(Fulfil(player, "nope")), PAYMENT_NOT_EXISTS_ERROR);
+    const HttpResponse fulfilled = Fulfil(player, payment);
+    ASSERT_EQ(fulfilled.status, 200);
+    EXPECT_EQ(PaymentOf(fulfilled).status(), Payment::FULFILLED);
+    EXPECT_EQ(ErrorCodeOf(Fulfil(player, payment)), PAYMENT_ALREADY_FULFILLED_ERROR);
+    const HttpResponse verified_again = Verify(player, payment, "t-1", Receipt("t-1", kGems));
+    EXPECT_EQ(PaymentOf(verified_again).status(), Payment::FULFILLED) << "told as it stands";
+    EXPECT_TRUE(PaymentOf(verified_again).is_duplicate());
+}
+
+TEST_F(PaymentRoutes, PaymentsAndTheirTransactionsOutliveARestart) {
+    const auto player = SignIn(Login("device-a"));
+    const std::string payment = Prepared(player, kGems);
+    ASSERT_EQ(Verify(player, payment, "t-1", Receipt("t-1", kGems)).status, 200);
+    client.reset();
+    server->Stop();
+    server = MakeServer();
+    ASSERT_TRUE(server->Start());
+    client = std::make_unique<platform::CurlHttpClient>(
+        platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    EXPECT_EQ(ErrorCodeOf(Verify(player, Prepared(player, kGems), "t-1", Receipt("t-1", kGems))),
+              DATABASE_DUPLICATE_KEY_ERROR);
+    EXPECT_EQ(Fulfil(player, payment).status, 200);
+}
+
+TEST_F(PaymentRoutes, ReceiptsNeverReachTheJournalsText) {
+    const auto player = SignIn(Login("device-a"));
+    const std::string payment = Prepared(player, kGems);
+    ASSERT_EQ(Verify(player, payment, "t-secret-1", Receipt("t-secret-1", kGems)).status, 200);
+    for (const GameServer::JournalEntry& entry : server->Journal()) {
+        EXPECT_EQ(entry.decoded.find("t-secret-1"), std::string::npos) << entry.decoded;
+        EXPECT_EQ(entry.decoded.find("Signature"), std::string::npos) << entry.decoded;
+    }
 }
 
 }  // namespace

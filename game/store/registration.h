@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/task.h"
+
+namespace vexa {
+class SubsystemContainer;
+}
+
+namespace game {
+
+// The store subsystem, called from its row of the game's ordered subsystem list
+// (game/game_subsystems.cpp). It sells through the current platform purchase store.
+engine::Task RegisterStoreManager(vexa::SubsystemContainer& container);
+
+}  // namespace game
