@@ -11,6 +11,7 @@
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
+#include "game/store/offers/registration.h"
 #include "game/store/registration.h"
 
 namespace game {
@@ -20,6 +21,7 @@ namespace {
 // The live-ops engine with the activity kinds built above it.
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
+    AddEventPackKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
