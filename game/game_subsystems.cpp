@@ -5,6 +5,7 @@
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/event_restaurants/registration.h"
 #include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
 #include "game/guide/registration.h"
@@ -22,6 +23,7 @@ namespace {
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
     AddEventPackKinds(makers);
+    AddEventRestaurantKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));

@@ -22,6 +22,12 @@ namespace game {
 
 namespace {
 
+// The window opened, filled with the pack's run.
+EventPackWindow* show_pack(EventPackWindow* window) {
+    if (window) window->Refresh();
+    return window;
+}
+
 template <class Row>
 PackRung rung_of(const Row& row) {
     return {row.Id, row.MapId, row.OpenDuration, row.OpenInterval, row.ShopConfigID};
@@ -234,7 +240,7 @@ void SpecialPackActivity::save_rung(vexa::CookStorage& cook, std::int32_t rung) 
 }
 bool SpecialPackActivity::in_mode() { return Services().Get<RestaurantModes>().IsSpecialMode(); }
 ActivityWindow* SpecialPackActivity::open_window(vexa::UIManager& ui) {
-    return ui.OpenWindow<SpecialPackWindow>(vexa::UILayer::Common);
+    return show_pack(ui.OpenWindow<SpecialPackWindow>(vexa::UILayer::Common));
 }
 
 // ---- the festival and Christmas packs ----
@@ -286,7 +292,7 @@ void FestivalPackActivity::save_rung(vexa::CookStorage& cook, std::int32_t rung)
 }
 bool FestivalPackActivity::in_mode() { return Services().Get<RestaurantModes>().IsFestivalMode(); }
 ActivityWindow* FestivalPackActivity::open_window(vexa::UIManager& ui) {
-    return ui.OpenWindow<FestivalPackWindow>(vexa::UILayer::Common);
+    return show_pack(ui.OpenWindow<FestivalPackWindow>(vexa::UILayer::Common));
 }
 
 ChristmasPackActivity::ChristmasPackActivity()
@@ -299,7 +305,7 @@ void ChristmasPackActivity::save_rung(vexa::CookStorage& cook, std::int32_t rung
 }
 bool ChristmasPackActivity::in_mode() { return Services().Get<RestaurantModes>().IsChristmasMode(); }
 ActivityWindow* ChristmasPackActivity::open_window(vexa::UIManager& ui) {
-    return ui.OpenWindow<ChristmasPackWindow>(vexa::UILayer::Common);
+    return show_pack(ui.OpenWindow<ChristmasPackWindow>(vexa::UILayer::Common));
 }
 
 }  // namespace game

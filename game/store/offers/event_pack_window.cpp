@@ -65,8 +65,19 @@ void EventPackWindow::on_create() {
             if (EventPackWindow* window = self.Get()) window->Close();
         });
     }
+}
+
+void EventPackWindow::Refresh() {
+    clear_rewards();
     fill();
     refresh_countdown();
+}
+
+void EventPackWindow::clear_rewards() {
+    for (engine::Ref<vexa::BaseUI>& reward : _rewards)
+        if (vexa::BaseUI* cell = reward.Get())
+            destroy_ui(cell, /*destroy_object=*/true, /*drop_from_record=*/true);
+    _rewards.clear();
 }
 
 void EventPackWindow::on_destroy() {
@@ -137,6 +148,7 @@ bool EventPackWindow::add_reward(int reward_id, int count, engine::Object* paren
     }
     auto* cell = parent ? create_ui<vexa::BaseUI>(_reward_template, parent) : nullptr;
     if (!cell) return false;
+    _rewards.emplace_back(cell);
     if (auto* icon = cell->GetObject().Find("Icon"))
         if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite("CommonAtlas", reward->Image);
     set_text(cell->GetObject(), "Text", "x" + vexa::ConfigExtension::ToRewardNumberText(reward, count));

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/signal.h"
@@ -33,6 +34,9 @@ class EventPackWindow : public ActivityWindow {
 public:
     // The pack the window shows, null when it is gone.
     EventPackActivity* Activity() const;
+    // Shows the pack's current run; the opener calls it right after opening, so a window opened
+    // again while it was closing shows the run anew.
+    void Refresh();
 
 protected:
     EventPackWindow(std::string_view activity_name, std::string_view reward_template, PackRewardSlots slots);
@@ -47,12 +51,14 @@ private:
     bool add_reward(int reward_id, int count, engine::Object* parent);
     void refresh_countdown();
     void turn_clock_hand();
+    void clear_rewards();
 
     std::string _activity_name;
     std::string _reward_template;
     PackRewardSlots _slots;
     engine::Ref<engine::RichTextLabel> _time_label;
     engine::Ref<engine::Object> _second_hand;
+    std::vector<engine::Ref<vexa::BaseUI>> _rewards;
     float _hand_angle = 0.f;
     double _hand_moved_at = 0.0;
     StoreService* _store = nullptr;  // whose purchase signal this listens to; not owned
