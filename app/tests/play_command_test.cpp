@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
+#include "app/tests/run_windows.h"
 #include "debug/restaurant_robot.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -137,6 +137,47 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     EXPECT_NE(out.str().find("world 1 has no sublevel 9999"), std::string::npos) << out.str();
 }
 
+// An event world's levels, after the first level, each entered from the lobby in the event's mode by
+// the HUD's play button and the event's level panel, never directly; every special level passes.
+TEST_F(PlayCommandTest, AnEventWorldsLevelsArePlayedInItsModeThroughItsLevelPanel) {
+    play.world = 101;
+    play.log_level = vexa::Logger::LogLevel::Log;
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    engine::SetLogSink(nullptr);
+    ASSERT_EQ(doc["levels"].size(), 11u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["level"], 1011) << "the new player's first level comes first";
+    for (int n = 1; n <= 10; ++n) {
+        const nlohmann::json& level = doc["levels"][static_cast<size_t>(n)];
+        EXPECT_EQ(level["level"], 101000 + n * 10 + 1) << "the special levels in table order";
+        EXPECT_EQ(level["result"], "passed") << level.dump(2);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains("special level is unlocked, just go.")) << "the special level panel opened";
+    EXPECT_FALSE(log.Contains("entered directly"));
+}
+
+TEST_F(PlayCommandTest, TheChristmasLevelsArePlayedAsFestivalLevelsOfTheirOwnMap) {
+    play.world = 202;
+    play.stop_after = [](const PlayedLevel& level) { return level.level_id == 202021; };
+    const nlohmann::json doc = PlayJson();
+    ASSERT_EQ(doc["levels"].size(), 3u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][1]["level"], 202011);
+    EXPECT_EQ(doc["levels"][2]["level"], 202021);
+    EXPECT_EQ(doc["levels"][1]["result"], "passed") << doc.dump(2);
+    EXPECT_EQ(doc["levels"][2]["result"], "passed") << doc.dump(2);
+}
+
+TEST_F(PlayCommandTest, AWorldWithoutEventLevelsIsRefusedWithAMessage) {
+    play.world = 1;
+    std::ostringstream out;
+    EXPECT_EQ(Play(play, out), 1);
+    EXPECT_NE(out.str().find("world 1 is no event world with levels to play"), std::string::npos)
+        << out.str();
+}
+
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
 // save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
 // otherwise the next sublevel of the restaurant; then it goes on from the lobby into the second
@@ -166,11 +207,14 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "a sublevel was played twice";
 
     // The guides of a new player's way, each followed by a touch where it pointed.
-    EXPECT_EQ(doc["levels"][1]["level"], 1021) << "the level list's guide leads from the first win to the next level";
+    EXPECT_EQ(doc["levels"][1]["level"], 1021)
+        << "the level list's guide leads from the first win to the next level";
     EXPECT_EQ(doc["levels"][2]["level"], 1031) << "and after it to the level behind the key box";
-    for (const char* step : {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
-                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched",
-                             "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
+    for (const char* step :
+         {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
+          "world guide E_UpgradeCookerOrFood, sub-step 6: touched",
+          "world guide E_SuperBoost, sub-step 1: touched",
+          "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
         EXPECT_TRUE(log.Contains(step)) << step;
     // The new restaurant's window and its opening are left behind on the map, and the marker opens
     // the second restaurant's first level.
@@ -232,9 +276,7 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
 // and once enabled it decides at the level's speed.
 class RobotInLevelTest : public ::testing::Test {
 protected:
-    RestaurantScene* Level() {
-        return dynamic_cast<RestaurantScene*>(run.CurrentScene());
-    }
+    RestaurantScene* Level() { return dynamic_cast<RestaurantScene*>(run.CurrentScene()); }
     void CloseTarget() {
         Game& game = run.GetGame();
         auto target = [&] { return testing::RunWindow<StartGameTargetUI>(run); };

@@ -5,7 +5,8 @@ they read.
 Templates under Prefab/UI/Activity/: the special, festival and Christmas level panels, invitation
 windows, result windows and scheduler slots, the festival and Christmas close windows, and the three
 pack windows with their reward cells. The panels' targets and boost picker are copied from the retry
-window's template, so the level-start windows all show them alike. Tables: the restaurant events'
+window's template, so the level-start windows all show them alike; the event worlds' loading art and
+the sound of the festival map's row reward. Tables: the restaurant events'
 rows and the packs' ladders (Common/inneractivity.json), the packs' products and bundles
 (Common/game.json). Texts: what these windows say, in the seven languages.
 
@@ -155,6 +156,12 @@ def templates():
             os.path.join(folder, "FestivalRestaurantCloseWindow"): close_window("FestivalRestaurantCloseWindow"),
             os.path.join(folder, "FestivalRestaurantScheduler"): scheduler("FestivalRestaurantScheduler"),
         })
+    # The loading screen's art of each event world.
+    for world_id in (101, 201, 202):
+        name = "World%dLoading" % world_id
+        out[os.path.join(UI, "Common", "Loading", name)] = {"name": name, "components": [
+            {"type": "RectTransform", "properties": {"size": [0, 0], "anchor_min": [0, 0], "anchor_max": [1, 1]}},
+            {"type": "Image"}]}
     for folder, prefix in (("SpecialPack", "SpecialPack"), ("FestivalPack", "FestivalPack"),
                            ("FestivalPack2", "FestivalPack")):
         out[os.path.join(ACTIVITY, folder, prefix + "Window")] = pack_window(prefix + "Window")
@@ -282,9 +289,18 @@ TEXTS = {
 }
 
 
+# The sounds the event maps play by name: a pumpkin's row reward.
+SOUNDS = ["pumpkin_get_reward"]
+
+
 def main():
     for path, template in templates().items():
         write_indented(path + ".prefab", template, 2)
+    for sound in SOUNDS:
+        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
+        if not os.path.exists(path):
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(json.dumps({"Length": 1.2, "Frequency": 44100, "Channels": 1}, separators=(",", ":")) + "\n")
     write_tables()
     write_texts(TEXTS)
 
