@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/ui_button.h"
+#include "engine/ui_scroll_rect.h"
 #include "engine/ui_toggle.h"
 #include "framework/ui/common_window.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
 #include "game/lobby/level_list_ui.h"
+#include "engine/ui_scroll_rect.h"
 #include "game/lobby/tests/level_choose_fixture.h"
 #include "game/lobby/upgrade_find_exp_window.h"
 #include "game/model/restaurant_share_data.h"
@@ -278,6 +280,28 @@ TEST_F(CompletedFlowTest, TheKeyFliesToTheBoxTheListFocusesTheNextLevelAndTheCha
     window->Close();
     Frames(60);
     EXPECT_EQ(handed_on, 1);
+}
+
+TEST_F(CompletedFlowTest, TheMoveToTheNextLevelClampsTheListAndGivesItsMovementBackAfterwards) {
+    LevelChooseUI* window = OpenAfterWinning();
+    engine::ScrollRect* scroll = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            engine::Object* node = window->LevelList()
+                                       ? window->LevelList()->GetObject().Find("SelectGroup/ScrollView")
+                                       : nullptr;
+            scroll = node ? node->GetComponent<engine::ScrollRect>() : nullptr;
+            return scroll != nullptr;
+        },
+        600, kFrame));
+    const engine::ScrollRect::MovementType before = scroll->Movement();
+    ASSERT_NE(before, engine::ScrollRect::MovementType::Clamped);
+    EXPECT_TRUE(
+        RunUntil([&] { return scroll->Movement() == engine::ScrollRect::MovementType::Clamped; }, 1200, kFrame))
+        << "clamped while the list moves to the next level";
+    ASSERT_TRUE(RunUntil([&] { return handed_on > 0; }, 1200, kFrame));
+    Frames(30);
+    EXPECT_EQ(scroll->Movement(), before);
 }
 
 TEST_F(CompletedFlowTest, ClosingTheWindowDuringTheFlightHandsTheChainOnOnceAndGivesTheTouchesBack) {
