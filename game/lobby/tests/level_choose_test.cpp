@@ -14,6 +14,7 @@
 #include "framework/ui/common_window.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
+#include "game/model/services/activity_services.h"
 #include "game/lobby/level_list_ui.h"
 #include "engine/ui_scroll_rect.h"
 #include "game/lobby/tests/level_choose_fixture.h"
@@ -81,6 +82,26 @@ TEST_F(LevelChooseTest, TheModelOpensTheWindowOnTheRestaurantWithItsOpenRoundAnd
     // The window keeps its restaurant for life.
     window->Init(Restaurant(2));
     EXPECT_EQ(window->Restaurant(), &Restaurant());
+}
+
+TEST_F(LevelChooseTest, TheFestivalTitleShowsWhileTheChristmasRestaurantIsOpen) {
+    struct Christmas : LevelActivities {
+        bool open = false;
+        bool IsChristmasRestaurantOpen() override { return open; }
+    } christmas;
+    const auto installed = services.Install<LevelActivities>(christmas);
+    StartGame();
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        christmas.open = open;
+        LevelChooseUI* window = OpenLevelWindow();
+        ASSERT_NE(window, nullptr);
+        const engine::Object* title = window->GetObject().Find("ROOT/FestivalTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->ActiveSelf(), open);
+        window->Close();
+        Frames(60);
+    }
 }
 
 TEST_F(LevelChooseTest, TappingALockedCellDoesNothingAndAnOpenOneShowsItsInfo) {
