@@ -266,7 +266,8 @@ void WorldMainUI::open_from_menu(int feature) {
     toggle_menu();
     const auto which = static_cast<LobbyFeature>(feature);
     if (which == LobbyFeature::DailyBonus)
-        vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_POPUP, /*is_auto=*/false);
+        vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_POPUP,
+                                            /*is_auto=*/false);
     vexa::WindowUI* window = Services().Get<LobbyHudFeatures>().OpenWindow(which);
     if (which == LobbyFeature::PlayerInfo && window) {
         // The player may have chosen another portrait.
