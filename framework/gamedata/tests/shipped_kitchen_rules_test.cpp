@@ -113,6 +113,17 @@ protected:
             if (entry.path().extension() == ".audioclip") sounds.insert(entry.path().stem().string());
     }
 
+    // The combo coins the `count`th dish of an unbroken chain earns: the row of its count, the last
+    // row's beyond the table, none for the first.
+    double ChainComboCoins(int count) const {
+        const ComboconfigConfig* best = nullptr;
+        for (const ComboconfigConfig& row : *game->ComboconfigConfigList) {
+            if (row.ComboCount == count) return row.Score;
+            if (row.ComboCount < count && (!best || row.ComboCount > best->ComboCount)) best = &row;
+        }
+        return best ? best->Score : 0;
+    }
+
     // A template by its resource path under "Prefab/"; null (a failure) when it is missing.
     const json* Template(const std::string& path) {
         if (auto it = templates.find(path); it != templates.end()) return &it->second;
@@ -526,14 +537,19 @@ TEST_F(ShippedKitchenRulesTest, EverySublevelOrdersWhatItsOpenStationsMakeAndAsk
                     break;
                 case kCoinTarget: {
                     // A timed level plays its timeline again and again; what arrives in its time, served
-                    // at once at the lowest prices with full tips, bounds what any player can earn.
+                    // at once at the lowest prices with full tips and in one unbroken combo chain,
+                    // bounds what any player can earn.
                     ASSERT_GT(level.Timeout, 0) << where << ": a coin target without a clock";
                     double clock = 0, coins = 0;
+                    int served = 0;
                     for (int pass = 0; pass < 100 && clock < level.Timeout; ++pass)
                         for (const TimelineItem& item : timeline->Items) {
                             clock += item.Time;
                             if (clock >= level.Timeout) break;
-                            for (int food : item.Foods) coins += price[food] * (1 + kTipShare);
+                            for (int food : item.Foods) {
+                                coins += price[food] * (1 + kTipShare);
+                                coins += ChainComboCoins(++served);
+                            }
                         }
                     EXPECT_LE(level.LevelPassValue, coins * 0.7)
                         << where << ": the target leaves a good player no slack";
