@@ -143,6 +143,22 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 // restaurant, which the first one's keys open, and passes its first level. The other restaurants'
 // sublevels are left to `quillbrook play --all`, which prints them in seconds; under the sanitizers one
 // restaurant is what the suite can afford.
+// The pizzeria's like levels of its later rounds, where its single oven is slowest against the guests'
+// happy spell: each is passed by the robot when played on its own.
+TEST_F(PlayCommandTest, ThePizzeriasLaterLikeLevelsArePassedByTheRobot) {
+    for (int sublevel : {2043, 2053, 2063}) {
+        SCOPED_TRACE(sublevel);
+        play.level = sublevel;
+        const nlohmann::json doc = PlayJson();
+        ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump(2);
+        const nlohmann::json& level = doc["levels"][1];
+        EXPECT_EQ(level["level"], sublevel);
+        EXPECT_EQ(level["target"], "likes");
+        EXPECT_EQ(level["result"], "passed") << level.dump(2);
+        EXPECT_EQ(level["lost"], 0) << level.dump(2);
+    }
+}
+
 TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEntersTheNext) {
     play.all = true;
     play.stop_after = [](const PlayedLevel& level) { return level.level_id / 1000 == 2; };
