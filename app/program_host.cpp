@@ -47,7 +47,7 @@ ProgramHost::StoreOpening::StoreOpening(const std::string& data_dir) {
     std::filesystem::create_directories(data_dir, ec);
     if (ec || g_store_opening) return;
     _path = store_path(absolute(data_dir));
-    _store = engine::KeyValueStore::OpenInBackground(_path);
+    _store = engine::KeyValueStore::OpenInBackground(_path, engine::KeyValueStore::OnFailure::StayClosed);
     g_store_opening = this;
 }
 
@@ -91,7 +91,13 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     if (store)
         store->FinishOpening();
     else
-        store = std::make_unique<engine::KeyValueStore>(prefs);
+        store = std::make_unique<engine::KeyValueStore>(prefs, engine::KeyValueStore::OnFailure::StayClosed);
+    // A run whose saves would be lost at its end is no run: the player would play for nothing.
+    if (!store->IsPersistent()) {
+        error = "cannot keep the save in the data folder " + app.persistent_data_path + ": " +
+                store->OpenFailure();
+        return nullptr;
+    }
     engine.SetKeyValueStore(std::move(store));
     // The run's analytics events land in a JSON-lines file in the data folder.
     host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);

@@ -50,7 +50,7 @@ public:
     // A seed for a run that was given none: from the system's entropy, once; the run names it so
     // that it can be replayed.
     static std::uint64_t ChooseSeed();
-    // Null, with `error` set, when the data folder cannot be made.
+    // Null, with `error` set, when the data folder cannot be made or its device store cannot be kept there.
     static std::unique_ptr<ProgramHost> Make(const Settings& settings, std::string& error);
     ProgramHost(const ProgramHost&) = delete;
     ProgramHost& operator=(const ProgramHost&) = delete;

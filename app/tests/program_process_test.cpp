@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,55 @@ TEST(ProgramProcess, ItsLogObeysTheLogLevel) {
             EXPECT_EQ(end.log, "");
         }
     }
+}
+
+// The device store's version of the save at the run's end, from its summary; -1 when it says none.
+long long ProfileVersion(const std::string& out) {
+    const std::string mark = "  profile: version ";
+    const size_t at = out.find(mark);
+    return at == std::string::npos ? -1 : std::stoll(out.substr(at + mark.size()));
+}
+
+// A damaged device store is kept aside, said so in one line, and a new store takes its place that the
+// run saves into: the next run goes on from it, without a word about damage.
+TEST(ProgramProcess, ADamagedDeviceStoreIsKeptAsideAndANewOneSaved) {
+    engine::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    const std::vector<std::string> args = {"--data-dir", data,  "--package-dir", QB_TEST_PACKAGE_DIR,
+                                           "--frames",   "120", "--seed",        "7"};
+    ASSERT_EQ(RunProgram(folder, args).exit_code, 0);
+    const std::string store = data + "/prefs.sqlite";
+    const auto size = std::filesystem::file_size(store);
+    ASSERT_TRUE(engine::files::WriteAllText(store, std::string(size, '\0')));
+
+    const ProgramEnd damaged = RunProgram(folder, args);
+    ASSERT_EQ(damaged.exit_code, 0) << damaged.out << damaged.log;
+    EXPECT_EQ(CountLines(damaged.log, "was damaged"), 1) << damaged.log;
+    EXPECT_NE(damaged.log.find("it is kept as '" + store + ".damaged' and a new store is used in its place"),
+              std::string::npos)
+        << damaged.log;
+    EXPECT_EQ(engine::files::ReadAllText(store + ".damaged"), std::string(size, '\0'));
+    const long long saved = ProfileVersion(damaged.out);
+    EXPECT_GT(saved, 0) << damaged.out;
+
+    const ProgramEnd next = RunProgram(folder, args);
+    ASSERT_EQ(next.exit_code, 0) << next.out << next.log;
+    EXPECT_EQ(CountLines(next.log, "was damaged"), 0) << next.log;
+    EXPECT_GT(ProfileVersion(next.out), saved) << "the run before saved into the new store: " << next.out;
+}
+
+// A data folder where no store can be kept ends the start-up at once with a clear error, rather than
+// letting a player play a run whose saves are lost at its end.
+TEST(ProgramProcess, ADataFolderThatCannotBeWrittenEndsTheStartUp) {
+    engine::testing::TempFolder folder;
+    // The kernel's own folder: no file can be made there, whoever runs the test.
+    const ProgramEnd end = RunProgram(folder, {"--data-dir", "/proc", "--package-dir", QB_TEST_PACKAGE_DIR,
+                                               "--frames", "60", "--seed", "7"});
+    EXPECT_EQ(end.exit_code, 1) << end.out << end.log;
+    EXPECT_EQ(end.out.find("framework: started"), std::string::npos) << end.out;
+    EXPECT_NE((end.out + end.log).find("quillbrook: cannot keep the save in the data folder /proc"),
+              std::string::npos)
+        << end.out << end.log;
 }
 
 }  // namespace
