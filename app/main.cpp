@@ -125,6 +125,16 @@ int main(int argc, char** argv) {
     // it would open the store: making a new store waits for a sync of the disk. Its helper starts
     // right after the heap's, since the host needs it first (the play job makes folders of its own and
     // opens their stores itself).
+    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
+    if (options.app_dir.empty()) options.app_dir = ".";
+    // Nothing is opened or written in the data folder of a run that cannot start.
+    game::ProgramHost::Settings package;
+    package.package_dir = options.package_dir;
+    package.app_dir = options.app_dir;
+    if (std::string error; !game::ProgramHost::CheckPackage(package, error)) {
+        std::cerr << "quillbrook: " << error << "\n";
+        return 1;
+    }
     std::optional<game::ProgramHost::StoreOpening> store_opening;
     if (!play->parsed()) store_opening.emplace(options.data_dir);
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the
@@ -155,8 +165,6 @@ int main(int argc, char** argv) {
     for (char c : level) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     options.log_level = levels.at(lowered);
     const ProgramLogLevel log_level(options.log_level);
-    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
-    if (options.app_dir.empty()) options.app_dir = ".";
     if (play->parsed()) {
         play_options.data_dir = options.data_dir;
         play_options.package_dir = options.package_dir;

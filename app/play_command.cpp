@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "app/program_host.h"
 #include "debug/restaurant_robot.h"
 #include "engine/object.h"
@@ -864,6 +865,20 @@ int Play(const PlayOptions& options, std::ostream& out) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
+    // The data folder is this play's alone before its play folder is emptied: another program on it
+    // (a second play among them) would lose its save under it.
+    std::string error;
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    ProgramHost::Settings settings{{}, options.package_dir, options.app_dir, seed, options.api};
+    if (!ProgramHost::CheckPackage(settings, error)) {
+        out << "quillbrook play: " << error << "\n";
+        return 1;
+    }
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(options.data_dir, error);
+    if (!lock) {
+        out << "quillbrook play: " << error << "\n";
+        return 1;
+    }
     // A new player every time: the play's own folder, emptied first.
     const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
     std::error_code ec;
@@ -874,10 +889,8 @@ int Play(const PlayOptions& options, std::ostream& out) {
     }
     platform::ManualClock clock(kStartUtcMs);
     platform::ScopedClock scoped_clock(clock);
-    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    std::string error;
-    std::unique_ptr<ProgramHost> host =
-        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api}, error);
+    settings.data_dir = folder.string();
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
         out << "quillbrook play: " << error << "\n";
         return 1;

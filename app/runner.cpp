@@ -119,11 +119,16 @@ int Run(const RunOptions& options, std::ostream& out) {
     vexa::Logger::RouteEngineMessages();
 
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    const ProgramHost::Settings settings{options.data_dir, options.package_dir, options.app_dir, seed,
+                                         options.api};
+    std::string error;
+    if (!ProgramHost::CheckPackage(settings, error)) {
+        out << "quillbrook: " << error << "\n";
+        return 1;
+    }
     // Before the game: the desktop social network it signs in with.
     RunAccount account(options.facebook_login);
-    std::string error;
-    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
-        {options.data_dir, options.package_dir, options.app_dir, seed, options.api}, error);
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
         out << "quillbrook: " << error << "\n";
         return 1;

@@ -4,19 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
+#include "app/tests/run_windows.h"
 #include "debug/restaurant_robot.h"
+#include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
@@ -130,6 +132,24 @@ TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsSt
     EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
 }
 
+// A play on a data folder another program holds is refused before it empties the folder's play folder,
+// whose save stays as it was.
+TEST_F(PlayCommandTest, ADataFolderInUseIsRefusedAndItsPlayFolderKept) {
+    const std::filesystem::path kept = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
+    std::filesystem::create_directories(kept.parent_path());
+    ASSERT_TRUE(engine::files::WriteAllText(kept.string(), "another play's save"));
+    std::string error;
+    const auto held = DataFolderLock::Take(play.data_dir, error);
+    ASSERT_NE(held, nullptr) << error;
+    std::ostringstream out;
+    EXPECT_EQ(Play(play, out), 1);
+    EXPECT_NE(out.str().find("quillbrook play: the data folder " + play.data_dir +
+                             " is in use by another quillbrook"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(engine::files::ReadAllText(kept.string()), "another play's save");
+}
+
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     play.level = 9999;
     std::ostringstream out;
@@ -166,11 +186,14 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "a sublevel was played twice";
 
     // The guides of a new player's way, each followed by a touch where it pointed.
-    EXPECT_EQ(doc["levels"][1]["level"], 1021) << "the level list's guide leads from the first win to the next level";
+    EXPECT_EQ(doc["levels"][1]["level"], 1021)
+        << "the level list's guide leads from the first win to the next level";
     EXPECT_EQ(doc["levels"][2]["level"], 1031) << "and after it to the level behind the key box";
-    for (const char* step : {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
-                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched",
-                             "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
+    for (const char* step :
+         {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
+          "world guide E_UpgradeCookerOrFood, sub-step 6: touched",
+          "world guide E_SuperBoost, sub-step 1: touched",
+          "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
         EXPECT_TRUE(log.Contains(step)) << step;
     // The new restaurant's window and its opening are left behind on the map, and the marker opens
     // the second restaurant's first level.
@@ -232,9 +255,7 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
 // and once enabled it decides at the level's speed.
 class RobotInLevelTest : public ::testing::Test {
 protected:
-    RestaurantScene* Level() {
-        return dynamic_cast<RestaurantScene*>(run.CurrentScene());
-    }
+    RestaurantScene* Level() { return dynamic_cast<RestaurantScene*>(run.CurrentScene()); }
     void CloseTarget() {
         Game& game = run.GetGame();
         auto target = [&] { return testing::RunWindow<StartGameTargetUI>(run); };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "engine/file_system.h"
 #include "engine/testing/temp_folder.h"
 
@@ -131,9 +132,53 @@ TEST(ProgramProcess, ADataFolderThatCannotBeWrittenEndsTheStartUp) {
                                                "--frames", "60", "--seed", "7"});
     EXPECT_EQ(end.exit_code, 1) << end.out << end.log;
     EXPECT_EQ(end.out.find("framework: started"), std::string::npos) << end.out;
-    EXPECT_NE((end.out + end.log).find("quillbrook: cannot keep the save in the data folder /proc"),
-              std::string::npos)
+    EXPECT_NE((end.out + end.log).find("quillbrook: cannot lock the data folder /proc: "), std::string::npos)
         << end.out << end.log;
+}
+
+// Another program on a data folder in use, a play among them, is refused with a clear message and its
+// own exit code, and writes nothing there.
+TEST(ProgramProcess, ASecondProgramOnADataFolderInUseIsRefused) {
+    engine::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    std::string error;
+    const auto held = game::DataFolderLock::Take(data, error);
+    ASSERT_NE(held, nullptr) << error;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data-dir", data, "--package-dir", QB_TEST_PACKAGE_DIR, "--frames",
+                                   "60"},
+          std::vector<std::string>{"--data-dir", data, "--package-dir", QB_TEST_PACKAGE_DIR, "play"}}) {
+        SCOPED_TRACE(args.back());
+        const ProgramEnd end = RunProgram(folder, args);
+        EXPECT_EQ(end.exit_code, 1) << end.out << end.log;
+        EXPECT_NE((end.out + end.log)
+                      .find("is in use by another quillbrook (process " + std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << end.out << end.log;
+        EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite"));
+        EXPECT_FALSE(std::filesystem::exists(data + "/play"));
+    }
+}
+
+// A run or a play from a packaged folder that cannot start the game ends before it makes or writes
+// anything in the data folder, with what the folder lacks on its standard error.
+TEST(ProgramProcess, APackageThatCannotStartTheGameEndsTheProgramBeforeItWrites) {
+    engine::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    ASSERT_TRUE(engine::files::CreateDirectories(folder / "empty"));
+    for (const std::string& package : {folder / "empty", folder / "none"}) {
+        for (const bool play : {false, true}) {
+            SCOPED_TRACE(package + (play ? ", play" : ""));
+            std::vector<std::string> args = {"--data-dir", data, "--package-dir", package};
+            if (play) args.insert(args.end(), {"play", "--json"});
+            const ProgramEnd end = RunProgram(folder, args);
+            EXPECT_EQ(end.exit_code, 1) << end.out << end.log;
+            EXPECT_EQ(end.out, "") << "nothing but JSON on its output, and no JSON without a play";
+            EXPECT_EQ(CountLines(end.log, "quillbrook: "), 1) << end.log;
+            EXPECT_NE(end.log.find(package), std::string::npos) << end.log;
+            EXPECT_FALSE(std::filesystem::exists(data));
+        }
+    }
 }
 
 }  // namespace
