@@ -163,6 +163,19 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
     vexa::StorageManager& storage = *versions;
     const std::uint64_t server_version = profile.version();
     const std::uint64_t sync = storage.SyncStorageVersion();
+    // A server that holds no profile for this player (a new account, a server that lost or never had
+    // this save) has nothing to give: taking its empty copy would wipe the device's save. The device's
+    // copy stays and goes up to it instead, as that player's first version.
+    if (server_version == 0 && (force_use_server_profile || sync > 0) && storage.LocalStorageVersion() > 0) {
+        log("sync: GetProfileFromServer: the server holds no profile (SyncVersion={0}); the device's save is "
+            "kept and uploaded",
+            sync);
+        storage.SetSyncStorageVersion(0, false);
+        storage.SetSendSyncStorageVersion(0, true);
+        // After an account switch the upload waits for the new sign-in, whose own download sends it.
+        if (!force_use_server_profile) CheckSyncProfile();
+        return AccountProfileResult::Success;
+    }
     if (force_use_server_profile) {
         log("sync: GetProfileFromServer ForceUseServerProfile: SyncVersion={0}, ServerVersion={1}", sync,
             server_version);

@@ -470,6 +470,36 @@ TEST_F(AccountSignInTest, ATokenBoundToAnotherPlayerSwitchesTheAccountToThatPlay
     EXPECT_EQ(LastStatus("/api/game/config/read"), 200);
 }
 
+// A save shown to a server that does not know it (a reset server, or another one): the device login
+// makes a new player there, whose profile is empty. The save is kept, with its coins, and goes up to
+// the new player.
+TEST_F(AccountSignInTest, ASaveAServerDoesNotKnowIsKeptAndUploadedToItsNewPlayer) {
+    StartAccount();
+    const std::uint64_t known = SignIn();
+    Wallet().AddCoin(44596, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+    Common().SetPlayerName("Chef A");
+    FlushSave();
+    account->CheckSyncProfile();
+    ASSERT_TRUE(Idle());
+    ASSERT_NE(server->Store().ProfileOf(known).version, 0u);
+    const int coins = Wallet().Coin();
+
+    // The server has never seen this install: its device login makes another player.
+    SetDeviceId("an-install-this-server-never-saw");
+    server->ClearJournal();
+    const std::uint64_t other = SignIn();
+    ASSERT_NE(other, known);
+    EXPECT_EQ(Common().PlayerID(), other);
+    EXPECT_EQ(Wallet().Coin(), coins) << "the save is not replaced by the new player's empty profile";
+    EXPECT_EQ(Common().PlayerName(), "Chef A");
+    EXPECT_EQ(Requests("/api/game/profile/update"), 1);
+    const auto uploaded = server->Store().ProfileOf(other);
+    EXPECT_EQ(uploaded.version, storage->LocalStorageVersion());
+    EXPECT_NE(uploaded.json.find(R"("_playerName":"Chef A")"), std::string::npos);
+    EXPECT_EQ(storage->SyncStorageVersion(), uploaded.version);
+    EXPECT_FALSE(NoticeOpen());
+}
+
 TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     StartAccount();
     SetDeviceId("device-a");
