@@ -233,6 +233,23 @@ void AccountManager::send_login(CLogin request, AccountOperationCallback login_c
     if (has_text(s.Idfv())) request.set_idfv(*s.Idfv());
     if (has_text(s.Gaid())) request.set_gps_adid(*s.Gaid());
     if (has_text(s.FirebaseInstanceID())) request.set_firebase_instance_id(*s.FirebaseInstanceID());
+    engine::Ref<AccountManager> self(this);
+    // A social sign-in that does not go through (the server refuses the token, or the account it
+    // belongs to cannot be taken over) leaves the session that was up before it, a guest's, as it was:
+    // the player is not signed out for trying.
+    if (!request.facebook_token().empty() || !request.apple_identity_token().empty()) {
+        const vexa::APIAuthDataStorage& before = s.APIAuthData();
+        login_callback = [self, token = before.Token(), refresh_token = before.RefreshToken(),
+                          callback = std::move(login_callback)](AccountOperationResult result) {
+            AccountManager* account = self.Get();
+            if (result != AccountOperationResult::Success && account && account->_storage &&
+                !has_text(account->_storage->APIAuthData().Token())) {
+                account->_storage->APIAuthData().SetToken(token);
+                account->_storage->APIAuthData().SetRefreshToken(refresh_token);
+            }
+            if (callback) callback(result);
+        };
+    }
     clear_tokens();
     // The server binds the player to the device id: a new install's id, written without a sync of its
     // own (NativeManager::GetDeviceID), is durable before the request goes out, with the save of the
@@ -243,7 +260,6 @@ void AccountManager::send_login(CLogin request, AccountOperationCallback login_c
         store.Sync();  // nothing more once the save has synced it
     }
 
-    engine::Ref<AccountManager> self(this);
     auto callback = std::make_shared<AccountOperationCallback>(std::move(login_callback));
     client->Send<CLogin, SLogin>(
         request,

@@ -291,9 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
         TransientCase{"server_fault",
                       [](AccountTest& t) { fault(t, Fault::WithError(500, SERVER_INTERNAL_ERROR)); },
                       SERVER_INTERNAL_ERROR, true},
-        TransientCase{"time_out",
-                      [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
-                      HTTP_TIMEOUT_ERROR, true},
+        TransientCase{
+            "time_out",
+            [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
+            HTTP_TIMEOUT_ERROR, true},
         // The refusals end the sign-in; a guest is then signed in again by device (new tokens).
         TransientCase{"refused_15", [](AccountTest& t) { fault(t, Fault::WithError(400, AUTH_FAIL_ERROR)); },
                       AUTH_FAIL_ERROR, false},
@@ -394,6 +395,7 @@ TEST_P(SocialLogin, ATokenTheServerDoesNotKnowOrThatRanOutIsRefused) {
     const SocialRefusalCase& c = GetParam();
     StartAccount();
     SignIn();
+    const std::string guest_token = Token();
     c.prepare(*this);
     server->ClearJournal();
     const auto result = Login([&](AccountOperationCallback done) {
@@ -403,8 +405,12 @@ TEST_P(SocialLogin, ATokenTheServerDoesNotKnowOrThatRanOutIsRefused) {
     EXPECT_EQ(Requests("/login"), c.sent ? 1 : 0);
     EXPECT_FALSE(account->IsBindFacebook());
     EXPECT_FALSE(account->IsBindApple());
-    // The tokens are cleared only when a login is sent.
-    EXPECT_EQ(account->IsLogin(), !c.sent);
+    // The guest's session that was up stays signed in, its requests answered.
+    EXPECT_TRUE(account->IsLogin());
+    EXPECT_EQ(Token(), guest_token);
+    account->CheckSyncConfig();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(LastStatus("/api/game/config/read"), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -514,7 +520,10 @@ TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     EXPECT_EQ(Login([&](AccountOperationCallback done) { account->LoginWithFacebook(std::move(done)); }),
               AccountOperationResult::Failed);
     EXPECT_EQ(Common().PlayerID(), player_b) << "the device's save stays";
-    EXPECT_FALSE(account->IsLogin()) << "the switch's tokens were never kept";
+    EXPECT_TRUE(account->IsLogin()) << "and so does its sign-in: the switch's tokens were never kept";
+    const auto session = server->Store().SessionByToken(Token());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->player_id, player_b);
     EXPECT_FALSE(account->InProfileConfliting());
 }
 
