@@ -815,20 +815,20 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
 
 // Plays the planned levels on the started game and writes their results; answers the exit code.
 int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64_t seed,
-                    const PlayOptions& options, std::ostream& out) {
+                    const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     AutoPlayer player(host, clock, options);
     if (!player.StartUp()) {
-        out << "quillbrook play: the game did not start\n";
+        errors << "quillbrook play: the game did not start\n";
         return 1;
     }
     const std::vector<ZarnSublevel*> plan = player.Plan();
     if (plan.empty()) {
-        out << "quillbrook play: no level to play (the start-up entered none)\n";
+        errors << "quillbrook play: no level to play (the start-up entered none)\n";
         return 1;
     }
     if (options.level &&
         std::none_of(plan.begin(), plan.end(), [&](ZarnSublevel* s) { return s->ID() == *options.level; })) {
-        out << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
+        errors << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
         return 1;
     }
     std::vector<PlayedLevel> levels;
@@ -861,7 +861,9 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
 
 }  // namespace
 
-int Play(const PlayOptions& options, std::ostream& out) {
+int Play(const PlayOptions& options, std::ostream& out) { return Play(options, out, out); }
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
@@ -871,12 +873,12 @@ int Play(const PlayOptions& options, std::ostream& out) {
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
     ProgramHost::Settings settings{{}, options.package_dir, options.app_dir, seed, options.api};
     if (!ProgramHost::CheckPackage(settings, error)) {
-        out << "quillbrook play: " << error << "\n";
+        errors << "quillbrook play: " << error << "\n";
         return 1;
     }
     const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(options.data_dir, error);
     if (!lock) {
-        out << "quillbrook play: " << error << "\n";
+        errors << "quillbrook play: " << error << "\n";
         return 1;
     }
     // A new player every time: the play's own folder, emptied first.
@@ -884,7 +886,7 @@ int Play(const PlayOptions& options, std::ostream& out) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (ec) {
-        out << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
+        errors << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
         return 1;
     }
     platform::ManualClock clock(kStartUtcMs);
@@ -892,10 +894,10 @@ int Play(const PlayOptions& options, std::ostream& out) {
     settings.data_dir = folder.string();
     std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
-        out << "quillbrook play: " << error << "\n";
+        errors << "quillbrook play: " << error << "\n";
         return 1;
     }
-    const int code = play_and_report(*host, clock, seed, options, out);
+    const int code = play_and_report(*host, clock, seed, options, out, errors);
     if (options.end_process_after_summary) host->EndProcess(out, code);
     return code;
 }

@@ -22,8 +22,8 @@ struct PlayOptions {
     std::string app_dir = ".";
     APISettings api;  // the game server's address and authority; empty: the build's
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
-    std::optional<int> level;  // a sublevel id; none: the first level
-    bool all = false;          // every sublevel of world 1 in order
+    std::optional<int> level;       // a sublevel id; none: the first level
+    bool all = false;               // every sublevel of world 1 in order
     std::optional<int> restaurant;  // with `all`: only the sublevels of this restaurant (its map id)
     std::optional<std::uint64_t> seed;
     bool json = false;
@@ -68,7 +68,11 @@ struct PlayedLevel {
 // one asked for, or every sublevel of world 1 on the same save), takes each result window's main
 // button and writes the results to `out` as a table or as JSON. Answers 0 when every level passed,
 // 2 when one failed, 1 when one could not be played; with `end_process_after_summary` a play that
-// got as far as making the game ends the process with that code instead of returning.
+// got as far as making the game ends the process with that code instead of returning. What kept the
+// play from its results (no game, no level to play, a refused data folder) goes to `errors`, the
+// program's standard error, so that `out` holds the results alone, as JSON with `json`.
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors);
+// As above, with the results and the failures on one stream.
 int Play(const PlayOptions& options, std::ostream& out);
 
 }  // namespace game

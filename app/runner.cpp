@@ -61,7 +61,7 @@ void write_game_summary(Game& game, std::ostream& out) {
 
 // The frames, the wait for the server's exchanges and the summary; answers the exit code.
 int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost& host, RunAccount& account,
-                      std::ostream& out) {
+                      std::ostream& out, std::ostream& errors) {
     engine::Engine& engine = host.Engine();
     Game& game = host.GetGame();
     DesktopAnalyticsServices& analytics = host.Analytics();
@@ -93,7 +93,8 @@ int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost
     if (settled > 0)
         out << platform::Format("  then {0} frames more while the game server's exchanges ended\n", settled);
     if (!game.IsStarted()) {
-        out << "quillbrook: the framework did not finish starting within " << options.frames << " frames\n";
+        errors << "quillbrook: the framework did not finish starting within " << options.frames
+               << " frames\n";
         return 1;
     }
     const vexa::Framework& framework = game.Framework();
@@ -114,7 +115,9 @@ int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost
 
 }  // namespace
 
-int Run(const RunOptions& options, std::ostream& out) {
+int Run(const RunOptions& options, std::ostream& out) { return Run(options, out, out); }
+
+int Run(const RunOptions& options, std::ostream& out, std::ostream& errors) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
@@ -123,17 +126,17 @@ int Run(const RunOptions& options, std::ostream& out) {
                                          options.api};
     std::string error;
     if (!ProgramHost::CheckPackage(settings, error)) {
-        out << "quillbrook: " << error << "\n";
+        errors << "quillbrook: " << error << "\n";
         return 1;
     }
     // Before the game: the desktop social network it signs in with.
     RunAccount account(options.facebook_login);
     std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
-        out << "quillbrook: " << error << "\n";
+        errors << "quillbrook: " << error << "\n";
         return 1;
     }
-    const int code = run_and_summarise(options, seed, *host, account, out);
+    const int code = run_and_summarise(options, seed, *host, account, out, errors);
     if (options.end_process_after_summary) host->EndProcess(out, code);
     return code;
 }

@@ -152,9 +152,12 @@ TEST_F(PlayCommandTest, ADataFolderInUseIsRefusedAndItsPlayFolderKept) {
 
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     play.level = 9999;
+    play.json = true;
     std::ostringstream out;
-    EXPECT_EQ(Play(play, out), 1);
-    EXPECT_NE(out.str().find("world 1 has no sublevel 9999"), std::string::npos) << out.str();
+    std::ostringstream errors;
+    EXPECT_EQ(Play(play, out, errors), 1);
+    EXPECT_EQ(errors.str(), "quillbrook play: world 1 has no sublevel 9999\n");
+    EXPECT_EQ(out.str(), "") << "no results, and no message among them";
 }
 
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one

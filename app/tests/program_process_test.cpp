@@ -181,4 +181,49 @@ TEST(ProgramProcess, APackageThatCannotStartTheGameEndsTheProgramBeforeItWrites)
     }
 }
 
+// The command line is checked whole before the program does anything: a value out of its range is
+// refused on the standard error with the range in numbers, and no data folder is made.
+TEST(ProgramProcess, OptionsOutOfTheirRangeAreRefusedWithTheirBounds) {
+    engine::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--seed", "-1"}, "--seed: '-1' is not a seed: a whole number from 0 to 18446744073709551615"},
+        {{"--seed", ""}, "--seed: an empty value is not a seed"},
+        {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is not a seed"},
+        {{"play", "--seed", "-1"}, "--seed: '-1' is not a seed"},
+        {{"--frames", "-1"}, "--frames: '-1' is not a whole number from 0 to 2147483647"},
+        {{"--frame-time", "nan"}, "--frame-time: 'nan' is not a finite number of seconds above 0"},
+        {{"--server", "https://127.0.0.1:70000"}, "--server: not https://host[:port] (the port must be"},
+        {{"--server", "https://[::1"}, "--server: not https://host[:port] (the IPv6 address has no closing"},
+        {{"--server", "https://127.0.0.1?x=1"}, "--server: not https://host[:port] (nothing may follow"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--data-dir", data, "--package-dir", QB_TEST_PACKAGE_DIR};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.error);
+        const ProgramEnd end = RunProgram(folder, args);
+        EXPECT_NE(end.exit_code, 0);
+        EXPECT_NE(end.exit_code, -1);
+        EXPECT_EQ(end.out, "");
+        EXPECT_NE(end.log.find(c.error), std::string::npos) << end.log;
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
+}
+
+// With --json, the standard output holds the JSON alone: what kept a play from its results is on the
+// standard error.
+TEST(ProgramProcess, APlaysFailureGoesToTheStandardError) {
+    engine::testing::TempFolder folder;
+    const ProgramEnd end =
+        RunProgram(folder, {"--data-dir", folder / "data", "--package-dir", QB_TEST_PACKAGE_DIR, "play",
+                            "--level", "9999", "--json", "--seed", "7"});
+    EXPECT_EQ(end.exit_code, 1) << end.log;
+    EXPECT_EQ(end.out, "");
+    EXPECT_NE(end.log.find("quillbrook play: world 1 has no sublevel 9999\n"), std::string::npos) << end.log;
+}
+
 }  // namespace

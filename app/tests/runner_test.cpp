@@ -138,11 +138,15 @@ TEST_F(RunnerTest, AProcessEndedAfterTheSummaryKeepsItsSave) {
     EXPECT_EQ(KeptDeviceId(options.data_dir), device_id);
 }
 
+// The summary goes to the output, what ended the run to the errors.
 TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {
     options.frames = 1;
     std::ostringstream out;
-    EXPECT_EQ(game::Run(options, out), 1);
-    EXPECT_NE(out.str().find("did not finish starting within 1 frames"), std::string::npos) << out.str();
+    std::ostringstream errors;
+    EXPECT_EQ(game::Run(options, out, errors), 1);
+    EXPECT_EQ(errors.str(), "quillbrook: the framework did not finish starting within 1 frames\n");
+    EXPECT_NE(out.str().find("quillbrook: ran 1 frames"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("did not finish starting"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, AnUnusableDataFolderIsReported) {
