@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -87,6 +88,22 @@ CLI::Validator whole_number(std::int64_t lowest, std::int64_t highest) {
 
 const CLI::Validator kSeed = checked(game::program_options::CheckSeed, "SEED");
 
+// The signal that asked a play to stop; the play asks for it every frame.
+volatile std::sig_atomic_t g_interrupt = 0;
+void note_interrupt(int signal) { g_interrupt = signal; }
+
+// A play stops at SIGINT or SIGTERM and writes what it has played; a second one ends the process
+// at once, as the first would have.
+void stop_play_on_interrupt(game::PlayOptions& options) {
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    options.interrupted = [] { return static_cast<int>(g_interrupt); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +150,7 @@ int main(int argc, char** argv) {
             ->check(kSeed);
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
+    if (play->parsed()) stop_play_on_interrupt(play_options);
     // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page. Only
     // the first span is made resident here; the rest is zeroed on a helper while the start-up runs
     // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -104,6 +106,11 @@ public:
     bool StartUp() {
         return run_until([&] { return _game.IsGameStarted(); }, kStartUpSeconds);
     }
+    // The signal that interrupted the play; 0 while none has.
+    int Interrupted() {
+        if (_interrupt == 0 && _options.interrupted) _interrupt = _options.interrupted();
+        return _interrupt;
+    }
     ZarnManager* Zarn() const {
         vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
         return container ? container->Subsystem<ZarnManager>() : nullptr;
@@ -157,12 +164,14 @@ public:
         return left.front();
     }
 
-    PlayedLevel PlayLevel(ZarnSublevel& sublevel) {
+    // The level as the auto-player left it; none when the play was interrupted before its result.
+    std::optional<PlayedLevel> PlayLevel(ZarnSublevel& sublevel) {
         PlayedLevel result;
         result.level_id = sublevel.ID();
         RestaurantScene* scene = enter(sublevel, result.problem);
+        if (Interrupted()) return std::nullopt;
         if (!scene) return result;
-        if (!close_target_window(result.problem)) return result;
+        if (!close_target_window(result.problem)) return Interrupted() ? std::nullopt : std::optional(result);
         RestaurantRobot* robot = scene->submodule<RestaurantRobot>();
         if (!robot) {
             result.problem = "the level has no auto-player";
@@ -180,7 +189,7 @@ public:
         int frames = 0;
         float since_tap = kRetapSeconds;
         bool ended = false;
-        for (; frames < max_frames && !ended; ++frames) {
+        for (; frames < max_frames && !ended && !Interrupted(); ++frames) {
             frame();
             since_tap += _options.frame_time;
             if (window<LevelCompletedUI>() || window<LevelFailedUI>()) {
@@ -194,12 +203,15 @@ public:
         result.cpu_seconds = cpu() - cpu_start;
         result.frames = frames;
         robot->SetEnable(false);
+        if (!ended && Interrupted()) return std::nullopt;
         if (!ended) {
             result.problem = fmt::format("no result window within {:.0f} s of play", limit);
             return result;
         }
         read_result(*scene, data, result);
         take_main_button(result.passed, result.problem);
+        // The result stands though the way back to the lobby was cut short.
+        if (Interrupted()) result.problem.clear();
         return result;
     }
 
@@ -220,13 +232,15 @@ private:
         _clock.Advance(whole);
         _host.Engine().RunFrame(_options.frame_time);
     }
+    // False as soon as the play is interrupted.
     bool run_until(const std::function<bool()>& done, float seconds) {
         const int max_frames = frames_for(seconds);
         for (int i = 0; i < max_frames; ++i) {
+            if (Interrupted()) return false;
             if (done()) return true;
             frame();
         }
-        return done();
+        return !Interrupted() && done();
     }
 
     vexa::BaseScene* current_scene() const {
@@ -673,6 +687,7 @@ private:
     const PlayOptions& _options;
     Game& _game;
     double _clock_carry_ms = 0.0;
+    int _interrupt = 0;                  // the signal that stopped the play
     std::vector<ZarnSublevel*> _left;    // the plan's sublevels not played yet
     std::string _waited_step;            // the world guide being left to time out
     const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
@@ -748,8 +763,25 @@ double speed_of(double level_seconds, double cpu_seconds) {
     return cpu_seconds > 0.0 ? level_seconds / cpu_seconds : 0.0;
 }
 
+// How a play was cut short: by which signal, with how many of its planned levels played.
+struct Interruption {
+    int signal = 0;  // 0: the play ran to its end
+    std::size_t planned = 0;
+};
+
+const char* signal_name(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a signal";
+    }
+}
+
 void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
-                 const ZarnCurrencyManager* wallet, std::ostream& out) {
+                 const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
     out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(),
                        levels.size() == 1 ? "" : "s");
     out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
@@ -767,6 +799,10 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
             level.combo_coins, level.stars, level.served, level.lost, level.longest_combo, level.level_time,
             level.frames);
     }
+    if (interruption.signal != 0)
+        out << fmt::format(
+            "interrupted by {} after {} of {} planned levels; the level under way is not counted\n",
+            signal_name(interruption.signal), levels.size(), interruption.planned);
     std::string failed = "none";
     if (!totals.failed_ids.empty()) {
         failed.clear();
@@ -791,7 +827,7 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
 }
 
 void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
-                const ZarnCurrencyManager* wallet, std::ostream& out) {
+                const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
     nlohmann::ordered_json doc;
     doc["seed"] = seed;
     doc["levels"] = nlohmann::ordered_json::array();
@@ -804,6 +840,9 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     summary["did_not_pass"] = totals.failed_ids;
     totals.counts.Write(summary);
     summary["times_real_time"] = rounded(speed_of(totals.counts.level_time, totals.counts.cpu_seconds), 0.1);
+    if (interruption.signal != 0)
+        doc["interrupted"] = {{"signal", signal_name(interruption.signal)},
+                              {"planned", interruption.planned}};
     if (wallet)
         doc["wallet"] = {{"coins", wallet->Coin()},
                          {"diamonds", wallet->Diamond()},
@@ -817,7 +856,22 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
 int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64_t seed,
                     const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     AutoPlayer player(host, clock, options);
+    std::vector<PlayedLevel> levels;
+    Interruption interruption;
+    auto report = [&]() {
+        const Totals totals = totals_of(levels);
+        ZarnManager* zarn = player.Zarn();
+        const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+        if (options.json)
+            write_json(levels, totals, seed, wallet, interruption, out);
+        else
+            write_table(levels, totals, seed, wallet, interruption, out);
+        if (interruption.signal != 0) return 128 + interruption.signal;
+        if (totals.not_played > 0) return 1;
+        return totals.failed > 0 ? 2 : 0;
+    };
     if (!player.StartUp()) {
+        if ((interruption.signal = player.Interrupted()) != 0) return report();
         errors << "quillbrook play: the game did not start\n";
         return 1;
     }
@@ -831,32 +885,27 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
         errors << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
         return 1;
     }
-    std::vector<PlayedLevel> levels;
+    interruption.planned = plan.size();
     std::vector<ZarnSublevel*> left = plan;
-    while (!left.empty()) {
+    while (!left.empty() && !player.Interrupted()) {
         ZarnSublevel* sublevel = player.NextToPlay(left);
+        if (player.Interrupted()) break;
         left.erase(std::find(left.begin(), left.end(), sublevel));
         if (options.progress)
             *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(),
                                              levels.size(), plan.size())
                               << std::flush;
-        levels.push_back(player.PlayLevel(*sublevel));
+        std::optional<PlayedLevel> played = player.PlayLevel(*sublevel);
+        if (!played) break;  // interrupted under way
+        levels.push_back(std::move(*played));
         // A level that gave no result leaves the game somewhere the next one cannot start from.
         if (!levels.back().problem.empty()) break;
         if (options.stop_after && options.stop_after(levels.back())) break;
     }
-    if (levels.back().problem.empty()) player.FinishInLobby();
+    if (!player.Interrupted() && !levels.empty() && levels.back().problem.empty()) player.FinishInLobby();
     if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
-
-    const Totals totals = totals_of(levels);
-    ZarnManager* zarn = player.Zarn();
-    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
-    if (options.json)
-        write_json(levels, totals, seed, wallet, out);
-    else
-        write_table(levels, totals, seed, wallet, out);
-    if (totals.not_played > 0) return 1;
-    return totals.failed > 0 ? 2 : 0;
+    interruption.signal = player.Interrupted();
+    return report();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -148,6 +149,58 @@ TEST_F(PlayCommandTest, ADataFolderInUseIsRefusedAndItsPlayFolderKept) {
               std::string::npos)
         << out.str();
     EXPECT_EQ(engine::files::ReadAllText(kept.string()), "another play's save");
+}
+
+// An interrupted play (SIGINT, SIGTERM) stops where it is and writes the rows of the levels it played
+// and the summary so far, never the level under way, and answers 128 + the signal's number.
+TEST_F(PlayCommandTest, AnInterruptedPlayWritesWhatItPlayedAndEndsWithTheSignal) {
+    play.all = true;
+    play.restaurant = 1;
+    bool first_done = false;
+    int frames_after = 0;
+    play.stop_after = [&](const PlayedLevel&) {
+        first_done = true;
+        return false;
+    };
+    // Well into the next level: the lobby's walk to it and its first seconds.
+    play.interrupted = [&] { return first_done && ++frames_after > 1200 ? SIGINT : 0; };
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    EXPECT_EQ(code, 128 + SIGINT);
+    ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["level"], 1011);
+    EXPECT_EQ(doc["levels"][0]["result"], "passed");
+    EXPECT_EQ(doc["summary"]["levels"], 1);
+    EXPECT_EQ(doc["summary"]["passed"], 1);
+    EXPECT_EQ(doc["interrupted"]["signal"], "SIGINT");
+    EXPECT_EQ(doc["interrupted"]["planned"], 18);
+
+    first_done = false;
+    frames_after = 0;
+    play.json = false;
+    play.interrupted = [&] { return first_done && ++frames_after > 1200 ? SIGTERM : 0; };
+    std::ostringstream table;
+    EXPECT_EQ(Play(play, table), 128 + SIGTERM);
+    const std::string text = table.str();
+    EXPECT_TRUE(text.starts_with("quillbrook play: seed 7, 1 level\n")) << text;
+    EXPECT_NE(text.find("\n1011   passed "), std::string::npos) << text;
+    EXPECT_NE(text.find("\ninterrupted by SIGTERM after 1 of 18 planned levels; the level under way is not "
+                        "counted\nsummary: 1 of 1 passed, 0 failed, 0 not played"),
+              std::string::npos)
+        << text;
+}
+
+// Interrupted before its first level, a play writes its empty table and summary all the same.
+TEST_F(PlayCommandTest, APlayInterruptedDuringTheStartUpWritesAnEmptyTable) {
+    play.interrupted = [] { return SIGTERM; };
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(Play(play, out, errors), 128 + SIGTERM);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(out.str().starts_with("quillbrook play: seed 7, 0 levels\n")) << out.str();
+    EXPECT_NE(out.str().find("interrupted by SIGTERM after 0 of 0 planned levels"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\nsummary: 0 of 0 passed"), std::string::npos) << out.str();
 }
 
 TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/data_folder_lock.h"
@@ -24,8 +27,9 @@ struct ProgramEnd {
     std::string log;  // its standard error
 };
 
-// Runs the program to its end with `args`, its output and its log kept in files of `folder`.
-ProgramEnd RunProgram(const engine::testing::TempFolder& folder, std::vector<std::string> args) {
+// Starts the program with `args`, its output and its log going to files of `folder`; 0 when it could
+// not start.
+pid_t StartProgram(const engine::testing::TempFolder& folder, std::vector<std::string> args) {
     const std::string out_file = folder / "out.txt";
     const std::string log_file = folder / "log.txt";
     std::string program = QB_PROGRAM;
@@ -41,13 +45,23 @@ ProgramEnd RunProgram(const engine::testing::TempFolder& folder, std::vector<std
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : 0;
+}
+
+// Waits for a program StartProgram started to end.
+ProgramEnd WaitForProgram(const engine::testing::TempFolder& folder, pid_t child) {
     ProgramEnd end;
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return end;
+    if (child <= 0 || ::waitpid(child, &status, 0) != child) return end;
     if (WIFEXITED(status)) end.exit_code = WEXITSTATUS(status);
-    end.out = engine::files::ReadAllText(out_file).value_or("");
-    end.log = engine::files::ReadAllText(log_file).value_or("");
+    end.out = engine::files::ReadAllText(folder / "out.txt").value_or("");
+    end.log = engine::files::ReadAllText(folder / "log.txt").value_or("");
     return end;
+}
+
+// Runs the program to its end with `args`, its output and its log kept in files of `folder`.
+ProgramEnd RunProgram(const engine::testing::TempFolder& folder, std::vector<std::string> args) {
+    return WaitForProgram(folder, StartProgram(folder, std::move(args)));
 }
 
 // The lines of `text` that hold `fragment`.
@@ -224,6 +238,35 @@ TEST(ProgramProcess, APlaysFailureGoesToTheStandardError) {
     EXPECT_EQ(end.exit_code, 1) << end.log;
     EXPECT_EQ(end.out, "");
     EXPECT_NE(end.log.find("quillbrook play: world 1 has no sublevel 9999\n"), std::string::npos) << end.log;
+}
+
+// A play asked to stop (SIGTERM, as a service manager asks; SIGINT, as Ctrl-C does) once it is under
+// way writes the rows of what it played and its summary, and ends with 128 + the signal's number,
+// however far it had got.
+TEST(ProgramProcess, AnInterruptedPlayWritesItsResultsSoFar) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        engine::testing::TempFolder folder;
+        const std::string data = folder / "data";
+        const pid_t child = StartProgram(folder, {"--data-dir", data, "--package-dir", QB_TEST_PACKAGE_DIR,
+                                                  "play", "--all", "--seed", "7"});
+        ASSERT_GT(child, 0);
+        // The play's store is made once the play has begun: its handlers are set by then.
+        for (int i = 0; i < 6000 && !std::filesystem::exists(data + "/play/prefs.sqlite"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(::kill(child, signal), 0);
+        const ProgramEnd end = WaitForProgram(folder, child);
+        EXPECT_EQ(end.exit_code, 128 + signal) << end.out << end.log;
+        EXPECT_TRUE(end.out.starts_with("quillbrook play: seed 7, ")) << end.out;
+        EXPECT_NE(end.out.find(std::string("\ninterrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                               " after "),
+                  std::string::npos)
+            << end.out;
+        EXPECT_NE(end.out.find(" planned levels; the level under way is not counted\nsummary: "),
+                  std::string::npos)
+            << end.out;
+        EXPECT_NE(end.out.find("\ncpu: "), std::string::npos) << end.out;
+    }
 }
 
 }  // namespace
