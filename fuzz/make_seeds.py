@@ -131,6 +131,25 @@ def main():
               file.read_text())
     write("config_group", "missing-table", "Common/game.json\n{}")
 
+    # The rows of generated levels: every restaurant's map file as it ships, and a small one of each
+    # kind of level the generator draws (a guest level, a time level, a weight fix).
+    for file in sorted((DATA / "Config" / "MapConfig").rglob("*.json")):
+        write("dynamic_level", f"{file.parent.name}-{file.name}", file.read_text())
+    small_foods = [{"Id": 101, "Name": "burger", "Price": [10]}, {"Id": 102, "Name": "fries", "Price": [5]},
+                   {"Id": 103, "Name": "cola", "Price": [3], "UnlockLevel": 1021}]
+    small_groups = [{"Name": "burger", "GroupName": "main", "GroupWeight": 60, "Weight": 60},
+                    {"Name": "fries", "GroupName": "side", "GroupWeight": 40, "Weight": 70},
+                    {"Name": "cola", "GroupName": "side", "GroupWeight": 40, "Weight": 30}]
+    small_levels = [
+        {"LevelId": 1011, "CustomerCount": 10, "MinDensity": 1.5, "MaxDensity": 1.5, "MinSpawn": 3.0,
+         "MaxSpawn": 5.0, "Timeout": 0, "LevelPassType": 1, "LevelPassValue": 12, "FoodWeightFix": ""},
+        {"LevelId": 1021, "CustomerCount": 8, "MinDensity": -1, "MaxDensity": 2.5, "MinSpawn": 2.0,
+         "MaxSpawn": 4.0, "Timeout": 90, "LevelPassType": 0, "LevelPassValue": 200,
+         "FoodWeightFix": "Xburger,20#side,-5"},
+    ]
+    write("dynamic_level", "small", json.dumps({"Level": small_levels, "Food": small_foods,
+                                                "Foodgroup": small_groups}, indent=1))
+
     # Language tables and the format texts of the shipped data.
     formats = set()
     for file in sorted((DATA / "Config" / "LocalizeConfig").glob("*.json")):
