@@ -19,16 +19,15 @@
 #include "framework/framework.h"
 #include "framework/net/net_manager.h"
 #include "framework/net/protocol_manager.h"
-#include "fuzz/fuzz_support.h"
-#include "fuzz/schema_types.h"
+#include "fuzz/protocol_types.h"
+#include "fuzz/reply_support.h"
 
 namespace {
 
 constexpr const char* kMapPath = "Config/Net/protocol_map";
 
 struct Harness {
-    std::vector<std::string> names;
-    std::vector<vexa::ProtocolType> types;
+    fuzz::ProtocolTypeTable types;
     std::string map_text;
     engine::Engine engine;
     engine::Object& root = engine.CreateObject("Game");
@@ -37,37 +36,17 @@ struct Harness {
 };
 Harness* g_harness = nullptr;
 
-// The table of types holds one plain function per entry; these answer the prototypes by position.
-std::vector<const google::protobuf::Message*> g_prototypes;
-constexpr std::size_t kMaxTypes = 256;
-template <std::size_t I>
-const google::protobuf::Message& prototype_at() {
-    return *g_prototypes[I];
-}
-template <std::size_t... I>
-constexpr auto prototype_table(std::index_sequence<I...>) {
-    return std::array<const google::protobuf::Message& (*)(), sizeof...(I)>{&prototype_at<I>...};
-}
-constexpr auto kPrototypeAt = prototype_table(std::make_index_sequence<kMaxTypes>());
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::DropLogLines();
+    fuzz::SilenceProtobufLog();
     auto* h = new Harness();
     g_harness = h;
-    const auto schema = fuzz::SchemaTypes();
-    h->names.reserve(schema.size());
-    for (const auto* type : schema) h->names.push_back(type->full_name());
     std::ifstream in(QB_FUZZ_DIR "/socket_protocol_map.json", std::ios::binary);
     h->map_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     fuzz::Check(!h->map_text.empty(), "the message table reads");
-    fuzz::Check(schema.size() <= kMaxTypes, "the schema fits the table of prototypes");
-    for (const auto* type : schema)
-        g_prototypes.push_back(google::protobuf::MessageFactory::generated_factory()->GetPrototype(type));
-    for (std::size_t i = 0; i < schema.size(); ++i)
-        h->types.push_back({h->names[i].c_str(), kPrototypeAt[i]});
-    vexa::ProtocolManager::SetProtocolTypes(h->types);
+    vexa::ProtocolManager::SetProtocolTypes(h->types.Types());
     vexa::ProtocolManager::SetTextAssetLoader([h](const std::string& path) -> std::optional<std::string> {
         if (path != kMapPath) return std::nullopt;
         return h->map_text;
