@@ -261,6 +261,10 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_GT(next["served"].get<int>(), 0) << next.dump(2);
     EXPECT_EQ(next["lost"], 0) << next.dump(2);
     EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
+    // Every sound, picture and template the lobby, the level windows, the guides and the levels looked
+    // up on the way is shipped.
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("load_resource not found"), std::string::npos) << line.text;
 }
 
 // After a level, lost or won, the run goes on from the lobby to the next planned sublevel, even where
