@@ -647,10 +647,10 @@ private:
         result.target = target_name(data.PassType);
         result.target_value = data.PassValue;
         result.reached = data.CurrentPassValue();
-        result.coins = result.passed ? data.FinallyCoin : 0;
+        result.coins_paid = result.passed ? data.FinallyCoin : 0;
         result.tips = data.TipCoin;
         result.combo_coins = data.ComboCoin;
-        result.stars = result.passed ? ZarnUtils::GetStarLevel(result.level_id) : 0;
+        result.star_tier = ZarnUtils::GetStarLevel(result.level_id);
         result.served = data.ServeCustomerCount;
         result.lost = data.LeaveCount;
         for (const auto& [length, times] : data.ComboCountDict)
@@ -697,11 +697,11 @@ double rounded(double value, double step) { return std::round(value / step) * st
 
 // What a level's row and the run's summary both count, written in the same order in both.
 struct Counts {
-    int coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
+    int coins_paid = 0, tips = 0, served = 0, lost = 0, frames = 0;
     double level_time = 0.0, cpu_seconds = 0.0;
 
     void Add(const PlayedLevel& level) {
-        coins += level.coins;
+        coins_paid += level.coins_paid;
         tips += level.tips;
         served += level.served;
         lost += level.lost;
@@ -710,7 +710,7 @@ struct Counts {
         cpu_seconds += level.cpu_seconds;
     }
     void Write(nlohmann::ordered_json& out) const {
-        out["coins"] = coins;
+        out["coins_paid"] = coins_paid;
         out["tips"] = tips;
         out["served"] = served;
         out["lost"] = lost;
@@ -728,7 +728,7 @@ nlohmann::ordered_json level_json(const PlayedLevel& level) {
     row["target_value"] = level.target_value;
     row["reached"] = level.reached;
     row["combo_coins"] = level.combo_coins;
-    row["stars"] = level.stars;
+    row["star_tier"] = level.star_tier;
     row["longest_combo"] = level.longest_combo;
     Counts counts;
     counts.Add(level);
@@ -784,20 +784,20 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
                  const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
     out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(),
                        levels.size() == 1 ? "" : "s");
-    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
-                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars",
-                       "served", "lost", "longest combo", "time", "frames");
+    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>10} {:>5} {:>11} {:>9} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
+                       "level", "result", "target", "reached", "coins paid", "tips", "combo coins",
+                       "star tier", "served", "lost", "longest combo", "time", "frames");
     for (const PlayedLevel& level : levels) {
         if (!level.problem.empty()) {
             out << fmt::format("{:<6} {:<10} {}\n", level.level_id, "not played", level.problem);
             continue;
         }
         out << fmt::format(
-            "{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
+            "{:<6} {:<10} {:<17} {:>7} {:>10} {:>5} {:>11} {:>9} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
             level.level_id, level.passed ? "passed" : "failed",
-            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins, level.tips,
-            level.combo_coins, level.stars, level.served, level.lost, level.longest_combo, level.level_time,
-            level.frames);
+            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins_paid,
+            level.tips, level.combo_coins, level.star_tier, level.served, level.lost, level.longest_combo,
+            level.level_time, level.frames);
     }
     if (interruption.signal != 0)
         out << fmt::format(
@@ -812,10 +812,11 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
         }
     }
     out << fmt::format(
-        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} "
+        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins paid, "
+        "{} "
         "tips, "
         "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
-        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins,
+        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins_paid,
         totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time,
         totals.counts.frames);
     if (wallet)

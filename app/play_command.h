@@ -55,10 +55,10 @@ struct PlayedLevel {
     std::string target;  // the target's kind: "coins", "dishes", "likes", "combo coins"
     int target_value = 0;
     int reached = 0;
-    int coins = 0;  // coins paid for the level
+    int coins_paid = 0;  // what the level paid into the wallet: its coins on a pass, nothing on a failure
     int tips = 0;
     int combo_coins = 0;
-    int stars = 0;  // the sublevel's star on a pass, else 0
+    int star_tier = 0;  // which of its level's three stars the sublevel is (1, 2, 3), not a rating
     int served = 0;
     int lost = 0;
     int longest_combo = 0;

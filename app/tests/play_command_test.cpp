@@ -67,8 +67,8 @@ TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
     EXPECT_GE(level["reached"].get<int>(), level["target_value"].get<int>());
     EXPECT_EQ(level["target"], "coins");
     EXPECT_GT(level["served"].get<int>(), 0);
-    EXPECT_EQ(level["stars"], 1);
-    EXPECT_GT(level["coins"].get<int>(), 0) << "the completed window paid the level";
+    EXPECT_EQ(level["star_tier"], 1) << "the level's first star";
+    EXPECT_GT(level["coins_paid"].get<int>(), 0) << "the completed window paid the level";
     EXPECT_GT(level["frames"].get<int>(), 0);
     EXPECT_NEAR(level["cpu_seconds"].get<double>(), 0.1, 1e-9) << "one reading before play, one after";
     EXPECT_EQ(code, 0);
@@ -298,8 +298,12 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
         for (const nlohmann::json& level : doc["levels"]) {
             levels.push_back(level["level"].get<int>());
             EXPECT_NE(level["result"], "not played") << level.dump(2);
+            // A level's star tier is which of its level's stars it is, passed or failed; a failed level
+            // pays nothing, whatever tips and combo coins its guests gave while it ran.
+            EXPECT_EQ(level["star_tier"], level["level"].get<int>() % 10) << level.dump(2);
             if (level["level"] == c.stand_back) {
                 EXPECT_EQ(level["result"], "failed") << level.dump(2);
+                EXPECT_EQ(level["coins_paid"], 0) << level.dump(2);
             }
         }
         EXPECT_EQ(levels, c.levels) << doc.dump(2);
