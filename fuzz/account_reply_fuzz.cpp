@@ -42,7 +42,8 @@ void take_login(const SLogin& reply) {
     game::TakeSignIn(reply, record);
     check_expiry(reply.timestamp(), reply.expire(), record.TokenExpireTime());
     check_expiry(reply.timestamp(), reply.refresh_expire(), record.RefreshTokenExpireTime());
-    fuzz::Check(record.Token() == reply.token() && record.PlayerSecret() == reply.secret(), "the reply's sign-in");
+    fuzz::Check(record.Token() == reply.token() && record.PlayerSecret() == reply.secret(),
+                "the reply's sign-in");
     fuzz::Check(record.PlayerID() == std::to_string(reply.player_id()), "the player id in decimal");
 }
 
@@ -71,7 +72,8 @@ void take_profile(const Profile& profile) {
         fuzz::Check(document.Root().Member("CommonStorage").Member("_apiauthdata").IsMissingOrNull(),
                     "the upload leaves the sign-in out");
     }
-    const game::ChooseProfileWindow::SaveCopy copy = game::ChooseProfileWindow::ReadServerCopy(storage, profile);
+    const game::ChooseProfileWindow::SaveCopy copy =
+        game::ChooseProfileWindow::ReadServerCopy(storage, profile);
     fuzz::Check(copy.Common && copy.Cook, "the window always has a copy to show");
     fuzz::Check(!game::ChooseProfileWindow::ProfileInfoUI::SaveTimeText(*copy.Common).empty(),
                 "the copy's time is shown");

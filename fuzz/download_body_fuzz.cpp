@@ -76,8 +76,10 @@ private:
             response.headers = {{"Content-Length", content_length}};
         } else if (!request.cancelled) {
             response.status = status;
-            const std::size_t piece = request.options.fragment_size > 0 ? request.options.fragment_size : body.size();
-            for (std::size_t at = 0; at < body.size() && !request.dropped && !request.cancelled && piece > 0; at += piece) {
+            const std::size_t piece =
+                request.options.fragment_size > 0 ? request.options.fragment_size : body.size();
+            for (std::size_t at = 0; at < body.size() && !request.dropped && !request.cancelled && piece > 0;
+                 at += piece) {
                 const std::size_t n = std::min(piece, body.size() - at);
                 if (request.handlers.on_fragment)
                     request.handlers.on_fragment(
@@ -121,8 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::Split second = fuzz::SplitFirstLine(first.rest);
     h.client.content_length = std::string(first.head);
     h.client.status = 206;
-    if (int status = 0; std::from_chars(second.head.data(), second.head.data() + second.head.size(), status).ec ==
-                        std::errc())
+    if (int status = 0;
+        std::from_chars(second.head.data(), second.head.data() + second.head.size(), status).ec ==
+        std::errc())
         h.client.status = status;
     h.client.body = std::string(second.rest);
     std::filesystem::remove_all(std::filesystem::path(h.folder) / "Download");

@@ -4,8 +4,6 @@
 // refused with its error line and nothing drawn; one it takes must give a level within its bounds.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/shipped_registry.h"
 #include "game/model/services/game_random.h"
 #include "game/restaurant/dynamic_level_generator.h"
 
@@ -58,11 +57,8 @@ void generate(const vexa::MapconfigConfigGroup& map, const vexa::LevelConfig& ro
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::DropLogLines();
-    std::ifstream in(QB_DATA_DIR "/Config/Common/registry.json", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto registry = vexa::ConfigRegistry::Parse(text);
-    fuzz::Check(registry.has_value(), "the shipped registry reads");
-    const vexa::ConfigRegistryItem* found = registry->ItemDict.Find("MapConfig/Map1Config/mapconfig.json");
+    const vexa::ConfigRegistry registry = fuzz::ShippedRegistry();
+    const vexa::ConfigRegistryItem* found = registry.ItemDict.Find("MapConfig/Map1Config/mapconfig.json");
     fuzz::Check(found != nullptr, "the shipped registry lists the first map's file");
     g_map_item = new vexa::ConfigRegistryItem(*found);
     return 0;

@@ -10,52 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/object.h"
-#include "framework/framework.h"
-#include "framework/net/net_manager.h"
 #include "framework/net/protocol_manager.h"
 #include "fuzz/protocol_types.h"
 #include "fuzz/reply_support.h"
 
 namespace {
-
-constexpr const char* kMapPath = "Config/Net/protocol_map";
-
-struct Harness {
-    fuzz::ProtocolTypeTable types;
-    std::string map_text;
-    engine::Engine engine;
-    engine::Object& root = engine.CreateObject("Game");
-    vexa::Framework& framework = root.AddComponent<vexa::Framework>();
-};
-Harness* g_harness = nullptr;
-
-}  // namespace
+fuzz::SocketLayerHost* g_host = nullptr;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::DropLogLines();
-    fuzz::SilenceProtobufLog();
-    auto* h = new Harness();
-    g_harness = h;
-    vexa::ProtocolManager::SetProtocolTypes(h->types.Types());
-    vexa::ProtocolManager::SetTextAssetLoader([h](const std::string& path) -> std::optional<std::string> {
-        if (path != kMapPath) return std::nullopt;
-        return h->map_text;
-    });
-    h->framework.Context().ProtocolMapConfigPath = kMapPath;
+    fuzz::QuietReplies();
+    g_host = new fuzz::SocketLayerHost();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Harness& h = *g_harness;
+    fuzz::SocketLayerHost& h = *g_host;
     h.map_text = std::string(fuzz::AsText(data, size));
     engine::Object& holder = h.engine.CreateObject("Net");
-    auto& net = holder.AddComponent<vexa::NetManager>();
-    h.engine.StartTask(net, net.Init(&h.framework, {}));
-    for (int frame = 0; frame < 10 && !net.IsEnabled(); ++frame) h.engine.RunFrame(1.f / 60.f);
-    fuzz::Check(net.IsEnabled(), "the socket layer starts, whatever its table");
-    const vexa::ProtocolManager* protocols = net.ProtocolManager();
+    const vexa::ProtocolManager* protocols = h.StartNet(holder).ProtocolManager();
     fuzz::Check(protocols != nullptr, "the socket layer has its message layer");
     std::vector<std::uint16_t> ids;
     for (const vexa::ProtocolType& type : h.types.Types()) {

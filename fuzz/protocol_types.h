@@ -6,11 +6,16 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "framework/framework.h"
+#include "framework/net/net_manager.h"
 #include "framework/net/protocol_manager.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/schema_types.h"
@@ -58,6 +63,39 @@ public:
 private:
     std::vector<std::string> _names;
     std::vector<vexa::ProtocolType> _types;
+};
+
+// A headless engine with a framework root that is never started, whose socket layers read their
+// message table from `map_text` through the table of every schema type.
+struct SocketLayerHost {
+    static constexpr const char* kMapPath = "Config/Net/protocol_map";
+
+    ProtocolTypeTable types;
+    std::string map_text;
+    engine::Engine engine;
+    engine::Object& root = engine.CreateObject("Game");
+    vexa::Framework& framework = root.AddComponent<vexa::Framework>();
+
+    SocketLayerHost() {
+        vexa::ProtocolManager::SetProtocolTypes(types.Types());
+        vexa::ProtocolManager::SetTextAssetLoader(
+            [this](const std::string& path) -> std::optional<std::string> {
+                if (path != kMapPath) return std::nullopt;
+                return map_text;
+            });
+        framework.Context().ProtocolMapConfigPath = kMapPath;
+    }
+    SocketLayerHost(const SocketLayerHost&) = delete;
+    SocketLayerHost& operator=(const SocketLayerHost&) = delete;
+
+    // A socket layer on `holder`, started with the message table as `map_text` holds it now.
+    vexa::NetManager& StartNet(engine::Object& holder) {
+        auto& net = holder.AddComponent<vexa::NetManager>();
+        engine.StartTask(net, net.Init(&framework, {}));
+        for (int frame = 0; frame < 10 && !net.IsEnabled(); ++frame) engine.RunFrame(1.f / 60.f);
+        Check(net.IsEnabled(), "the socket layer starts, whatever its table");
+        return net;
+    }
 };
 
 }  // namespace fuzz

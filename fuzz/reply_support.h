@@ -17,6 +17,13 @@ namespace fuzz {
 // one per field): a run writes hundreds of megabytes of them, which only slows it.
 inline void SilenceProtobufLog() { google::protobuf::SetLogHandler(nullptr); }
 
+// The start of a harness of replies: neither the game's log nor the library's is written.
+inline int QuietReplies() {
+    DropLogLines();
+    SilenceProtobufLog();
+    return 0;
+}
+
 template <class Reply>
 void HandleDecoded(std::string_view bytes, void (*handle)(const Reply&)) {
     Reply reply;

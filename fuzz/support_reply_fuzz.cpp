@@ -30,11 +30,7 @@ void read_star_rank(const SGetStarRank& reply) { (void)vexa::MessageText::ToStri
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::DropLogLines();
-    fuzz::SilenceProtobufLog();
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietReplies(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::DispatchReply<SListComplainMessage, SSendComplainMessage, SGetStarRank>(

@@ -43,17 +43,14 @@ void read_leaderboard(const SListRankActivity& reply) {
                         board[static_cast<std::size_t>(place - 1)].player_id() == entry.player_id(),
                     "a player on the board has a place there");
         const int rank = rules::RankByScore(board, entry.score());
-        fuzz::Check(rank >= 1 && static_cast<std::size_t>(rank) <= board.size(), "a score ranks on the board");
+        fuzz::Check(rank >= 1 && static_cast<std::size_t>(rank) <= board.size(),
+                    "a score ranks on the board");
     }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::DropLogLines();
-    fuzz::SilenceProtobufLog();
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietReplies(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::DispatchReply<SGetActivityStatus, SListRankActivity>(fuzz::AsText(data, size), &read_status,
