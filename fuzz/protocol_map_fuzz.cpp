@@ -1,6 +1,6 @@
 // The socket layer's message table as its protocol manager loads it: a JSON object from a message
-// type's name to its two-byte id. Whatever the table says, every type it names frames and reads back
-// under its id, and a type it leaves out has none.
+// type's name to its two-byte id. Whatever the table says, the layer starts, every type it gives an id
+// frames under that id alone, and a type it gives none does not frame.
 #include <google/protobuf/message.h>
 
 #include <cstddef>
