@@ -151,6 +151,16 @@ int main(int argc, char** argv) {
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
     if (play->parsed()) stop_play_on_interrupt(play_options);
+    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
+    if (options.app_dir.empty()) options.app_dir = ".";
+    // Nothing is opened or written in the data folder of a run that cannot start.
+    game::ProgramHost::Settings package;
+    package.package_dir = options.package_dir;
+    package.app_dir = options.app_dir;
+    if (std::string error; !game::ProgramHost::CheckPackage(package, error)) {
+        std::cerr << "quillbrook: " << error << "\n";
+        return 1;
+    }
     // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page. Only
     // the first span is made resident here; the rest is zeroed on a helper while the start-up runs
     // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before
@@ -165,16 +175,6 @@ int main(int argc, char** argv) {
     // it would open the store: making a new store waits for a sync of the disk. Its helper starts
     // right after the heap's, since the host needs it first (the play job makes folders of its own and
     // opens their stores itself).
-    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
-    if (options.app_dir.empty()) options.app_dir = ".";
-    // Nothing is opened or written in the data folder of a run that cannot start.
-    game::ProgramHost::Settings package;
-    package.package_dir = options.package_dir;
-    package.app_dir = options.app_dir;
-    if (std::string error; !game::ProgramHost::CheckPackage(package, error)) {
-        std::cerr << "quillbrook: " << error << "\n";
-        return 1;
-    }
     std::optional<game::ProgramHost::StoreOpening> store_opening;
     if (!play->parsed()) store_opening.emplace(options.data_dir);
     // The ciphers' and digests' first set-up and the server messages' descriptions are made beside the

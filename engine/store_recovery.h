@@ -34,9 +34,11 @@ struct Row {
     std::string bytes;  // text or blob
 };
 
-// The rows of the set-aside store at `path` that SQLite can still read, with its log: the table in
-// order and backwards from its end, then every key the table's index still names, looked up one by
-// one. Each key once; none from a file that SQLite does not take for a store at all.
+// The rows of the set-aside store at `path` that SQLite can still read, with its log, read from a copy
+// so that the store kept aside stays as it is: the table in order and backwards from its end, then
+// every key the table's index still names, looked up one by one. A page cut in two is lost, never read
+// with zeros for its missing end. Each key once; none from a file that SQLite does not take for a
+// store at all.
 std::vector<Row> ReadableRows(const std::string& path);
 
 }  // namespace engine::store_recovery
