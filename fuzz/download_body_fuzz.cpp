@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -112,6 +113,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "download-fuzz-XXXXXX").string();
     fuzz::Check(::mkdtemp(pattern.data()) != nullptr, "a folder for the downloads");
     g_harness->folder = pattern;
+    // The downloads' folder goes with the process: a replay in the tests leaves nothing behind.
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_harness->folder, ec);
+    });
     g_harness->engine.GetApplication().persistent_data_path = pattern;
     platform::SetCurrentHttpClient(&g_harness->client);
     return 0;
