@@ -8,6 +8,7 @@
 #include "framework/core/utils.h"
 #include "framework/framework.h"
 #include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
@@ -133,16 +134,14 @@ void EventPackActivity::on_opened() {
 std::int32_t EventPackActivity::rung_from_purchases(std::uint64_t paid_cents) const {
     InnerActivityManager* manager = ActivityManager();
     const vexa::GameConfigGroup* game = manager ? manager->GameConfigGroup() : nullptr;
-    if (!game || !game->ShopConfigList) return 0;
+    if (!game) return 0;
     // In cents both: the row whose product costs the most that the player's paid total still covers,
     // the first such row on a tie; none when every product costs more than the player ever paid.
     std::int32_t rung = 0;
     std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t i = 0; i < _ladder.size(); ++i) {
-        const auto shop =
-            std::find_if(game->ShopConfigList->begin(), game->ShopConfigList->end(),
-                         [&](const vexa::ShopConfig& row) { return row.Id == _ladder[i].ShopConfigID; });
-        if (shop == game->ShopConfigList->end()) {
+        const vexa::ShopConfig* shop = vexa::ConfigExtension::GetShopConfig(*game, _ladder[i].ShopConfigID);
+        if (!shop) {
             error("rung_from_purchases: no Shop row {0} for rung {1}", _ladder[i].ShopConfigID, i + 1);
             continue;
         }

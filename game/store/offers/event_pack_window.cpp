@@ -91,18 +91,12 @@ void EventPackWindow::fill() {
     const PackRung* rung = pack ? pack->ShownRung() : nullptr;
     InnerActivityManager* manager = Services().Find<InnerActivityManager>();
     const vexa::GameConfigGroup* game = manager ? manager->GameConfigGroup() : nullptr;
-    if (!rung || !game || !game->ShopConfigList || !game->BundleConfigList) {
-        error("no rung to show for {0}: the window shows no offer", _activity_name);
-        return;
-    }
-    const auto shop = std::find_if(game->ShopConfigList->begin(), game->ShopConfigList->end(),
-                                   [&](const vexa::ShopConfig& row) { return row.Id == rung->ShopConfigID; });
-    const auto bundle =
-        std::find_if(game->BundleConfigList->begin(), game->BundleConfigList->end(),
-                     [&](const vexa::BundleConfig& row) { return row.ShopItemId == rung->ShopConfigID; });
-    if (shop == game->ShopConfigList->end() || bundle == game->BundleConfigList->end()) {
-        error("shop row {0} of {1} has no Shop or Bundle row: the window shows no offer", rung->ShopConfigID,
-              _activity_name);
+    const vexa::ShopConfig* shop =
+        rung && game ? vexa::ConfigExtension::GetShopConfig(*game, rung->ShopConfigID) : nullptr;
+    const vexa::BundleConfig* bundle =
+        rung && game ? vexa::ConfigExtension::GetBundleConfigByShopId(*game, rung->ShopConfigID) : nullptr;
+    if (!shop || !bundle) {
+        error("no Shop or Bundle row for the rung of {0}: the window shows no offer", _activity_name);
         return;
     }
     const OfferPriceTexts prices =
