@@ -150,6 +150,24 @@ TEST_F(EventWindowsTest, TheSecondLevelShowsItsFailConditionAndTheCustomerLimit)
         << "guests must not leave";
 }
 
+TEST_F(EventWindowsTest, ALevelRowWithoutRewardCountsShowsNoCountAndSaysSo) {
+    nlohmann::json game = nlohmann::json::parse(
+        engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/Config/Common/game.json").value_or("{}"));
+    for (nlohmann::json& row : game["Specialrestaurantlevel"])
+        if (row["id"] == 1) row["RewardCountList"] = nlohmann::json::array();
+    overrides["Config/Common/game"] = game.dump();
+    StartInSeason();
+    Enter(101);
+    zarn->GetRestaurant(101)->OpenSpecialLevelWindow();
+    SpecialModeUI* panel = WaitOpen<SpecialModeUI>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Text(*panel, "ROOT/RewardCount"), "");
+    EXPECT_TRUE(log.Contains("has no reward count to show"));
+    EXPECT_EQ(Text(*panel, "ROOT/Level"), "UI_special_level : 1") << "the rest of the panel still shows";
+    RestaurantSceneParam param;
+    EXPECT_TRUE(panel->MakeParam(param)) << "the level still plays";
+}
+
 TEST_F(EventWindowsTest, WithEveryLevelPassedTheResultWindowOpensInsteadOfThePanel) {
     StartInSeason();
     Enter(202);
@@ -302,8 +320,13 @@ TEST_F(CloseWindowTest, ItsClaimCreditsWhatItShowsOnceAndGivesTheNotice) {
     services.Get<EventPassCloseWindows>().OpenCloseWindow(false);
     auto* window = WaitOpen<FestivalRestaurantCloseWindow>();
     ASSERT_NE(window, nullptr);
+    analytics.ClearEvents();
     Tap(*window, "Root/ClaimBtn");
     EXPECT_EQ(Diamonds(), before + 149) << "2 + 20 + 3 + 30 + 4 + 40 + 50, credited before they are shown";
+    std::vector<std::string> reasons;
+    for (const auto& event : analytics.Events())
+        if (event.name == "ItemChange") reasons.push_back(*event.properties.Get<std::string>("reason"));
+    EXPECT_EQ(reasons, std::vector<std::string>(7, "REASON_ACTIVITY")) << "one grant per listed reward";
     EXPECT_EQ(FestivalPass().ReopenFestivalBattlePassState(), ReopenBPState::HasNotice);
     auto* shown = WaitOpen<ClaimRewardWindow>();
     ASSERT_NE(shown, nullptr);
