@@ -12,7 +12,10 @@
 #include "game/events/event_restaurants/event_restaurant_close_window.h"
 #include "game/events/event_restaurants/tests/event_restaurant_fixture.h"
 #include "game/level_start/boost_group_ui.h"
+#include "game/lobby/level_choose_ui.h"
 #include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_restaurant_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/services/progression_windows.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_manager.h"
@@ -179,6 +182,53 @@ TEST_F(EventWindowsTest, WithEveryLevelPassedTheResultWindowOpensInsteadOfThePan
     EXPECT_NE(WaitOpen<ChristmasResultWindow>(), nullptr);
     EXPECT_FALSE(IsOpen<ChristmasModeUI>());
 }
+
+// ---- the world map ----
+
+struct MapCase {
+    const char* name;
+    int world;
+};
+
+class EventMaps : public EventWindowsTest, public ::testing::WithParamInterface<MapCase> {
+protected:
+    bool PanelOpen(int world) {
+        if (world == 101) return WaitOpen<SpecialModeUI>() != nullptr;
+        if (world == 201) return WaitOpen<FestivalModeUI>() != nullptr;
+        return WaitOpen<ChristmasModeUI>() != nullptr;
+    }
+};
+
+TEST_P(EventMaps, InItsModeTheEventsMarkerOpensItsPanelAndTheLastWorldTrainLeavesEveryMode) {
+    const MapCase& c = GetParam();
+    StartInSeason();
+    Enter(c.world);
+    WorldUI* world = ui->OpenWindow<WorldUI>(vexa::UILayer::Common);
+    ASSERT_NE(world, nullptr);
+    world->Init(c.world, Cook().LastWorldId());
+    RunFrames(2, kFrame);
+    WorldMapUI* map = world->CurrentWorldMap();
+    ASSERT_NE(map, nullptr) << "the event world has a map of its own";
+    ASSERT_EQ(map->RestaurantUIList().size(), 1u);
+    WorldRestaurantUI* marker = map->RestaurantUIList().front();
+    ASSERT_EQ(marker->Restaurant(), zarn->GetRestaurant(c.world));
+    marker->OnClicked();
+    EXPECT_TRUE(PanelOpen(c.world)) << "the marker leads to the event's level panel, not a level list";
+    EXPECT_FALSE(IsOpen<LevelChooseUI>());
+
+    const std::string train = "MapLevel/Viewport/Content/Restaurants/LastWorldButton";
+    EXPECT_TRUE(Shown(*map, train));
+    Tap(*map, train);
+    EXPECT_FALSE(special->IsSpecialMode() || festival->IsFestivalMode() || christmas->IsFestivalMode());
+    EXPECT_EQ(Cook().CurWorldId(), 1) << "back in the world the player came from";
+    EXPECT_EQ(Cook().LastWorldId(), c.world);
+    EXPECT_EQ(routes, (std::vector<std::string>{"lobby"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EventMaps,
+                         ::testing::Values(MapCase{"special", 101}, MapCase{"festival", 201},
+                                           MapCase{"christmas", 202}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the invitations ----
 
