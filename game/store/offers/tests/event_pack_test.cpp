@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/file_system.h"
 #include "engine/object.h"
 #include "framework/analytics/revenue_param.h"
 #include "framework/gamedata/common_storage.h"
@@ -355,6 +357,51 @@ TEST_F(EventPackTest, TheWindowShowsTheRungsBundleWithItsPriceLineAndBuysItsProd
     Report(7);
     EXPECT_TRUE(RunUntil([&] { return !IsOpen<SpecialPackWindow>(); }, 120, kFrame));
     EXPECT_NE(Special().CurrentActivity(), nullptr);
+}
+
+TEST_F(EventPackTest, ABundleOfTenShowsItsHeadlineOnlyOfSevenFillsTheEightSlotsAndWithoutCountsNothing) {
+    nlohmann::json game = nlohmann::json::parse(
+        engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/Config/Common/game.json").value_or("{}"));
+    for (nlohmann::json& row : game["Bundle"]) {
+        if (row["ShopItemId"] == 81) {
+            row["BundleItemList"] = {1, 2, 3, 5, 7, 8, 9, 1, 2, 3};
+            row["BundleItemCountList"] = {10, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        } else if (row["ShopItemId"] == 82) {
+            row["BundleItemList"] = {1, 2, 3, 5, 7, 8, 9};
+            row["BundleItemCountList"] = {20, 1, 1, 1, 1, 1, 1};
+        } else if (row["ShopItemId"] == 83) {
+            row["BundleItemList"] = {1, 2, 3};
+            row["BundleItemCountList"] = {30};
+        }
+    }
+    overrides["Config/Common/game"] = game.dump();
+    StartManager();
+    struct Case {
+        int rung;
+        int headline;     // cells under "Root/Diamond"
+        int four, eight;  // cells in the two slot rows
+    };
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{2, 1, 0, 6}, Case{3, 0, 0, 0}}) {
+        SCOPED_TRACE(c.rung);
+        Cook().SetSpecialPackConfigChooseId(c.rung);
+        Special().OpenByActivity();
+        Special().OpenMainWindow();
+        auto* window = WaitOpen<SpecialPackWindow>();
+        ASSERT_NE(window, nullptr);
+        auto cells = [&](const std::string& row) {
+            int count = 0;
+            engine::Object* slots = window->GetObject().Find(row);
+            for (int i = 0; slots && i < slots->ChildCount(); ++i) count += slots->Child(i)->ChildCount();
+            return count;
+        };
+        EXPECT_EQ(window->GetObject().Find("Root/Diamond")->ChildCount(), c.headline);
+        EXPECT_EQ(cells("Root/Reward4"), c.four);
+        EXPECT_EQ(cells("Root/Reward8"), c.eight);
+        window->Close();
+        RunUntil([&] { return !IsOpen<SpecialPackWindow>(); }, 120, kFrame);
+        Special().CloseActiviy(InnerActivity::ActivityStatus::TimeEnd);
+    }
+    EXPECT_TRUE(log.Contains("bundle 83 lists 3 rewards with 1 counts: the window shows none"));
 }
 
 TEST_F(EventPackTest, TheCountdownFollowsTheRunAndTheSecondHandTurnsOnceASecond) {
