@@ -1,22 +1,12 @@
 #include "game/store/offers/event_pack_window.h"
 
-#include <algorithm>
-
 #include "engine/object.h"
 #include "engine/rect_transform.h"
-#include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/tweens.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
-#include "framework/core/utils.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
-#include "game/model/services/monetisation_services.h"
 #include "game/store/offers/event_pack_activity.h"
-#include "game/store/offers/offer_price_texts.h"
 
 namespace game {
 
@@ -28,11 +18,8 @@ constexpr const char* kHeadline = "Root/Diamond";
 constexpr const char* kFourSlots = "Root/Reward4";
 constexpr const char* kEightSlots = "Root/Reward8";
 constexpr std::size_t kMostRewards = 9;
-
-void set_text(engine::Object& root, const std::string& path, const std::string& value) {
-    if (engine::Object* node = root.Find(path))
-        if (auto* text = node->GetComponent<engine::RichTextLabel>()) text->SetText(value);
-}
+const OfferPriceNodes kPriceNodes{"Root/outless/Discount", "Root/PurchaseButton/Flag/Text",
+                                  "Root/PurchaseButton/PriceText"};
 
 }  // namespace
 
@@ -54,43 +41,26 @@ void EventPackWindow::on_create() {
     register_button("Root/PurchaseButton", [this] {
         if (EventPackActivity* pack = Activity()) pack->Purchase();
     });
-    _time_label = find_component<engine::RichTextLabel>("Root/Clock/TimeLabel", nullptr, false);
-    _second_hand = GetObject().Find("Root/Clock/Second");
-    _hand_moved_at = engine::Time::TimeSinceStart();
+    bind_clock("Root/Clock");
     // Any purchase the store reports closes the window, of this pack's products or not.
-    if (Services().IsInstalled<StoreService>()) {
-        _store = &Services().Get<StoreService>();
-        const engine::Ref<EventPackWindow> self(this);
-        _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase&) {
-            if (EventPackWindow* window = self.Get()) window->Close();
-        });
-    }
+    close_on_any_purchase();
 }
 
 void EventPackWindow::Refresh() {
-    clear_rewards();
+    clear_reward_cells();
     fill();
-    refresh_countdown();
+    show_countdown(remaining_seconds());
 }
 
-void EventPackWindow::clear_rewards() {
-    for (engine::Ref<vexa::BaseUI>& reward : _rewards)
-        if (vexa::BaseUI* cell = reward.Get())
-            destroy_ui(cell, /*destroy_object=*/true, /*drop_from_record=*/true);
-    _rewards.clear();
-}
-
-void EventPackWindow::on_destroy() {
-    if (_store && Services().IsInstalled<StoreService>() && &Services().Get<StoreService>() == _store)
-        _store->OnPurchaseSuccess().Disconnect(_purchase_id);
-    _store = nullptr;
+std::int32_t EventPackWindow::remaining_seconds() const {
+    EventPackActivity* pack = Activity();
+    return pack ? pack->CalculateRemainingSeconds() : -1;
 }
 
 void EventPackWindow::fill() {
     EventPackActivity* pack = Activity();
     const PackRung* rung = pack ? pack->ShownRung() : nullptr;
-    InnerActivityManager* manager = Services().Find<InnerActivityManager>();
-    const vexa::GameConfigGroup* game = manager ? manager->GameConfigGroup() : nullptr;
+    const vexa::GameConfigGroup* game = game_tables();
     const vexa::ShopConfig* shop =
         rung && game ? vexa::ConfigExtension::GetShopConfig(*game, rung->ShopConfigID) : nullptr;
     const vexa::BundleConfig* bundle =
@@ -99,11 +69,7 @@ void EventPackWindow::fill() {
         error("no Shop or Bundle row for the rung of {0}: the window shows no offer", _activity_name);
         return;
     }
-    const OfferPriceTexts prices =
-        MakeOfferPriceTexts(Services().Get<StoreService>().GetProductPrice(*shop), bundle->Discount);
-    set_text(GetObject(), "Root/outless/Discount", prices.Discount);
-    set_text(GetObject(), "Root/PurchaseButton/Flag/Text", prices.Undiscounted);
-    set_text(GetObject(), "Root/PurchaseButton/PriceText", prices.Price);
+    show_price_line(*shop, *bundle, kPriceNodes);
     fill_rewards(*bundle);
 }
 
@@ -115,7 +81,7 @@ void EventPackWindow::fill_rewards(const vexa::BundleConfig& bundle) {
               ids.size(), counts.size());
         return;
     }
-    add_reward(ids[0], counts[0], GetObject().Find(kHeadline));
+    add_reward_cell(_reward_template, ids[0], counts[0], GetObject().Find(kHeadline));
     if (ids.size() > kMostRewards) return;  // beyond the slots only the headline shows
     const char* row = _slots == PackRewardSlots::AlwaysEight || ids.size() > 5 ? kEightSlots : kFourSlots;
     engine::Object* slots = GetObject().Find(row);
@@ -125,52 +91,11 @@ void EventPackWindow::fill_rewards(const vexa::BundleConfig& bundle) {
             error("{0} has no slot {1} for bundle {2}'s reward", row, slot, bundle.ShopItemId);
             continue;
         }
-        add_reward(ids[i], counts[i], slots->Child(slot));
+        add_reward_cell(_reward_template, ids[i], counts[i], slots->Child(slot));
     }
 }
 
-bool EventPackWindow::add_reward(int reward_id, int count, engine::Object* parent) {
-    InnerActivityManager* manager = Services().Find<InnerActivityManager>();
-    const vexa::GameConfigGroup* game = manager ? manager->GameConfigGroup() : nullptr;
-    const vexa::RewardsConfig* reward = nullptr;
-    if (game && game->RewardsConfigList)
-        for (const vexa::RewardsConfig& row : *game->RewardsConfigList)
-            if (row.Id == reward_id) reward = &row;
-    if (!reward) {
-        error("no Rewards row {0}: its cell is left out", reward_id);
-        return false;
-    }
-    auto* cell = parent ? create_ui<vexa::BaseUI>(_reward_template, parent) : nullptr;
-    if (!cell) return false;
-    _rewards.emplace_back(cell);
-    if (auto* icon = cell->GetObject().Find("Icon"))
-        if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite("CommonAtlas", reward->Image);
-    set_text(cell->GetObject(), "Text", "x" + vexa::ConfigExtension::ToRewardNumberText(reward, count));
-    return true;
-}
-
-void EventPackWindow::refresh_countdown() {
-    EventPackActivity* pack = Activity();
-    const std::int32_t seconds = pack ? pack->CalculateRemainingSeconds() : -1;
-    if (seconds < 0) return;
-    if (engine::RichTextLabel* label = _time_label.Get())
-        label->SetText(vexa::Utils::FormatSecondToTimeString(seconds, false));
-}
-
-void EventPackWindow::turn_clock_hand() {
-    const double now = engine::Time::TimeSinceStart();
-    if (now - _hand_moved_at < 1.0) return;
-    _hand_moved_at = now;
-    _hand_angle -= 90.f;
-    if (_hand_angle <= -360.f) _hand_angle += 360.f;
-    if (engine::Object* hand = _second_hand.Get())
-        engine::Tweens::RotateZBy(*hand, -90.f, 0.5f)->SetEase(engine::Ease::OutBack);
-}
-
-void EventPackWindow::on_tick(float) {
-    refresh_countdown();
-    turn_clock_hand();
-}
+void EventPackWindow::on_tick(float) { tick_clock(remaining_seconds()); }
 
 SpecialPackWindow::SpecialPackWindow()
     : EventPackWindow(activity_names::kSpecialPack, RewardPrefabPath, PackRewardSlots::BySize) {}
