@@ -87,24 +87,12 @@ protected:
         AddEventPackKinds(makers);
         AddEventRestaurantKinds(makers);
         AddBattlePassKinds(makers);
-        manager_node = &root.CreateChild("Activities");
-        manager = &manager_node->AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {makers}));
-        EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
-        drive(*manager);
-        return *manager;
+        return StartActivityManager({makers});
     }
     // The engine ended and made again over the same save: a new start of the game, which reads the
     // activity tables again when `reload_tables` (after the old engine, which keeps their rows, ended).
     InnerActivityManager& RestartEngine(bool reload_tables = false) {
-        bool done = false;
-        engine.StartTask(*manager, [](InnerActivityManager* m, bool* flag) -> engine::Task {
-            co_await m->Cleanup();
-            *flag = true;
-        }(manager, &done));
-        EXPECT_TRUE(RunUntil([&] { return done; }));
-        engine::Destroy(*manager_node);
-        RunFrames(1, kFrame);
+        StopActivityManager();
         if (reload_tables) ReloadActivityTables();
         return StartGame();
     }
@@ -172,8 +160,6 @@ protected:
     SpecialRestaurantManager* special = nullptr;
     FestivalRestaurantManager* festival = nullptr;
     ChristmasRestaurantManager* christmas = nullptr;
-    engine::Object* manager_node = nullptr;
-    InnerActivityManager* manager = nullptr;
 };
 
 }  // namespace game::testing

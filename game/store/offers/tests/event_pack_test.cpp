@@ -85,11 +85,7 @@ protected:
         StartHubAndProgression();
         ActivityKindMakers makers;
         AddEventPackKinds(makers);
-        manager = &root.CreateChild("Activities").AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {makers}));
-        EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
-        drive(*manager);
-        return *manager;
+        return StartActivityManager({makers});
     }
     SpecialPackActivity& Special() { return *manager->GetActivity<SpecialPackActivity>(); }
     FestivalPackActivity& Festival() { return *manager->GetActivity<FestivalPackActivity>(); }
@@ -115,7 +111,6 @@ protected:
 
     RecordingStore store;
     vexa::ServiceRegistry::Installation store_installation;
-    InnerActivityManager* manager = nullptr;
     int reports = 0;
 };
 
