@@ -117,6 +117,10 @@ protected:
         RestaurantSceneParam param;
         param.Sublevel = sublevel;
         Zarn().EnterLevel(param);
+        return StartedLevel();
+    }
+    // The level being entered, once it has started; null when it did not (reported).
+    RestaurantScene* StartedLevel() {
         vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
         RestaurantScene* level = nullptr;
         EXPECT_TRUE(StepUntil(
@@ -413,13 +417,8 @@ TEST_F(LobbyFeaturesRunTest, AtItsLevelTheSpecialRestaurantInvitesThePlayerIntoI
         300))
         << "the HUD's play button opened the special level panel";
     Tap(*panel->GetObject().Find("ROOT/InformationGroup/MainGroup/PlayButton"));
-    RestaurantScene* level = nullptr;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            level = dynamic_cast<RestaurantScene*>(run->CurrentScene());
-            return level && !scenes->IsChangingScene() && level->IsStarted();
-        },
-        1200));
+    RestaurantScene* level = StartedLevel();
+    ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->LevelParam().IsSpecialMode);
     ASSERT_NE(level->LevelParam().Sublevel, nullptr);
     EXPECT_EQ(level->LevelParam().Sublevel->ID(), 101011) << "the first special level's sublevel";
