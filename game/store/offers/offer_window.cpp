@@ -11,7 +11,7 @@
 #include "framework/gamedata/game_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/monetisation_services.h"
-#include "game/store/offers/offer_price_texts.h"
+#include "game/model/offer_price_texts.h"
 
 namespace game {
 

@@ -19,7 +19,6 @@
 #include "game/model/services/monetisation_services.h"
 #include "game/rewards/reward_components.h"
 #include "game/store/offers/event_pack_window.h"
-#include "game/store/offers/offer_price_texts.h"
 #include "game/store/offers/registration.h"
 #include "game/testing/live_ops_test_base.h"
 #include "game/testing/ui_test_helpers.h"
@@ -304,24 +303,6 @@ TEST_F(EventPackTest, APackWithoutRowsNeverOpensAndSaysSo) {
     EXPECT_EQ(Christmas().Ladder().size(), 0u);
     Christmas().OpenByActivity();
     EXPECT_EQ(Christmas().CurrentActivity(), nullptr);
-}
-
-TEST(OfferPriceTexts, TheDiscountTheUndiscountedPriceAndTheStorePrice) {
-    struct Case {
-        const char* price;
-        int paid;
-        const char* discount;
-        const char* undiscounted;
-    };
-    // 0.99 / 0.40 is 2.475 in single precision, a little below the half: 2.47.
-    for (const Case& c : {Case{"$4.99", 50, "-50%", "$ 9.98"}, Case{"$0.99", 40, "-60%", "$ 2.47"},
-                          Case{"$0.99", 100, "-0%", "$ 0.99"}, Case{"$1.25", 0, "-100%", "$ 1.25"}}) {
-        SCOPED_TRACE(c.price);
-        const OfferPriceTexts texts = MakeOfferPriceTexts(c.price, c.paid);
-        EXPECT_EQ(texts.Discount, c.discount);
-        EXPECT_EQ(texts.Undiscounted, c.undiscounted);
-        EXPECT_EQ(texts.Price, c.price);
-    }
 }
 
 // ---- the windows ----

@@ -1,4 +1,4 @@
-#include "game/store/offers/offer_price_texts.h"
+#include "game/model/offer_price_texts.h"
 
 #include <cmath>
 
