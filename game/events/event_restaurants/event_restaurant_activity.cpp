@@ -20,12 +20,7 @@ namespace {
 constexpr std::int32_t kReachedLevel = 1;  // the open condition: the highest won sublevel reaches p
 
 std::int64_t utc_seconds(int year, int month, int day, int hour) {
-    platform::CivilTime civil;
-    civil.year = year;
-    civil.month = month;
-    civil.day = day;
-    civil.hour = hour;
-    return platform::UnixMsFromCivil(civil) / 1000;
+    return platform::UnixMsFromCivil({year, month, day, hour}) / 1000;
 }
 
 }  // namespace

@@ -46,14 +46,7 @@ public:
 
 // UTC milliseconds of a calendar time.
 inline std::uint64_t UtcMs(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    platform::CivilTime civil;
-    civil.year = year;
-    civil.month = month;
-    civil.day = day;
-    civil.hour = hour;
-    civil.minute = minute;
-    civil.second = second;
-    return static_cast<std::uint64_t>(platform::UnixMsFromCivil(civil));
+    return static_cast<std::uint64_t>(platform::UnixMsFromCivil({year, month, day, hour, minute, second}));
 }
 
 // The game's start as far as the event restaurants reach: the framework with the game's save layout
