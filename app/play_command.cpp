@@ -385,6 +385,8 @@ private:
                 LobbyScene* scene = lobby();
                 if (!scene || leaving_lobby()) return true;
                 since_tap += _options.frame_time;
+                // An ad covers the screen: nothing under it can be touched until it is closed.
+                if (close_played_ad()) return false;
                 if (follow_world_guide(since_tap)) return false;
                 if (scene->ChainOver()) return true;
                 if (since_tap >= kRetapSeconds) {
@@ -414,6 +416,13 @@ private:
         return leaving_lobby();
     }
 
+    // An ad on the screen is watched to its end and then closed; true while one is on the screen.
+    bool close_played_ad() {
+        platform::DesktopAdsSdk& ads = _host.Ads().Sdk();
+        if (!ads.AdOnScreen()) return false;
+        if (ads.AdOnScreenHasPlayed()) ads.CloseAdOnScreen();
+        return true;
+    }
     // Taps the close button of the top-most pop-up over the lobby; false when there is none.
     bool close_top_popup() {
         vexa::UIManager* ui = _game.Framework().UIManager();
@@ -876,8 +885,15 @@ int Play(const PlayOptions& options, std::ostream& out) {
     platform::ScopedClock scoped_clock(clock);
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
     std::string error;
-    std::unique_ptr<ProgramHost> host =
-        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api, {}}, error);
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make({folder.string(),
+                                                           options.package_dir,
+                                                           options.app_dir,
+                                                           seed,
+                                                           options.api,
+                                                           {},
+                                                           options.ads_answer,
+                                                           /*player_closes_ads=*/true},
+                                                          error);
     if (!host) {
         out << "quillbrook play: " << error << "\n";
         return 1;

@@ -122,9 +122,10 @@ int Run(const RunOptions& options, std::ostream& out) {
     // Before the game: the desktop social network it signs in with.
     RunAccount account(options.facebook_login);
     std::string error;
-    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
-        {options.data_dir, options.package_dir, options.app_dir, seed, options.api, options.purchase_answer},
-        error);
+    std::unique_ptr<ProgramHost> host =
+        ProgramHost::Make({options.data_dir, options.package_dir, options.app_dir, seed, options.api,
+                           options.purchase_answer, options.ads_answer},
+                          error);
     if (!host) {
         out << "quillbrook: " << error << "\n";
         return 1;
