@@ -15,21 +15,11 @@ constexpr std::array<std::string_view, 8> kErrorNames = {
 };
 
 constexpr std::array<std::string_view, kAdsSdkEventCount> kEventNames = {
-    "SdkInitialized",
-    "InterstitialLoaded",
-    "InterstitialLoadFailed",
-    "InterstitialDisplayed",
-    "InterstitialDisplayFailed",
-    "InterstitialClicked",
-    "InterstitialRevenuePaid",
-    "InterstitialHidden",
-    "RewardedAdLoaded",
-    "RewardedAdLoadFailed",
-    "RewardedAdDisplayed",
-    "RewardedAdDisplayFailed",
-    "RewardedAdClicked",
-    "RewardedAdRevenuePaid",
-    "RewardedAdHidden",
+    "SdkInitialized",           "InterstitialLoaded",        "InterstitialLoadFailed",
+    "InterstitialDisplayed",    "InterstitialDisplayFailed", "InterstitialClicked",
+    "InterstitialRevenuePaid",  "InterstitialHidden",        "RewardedAdLoaded",
+    "RewardedAdLoadFailed",     "RewardedAdDisplayed",       "RewardedAdDisplayFailed",
+    "RewardedAdClicked",        "RewardedAdRevenuePaid",     "RewardedAdHidden",
     "RewardedAdReceivedReward",
 };
 

@@ -42,9 +42,7 @@ void DesktopAdsSdk::AddListener(AdsSdkListener& listener) {
         _listeners.push_back(&listener);
 }
 
-void DesktopAdsSdk::RemoveListener(const AdsSdkListener& listener) {
-    std::erase(_listeners, &listener);
-}
+void DesktopAdsSdk::RemoveListener(const AdsSdkListener& listener) { std::erase(_listeners, &listener); }
 
 void DesktopAdsSdk::Poll() {
     // What a delivery starts is due in the next Poll, not this one.
@@ -102,7 +100,8 @@ void DesktopAdsSdk::load(Format format, const std::string& unit_id) {
     ++unit.loads;
     _due.push_back([this, format, unit_id] {
         const bool rewarded = format == Format::Rewarded;
-        const AdsSdkEvent failed = rewarded ? AdsSdkEvent::RewardedAdLoadFailed : AdsSdkEvent::InterstitialLoadFailed;
+        const AdsSdkEvent failed =
+            rewarded ? AdsSdkEvent::RewardedAdLoadFailed : AdsSdkEvent::InterstitialLoadFailed;
         AdsError error;
         if (!_initialized) {
             error = {AdsErrorCode::NotInitialized, "the SDK has not initialised", ""};
@@ -132,9 +131,12 @@ bool DesktopAdsSdk::ready(Format format, const std::string& unit_id) const {
 }
 
 void DesktopAdsSdk::show(Format format, const std::string& unit_id) {
-    if (!_initialized) return display_failed(format, unit_id, AdsErrorCode::NotInitialized, "the SDK has not initialised");
-    if (_on_screen) return display_failed(format, unit_id, AdsErrorCode::AlreadyShowing, "another ad is on the screen");
-    if (!ready(format, unit_id)) return display_failed(format, unit_id, AdsErrorCode::NotReady, "the unit has no ad loaded");
+    if (!_initialized)
+        return display_failed(format, unit_id, AdsErrorCode::NotInitialized, "the SDK has not initialised");
+    if (_on_screen)
+        return display_failed(format, unit_id, AdsErrorCode::AlreadyShowing, "another ad is on the screen");
+    if (!ready(format, unit_id))
+        return display_failed(format, unit_id, AdsErrorCode::NotReady, "the unit has no ad loaded");
     Unit& unit = _units[unit_id];
     unit.loaded = false;  // an ad is shown once; the unit loads another
     if (_settings.answer.show == DesktopAdsAnswer::Show::DisplayFail)
@@ -146,8 +148,8 @@ void DesktopAdsSdk::show(Format format, const std::string& unit_id) {
 
 void DesktopAdsSdk::display_failed(Format format, const std::string& unit_id, AdsErrorCode code,
                                    std::string message) {
-    const AdsSdkEvent event =
-        format == Format::Rewarded ? AdsSdkEvent::RewardedAdDisplayFailed : AdsSdkEvent::InterstitialDisplayFailed;
+    const AdsSdkEvent event = format == Format::Rewarded ? AdsSdkEvent::RewardedAdDisplayFailed
+                                                         : AdsSdkEvent::InterstitialDisplayFailed;
     _due.push_back([this, event, unit_id, error = AdsError{code, std::move(message), ""}] {
         deliver(event, unit_id, error);
     });
@@ -197,7 +199,8 @@ void DesktopAdsSdk::hidden(std::uint64_t show_id) {
     deliver(rewarded ? AdsSdkEvent::RewardedAdHidden : AdsSdkEvent::InterstitialHidden, unit_id);
 }
 
-void DesktopAdsSdk::deliver(AdsSdkEvent event, const std::string& unit_id, const AdsError& error, double revenue) {
+void DesktopAdsSdk::deliver(AdsSdkEvent event, const std::string& unit_id, const AdsError& error,
+                            double revenue) {
     // A listener may remove itself or another while it hears the event.
     const std::vector<AdsSdkListener*> listeners = _listeners;
     for (AdsSdkListener* listener : listeners)

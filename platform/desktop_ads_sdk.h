@@ -42,8 +42,8 @@ class DesktopAdsSdk final : public AdsSdk {
 public:
     struct Settings {
         DesktopAdsAnswer answer;
-        int failing_loads = 0;          // the next loads fail with a network error, whatever the answer
-        bool player_closes = false;     // a played ad waits for CloseAdOnScreen
+        int failing_loads = 0;            // the next loads fail with a network error, whatever the answer
+        bool player_closes = false;       // a played ad waits for CloseAdOnScreen
         std::set<std::string> not_ready;  // units that answer not ready even with an ad loaded
         double revenue_per_view = 0.002;  // US dollars
     };
@@ -61,7 +61,9 @@ public:
     bool IsInterstitialReady(const std::string& unit_id) const override {
         return ready(Format::Interstitial, unit_id);
     }
-    bool IsRewardedAdReady(const std::string& unit_id) const override { return ready(Format::Rewarded, unit_id); }
+    bool IsRewardedAdReady(const std::string& unit_id) const override {
+        return ready(Format::Rewarded, unit_id);
+    }
     void ShowInterstitial(const std::string& unit_id) override { show(Format::Interstitial, unit_id); }
     void ShowRewardedAd(const std::string& unit_id) override { show(Format::Rewarded, unit_id); }
     void AddListener(AdsSdkListener& listener) override;
@@ -112,7 +114,8 @@ private:
     void played(std::uint64_t show_id);
     void hidden(std::uint64_t show_id);
     OnScreen* on_screen(std::uint64_t show_id);
-    void deliver(AdsSdkEvent event, const std::string& unit_id, const AdsError& error = {}, double revenue = 0.0);
+    void deliver(AdsSdkEvent event, const std::string& unit_id, const AdsError& error = {},
+                 double revenue = 0.0);
 
     Settings _settings;
     std::string _sdk_key;

@@ -50,6 +50,7 @@
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/store/ads/ads_reward_windows.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -281,7 +282,7 @@ protected:
         EXPECT_TRUE(pass && pass->IsOpen()) << "the chain's open pass started a run";
         return *pass;
     }
-    // Closes what the chain shows until it is over.
+    // Closes what the chain shows until it is over (the reward box a won level may bring too).
     bool FinishChain() {
         return StepUntil(
             [&] {
@@ -289,6 +290,9 @@ protected:
                 if (!lobby) return false;
                 if (lobby->ChainOver()) return true;
                 pass_windows += CloseActivityPopups();
+                if (AdsBoxWindow* box = Window<AdsBoxWindow>();
+                    box && box->State() == vexa::WindowUI::WindowState::Opened)
+                    box->Close();
                 return false;
             },
             2400);

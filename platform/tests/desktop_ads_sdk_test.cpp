@@ -23,7 +23,9 @@ public:
         add("InterstitialDisplayFailed", unit, &e);
     }
     void OnInterstitialClicked(const std::string& unit) override { add("InterstitialClicked", unit); }
-    void OnInterstitialRevenuePaid(const std::string& unit, double) override { add("InterstitialRevenuePaid", unit); }
+    void OnInterstitialRevenuePaid(const std::string& unit, double) override {
+        add("InterstitialRevenuePaid", unit);
+    }
     void OnInterstitialHidden(const std::string& unit) override { add("InterstitialHidden", unit); }
     void OnRewardedAdLoaded(const std::string& unit) override { add("RewardedAdLoaded", unit); }
     void OnRewardedAdLoadFailed(const std::string& unit, const AdsError& e) override {
@@ -34,9 +36,13 @@ public:
         add("RewardedAdDisplayFailed", unit, &e);
     }
     void OnRewardedAdClicked(const std::string& unit) override { add("RewardedAdClicked", unit); }
-    void OnRewardedAdRevenuePaid(const std::string& unit, double) override { add("RewardedAdRevenuePaid", unit); }
+    void OnRewardedAdRevenuePaid(const std::string& unit, double) override {
+        add("RewardedAdRevenuePaid", unit);
+    }
     void OnRewardedAdHidden(const std::string& unit) override { add("RewardedAdHidden", unit); }
-    void OnRewardedAdReceivedReward(const std::string& unit) override { add("RewardedAdReceivedReward", unit); }
+    void OnRewardedAdReceivedReward(const std::string& unit) override {
+        add("RewardedAdReceivedReward", unit);
+    }
 
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
 
@@ -129,15 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"RewardedAdLoaded u"},
                  {{"RewardedAdDisplayed u", "RewardedAdRevenuePaid u"}, {"RewardedAdHidden u"}, {}}},
-        ShowCase{"display-fail", true, {"RewardedAdLoaded u"}, {{"RewardedAdDisplayFailed u InternalError"}, {}}},
-        ShowCase{"display-fail", false, {"InterstitialLoaded u"}, {{"InterstitialDisplayFailed u InternalError"}}},
-        ShowCase{"no-fill", true, {"RewardedAdLoadFailed u NoFill"}, {{"RewardedAdDisplayFailed u NotReady"}}},
+        ShowCase{
+            "display-fail", true, {"RewardedAdLoaded u"}, {{"RewardedAdDisplayFailed u InternalError"}, {}}},
+        ShowCase{
+            "display-fail", false, {"InterstitialLoaded u"}, {{"InterstitialDisplayFailed u InternalError"}}},
+        ShowCase{
+            "no-fill", true, {"RewardedAdLoadFailed u NoFill"}, {{"RewardedAdDisplayFailed u NotReady"}}},
         ShowCase{"load-fail",
                  false,
                  {"InterstitialLoadFailed u NetworkError"},
                  {{"InterstitialDisplayFailed u NotReady"}}}),
     [](const auto& info) {
-        std::string name = std::string(info.param.answer) + (info.param.rewarded ? "_rewarded" : "_interstitial");
+        std::string name =
+            std::string(info.param.answer) + (info.param.rewarded ? "_rewarded" : "_interstitial");
         for (char& ch : name)
             if (ch == '-') ch = '_';
         return name;
@@ -147,7 +157,8 @@ TEST(DesktopAdsAnswer, ParsesTheOptionsWords) {
     EXPECT_EQ(DesktopAdsAnswer::Parse("watch"), DesktopAdsAnswer{});
     EXPECT_EQ(DesktopAdsAnswer::Parse("no-fill")->load, DesktopAdsAnswer::Load::NoFill);
     EXPECT_EQ(DesktopAdsAnswer::Parse("close-early")->show, DesktopAdsAnswer::Show::CloseEarly);
-    for (const char* wrong : {"", "Watch", "fill", "close early"}) EXPECT_FALSE(DesktopAdsAnswer::Parse(wrong)) << wrong;
+    for (const char* wrong : {"", "Watch", "fill", "close early"})
+        EXPECT_FALSE(DesktopAdsAnswer::Parse(wrong)) << wrong;
 }
 
 TEST_F(DesktopAdsSdkTest, APlayedAdWaitsForThePlayersCloseAndAnEarlyCloseEarnsNothing) {
@@ -198,8 +209,9 @@ TEST_F(DesktopAdsSdkTest, RefusesASecondAdOnTheScreenAndAUnitThatIsNotReady) {
     sdk.ShowInterstitial("is");
     sdk.ShowRewardedAd("rv");
     sdk.Poll();
-    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"InterstitialDisplayed is", "InterstitialRevenuePaid is",
-                                                         "RewardedAdDisplayFailed rv AlreadyShowing"}));
+    EXPECT_EQ(listener.Take(),
+              (std::vector<std::string>{"InterstitialDisplayed is", "InterstitialRevenuePaid is",
+                                        "RewardedAdDisplayFailed rv AlreadyShowing"}));
 }
 
 TEST_F(DesktopAdsSdkTest, FailsTheNextLoadsItIsToldToThenFills) {
