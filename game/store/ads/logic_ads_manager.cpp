@@ -274,24 +274,25 @@ void LogicAdsManager::enter_cooldown(const std::string& key) {
     record->SetPopupTimes(record->PopupTimes() + 1);
 }
 
+template <class Row>
+const char* LogicAdsManager::counter_gate_failure(const Row& row, const std::string& key) {
+    if (!IsUnlocked(row.UnlockLevel)) return "Not Unlocked";
+    if (!is_cooldown(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(row.Interval) * 1000)))
+        return "Not Cooldown";
+    if (!is_remain_times(key, row.MaxCount)) return "Not Remain Times";
+    return nullptr;
+}
+
 // ---- rewarded videos ----
 
 const vexa::RewardVideoConfig* LogicAdsManager::pass_rewarded_gates(LogicRewardedVideoPlacement placement,
                                                                     std::string_view op) {
-    const std::string_view name = ToString(placement);
-    const std::string key = LogicAdsExtension::ToKey(placement);
     const vexa::RewardVideoConfig* row = nullptr;
-    const char* failed = nullptr;
-    if (!TryFindConfig(placement, row))
-        failed = "Not Find Config";
-    else if (!IsUnlocked(row->UnlockLevel))
-        failed = "Not Unlocked";
-    else if (!is_cooldown(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(row->Interval) * 1000)))
-        failed = "Not Cooldown";
-    else if (!is_remain_times(key, row->MaxCount))
-        failed = "Not Remain Times";
+    const char* failed = TryFindConfig(placement, row)
+                             ? counter_gate_failure(*row, LogicAdsExtension::ToKey(placement))
+                             : "Not Find Config";
     if (!failed) return row;
-    Logger::Log("{0}: {1} failed, {2}", op, name, failed);
+    Logger::Log("{0}: {1} failed, {2}", op, ToString(placement), failed);
     return nullptr;
 }
 
@@ -377,8 +378,6 @@ void LogicAdsManager::QuickShowRewardedVideo(LogicRewardedVideoPlacement placeme
 const vexa::InterstitialConfig* LogicAdsManager::pass_interstitial_gates(LogicInterstitialPlacement placement,
                                                                          std::string_view op,
                                                                          const int* level_id) {
-    const std::string_view name = ToString(placement);
-    const std::string key = LogicAdsExtension::ToKey(placement);
     const vexa::InterstitialConfig* row = nullptr;
     const char* failed = nullptr;
     if (_ab_test_manager && !_ab_test_manager->IsOpenInterstitial())
@@ -387,20 +386,16 @@ const vexa::InterstitialConfig* LogicAdsManager::pass_interstitial_gates(LogicIn
         failed = "_interstitial_interval_scheduler != null";
     else if (!TryFindConfig(placement, row))
         failed = "Not Find Config";
-    else if (!IsUnlocked(row->UnlockLevel))
-        failed = "Not Unlocked";
-    else if (!is_cooldown(key, static_cast<std::uint64_t>(static_cast<std::int64_t>(row->Interval) * 1000)))
-        failed = "Not Cooldown";
-    else if (!is_remain_times(key, row->MaxCount))
-        failed = "Not Remain Times";
-    else if (level_id && !row->TriggerLevelList.empty() &&
-             std::find(row->TriggerLevelList.begin(), row->TriggerLevelList.end(), *level_id) ==
-                 row->TriggerLevelList.end())
+    else
+        failed = counter_gate_failure(*row, LogicAdsExtension::ToKey(placement));
+    // Past the row's gates, the row is there.
+    if (!failed && level_id && !row->TriggerLevelList.empty() &&
+        std::find(row->TriggerLevelList.begin(), row->TriggerLevelList.end(), *level_id) ==
+            row->TriggerLevelList.end())
         failed = "Not Contain TriggerLevel";
-    else if (Services().Get<StoreService>().IsRemoveAds())
-        failed = "IAP RemoveAds";
+    if (!failed && Services().Get<StoreService>().IsRemoveAds()) failed = "IAP RemoveAds";
     if (!failed) return row;
-    Logger::Log("{0}: {1} failed, {2}", op, name, failed);
+    Logger::Log("{0}: {1} failed, {2}", op, ToString(placement), failed);
     return nullptr;
 }
 

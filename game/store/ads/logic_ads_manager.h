@@ -124,6 +124,10 @@ private:
     template <class Row, class Placement>
     bool TryFindConfig(Placement placement, const Row*& row) const;
     bool IsUnlocked(int unlock_level) const;
+    // The gates both kinds pass on the placement's row, in order: unlocked, cooled down, views left.
+    // The failing one's name; null when all pass.
+    template <class Row>
+    const char* counter_gate_failure(const Row& row, const std::string& key);
     bool is_cooldown(const std::string& key, std::uint64_t cooldown_ms);
     bool is_remain_times(const std::string& key, int max_time);
     void enter_cooldown(const std::string& key);
