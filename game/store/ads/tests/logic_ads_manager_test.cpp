@@ -490,6 +490,12 @@ TEST_F(AdsTest, TheSceneMusicPausesWhileAnAdPlaysAndResumesAfterInTheSameScene) 
     EXPECT_TRUE(paused()) << "not resumed by the old scene's ad";
 }
 
+TEST_F(AdsTest, TheSignedInPlayerIsTheSdksUser) {
+    StartAds();
+    services.Get<AdsService>().SetUserId("1234567");
+    EXPECT_EQ(Sdk().UserId(), "1234567");
+}
+
 TEST(AttributionAdsPlacement, NamesEveryRewardedPlacementByItsValue) {
     EXPECT_EQ(LogicAdsManager::AttributionAdsPlacement[static_cast<int>(Placement::None)], "None");
     EXPECT_EQ(LogicAdsManager::AttributionAdsPlacement[static_cast<int>(Placement::DailyBonus)],
