@@ -885,15 +885,15 @@ int Play(const PlayOptions& options, std::ostream& out) {
     platform::ScopedClock scoped_clock(clock);
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
     std::string error;
-    std::unique_ptr<ProgramHost> host = ProgramHost::Make({folder.string(),
-                                                           options.package_dir,
-                                                           options.app_dir,
-                                                           seed,
-                                                           options.api,
-                                                           {},
-                                                           options.ads_answer,
-                                                           /*player_closes_ads=*/true},
-                                                          error);
+    ProgramHost::Settings settings;
+    settings.data_dir = folder.string();
+    settings.package_dir = options.package_dir;
+    settings.app_dir = options.app_dir;
+    settings.seed = seed;
+    settings.api = options.api;
+    settings.ads_answer = options.ads_answer;
+    settings.player_closes_ads = true;  // the player at the screen closes each ad
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
         out << "quillbrook play: " << error << "\n";
         return 1;
