@@ -930,7 +930,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     // (a second play among them) would lose its save under it.
     std::string error;
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    ProgramHost::Settings settings{{}, options.package_dir, options.app_dir, seed, options.api, {}};
+    ProgramHost::Settings settings;
+    settings.package_dir = options.package_dir;
+    settings.app_dir = options.app_dir;
+    settings.seed = seed;
+    settings.api = options.api;
+    settings.ads_answer = options.ads_answer;
+    settings.player_closes_ads = true;  // the player at the screen closes each ad
     if (!ProgramHost::CheckPackage(settings, error)) {
         errors << "quillbrook play: " << error << "\n";
         return 1;
@@ -951,8 +957,6 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     platform::ManualClock clock(kStartUtcMs);
     platform::ScopedClock scoped_clock(clock);
     settings.data_dir = folder.string();
-    settings.ads_answer = options.ads_answer;
-    settings.player_closes_ads = true;  // the player at the screen closes each ad
     std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
         errors << "quillbrook play: " << error << "\n";
