@@ -152,6 +152,26 @@ TEST_F(AdsWindowsTest, TheDiamondGiftDrawsFromTheGamesSeed) {
     EXPECT_TRUE(Logged("rewardIndex = " + std::to_string(r)));
 }
 
+// The box's prizes: row 0 is 100 coins, row 1 five diamonds; its walk never reaches row 2.
+class AdsBoxSeeds : public AdsWindowsTest, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(AdsBoxSeeds, TheRewardBoxDrawsFromTheGamesSeed) {
+    GameRandom seeded(GetParam());
+    const auto installed = services.Install<GameRandom>(seeded);
+    AdsBoxWindow* window = Open<AdsBoxWindow>();
+    ASSERT_NE(window, nullptr);
+    GameRandom expected(GetParam());
+    const int row = AdsBoxRewardIndex({1, 1, 1}, expected.Range(0, 3));
+    ASSERT_TRUE(row == 0 || row == 1);
+    const int gems = Gems();
+    const int coins = Coins();
+    ASSERT_NE(ClaimAndWatch(*window), nullptr);
+    EXPECT_EQ(Coins() - coins, row == 0 ? 100 : 0);
+    EXPECT_EQ(Gems() - gems, row == 1 ? 5 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AdsBoxSeeds, ::testing::Values(7u, 8u, 9u, 42u));
+
 TEST_F(AdsWindowsTest, WithoutAVideoTheNoticeOpensAndTheWindowStays) {
     Sdk().GetSettings().answer.load = platform::DesktopAdsAnswer::Load::NoFill;
     AdsBoxWindow* window = Open<AdsBoxWindow>();
