@@ -1,5 +1,6 @@
 #include "game/store/ads/ads_reward_windows.h"
 
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -23,10 +24,10 @@ namespace {
 
 using vexa::Logger;
 
-// The weights' total; 0 (logged) when there is nothing to draw from.
+// The weights' total; 0 (logged) when there is nothing to draw from, or more than a draw can reach.
 int draw_total(const std::vector<int>& weights) {
     const long long sum = std::accumulate(weights.begin(), weights.end(), 0LL);
-    if (weights.empty() || sum <= 0) {
+    if (weights.empty() || sum <= 0 || sum > std::numeric_limits<int>::max()) {
         Logger::Error("AdsRewardWindow: the reward weights ({0} of them) sum to {1}; nothing is drawn",
                       weights.size(), sum);
         return 0;
@@ -92,9 +93,9 @@ void AdsRewardWindow::on_reward(const vexa::RewardVideoConfig* row) {
               ToString(_placement));
         return;
     }
-    const int sum = std::accumulate(row->RewardWeightList.begin(), row->RewardWeightList.end(), 0);
-    const int r = sum > 0 ? Services().Get<GameRandom>().Range(0, sum) : 0;
-    const int index = draw_index(row->RewardWeightList, r);
+    const int sum = draw_total(row->RewardWeightList);
+    if (sum <= 0) return;  // nothing to draw from: no prize, the window stays
+    const int index = draw_index(row->RewardWeightList, Services().Get<GameRandom>().Range(0, sum));
     const auto at = static_cast<std::size_t>(index);
     if (index < 0 || at >= row->RewardList.size() || at >= row->RewardCountList.size()) {
         error(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ TEST_F(AdsRewardIndexTest, TheTwoWalksDrawAsDocumented) {
 // The fault this mends: a row with no weights, or weights of nothing, draws no index at all.
 TEST_F(AdsRewardIndexTest, NoWeightsToDrawFromGiveNoRowAndAnError) {
     for (const std::vector<int>& weights :
-         {std::vector<int>{}, std::vector<int>{0, 0, 0}, std::vector<int>{-2, 1}}) {
+         {std::vector<int>{}, std::vector<int>{0, 0, 0}, std::vector<int>{-2, 1},
+          std::vector<int>{std::numeric_limits<int>::max(), 1}}) {
         SCOPED_TRACE(::testing::PrintToString(weights));
         log.Clear();
         EXPECT_EQ(AdsBoxRewardIndex(weights, 0), -1);
@@ -171,6 +173,34 @@ TEST_P(AdsBoxSeeds, TheRewardBoxDrawsFromTheGamesSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AdsBoxSeeds, ::testing::Values(7u, 8u, 9u, 42u));
+
+// The fault this mends: a row whose weights give nothing to draw from grants nothing after the video,
+// says why, and leaves the window open, rather than reading past its lists.
+TEST_F(AdsWindowsTest, ARowWithNothingToDrawFromGrantsNothing) {
+    for (const char* weights : {"[]", "[0, 0, 0]", "[2147483647, 1, 1]"}) {
+        SCOPED_TRACE(weights);
+        AdsBoxWindow* window = Window<AdsBoxWindow>() ? Window<AdsBoxWindow>() : Open<AdsBoxWindow>();
+        ASSERT_NE(window, nullptr);
+        ads->UpdateAdsConfig(std::string(R"({"RewardVideo": [{"Id": 3, "Placement": "RewardBoxFromLevel",
+            "GroupId": "A", "UnlockLevel": 1011, "Interval": 0, "MaxCount": 10, "RewardList": [2, 1, 3],
+            "RewardCountList": [100, 5, 1], "RewardWeightList": )") +
+                             weights + "}]}");
+        ASSERT_NE(ads->FindConfig(LogicRewardedVideoPlacement::RewardBoxFromLevel), nullptr);
+        log.Clear();
+        const int coins = Coins();
+        const int gems = Gems();
+        const int shows = Sdk().Shows("rv-1");
+        Tap(*window, "Root/Button");
+        ASSERT_TRUE(RunUntil([&] { return Logged("the reward weights"); }, 120, kFrame));
+        Frames(10);
+        EXPECT_EQ(Sdk().Shows("rv-1"), shows + 1) << "the video played";
+        EXPECT_FALSE(IsOpen<ClaimRewardWindow>());
+        EXPECT_TRUE(IsOpen<AdsBoxWindow>());
+        EXPECT_EQ(Coins(), coins);
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(AdsGrants().empty());
+    }
+}
 
 TEST_F(AdsWindowsTest, WithoutAVideoTheNoticeOpensAndTheWindowStays) {
     Sdk().GetSettings().answer.load = platform::DesktopAdsAnswer::Load::NoFill;
