@@ -11,11 +11,9 @@ namespace game::testing {
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",       // the achievements
-    "AdsService",             // the ads mediation and its placement rules
     "CoinSpinFlyTargets",     // the coin spin
     "DailyBonusPopup",        // the seven-day login bonus
     "DebugWindowService",     // the debug window
-    "LobbyAds",               // the ads placement rules
     "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
     "MembershipPopup",        // the membership
     "MembershipService",      // the membership

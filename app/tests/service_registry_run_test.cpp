@@ -57,6 +57,7 @@
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
+#include "game/store/ads/logic_ads_manager.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -146,6 +147,7 @@ const std::vector<Entry>& Entries() {
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
+        entry<LogicAdsManager>(),
         entry<ResourceUpdateManager>(),
         entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
