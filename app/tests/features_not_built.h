@@ -10,16 +10,16 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",       // the achievements
-    "CoinSpinFlyTargets",     // the coin spin
-    "DailyBonusPopup",        // the seven-day login bonus
-    "DebugWindowService",     // the debug window
-    "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
-    "MembershipPopup",        // the membership
-    "MembershipService",      // the membership
-    "ShareService",           // the sharing
-    "StoreFlyTargets",        // the store window
-    "WinStreakService",       // the win-streak mini events
+    "AchievementPopup",    // the achievements
+    "CoinSpinFlyTargets",  // the coin spin
+    "DailyBonusPopup",     // the seven-day login bonus
+    "DebugWindowService",  // the debug window
+    "LobbyHudFeatures",    // the HUD's windows of the daily features, the store and the membership
+    "MembershipPopup",     // the membership
+    "MembershipService",   // the membership
+    "ShareService",        // the sharing
+    "StoreFlyTargets",     // the store window
+    "WinStreakService",    // the win-streak mini events
 };
 
 }  // namespace game::testing

@@ -10,8 +10,8 @@
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
-#include "game/model/services/monetisation_services.h"
 #include "game/model/offer_price_texts.h"
+#include "game/model/services/monetisation_services.h"
 
 namespace game {
 
