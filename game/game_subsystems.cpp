@@ -24,6 +24,7 @@ namespace {
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
     AddEventPackKinds(makers);
+    AddOfferKinds(makers);
     AddEventRestaurantKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);

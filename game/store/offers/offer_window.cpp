@@ -9,6 +9,7 @@
 #include "framework/core/utils.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
+#include "framework/ui/ui_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/offer_price_texts.h"
 #include "game/model/services/monetisation_services.h"
@@ -31,6 +32,11 @@ void set_text(engine::Object& root, const std::string& path, const std::string& 
 const vexa::GameConfigGroup* OfferWindow::game_tables() {
     InnerActivityManager* manager = Services().Find<InnerActivityManager>();
     return manager ? manager->GameConfigGroup() : nullptr;
+}
+
+InnerActivity* OfferWindow::find_kind(std::string_view activity_name) {
+    InnerActivityManager* manager = Services().Find<InnerActivityManager>();
+    return manager ? manager->FindActivity(activity_name) : nullptr;
 }
 
 void OfferWindow::show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
@@ -100,6 +106,13 @@ void OfferWindow::close_on_any_purchase() {
     _purchase_id = _store->OnPurchaseSuccess().Connect([self](const VerifiedPurchase&) {
         if (OfferWindow* window = self.Get()) window->Close();
     });
+}
+
+void OfferWindow::keep_open_while_buying() {
+    Property().ClickOutsideWindowRectCallback = [this] {
+        const vexa::UIManager* ui = GetUIManager();
+        return !ui || !ui->IsOpenWaitingWindow();
+    };
 }
 
 void OfferWindow::on_destroy() {

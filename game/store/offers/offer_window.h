@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ref.h"
@@ -19,6 +20,7 @@ struct ShopConfig;
 
 namespace game {
 
+class InnerActivity;
 class StoreService;
 struct VerifiedPurchase;
 
@@ -37,6 +39,8 @@ class OfferWindow : public ActivityWindow {
 protected:
     // The game tables of the live-ops engine, null without one.
     const vexa::GameConfigGroup* game_tables();
+    // The live-ops kind of that activity name, null without the engine or the kind.
+    InnerActivity* find_kind(std::string_view activity_name);
 
     // Shows the bundle's discount, its undiscounted price and the store's price of `shop` at `nodes`.
     void show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
@@ -58,6 +62,9 @@ protected:
     // From on_create: any purchase the store reports from now on closes the window, whichever
     // product it was. The listening ends with the window.
     void close_on_any_purchase();
+    // From on_create: a tap outside the window does not close it while the store's waiting window is
+    // up (a purchase on its way).
+    void keep_open_while_buying();
 
     void on_destroy() override;
 

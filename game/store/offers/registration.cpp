@@ -4,6 +4,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
 #include "game/store/offers/event_pack_activity.h"
+#include "game/store/offers/starter_pack_activity.h"
 
 namespace game {
 
@@ -11,6 +12,10 @@ void AddEventPackKinds(ActivityKindMakers& makers) {
     makers.Add<FestivalPackActivity>(activity_names::kFestivalPack);
     makers.Add<ChristmasPackActivity>(activity_names::kChristmasPack);
     makers.Add<SpecialPackActivity>(activity_names::kSpecialPack);
+}
+
+void AddOfferKinds(ActivityKindMakers& makers) {
+    makers.Add<StarterPackActivity>(activity_names::kStarterPack);
 }
 
 }  // namespace game

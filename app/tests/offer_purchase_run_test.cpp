@@ -1,0 +1,95 @@
+// The whole game buying the lobby's offers from the desktop store against the local game server: an
+// offer's buy button starts the purchase, the server verifies it, the store grants the product once
+// and reports it, the offer completes its run and its window closes.
+#include <gtest/gtest.h>
+
+#include "app/tests/account_startup_test.h"
+#include "app/tests/run_windows.h"
+#include "framework/gamedata/cook_storage.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/model/zarn_currency_manager.h"
+#include "game/store/offers/starter_pack_activity.h"
+#include "game/store/offers/starter_pack_window.h"
+#include "game/store/store_manager.h"
+
+namespace game::testing {
+namespace {
+
+class OfferPurchaseRun : public AccountStartUpTest {
+protected:
+    static StoreManager* Store(GameProcess& run) { return run.Subsystem<StoreManager>(); }
+    template <class Kind>
+    static Kind* Offer(GameProcess& run) {
+        auto* manager = run.Subsystem<InnerActivityManager>();
+        return manager ? manager->GetActivity<Kind>() : nullptr;
+    }
+    static int Diamonds(GameProcess& run) { return Zarn(run)->Currency()->Diamond(); }
+    static int Granted(GameProcess& run) { return Account(run)->Storage()->GrantedPurchases().Count(); }
+    bool Ready(GameProcess& run) {
+        return Started(run) && Until(run, [&] { return Store(run) && Store(run)->IsInitialized(); });
+    }
+    template <class Window>
+    static Window* Shown(GameProcess& run) {
+        Window* window = nullptr;
+        run.RunUntil(
+            [&] {
+                window = RunWindow<Window>(run);
+                return window && window->State() == vexa::WindowUI::WindowState::Opened;
+            },
+            300);
+        return window && window->State() == vexa::WindowUI::WindowState::Opened ? window : nullptr;
+    }
+    template <class Window>
+    static bool Gone(GameProcess& run) {
+        return run.RunUntil([&] { return RunWindow<Window>(run) == nullptr; }, 300);
+    }
+    // The button tapped, and the purchase it starts carried to its fulfilment.
+    void Buy(GameProcess& run, const vexa::WindowUI& window, const std::string& button) {
+        const int fulfilled = Requests("/api/game/payment/fullfill");
+        taps.TapAt(run, window, button);
+        ASSERT_TRUE(Until(run, [&] {
+            return Requests("/api/game/payment/fullfill") == fulfilled + 1 && !run.WaitsOnNetwork();
+        }));
+    }
+
+    PlayerTaps taps{&clock, 1000};
+};
+
+TEST_F(OfferPurchaseRun, TheStarterPackTakesTheStoresPlaceAndItsPurchaseIsGrantedOnceAndEndsTheRun) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    StarterPackActivity* pack = Offer<StarterPackActivity>(*run);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_FALSE(pack->CheckOpen(false)) << "below the shipped row's sublevel 2-3";
+    Store(*run)->OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
+    run->RunFrames(10);
+    EXPECT_EQ(RunWindow<StarterPackWindow>(*run), nullptr) << "no run: the store has its own place";
+
+    Zarn(*run)->Storage()->SetRealMaxLevel(1023);
+    ASSERT_TRUE(pack->CheckOpen(false));
+    Store(*run)->OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
+    Store(*run)->OpenStoreWindow(RevenuePlacement::BattlePass, StorePageType::Whole, StoreFocusType::Diamond);
+    run->RunFrames(10);
+    EXPECT_EQ(RunWindow<StarterPackWindow>(*run), nullptr) << "the lobby and the battle pass open the store";
+    Store(*run)->OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
+    StarterPackWindow* window = Shown<StarterPackWindow>(*run);
+    ASSERT_NE(window, nullptr) << "from anywhere else the open starter pack is offered";
+
+    // The right product: 600 diamonds among its rewards, granted once the server verified it.
+    const int before = Diamonds(*run);
+    Buy(*run, *window, "Root/PurchaseButton2");
+    EXPECT_EQ(Diamonds(*run), before + 600);
+    EXPECT_EQ(Granted(*run), 1);
+    EXPECT_EQ(pack->CurrentActivity(), nullptr) << "the verified purchase completed the run";
+    EXPECT_TRUE(Gone<StarterPackWindow>(*run)) << "the reported purchase closed the window";
+    Store(*run)->RestorePurchase();
+    ASSERT_TRUE(Until(*run, [&] { return !run->WaitsOnNetwork(); }));
+    run->RunFrames(30);
+    EXPECT_EQ(Diamonds(*run), before + 600) << "granted once";
+    Store(*run)->OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
+    run->RunFrames(10);
+    EXPECT_EQ(RunWindow<StarterPackWindow>(*run), nullptr) << "the pack ended: the store has its place back";
+}
+
+}  // namespace
+}  // namespace game::testing

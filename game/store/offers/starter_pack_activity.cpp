@@ -1,0 +1,90 @@
+#include "game/store/offers/starter_pack_activity.h"
+
+#include "framework/analytics/analytics_events.h"
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "framework/ui/ui_manager.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/model/services/activity_names.h"
+#include "game/store/offers/offer_kind.h"
+#include "game/store/offers/starter_pack_window.h"
+
+namespace game {
+
+namespace {
+
+// The open condition of every row: the highest passed sublevel has reached the row's.
+constexpr std::int32_t kPassedSublevel = 1;
+
+}  // namespace
+
+StarterPackActivity::StarterPackActivity() {
+    _activity_name = activity_names::kStarterPack;
+    ActivityDebugDisplayName = "新手礼包";
+    // A cap on the kind's openings, which still lets a second run open: the sum must exceed it.
+    _max_open_times = 1;
+}
+
+std::vector<InnerActivityConfig> StarterPackActivity::create_config_list() {
+    std::vector<InnerActivityConfig> rules;
+    InnerActivityManager* manager = ActivityManager();
+    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
+    if (!tables || !tables->StarterPackActivityConfigList) return rules;
+    for (const vexa::StarterPackActivityConfig& row : *tables->StarterPackActivityConfigList) {
+        InnerActivityConfig rule;
+        rule.Id = row.Id;
+        rule.OpenTypeList = std::vector<std::int32_t>{kPassedSublevel};
+        rule.OpenParamList = {row.UnlockLevel};
+        rule.OpenDuration = row.Duration;
+        rule.OpenInterval = row.OpenInterval;
+        rule.EnableReopen = true;
+        rule.CompletedTimesLimit = row.CompletedTimesLimit;
+        rule.SetOriginConfig(&row);
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+const vexa::StarterPackActivityConfig* StarterPackActivity::first_row() const {
+    InnerActivityManager* manager = ActivityManager();
+    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
+    if (!tables || !tables->StarterPackActivityConfigList || tables->StarterPackActivityConfigList->empty())
+        return nullptr;
+    return &tables->StarterPackActivityConfigList->front();
+}
+
+int StarterPackActivity::product(std::size_t side) const {
+    const vexa::StarterPackActivityConfig* row = first_row();
+    if (!row || row->ShopConfigID.size() <= side) {
+        error("the first starter pack row lists no product {0}", side);
+        return 0;
+    }
+    return row->ShopConfigID[side];
+}
+
+int StarterPackActivity::GetShopConfigIdLeft() const { return product(0); }
+int StarterPackActivity::GetShopConfigIdRight() const { return product(1); }
+
+bool StarterPackActivity::TryPopupMainWindow(ActivityWindow*& window, bool ignoreInterval) {
+    if (!InnerActivity::TryPopupMainWindow(window, ignoreInterval)) return false;
+    vexa::AnalyticsEvents::AddFTEEvent(vexa::FTEEvent::FTE_EVENT_STARTER_PACK_POP);
+    return true;
+}
+
+ActivityWindow* StarterPackActivity::OpenMainWindow() {
+    vexa::UIManager* ui = OfferWindowManager(*this);
+    return ui ? ui->OpenWindow<StarterPackWindow>(vexa::UILayer::Common) : nullptr;
+}
+
+void StarterPackActivity::OnPurchaseSuccess(const VerifiedPurchase& purchase) {
+    if (!CurrentActivity()) return;
+    const int id = purchase.shop_config.Id;
+    if (id != 0 && (id == GetShopConfigIdLeft() || id == GetShopConfigIdRight()))
+        CompleteCurrentActivity(true);
+}
+
+void StarterPackActivity::Purchase(int shop_config_id) {
+    if (shop_config_id == 0) return;
+    BuyOffer(*this, RevenuePlacement::StarterPack, shop_config_id);
+}
+
+}  // namespace game

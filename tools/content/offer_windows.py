@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Writes the lobby's paid offers into data/: their windows and entry buttons, their tables, products
+and bundles, and the texts they show.
+
+Templates under Prefab/UI/Activity/: the starter pack's window, the time-limited pack's window and
+its reward cell. Tables: the offers' rows
+(Common/inneractivity.json) and their products and bundles (Common/game.json). Texts: what these
+windows say, in the seven languages. Sounds: the clips the windows play by name.
+
+Run from anywhere: python3 tools/content/offer_windows.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_choose_windows import DATA, UI, label, localized, node, window_root  # noqa: E402
+from event_kitchens import load, write_indented, write_texts  # noqa: E402
+
+ACTIVITY = os.path.join(UI, "Activity")
+
+
+def image(raycast=False):
+    return {"type": "Image", "properties": {"raycast_target": raycast}}
+
+
+def text(name, w, h, x=0, y=0, size=34, term=None, active=True):
+    components = [localized(term, size)] if term else [label("", size)]
+    return node(name, w, h, x, y, components=components, active=active)
+
+
+def button(name, w, h, x, y, children=()):
+    return node(name, w, h, x, y, list(children), [image(raycast=True), {"type": "Button"}])
+
+
+def panel_root(name, root, children, w=900, h=1100):
+    return window_root(name, [node(root, w, h, 0, 0, children, [image(raycast=True)])])
+
+
+def price_button(name, x, y, price="PriceText"):
+    """A buy button with the undiscounted price on its flag and the store's price on it."""
+    return button(name, 360, 120, x, y, [
+        node("Flag", 200, 56, 0, 86, [text("Text", 200, 48, size=28)], [image()]),
+        text(price, 330, 96, size=42),
+    ])
+
+
+# ---------------------------------------------------------------- the starter pack
+
+def starter_pack():
+    def pack(name, x, desc):
+        return node(name, 400, 620, x, 0, [
+            node("Discount", 150, 70, 120, 270, [text("Text", 140, 60, size=34)], [image()]),
+            node("Picture", 300, 300, 0, 80, components=[image()]),
+            text("Desc", 380, 160, 0, -160, size=30, term=desc),
+        ])
+    return panel_root("StarterPack", "Root", [
+        text("Title", 760, 90, 0, 480, size=46, term="&key.UI_starter_pack_title"),
+        button("close", 90, 90, 400, 500),
+        node("goods", 860, 640, 0, 60, [
+            pack("pack", -215, "&key.UI_starter_pack_desc_small"),
+            pack("pack2", 215, "&key.UI_starter_pack_desc_big"),
+        ]),
+        price_button("PurchaseButton1", -215, -400, price="Text"),
+        price_button("PurchaseButton2", 215, -400, price="Text"),
+    ])
+
+
+# ---------------------------------------------------------------- the time-limited pack
+
+def clock(y):
+    return node("Clock", 300, 80, 0, y, [
+        node("Second", 60, 60, -110, 0, components=[image()]),
+        text("TimeLabel", 220, 60, 40, 0, size=34),
+    ])
+
+
+def slots(name, count, y, width=170, gap=190):
+    left = -(count - 1) * gap / 2
+    return node(name, 900, 200, 0, y, [node("Slot%d" % i, width, width, left + gap * i, 0) for i in range(count)])
+
+
+def time_pack():
+    grid = node("Reward", 860, 420, 0, 20, components=[
+        {"type": "GridLayoutGroup", "properties": {"cell_size": [170, 170], "spacing": [50, 0],
+                                                   "constraint": "fixed_column_count", "constraint_count": 4,
+                                                   "start_corner": "upper_left", "child_alignment": "middle_center"}}])
+    return panel_root("TimePackWindow", "Root", [
+        text("Title", 700, 80, 0, 470, size=44, term="&key.UI_time_pack_title"),
+        button("CloseButton", 90, 90, 400, 500),
+        clock(380),
+        node("outless", 160, 80, 330, 300, [text("Discount", 150, 70, size=36)], [image()]),
+        slots("Reward5", 5, 20, gap=175),
+        slots("Reward3", 3, 20, gap=240),
+        grid,
+        price_button("PurchaseButton", 0, -430),
+    ])
+
+
+def reward_cell(name):
+    return node(name, 170, 170, 0, 0, [
+        node("Icon", 120, 120, 0, 15, components=[image()]),
+        text("Text", 170, 40, 0, -65, size=28),
+    ])
+
+
+def templates():
+    return {
+        os.path.join(ACTIVITY, "StarterPack", "StarterPack"): starter_pack(),
+        os.path.join(ACTIVITY, "TimePack", "TimePackWindow"): time_pack(),
+        os.path.join(ACTIVITY, "TimePack", "TimePackReward"): reward_cell("TimePackReward"),
+    }
+
+
+# ---------------------------------------------------------------- tables
+
+# Every offer product: (shop id, product name, price, ProductType, bundle as (reward id, count), paid
+# percentage). Reward ids: 1 diamonds, 2 coins, 3 energy, 5 super cook, 6 magic candy, 7 instant
+# cook, 8 combo time, 9 double coins, 11 an hour of unlimited super cook.
+STARTER = [(91, "starterpack1", 0.99, 3, [(1, 120), (2, 1500), (5, 2)], 20),
+           (92, "starterpack2", 4.99, 3, [(1, 600), (2, 6000), (5, 5), (7, 5), (9, 5)], 25)]
+# The time pack's threes, one per level it opens at (the first sublevels of levels 3-1 in each
+# restaurant): for players who never paid, for payers below the middle row's threshold, for the others.
+TIME_PACK = [(93, "timepack1", 1.99, 4, [(1, 150), (2, 2000), (5, 2)], 30),
+             (94, "timepack2", 2.99, 4, [(1, 250), (2, 3000), (5, 2), (7, 2), (9, 2)], 30),
+             (95, "timepack3", 4.99, 4, [(1, 450), (2, 5000), (5, 3), (7, 3)], 30),
+             (96, "timepack4", 1.99, 4, [(1, 160), (2, 2200), (5, 2), (8, 2), (9, 2)], 30),
+             (97, "timepack5", 4.99, 4, [(1, 420), (2, 5000), (5, 3), (7, 3), (8, 3), (9, 3)], 30),
+             (98, "timepack6", 9.99, 4, [(1, 900), (2, 9000), (5, 5), (7, 5), (8, 5), (11, 1)], 25),
+             (99, "timepack7", 2.99, 4, [(1, 260), (2, 3500), (7, 3)], 30),
+             (100, "timepack8", 4.99, 4, [(1, 450), (2, 5500), (5, 3), (7, 3), (9, 3)], 30),
+             (101, "timepack9", 9.99, 4, [(1, 950), (2, 9500), (5, 5), (11, 1)], 25)]
+TIME_PACK_LEVELS = [1031, 2031, 3031]
+TIME_PACK_THRESHOLDS = [500, 1000, 2000]  # cents a payer's total stays below for the middle row
+TIME_PACK_SECONDS = 10800
+
+PRODUCTS = STARTER + TIME_PACK
+
+STARTER_ROWS = [
+    # Opens once the player has passed sublevel 2-3 for three days; again a week after its end.
+    {"CompletedTimesLimit": 1, "Duration": 259200, "Id": 1, "OpenInterval": 604800,
+     "ShopConfigID": [91, 92], "UnlockLevel": 1023},
+]
+
+
+def time_pack_rows():
+    rows = []
+    for i, (shop_id, *_) in enumerate(TIME_PACK):
+        row = {"Id": i + 1, "OpenDuration": 0, "OpenParamList": [], "OpenTypeList": [], "ShopConfigID": shop_id,
+               "money": TIME_PACK_THRESHOLDS[i // 3] if i % 3 == 1 else 0}
+        if i == 0:
+            # Code 7: the highest passed sublevel is exactly the listed one.
+            row.update({"OpenDuration": TIME_PACK_SECONDS, "OpenParamList": TIME_PACK_LEVELS,
+                        "OpenTypeList": [7] * len(TIME_PACK_LEVELS)})
+        rows.append(row)
+    return rows
+
+
+def shop_row(shop_id, product, price, product_type):
+    return {"Amount": 0, "Best_deal": 0, "Description": "&key.UI_offer_desc", "Discount": 0, "Id": shop_id,
+            "Image": "store_gems3", "Name": "&key.UI_offer_name_" + product, "NoAds": 0, "Price": price,
+            "Product_id": "com.quorvix.pantrova." + product, "Product_id_ios": "com.quorvix.pantrova.ios." + product,
+            "Product_id_ios_cn": "com.quorvix.pantrova.ioscn." + product, "ProductType": product_type,
+            "PurchaseType": 0, "Title": "&key.UI_offer_name_" + product}
+
+
+def bundle_row(shop_id, product, rewards, paid_percent):
+    return {"BundleId": shop_id, "BundleItemCountList": [c for _, c in rewards],
+            "BundleItemList": [r for r, _ in rewards], "Description": "&key.UI_offer_desc",
+            "Discount": paid_percent, "Icon": "store_gems3", "Image": "store_gems3",
+            "Name": "&key.UI_offer_name_" + product, "ShopItemId": shop_id}
+
+
+def write_tables():
+    path = os.path.join(DATA, "Config", "Common", "game.json")
+    game = load(path)
+    ours = {p[0] for p in PRODUCTS}
+    game["Shop"] = [r for r in game["Shop"] if r["Id"] not in ours]
+    game["Bundle"] = [r for r in game["Bundle"] if r["ShopItemId"] not in ours]
+    for shop_id, product, price, product_type, rewards, paid in PRODUCTS:
+        game["Shop"].append(shop_row(shop_id, product, price, product_type))
+        if rewards:
+            game["Bundle"].append(bundle_row(shop_id, product, rewards, paid))
+    write_indented(path, game, 2)
+
+    path = os.path.join(DATA, "Config", "Common", "inneractivity.json")
+    activities = load(path)
+    activities["StarterPackActivity"] = STARTER_ROWS
+    activities["TimePackActivity"] = time_pack_rows()
+    write_indented(path, activities, 2)
+
+
+# ---------------------------------------------------------------- texts
+
+TEXTS = {
+    "UI_offer_desc": {
+        "cn": "限时特惠", "en": "A special offer", "de": "Ein Sonderangebot", "fr": "Une offre spéciale",
+        "jp": "特別オファー", "kr": "특별 혜택", "hk": "限時特惠"},
+    "UI_offer_name_starterpack1": {
+        "cn": "新手小礼包", "en": "Starter Pack", "de": "Starterpaket", "fr": "Pack de départ", "jp": "スターターパック",
+        "kr": "스타터 팩", "hk": "新手小禮包"},
+    "UI_offer_name_starterpack2": {
+        "cn": "新手大礼包", "en": "Big Starter Pack", "de": "Großes Starterpaket", "fr": "Grand pack de départ",
+        "jp": "ビッグスターターパック", "kr": "빅 스타터 팩", "hk": "新手大禮包"},
+    "UI_time_pack_title": {
+        "cn": "限时礼包", "en": "Limited Time Pack", "de": "Zeitlich begrenztes Paket", "fr": "Pack à durée limitée",
+        "jp": "期間限定パック", "kr": "기간 한정 팩", "hk": "限時禮包"},
+    "UI_starter_pack_title": {
+        "cn": "新手礼包", "en": "Starter Offer", "de": "Startangebot", "fr": "Offre de bienvenue",
+        "jp": "スターターオファー", "kr": "스타터 혜택", "hk": "新手禮包"},
+    "UI_starter_pack_desc_small": {
+        "cn": "钻石、金币和超级厨具，助你开个好头！", "en": "Diamonds, coins and super cookers for a flying start!",
+        "de": "Diamanten, Münzen und Superkocher für einen fliegenden Start!",
+        "fr": "Des diamants, des pièces et des super cuiseurs pour bien démarrer !",
+        "jp": "ダイヤ、コイン、スーパー調理器でスタートダッシュ！",
+        "kr": "다이아몬드, 코인, 슈퍼 조리기로 힘찬 출발!", "hk": "鑽石、金幣和超級廚具，助你開個好頭！"},
+    "UI_starter_pack_desc_big": {
+        "cn": "更多钻石和道具，让每一关都轻松过！", "en": "More diamonds and boosts to breeze through every level!",
+        "de": "Mehr Diamanten und Booster, um jedes Level locker zu schaffen!",
+        "fr": "Plus de diamants et de bonus pour passer chaque niveau sans peine !",
+        "jp": "もっと多くのダイヤとブーストで、どのレベルもらくらくクリア！",
+        "kr": "더 많은 다이아몬드와 부스트로 모든 레벨을 가뿐하게!", "hk": "更多鑽石和道具，讓每一關都輕鬆過！"},
+}
+
+# The sounds the offers' windows play by name.
+SOUNDS = ["sfx_open_starterpack"]
+
+
+def main():
+    for path, template in templates().items():
+        write_indented(path + ".prefab", template, 2)
+    for sound in SOUNDS:
+        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
+        if not os.path.exists(path):
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(json.dumps({"Length": 1.2, "Frequency": 44100, "Channels": 1}, separators=(",", ":")) + "\n")
+    write_tables()
+    write_texts(TEXTS)
+
+
+if __name__ == "__main__":
+    main()
