@@ -6,10 +6,13 @@
 #include "app/tests/account_startup_test.h"
 #include "app/tests/run_windows.h"
 #include "framework/gamedata/cook_storage.h"
+#include "framework/gamedata/inneractivity_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/store/offers/starter_pack_activity.h"
 #include "game/store/offers/starter_pack_window.h"
+#include "game/store/offers/time_pack_activity.h"
+#include "game/store/offers/time_pack_window.h"
 #include "game/store/store_manager.h"
 
 namespace game::testing {
@@ -89,6 +92,36 @@ TEST_F(OfferPurchaseRun, TheStarterPackTakesTheStoresPlaceAndItsPurchaseIsGrante
     Store(*run)->OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
     run->RunFrames(10);
     EXPECT_EQ(RunWindow<StarterPackWindow>(*run), nullptr) << "the pack ended: the store has its place back";
+}
+
+TEST_F(OfferPurchaseRun, TheTimePackOffersTheRowOfThePlayersPurchasesAndItsPurchaseEndsTheRun) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    TimePackActivity* pack = Offer<TimePackActivity>(*run);
+    ASSERT_NE(pack, nullptr);
+    // At the shipped rows' first sublevel, 1-3-1, a player who never paid is offered the first row.
+    Zarn(*run)->Storage()->SetRealMaxLevel(1031);
+    Zarn(*run)->Storage()->SetMaxLevel(1031);
+    ASSERT_TRUE(pack->CheckOpen(false));
+    ASSERT_NE(pack->OfferedRow(), nullptr);
+    EXPECT_EQ(pack->OfferedRow()->ShopConfigID, 93);
+    pack->OpenMainWindow();
+    TimePackWindow* window = Shown<TimePackWindow>(*run);
+    ASSERT_NE(window, nullptr);
+    const int before = Diamonds(*run);
+    Buy(*run, *window, "Root/PurchaseButton");
+    EXPECT_EQ(Diamonds(*run), before + 150);
+    EXPECT_EQ(Granted(*run), 1);
+    EXPECT_EQ(pack->CurrentActivity(), nullptr);
+    EXPECT_TRUE(Gone<TimePackWindow>(*run));
+    EXPECT_FALSE(pack->CheckOpen(false)) << "bought, the level is used up";
+
+    // Now a payer ($1.99 paid, below the second three's $10 threshold), at the next listed sublevel.
+    EXPECT_EQ(Account(*run)->Storage()->RevenueUSDCents(), 199u);
+    Zarn(*run)->Storage()->SetRealMaxLevel(2031);
+    Zarn(*run)->Storage()->SetMaxLevel(2031);
+    ASSERT_TRUE(pack->CheckOpen(false));
+    EXPECT_EQ(pack->OfferedRow()->ShopConfigID, 97);
 }
 
 }  // namespace

@@ -222,6 +222,12 @@ TEXTS = {
         "kr": "더 많은 다이아몬드와 부스트로 모든 레벨을 가뿐하게!", "hk": "更多鑽石和道具，讓每一關都輕鬆過！"},
 }
 
+# Each time pack product is named by its number.
+TIME_PACK_NAME = {"cn": "限时礼包 {0}", "en": "Limited Time Pack {0}", "de": "Zeitpaket {0}", "fr": "Pack limité {0}",
+                  "jp": "期間限定パック {0}", "kr": "기간 한정 팩 {0}", "hk": "限時禮包 {0}"}
+for number in range(1, len(TIME_PACK) + 1):
+    TEXTS["UI_offer_name_timepack%d" % number] = {k: v.format(number) for k, v in TIME_PACK_NAME.items()}
+
 # The sounds the offers' windows play by name.
 SOUNDS = ["sfx_open_starterpack"]
 

@@ -5,6 +5,7 @@
 #include "game/model/services/activity_names.h"
 #include "game/store/offers/event_pack_activity.h"
 #include "game/store/offers/starter_pack_activity.h"
+#include "game/store/offers/time_pack_activity.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void AddEventPackKinds(ActivityKindMakers& makers) {
 
 void AddOfferKinds(ActivityKindMakers& makers) {
     makers.Add<StarterPackActivity>(activity_names::kStarterPack);
+    makers.Add<TimePackActivity>(activity_names::kTimePack);
 }
 
 }  // namespace game
