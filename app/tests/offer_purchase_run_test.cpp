@@ -9,6 +9,8 @@
 #include "framework/gamedata/inneractivity_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_currency_manager.h"
+#include "game/store/offers/offer_one_plus_one_activity.h"
+#include "game/store/offers/offer_one_plus_one_window.h"
 #include "game/store/offers/starter_pack_activity.h"
 #include "game/store/offers/starter_pack_window.h"
 #include "game/store/offers/time_pack_activity.h"
@@ -122,6 +124,27 @@ TEST_F(OfferPurchaseRun, TheTimePackOffersTheRowOfThePlayersPurchasesAndItsPurch
     Zarn(*run)->Storage()->SetMaxLevel(2031);
     ASSERT_TRUE(pack->CheckOpen(false));
     EXPECT_EQ(pack->OfferedRow()->ShopConfigID, 97);
+}
+
+TEST_F(OfferPurchaseRun, TheBuyOneGetOneBundleIsDeliveredTwiceOnceAndEndsTheRun) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    OfferOnePlusOneActivity* offer = Offer<OfferOnePlusOneActivity>(*run);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->CanOpen()) << "below the shipped rows' sublevel 1-3-3";
+    Zarn(*run)->Storage()->SetRealMaxLevel(1033);
+    ASSERT_TRUE(offer->CanOpen());
+    offer->Open(/*bigger_bundle=*/false);
+    offer->OpenMainWindow();
+    OfferOnePlusOneWindow* window = Shown<OfferOnePlusOneWindow>(*run);
+    ASSERT_NE(window, nullptr);
+    // The smaller bundle holds 100 diamonds, delivered twice.
+    const int before = Diamonds(*run);
+    Buy(*run, *window, "Root/BuyButton");
+    EXPECT_EQ(Diamonds(*run), before + 200);
+    EXPECT_EQ(Granted(*run), 1);
+    EXPECT_EQ(offer->CurrentActivity(), nullptr) << "the verified purchase completed the run";
+    EXPECT_TRUE(Gone<OfferOnePlusOneWindow>(*run));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ OfferPriceTexts MakeOfferPriceTexts(const std::string& store_price, int paid_per
     const float full = paid_percent != 0 ? amount / (static_cast<float>(paid_percent) / 100.f) : amount;
     // nearbyint rounds in the current mode, to nearest with halves to even.
     const double rounded = std::nearbyint(static_cast<double>(full) * 100.0) / 100.0;
-    return {platform::Format("-{0}%", 100 - paid_percent), platform::Format("{0} {1}", currency, rounded),
-            store_price};
+    const std::string amount_text = platform::Format("{0}", rounded);
+    return {platform::Format("-{0}%", 100 - paid_percent), platform::Format("{0} {1}", currency, amount_text),
+            store_price, currency, amount_text};
 }
 
 }  // namespace game

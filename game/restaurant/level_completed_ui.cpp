@@ -10,6 +10,7 @@
 #include "engine/ui_text.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/analytics/item_change_param.h"
+#include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/localize/translator.h"
@@ -319,7 +320,8 @@ void LevelCompletedUI::try_open_one_plus_one() {
     if (!activities.HasOfferOnePlusOne() || activities.IsOfferOnePlusOneOpen() ||
         !activities.CanOpenOfferOnePlusOne())
         return;
-    const int n = Services().Get<GameRandom>().Range(0, kOfferDraws);
+    // A draw of its own, from the game's seed and the moment: the next level plays as it would have.
+    const int n = Services().Get<GameRandom>().SideRange(vexa::Utils::CurrentTimestamp(), 0, kOfferDraws);
     if (has_paid(_ui_manager)) {
         if (n <= kPaidSmallerUpTo) {
             log("oneplusone: good luck, n = {0}, smaller bundle", n);

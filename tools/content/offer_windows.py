@@ -3,7 +3,7 @@
 and bundles, and the texts they show.
 
 Templates under Prefab/UI/Activity/: the starter pack's window, the time-limited pack's window and
-its reward cell. Tables: the offers' rows
+its reward cell, the buy-one-get-one window. Tables: the offers' rows
 (Common/inneractivity.json) and their products and bundles (Common/game.json). Texts: what these
 windows say, in the seven languages. Sounds: the clips the windows play by name.
 
@@ -25,7 +25,8 @@ def image(raycast=False):
 
 
 def text(name, w, h, x=0, y=0, size=34, term=None, active=True):
-    components = [localized(term, size)] if term else [label("", size)]
+    """A label; with a term (empty for one the code sets), the label shows that key's text."""
+    components = [label("", size)] + ([localized(term, size)] if term is not None else [])
     return node(name, w, h, x, y, components=components, active=active)
 
 
@@ -104,8 +105,32 @@ def reward_cell(name):
     ])
 
 
+# ---------------------------------------------------------------- the buy-one-get-one offer
+
+def one_plus_one():
+    def half(name, x, free):
+        contents = [node("Content_%d" % i, 200, 170, 0, 230 - 180 * i, [
+            node("RewardIcon", 110, 110, -40, 0, components=[image()]),
+            text("Amount", 100, 50, 60, 0, size=32),
+        ]) for i in (1, 2, 3)]
+        extra = [node("FreeTag", 160, 60, 0, 300, [text("Text", 150, 50, size=30, term="&key.UI_one_plus_free")],
+                      [image()])] if free else [node("Discount", 150, 70, 0, 300, [text("Text", 140, 60, size=34)],
+                                                     [image()])]
+        return node(name, 360, 660, x, 40, contents + extra, [image()])
+    return panel_root("OfferOnePlusOneWindow", "Root", [
+        text("TitleText", 760, 100, 0, 470, size=40),
+        button("close", 90, 90, 400, 500),
+        clock(390),
+        half("RewardUI_Payed", -200, False),
+        half("RewardUI_Free", 200, True),
+        price_button("BuyButton", -200, -420, price="Text"),
+        button("FreeButton", 300, 110, 200, -420, [text("Text", 280, 90, size=38, term="&key.UI_one_plus_free")]),
+    ])
+
+
 def templates():
     return {
+        os.path.join(ACTIVITY, "OfferOnePlusOne", "OfferOnePlusOneWindow"): one_plus_one(),
         os.path.join(ACTIVITY, "StarterPack", "StarterPack"): starter_pack(),
         os.path.join(ACTIVITY, "TimePack", "TimePackWindow"): time_pack(),
         os.path.join(ACTIVITY, "TimePack", "TimePackReward"): reward_cell("TimePackReward"),
@@ -134,7 +159,19 @@ TIME_PACK_LEVELS = [1031, 2031, 3031]
 TIME_PACK_THRESHOLDS = [500, 1000, 2000]  # cents a payer's total stays below for the middle row
 TIME_PACK_SECONDS = 10800
 
-PRODUCTS = STARTER + TIME_PACK
+# The buy-one-get-one offer's smaller and bigger bundles, each delivered twice (ProductType 6).
+ONE_PLUS_ONE = [(102, "oneplusone1", 1.99, 6, [(1, 100), (2, 1500), (5, 1)], 50),
+                (103, "oneplusone2", 4.99, 6, [(1, 300), (2, 4000), (5, 3), (7, 3)], 50)]
+ONE_PLUS_ONE_ROWS = [
+    # From sublevel 1-3-3 on, a won level may offer one for a day; two days after the latest end the
+    # roll may offer one again.
+    {"CompletedTimesLimit": 0, "Duration": 86400, "Id": 1, "OpenInterval": 172800, "ShopConfigID": 102,
+     "UnlockLevel": 1033},
+    {"CompletedTimesLimit": 0, "Duration": 86400, "Id": 2, "OpenInterval": 172800, "ShopConfigID": 103,
+     "UnlockLevel": 1033},
+]
+
+PRODUCTS = STARTER + TIME_PACK + ONE_PLUS_ONE
 
 STARTER_ROWS = [
     # Opens once the player has passed sublevel 2-3 for three days; again a week after its end.
@@ -187,6 +224,7 @@ def write_tables():
     activities = load(path)
     activities["StarterPackActivity"] = STARTER_ROWS
     activities["TimePackActivity"] = time_pack_rows()
+    activities["OfferOnePlusOneActivity"] = ONE_PLUS_ONE_ROWS
     write_indented(path, activities, 2)
 
 
@@ -202,6 +240,18 @@ TEXTS = {
     "UI_offer_name_starterpack2": {
         "cn": "新手大礼包", "en": "Big Starter Pack", "de": "Großes Starterpaket", "fr": "Grand pack de départ",
         "jp": "ビッグスターターパック", "kr": "빅 스타터 팩", "hk": "新手大禮包"},
+    "UI_title_one_plus": {
+        "cn": "只需 %s，双倍奖励！价值 %s", "en": "Just %s for double the rewards! Worth %s",
+        "de": "Nur %s für doppelte Belohnungen! Im Wert von %s", "fr": "Seulement %s pour des récompenses doublées ! Valeur %s",
+        "jp": "たった%sで報酬が2倍！%s相当", "kr": "단 %s에 보상 두 배! %s 상당", "hk": "只需 %s，雙倍獎勵！價值 %s"},
+    "UI_one_plus_free": {
+        "cn": "免费", "en": "FREE", "de": "GRATIS", "fr": "GRATUIT", "jp": "無料", "kr": "무료", "hk": "免費"},
+    "UI_offer_name_oneplusone1": {
+        "cn": "买一送一", "en": "Buy One Get One", "de": "Eins gekauft, eins gratis", "fr": "Un acheté, un offert",
+        "jp": "1つ買うと1つ無料", "kr": "하나 사면 하나 더", "hk": "買一送一"},
+    "UI_offer_name_oneplusone2": {
+        "cn": "超值买一送一", "en": "Big Buy One Get One", "de": "Großes Eins-gratis-Paket",
+        "fr": "Grand un acheté, un offert", "jp": "ビッグ1つ買うと1つ無料", "kr": "빅 하나 사면 하나 더", "hk": "超值買一送一"},
     "UI_time_pack_title": {
         "cn": "限时礼包", "en": "Limited Time Pack", "de": "Zeitlich begrenztes Paket", "fr": "Pack à durée limitée",
         "jp": "期間限定パック", "kr": "기간 한정 팩", "hk": "限時禮包"},

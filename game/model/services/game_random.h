@@ -27,6 +27,10 @@ public:
     virtual float Range(float min, float max);
     // A seed for a generator of its own (a component that draws often, from a sequence it owns).
     virtual std::uint64_t NextSeed();
+    // Uniform in [min, max_exclusive) from a sequence of its own made from the base seed and `salt`,
+    // leaving this sequence where it is: a draw after a level (an offer's roll, a bank's drop) that the
+    // next level's draws must not feel. The same seed and salt give the same draw.
+    virtual int SideRange(std::uint64_t salt, int min, int max_exclusive);
 
 private:
     std::uint64_t _seed;

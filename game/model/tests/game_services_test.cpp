@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,26 @@ TEST_F(GameServicesTest, TheDefaultRandomSourceRepeatsTheDefaultSeedsDraws) {
     random.Seed(99);
     EXPECT_EQ(random.Range(0.f, 1.f), a);
     EXPECT_EQ(random.NextSeed(), seed);
+}
+
+TEST_F(GameServicesTest, ADrawBesideTheSequenceLeavesItAndRepeatsForTheSameSeedAndSalt) {
+    GameRandom random(7), untouched(7), other_seed(8);
+    std::set<int> seen;
+    for (std::uint64_t salt = 1000; salt < 1040; ++salt) {
+        const int drawn = random.SideRange(salt, 0, 99);
+        EXPECT_GE(drawn, 0);
+        EXPECT_LT(drawn, 99);
+        EXPECT_EQ(GameRandom(7).SideRange(salt, 0, 99), drawn) << "the same seed and salt: the same draw";
+        seen.insert(drawn);
+    }
+    EXPECT_GT(seen.size(), 20u) << "neighbouring salts are spread over the range";
+    int differ = 0;
+    for (std::uint64_t salt = 0; salt < 20; ++salt)
+        differ += random.SideRange(salt, 0, 1000) != other_seed.SideRange(salt, 0, 1000);
+    EXPECT_GT(differ, 15) << "another seed, other draws";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(random.Range(0, 1000), untouched.Range(0, 1000)) << "its sequence stands";
+    EXPECT_EQ(random.SideRange(5, 3, 3), 3) << "an empty range gives its start";
 }
 
 // A purchase's revenue record starts with the placement's name, the row and the activity's part.

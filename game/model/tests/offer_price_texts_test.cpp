@@ -31,6 +31,8 @@ TEST(OfferPriceTexts, TheDiscountTheUndiscountedPriceToTheNearestHundredthAndThe
         EXPECT_EQ(texts.Discount, c.discount);
         EXPECT_EQ(texts.Undiscounted, c.undiscounted);
         EXPECT_EQ(texts.Price, c.price);
+        EXPECT_EQ(texts.Currency + " " + texts.UndiscountedAmount, c.undiscounted)
+            << "the parts on their own";
     }
 }
 

@@ -63,7 +63,8 @@ public:
     }
 };
 
-// The draws the windows make, in order; each answers `next` (clamped into its range).
+// The draws the windows make, in order, on the game's sequence or beside it; each answers `next`
+// (clamped into its range).
 class ScriptedRandom : public GameRandom {
 public:
     using GameRandom::Range;
@@ -76,6 +77,8 @@ public:
         next.erase(next.begin());
         return std::clamp(value, min, max_exclusive - 1);
     }
+    // The draws of their own sequence come from the same script.
+    int SideRange(std::uint64_t, int min, int max_exclusive) override { return Range(min, max_exclusive); }
 };
 
 // The playfield's flights to the HUD, recorded as "<kind> <image or template>" and landed at once

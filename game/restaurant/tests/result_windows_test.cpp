@@ -6,12 +6,14 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/animator.h"
 #include "engine/particle_effect.h"
+#include "framework/core/utils.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/localize/localize_manager.h"
 #include "game/level_start/level_target_ui.h"
@@ -240,6 +242,39 @@ TEST_F(ResultWindowTest, TheBuyOneGetOneDrawOpensABundleByTheDrawAndWhetherThePl
         if (LevelCompletedUI* open = Window<LevelCompletedUI>()) open->Close();
         RunFrames(5, kFrame);
     }
+}
+
+// The roll comes from the game's seed and the moment, beside the game's sequence: a seed replays it,
+// and the levels after it draw as they would have without it.
+TEST_F(ResultWindowTest, TheBuyOneGetOneRollReplaysForItsSeedAndLeavesTheGamesSequence) {
+    SetLevel(1011, LevelPassType::Coin, 10, LevelFailType::None, 20);
+    StartGame();
+    // The level completed first, with no offer to roll for; then the window again over it, where the
+    // roll is the first step of its open hook.
+    Complete();
+    if (LevelCompletedUI* open = Window<LevelCompletedUI>()) open->Close();
+    RunFrames(5, kFrame);
+    activities.offer_exists = true;
+    std::set<bool> outcomes;
+    for (std::uint64_t seed : {1u, 7u, 42u, 2024u, 5u, 11u}) {
+        SCOPED_TRACE(seed);
+        GameRandom seeded(seed);
+        const auto installed = services.Install<GameRandom>(seeded);
+        activities.offers_opened.clear();
+        const std::uint64_t now = vexa::Utils::CurrentTimestamp();
+        const int n = GameRandom(seed).SideRange(now, 0, 99);
+        ASSERT_NE(ui->OpenWindow<LevelCompletedUI>(vexa::UILayer::Common), nullptr);
+        RunFrames(5, kFrame);
+        const std::vector<bool> expected = n <= 19 ? std::vector<bool>{false} : std::vector<bool>{};
+        EXPECT_EQ(activities.offers_opened, expected) << "n = " << n << ", a player who never paid";
+        outcomes.insert(expected.empty());
+        EXPECT_TRUE(log.Contains(platform::Format("n = {0}, ", n)));
+        GameRandom untouched(seed);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(seeded.Range(0, 1000), untouched.Range(0, 1000));
+        if (LevelCompletedUI* open = Window<LevelCompletedUI>()) open->Close();
+        RunFrames(5, kFrame);
+    }
+    EXPECT_EQ(outcomes.size(), 2u) << "the seeds roll both ways";
 }
 
 TEST_F(ResultWindowTest, APiggyBankDropOpensItsCollectWindowAndReplaysTheBurstAfterwards) {

@@ -11,7 +11,6 @@
 #include "framework/gamedata/game_config_group.h"
 #include "framework/ui/ui_manager.h"
 #include "game/liveops/inner_activity_manager.h"
-#include "game/model/offer_price_texts.h"
 #include "game/model/services/monetisation_services.h"
 
 namespace game {
@@ -39,13 +38,14 @@ InnerActivity* OfferWindow::find_kind(std::string_view activity_name) {
     return manager ? manager->FindActivity(activity_name) : nullptr;
 }
 
-void OfferWindow::show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
-                                  const OfferPriceNodes& nodes) {
+OfferPriceTexts OfferWindow::show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
+                                             const OfferPriceNodes& nodes) {
     const OfferPriceTexts prices =
         MakeOfferPriceTexts(Services().Get<StoreService>().GetProductPrice(shop), bundle.Discount);
     set_text(GetObject(), nodes.Discount, prices.Discount);
     set_text(GetObject(), nodes.Undiscounted, prices.Undiscounted);
     set_text(GetObject(), nodes.Price, prices.Price);
+    return prices;
 }
 
 bool OfferWindow::add_reward_cell(const std::string& cell_template, int reward_id, int count,
@@ -66,7 +66,8 @@ bool OfferWindow::add_reward_cell(const std::string& cell_template, int reward_i
     }
     _reward_cells.emplace_back(cell);
     if (auto* icon = cell->GetObject().Find("Icon"))
-        if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite("CommonAtlas", reward->Image);
+        if (auto* image = icon->GetComponent<engine::Image>())
+            image->SetSprite(find_sprite("CommonAtlas", reward->Image));
     set_text(cell->GetObject(), "Text", "x" + vexa::ConfigExtension::ToRewardNumberText(reward, count));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/ref.h"
 #include "engine/signal.h"
 #include "game/liveops/activity_window.h"
+#include "game/model/offer_price_texts.h"
 
 namespace engine {
 class Object;
@@ -42,9 +43,10 @@ protected:
     // The live-ops kind of that activity name, null without the engine or the kind.
     InnerActivity* find_kind(std::string_view activity_name);
 
-    // Shows the bundle's discount, its undiscounted price and the store's price of `shop` at `nodes`.
-    void show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
-                         const OfferPriceNodes& nodes);
+    // Shows the bundle's discount, its undiscounted price and the store's price of `shop` at `nodes`;
+    // the texts shown.
+    OfferPriceTexts show_price_line(const vexa::ShopConfig& shop, const vexa::BundleConfig& bundle,
+                                    const OfferPriceNodes& nodes);
     // A cell from the template `cell_template` under `parent`, its "Icon" the reward row's picture and
     // its "Text" "x" and the count as rewards are written; false (logged) without the reward row or
     // the parent. The cells are the window's until clear_reward_cells.

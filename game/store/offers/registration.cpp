@@ -4,6 +4,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
 #include "game/store/offers/event_pack_activity.h"
+#include "game/store/offers/offer_one_plus_one_activity.h"
 #include "game/store/offers/starter_pack_activity.h"
 #include "game/store/offers/time_pack_activity.h"
 
@@ -17,6 +18,7 @@ void AddEventPackKinds(ActivityKindMakers& makers) {
 
 void AddOfferKinds(ActivityKindMakers& makers) {
     makers.Add<StarterPackActivity>(activity_names::kStarterPack);
+    makers.Add<OfferOnePlusOneActivity>(activity_names::kOnePlusOne);
     makers.Add<TimePackActivity>(activity_names::kTimePack);
 }
 
