@@ -27,6 +27,9 @@ enum class RouteKind {
     PreparePayment,
     VerifyPayment,
     FulfillPayment,
+    ReadMembership,
+    ClaimMembership,
+    DeleteMembershipClaims,  // a developers' route
     Placeholder,  // answers a valid empty reply until its behaviour is built
 };
 
@@ -39,6 +42,8 @@ struct ServerRoute {
     const google::protobuf::Descriptor* reply = nullptr;
     bool without_sign_in = false;
     RouteKind kind = RouteKind::Placeholder;
+    // Served only by a server that runs with its developers' routes on.
+    bool debug_only = false;
 };
 
 // Every route the server serves; anything else is 404.
