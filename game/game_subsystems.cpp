@@ -40,6 +40,7 @@ constexpr GameSubsystemRow kRows[] = {
     {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {22, "InnerActivityManager", &register_live_ops},
+    {23, "MembershipMgr", &RegisterMembershipMgr},
 };
 
 }  // namespace

@@ -18,12 +18,9 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "EventModeWindows",       // the event restaurants' mode and result windows
     "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
     "LobbyAds",               // the ads placement rules
-    "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
-    "MembershipPopup",        // the membership
-    "MembershipService",      // the membership
+    "LobbyHudFeatures",       // the HUD's windows of the daily features
     "RestaurantModes",        // the event restaurants' modes
     "ShareService",           // the sharing
-    "StoreFlyTargets",        // the store window
     "WinStreakService",       // the win-streak mini events
 };
 

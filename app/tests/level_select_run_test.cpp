@@ -43,6 +43,7 @@
 #include "game/restaurant/restaurant_tray_component.h"
 #include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/start_game_target_ui.h"
+#include "game/store/store_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -185,6 +186,8 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     ASSERT_NE(lobby, nullptr);
     constexpr int kChooseLevelCheck = 31;  // counted from 0
     int guide_touches = 0;
+    bool store_closed = false;
+    const int boosts = Zarn().Currency()->GetBoostCount(BoostType::SupperCook);
     ASSERT_TRUE(StepUntil(
         [&] {
             if (lobby->CurrentCheckIndex() >= kChooseLevelCheck) return true;
@@ -192,13 +195,21 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
             if (auto point = world ? world->PendingTouchPoint() : std::nullopt) {
                 taps.TapScreen(*run, *point);
                 ++guide_touches;
+            } else if (StoreWindow* store = Window<StoreWindow>();
+                       store && store->State() == vexa::WindowUI::WindowState::Opened && guide_touches == 3) {
+                // The free boost taken, the player leaves the store.
+                taps.TapAt(*run, *store, "close");
+                store_closed = true;
             }
             return false;
         },
         1200));
-    // The free boost in the store is not pointed out: this build has no store window that could finish
-    // that guide, which would otherwise come back on every visit.
-    EXPECT_EQ(guide_touches, 0) << "nothing is pointed out before the level window";
+    // The free boost in the store is pointed out, as the super cook has just unlocked: the store
+    // button, the store's boost tab, the free boost; the chain goes on once the store is left.
+    EXPECT_EQ(guide_touches, 3) << "the store, its boost tab and the free boost";
+    EXPECT_TRUE(store_closed);
+    EXPECT_EQ(Zarn().Currency()->GetBoostCount(BoostType::SupperCook), boosts + 1);
+    EXPECT_TRUE(WorldTutorial()->IsFinished(WorldGuideStepType::E_BoostStore));
     ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby) << "no map guide leads into a level";
 
     // The level window: the flight ends on the suggested level, the next one, and the list points at

@@ -50,6 +50,7 @@
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/store/membership_windows.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -128,11 +129,12 @@ protected:
         run->GetGame().UIInput->Tap(*point);
         Step(2);
     }
-    // Closes the activities' pop-ups the chain shows on its way (the battle pass's, once it opened).
+    // Closes the pop-ups the chain shows on its way (the battle pass's, once it opened, and the
+    // membership's offer).
     int CloseActivityPopups() {
         int closed = 0;
         for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
-            if (dynamic_cast<ActivityWindow*>(window) &&
+            if ((dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) &&
                 window->State() == vexa::WindowUI::WindowState::Opened) {
                 window->Close();
                 ++closed;
@@ -199,7 +201,8 @@ TEST_F(LobbyFeaturesRunTest,
 
 TEST_F(LobbyFeaturesRunTest, TheMapTwoLockGuideOpensTheKeyWindowWhosePointedButtonFinishesTheStep) {
     Start();
-    Guides().SaveStep(S::E_HourlyBonus);  // the candy maker's guide is behind the player
+    // The candy maker's and the store's free-boost guides are behind the player.
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, WorldCheckGuider::LockedRestaurantGuideSublevelId);
     ASSERT_NE(EnterLevel(WorldCheckGuider::LockedRestaurantGuideSublevelId), nullptr);
     Zarn().FinishLevel(*Zarn().GetRestaurant(1)->LevelList().back());
@@ -236,7 +239,7 @@ TEST_F(LobbyFeaturesRunTest, OnMobileDataTheNextRestaurantsDownloadIsAskedAndCon
     Start([&](engine::Engine& engine) { PackageWithoutTheThirdRestaurant(engine, package); });
     ZarnRestaurant& third = *Zarn().GetRestaurant(3);
     ASSERT_EQ(third.ResourceState(), RestaurantResourceState::NotReady);
-    Guides().SaveStep(S::E_HourlyBonus);
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, 2000);
     ZarnRestaurant& second = *Zarn().GetRestaurant(2);
     Zarn().Currency()->AddKey(second.RoundList().front()->GetUnlockKeyCost());
@@ -273,7 +276,8 @@ protected:
     // A player past the pass's unlock level, back in the lobby, where the chain opens the pass.
     BattlePassActivity& OpenThePass() {
         Start();
-        for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+        for (S step : {S::E_HourlyBonus, S::E_BoostStore, S::E_PlayLevel, S::E_PlayRestaurantFrament})
+            Guides().SaveStep(step);
         WinBefore(1, 1041);
         EXPECT_NE(EnterLobby(), nullptr);
         EXPECT_TRUE(FinishChain());

@@ -56,6 +56,7 @@
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
+#include "game/store/membership_mgr.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -116,6 +117,7 @@ const std::vector<Entry>& Entries() {
         entry<InfinityEnergyRewardWindow>(),
         entry<ConfirmWindow>(),
         entry<LevelNoticeWindow>(),
+        entry<TipWindowService>(),
         entry<FindKeyWindowService>(),
         entry<SceneRouter>(),
         entry<ShareService>(),
@@ -143,6 +145,7 @@ const std::vector<Entry>& Entries() {
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
+        entry<MembershipMgr>(),
         entry<ResourceUpdateManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),

@@ -27,6 +27,7 @@
 #include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/store_window.h"
 #include "platform/analytics.h"
 #include "platform/crypto.h"
 #include "platform/format.h"
@@ -59,6 +60,7 @@ void StoreManager::OnDestroy() { leave_platform_store(); }
 
 engine::Task StoreManager::on_init(vexa::ParamList /*param_list*/) {
     _store_installation = Services().Install<StoreService>(*this);
+    _fly_installation = Services().Install<StoreFlyTargets>(*this);
     _self_installation = Services().Install<StoreManager>(*this);
     if (vexa::StorageManager* storage = storage_manager()) {
         _reset_owner = storage;
@@ -82,6 +84,7 @@ engine::Task StoreManager::on_cleanup() {
     _reset_owner = nullptr;
     leave_platform_store();
     _store_installation.Remove();
+    _fly_installation.Remove();
     _self_installation.Remove();
     co_return;
 }
@@ -232,7 +235,7 @@ std::string StoreManager::GetProductPrice(const vexa::ShopConfig& shop_config) {
     return StoreService::GetProductPrice(shop_config);
 }
 
-bool StoreManager::IsUnlocked() const {
+bool StoreManager::IsUnlocked() {
     const ZarnManager* progression = zarn();
     const ZarnCurrencyManager* wallet = progression ? progression->Currency() : nullptr;
     return wallet && wallet->IsBoostUnlocked(BoostType::SupperCook);
@@ -275,7 +278,7 @@ bool StoreManager::IsMembershipSubscribed() const {
 // ---- windows ----
 
 void StoreManager::OpenStoreForDiamonds() {
-    OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
+    OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Breviary, StoreFocusType::Diamond);
 }
 
 void StoreManager::OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) {
@@ -285,8 +288,34 @@ void StoreManager::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
         Services().Get<LobbyActivities>().OpenMainWindow(activity_names::kStarterPack, nullptr);
         return;
     }
-    Logger::Warning("IAP: no store window to open (placement {0}, page {1}, focus {2})", ToString(placement),
-                    static_cast<int>(page), static_cast<int>(focus));
+    vexa::UIManager* windows = ui();
+    StoreWindow* window = windows ? windows->OpenWindow<StoreWindow>(vexa::UILayer::Common) : nullptr;
+    if (!window) {
+        Logger::Error("IAP: the store window cannot be made (placement {0})", ToString(placement));
+        return;
+    }
+    window->Init(page, focus, placement);
+}
+
+bool StoreManager::HasStoreWindow() { return ui() != nullptr; }
+
+bool StoreManager::WatchStoreWindow(std::function<void()> on_close) {
+    vexa::UIManager* windows = ui();
+    StoreWindow* window = windows ? windows->FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath)) : nullptr;
+    if (!window || window->State() == vexa::WindowUI::WindowState::CloseAnimation ||
+        window->State() == vexa::WindowUI::WindowState::Closed)
+        return false;
+    window->CheckAdsWindowWhenClosed = false;
+    auto once = std::make_shared<std::function<void()>>(std::move(on_close));
+    window->OnWindowClose.Connect([once](vexa::WindowUI&) {
+        if (auto callback = std::exchange(*once, nullptr)) callback();
+    });
+    return true;
+}
+
+engine::RectTransform* StoreManager::DiamondIcon(vexa::UIManager& windows) {
+    StoreWindow* window = windows.FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath));
+    return window ? window->DiamondIcon() : nullptr;
 }
 
 void StoreManager::show_failed_notice() {

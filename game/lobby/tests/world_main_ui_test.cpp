@@ -31,9 +31,22 @@ public:
     bool IsUnlocked(LobbyFeature) override { return true; }
 };
 
+// The membership window's openings, counted.
+class RecordingMembership : public MembershipService {
+public:
+    int opened = 0;
+    vexa::WindowUI* OpenMembershipWindow() override {
+        ++opened;
+        return nullptr;
+    }
+};
+
 class WorldMainUITest : public LobbyTest {
 protected:
-    WorldMainUITest() { installs.push_back(services.Install<LobbyHudFeatures>(features)); }
+    WorldMainUITest() {
+        installs.push_back(services.Install<LobbyHudFeatures>(features));
+        installs.push_back(services.Install<MembershipService>(membership));
+    }
 
     WorldMainUI& Hud() {
         LobbyScene* lobby = Lobby();
@@ -47,6 +60,7 @@ protected:
     }
 
     RecordingFeatures features;
+    RecordingMembership membership;
 };
 
 TEST_F(WorldMainUITest, TheTabletShapeIsDecidedByTheScreensSidesAtCreation) {
@@ -85,8 +99,9 @@ TEST_F(WorldMainUITest, TheMembershipGroupShowsFromItsLevelWithTheButtonOfTheDay
         if (!c.shown) continue;
         EXPECT_EQ(Shown(Hud(), "Membership/MemberShipButton_1"), c.first_button);
         EXPECT_EQ(Shown(Hud(), "Membership/MemberShipButton_2"), !c.first_button);
+        const int before = membership.opened;
         TapAt(Hud(), c.first_button ? "Membership/MemberShipButton_1" : "Membership/MemberShipButton_2");
-        EXPECT_EQ(features.opened.back(), LobbyFeature::Membership);
+        EXPECT_EQ(membership.opened, before + 1);
     }
 }
 

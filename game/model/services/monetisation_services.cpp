@@ -35,6 +35,11 @@ bool MembershipService::IsSubscribed() { return false; }
 bool MembershipService::IsMembershipUnlocked() { return false; }
 int MembershipService::GetFreeReviveCountToday() { return 0; }
 bool MembershipService::FreeRevive() { return false; }
+vexa::WindowUI* MembershipService::OpenMembershipWindow() {
+    vexa::Logger::Warning("MembershipService: no membership window to open");
+    return nullptr;
+}
+vexa::BaseUI* MembershipService::CreateSubscribeButton(vexa::BaseUI&, engine::Object&) { return nullptr; }
 
 AdsService::~AdsService() = default;
 bool AdsService::IsRewardedVideoReady() { return false; }
@@ -49,6 +54,10 @@ bool AdsService::IsPlacementReady(LogicRewardedVideoPlacement) { return false; }
 void AdsService::QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, std::function<void()>) {
     vexa::Logger::Warning("AdsService: no video to show for placement {0}", static_cast<int>(placement));
 }
+vexa::WindowUI* AdsService::OpenAdsDiamondWindow() {
+    vexa::Logger::Warning("AdsService: no diamond gift window to open");
+    return nullptr;
+}
 
 StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
@@ -62,6 +71,7 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
 bool StoreService::HasStoreWindow() { return false; }
+bool StoreService::IsUnlocked() { return false; }
 bool StoreService::WatchStoreWindow(std::function<void()>) { return false; }
 engine::Signal<const VerifiedPurchase&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
 bool StoreService::IsPurchasable(int) { return false; }

@@ -5,10 +5,15 @@
 
 #include "engine/signal.h"
 
+namespace engine {
+class Object;
+}
 namespace vexa {
 struct ShopConfig;
 struct RevenueParam;
 struct ActivityParam;
+class BaseUI;
+class WindowUI;
 }  // namespace vexa
 
 namespace game {
@@ -63,8 +68,8 @@ vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_
 enum class StorePageType { None = 0, Breviary = 1, Whole = 2, Boost = 3 };
 enum class StoreFocusType { None = 0, Diamond = 1, Boost = 2, GiftBag = 3 };
 
-// The membership subscription. Default: not subscribed, the offer is not unlocked and no free
-// second chance is left.
+// The membership subscription. Default: not subscribed, the offer is not unlocked, no free second
+// chance is left and no membership window opens.
 class MembershipService {
 public:
     virtual ~MembershipService();
@@ -76,6 +81,12 @@ public:
     virtual int GetFreeReviveCountToday();
     // Uses one of today's free second chances; false when none is left.
     virtual bool FreeRevive();
+    // Opens the membership window on the Common layer with its buttons refreshed; null when it could
+    // not open.
+    virtual vexa::WindowUI* OpenMembershipWindow();
+    // Makes `node` of the window `host` the button that opens the membership window; null when there
+    // is no membership to offer.
+    virtual vexa::BaseUI* CreateSubscribeButton(vexa::BaseUI& host, engine::Object& node);
 };
 
 // The ads: rewarded videos by placement, and the settings the account hands on. Default: no video is
@@ -99,6 +110,9 @@ public:
     // the reward has been earned, and never for a video closed early or not shown.
     virtual void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
                                         std::function<void()> on_reward);
+    // Opens the window that offers a diamond gift for a video of the closed store (the CloseStore
+    // placement) on the Common layer; null when it could not open.
+    virtual vexa::WindowUI* OpenAdsDiamondWindow();
 };
 
 // One purchase the game server has verified, as the store reports it.
@@ -124,6 +138,8 @@ public:
     // Whether pressing the lobby's store button opens a store window; the tutorials that lead into
     // the store stay away without one. Default: no.
     virtual bool HasStoreWindow();
+    // Whether the store is open to the player yet (the lobby shows its store button by it). Default: no.
+    virtual bool IsUnlocked();
     // The store window opened last stops its advert check on close and runs `on_close` once when it
     // closes (the tutorial that leads into the store goes on then); false when no store window is
     // open. Default: none is.
