@@ -134,12 +134,13 @@ void StoreGiftbagItemUI::Init(StoreWindow& window, const vexa::ShopConfig& confi
         Logger::Log("{0}: localizedDescription: {1}", head, meta.localized_description);
         Logger::Log("{0}: isoCurrencyCode: {1}", head, meta.iso_currency_code);
         Logger::Log("IAP: product is ok, {0}: localizedPrice: {1}", product->id, meta.localized_price);
-        // The store's own text, even an empty one.
-        set_text("__Button/__price", meta.localized_price_string);
     } else {
         Logger::Log("IAP: product is null, ${0}", config.Price);
-        set_text("__Button/__price", platform::Format("${0}", config.Price));
     }
+    // A buy button never goes without a price: the table's when the store names none.
+    const bool priced = product && !product->metadata.localized_price_string.empty();
+    set_text("__Button/__price",
+             priced ? product->metadata.localized_price_string : platform::Format("${0}", config.Price));
     set_shown("BestGroup", config.Best_deal == vexa::ConfigConst::ShopConfig_Best);
     refresh_no_ads();
     const std::vector<int>& counts = bundle_config.BundleItemCountList;

@@ -247,14 +247,14 @@ void StoreWindow::scroll_whole_to(engine::RectTransform* cell) {
     engine::Object* view = _menu_1_whole_sc_ui.Get();
     auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr;
     engine::RectTransform* content = scroll ? scroll->Content() : nullptr;
-    if (!cell || !content) return;
-    // At once: the cell's top edge to the view's top.
+    engine::RectTransform* frame = scroll ? scroll->Viewport() : nullptr;
+    if (!cell || !content || !frame) return;
+    // At once: the cell's top edge to the view's top; UI world units are screen pixels.
     engine::ForceUpdateCanvases(GetEngine());
-    const engine::Transform& frame = scroll->GetTransform();
-    const engine::Vector3 c = frame.InverseTransformPoint(content->WorldPosition());
-    const engine::Vector3 p = frame.InverseTransformPoint(cell->WorldPosition());
+    const engine::Rect target = cell->WorldRect();
+    const engine::Rect shown = frame->WorldRect();
     engine::Vector2 position = content->AnchoredPosition();
-    position.y = c.y - p.y - cell->Height() * (1.f - cell->Pivot().y);
+    position.y += (shown.y + shown.height) - (target.y + target.height);
     content->SetAnchoredPosition(position);
 }
 
@@ -489,8 +489,9 @@ void StoreWindow::on_currency_changed(CurrencyType type, int balance, int change
         write_diamonds(balance);
         return;
     }
-    // The amount before the change at once, the count up once the flying diamonds have landed.
-    write_diamonds(balance - change);
+    // The amount before the change at once, the count up once the flying diamonds have landed. A
+    // flight's own warning (no change of its own) keeps what is shown.
+    write_diamonds(change > 0 ? balance - change : shown);
     delay_call(
         [this, generation, balance] {
             if (generation != _diamond_generation) return;

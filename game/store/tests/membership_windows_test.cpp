@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "build_settings/app_links.h"
+#include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "framework/localize/translator.h"
@@ -27,8 +28,12 @@ protected:
     void TapIn(const vexa::BaseUI& owner, const std::string& path) {
         engine::Object* node = owner.GetObject().Find(path);
         ASSERT_NE(node, nullptr) << path;
+        auto* rect = node->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << path;
         clock.Advance(300);  // past the buttons' debounce
-        Tap(PathOf(*node));
+        // At the node's place on the screen: cells made from one template share their names.
+        input->Tap(rect->WorldRect().Center());
+        RunFrames(1);
     }
     static bool Shown(const vexa::BaseUI& owner, const std::string& path) {
         const engine::Object* node = owner.GetObject().Find(path);
