@@ -223,29 +223,30 @@ bool MembershipMgr::FreeMatch() {
 
 // ---- windows ----
 
-vexa::PopupDataStorage& MembershipMgr::popup_record() {
-    static vexa::PopupDataStorage unsaved;  // only when there is no save to keep one in
-    if (!_storage) return unsaved;
+vexa::PopupDataStorage* MembershipMgr::popup_record() {
+    if (!_storage) return nullptr;
     const auto record = _storage->CommonPopupDataDict().EnsureGetValue(
         std::string(key_Membership), [] { return std::make_shared<vexa::PopupDataStorage>(); });
-    return record ? *record : unsaved;
+    return record.get();
 }
 
 bool MembershipMgr::TryPopupMembershipWindow(vexa::WindowUI*& window) {
     window = nullptr;
     if (!IsMembershipPopupUnlocked() || IsSubscribed()) return false;
-    vexa::PopupDataStorage& record = popup_record();
+    // Without a save to keep the pop-up's time in it would come at every visit.
+    vexa::PopupDataStorage* record = popup_record();
+    if (!record) return false;
     const std::uint64_t now = vexa::Utils::CurrentTimestamp();
     // Unsigned on purpose: a clock set back before the last pop-up counts as long past it.
-    if (now - record.LastPopupTimestamp() < PopupIntervalMs) return false;
+    if (now - record->LastPopupTimestamp() < PopupIntervalMs) return false;
     vexa::UIManager* ui = Framework() ? Framework()->UIManager() : nullptr;
     MembershipWindow* opened = ui ? ui->OpenWindow<MembershipWindow>(vexa::UILayer::Common) : nullptr;
     if (!opened) {
         error("TryPopupMembershipWindow: the membership window cannot be made");
         return false;
     }
-    record.SetLastPopupTimestamp(now);
-    record.SetPopupTimes(record.PopupTimes() + 1);
+    record->SetLastPopupTimestamp(now);
+    record->SetPopupTimes(record->PopupTimes() + 1);
     window = opened;
     return true;
 }

@@ -99,7 +99,8 @@ private:
     std::optional<std::pair<std::string, std::int64_t>> unanswered_claim();
     int used_today(bool revives);
     bool use_today(bool revives);
-    vexa::PopupDataStorage& popup_record();
+    // The pop-up's saved record, made on first use; null without a save.
+    vexa::PopupDataStorage* popup_record();
 
     vexa::StorageManager* storage_manager() const;
     const vexa::GameConfigGroup* tables() const;

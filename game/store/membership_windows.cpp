@@ -21,6 +21,7 @@
 #include "game/rewards/fly_effect_ui_extension.h"
 #include "game/store/membership_mgr.h"
 #include "game/store/store_manager.h"
+#include "platform/format.h"
 
 namespace game {
 
@@ -77,8 +78,12 @@ void MembershipWindow::on_create() {
     const StoreManager* store = Services().Find<StoreManager>();
     const vexa::ShopConfig* row = weekly_row();
     const platform::Product* product = store && row ? store->GetProduct(*row) : nullptr;
-    _price = product ? product->metadata.iso_currency_code + " " + product->metadata.localized_price
-                     : std::string(FallbackPrice);
+    if (product && !product->metadata.iso_currency_code.empty() && !product->metadata.localized_price.empty())
+        _price = product->metadata.iso_currency_code + " " + product->metadata.localized_price;
+    else if (row)
+        _price = platform::Format("USD {0}", row->Price);  // what is charged: the table's price in dollars
+    else
+        _price = std::string(FallbackPrice);
     if (engine::RichTextLabel* price = _priceText.Get()) price->SetText(_price);
     vexa::LocalizeManager* localize = _localize_manager();
     if (vexa::LocalizeTextLabel* info = _infoText.Get(); info && localize) {

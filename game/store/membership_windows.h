@@ -27,12 +27,13 @@ namespace game {
 class MembershipWindow : public vexa::WindowUI {
 public:
     static constexpr std::string_view DefaultPrefabPath = "Membership/Membership";
-    // What the price line shows while the store has no product to say it.
+    // What the price line shows when neither the store nor the shop table says a price.
     static constexpr std::string_view FallbackPrice = "USD 7.99";
 
     // Refreshes the buttons.
     void Init();
-    // The price line: the store product's currency code and price, or the fallback.
+    // The price line: the store product's currency code and price; without them the shop row's price
+    // in US dollars.
     const std::string& PriceText() const { return _price; }
     static void VisitFields(engine::FieldVisitor<MembershipWindow> auto&) {}
 

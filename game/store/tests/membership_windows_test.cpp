@@ -13,6 +13,7 @@
 #include "framework/localize/translator.h"
 #include "game/rewards/buy_energy_window.h"
 #include "game/store/tests/membership_fixture.h"
+#include "game/testing/editable_tables.h"
 
 namespace game::testing {
 namespace {
@@ -56,13 +57,27 @@ TEST_F(MembershipWindowTest, ThePriceLineIsTheStoresProductOrTheFallback) {
     window.Close();
     RunFrames(30);
 
-    // The store with no product to tell: before its initialisation ended.
+    // The store with no product to tell, before its initialisation ended: the shop's own price, not
+    // one the player would not be charged.
     store_settings.init_failures = {{platform::InitializationFailureReason::PurchasingUnavailable, std::nullopt}};
     StopMembership();
     StopStore();
     MakeDesktopStore();
     StartMembership();
     ASSERT_FALSE(store->IsInitialized());
+    EXPECT_EQ(OpenOffer().PriceText(), "USD 4.99") << "the price the table charges";
+}
+
+TEST_F(MembershipWindowTest, WithoutAWeeklyRowThePriceLineFallsBack) {
+    EditableTables tables{"Config/Common/game"};
+    auto& shop = tables.Tables()["Shop"];
+    for (auto row = shop.begin(); row != shop.end(); ++row)
+        if ((*row)["Id"] == kWeeklyId) {
+            shop.erase(row);
+            break;
+        }
+    tables.HandOver(overrides);
+    StartMembership();
     EXPECT_EQ(OpenOffer().PriceText(), MembershipWindow::FallbackPrice);
 }
 

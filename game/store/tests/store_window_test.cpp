@@ -248,8 +248,10 @@ TEST_F(StoreWindowTest, TheBreviaryPageShowsTheDrawnActivityAndTheRecommendedRow
         EXPECT_EQ(bundles, c.bundles);
         ASSERT_NE(window.CurMostCell(), nullptr);
         EXPECT_EQ(window.CurMostCell()->Id, c.most);
-        for (const auto& cell : window.BreviaryBundleCells())
-            if (cell.Get()->Config()) EXPECT_EQ(cell.Get()->IsMost(), cell.Get()->Config()->Id == c.most);
+        for (const auto& cell : window.BreviaryBundleCells()) {
+            if (!cell.Get()->Config()) continue;
+            EXPECT_EQ(cell.Get()->IsMost(), cell.Get()->Config()->Id == c.most);
+        }
         std::vector<int> packs = Ids(window.BreviaryDiamondCells());
         ASSERT_FALSE(packs.empty());
         EXPECT_NE(dynamic_cast<StorePurchaseGoToItemUI*>(window.BreviaryDiamondCells().back().Get()), nullptr);
