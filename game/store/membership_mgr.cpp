@@ -21,6 +21,7 @@
 #include "game/model/reward_data.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/error_code_names.h"
 #include "game/store/membership_windows.h"
 #include "game/store/store_manager.h"
 #include "platform/clock.h"
@@ -31,11 +32,6 @@ namespace game {
 namespace {
 
 using vexa::Logger;
-
-std::string error_name(ErrorCode code) {
-    const std::string& name = ErrorCode_Name(code);
-    return name.empty() ? std::to_string(static_cast<int>(code)) : name;
-}
 
 // The server's own refusals of a claim: asked again, it would refuse again. Any other failure may
 // have left the claim recorded (a lost answer, a time-out, a failure on the server's side).
@@ -73,7 +69,8 @@ engine::Task MembershipMgr::on_init(vexa::ParamList /*param_list*/) {
     if (StoreManager* shop = store()) {
         _store = shop;
         _purchase_id = shop->OnPurchaseSuccessCallback.Connect([this](const VerifiedPurchase& purchase) {
-            if (purchase.shop_config.ProductType == StoreManager::MembershipProduct) _server_says_member.reset();
+            if (purchase.shop_config.ProductType == StoreManager::MembershipProduct)
+                _server_says_member.reset();
         });
     }
     if (!api()) error("on_init: no game server client; the member reward cannot be claimed");
@@ -89,7 +86,8 @@ engine::Task MembershipMgr::on_cleanup() {
 }
 
 void MembershipMgr::disconnect() {
-    if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
     if (StoreManager* shop = _store.Get()) shop->OnPurchaseSuccessCallback.Disconnect(_purchase_id);
     _store = nullptr;
@@ -111,7 +109,9 @@ const vexa::GameConfigGroup* MembershipMgr::tables() const {
     return progression ? progression->GameConfigGroup() : nullptr;
 }
 StoreManager* MembershipMgr::store() const { return Services().Find<StoreManager>(); }
-APIManager* MembershipMgr::api() const { return Container() ? Container()->Subsystem<APIManager>() : nullptr; }
+APIManager* MembershipMgr::api() const {
+    return Container() ? Container()->Subsystem<APIManager>() : nullptr;
+}
 
 // ---- dates ----
 
@@ -146,80 +146,74 @@ bool MembershipMgr::IsSubscribed() {
 bool MembershipMgr::IsMembershipUnlocked() {
     const vexa::GameConfigGroup* config = tables();
     const ZarnManager* progression = zarn();
-    if (!config || !config->GlobalConfigList || config->GlobalConfigList->empty() || !progression) return false;
+    if (!config || !config->GlobalConfigList || config->GlobalConfigList->empty() || !progression)
+        return false;
     return config->GlobalConfigList->front().MembershipUnlockLevel < progression->MaxLevel();
 }
 
 bool MembershipMgr::IsMembershipPopupUnlocked() const {
     const vexa::GameConfigGroup* config = tables();
     const ZarnManager* progression = zarn();
-    if (!config || !config->GlobalConfigList || config->GlobalConfigList->empty() || !progression) return false;
+    if (!config || !config->GlobalConfigList || config->GlobalConfigList->empty() || !progression)
+        return false;
     return progression->MaxLevel() >= config->GlobalConfigList->front().MembershipPopupUnlockLevel;
 }
 
 bool MembershipMgr::CanClaimedToday() {
     const bool subscribed = IsSubscribed();
     bool claimed = false;
-    if (_storage) _storage->MembershipClaimHistory().TryGetValue(LocalDate(vexa::Utils::CurrentTimestamp()), claimed);
+    if (_storage)
+        _storage->MembershipClaimHistory().TryGetValue(LocalDate(vexa::Utils::CurrentTimestamp()), claimed);
     const bool can = subscribed && !claimed;
-    Logger::Log("IAP: membership, CanClaimedToday = {0} (subscribed {1}, claimed {2})", can, subscribed, claimed);
+    Logger::Log("IAP: membership, CanClaimedToday = {0} (subscribed {1}, claimed {2})", can, subscribed,
+                claimed);
     return can;
 }
 
-int MembershipMgr::used_today(bool revives) {
+// What the members get a number of each local day.
+struct MembershipMgr::FreeUse {
+    const char* name;  // as the log names it
+    int per_day;
+    vexa::StorageDictionary<std::string, std::int32_t>& (vexa::CommonStorage::*history)();
+};
+const MembershipMgr::FreeUse MembershipMgr::kFreeRevives{"FreeRevive", FreeRevivesPerDay,
+                                                         &vexa::CommonStorage::MembershipFreeReviveHistory};
+const MembershipMgr::FreeUse MembershipMgr::kFreeMatches{"FreeMatch", FreeMatchesPerDay,
+                                                         &vexa::CommonStorage::MembershipFreeMatchHistory};
+
+int MembershipMgr::used_today(const FreeUse& use) {
     if (!_storage) return 0;
-    const std::string today = LocalDate(vexa::Utils::CurrentTimestamp());
     std::int32_t used = 0;
-    (revives ? _storage->MembershipFreeReviveHistory() : _storage->MembershipFreeMatchHistory())
-        .TryGetValue(today, used);
+    ((*_storage).*use.history)().TryGetValue(LocalDate(vexa::Utils::CurrentTimestamp()), used);
     return used;
 }
 
-bool MembershipMgr::use_today(bool revives) {
-    if (!_storage) return false;
-    const std::string today = LocalDate(vexa::Utils::CurrentTimestamp());
-    auto& history = revives ? _storage->MembershipFreeReviveHistory() : _storage->MembershipFreeMatchHistory();
-    history.Set(today, used_today(revives) + 1);
+bool MembershipMgr::can_use_today(const FreeUse& use) {
+    const bool can = IsSubscribed() && used_today(use) < use.per_day;
+    Logger::Log("IAP: membership, Can{0}Today = {1}", use.name, can);
+    return can;
+}
+
+int MembershipMgr::left_today(const FreeUse& use) {
+    const int left = IsSubscribed() ? use.per_day - used_today(use) : 0;
+    Logger::Log("IAP: membership, Get{0}CountToday = {1}", use.name, left);
+    return left;
+}
+
+bool MembershipMgr::use_today(const FreeUse& use) {
+    // Refused without a change when none is left: the caller grants nothing then.
+    if (!_storage || !can_use_today(use)) return false;
+    ((*_storage).*use.history)().Set(LocalDate(vexa::Utils::CurrentTimestamp()), used_today(use) + 1);
+    Logger::Log("IAP: membership, {0} = True", use.name);
     return true;
 }
 
-bool MembershipMgr::CanFreeReviveToday() {
-    const bool can = IsSubscribed() && used_today(true) < FreeRevivesPerDay;
-    Logger::Log("IAP: membership, CanFreeReviveToday = {0}", can);
-    return can;
-}
-
-int MembershipMgr::GetFreeReviveCountToday() {
-    const int left = IsSubscribed() ? FreeRevivesPerDay - used_today(true) : 0;
-    Logger::Log("IAP: membership, GetFreeReviveCountToday = {0}", left);
-    return left;
-}
-
-bool MembershipMgr::FreeRevive() {
-    if (!CanFreeReviveToday()) return false;
-    const bool used = use_today(true);
-    Logger::Log("IAP: membership, FreeRevive = {0}", used);
-    return used;
-}
-
-bool MembershipMgr::CanFreeMatchToday() {
-    const bool can = IsSubscribed() && used_today(false) < FreeMatchesPerDay;
-    Logger::Log("IAP: membership, CanFreeMatchToday = {0}", can);
-    return can;
-}
-
-int MembershipMgr::GetFreeMatchCountToday() {
-    const int left = IsSubscribed() ? FreeMatchesPerDay - used_today(false) : 0;
-    Logger::Log("IAP: membership, GetFreeMatchCountToday = {0}", left);
-    return left;
-}
-
-bool MembershipMgr::FreeMatch() {
-    if (!CanFreeMatchToday()) return false;
-    const bool used = use_today(false);
-    Logger::Log("IAP: membership, FreeMatch = {0}", used);
-    return used;
-}
+bool MembershipMgr::CanFreeReviveToday() { return can_use_today(kFreeRevives); }
+int MembershipMgr::GetFreeReviveCountToday() { return left_today(kFreeRevives); }
+bool MembershipMgr::FreeRevive() { return use_today(kFreeRevives); }
+bool MembershipMgr::CanFreeMatchToday() { return can_use_today(kFreeMatches); }
+int MembershipMgr::GetFreeMatchCountToday() { return left_today(kFreeMatches); }
+bool MembershipMgr::FreeMatch() { return use_today(kFreeMatches); }
 
 // ---- windows ----
 
@@ -337,7 +331,8 @@ void MembershipMgr::request_read(std::shared_ptr<Finish> finish) {
         });
 }
 
-void MembershipMgr::send_claim(const std::string& date, std::int64_t timestamp_s, std::shared_ptr<Finish> finish) {
+void MembershipMgr::send_claim(const std::string& date, std::int64_t timestamp_s,
+                               std::shared_ptr<Finish> finish) {
     APIManager* client = api();
     if (!client || !_storage) {
         on_error(NETWORK_ERROR, "no game server client");
@@ -379,7 +374,7 @@ void MembershipMgr::send_claim(const std::string& date, std::int64_t timestamp_s
 }
 
 void MembershipMgr::on_error(ErrorCode code, const std::string& message) {
-    Logger::Error("{0}, {1}", message, error_name(code));
+    Logger::Error("{0}, {1}", message, ErrorCodeName(code));
     if (code == PAYMENT_NOT_EXISTS_ERROR) _server_says_member = false;
 }
 
@@ -396,12 +391,14 @@ void MembershipMgr::ClaimMembershipReward(const std::string& date, std::shared_p
     }
     const vexa::GameConfigGroup* config = tables();
     const ZarnManager* progression = zarn();
-    if (config && config->MembershipConfigList && !config->MembershipConfigList->empty() && config->RewardsConfigList) {
+    if (config && config->MembershipConfigList && !config->MembershipConfigList->empty() &&
+        config->RewardsConfigList) {
         const vexa::MembershipConfig& row = config->MembershipConfigList->front();
         const std::vector<RewardData> rewards = RewardData::CreateList(
             row.MembershipItemList, row.MembershipItemCountList, *config->RewardsConfigList, false);
         if (ZarnCurrencyManager* wallet = progression ? progression->Currency() : nullptr)
-            wallet->AddRewardList(rewards, vexa::ItemChangeParam(vexa::ItemReason::REASON_MEMBERSHIP), GetWay::Free);
+            wallet->AddRewardList(rewards, vexa::ItemChangeParam(vexa::ItemReason::REASON_MEMBERSHIP),
+                                  GetWay::Free);
     } else {
         error("ClaimMembershipReward: no Membership row; nothing is granted");
     }
@@ -433,7 +430,7 @@ void MembershipMgr::DebugClearMembershipRewardToday(std::function<void()> callba
                 if (callback) callback();
             },
             [callback](ErrorCode code, const std::string& message) {
-                Logger::Log("{0}, {1}", message, error_name(code));
+                Logger::Log("{0}, {1}", message, ErrorCodeName(code));
                 if (callback) callback();
             });
     } else if (callback) {

@@ -97,8 +97,13 @@ private:
     void on_error(ErrorCode code, const std::string& message);
     // The oldest claim sent and not answered that the server would still answer; stale ones are dropped.
     std::optional<std::pair<std::string, std::int64_t>> unanswered_claim();
-    int used_today(bool revives);
-    bool use_today(bool revives);
+    struct FreeUse;
+    static const FreeUse kFreeRevives;
+    static const FreeUse kFreeMatches;
+    int used_today(const FreeUse& use);
+    bool can_use_today(const FreeUse& use);
+    int left_today(const FreeUse& use);
+    bool use_today(const FreeUse& use);
     // The pop-up's saved record, made on first use; null without a save.
     vexa::PopupDataStorage* popup_record();
 

@@ -133,7 +133,8 @@ void MembershipWindow::on_weekly_clicked() {
         error("on_weekly_clicked: the shop sells no weekly membership");
         return;
     }
-    Services().Get<StoreService>().Purchase(row->Id, MakeRevenueParam(RevenuePlacement::Subscription, row->Id));
+    Services().Get<StoreService>().Purchase(row->Id,
+                                            MakeRevenueParam(RevenuePlacement::Subscription, row->Id));
 }
 
 void MembershipWindow::on_subscribed_clicked() {
@@ -161,13 +162,15 @@ void MembershipWindow::open_page(std::string_view address) {
 // ---- the subscribe button ----
 
 void SubscribeButtonUI::on_create() {
-    register_button("SubscribeButton", [this] { Services().Get<MembershipService>().OpenMembershipWindow(); });
+    register_button("SubscribeButton",
+                    [this] { Services().Get<MembershipService>().OpenMembershipWindow(); });
 }
 
 // ---- the reward window ----
 
 void MembershipRewardWindow::on_create() {
-    if (engine::Object* root = GetObject().Find("MembershipReward")) Property().CommonAnimationTransform = root;
+    if (engine::Object* root = GetObject().Find("MembershipReward"))
+        Property().CommonAnimationTransform = root;
     // Only the claim button closes it.
     Property().ClickOutsideWindowRectCallback = [] { return false; };
     _diamond = find_component<engine::RectTransform>("MembershipReward/Reward_1/DiamondIcon");
@@ -198,7 +201,9 @@ void MembershipRewardWindow::show_amounts() {
     }
 }
 
-void MembershipRewardWindow::Init(std::function<void()> closeCallback) { _closeCallback = std::move(closeCallback); }
+void MembershipRewardWindow::Init(std::function<void()> closeCallback) {
+    _closeCallback = std::move(closeCallback);
+}
 
 void MembershipRewardWindow::on_destroy() {
     // Taken down unclaimed (a change of scene): whoever waits on it still hears that it is over.

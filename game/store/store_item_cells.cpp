@@ -11,12 +11,13 @@
 #include "engine/ui_text.h"
 #include "framework/analytics/analytics_events.h"
 #include "framework/analytics/item_change_param.h"
-#include "framework/core/logger.h"
 #include "framework/config/config_value_types.h"
+#include "framework/core/logger.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/localize/translator.h"
+#include "framework/ui/ui_manager.h"
 #include "game/model/currency_types.h"
 #include "game/model/services/lobby_services.h"
 #include "game/model/services/progression_windows.h"
@@ -55,16 +56,19 @@ bool shows_no_ads(const vexa::BaseUI& piece, const vexa::ShopConfig* row) {
 
 void StoreCellUI::bind_animator() { _animator = GetObject().GetComponent<engine::Animator>(); }
 
-void StoreCellUI::PlayAppearAnimation(float delay_time) {
-    engine::Animator* animator = _animator.Get();
+void PlayAppear(vexa::UIManager& ui, engine::Animator* animator, float delay) {
     if (!animator) return;
     animator->Play("Normal");
     const engine::Ref<engine::Animator> later(animator);
-    delay_call(
+    ui.DelayCall(
         [later] {
             if (engine::Animator* a = later.Get()) a->Play("Common_appear");
         },
-        delay_time);
+        delay);
+}
+
+void StoreCellUI::PlayAppearAnimation(float delay_time) {
+    if (vexa::UIManager* ui = GetUIManager()) PlayAppear(*ui, _animator.Get(), delay_time);
 }
 
 void StoreCellUI::set_text(std::string_view path, const std::string& text) {
@@ -96,7 +100,8 @@ void StoreCellUI::set_shown(std::string_view path, bool shown) {
 
 std::string StoreGiftbagItemUI::ThousandsText(int value) {
     std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
     return value < 0 ? "-" + digits : digits;
 }
 
@@ -106,7 +111,8 @@ void StoreGiftbagItemUI::RewardItemUI::on_create() {
 }
 
 void StoreGiftbagItemUI::RewardItemUI::Refresh(const vexa::RewardsConfig& config, int count) {
-    if (engine::Image* icon = _icon_image.Get()) icon->SetSprite(find_sprite(kCommonAtlas, config.Image, true));
+    if (engine::Image* icon = _icon_image.Get())
+        icon->SetSprite(find_sprite(kCommonAtlas, config.Image, true));
     if (engine::RichTextLabel* text = _count_text.Get())
         text->SetText(vexa::ConfigExtension::ToRewardNumberText(&config, count, "x"));
 }
@@ -155,7 +161,8 @@ void StoreGiftbagItemUI::Init(StoreWindow& window, const vexa::ShopConfig& confi
             for (const vexa::RewardsConfig& r : *tables->RewardsConfigList)
                 if (r.Id == bundle_config.BundleItemList[i]) row = &r;
         if (!row) {
-            warning("Init: bundle {0} names reward {1}, which has no row", config.Id, bundle_config.BundleItemList[i]);
+            warning("Init: bundle {0} names reward {1}, which has no row", config.Id,
+                    bundle_config.BundleItemList[i]);
             continue;
         }
         auto* item = create_ui<RewardItemUI>(std::string(RewardItemUI::DefaultPrefabPath), content);
@@ -205,7 +212,8 @@ void StorePurchaseItemUI::on_create() {
     register_button("__button", [this] {
         StoreWindow* window = _window.Get();
         if (!_config || !window) return;
-        Services().Get<StoreService>().Purchase(_config->Id, MakeRevenueParam(window->Placement(), _config->Id));
+        Services().Get<StoreService>().Purchase(_config->Id,
+                                                MakeRevenueParam(window->Placement(), _config->Id));
     });
 }
 
@@ -268,7 +276,8 @@ void StoreBoostItemUI::Init(StoreWindow& window, const vexa::BoostsConfig& confi
     _config = &config;
     Refresh();
     const ZarnCurrencyManager* wallet = wallet_of(*this);
-    if (config.Id == FreeBoostId && wallet && wallet->IsBoostUnlocked(config.Id) && wallet->IsBoostFreeBuy(config.Id))
+    if (config.Id == FreeBoostId && wallet && wallet->IsBoostUnlocked(config.Id) &&
+        wallet->IsBoostFreeBuy(config.Id))
         GetEngine().StartTask(*this, free_boost_guide());
 }
 
@@ -291,7 +300,8 @@ void StoreBoostItemUI::on_buy() {
     vexa::ItemChangeParam change(vexa::ItemReason::REASON_BUY_BOOST);
     if (!wallet->PurchaseBoost(_config->Id, change)) {
         // Too few diamonds: the packs that sell them.
-        if (StoreWindow* window = _store_window.Get()) window->SwitchPage(StoreWindow::PageType::Breviary, false);
+        if (StoreWindow* window = _store_window.Get())
+            window->SwitchPage(StoreWindow::PageType::Breviary, false);
         return;
     }
     play_sound("sfx_gain_diamond");

@@ -16,6 +16,7 @@ class Image;
 class RichTextLabel;
 }  // namespace engine
 namespace vexa {
+class UIManager;
 struct BoostsConfig;
 struct BundleConfig;
 struct RewardsConfig;
@@ -25,6 +26,10 @@ struct ShopConfig;
 namespace game {
 
 class StoreWindow;
+
+// The appear animation of the store's cells and buttons: the state "Normal" at once, "Common_appear"
+// after `delay` seconds (nothing when the animator is gone by then).
+void PlayAppear(vexa::UIManager& ui, engine::Animator* animator, float delay);
 
 // What the store's cells share: the appear animation the window plays, and the sprites and texts
 // they fill.

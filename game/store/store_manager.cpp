@@ -27,6 +27,7 @@
 #include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/error_code_names.h"
 #include "game/store/store_window.h"
 #include "platform/analytics.h"
 #include "platform/crypto.h"
@@ -37,11 +38,6 @@ namespace game {
 namespace {
 
 using vexa::Logger;
-
-std::string error_name(ErrorCode code) {
-    const std::string& name = ErrorCode_Name(code);
-    return name.empty() ? std::to_string(static_cast<int>(code)) : name;
-}
 
 const char* true_false(bool value) { return value ? "True" : "False"; }
 
@@ -424,10 +420,10 @@ void StoreManager::prepare(const std::string& product_id, std::function<void(con
         [self, product_id, failed = std::move(failed)](ErrorCode code, const std::string& message) {
             StoreManager* store = self.Get();
             if (!store) return;
-            Logger::Error("IAP: prepare payment on_error: {0}, {1}", error_name(code), message);
+            Logger::Error("IAP: prepare payment on_error: {0}, {1}", ErrorCodeName(code), message);
             store->OnAPIError(product_id, code, message);
             vexa::AnalyticsEvents::AddIAPEvent("c2s.prepare", "error", "", false,
-                                               platform::Format("{0} : {1}", error_name(code), message));
+                                               platform::Format("{0} : {1}", ErrorCodeName(code), message));
             store->end_flow(product_id);
             if (failed) failed();
         });
@@ -617,10 +613,10 @@ void StoreManager::confirm(const std::string& product_id) {
 
 void StoreManager::on_verify_error(const Delivery& delivery, ErrorCode code, const std::string& message) {
     _verifying.erase(TransactionDigest(delivery.transaction_id));
-    Logger::Error("IAP: verify payment on_error: {0}, {1}", error_name(code), message);
+    Logger::Error("IAP: verify payment on_error: {0}, {1}", ErrorCodeName(code), message);
     OnAPIError(delivery.product_id, code, message);
     vexa::AnalyticsEvents::AddIAPEvent("c2s.verify", "error", "", false,
-                                       platform::Format("{0} : {1}", message, error_name(code)));
+                                       platform::Format("{0} : {1}", message, ErrorCodeName(code)));
     // The server has verified this purchase before, with another payment: when it was granted here,
     // it is done with; the payment of this delivery is of no further use.
     const std::string digest = TransactionDigest(delivery.transaction_id);
@@ -653,10 +649,10 @@ void StoreManager::fulfil(const Delivery& delivery) {
         [self, delivery](ErrorCode code, const std::string& message) {
             StoreManager* store = self.Get();
             if (!store) return;
-            Logger::Error("IAP: FulfilPayment, error = {0}, error_code = {1}", message, error_name(code));
+            Logger::Error("IAP: FulfilPayment, error = {0}, error_code = {1}", message, ErrorCodeName(code));
             store->OnAPIError(delivery.product_id, code, message);
             vexa::AnalyticsEvents::AddIAPEvent("c2s.verify", "error", "", false,
-                                               platform::Format("{0} : {1}", message, error_name(code)));
+                                               platform::Format("{0} : {1}", message, ErrorCodeName(code)));
             // Fulfilled before (a restart between the fulfil and its answer): nothing is left to do.
             if (code == PAYMENT_ALREADY_FULFILLED_ERROR) store->forget_payment(delivery);
         });
@@ -672,7 +668,7 @@ void StoreManager::forget_payment(const Delivery& delivery) {
 
 void StoreManager::OnAPIError(const std::string& product_id, ErrorCode code, const std::string& message) {
     release_hold(product_id);
-    Logger::Log("error: {0} : {1}", message, error_name(code));
+    Logger::Log("error: {0} : {1}", message, ErrorCodeName(code));
 }
 
 void StoreManager::OnPurchaseFailed(const platform::Product& product,

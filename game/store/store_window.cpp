@@ -68,8 +68,12 @@ void set_active(const engine::Ref<engine::Object>& node, bool active) {
     if (engine::Object* n = node.Get()) n->SetActive(active);
 }
 
-bool by_price_cheapest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* b) { return a->Price < b->Price; }
-bool by_price_dearest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* b) { return a->Price > b->Price; }
+bool by_price_cheapest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* b) {
+    return a->Price < b->Price;
+}
+bool by_price_dearest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* b) {
+    return a->Price > b->Price;
+}
 
 }  // namespace
 
@@ -120,7 +124,8 @@ std::vector<const vexa::ShopConfig*> StoreWindow::RecommendedOrder(std::vector<c
     return rows;
 }
 
-std::vector<const vexa::ShopConfig*> StoreWindow::sort_shop_config(std::vector<const vexa::ShopConfig*> list) const {
+std::vector<const vexa::ShopConfig*> StoreWindow::sort_shop_config(
+    std::vector<const vexa::ShopConfig*> list) const {
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     const vexa::CookStorage* storage = zarn ? zarn->Storage() : nullptr;
     float last = 0.f;
@@ -148,7 +153,8 @@ void StoreWindow::on_create() {
     _menu_1 = create_ui<MenuButton>("Store/__menuButton1");
     _menu_2 = create_ui<MenuButton>("Store/__menuButton2");
     if (MenuButton* tab = _menu_1.Get())
-        tab->SetCallback([this] { SwitchPage(_open_whole_tag ? PageType::Whole : PageType::Breviary, false); });
+        tab->SetCallback(
+            [this] { SwitchPage(_open_whole_tag ? PageType::Whole : PageType::Breviary, false); });
     if (MenuButton* tab = _menu_2.Get()) tab->SetCallback([this] { SwitchPage(PageType::Boost, false); });
     _menu_1_breviary_rt = GetObject().Find("Store/__Menu1BreviaryGroup");
     _menu_1_breviary_bundle_rt = GetObject().Find("Store/__Menu1BreviaryGroup/__BundleGroup");
@@ -157,7 +163,8 @@ void StoreWindow::on_create() {
     const std::string whole = "Store/__Menu1CompleteGroup/__BankCompleteScrollView";
     _menu_1_whole_sc_ui = GetObject().Find(whole);
     _menu_1_whole_bundle_rt = GetObject().Find(whole + "/Viewport/__GridLayoutGroupContent/__BundleGroup");
-    _menu_1_whole_commondity_rt = GetObject().Find(whole + "/Viewport/__GridLayoutGroupContent/__CommodityGroup");
+    _menu_1_whole_commondity_rt =
+        GetObject().Find(whole + "/Viewport/__GridLayoutGroupContent/__CommodityGroup");
     _menu_2_rt = GetObject().Find("Store/__Menu2ScrollView");
     _menu_2_content_rt = GetObject().Find("Store/__Menu2ScrollView/Viewport/__GridLayoutGroupContent");
     _next_button = GetObject().Find("Store/NextButton");
@@ -170,16 +177,19 @@ void StoreWindow::on_create() {
 
     if (GameEventManager* hub = Services().Find<GameEventManager>()) {
         _hub = hub;
-        _currency_id = hub->OnCurrencyChanged.Connect(
-            [this](CurrencyType type, int balance, int change) { on_currency_changed(type, balance, change); });
+        _currency_id = hub->OnCurrencyChanged.Connect([this](CurrencyType type, int balance, int change) {
+            on_currency_changed(type, balance, change);
+        });
     }
     if (vexa::Framework* framework = vexa::Framework::Instance())
         if (vexa::NativeManager* native = framework->NativeManager()) {
             _native = native;
-            _screen_id = native->OnScreenChanged.Connect([this](vexa::DeviceOrientation, const engine::SafeArea&) {
+            _screen_id = native->OnScreenChanged.Connect([this](vexa::DeviceOrientation,
+                                                                const engine::SafeArea&) {
                 apply_screen_layout();
                 if (engine::Object* next = (ZarnUtils::IsLE_16_10() ? _next_button_pad : _next_button).Get())
-                    if (auto* animator = next->GetComponent<engine::Animator>()) animator->Play("Common_appear");
+                    if (auto* animator = next->GetComponent<engine::Animator>())
+                        animator->Play("Common_appear");
             });
         }
     _store = &Services().Get<StoreService>();
@@ -214,8 +224,9 @@ void StoreWindow::on_open() {
     if (_page_type != PageType::Boost) show_boost_tab_guide();
     if (_page_type == PageType::Whole) {
         if (_focus_type == FocusType::GiftBag)
-            scroll_whole_to(_menu_1_whole_bundle_rt.Get() ? _menu_1_whole_bundle_rt->GetComponent<engine::RectTransform>()
-                                                          : nullptr);
+            scroll_whole_to(_menu_1_whole_bundle_rt.Get()
+                                ? _menu_1_whole_bundle_rt->GetComponent<engine::RectTransform>()
+                                : nullptr);
         if (_focus_type == FocusType::Diamond)
             scroll_whole_to(_menu_1_whole_commondity_rt.Get()
                                 ? _menu_1_whole_commondity_rt->GetComponent<engine::RectTransform>()
@@ -305,7 +316,8 @@ void StoreWindow::SwitchPage(PageType page_type, bool force) {
         case PageType::Breviary: {
             select(true);
             set_active(_menu_1_breviary_rt, true);
-            if (_menu_1_breviary_giftbag_item_cell_list.empty() && _menu_1_breviary_purchase_item_cell_list.empty())
+            if (_menu_1_breviary_giftbag_item_cell_list.empty() &&
+                _menu_1_breviary_purchase_item_cell_list.empty())
                 build_breviary();
             const size_t n = _menu_1_breviary_giftbag_item_cell_list.size();
             for (size_t i = 0; i < n; ++i)
@@ -328,15 +340,7 @@ void StoreWindow::SwitchPage(PageType page_type, bool force) {
 
 void StoreWindow::play_next_button_appear(float delay) {
     engine::Object* next = (ZarnUtils::IsLE_16_10() ? _next_button_pad : _next_button).Get();
-    auto* animator = next ? next->GetComponent<engine::Animator>() : nullptr;
-    if (!animator) return;
-    animator->Play("Normal");
-    const engine::Ref<engine::Animator> later(animator);
-    delay_call(
-        [later] {
-            if (engine::Animator* a = later.Get()) a->Play("Common_appear");
-        },
-        delay);
+    if (next && GetUIManager()) PlayAppear(*GetUIManager(), next->GetComponent<engine::Animator>(), delay);
 }
 
 StoreGiftbagItemUI* StoreWindow::add_bundle_cell(const vexa::ShopConfig& row, engine::Object* group) {
@@ -369,7 +373,8 @@ StorePurchaseItemUI* StoreWindow::add_diamond_cell(const vexa::ShopConfig& row, 
 void StoreWindow::build_breviary() {
     engine::Object* bundles = _menu_1_breviary_bundle_rt.Get();
     engine::Object* diamonds = _menu_1_breviary_commondity_rt.Get();
-    const std::vector<const vexa::ShopConfig*> recommended = sort_shop_config(rows_of(StoreManager::GiftBundleProduct));
+    const std::vector<const vexa::ShopConfig*> recommended =
+        sort_shop_config(rows_of(StoreManager::GiftBundleProduct));
     const int r = Services().Get<GameRandom>().Range(0, 100);
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     const vexa::GameConfigGroup* tables = zarn ? zarn->GameConfigGroup() : nullptr;
@@ -382,7 +387,8 @@ void StoreWindow::build_breviary() {
     else if (r < kBattlePassDraw && Services().Get<LobbyActivityState>().IsOpen(activity_names::kBattlePass))
         kind = StoreActivityItemUI::BattlePass;
     if (kind != 0 && bundles) {
-        if (auto* cell = create_ui<StoreActivityItemUI>(std::string(StoreActivityItemUI::DefaultPrefabPath), bundles)) {
+        if (auto* cell = create_ui<StoreActivityItemUI>(std::string(StoreActivityItemUI::DefaultPrefabPath),
+                                                        bundles)) {
             vexa::ServiceRegistry* services = &Services();
             vexa::UIManager* windows = GetUIManager();
             cell->Init(kind, [services, windows, kind] {
@@ -418,8 +424,8 @@ void StoreWindow::build_breviary() {
         if (StorePurchaseItemUI* cell = add_diamond_cell(*row, diamonds, false))
             _menu_1_breviary_purchase_item_cell_list.emplace_back(cell);
     if (diamonds)
-        if (auto* more = create_ui<StorePurchaseGoToItemUI>(std::string(StorePurchaseGoToItemUI::DefaultPrefabPath),
-                                                            diamonds)) {
+        if (auto* more = create_ui<StorePurchaseGoToItemUI>(
+                std::string(StorePurchaseGoToItemUI::DefaultPrefabPath), diamonds)) {
             more->SetCallback([this] { open_whole_page(); });
             _menu_1_breviary_purchase_item_cell_list.emplace_back(more);
         }
@@ -461,11 +467,13 @@ void StoreWindow::build_boosts() {
     std::vector<const vexa::BoostsConfig*> boosts;
     for (const vexa::BoostsConfig& row : *tables->BoostsConfigList)
         if (row.CanBuy == 1) boosts.push_back(&row);
-    std::stable_sort(boosts.begin(), boosts.end(), [](const vexa::BoostsConfig* a, const vexa::BoostsConfig* b) {
-        return vexa::ConfigExtension::Order(*a) < vexa::ConfigExtension::Order(*b);
-    });
+    std::stable_sort(boosts.begin(), boosts.end(),
+                     [](const vexa::BoostsConfig* a, const vexa::BoostsConfig* b) {
+                         return vexa::ConfigExtension::Order(*a) < vexa::ConfigExtension::Order(*b);
+                     });
     for (const vexa::BoostsConfig* row : boosts)
-        if (auto* cell = create_ui<StoreBoostItemUI>(std::string(StoreBoostItemUI::DefaultPrefabPath), content)) {
+        if (auto* cell =
+                create_ui<StoreBoostItemUI>(std::string(StoreBoostItemUI::DefaultPrefabPath), content)) {
             cell->Init(*this, *row);
             _menu_2_boost_item_cell_list.emplace_back(cell);
         }

@@ -86,7 +86,9 @@ public:
     const std::vector<engine::Ref<StorePurchaseItemUI>>& WholeDiamondCells() const {
         return _menu_1_whole_purchase_item_cell_list;
     }
-    const std::vector<engine::Ref<StoreBoostItemUI>>& BoostCells() const { return _menu_2_boost_item_cell_list; }
+    const std::vector<engine::Ref<StoreBoostItemUI>>& BoostCells() const {
+        return _menu_2_boost_item_cell_list;
+    }
 
     // The rows of one kind in the order the store recommends them after a purchase of `last_price`:
     // the dearest row not above it first (the cheapest when all are above it), then the dearer rows
@@ -115,7 +117,8 @@ private:
     std::vector<const vexa::ShopConfig*> rows_of(int product_type) const;
     std::vector<const vexa::ShopConfig*> sort_shop_config(std::vector<const vexa::ShopConfig*> list) const;
     StoreGiftbagItemUI* add_bundle_cell(const vexa::ShopConfig& row, engine::Object* group);
-    StorePurchaseItemUI* add_diamond_cell(const vexa::ShopConfig& row, engine::Object* group, bool pass_points);
+    StorePurchaseItemUI* add_diamond_cell(const vexa::ShopConfig& row, engine::Object* group,
+                                          bool pass_points);
     void write_diamonds(int value);
     void play_next_button_appear(float delay);
 

@@ -28,8 +28,8 @@ public:
     void SetUp() override {
         StoreTest::SetUp();
         clock.Set(At(2026, 3, 10, 12));
-        store_settings.listing[StoreManager::WeeklyMemberShipProductId.data()] = {
-            "$4.99", "4.99", "USD", "Chef Club", "Membership"};
+        store_settings.listing[StoreManager::WeeklyMemberShipProductId.data()] = {"$4.99", "4.99", "USD",
+                                                                                  "Chef Club", "Membership"};
         MakeDesktopStore();
     }
     void TearDown() override {
@@ -89,8 +89,8 @@ public:
     std::string Today() const { return MembershipMgr::LocalDate(clock.UtcNowMs()); }
     // Whether the server holds a claim of the player's day that holds `utc_ms` in zone `hours`.
     bool ServerClaimed(std::uint64_t utc_ms, std::int64_t hours = 0) {
-        const std::uint64_t day = static_cast<std::uint64_t>(static_cast<std::int64_t>(utc_ms / 1000) + hours * 3600) /
-                                  86'400;
+        const std::uint64_t day =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(utc_ms / 1000) + hours * 3600) / 86'400;
         return server->Store().FindMembershipClaim(Common().PlayerID(), day).has_value();
     }
     void SetMaxLevel(int level) { Cook().SetMaxLevel(level); }

@@ -268,7 +268,8 @@ TEST_F(MembershipTest, TheOfferPopsUpOncePerDayFromItsLevelAndNeverForAMember) {
     ASSERT_TRUE(membership->TryPopupMembershipWindow(window)) << "the first check after the level";
     ASSERT_NE(dynamic_cast<MembershipWindow*>(window), nullptr);
     RunFrames(30);
-    EXPECT_TRUE(window->GetObject().Find("MembershipUI/WeekButton")->ActiveSelf()) << "the offer, as its template shows it";
+    EXPECT_TRUE(window->GetObject().Find("MembershipUI/WeekButton")->ActiveSelf())
+        << "the offer, as its template shows it";
     window->Close();
     RunFrames(30);
     const auto record = Common().CommonPopupDataDict()["Membership"];
@@ -295,7 +296,8 @@ TEST_F(MembershipTest, TheOfferPopsUpWhenTheClockWasSetBackBeforeTheLastOne) {
     window->Close();
     RunFrames(30);
     clock.Set(clock.UtcNowMs() - 60'000);
-    EXPECT_TRUE(membership->TryPopupMembershipWindow(window)) << "a time before the last one counts as long past";
+    EXPECT_TRUE(membership->TryPopupMembershipWindow(window))
+        << "a time before the last one counts as long past";
 }
 
 TEST_F(MembershipTest, TheMembershipUnlocksPastItsLevel) {

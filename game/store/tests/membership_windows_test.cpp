@@ -14,6 +14,7 @@
 #include "game/rewards/buy_energy_window.h"
 #include "game/store/tests/membership_fixture.h"
 #include "game/testing/editable_tables.h"
+#include "game/testing/window_taps.h"
 
 namespace game::testing {
 namespace {
@@ -26,40 +27,24 @@ protected:
         RunFrames(30);
         return *dynamic_cast<MembershipWindow*>(opened);
     }
-    void TapIn(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = owner.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << path;
-        clock.Advance(300);  // past the buttons' debounce
-        // At the node's place on the screen: cells made from one template share their names.
-        input->Tap(rect->WorldRect().Center());
-        RunFrames(1);
+    std::string Translated(const std::string& key) {
+        return services.Get<vexa::Translator>().Translate(key, {});
     }
-    static bool Shown(const vexa::BaseUI& owner, const std::string& path) {
-        const engine::Object* node = owner.GetObject().Find(path);
-        return node && node->ActiveInHierarchy();
-    }
-    static std::string Label(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = owner.GetObject().Find(path);
-        auto* label = node ? node->GetComponent<engine::RichTextLabel>() : nullptr;
-        return label ? label->GetText() : "<none>";
-    }
-    std::string Translated(const std::string& key) { return services.Get<vexa::Translator>().Translate(key, {}); }
 };
 
 TEST_F(MembershipWindowTest, ThePriceLineIsTheStoresProductOrTheFallback) {
     StartMembership();
     MembershipWindow& window = OpenOffer();
     EXPECT_EQ(window.PriceText(), "USD 4.99");
-    const std::string info = Label(window, "MembershipUI/description_2");
+    const std::string info = LabelText(window, "MembershipUI/description_2");
     EXPECT_NE(info.find("USD 4.99"), std::string::npos) << info;
     window.Close();
     RunFrames(30);
 
     // The store with no product to tell, before its initialisation ended: the shop's own price, not
     // one the player would not be charged.
-    store_settings.init_failures = {{platform::InitializationFailureReason::PurchasingUnavailable, std::nullopt}};
+    store_settings.init_failures = {
+        {platform::InitializationFailureReason::PurchasingUnavailable, std::nullopt}};
     StopMembership();
     StopStore();
     MakeDesktopStore();
@@ -86,8 +71,8 @@ TEST_F(MembershipWindowTest, WithoutAWeeklyRowThePriceLineFallsBack) {
 TEST_F(MembershipWindowTest, ThePurchaseMadeInTheWindowFillsTheEnergyAndTurnsItToTheReward) {
     StartMembership();
     MembershipWindow& window = OpenOffer();
-    EXPECT_TRUE(Shown(window, "MembershipUI/WeekButton"));
-    EXPECT_FALSE(Shown(window, "MembershipUI/WeekSubscribed"));
+    EXPECT_TRUE(NodeShown(window, "MembershipUI/WeekButton"));
+    EXPECT_FALSE(NodeShown(window, "MembershipUI/WeekSubscribed"));
     const int before = Wallet().Energy();
     TapIn(window, "MembershipUI/WeekButton");
     Finish();
@@ -95,9 +80,9 @@ TEST_F(MembershipWindowTest, ThePurchaseMadeInTheWindowFillsTheEnergyAndTurnsItT
     EXPECT_EQ(RevenueEvents().front(), "REVENUE_EVENT_PURCHASE_START " + std::to_string(kWeeklyId));
     EXPECT_EQ(Tracked("RevenueEvent").size(), 3u);
     EXPECT_EQ(Wallet().Energy(), Global().MaxUserEnergyInSubscribe) << "filled from " << before;
-    EXPECT_TRUE(Shown(window, "MembershipUI/WeekSubscribed"));
-    EXPECT_FALSE(Shown(window, "MembershipUI/WeekButton"));
-    EXPECT_EQ(Label(window, "MembershipUI/WeekSubscribed/Text"), Translated("&key.UI_button_claim_text"));
+    EXPECT_TRUE(NodeShown(window, "MembershipUI/WeekSubscribed"));
+    EXPECT_FALSE(NodeShown(window, "MembershipUI/WeekButton"));
+    EXPECT_EQ(LabelText(window, "MembershipUI/WeekSubscribed/Text"), Translated("&key.UI_button_claim_text"));
     EXPECT_TRUE(log.Contains("IAP: membership purchase success"));
 }
 
@@ -113,8 +98,9 @@ TEST_F(MembershipWindowTest, AMemberWhoClaimedTodaySeesItOnAButtonThatDoesNotRea
     ASSERT_NO_FATAL_FAILURE(Subscribe());
     ASSERT_TRUE(Claim());
     MembershipWindow& window = OpenOffer();
-    EXPECT_TRUE(Shown(window, "MembershipUI/WeekSubscribed"));
-    EXPECT_EQ(Label(window, "MembershipUI/WeekSubscribed/Text"), Translated("&key.UI_membership_claimed_today"));
+    EXPECT_TRUE(NodeShown(window, "MembershipUI/WeekSubscribed"));
+    EXPECT_EQ(LabelText(window, "MembershipUI/WeekSubscribed/Text"),
+              Translated("&key.UI_membership_claimed_today"));
     auto* button = window.GetObject().Find("MembershipUI/WeekSubscribed")->GetComponent<engine::Button>();
     EXPECT_FALSE(button->Interactable());
     const int claims = Requests(kClaim);
@@ -139,7 +125,7 @@ TEST_F(MembershipWindowTest, TheSubscribedButtonClaimsAndTheRewardWindowPlaysIt)
     MembershipRewardWindow* reward = Window<MembershipRewardWindow>();
     ASSERT_NE(reward, nullptr);
     RunFrames(30);
-    EXPECT_EQ(Label(*reward, "MembershipReward/Reward_1/Count"), "x100");
+    EXPECT_EQ(LabelText(*reward, "MembershipReward/Reward_1/Count"), "x100");
     clock.Advance(300);
     input->Tap({5.f, 5.f});  // outside
     RunFrames(30);
@@ -157,7 +143,8 @@ TEST_F(MembershipWindowTest, TheSubscribedButtonClaimsAndTheRewardWindowPlaysIt)
 TEST_F(MembershipWindowTest, TheLinksAreHandedToTheBrowserStandIn) {
     StartMembership();
     MembershipWindow& window = OpenOffer();
-    for (const char* link : {"MembershipUI/TOARButton", "MembershipUI/PrivacyButton", "MembershipUI/TOSButton"})
+    for (const char* link :
+         {"MembershipUI/TOARButton", "MembershipUI/PrivacyButton", "MembershipUI/TOSButton"})
         TapIn(window, link);
     EXPECT_EQ(engine.GetApplication().opened_urls,
               (std::vector<std::string>{std::string(build_settings::SubscriptionTermsUrl),
@@ -192,12 +179,12 @@ TEST_F(MembershipWindowTest, TheSubscribeButtonOfAnotherWindowOpensTheOffer) {
     auto* energy = framework->UIManager()->OpenWindow<BuyEnergyWindow>(vexa::UILayer::Common);
     ASSERT_NE(energy, nullptr);
     RunFrames(30);
-    ASSERT_TRUE(Shown(*energy, "BuyEnergy/UI/SubscribeUI/SubscribeButton"));
+    ASSERT_TRUE(NodeShown(*energy, "BuyEnergy/UI/SubscribeUI/SubscribeButton"));
     TapIn(*energy, "BuyEnergy/UI/SubscribeUI/SubscribeButton");
     RunFrames(30);
     MembershipWindow* offer = Window<MembershipWindow>();
     ASSERT_NE(offer, nullptr);
-    EXPECT_TRUE(Shown(*offer, "MembershipUI/WeekButton"));
+    EXPECT_TRUE(NodeShown(*offer, "MembershipUI/WeekButton"));
 }
 
 }  // namespace

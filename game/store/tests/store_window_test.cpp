@@ -27,6 +27,7 @@
 #include "game/store/store_window.h"
 #include "game/store/tests/store_fixture.h"
 #include "game/testing/editable_tables.h"
+#include "game/testing/window_taps.h"
 
 namespace game::testing {
 namespace {
@@ -123,16 +124,6 @@ protected:
         window.Close();
         RunUntil([&] { return Window<StoreWindow>() == nullptr; }, 60);
     }
-    void TapIn(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = owner.GetObject().Find(path);
-        ASSERT_NE(node, nullptr) << path;
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << path;
-        clock.Advance(300);  // past the buttons' debounce
-        // At the node's place on the screen: cells made from one template share their names.
-        input->Tap(rect->WorldRect().Center());
-        RunFrames(1);
-    }
     template <class Cell>
     static std::vector<int> Ids(const std::vector<engine::Ref<Cell>>& cells) {
         std::vector<int> ids;
@@ -141,15 +132,6 @@ protected:
             ids.push_back(row ? row->Id : 0);  // 0: a cell of no row (the activity, the way on)
         }
         return ids;
-    }
-    static std::string Label(const vexa::BaseUI& owner, const std::string& path) {
-        engine::Object* node = owner.GetObject().Find(path);
-        auto* label = node ? node->GetComponent<engine::RichTextLabel>() : nullptr;
-        return label ? label->GetText() : "<none>";
-    }
-    static bool Shown(const vexa::BaseUI& owner, const std::string& path) {
-        const engine::Object* node = owner.GetObject().Find(path);
-        return node && node->ActiveInHierarchy();
     }
     // The boost cell of that id.
     StoreBoostItemUI* BoostCell(StoreWindow& window, int id) {
@@ -193,7 +175,8 @@ TEST(StoreWindowOrder, ThePriceOfTheLastPurchaseDecidesTheRecommendedOrder) {
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
         std::vector<int> ids;
-        for (const vexa::ShopConfig* row : StoreWindow::RecommendedOrder(item.rows, item.last)) ids.push_back(row->Id);
+        for (const vexa::ShopConfig* row : StoreWindow::RecommendedOrder(item.rows, item.last))
+            ids.push_back(row->Id);
         EXPECT_EQ(ids, item.order);
     }
     EXPECT_TRUE(StoreWindow::RecommendedOrder({}, 1.f).empty()) << "no row: nothing, and the error logged";
@@ -233,16 +216,16 @@ TEST_F(StoreWindowTest, TheBreviaryPageShowsTheDrawnActivityAndTheRecommendedRow
                            (c.past_membership_level ? 0 : -1));
         StoreWindow& window = Open(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
         EXPECT_EQ(window.Page(), StorePageType::Breviary);
-        EXPECT_TRUE(Shown(window, "Store/__Menu1BreviaryGroup"));
-        EXPECT_FALSE(Shown(window, "Store/__Menu1CompleteGroup"));
+        EXPECT_TRUE(NodeShown(window, "Store/__Menu1BreviaryGroup"));
+        EXPECT_FALSE(NodeShown(window, "Store/__Menu1CompleteGroup"));
         std::vector<int> bundles = Ids(window.BreviaryBundleCells());
         if (c.activity != 0) {
             ASSERT_FALSE(bundles.empty());
             auto* activity = dynamic_cast<StoreActivityItemUI*>(window.BreviaryBundleCells().front().Get());
             ASSERT_NE(activity, nullptr);
             EXPECT_EQ(activity->Type(), c.activity);
-            EXPECT_EQ(Shown(*activity, "BG/Subscribe"), c.activity == StoreActivityItemUI::Membership);
-            EXPECT_EQ(Shown(*activity, "BG/BattlePass"), c.activity == StoreActivityItemUI::BattlePass);
+            EXPECT_EQ(NodeShown(*activity, "BG/Subscribe"), c.activity == StoreActivityItemUI::Membership);
+            EXPECT_EQ(NodeShown(*activity, "BG/BattlePass"), c.activity == StoreActivityItemUI::BattlePass);
             bundles.erase(bundles.begin());
         }
         EXPECT_EQ(bundles, c.bundles);
@@ -254,7 +237,8 @@ TEST_F(StoreWindowTest, TheBreviaryPageShowsTheDrawnActivityAndTheRecommendedRow
         }
         std::vector<int> packs = Ids(window.BreviaryDiamondCells());
         ASSERT_FALSE(packs.empty());
-        EXPECT_NE(dynamic_cast<StorePurchaseGoToItemUI*>(window.BreviaryDiamondCells().back().Get()), nullptr);
+        EXPECT_NE(dynamic_cast<StorePurchaseGoToItemUI*>(window.BreviaryDiamondCells().back().Get()),
+                  nullptr);
         packs.pop_back();
         EXPECT_EQ(packs, c.packs);
         Close(window);
@@ -284,21 +268,25 @@ TEST_F(StoreWindowTest, TheWholePageFromThePassIsScrolledToTheDiamondsWithoutABa
     pass.pass_open = true;
     StoreWindow& window = Open(RevenuePlacement::BattlePass, StorePageType::Whole, StoreFocusType::Diamond);
     EXPECT_EQ(window.Page(), StorePageType::Whole);
-    EXPECT_TRUE(Shown(window, "Store/__Menu1CompleteGroup"));
-    EXPECT_FALSE(Shown(window, "Store/NextButton"));
+    EXPECT_TRUE(NodeShown(window, "Store/__Menu1CompleteGroup"));
+    EXPECT_FALSE(NodeShown(window, "Store/NextButton"));
     EXPECT_EQ(Ids(window.WholeBundleCells()), (std::vector<int>{14, 13, 12, 11})) << "dearest first";
     for (const auto& cell : window.WholeBundleCells()) EXPECT_FALSE(cell.Get()->IsMost());
     EXPECT_EQ(Ids(window.WholeDiamondCells()), (std::vector<int>{1, 2, 3, 4, 5, 6, 59, 60}));
     auto* points = dynamic_cast<StorePurchaseBPItemUI*>(window.WholeDiamondCells()[6].Get());
     ASSERT_NE(points, nullptr);
-    EXPECT_EQ(Label(*points, "__PriceGroup/__nowGemNumber"), "100") << "the points its bundle adds";
-    EXPECT_TRUE(Shown(*points, "__purchaseIcon/Points1"));
-    EXPECT_FALSE(Shown(*points, "__purchaseIcon/Points2"));
-    EXPECT_TRUE(Shown(*window.WholeDiamondCells()[7].Get(), "__purchaseIcon/Points2"));
+    EXPECT_EQ(LabelText(*points, "__PriceGroup/__nowGemNumber"), "100") << "the points its bundle adds";
+    EXPECT_TRUE(NodeShown(*points, "__purchaseIcon/Points1"));
+    EXPECT_FALSE(NodeShown(*points, "__purchaseIcon/Points2"));
+    EXPECT_TRUE(NodeShown(*window.WholeDiamondCells()[7].Get(), "__purchaseIcon/Points2"));
     // The diamonds' group starts at the top of the view.
-    auto* view = window.GetObject().Find("Store/__Menu1CompleteGroup/__BankCompleteScrollView")->GetComponent<engine::ScrollRect>();
+    auto* view = window.GetObject()
+                     .Find("Store/__Menu1CompleteGroup/__BankCompleteScrollView")
+                     ->GetComponent<engine::ScrollRect>();
     const auto* group = window.GetObject()
-                            .Find("Store/__Menu1CompleteGroup/__BankCompleteScrollView/Viewport/__GridLayoutGroupContent/__CommodityGroup")
+                            .Find(
+                                "Store/__Menu1CompleteGroup/__BankCompleteScrollView/Viewport/"
+                                "__GridLayoutGroupContent/__CommodityGroup")
                             ->GetComponent<engine::RectTransform>();
     const engine::Rect shown = group->WorldRect();
     const engine::Rect frame = view->Viewport()->WorldRect();
@@ -308,11 +296,11 @@ TEST_F(StoreWindowTest, TheWholePageFromThePassIsScrolledToTheDiamondsWithoutABa
 
 TEST_F(StoreWindowTest, TheTabsAndTheNextButtonsSwitchPagesAndTheFirstTabKeepsTheWholePage) {
     StoreWindow& window = Open(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
-    EXPECT_TRUE(Shown(window, "Store/__menuButton1/UnselectedSign")) << "the selected tab shows the sign";
-    EXPECT_FALSE(Shown(window, "Store/__menuButton2/UnselectedSign"));
+    EXPECT_TRUE(NodeShown(window, "Store/__menuButton1/UnselectedSign")) << "the selected tab shows the sign";
+    EXPECT_FALSE(NodeShown(window, "Store/__menuButton2/UnselectedSign"));
     TapIn(window, "Store/__menuButton2");
     EXPECT_EQ(window.Page(), StorePageType::Boost);
-    EXPECT_TRUE(Shown(window, "Store/__menuButton2/UnselectedSign"));
+    EXPECT_TRUE(NodeShown(window, "Store/__menuButton2/UnselectedSign"));
     TapIn(window, "Store/__menuButton1");
     EXPECT_EQ(window.Page(), StorePageType::Breviary) << "the whole page was never asked for";
     TapIn(window, "Store/NextButton");
@@ -330,13 +318,15 @@ TEST_F(StoreWindowTest, TheTabsAndTheNextButtonsSwitchPagesAndTheFirstTabKeepsTh
 // time while the tutorial offers it, then sold for diamonds; too few diamonds lead to the packs.
 TEST_F(StoreWindowTest, TheBoostCellsUnlockGiveTheFirstFreeAndSellForDiamonds) {
     StoreWindow& window = Open(RevenuePlacement::BuyBoost, StorePageType::Boost, StoreFocusType::Boost);
-    EXPECT_EQ(Ids(window.BoostCells()), (std::vector<int>{1, 2, 3, 9, 6, 7, 4, 5, 8})) << "negative indexes last";
+    EXPECT_EQ(Ids(window.BoostCells()), (std::vector<int>{1, 2, 3, 9, 6, 7, 4, 5, 8}))
+        << "negative indexes last";
     StoreBoostItemUI* super_cook = BoostCell(window, 1);
     ASSERT_NE(super_cook, nullptr);
-    EXPECT_TRUE(Shown(*super_cook, "ButtonUnlock"));
-    EXPECT_FALSE(Shown(*super_cook, "Button"));
-    EXPECT_FALSE(Shown(*super_cook, "ButtonFree"));
-    EXPECT_EQ(Label(*super_cook, "__Name"), services.Get<vexa::Translator>().Translate("&key.UI_boost_name_1", {}));
+    EXPECT_TRUE(NodeShown(*super_cook, "ButtonUnlock"));
+    EXPECT_FALSE(NodeShown(*super_cook, "Button"));
+    EXPECT_FALSE(NodeShown(*super_cook, "ButtonFree"));
+    EXPECT_EQ(LabelText(*super_cook, "__Name"),
+              services.Get<vexa::Translator>().Translate("&key.UI_boost_name_1", {}));
     TapIn(*super_cook, "ButtonUnlock");
     EXPECT_EQ(notices.levels, std::vector<int>{1021});
     TapIn(*super_cook, "Button2");
@@ -346,14 +336,14 @@ TEST_F(StoreWindowTest, TheBoostCellsUnlockGiveTheFirstFreeAndSellForDiamonds) {
     WinTheFirstLevel();
     StoreWindow& open = Open(RevenuePlacement::BuyBoost, StorePageType::Boost, StoreFocusType::Boost);
     super_cook = BoostCell(open, 1);
-    ASSERT_TRUE(Shown(*super_cook, "ButtonFree"));
-    EXPECT_FALSE(Shown(*super_cook, "ButtonUnlock"));
+    ASSERT_TRUE(NodeShown(*super_cook, "ButtonFree"));
+    EXPECT_FALSE(NodeShown(*super_cook, "ButtonUnlock"));
     const int boosts = Wallet().GetBoostCount(1);
     TapIn(*super_cook, "ButtonFree");
     EXPECT_EQ(Wallet().GetBoostCount(1), boosts + 1);
     EXPECT_EQ(Wallet().BoostBuyCount(1), 1);
-    ASSERT_TRUE(Shown(*super_cook, "Button")) << "sold from now on";
-    EXPECT_EQ(Label(*super_cook, "Button/Text"), "35");
+    ASSERT_TRUE(NodeShown(*super_cook, "Button")) << "sold from now on";
+    EXPECT_EQ(LabelText(*super_cook, "Button/Text"), "35");
     Wallet().SetDiamond(70, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG), GetWay::Free, true);
     ASSERT_EQ(Wallet().Diamond(), 70);
     TapIn(*super_cook, "Button");
@@ -400,10 +390,11 @@ TEST_F(StoreWindowTest, TheFreeBoostTutorialLeadsToTheTabAndThenTheFreeButton) {
     const int boosts = Wallet().GetBoostCount(1);
     free.inside();
     EXPECT_EQ(Wallet().GetBoostCount(1), boosts + 1);
-    EXPECT_EQ(Tracked("FTEEvent"), (std::vector<std::string>{"FTEEvent FTE_EVENT_FREE_BOOST_HIGHLIGHT_FREE_BUY",
-                                                             "FTEEvent FTE_EVENT_FREE_BOOST_TAP_SHOP_TAB_BOOST",
-                                                             "FTEEvent FTE_EVENT_FREE_BOOST_HIGHLIGHT_FREE_BUY",
-                                                             "FTEEvent FTE_EVENT_FREE_BOOST_TAP_FREE_BUY"}));
+    EXPECT_EQ(Tracked("FTEEvent"),
+              (std::vector<std::string>{"FTEEvent FTE_EVENT_FREE_BOOST_HIGHLIGHT_FREE_BUY",
+                                        "FTEEvent FTE_EVENT_FREE_BOOST_TAP_SHOP_TAB_BOOST",
+                                        "FTEEvent FTE_EVENT_FREE_BOOST_HIGHLIGHT_FREE_BUY",
+                                        "FTEEvent FTE_EVENT_FREE_BOOST_TAP_FREE_BUY"}));
 }
 
 // Each cell shows its row: a bundle its name, price, diamonds and further rewards; a pack its amount,
@@ -412,22 +403,23 @@ TEST_F(StoreWindowTest, EachCellShowsItsRowAndBuysItUnderTheWindowsPlacement) {
     StoreWindow& window = Open(RevenuePlacement::TopUI, StorePageType::Whole, StoreFocusType::GiftBag);
     StoreGiftbagItemUI* banquet = window.WholeBundleCells().front().Get();
     ASSERT_EQ(banquet->Config()->Id, 14);
-    EXPECT_EQ(Label(*banquet, "TitleGroup/__TitleText"),
+    EXPECT_EQ(LabelText(*banquet, "TitleGroup/__TitleText"),
               services.Get<vexa::Translator>().Translate("&key.UI_store_bundle_name_4", {}));
-    EXPECT_EQ(Label(*banquet, "__Button/__price"), "$19.99") << "a product the store names no price of";
-    EXPECT_EQ(Label(*banquet, "goods/reward1/diamond/__Text"), "2,000");
+    EXPECT_EQ(LabelText(*banquet, "__Button/__price"), "$19.99") << "a product the store names no price of";
+    EXPECT_EQ(LabelText(*banquet, "goods/reward1/diamond/__Text"), "2,000");
     ASSERT_EQ(banquet->RewardItems().size(), 4u) << "every item after the diamonds";
-    EXPECT_EQ(Label(*banquet->RewardItems()[0].Get(), "__Text"), "x10");
-    EXPECT_EQ(Label(*banquet->RewardItems()[3].Get(), "__Text"), "2H") << "two hours of unlimited energy";
-    EXPECT_FALSE(Shown(*banquet, "BestGroup"));
-    EXPECT_TRUE(Shown(*window.WholeBundleCells()[1].Get(), "BestGroup")) << "the chef's chest is the best deal";
+    EXPECT_EQ(LabelText(*banquet->RewardItems()[0].Get(), "__Text"), "x10");
+    EXPECT_EQ(LabelText(*banquet->RewardItems()[3].Get(), "__Text"), "2H") << "two hours of unlimited energy";
+    EXPECT_FALSE(NodeShown(*banquet, "BestGroup"));
+    EXPECT_TRUE(NodeShown(*window.WholeBundleCells()[1].Get(), "BestGroup"))
+        << "the chef's chest is the best deal";
     const auto& packs = window.WholeDiamondCells();
-    EXPECT_EQ(Label(*packs[0].Get(), "__PriceGroup/__nowGemNumber"), "60");
-    EXPECT_EQ(Label(*packs[0].Get(), "__button/__nowPriceText"), "$0.99") << "the store's price";
-    EXPECT_TRUE(Shown(*packs[3].Get(), "MostGroup"));
-    EXPECT_TRUE(Shown(*packs[5].Get(), "BestGroup"));
-    EXPECT_FALSE(Shown(*packs[0].Get(), "MostGroup"));
-    for (const auto& cell : packs) EXPECT_FALSE(Shown(*cell.Get(), "__noads"));
+    EXPECT_EQ(LabelText(*packs[0].Get(), "__PriceGroup/__nowGemNumber"), "60");
+    EXPECT_EQ(LabelText(*packs[0].Get(), "__button/__nowPriceText"), "$0.99") << "the store's price";
+    EXPECT_TRUE(NodeShown(*packs[3].Get(), "MostGroup"));
+    EXPECT_TRUE(NodeShown(*packs[5].Get(), "BestGroup"));
+    EXPECT_FALSE(NodeShown(*packs[0].Get(), "MostGroup"));
+    for (const auto& cell : packs) EXPECT_FALSE(NodeShown(*cell.Get(), "__noads"));
 
     TapIn(*banquet, "__Button");
     Finish();
@@ -436,7 +428,8 @@ TEST_F(StoreWindowTest, EachCellShowsItsRowAndBuysItUnderTheWindowsPlacement) {
     bool tagged = false;
     for (const auto& event : analytics.Events())
         if (event.name == "RevenueEvent")
-            if (const auto* placement = event.properties.Get<std::string>("Placement")) tagged = *placement == "TopUI";
+            if (const auto* placement = event.properties.Get<std::string>("Placement"))
+                tagged = *placement == "TopUI";
     EXPECT_TRUE(tagged) << "the window's placement";
 }
 
@@ -447,14 +440,14 @@ TEST_F(StoreWindowTest, TheNoAdsMarkGoesOnceSuchAProductIsBought) {
     StoreWindow& window = Open(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
     StorePurchaseItemUI* second = window.BreviaryDiamondCells()[1].Get();
     ASSERT_EQ(second->Config()->Id, 2);
-    EXPECT_TRUE(Shown(*second, "__noads"));
-    EXPECT_FALSE(Shown(*window.BreviaryDiamondCells()[0].Get(), "__noads"));
+    EXPECT_TRUE(NodeShown(*second, "__noads"));
+    EXPECT_FALSE(NodeShown(*window.BreviaryDiamondCells()[0].Get(), "__noads"));
     TapIn(*second, "__button");
     Finish();
     EXPECT_TRUE(store->IsRemoveAds());
-    EXPECT_FALSE(Shown(*second, "__noads"));
+    EXPECT_FALSE(NodeShown(*second, "__noads"));
     TapIn(window, "Store/NextButton");
-    for (const auto& cell : window.WholeDiamondCells()) EXPECT_FALSE(Shown(*cell.Get(), "__noads"));
+    for (const auto& cell : window.WholeDiamondCells()) EXPECT_FALSE(NodeShown(*cell.Get(), "__noads"));
 }
 
 // Leaving the store without buying offers the diamond gift for a video, when one is ready; a purchase
@@ -492,7 +485,7 @@ TEST_F(StoreWindowTest, LeavingWithoutBuyingOffersTheGiftWhenAVideoIsReady) {
 TEST_F(StoreWindowTest, APlayerBuysADiamondPackFromTheWindowByTaps) {
     StoreWindow& window = Open(RevenuePlacement::TopUI, StorePageType::Breviary, StoreFocusType::Diamond);
     const int diamonds = Diamonds();
-    EXPECT_EQ(Label(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds));
+    EXPECT_EQ(LabelText(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds));
     EXPECT_EQ(services.Get<StoreFlyTargets>().DiamondIcon(*framework->UIManager()), window.DiamondIcon());
     StorePurchaseItemUI* pack = window.BreviaryDiamondCells()[0].Get();
     ASSERT_EQ(pack->Config()->Id, kGems1Id);
@@ -507,12 +500,14 @@ TEST_F(StoreWindowTest, APlayerBuysADiamondPackFromTheWindowByTaps) {
     ASSERT_NE(shown, nullptr) << "the diamonds are shown";
     RunFrames(30);
     ASSERT_EQ(shown->Items().size(), 1u);
-    EXPECT_EQ(Label(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds)) << "not yet told";
+    EXPECT_EQ(LabelText(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds))
+        << "not yet told";
     TapIn(*shown, "ContentGroup/Button");
     RunFrames(6);
-    EXPECT_EQ(Label(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds)) << "waits for the flight";
+    EXPECT_EQ(LabelText(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds))
+        << "waits for the flight";
     RunFrames(6 * 60, 1.f / 60);
-    EXPECT_EQ(Label(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds + 60));
+    EXPECT_EQ(LabelText(window, "Store/Mymoney/__MoneyCountText"), std::to_string(diamonds + 60));
     Close(window);
     EXPECT_EQ(services.Get<StoreFlyTargets>().DiamondIcon(*framework->UIManager()), nullptr);
 }

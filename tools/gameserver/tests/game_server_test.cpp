@@ -118,6 +118,15 @@ protected:
                 {"playerId", std::to_string(login.player_id())},
                 {"playerSecret", login.secret()}};
     }
+    // The server stopped and started again over its state.
+    void Restart() {
+        client.reset();  // its kept-alive connections first, so the workers end at once
+        server->Stop();
+        server = MakeServer();
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<platform::CurlHttpClient>(
+            platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    }
     // The code of an error reply; -1 when it is none.
     static int ErrorCodeOf(const HttpResponse& response) {
         if (response.status != 400 && response.status != 500) return -1;
@@ -1127,12 +1136,7 @@ TEST_F(PaymentRoutes, PaymentsAndTheirTransactionsOutliveARestart) {
     const auto player = SignIn(Login("device-a"));
     const std::string payment = Prepared(player, kGems);
     ASSERT_EQ(Verify(player, payment, "t-1", Receipt("t-1", kGems)).status, 200);
-    client.reset();
-    server->Stop();
-    server = MakeServer();
-    ASSERT_TRUE(server->Start());
-    client = std::make_unique<platform::CurlHttpClient>(
-        platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(ErrorCodeOf(Verify(player, Prepared(player, kGems), "t-1", Receipt("t-1", kGems))),
               DATABASE_DUPLICATE_KEY_ERROR);
     EXPECT_EQ(Fulfil(player, payment).status, 200);
@@ -1193,14 +1197,6 @@ protected:
         request.set_timestamp(at_s.value_or(NowS()));
         request.set_timezone(timezone);
         return Post("/api/game/subscription/claim", request, headers);
-    }
-    void Restart() {
-        client.reset();
-        server->Stop();
-        server = MakeServer();
-        ASSERT_TRUE(server->Start());
-        client = std::make_unique<platform::CurlHttpClient>(
-            platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
     }
 };
 
