@@ -66,7 +66,8 @@ bool LobbyPieceWindows::Open(int level_id) {
     return true;
 }
 
-bool LobbyPieceWindows::Open(const std::string& message, const engine::Object& at, int offset_x, int offset_y) {
+bool LobbyPieceWindows::Open(const std::string& message, const engine::Object& at, int offset_x,
+                             int offset_y) {
     vexa::UIManager* ui = _framework->UIManager();
     TipWindow* window = ui ? ui->OpenWindow<TipWindow>(vexa::UILayer::Common) : nullptr;
     if (!window) {

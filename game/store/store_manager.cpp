@@ -297,7 +297,8 @@ bool StoreManager::HasStoreWindow() { return ui() != nullptr; }
 
 bool StoreManager::WatchStoreWindow(std::function<void()> on_close) {
     vexa::UIManager* windows = ui();
-    StoreWindow* window = windows ? windows->FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath)) : nullptr;
+    StoreWindow* window =
+        windows ? windows->FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath)) : nullptr;
     if (!window || window->State() == vexa::WindowUI::WindowState::CloseAnimation ||
         window->State() == vexa::WindowUI::WindowState::Closed)
         return false;

@@ -933,7 +933,8 @@ bool GameServer::is_member(const Caller& caller) const {
     return _store.LatestExpiry(caller.player_id, _settings.membership_products) > Now();
 }
 
-std::optional<GameServer::Answer> GameServer::membership_day(std::uint64_t player_id, const std::string& app_id,
+std::optional<GameServer::Answer> GameServer::membership_day(std::uint64_t player_id,
+                                                             const std::string& app_id,
                                                              std::uint64_t timestamp_s, std::int64_t timezone,
                                                              const Caller& caller, std::uint64_t& day) const {
     // The member is the signed-in player: a body naming anyone else is refused, never believed.
@@ -954,8 +955,8 @@ GameServer::Answer GameServer::read_membership(const std::string& body, const Ca
     ReqQuerySubstitution request;
     request.ParseFromString(body);
     std::uint64_t day = 0;
-    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(), request.timestamp(),
-                                                       request.timezone(), caller, day))
+    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(),
+                                                       request.timestamp(), request.timezone(), caller, day))
         return std::move(*refused);
     if (!is_member(caller)) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no membership in force");
     RespQuerySubstitution reply;
@@ -967,14 +968,15 @@ GameServer::Answer GameServer::claim_membership(const std::string& body, const C
     ReqClaimSubstitution request;
     request.ParseFromString(body);
     std::uint64_t day = 0;
-    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(), request.timestamp(),
-                                                       request.timezone(), caller, day))
+    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(),
+                                                       request.timestamp(), request.timezone(), caller, day))
         return std::move(*refused);
     // Asked again (its answer was lost on the way): the day's claim is answered as it was, once granted.
     if (_store.FindMembershipClaim(caller.player_id, day)) return Answer::Of(RespClaimSubstitution());
     const std::uint64_t now_s = Now() / 1000;
     const std::int64_t zone = request.timezone();
-    if (day != local_day(now_s - std::min(now_s, kClockDriftS), zone) && day != local_day(now_s + kClockDriftS, zone))
+    if (day != local_day(now_s - std::min(now_s, kClockDriftS), zone) &&
+        day != local_day(now_s + kClockDriftS, zone))
         return Answer::Failed(PARAMETER_ERROR, "a day other than today was never claimed");
     if (!is_member(caller)) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no membership in force");
     ServerStore::MembershipClaim claim;
@@ -985,7 +987,8 @@ GameServer::Answer GameServer::claim_membership(const std::string& body, const C
     claim.platform = request.platform();
     claim.country = request.country().substr(0, 8);
     claim.client_version = request.client_version().substr(0, 32);
-    if (!_store.AddMembershipClaim(claim)) return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the claim");
+    if (!_store.AddMembershipClaim(claim))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the claim");
     return Answer::Of(RespClaimSubstitution());
 }
 

@@ -18,8 +18,13 @@ namespace {
 template <class Request, class Reply>
 ServerRoute route(std::string path, RouteKind kind = RouteKind::Placeholder, std::string method = "POST",
                   bool without_sign_in = false) {
-    return {std::move(path), std::move(method), Request::descriptor(), Reply::descriptor(), without_sign_in,
-            kind,            false};
+    return {std::move(path),
+            std::move(method),
+            Request::descriptor(),
+            Reply::descriptor(),
+            without_sign_in,
+            kind,
+            false};
 }
 template <class Request, class Reply>
 ServerRoute debug_route(std::string path, RouteKind kind) {

@@ -30,7 +30,7 @@ enum class RouteKind {
     ReadMembership,
     ClaimMembership,
     DeleteMembershipClaims,  // a developers' route
-    Placeholder,  // answers a valid empty reply until its behaviour is built
+    Placeholder,             // answers a valid empty reply until its behaviour is built
 };
 
 // One route of the server: its path and method, the messages it reads and writes, and whether it

@@ -636,10 +636,11 @@ bool ServerStore::MarkFulfilled(const std::string& payment_id, std::uint64_t now
 }
 
 std::uint64_t ServerStore::LatestExpiry(std::uint64_t player_id,
-                                       const std::vector<std::string>& product_ids) const {
+                                        const std::vector<std::string>& product_ids) const {
     if (product_ids.empty()) return 0;
-    std::string sql = "SELECT IFNULL(MAX(expiry_time), 0) FROM payments WHERE player_id = ? AND status >= ? AND "
-                      "product_id IN (?";
+    std::string sql =
+        "SELECT IFNULL(MAX(expiry_time), 0) FROM payments WHERE player_id = ? AND status >= ? AND "
+        "product_id IN (?";
     for (size_t i = 1; i < product_ids.size(); ++i) sql += ", ?";
     sql += ")";
     std::lock_guard lock(_mutex);
@@ -670,9 +671,10 @@ std::optional<ServerStore::MembershipClaim> ServerStore::FindMembershipClaim(std
 bool ServerStore::AddMembershipClaim(const MembershipClaim& claim) {
     std::lock_guard lock(_mutex);
     // One statement: of two claims of one day at once, the table keeps the first.
-    Statement insert(_db,
-                     "INSERT OR IGNORE INTO membership_claims(player_id, day, timezone, claimed_at, platform, "
-                     "country, client_version) VALUES(?, ?, ?, ?, ?, ?, ?)");
+    Statement insert(
+        _db,
+        "INSERT OR IGNORE INTO membership_claims(player_id, day, timezone, claimed_at, platform, "
+        "country, client_version) VALUES(?, ?, ?, ?, ?, ?, ?)");
     return insert.Bind(claim.player_id)
         .Bind(claim.day)
         .Bind(static_cast<std::uint64_t>(claim.timezone))

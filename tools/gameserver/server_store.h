@@ -140,7 +140,8 @@ public:
     std::vector<Complaint> ComplaintsOf(std::uint64_t player_id) const;
 
     // Removes the player and everything kept of it (its device, sessions, bindings, profile, persona,
-    // support thread and member claims), in one transaction: a later sign-in of the same device makes a new player.
+    // support thread and member claims), in one transaction: a later sign-in of the same device makes a new
+    // player.
     bool DeletePlayer(std::uint64_t player_id);
     // Whether the player still exists.
     bool HasPlayer(std::uint64_t player_id) const;

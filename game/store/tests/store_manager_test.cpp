@@ -32,9 +32,10 @@ TEST_F(StoreTest, SellsEveryShopRowWithAProductIdByItsKind) {
     EXPECT_NE(std::find(consumables.begin(), consumables.end(), "com.quorvix.pantrova.battlepass1"),
               consumables.end());
     EXPECT_EQ(store->NonConsumableProductIdList(), std::vector<std::string>{"com.quorvix.pantrova.noads"});
-    EXPECT_EQ(store->SubscriptionProductIdList(),
-              (std::vector<std::string>{"com.quorvix.pantrova.membership", "com.quorvix.pantrova.membership_month",
-                                        "com.quorvix.pantrova.membership_year"}));
+    EXPECT_EQ(
+        store->SubscriptionProductIdList(),
+        (std::vector<std::string>{"com.quorvix.pantrova.membership", "com.quorvix.pantrova.membership_month",
+                                  "com.quorvix.pantrova.membership_year"}));
     EXPECT_TRUE(
         log.Contains("IAP: load product from game.json config: &key.UI_shop_name_gems => "
                      "com.quorvix.pantrova.gems1, purchaseType: 0"));

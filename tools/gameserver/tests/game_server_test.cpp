@@ -1162,14 +1162,14 @@ protected:
     // A verified purchase of the weekly membership that runs `days` from now.
     void Subscribe(const Headers& player, const std::string& transaction_id, std::uint64_t days = 7) {
         const std::string payment = Prepared(player, kWeekly);
-        const std::string receipt =
-            platform::PurchaseReceipt{transaction_id, kWeekly, clock.UtcNowMs(), clock.UtcNowMs() + days * kDayMs}
-                .Sign(build_settings::StoreReceiptKey);
+        const std::string receipt = platform::PurchaseReceipt{transaction_id, kWeekly, clock.UtcNowMs(),
+                                                              clock.UtcNowMs() + days * kDayMs}
+                                        .Sign(build_settings::StoreReceiptKey);
         ASSERT_EQ(Verify(player, payment, transaction_id, receipt).status, 200);
     }
     std::uint64_t NowS() const { return clock.UtcNowMs() / 1000; }
-    HttpResponse Read(const Headers& headers, std::int64_t timezone = 0, std::optional<std::uint64_t> at_s = {},
-                      std::uint64_t player_id = 0) {
+    HttpResponse Read(const Headers& headers, std::int64_t timezone = 0,
+                      std::optional<std::uint64_t> at_s = {}, std::uint64_t player_id = 0) {
         ReqQuerySubstitution request;
         request.set_player_id(player_id);
         request.set_app_id(std::string(build_settings::AppID));
@@ -1179,14 +1179,15 @@ protected:
         return Post("/api/game/subscription/read", request, headers);
     }
     // The claims the server counts for the day; -1 (with the code) when it refused.
-    int ClaimCount(const Headers& headers, std::int64_t timezone = 0, std::optional<std::uint64_t> at_s = {}) {
+    int ClaimCount(const Headers& headers, std::int64_t timezone = 0,
+                   std::optional<std::uint64_t> at_s = {}) {
         const HttpResponse response = Read(headers, timezone, at_s);
         RespQuerySubstitution reply;
         if (response.status != 200 || !reply.ParseFromString(response.body)) return -1;
         return static_cast<int>(reply.claimcount());
     }
-    HttpResponse Claim(const Headers& headers, std::int64_t timezone = 0, std::optional<std::uint64_t> at_s = {},
-                       std::uint64_t player_id = 0) {
+    HttpResponse Claim(const Headers& headers, std::int64_t timezone = 0,
+                       std::optional<std::uint64_t> at_s = {}, std::uint64_t player_id = 0) {
         ReqClaimSubstitution request;
         request.set_player_id(player_id);
         request.set_app_id(std::string(build_settings::AppID));
@@ -1276,8 +1277,8 @@ TEST_F(MembershipRoutes, OnlyTodayIsClaimedAnewAndOnlyWithATimeAndZoneAClockCanH
         std::uint64_t at_s;
     };
     for (const Case& c : {Case{"west of every zone", -13, NowS()}, Case{"east of every zone", 15, NowS()},
-                          Case{"three days ago", 0, NowS() - 3 * 86'400}, Case{"tomorrow and more", 0, NowS() + 3 * 86'400},
-                          Case{"before 1970", -12, 0}}) {
+                          Case{"three days ago", 0, NowS() - 3 * 86'400},
+                          Case{"tomorrow and more", 0, NowS() + 3 * 86'400}, Case{"before 1970", -12, 0}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorCodeOf(Read(player, c.timezone, c.at_s)), PARAMETER_ERROR);
         EXPECT_EQ(ErrorCodeOf(Claim(player, c.timezone, c.at_s)), PARAMETER_ERROR);
