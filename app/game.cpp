@@ -146,7 +146,7 @@ vexa::FrameworkContext Game::make_context() {
     context.MainCamera = MainCamera;
     context.UICamera = UICamera;
     context.ConfigJsonRoot = "Config";
-    context.ConfigRegistryPath = "Config/Common/registry";
+    context.ConfigRegistryPath = ConfigRegistryPath;
     vexa::InstallGameDataLayout(context);  // the tables, the save records, the language's record
 
     context.AudioContext.MusicResourceRootPath = "Audio/Music";

@@ -44,6 +44,10 @@ class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost 
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
     static constexpr const char* ScenePath = "Prefab/Scene/EmptyScene";
+    static constexpr const char* ConfigRegistryPath = "Config/Common/registry";
+    // What the start-up cannot do without from the packaged folder: the tables' registry and the first
+    // scene's template (a package without them would start a game of empty tables).
+    static constexpr const char* PackagedEssentials[] = {ConfigRegistryPath, ScenePath};
 
     static Game* GetInstance() { return _instance; }
     vexa::Framework& Framework() const { return *_framework; }

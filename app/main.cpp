@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,12 +18,14 @@
 
 #include "app/play_command.h"
 #include "app/program_host.h"
+#include "app/program_options.h"
 #include "app/runner.h"
 #include "engine/asset_bundle.h"
 #include "engine/background_work.h"
 #include "engine/log.h"
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/android_host.h"
+#include "platform/curl_library.h"
 #include "platform/desktop_purchase_store.h"
 #include "platform/http_client.h"
 #include "platform/machine_facts.h"
@@ -69,6 +74,38 @@ private:
     engine::SeverityFilterLogSink _filter;
 };
 
+// A command-line check of program_options as the command line takes it.
+CLI::Validator checked(std::function<std::string(const std::string&)> check, std::string what) {
+    return CLI::Validator([check = std::move(check)](std::string& value) { return check(value); },
+                          std::move(what));
+}
+
+CLI::Validator whole_number(std::int64_t lowest, std::int64_t highest) {
+    return checked(
+        [lowest, highest](const std::string& text) {
+            return game::program_options::CheckWholeNumber(text, lowest, highest);
+        },
+        "INT");
+}
+
+const CLI::Validator kSeed = checked(game::program_options::CheckSeed, "SEED");
+
+// The signal that asked a play to stop; the play asks for it every frame.
+volatile std::sig_atomic_t g_interrupt = 0;
+void note_interrupt(int signal) { g_interrupt = signal; }
+
+// A play stops at SIGINT or SIGTERM and writes what it has played; a second one ends the process
+// at once, as the first would have.
+void stop_play_on_interrupt(game::PlayOptions& options) {
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    options.interrupted = [] { return static_cast<int>(g_interrupt); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,20 +117,19 @@ int main(int argc, char** argv) {
                    "the packaged read-only folder (default: beside the program)");
     cli.add_option("--log-level", level, "none, error, warning or log")
         ->check(CLI::IsMember({"none", "error", "warning", "log"}, CLI::ignore_case));
-    cli.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-time", options.frame_time, "seconds per frame")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "frames to run")
+        ->check(whole_number(0, std::numeric_limits<int>::max()));
+    cli.add_option("--frame-time", options.frame_time, "seconds per frame")
+        ->check(checked(game::program_options::CheckFrameTime, "SECONDS"));
     cli.add_flag("--real-speed", options.real_speed, "run frames at the target frame rate on the wall clock");
     cli.add_option("--server", options.api.Host, "the game server's base address, https://host[:port]")
-        ->check([](const std::string& url) {
-            const bool ok =
-                url.starts_with("https://") && url.size() > 8 && url.find('/', 8) == std::string::npos;
-            return ok ? std::string() : std::string("not https://host[:port] without a path");
-        });
+        ->check(checked(game::program_options::CheckServerAddress, "URL"));
     cli.add_option("--ca", options.api.CaFile, "a PEM file of authorities to trust for the game server")
         ->check(CLI::ExistingFile);
     std::uint64_t seed = 0;
     CLI::Option* seed_option =
-        cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)");
+        cli.add_option("--seed", seed, "the random seed, to replay a run (default: chosen and printed)")
+            ->check(kSeed);
     std::string purchase_answer = "buy";
     cli.add_option("--purchase-answer", purchase_answer,
                    "how the desktop store's purchase dialogue answers: buy, cancel, pending (the payment "
@@ -113,15 +149,29 @@ int main(int argc, char** argv) {
     game::PlayOptions play_options;
     int play_level = 0;
     CLI::Option* level_option =
-        play->add_option("--level", play_level, "the sublevel to play after the first (default: the first)");
+        play->add_option("--level", play_level, "the sublevel to play after the first (default: the first)")
+            ->check(whole_number(1, std::numeric_limits<int>::max()));
     CLI::Option* all_option =
         play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
     std::uint64_t play_seed = 0;
-    CLI::Option* play_seed_option = play->add_option(
-        "--seed", play_seed, "the random seed, to replay the play (default: chosen and printed)");
+    CLI::Option* play_seed_option =
+        play->add_option("--seed", play_seed,
+                         "the random seed, to replay the play (default: chosen and printed)")
+            ->check(kSeed);
     play->add_flag("--json", play_options.json, "write the results as JSON");
     CLI11_PARSE(cli, argc, argv);
+    if (play->parsed()) stop_play_on_interrupt(play_options);
+    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
+    if (options.app_dir.empty()) options.app_dir = ".";
+    // Nothing is opened or written in the data folder of a run that cannot start.
+    game::ProgramHost::Settings package;
+    package.package_dir = options.package_dir;
+    package.app_dir = options.app_dir;
+    if (std::string error; !game::ProgramHost::CheckPackage(package, error)) {
+        std::cerr << "quillbrook: " << error << "\n";
+        return 1;
+    }
     // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page. Only
     // the first span is made resident here; the rest is zeroed on a helper while the start-up runs
     // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before
@@ -155,6 +205,12 @@ int main(int argc, char** argv) {
     // starts last: while the loader maps and relocates its libraries it holds the lock that every new
     // thread takes for its thread-local storage, so a thread started after it waits for the whole load.
     platform::PreloadCurl();
+    // A run that ends within its first moments (refused, or cut short) waits here for that load, which
+    // brings up the crypto library's engines on the helper: the process's teardown would otherwise
+    // free that library's state under it.
+    struct TransportLoadedBeforeTeardown {
+        ~TransportLoadedBeforeTeardown() { (void)platform::Curl(); }
+    } const transport_loaded_before_teardown;
     if (seed_option->count() > 0) options.seed = seed;
     options.purchase_answer = *platform::PurchaseDialogueAnswer::Parse(purchase_answer);
 
@@ -167,8 +223,6 @@ int main(int argc, char** argv) {
     for (char c : level) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     options.log_level = levels.at(lowered);
     const ProgramLogLevel log_level(options.log_level);
-    options.app_dir = std::filesystem::path(argv[0]).parent_path().string();
-    if (options.app_dir.empty()) options.app_dir = ".";
     if (play->parsed()) {
         play_options.data_dir = options.data_dir;
         play_options.package_dir = options.package_dir;
@@ -184,12 +238,12 @@ int main(int argc, char** argv) {
         // The progress line only where someone watches it.
         if (::isatty(STDERR_FILENO)) play_options.progress = &std::cerr;
         play_options.end_process_after_summary = !kFreesEverythingAtExit;
-        return game::Play(play_options, std::cout);
+        return game::Play(play_options, std::cout, std::cerr);
     }
     options.end_process_after_summary = !kFreesEverythingAtExit;
     // A plain run is the game as a player has it: the terminal's stop and continue stand for the phone
     // sending it to the background and bringing it back. (The play job's robot would not go on past
     // the pause window a stop opens.)
     platform::DesktopAndroidHost::WatchStopSignals();
-    return game::Run(options, std::cout);
+    return game::Run(options, std::cout, std::cerr);
 }

@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "app/program_host.h"
 #include "debug/restaurant_robot.h"
 #include "engine/object.h"
@@ -103,6 +106,11 @@ public:
     bool StartUp() {
         return run_until([&] { return _game.IsGameStarted(); }, kStartUpSeconds);
     }
+    // The signal that interrupted the play; 0 while none has.
+    int Interrupted() {
+        if (_interrupt == 0 && _options.interrupted) _interrupt = _options.interrupted();
+        return _interrupt;
+    }
     ZarnManager* Zarn() const {
         vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
         return container ? container->Subsystem<ZarnManager>() : nullptr;
@@ -156,12 +164,14 @@ public:
         return left.front();
     }
 
-    PlayedLevel PlayLevel(ZarnSublevel& sublevel) {
+    // The level as the auto-player left it; none when the play was interrupted before its result.
+    std::optional<PlayedLevel> PlayLevel(ZarnSublevel& sublevel) {
         PlayedLevel result;
         result.level_id = sublevel.ID();
         RestaurantScene* scene = enter(sublevel, result.problem);
+        if (Interrupted()) return std::nullopt;
         if (!scene) return result;
-        if (!close_target_window(result.problem)) return result;
+        if (!close_target_window(result.problem)) return Interrupted() ? std::nullopt : std::optional(result);
         auto* robot = dynamic_cast<RestaurantRobot*>(scene->Robot());
         if (!robot) {
             result.problem = "the level has no auto-player";
@@ -179,7 +189,7 @@ public:
         int frames = 0;
         float since_tap = kRetapSeconds;
         bool ended = false;
-        for (; frames < max_frames && !ended; ++frames) {
+        for (; frames < max_frames && !ended && !Interrupted(); ++frames) {
             frame();
             since_tap += _options.frame_time;
             if (window<LevelCompletedUI>() || window<LevelFailedUI>()) {
@@ -193,12 +203,15 @@ public:
         result.cpu_seconds = cpu() - cpu_start;
         result.frames = frames;
         robot->SetEnable(false);
+        if (!ended && Interrupted()) return std::nullopt;
         if (!ended) {
             result.problem = fmt::format("no result window within {:.0f} s of play", limit);
             return result;
         }
         read_result(*scene, data, result);
         take_main_button(result.passed, result.problem);
+        // The result stands though the way back to the lobby was cut short.
+        if (Interrupted()) result.problem.clear();
         return result;
     }
 
@@ -219,13 +232,15 @@ private:
         _clock.Advance(whole);
         _host.Engine().RunFrame(_options.frame_time);
     }
+    // False as soon as the play is interrupted.
     bool run_until(const std::function<bool()>& done, float seconds) {
         const int max_frames = frames_for(seconds);
         for (int i = 0; i < max_frames; ++i) {
+            if (Interrupted()) return false;
             if (done()) return true;
             frame();
         }
-        return done();
+        return !Interrupted() && done();
     }
 
     vexa::BaseScene* current_scene() const {
@@ -632,10 +647,10 @@ private:
         result.target = target_name(data.PassType);
         result.target_value = data.PassValue;
         result.reached = data.CurrentPassValue();
-        result.coins = result.passed ? data.FinallyCoin : 0;
+        result.coins_paid = result.passed ? data.FinallyCoin : 0;
         result.tips = data.TipCoin;
         result.combo_coins = data.ComboCoin;
-        result.stars = result.passed ? ZarnUtils::GetStarLevel(result.level_id) : 0;
+        result.star_tier = ZarnUtils::GetStarLevel(result.level_id);
         result.served = data.ServeCustomerCount;
         result.lost = data.LeaveCount;
         for (const auto& [length, times] : data.ComboCountDict)
@@ -672,6 +687,7 @@ private:
     const PlayOptions& _options;
     Game& _game;
     double _clock_carry_ms = 0.0;
+    int _interrupt = 0;                  // the signal that stopped the play
     std::vector<ZarnSublevel*> _left;    // the plan's sublevels not played yet
     std::string _waited_step;            // the world guide being left to time out
     const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
@@ -681,11 +697,11 @@ double rounded(double value, double step) { return std::round(value / step) * st
 
 // What a level's row and the run's summary both count, written in the same order in both.
 struct Counts {
-    int coins = 0, tips = 0, served = 0, lost = 0, frames = 0;
+    int coins_paid = 0, tips = 0, served = 0, lost = 0, frames = 0;
     double level_time = 0.0, cpu_seconds = 0.0;
 
     void Add(const PlayedLevel& level) {
-        coins += level.coins;
+        coins_paid += level.coins_paid;
         tips += level.tips;
         served += level.served;
         lost += level.lost;
@@ -694,7 +710,7 @@ struct Counts {
         cpu_seconds += level.cpu_seconds;
     }
     void Write(nlohmann::ordered_json& out) const {
-        out["coins"] = coins;
+        out["coins_paid"] = coins_paid;
         out["tips"] = tips;
         out["served"] = served;
         out["lost"] = lost;
@@ -712,7 +728,7 @@ nlohmann::ordered_json level_json(const PlayedLevel& level) {
     row["target_value"] = level.target_value;
     row["reached"] = level.reached;
     row["combo_coins"] = level.combo_coins;
-    row["stars"] = level.stars;
+    row["star_tier"] = level.star_tier;
     row["longest_combo"] = level.longest_combo;
     Counts counts;
     counts.Add(level);
@@ -747,25 +763,46 @@ double speed_of(double level_seconds, double cpu_seconds) {
     return cpu_seconds > 0.0 ? level_seconds / cpu_seconds : 0.0;
 }
 
+// How a play was cut short: by which signal, with how many of its planned levels played.
+struct Interruption {
+    int signal = 0;  // 0: the play ran to its end
+    std::size_t planned = 0;
+};
+
+const char* signal_name(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a signal";
+    }
+}
+
 void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
-                 const ZarnCurrencyManager* wallet, std::ostream& out) {
+                 const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
     out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(),
                        levels.size() == 1 ? "" : "s");
-    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
-                       "level", "result", "target", "reached", "coins", "tips", "combo coins", "stars",
-                       "served", "lost", "longest combo", "time", "frames");
+    out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>10} {:>5} {:>11} {:>9} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
+                       "level", "result", "target", "reached", "coins paid", "tips", "combo coins",
+                       "star tier", "served", "lost", "longest combo", "time", "frames");
     for (const PlayedLevel& level : levels) {
         if (!level.problem.empty()) {
             out << fmt::format("{:<6} {:<10} {}\n", level.level_id, "not played", level.problem);
             continue;
         }
         out << fmt::format(
-            "{:<6} {:<10} {:<17} {:>7} {:>6} {:>5} {:>11} {:>5} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
+            "{:<6} {:<10} {:<17} {:>7} {:>10} {:>5} {:>11} {:>9} {:>6} {:>4} {:>13} {:>7.2f}s {:>7}\n",
             level.level_id, level.passed ? "passed" : "failed",
-            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins, level.tips,
-            level.combo_coins, level.stars, level.served, level.lost, level.longest_combo, level.level_time,
-            level.frames);
+            fmt::format("{} {}", level.target, level.target_value), level.reached, level.coins_paid,
+            level.tips, level.combo_coins, level.star_tier, level.served, level.lost, level.longest_combo,
+            level.level_time, level.frames);
     }
+    if (interruption.signal != 0)
+        out << fmt::format(
+            "interrupted by {} after {} of {} planned levels; the level under way is not counted\n",
+            signal_name(interruption.signal), levels.size(), interruption.planned);
     std::string failed = "none";
     if (!totals.failed_ids.empty()) {
         failed.clear();
@@ -775,10 +812,11 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
         }
     }
     out << fmt::format(
-        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins, {} "
+        "summary: {} of {} passed, {} failed, {} not played (levels that did not pass: {}); {} coins paid, "
+        "{} "
         "tips, "
         "{} guests served, {} lost; {:.2f} s of level time in {} frames\n",
-        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins,
+        totals.passed, levels.size(), totals.failed, totals.not_played, failed, totals.counts.coins_paid,
         totals.counts.tips, totals.counts.served, totals.counts.lost, totals.counts.level_time,
         totals.counts.frames);
     if (wallet)
@@ -790,7 +828,7 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
 }
 
 void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
-                const ZarnCurrencyManager* wallet, std::ostream& out) {
+                const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
     nlohmann::ordered_json doc;
     doc["seed"] = seed;
     doc["levels"] = nlohmann::ordered_json::array();
@@ -803,6 +841,9 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
     summary["did_not_pass"] = totals.failed_ids;
     totals.counts.Write(summary);
     summary["times_real_time"] = rounded(speed_of(totals.counts.level_time, totals.counts.cpu_seconds), 0.1);
+    if (interruption.signal != 0)
+        doc["interrupted"] = {{"signal", signal_name(interruption.signal)},
+                              {"planned", interruption.planned}};
     if (wallet)
         doc["wallet"] = {{"coins", wallet->Coin()},
                          {"diamonds", wallet->Diamond()},
@@ -814,75 +855,99 @@ void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, st
 
 // Plays the planned levels on the started game and writes their results; answers the exit code.
 int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64_t seed,
-                    const PlayOptions& options, std::ostream& out) {
+                    const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     AutoPlayer player(host, clock, options);
+    std::vector<PlayedLevel> levels;
+    Interruption interruption;
+    auto report = [&]() {
+        const Totals totals = totals_of(levels);
+        ZarnManager* zarn = player.Zarn();
+        const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
+        if (options.json)
+            write_json(levels, totals, seed, wallet, interruption, out);
+        else
+            write_table(levels, totals, seed, wallet, interruption, out);
+        if (interruption.signal != 0) return 128 + interruption.signal;
+        if (totals.not_played > 0) return 1;
+        return totals.failed > 0 ? 2 : 0;
+    };
     if (!player.StartUp()) {
-        out << "quillbrook play: the game did not start\n";
+        if ((interruption.signal = player.Interrupted()) != 0) return report();
+        errors << "quillbrook play: the game did not start\n";
         return 1;
     }
     const std::vector<ZarnSublevel*> plan = player.Plan();
     if (plan.empty()) {
-        out << "quillbrook play: no level to play (the start-up entered none)\n";
+        errors << "quillbrook play: no level to play (the start-up entered none)\n";
         return 1;
     }
     if (options.level &&
         std::none_of(plan.begin(), plan.end(), [&](ZarnSublevel* s) { return s->ID() == *options.level; })) {
-        out << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
+        errors << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
         return 1;
     }
-    std::vector<PlayedLevel> levels;
+    interruption.planned = plan.size();
     std::vector<ZarnSublevel*> left = plan;
-    while (!left.empty()) {
+    while (!left.empty() && !player.Interrupted()) {
         ZarnSublevel* sublevel = player.NextToPlay(left);
+        if (player.Interrupted()) break;
         left.erase(std::find(left.begin(), left.end(), sublevel));
         if (options.progress)
             *options.progress << fmt::format("\rplaying level {} ({} of {} done)", sublevel->ID(),
                                              levels.size(), plan.size())
                               << std::flush;
-        levels.push_back(player.PlayLevel(*sublevel));
+        std::optional<PlayedLevel> played = player.PlayLevel(*sublevel);
+        if (!played) break;  // interrupted under way
+        levels.push_back(std::move(*played));
         // A level that gave no result leaves the game somewhere the next one cannot start from.
         if (!levels.back().problem.empty()) break;
         if (options.stop_after && options.stop_after(levels.back())) break;
     }
-    if (levels.back().problem.empty()) player.FinishInLobby();
+    if (!player.Interrupted() && !levels.empty() && levels.back().problem.empty()) player.FinishInLobby();
     if (options.progress) *options.progress << fmt::format("\r{:<60}\r", "") << std::flush;
-
-    const Totals totals = totals_of(levels);
-    ZarnManager* zarn = player.Zarn();
-    const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
-    if (options.json)
-        write_json(levels, totals, seed, wallet, out);
-    else
-        write_table(levels, totals, seed, wallet, out);
-    if (totals.not_played > 0) return 1;
-    return totals.failed > 0 ? 2 : 0;
+    interruption.signal = player.Interrupted();
+    return report();
 }
 
 }  // namespace
 
-int Play(const PlayOptions& options, std::ostream& out) {
+int Play(const PlayOptions& options, std::ostream& out) { return Play(options, out, out); }
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
+    // The data folder is this play's alone before its play folder is emptied: another program on it
+    // (a second play among them) would lose its save under it.
+    std::string error;
+    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
+    ProgramHost::Settings settings{{}, options.package_dir, options.app_dir, seed, options.api, {}};
+    if (!ProgramHost::CheckPackage(settings, error)) {
+        errors << "quillbrook play: " << error << "\n";
+        return 1;
+    }
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(options.data_dir, error);
+    if (!lock) {
+        errors << "quillbrook play: " << error << "\n";
+        return 1;
+    }
     // A new player every time: the play's own folder, emptied first.
     const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (ec) {
-        out << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
+        errors << "quillbrook play: cannot empty " << folder.string() << ": " << ec.message() << "\n";
         return 1;
     }
     platform::ManualClock clock(kStartUtcMs);
     platform::ScopedClock scoped_clock(clock);
-    const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    std::string error;
-    std::unique_ptr<ProgramHost> host =
-        ProgramHost::Make({folder.string(), options.package_dir, options.app_dir, seed, options.api, {}}, error);
+    settings.data_dir = folder.string();
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
     if (!host) {
-        out << "quillbrook play: " << error << "\n";
+        errors << "quillbrook play: " << error << "\n";
         return 1;
     }
-    const int code = play_and_report(*host, clock, seed, options, out);
+    const int code = play_and_report(*host, clock, seed, options, out, errors);
     if (options.end_process_after_summary) host->EndProcess(out, code);
     return code;
 }

@@ -22,8 +22,8 @@ struct PlayOptions {
     std::string app_dir = ".";
     APISettings api;  // the game server's address and authority; empty: the build's
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
-    std::optional<int> level;  // a sublevel id; none: the first level
-    bool all = false;          // every sublevel of world 1 in order
+    std::optional<int> level;       // a sublevel id; none: the first level
+    bool all = false;               // every sublevel of world 1 in order
     std::optional<int> restaurant;  // with `all`: only the sublevels of this restaurant (its map id)
     std::optional<std::uint64_t> seed;
     bool json = false;
@@ -39,6 +39,10 @@ struct PlayOptions {
     // the device store closed with every write kept, without the game's teardown. Left off, Play
     // returns after the whole teardown, as a test or another caller in the process needs.
     bool end_process_after_summary = false;
+    // The signal that asks the play to stop (SIGINT, SIGTERM), or 0 while none has; asked every frame.
+    // Once it answers one, the play stops where it is, drops the level under way and writes the rows of
+    // the levels already played with the summary so far. Empty: nothing interrupts it.
+    std::function<int()> interrupted;
     // True for a sublevel the auto-player leaves alone, so that it fails; empty: it plays every one.
     // Tests lose a level on purpose to show what the run does after a failure.
     std::function<bool(int sublevel_id)> stand_back;
@@ -51,10 +55,10 @@ struct PlayedLevel {
     std::string target;  // the target's kind: "coins", "dishes", "likes", "combo coins"
     int target_value = 0;
     int reached = 0;
-    int coins = 0;  // coins paid for the level
+    int coins_paid = 0;  // what the level paid into the wallet: its coins on a pass, nothing on a failure
     int tips = 0;
     int combo_coins = 0;
-    int stars = 0;  // the sublevel's star on a pass, else 0
+    int star_tier = 0;  // which of its level's three stars the sublevel is (1, 2, 3), not a rating
     int served = 0;
     int lost = 0;
     int longest_combo = 0;
@@ -67,8 +71,13 @@ struct PlayedLevel {
 // Starts the game headless with a new player, lets the auto-player play the first level (then the
 // one asked for, or every sublevel of world 1 on the same save), takes each result window's main
 // button and writes the results to `out` as a table or as JSON. Answers 0 when every level passed,
-// 2 when one failed, 1 when one could not be played; with `end_process_after_summary` a play that
-// got as far as making the game ends the process with that code instead of returning.
+// 2 when one failed, 1 when one could not be played, 128 + the signal's number when it was
+// interrupted (after writing what it played); with `end_process_after_summary` a play that
+// got as far as making the game ends the process with that code instead of returning. What kept the
+// play from its results (no game, no level to play, a refused data folder) goes to `errors`, the
+// program's standard error, so that `out` holds the results alone, as JSON with `json`.
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors);
+// As above, with the results and the failures on one stream.
 int Play(const PlayOptions& options, std::ostream& out);
 
 }  // namespace game

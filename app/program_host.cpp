@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <random>
+#include <vector>
 
 #include "engine/key_value_store.h"
 #include "engine/object.h"
+#include "framework/assets/package_check.h"
 #include "framework/device/native_manager.h"
 #include "game/template_components.h"
 #include "platform/machine_facts.h"
@@ -32,6 +35,10 @@ std::string absolute(const std::string& path) {
     return ec ? path : full.lexically_normal().string();
 }
 
+std::string package_path(const ProgramHost::Settings& settings) {
+    return absolute(settings.package_dir.empty() ? settings.app_dir + "/package" : settings.package_dir);
+}
+
 // The device store's file in the (absolute) data folder.
 std::string store_path(const std::string& persistent_data_path) {
     return persistent_data_path + "/prefs.sqlite";
@@ -43,11 +50,12 @@ ProgramHost::StoreOpening* g_store_opening = nullptr;
 }  // namespace
 
 ProgramHost::StoreOpening::StoreOpening(const std::string& data_dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    if (ec || g_store_opening) return;
-    _path = store_path(absolute(data_dir));
-    _store = engine::KeyValueStore::OpenInBackground(_path);
+    if (g_store_opening) return;
+    std::string ignored;  // Make tries again and says why
+    _lock = DataFolderLock::Take(absolute(data_dir), ignored);
+    if (!_lock) return;
+    _path = store_path(_lock->Folder());
+    _store = engine::KeyValueStore::OpenInBackground(_path, engine::KeyValueStore::OnFailure::StayClosed);
     g_store_opening = this;
 }
 
@@ -55,14 +63,23 @@ ProgramHost::StoreOpening::~StoreOpening() {
     if (g_store_opening == this) g_store_opening = nullptr;
 }
 
-std::unique_ptr<engine::KeyValueStore> ProgramHost::StoreOpening::take(const std::string& path) {
-    if (!g_store_opening || g_store_opening->_path != path) return nullptr;
+std::unique_ptr<engine::KeyValueStore> ProgramHost::StoreOpening::take(
+    const std::string& path, std::unique_ptr<DataFolderLock>& lock) {
+    if (!g_store_opening || g_store_opening->_path != path || !g_store_opening->_store) return nullptr;
+    lock = std::move(g_store_opening->_lock);
     return std::move(g_store_opening->_store);
 }
 
 std::uint64_t ProgramHost::ChooseSeed() {
     std::random_device entropy;
     return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+bool ProgramHost::CheckPackage(const Settings& settings, std::string& error) {
+    const std::vector<std::string> essentials(std::begin(Game::PackagedEssentials),
+                                              std::end(Game::PackagedEssentials));
+    error = vexa::CheckPackagedFolder(package_path(settings), essentials);
+    return error.empty();
 }
 
 std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::string& error) {
@@ -72,7 +89,12 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
         error = "cannot make the data folder " + settings.data_dir + ": " + ec.message();
         return nullptr;
     }
+    const std::string data_path = absolute(settings.data_dir);
     std::unique_ptr<ProgramHost> host(new ProgramHost());
+    // Before anything of the run is opened or written: the folder is this program's alone.
+    std::unique_ptr<engine::KeyValueStore> store = StoreOpening::take(store_path(data_path), host->_lock);
+    if (!host->_lock) host->_lock = DataFolderLock::Take(data_path, error);
+    if (!host->_lock) return nullptr;
     host->_engine = std::make_unique<engine::Engine>();
     engine::Engine& engine = *host->_engine;
     // Before anything draws: every draw of the run comes from this seed.
@@ -82,16 +104,20 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     fill_device(engine.GetDevice());
     engine::Application& app = engine.GetApplication();
     app.data_path = absolute(settings.app_dir);
-    app.persistent_data_path = absolute(settings.data_dir);
-    app.streaming_assets_path =
-        absolute(settings.package_dir.empty() ? settings.app_dir + "/package" : settings.package_dir);
+    app.persistent_data_path = data_path;
+    app.streaming_assets_path = package_path(settings);
 
-    const std::string prefs = store_path(app.persistent_data_path);
-    std::unique_ptr<engine::KeyValueStore> store = StoreOpening::take(prefs);
     if (store)
         store->FinishOpening();
     else
-        store = std::make_unique<engine::KeyValueStore>(prefs);
+        store = std::make_unique<engine::KeyValueStore>(store_path(data_path),
+                                                        engine::KeyValueStore::OnFailure::StayClosed);
+    // A run whose saves would be lost at its end is no run: the player would play for nothing.
+    if (!store->IsPersistent()) {
+        error = "cannot keep the save in the data folder " + app.persistent_data_path + ": " +
+                store->OpenFailure();
+        return nullptr;
+    }
     engine.SetKeyValueStore(std::move(store));
     // The run's analytics events land in a JSON-lines file in the data folder.
     host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/data_folder_lock.h"
 #include "app/desktop_purchases.h"
 #include "app/game.h"
 #include "app/game_analytics.h"
@@ -26,15 +27,17 @@ public:
         platform::PurchaseDialogueAnswer purchase_answer;  // how the desktop store's dialogue answers
     };
 
-    // Begins opening the device store of a data folder on a helper thread from the program's first
-    // moments, for the next Make of that folder to take over: making a new store waits for a sync of
-    // the disk, which the program's first steps overlap instead. Make waits for the open where it
-    // would have opened the store itself, so a failure to open is logged at the same place among the
-    // run's lines; a Make for another folder opens its own. A store that no Make took is closed when
-    // this ends, and reports nothing. One at a time, made and ended on the thread that calls Make.
+    // Takes the data folder's lock and begins opening its device store on a helper thread from the
+    // program's first moments, for the next Make of that folder to take over with the lock: making a
+    // new store waits for a sync of the disk, which the program's first steps overlap instead. Make
+    // waits for the open where it would have opened the store itself, so a failure to open is logged at
+    // the same place among the run's lines; a Make for another folder takes its own lock and opens its
+    // own store. A store that no Make took is closed when this ends, and reports nothing. One at a
+    // time, made and ended on the thread that calls Make.
     class StoreOpening {
     public:
-        // Makes the folder when it is missing; where it cannot, nothing is begun (Make reports it).
+        // Makes the folder when it is missing; where it cannot, or another program holds it, nothing
+        // is begun (Make tries again and reports why).
         explicit StoreOpening(const std::string& data_dir);
         StoreOpening(const StoreOpening&) = delete;
         StoreOpening& operator=(const StoreOpening&) = delete;
@@ -42,17 +45,25 @@ public:
 
     private:
         friend class ProgramHost;
-        // The store begun early for `path`, taken over; null when none was begun for it.
-        static std::unique_ptr<engine::KeyValueStore> take(const std::string& path);
+        // The store begun early for `path`, taken over with its folder's lock; null when none was begun
+        // for it.
+        static std::unique_ptr<engine::KeyValueStore> take(const std::string& path,
+                                                           std::unique_ptr<DataFolderLock>& lock);
 
         std::string _path;
+        std::unique_ptr<DataFolderLock> _lock;
         std::unique_ptr<engine::KeyValueStore> _store;
     };
 
     // A seed for a run that was given none: from the system's entropy, once; the run names it so
     // that it can be replayed.
     static std::uint64_t ChooseSeed();
-    // Null, with `error` set, when the data folder cannot be made.
+    // Whether the packaged folder of these settings can start the game (vexa::CheckPackagedFolder with
+    // the start-up's essentials); false with `error` saying what it lacks. Asked before anything of a
+    // run is written: a game started without its tables would save a player of no coins and no energy.
+    static bool CheckPackage(const Settings& settings, std::string& error);
+    // Holds the data folder's lock for the host's life. Null, with `error` set, when the data folder
+    // cannot be made, another program holds it, or its device store cannot be kept there.
     static std::unique_ptr<ProgramHost> Make(const Settings& settings, std::string& error);
     ProgramHost(const ProgramHost&) = delete;
     ProgramHost& operator=(const ProgramHost&) = delete;
@@ -77,6 +88,7 @@ public:
 private:
     ProgramHost() = default;
 
+    std::unique_ptr<DataFolderLock> _lock;  // let go last, once nothing of the run writes any more
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<DesktopAnalyticsServices> _analytics;
     std::unique_ptr<DesktopPurchases> _purchases;

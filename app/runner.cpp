@@ -61,7 +61,7 @@ void write_game_summary(Game& game, std::ostream& out) {
 
 // The frames, the wait for the server's exchanges and the summary; answers the exit code.
 int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost& host, RunAccount& account,
-                      std::ostream& out) {
+                      std::ostream& out, std::ostream& errors) {
     engine::Engine& engine = host.Engine();
     Game& game = host.GetGame();
     DesktopAnalyticsServices& analytics = host.Analytics();
@@ -93,7 +93,8 @@ int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost
     if (settled > 0)
         out << platform::Format("  then {0} frames more while the game server's exchanges ended\n", settled);
     if (!game.IsStarted()) {
-        out << "quillbrook: the framework did not finish starting within " << options.frames << " frames\n";
+        errors << "quillbrook: the framework did not finish starting within " << options.frames
+               << " frames\n";
         return 1;
     }
     const vexa::Framework& framework = game.Framework();
@@ -114,22 +115,28 @@ int run_and_summarise(const RunOptions& options, std::uint64_t seed, ProgramHost
 
 }  // namespace
 
-int Run(const RunOptions& options, std::ostream& out) {
+int Run(const RunOptions& options, std::ostream& out) { return Run(options, out, out); }
+
+int Run(const RunOptions& options, std::ostream& out, std::ostream& errors) {
     vexa::Logger::SetLevel(options.log_level);
     vexa::Logger::RouteEngineMessages();
 
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    // Before the game: the desktop social network it signs in with.
-    RunAccount account(options.facebook_login);
+    const ProgramHost::Settings settings{options.data_dir, options.package_dir, options.app_dir, seed,
+                                         options.api, options.purchase_answer};
     std::string error;
-    std::unique_ptr<ProgramHost> host = ProgramHost::Make(
-        {options.data_dir, options.package_dir, options.app_dir, seed, options.api, options.purchase_answer},
-        error);
-    if (!host) {
-        out << "quillbrook: " << error << "\n";
+    if (!ProgramHost::CheckPackage(settings, error)) {
+        errors << "quillbrook: " << error << "\n";
         return 1;
     }
-    const int code = run_and_summarise(options, seed, *host, account, out);
+    // Before the game: the desktop social network it signs in with.
+    RunAccount account(options.facebook_login);
+    std::unique_ptr<ProgramHost> host = ProgramHost::Make(settings, error);
+    if (!host) {
+        errors << "quillbrook: " << error << "\n";
+        return 1;
+    }
+    const int code = run_and_summarise(options, seed, *host, account, out, errors);
     if (options.end_process_after_summary) host->EndProcess(out, code);
     return code;
 }

@@ -33,8 +33,11 @@ struct RunOptions {
 };
 
 // Makes the engine and the desktop services, starts the game and runs the frames; writes a short
-// summary to `out` and answers the process exit code (0 when the start-up ran to its end); with
-// `end_process_after_summary` it ends the process with that code instead of returning.
+// summary to `out` and what ended the run early to `errors` (the program's standard error), and
+// answers the process exit code (0 when the start-up ran to its end); with `end_process_after_summary`
+// it ends the process with that code instead of returning.
+int Run(const RunOptions& options, std::ostream& out, std::ostream& errors);
+// As above, with the summary and the failures on one stream.
 int Run(const RunOptions& options, std::ostream& out);
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "engine/sqlite_vfs.h"
 #include "engine/store_checkpointer.h"
 #include "engine/store_layout.h"
+#include "engine/store_recovery.h"
 
 namespace engine {
 
@@ -234,6 +235,11 @@ struct KeyValueStore::Impl {
     bool opened = false;
     std::string open_error;
 
+    OnFailure on_failure = OnFailure::KeepInMemory;
+    std::string failure;           // why a store left closed could not open
+    std::string notice;            // what an open that replaced a damaged store has to tell
+    int failure_code = SQLITE_OK;  // SQLite's code for the last open's failure
+
     ~Impl() {
         if (opener.joinable()) opener.join();
     }
@@ -253,6 +259,11 @@ struct KeyValueStore::Impl {
     void conclude(const std::string& path, bool ok, std::string error) {
         if (ok) {
             persistent = path != kMemoryPath;
+            if (!notice.empty()) ReportMessage(LogSeverity::Error, std::exchange(notice, {}));
+            return;
+        }
+        if (on_failure == OnFailure::StayClosed && path != kMemoryPath) {
+            failure = std::move(error);
             return;
         }
         if (path != kMemoryPath) {
@@ -277,13 +288,79 @@ struct KeyValueStore::Impl {
         db.reset();
     }
 
-    // Leaves the store either fully ready or closed, with `error` saying why.
+    // Leaves the store either fully ready or closed, with `error` saying why. A damaged store is
+    // replaced by a new one (see the constructor).
     bool open(const std::string& path, std::string& error) {
         close();
-        if (path != kMemoryPath) {
-            sweep_dead_side_stores(path);
+        notice.clear();
+        if (path == kMemoryPath) return open_connection(path, error);
+        sweep_dead_side_stores(path);
+        std::string damage = store_recovery::DamageSeenBeforeOpening(path);
+        if (damage.empty()) {
             make_new_store(path);
+            if (open_connection(path, error)) return true;
+            if (!store_recovery::IsDamageCode(failure_code)) return false;
+            damage = error;
         }
+        return replace_damaged(path, damage, error);
+    }
+
+    bool replace_damaged(const std::string& path, const std::string& damage, std::string& error) {
+        std::string why;
+        const std::optional<std::string> aside = store_recovery::SetAside(path, why);
+        if (!aside) {
+            error = damage + "; " + why;
+            return false;
+        }
+        make_new_store(path);
+        if (!open_connection(path, error)) return false;
+        const std::size_t recovered = restore(store_recovery::ReadableRows(*aside));
+        notice = "KeyValueStore: '" + path + "' was damaged (" + damage + "); it is kept as '" + *aside +
+                 "' and a new store is used in its place, with " + std::to_string(recovered) + " value" +
+                 (recovered == 1 ? "" : "s") + " recovered from it";
+        return true;
+    }
+
+    // Writes the rows read from a damaged store into this one, in one transaction; answers how many
+    // landed (none when the transaction failed).
+    std::size_t restore(const std::vector<store_recovery::Row>& rows) {
+        if (rows.empty()) return 0;
+        Statement insert;
+        if (!prepare(insert, "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES (?1, ?2, ?3)") ||
+            sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 0;
+        for (const store_recovery::Row& row : rows) {
+            StatementUse use(insert.get());
+            bind_text(use.get(), 1, row.key);
+            sqlite3_bind_int(use.get(), 2, row.kind);
+            switch (row.type) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(use.get(), 3, row.integer);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(use.get(), 3, row.real);
+                    break;
+                case SQLITE_TEXT:
+                    bind_text(use.get(), 3, row.bytes);
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_bind_blob64(use.get(), 3, row.bytes.data(), row.bytes.size(), SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(use.get(), 3);
+                    break;
+            }
+            if (!run(use.get())) {
+                roll_back();
+                return 0;
+            }
+        }
+        if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return rows.size();
+        roll_back();
+        return 0;
+    }
+
+    bool open_connection(const std::string& path, std::string& error) {
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
         // Every commit syncs (below), so the log's writes of a commit may wait for that sync, gathered.
@@ -332,6 +409,7 @@ struct KeyValueStore::Impl {
 
     bool fail(std::string& error) {
         error = db ? sqlite3_errmsg(db.get()) : "out of memory";
+        failure_code = db ? sqlite3_extended_errcode(db.get()) : SQLITE_NOMEM;
         close();
         return false;
     }
@@ -463,7 +541,9 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<Impl>()) {
+KeyValueStore::KeyValueStore(const std::string& path, OnFailure on_failure)
+    : _impl(std::make_unique<Impl>()) {
+    _impl->on_failure = on_failure;
     std::string error = "no path given";
     const bool opened = !path.empty() && _impl->open(path, error);
     _impl->conclude(path, opened, std::move(error));
@@ -471,10 +551,12 @@ KeyValueStore::KeyValueStore(const std::string& path) : _impl(std::make_unique<I
 
 KeyValueStore::KeyValueStore() : _impl(std::make_unique<Impl>()) {}
 
-std::unique_ptr<KeyValueStore> KeyValueStore::OpenInBackground(const std::string& path) {
-    if (path.empty() || path == kMemoryPath) return std::make_unique<KeyValueStore>(path);
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInBackground(const std::string& path,
+                                                               OnFailure on_failure) {
+    if (path.empty() || path == kMemoryPath) return std::make_unique<KeyValueStore>(path, on_failure);
     std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     Impl& impl = *store->_impl;
+    impl.on_failure = on_failure;
     impl.opening_path = path;
     impl.opening.store(true, std::memory_order_relaxed);  // published to other threads with the store
     g_opening.fetch_add(1, std::memory_order_relaxed);
@@ -511,6 +593,11 @@ void KeyValueStore::Close(CloseMode mode) {
 bool KeyValueStore::IsPersistent() const {
     _impl->settle();
     return _impl->persistent;
+}
+
+std::string KeyValueStore::OpenFailure() const {
+    _impl->settle();
+    return _impl->failure;
 }
 
 std::uint64_t KeyValueStore::SyncCount() {

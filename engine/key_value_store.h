@@ -13,15 +13,25 @@ namespace engine {
 // of them or none. It encrypts nothing: callers encrypt what must not be read.
 class KeyValueStore {
 public:
-    // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A store that fails
-    // to open logs why and keeps its values in memory for this run.
-    explicit KeyValueStore(const std::string& path);
+    // What a store whose file cannot be opened does: it logs why and keeps its values in memory for
+    // this run, or it stays closed (reads answer defaults, writes are dropped), logs nothing and
+    // leaves the telling to its owner, who reads OpenFailure (a program that must not run unsaved).
+    enum class OnFailure { KeepInMemory, StayClosed };
+
+    // Opens (creating when missing) the store file; ":memory:" keeps it in memory. A file that is not
+    // a store or a broken one, or a folder or an empty file in its place, is kept aside whole under a
+    // name of its own (store_recovery.h) and a new store is made in its place, holding every row that
+    // can still be read from it; one error line says so, naming the file kept aside. Any other failure
+    // to open goes as `on_failure` says.
+    explicit KeyValueStore(const std::string& path, OnFailure on_failure = OnFailure::KeepInMemory);
     // Opens the store as the constructor does, but on a helper thread, so that the caller goes on
     // meanwhile (making a new store waits for a sync of the disk). Its first operation, on whichever
-    // thread, waits for the open if it has not ended yet; a store that failed to open logs why at that
-    // operation, on that thread, and keeps its values in memory from then on. ":memory:" and an empty
-    // path open here and now, as the constructor opens them.
-    static std::unique_ptr<KeyValueStore> OpenInBackground(const std::string& path);
+    // thread, waits for the open if it has not ended yet; what the open has to tell (a failure, a
+    // damaged store replaced) is logged at that operation, on that thread, and a store that failed to
+    // open goes on as `on_failure` says from then on. ":memory:" and an empty path open here and now,
+    // as the constructor opens them.
+    static std::unique_ptr<KeyValueStore> OpenInBackground(const std::string& path,
+                                                           OnFailure on_failure = OnFailure::KeepInMemory);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     // Waits for a background open that is still under way, and reports nothing of it: a store that
@@ -41,6 +51,8 @@ public:
     void Close(CloseMode mode = CloseMode::FoldLog);
 
     bool IsPersistent() const;
+    // Why a store left closed by OnFailure::StayClosed could not open its file; empty otherwise.
+    std::string OpenFailure() const;
 
     // The durable syncs that the stores of this process have made so far: their commits', their folds'
     // and their making's, including those of every background open begun before the call, which it

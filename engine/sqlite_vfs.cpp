@@ -41,6 +41,8 @@ struct GatherFile {
     int deferred_error = SQLITE_OK;
     // Set on a database: its log writes through (kGatherWriteThroughControl).
     bool write_through = false;
+    // Set on a database: a short read fails (kGatherStrictReadsControl).
+    bool strict_reads = false;
     std::uint64_t syncs = 0;
 };
 
@@ -87,7 +89,8 @@ int gather_read(sqlite3_file* handle, void* out, int amount, sqlite3_int64 offse
     const sqlite3_int64 pending_end = file.pending_offset + static_cast<sqlite3_int64>(file.pending.size());
     if (!file.pending.empty() && offset < pending_end && offset + amount > file.pending_offset)
         if (const int rc = flush(file); rc != SQLITE_OK) return rc;
-    return real_methods(file).xRead(file.real, out, amount, offset);
+    const int rc = real_methods(file).xRead(file.real, out, amount, offset);
+    return rc == SQLITE_IOERR_SHORT_READ && file.strict_reads ? SQLITE_IOERR_READ : rc;
 }
 
 int gather_write(sqlite3_file* handle, const void* data, int amount, sqlite3_int64 offset) {
@@ -154,6 +157,10 @@ int gather_file_control(sqlite3_file* handle, int op, void* argument) {
     if (op == kGatherWriteThroughControl) {
         file.write_through = *static_cast<const int*>(argument) != 0;
         return file.log ? flush(*file.log) : SQLITE_OK;
+    }
+    if (op == kGatherStrictReadsControl) {
+        file.strict_reads = *static_cast<const int*>(argument) != 0;
+        return SQLITE_OK;
     }
     if (op == kGatherSyncCountControl) {
         *static_cast<std::uint64_t*>(argument) = file.syncs + (file.log ? file.log->syncs : 0);

@@ -28,6 +28,11 @@ bool RegisterGatheringVfs(const char* name, sqlite3_vfs* base);
 // gathers again. Set around a commit that does not sync (synchronous=NORMAL), so that a write that
 // fails fails that commit rather than a later call.
 constexpr int kGatherWriteThroughControl = 0x51424754;
+// A file control of a database opened through the layer (with an int): nonzero makes a read that finds
+// fewer bytes than it asks for fail, where SQLite would take the missing ones as zeros. Set, before its
+// first statement, on a connection that reads a file that may have been cut short, so that a page cut
+// in two reads as lost rather than as a page whose end is zeros.
+constexpr int kGatherStrictReadsControl = 0x51424752;
 // A file control of such a database (with an std::uint64_t): the syncs its file and its log have made
 // through the layer, so a caller can tell whether a commit synced.
 constexpr int kGatherSyncCountControl = 0x51424753;

@@ -59,10 +59,39 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
     if (_horizontal) position.x += event.delta.x;
     if (_vertical) position.y += event.delta.y;
     content->SetAnchoredPosition(position);
-    _on_value_changed.Emit(position);
+    if (_movement == MovementType::Clamped) keep_content_inside();
+    _on_value_changed.Emit(content->AnchoredPosition());
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    if (!_dragging) return;
+    _dragging = false;
+    if (_movement != MovementType::Elastic) return;
+    auto* content = Content();
+    if (!content) return;
+    const Vector2 before = content->AnchoredPosition();
+    keep_content_inside();
+    if (content->AnchoredPosition() != before) _on_value_changed.Emit(content->AnchoredPosition());
+}
+
+void ScrollRect::keep_content_inside() {
+    auto* content = Content();
+    auto* viewport = Viewport();
+    if (!content || !viewport) return;
+    const Rect c = content->WorldRect(), v = viewport->WorldRect();
+    // Along one axis: the content's low edge between the viewport's low edge and the place where
+    // its high edge meets the viewport's (a content smaller than the viewport stays inside it).
+    const auto inside = [](float content_min, float content_size, float view_min, float view_size) {
+        const float overflow = content_size - view_size;
+        const float lo = std::min(view_min, view_min - overflow);
+        const float hi = std::max(view_min, view_min - overflow);
+        return std::clamp(content_min, lo, hi) - content_min;
+    };
+    Vector2 anchored = content->AnchoredPosition();
+    if (_horizontal) anchored.x += inside(c.x, c.width, v.x, v.width);
+    if (_vertical) anchored.y += inside(c.y, c.height, v.y, v.height);
+    content->SetAnchoredPosition(anchored);
+}
 
 namespace {
 // A reference to a rect, given as the node or as its RectTransform.

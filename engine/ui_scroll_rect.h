@@ -16,6 +16,10 @@ class ScrollRect : public Selectable,
                    public PointerClickHandler,
                    public DragHandler {
 public:
+    // How far a drag may take the content past the viewport's edges: anywhere; past them while the
+    // drag lasts and back inside when it ends (where the spring comes to rest, headless); never.
+    enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+
     RectTransform* Content() const { return _content.Get(); }
     void SetContent(RectTransform* content) { _content = content; }
     // The rect the content scrolls in; the scroll view's own rect when none is set.
@@ -26,6 +30,8 @@ public:
     bool Vertical() const { return _vertical; }
     void SetVertical(bool value) { _vertical = value; }
     bool IsDragging() const { return _dragging; }
+    MovementType Movement() const { return _movement; }
+    void SetMovement(MovementType movement) { _movement = movement; }
     // 0 at the bottom (left), 1 at the top (right); 0 when the content fits.
     float VerticalNormalizedPosition() const;
     float HorizontalNormalizedPosition() const;
@@ -59,6 +65,9 @@ private:
     bool _horizontal = true;
     bool _vertical = true;
     bool _dragging = false;
+    MovementType _movement = MovementType::Elastic;
+    // Puts the content back inside the viewport on the axes it scrolls on.
+    void keep_content_inside();
     Signal<Vector2> _on_value_changed;
 };
 

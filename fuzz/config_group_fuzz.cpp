@@ -3,8 +3,6 @@
 // A group that loads is then walked by the look-ups that read its rows.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/shipped_registry.h"
 
 namespace {
 
@@ -66,12 +65,9 @@ void walk(const vexa::MapconfigConfigGroup& map) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::DropLogLines();
-    std::ifstream in(QB_DATA_DIR "/Config/Common/registry.json", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto registry = vexa::ConfigRegistry::Parse(text);
-    fuzz::Check(registry.has_value(), "the shipped registry reads");
+    const vexa::ConfigRegistry registry = fuzz::ShippedRegistry();
     g_items = new std::vector<vexa::ConfigRegistryItem>();
-    for (const auto& [path, item] : registry->ItemDict) g_items->push_back(item);
+    for (const auto& [path, item] : registry.ItemDict) g_items->push_back(item);
     fuzz::Check(!g_items->empty(), "the shipped registry lists files");
     return 0;
 }

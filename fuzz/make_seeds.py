@@ -131,6 +131,25 @@ def main():
               file.read_text())
     write("config_group", "missing-table", "Common/game.json\n{}")
 
+    # The rows of generated levels: every restaurant's map file as it ships, and a small one of each
+    # kind of level the generator draws (a guest level, a time level, a weight fix).
+    for file in sorted((DATA / "Config" / "MapConfig").rglob("*.json")):
+        write("dynamic_level", f"{file.parent.name}-{file.name}", file.read_text())
+    small_foods = [{"Id": 101, "Name": "burger", "Price": [10]}, {"Id": 102, "Name": "fries", "Price": [5]},
+                   {"Id": 103, "Name": "cola", "Price": [3], "UnlockLevel": 1021}]
+    small_groups = [{"Name": "burger", "GroupName": "main", "GroupWeight": 60, "Weight": 60},
+                    {"Name": "fries", "GroupName": "side", "GroupWeight": 40, "Weight": 70},
+                    {"Name": "cola", "GroupName": "side", "GroupWeight": 40, "Weight": 30}]
+    small_levels = [
+        {"LevelId": 1011, "CustomerCount": 10, "MinDensity": 1.5, "MaxDensity": 1.5, "MinSpawn": 3.0,
+         "MaxSpawn": 5.0, "Timeout": 0, "LevelPassType": 1, "LevelPassValue": 12, "FoodWeightFix": ""},
+        {"LevelId": 1021, "CustomerCount": 8, "MinDensity": -1, "MaxDensity": 2.5, "MinSpawn": 2.0,
+         "MaxSpawn": 4.0, "Timeout": 90, "LevelPassType": 0, "LevelPassValue": 200,
+         "FoodWeightFix": "Xburger,20#side,-5"},
+    ]
+    write("dynamic_level", "small", json.dumps({"Level": small_levels, "Food": small_foods,
+                                                "Foodgroup": small_groups}, indent=1))
+
     # Language tables and the format texts of the shipped data.
     formats = set()
     for file in sorted((DATA / "Config" / "LocalizeConfig").glob("*.json")):
@@ -184,6 +203,47 @@ def main():
     # The socket layer's message table for the harness: every top-level type, ids from 1 by name.
     protocol_map = {name: i + 1 for i, name in enumerate(schema_types)}
     (ROOT / "fuzz" / "socket_protocol_map.json").write_text(json.dumps(protocol_map, indent=0) + "\n")
+    write("protocol_map", "schema", json.dumps(protocol_map, indent=0) + "\n")
+    write("protocol_map", "taken-twice", json.dumps({"SLogin": 7, "APIError": 7, "Profile": 65535}))
+    write("protocol_map", "out-of-range", json.dumps({"SLogin": -1, "APIError": 65536, "Profile": 1.5,
+                                                      "NoSuchType": 3, "SGetProfile": "4"}))
+    write("protocol_map", "not-an-object", "[1, 2]")
+    # The replies the client reads, each in its harness's form "<type>\n<bytes>".
+    fresh_save = saves()["played"].replace("\\", "\\\\").replace('"', '\\"')
+    replies = {
+        "account_reply": {
+            "login": ("SLogin", MESSAGES["SLogin"] + ' refresh_expire: 86400 secret: "s"'),
+            "login-past-the-end": ("SLogin", "player_id: 9 timestamp: 18446744073709551000 expire: 3600"),
+            "refresh": ("SRefreshToken", 'timestamp: 1700000000000 expire: 7200000 token: "t2" refresh_token: "r2"'),
+            "profile": ("SGetProfile", MESSAGES["SGetProfile"]),
+            "profile-save": ("SGetProfile", 'profile { json: "' + fresh_save + '" version: 3 }'),
+            "profile-far-future": ("SUpdateProfile", 'profile { json: "{\\"CommonStorage\\":'
+                                   '{\\"_savetimestamp\\":18446744073709551615}}" version: 4 }'),
+        },
+        "weekly_rank_reply": {
+            "status": ("SGetActivityStatus", 'is_open: 1 start_time: 1767225600 end_time: 1767830400 '
+                       'group_id: "g1" map_id: "2" id: "rank-2026-01"'),
+            "closed": ("SGetActivityStatus", 'is_open: 0 id: "\\303\\244-\\360\\237\\215\\224"'),
+            "board": ("SListRankActivity", MESSAGES["SListRankActivity"] +
+                      ' players { group_id: "g" player_id: 3 player_group_id: "g_A" score: 40 }'
+                      ' players { group_id: "g" player_id: 1 player_group_id: "g_B" score: 40 }'),
+        },
+        "support_reply": {
+            "thread": ("SListComplainMessage", 'messages { player_id: 7 message: "Hi" created_at: 1767225600000 } '
+                       'messages { message: "Hello" message_type: REPLY created_at: 18446744073709551615 }'),
+            "sent": ("SSendComplainMessage", ""),
+            "star-rank": ("SGetStarRank", 'players { player_id: 1 name: "a" start_count: 12 } '
+                          'players { player_id: 2 start_count: 9 }'),
+        },
+    }
+    for target, seeds in replies.items():
+        for name, (type_name, text) in seeds.items():
+            write(target, name, type_name.encode() + b"\n" + encode_message(type_name, text))
+    for name, reply in {"whole": "5\n206\nhello", "empty": "0\n200\n", "shorter-than-said": "10\n206\nhello",
+                        "not-a-size": "five\n206\nhello", "refused": "5\n416\n",
+                        "whole-file-for-a-range": "5\n200\nhello"}.items():
+        write("download_body", name, reply)
+
     write("socket_frame", "no-id", b"\x01")
     write("socket_frame", "unknown-id", b"\xff\xff")
     for type_name in ("SLogin", "SListMails", "APIError"):

@@ -11,6 +11,7 @@
 #include "framework/api/message_extension.h"
 #include "framework/api/message_text.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reply_support.h"
 #include "fuzz/schema_types.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::map<std::string, const google::protobuf::Message*, std::less<>>* g_prototyp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::DropLogLines();
+    fuzz::SilenceProtobufLog();
     g_prototypes = new std::map<std::string, const google::protobuf::Message*, std::less<>>();
     for (const auto* type : fuzz::SchemaTypes())
         (*g_prototypes)[type->full_name()] =

@@ -16,5 +16,6 @@ target_link_libraries(quillbrook-gameserver PRIVATE gameserver CLI11::CLI11)
 
 qb_add_tests(gameserver_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameserver/tests/game_server_test.cpp
-  LIBS gameserver platform game_server_settings
+          ${CMAKE_CURRENT_LIST_DIR}/gameserver/tests/server_setup_test.cpp
+  LIBS gameserver platform game_server_settings OpenSSL::SSL
 )

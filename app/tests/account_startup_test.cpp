@@ -205,6 +205,21 @@ TEST_F(AccountProgramRunTest, TheProgramSignsInWithTheSocialAccountAndASecondFol
     EXPECT_NE(second.str().find("social login: Success"), std::string::npos) << second.str();
 }
 
+// A social sign-in the server refuses (a token that ran out) fails, and the guest who was signed in
+// before it stays signed in, as the run's summary says.
+TEST_F(AccountProgramRunTest, ARefusedSocialSignInLeavesTheGuestSignedIn) {
+    options.facebook_login = "facebook-expired-token";
+    std::ostringstream out;
+    ASSERT_EQ(game::Run(options, out), 0) << out.str();
+    EXPECT_NE(out.str().find("social login: Failed"), std::string::npos) << out.str();
+    const size_t account_line = out.str().find("  account: player ");
+    ASSERT_NE(account_line, std::string::npos) << out.str();
+    const std::string line =
+        out.str().substr(account_line, out.str().find('\n', account_line) - account_line);
+    EXPECT_TRUE(line.ends_with(", signed in")) << line;
+    EXPECT_EQ(line.find("player 0,"), std::string::npos) << line;
+}
+
 // The program's wait for the server at the end of its frames: a sign-in answered late keeps it
 // waiting, but its frames take no game time while the answer is on its way, so the run ends at the
 // game time of its frames alone, as a run answered at once does, and a replay of the seed repeats it.

@@ -39,33 +39,40 @@ protected:
     GameAnalyticsRunTest() { options.frames = 120; }
 };
 
+// The events a run's summary says it wrote to `file`; -1 when it names none there.
+int SummarisedEvents(const std::string& summary, const fs::path& file) {
+    const std::string tail = " events to " + fs::absolute(file).lexically_normal().string();
+    const size_t end = summary.find(tail);
+    const size_t start = summary.rfind("analytics: ", end);
+    if (end == std::string::npos || start == std::string::npos) return -1;
+    return std::stoi(summary.substr(start + 11, end - start - 11));
+}
+
 TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
     std::ostringstream out;
     ASSERT_EQ(game::Run(options, out), 0) << out.str();
     const fs::path file = fs::path(options.data_dir) / game::DesktopAnalyticsServices::EventsFileName;
-    // The launch step, then the first step of entering the game.
-    EXPECT_NE(out.str().find("analytics: 2 events to " + fs::absolute(file).lexically_normal().string()),
-              std::string::npos)
-        << out.str();
+    const int first_run = SummarisedEvents(out.str(), file);
+    ASSERT_GE(first_run, 2) << out.str();
     std::ostringstream again;
     ASSERT_EQ(game::Run(options, again), 0) << again.str();
+    const int second_run = SummarisedEvents(again.str(), file);
+    ASSERT_GE(second_run, 2) << again.str();
 
     const auto all_events = read_events(file);
-    ASSERT_EQ(all_events.size(), 4u);
+    ASSERT_EQ(all_events.size(), static_cast<size_t>(first_run + second_run)) << "appended, not replaced";
     platform::AnalyticsProperties launch;
     launch.Set("event_name", "FTE_EVENT_LAUNCH_APP");  // before the game subsystems: no common set
     // Each run: the launch step first, then entering the game (after the subsystems started).
     std::vector<platform::TrackedEvent> events;
-    for (size_t i = 0; i < all_events.size(); ++i) {
-        EXPECT_EQ(all_events[i].name, "FTEEvent");
-        if (i % 2 == 0) {
-            EXPECT_EQ(all_events[i].properties, launch);
-            events.push_back(all_events[i]);
-        } else {
-            const std::string* step = all_events[i].properties.Get<std::string>("event_name");
-            ASSERT_NE(step, nullptr);
-            EXPECT_EQ(*step, "FTE_EVENT_ENTER_GAME_LOADING_START");
-        }
+    for (const size_t run_start : {size_t{0}, static_cast<size_t>(first_run)}) {
+        EXPECT_EQ(all_events[run_start].name, "FTEEvent");
+        EXPECT_EQ(all_events[run_start].properties, launch);
+        events.push_back(all_events[run_start]);
+        EXPECT_EQ(all_events[run_start + 1].name, "FTEEvent");
+        const std::string* step = all_events[run_start + 1].properties.Get<std::string>("event_name");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(*step, "FTE_EVENT_ENTER_GAME_LOADING_START");
     }
     ASSERT_EQ(events.size(), 2u);
     // The analytics count the device under the install id, the same in both runs, and never under

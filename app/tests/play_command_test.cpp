@@ -4,19 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "app/game.h"
 #include "app/testing/game_process.h"
-#include "app/tests/run_windows.h"
 #include "app/tests/program_run_test.h"
+#include "app/tests/run_windows.h"
 #include "debug/restaurant_robot.h"
+#include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
@@ -64,8 +67,8 @@ TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
     EXPECT_GE(level["reached"].get<int>(), level["target_value"].get<int>());
     EXPECT_EQ(level["target"], "coins");
     EXPECT_GT(level["served"].get<int>(), 0);
-    EXPECT_EQ(level["stars"], 1);
-    EXPECT_GT(level["coins"].get<int>(), 0) << "the completed window paid the level";
+    EXPECT_EQ(level["star_tier"], 1) << "the level's first star";
+    EXPECT_GT(level["coins_paid"].get<int>(), 0) << "the completed window paid the level";
     EXPECT_GT(level["frames"].get<int>(), 0);
     EXPECT_NEAR(level["cpu_seconds"].get<double>(), 0.1, 1e-9) << "one reading before play, one after";
     EXPECT_EQ(code, 0);
@@ -130,11 +133,84 @@ TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsSt
     EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
 }
 
-TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
-    play.level = 9999;
+// A play on a data folder another program holds is refused before it empties the folder's play folder,
+// whose save stays as it was.
+TEST_F(PlayCommandTest, ADataFolderInUseIsRefusedAndItsPlayFolderKept) {
+    const std::filesystem::path kept = std::filesystem::path(play.data_dir) / "play" / "prefs.sqlite";
+    std::filesystem::create_directories(kept.parent_path());
+    ASSERT_TRUE(engine::files::WriteAllText(kept.string(), "another play's save"));
+    std::string error;
+    const auto held = DataFolderLock::Take(play.data_dir, error);
+    ASSERT_NE(held, nullptr) << error;
     std::ostringstream out;
     EXPECT_EQ(Play(play, out), 1);
-    EXPECT_NE(out.str().find("world 1 has no sublevel 9999"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("quillbrook play: the data folder " + play.data_dir +
+                             " is in use by another quillbrook"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(engine::files::ReadAllText(kept.string()), "another play's save");
+}
+
+// An interrupted play (SIGINT, SIGTERM) stops where it is and writes the rows of the levels it played
+// and the summary so far, never the level under way, and answers 128 + the signal's number.
+TEST_F(PlayCommandTest, AnInterruptedPlayWritesWhatItPlayedAndEndsWithTheSignal) {
+    play.all = true;
+    play.restaurant = 1;
+    bool first_done = false;
+    int frames_after = 0;
+    play.stop_after = [&](const PlayedLevel&) {
+        first_done = true;
+        return false;
+    };
+    // Well into the next level: the lobby's walk to it and its first seconds.
+    play.interrupted = [&] { return first_done && ++frames_after > 1200 ? SIGINT : 0; };
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    EXPECT_EQ(code, 128 + SIGINT);
+    ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["level"], 1011);
+    EXPECT_EQ(doc["levels"][0]["result"], "passed");
+    EXPECT_EQ(doc["summary"]["levels"], 1);
+    EXPECT_EQ(doc["summary"]["passed"], 1);
+    EXPECT_EQ(doc["interrupted"]["signal"], "SIGINT");
+    EXPECT_EQ(doc["interrupted"]["planned"], 18);
+
+    first_done = false;
+    frames_after = 0;
+    play.json = false;
+    play.interrupted = [&] { return first_done && ++frames_after > 1200 ? SIGTERM : 0; };
+    std::ostringstream table;
+    EXPECT_EQ(Play(play, table), 128 + SIGTERM);
+    const std::string text = table.str();
+    EXPECT_TRUE(text.starts_with("quillbrook play: seed 7, 1 level\n")) << text;
+    EXPECT_NE(text.find("\n1011   passed "), std::string::npos) << text;
+    EXPECT_NE(text.find("\ninterrupted by SIGTERM after 1 of 18 planned levels; the level under way is not "
+                        "counted\nsummary: 1 of 1 passed, 0 failed, 0 not played"),
+              std::string::npos)
+        << text;
+}
+
+// Interrupted before its first level, a play writes its empty table and summary all the same.
+TEST_F(PlayCommandTest, APlayInterruptedDuringTheStartUpWritesAnEmptyTable) {
+    play.interrupted = [] { return SIGTERM; };
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(Play(play, out, errors), 128 + SIGTERM);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(out.str().starts_with("quillbrook play: seed 7, 0 levels\n")) << out.str();
+    EXPECT_NE(out.str().find("interrupted by SIGTERM after 0 of 0 planned levels"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\nsummary: 0 of 0 passed"), std::string::npos) << out.str();
+}
+
+TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
+    play.level = 9999;
+    play.json = true;
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(Play(play, out, errors), 1);
+    EXPECT_EQ(errors.str(), "quillbrook play: world 1 has no sublevel 9999\n");
+    EXPECT_EQ(out.str(), "") << "no results, and no message among them";
 }
 
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
@@ -143,6 +219,22 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
 // restaurant, which the first one's keys open, and passes its first level. The other restaurants'
 // sublevels are left to `quillbrook play --all`, which prints them in seconds; under the sanitizers one
 // restaurant is what the suite can afford.
+// The pizzeria's like levels of its later rounds, where its single oven is slowest against the guests'
+// happy spell: each is passed by the robot when played on its own.
+TEST_F(PlayCommandTest, ThePizzeriasLaterLikeLevelsArePassedByTheRobot) {
+    for (int sublevel : {2043, 2053, 2063}) {
+        SCOPED_TRACE(sublevel);
+        play.level = sublevel;
+        const nlohmann::json doc = PlayJson();
+        ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump(2);
+        const nlohmann::json& level = doc["levels"][1];
+        EXPECT_EQ(level["level"], sublevel);
+        EXPECT_EQ(level["target"], "likes");
+        EXPECT_EQ(level["result"], "passed") << level.dump(2);
+        EXPECT_EQ(level["lost"], 0) << level.dump(2);
+    }
+}
+
 TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEntersTheNext) {
     play.all = true;
     play.stop_after = [](const PlayedLevel& level) { return level.level_id / 1000 == 2; };
@@ -166,11 +258,14 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "a sublevel was played twice";
 
     // The guides of a new player's way, each followed by a touch where it pointed.
-    EXPECT_EQ(doc["levels"][1]["level"], 1021) << "the level list's guide leads from the first win to the next level";
+    EXPECT_EQ(doc["levels"][1]["level"], 1021)
+        << "the level list's guide leads from the first win to the next level";
     EXPECT_EQ(doc["levels"][2]["level"], 1031) << "and after it to the level behind the key box";
-    for (const char* step : {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
-                             "world guide E_UpgradeCookerOrFood, sub-step 6: touched", "world guide E_SuperBoost, sub-step 1: touched",
-                             "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
+    for (const char* step :
+         {"world guide E_Select_1021, sub-step 2: touched", "world guide E_Select_1031, sub-step 3: touched",
+          "world guide E_UpgradeCookerOrFood, sub-step 6: touched",
+          "world guide E_SuperBoost, sub-step 1: touched",
+          "world guide E_UnlockNewRestaurant, sub-step 2: touched"})
         EXPECT_TRUE(log.Contains(step)) << step;
     // The new restaurant's window and its opening are left behind on the map, and the marker opens
     // the second restaurant's first level.
@@ -182,6 +277,10 @@ TEST_F(PlayCommandTest, PlayingEverySublevelCompletesTheFirstRestaurantAndEnters
     EXPECT_GT(next["served"].get<int>(), 0) << next.dump(2);
     EXPECT_EQ(next["lost"], 0) << next.dump(2);
     EXPECT_FALSE(log.Contains("is not open in the lobby")) << "every sublevel was reached by taps";
+    // Every sound, picture and template the lobby, the level windows, the guides and the levels looked
+    // up on the way is shipped.
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("load_resource not found"), std::string::npos) << line.text;
 }
 
 // After a level, lost or won, the run goes on from the lobby to the next planned sublevel, even where
@@ -215,8 +314,12 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
         for (const nlohmann::json& level : doc["levels"]) {
             levels.push_back(level["level"].get<int>());
             EXPECT_NE(level["result"], "not played") << level.dump(2);
+            // A level's star tier is which of its level's stars it is, passed or failed; a failed level
+            // pays nothing, whatever tips and combo coins its guests gave while it ran.
+            EXPECT_EQ(level["star_tier"], level["level"].get<int>() % 10) << level.dump(2);
             if (level["level"] == c.stand_back) {
                 EXPECT_EQ(level["result"], "failed") << level.dump(2);
+                EXPECT_EQ(level["coins_paid"], 0) << level.dump(2);
             }
         }
         EXPECT_EQ(levels, c.levels) << doc.dump(2);
@@ -232,9 +335,7 @@ TEST_F(PlayCommandTest, AfterAFailedOrAPassedLevelTheRunGoesOnToThePlannedOne) {
 // and once enabled it decides at the level's speed.
 class RobotInLevelTest : public ::testing::Test {
 protected:
-    RestaurantScene* Level() {
-        return dynamic_cast<RestaurantScene*>(run.CurrentScene());
-    }
+    RestaurantScene* Level() { return dynamic_cast<RestaurantScene*>(run.CurrentScene()); }
     void CloseTarget() {
         Game& game = run.GetGame();
         auto target = [&] { return testing::RunWindow<StartGameTargetUI>(run); };

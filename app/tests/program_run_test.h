@@ -20,7 +20,10 @@ namespace game::testing {
 // process-wide log settings put back afterwards.
 class ProgramRunTest : public ::testing::Test {
 protected:
-    ProgramRunTest() { options.data_dir = (dir.Path() / "data").string(); }
+    ProgramRunTest() {
+        options.data_dir = (dir.Path() / "data").string();
+        options.package_dir = QB_TEST_PACKAGE_DIR;
+    }
     ProgramLog sink;
     engine::testing::TempFolder dir;
     RunOptions options;

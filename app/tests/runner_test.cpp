@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/data_folder_lock.h"
+#include "app/play_command.h"
 #include "app/program_host.h"
 #include "app/tests/program_run_test.h"
 #include "engine/key_value_store.h"
@@ -134,11 +138,15 @@ TEST_F(RunnerTest, AProcessEndedAfterTheSummaryKeepsItsSave) {
     EXPECT_EQ(KeptDeviceId(options.data_dir), device_id);
 }
 
+// The summary goes to the output, what ended the run to the errors.
 TEST_F(RunnerTest, TooFewFramesToStartIsAFailure) {
     options.frames = 1;
     std::ostringstream out;
-    EXPECT_EQ(game::Run(options, out), 1);
-    EXPECT_NE(out.str().find("did not finish starting within 1 frames"), std::string::npos) << out.str();
+    std::ostringstream errors;
+    EXPECT_EQ(game::Run(options, out, errors), 1);
+    EXPECT_EQ(errors.str(), "quillbrook: the framework did not finish starting within 1 frames\n");
+    EXPECT_NE(out.str().find("quillbrook: ran 1 frames"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("did not finish starting"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, AnUnusableDataFolderIsReported) {
@@ -148,6 +156,91 @@ TEST_F(RunnerTest, AnUnusableDataFolderIsReported) {
     std::ostringstream out;
     EXPECT_EQ(game::Run(options, out), 1);
     EXPECT_NE(out.str().find("cannot make the data folder"), std::string::npos) << out.str();
+}
+
+// One program per data folder: a run on a folder another program holds is refused before it opens or
+// writes anything there, whether its store was begun early or not; once the folder is let go, it runs.
+TEST_F(RunnerTest, ADataFolderInUseIsRefusedUntilItIsLetGo) {
+    std::string error;
+    auto held = game::DataFolderLock::Take(options.data_dir, error);
+    ASSERT_NE(held, nullptr) << error;
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "its store begun early" : "its store opened by the host");
+        std::optional<game::ProgramHost::StoreOpening> opening;
+        if (early) opening.emplace(options.data_dir);
+        std::ostringstream out;
+        EXPECT_EQ(game::Run(options, out), 1);
+        EXPECT_NE(out.str().find("quillbrook: the data folder " + fs::absolute(options.data_dir).string() +
+                                 " is in use by another quillbrook (process " + std::to_string(::getpid()) +
+                                 "); one program at a time may use a data folder"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_FALSE(fs::exists(fs::path(options.data_dir) / "prefs.sqlite"));
+    }
+    held.reset();
+    std::ostringstream out;
+    EXPECT_EQ(game::Run(options, out), 0) << out.str();
+    EXPECT_NE(game::DataFolderLock::Take(options.data_dir, error), nullptr) << "let go by the run's end";
+}
+
+// A data folder where no device store can be made (its path longer than the store's file layer takes,
+// though the system takes it) ends the start-up with the reason, before the game starts: its saves
+// would be lost.
+TEST_F(RunnerTest, ADeviceStoreThatCannotBeKeptEndsTheStartUp) {
+    options.data_dir =
+        (dir.Path() / std::string(200, 'a') / std::string(200, 'b') / std::string(200, 'c')).string();
+    std::ostringstream out;
+    EXPECT_EQ(game::Run(options, out), 1);
+    EXPECT_NE(out.str().find("quillbrook: cannot keep the save in the data folder " +
+                             fs::absolute(options.data_dir).string() + ": "),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("framework: started"), std::string::npos) << out.str();
+    EXPECT_FALSE(sink.Contains("values are kept in memory for this run only"));
+}
+
+// A packaged folder that cannot start the game (none, an empty one, one without the tables or without
+// the templates) ends a run or a play at once with what it lacks, before anything is written: no data
+// folder is made, and a play's folder is not emptied.
+TEST_F(RunnerTest, APackageThatCannotStartTheGameIsRefusedBeforeAnythingIsWritten) {
+    const fs::path package = dir.Path() / "package";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string error;
+    };
+    auto copy_without = [&](const char* bundle) {
+        fs::copy(QB_TEST_PACKAGE_DIR, package, fs::copy_options::recursive);
+        fs::remove(package / "Android" / bundle);
+    };
+    const Case cases[] = {
+        {"no folder", [] {}, "the packaged folder " + package.string() + " does not exist"},
+        {"an empty folder", [&] { fs::create_directories(package); }, "no asset-version settings"},
+        {"no tables", [&] { copy_without("config/common.ab"); }, "no bundle config/common.ab"},
+        {"no templates", [&] { copy_without("prefab/scene.ab"); }, "no bundle prefab/scene.ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(package);
+        fs::remove_all(options.data_dir);
+        c.make();
+        options.package_dir = package.string();
+        std::ostringstream out;
+        EXPECT_EQ(game::Run(options, out), 1);
+        EXPECT_NE(out.str().find("quillbrook: " + c.error), std::string::npos) << out.str();
+        EXPECT_FALSE(fs::exists(options.data_dir)) << "nothing written";
+
+        fs::create_directories(fs::path(options.data_dir) / "play");
+        std::ofstream(fs::path(options.data_dir) / "play" / "prefs.sqlite") << "an earlier play's save";
+        game::PlayOptions play;
+        play.data_dir = options.data_dir;
+        play.package_dir = options.package_dir;
+        std::ostringstream played;
+        EXPECT_EQ(game::Play(play, played), 1);
+        EXPECT_NE(played.str().find("quillbrook play: " + c.error), std::string::npos) << played.str();
+        EXPECT_TRUE(fs::exists(fs::path(options.data_dir) / "play" / "prefs.sqlite"));
+        EXPECT_FALSE(fs::exists(fs::path(options.data_dir) / game::DataFolderLock::FileName));
+    }
 }
 
 // A log line without the time the logger stamps it with ("[I]> 12:00:00.000 text" becomes "[I]> text").

@@ -620,20 +620,12 @@ TEST_F(KeyValueStoreTest, ABatchFailsWhileAnotherProgramHoldsTheWriteLock) {
 }
 
 TEST_F(KeyValueStoreTest, AnUnusablePathFallsBackToMemory) {
-    const std::string folder_path = folder / "a folder";
-    const std::string not_a_database = folder / "notes.txt";
-    const std::string garbage(4096, 'g');
-    ASSERT_TRUE(engine::files::CreateDirectories(folder_path));
-    ASSERT_TRUE(engine::files::WriteAllText(not_a_database, garbage));
-
     struct Case {
         const char* name;
         std::string path;
     };
     const Case cases[] = {
         {"missing parent folder", folder / "no/such/folder/store.db"},
-        {"a folder", folder_path},
-        {"not a database", not_a_database},
         {"empty path", ""},
     };
     for (const Case& c : cases) {
@@ -642,13 +634,202 @@ TEST_F(KeyValueStoreTest, AnUnusablePathFallsBackToMemory) {
         KeyValueStore store(c.path);
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_TRUE(LoggedError("KeyValueStore: cannot open '" + c.path + "'"));
+        EXPECT_EQ(store.OpenFailure(), "") << "kept in memory, as asked";
         store.SetString("still", "works");
         EXPECT_EQ(store.GetString("still"), "works");
         KeyValueStore::Batch batch(store);
         EXPECT_TRUE(batch.SetInt("n", 4).Commit());
         EXPECT_EQ(store.GetInt("n"), 4);
     }
-    EXPECT_EQ(engine::files::ReadAllText(not_a_database), garbage) << "someone else's file is left alone";
+}
+
+// A store whose owner must not run unsaved stays closed instead: nothing is logged, its owner reads why,
+// reads answer defaults and writes are dropped, whichever way it was opened.
+TEST_F(KeyValueStoreTest, AStoreLeftClosedTellsItsOwnerWhyAndKeepsNothing) {
+    const std::string unusable = folder / "no/such/folder/store.db";
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "constructor");
+        sink.Clear();
+        auto store = background
+                         ? KeyValueStore::OpenInBackground(unusable, KeyValueStore::OnFailure::StayClosed)
+                         : std::make_unique<KeyValueStore>(unusable, KeyValueStore::OnFailure::StayClosed);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->OpenFailure(), "unable to open database file");
+        store->SetString("kept", "no");
+        EXPECT_EQ(store->GetString("kept", "default"), "default");
+        KeyValueStore::Batch batch(*store);
+        EXPECT_FALSE(batch.SetInt("n", 4).Commit());
+        EXPECT_TRUE(sink.Lines().empty());
+    }
+    KeyValueStore fine(path, KeyValueStore::OnFailure::StayClosed);
+    EXPECT_TRUE(fine.IsPersistent());
+    EXPECT_EQ(fine.OpenFailure(), "");
+}
+
+std::string RowValue(int i) { return "value " + std::to_string(i) + " " + std::string(200, 'a' + i % 26); }
+
+// A store file damaged in one of the ways a disk or a careless copy damages it: kept aside as it was,
+// a new store in its place that keeps what is written to it, every row still readable in it, and one
+// line saying so. What is recovered is exactly what was stored: a page cut in two is lost, never read
+// with zeros for its missing end.
+TEST_F(KeyValueStoreTest, ADamagedStoreIsKeptAsideAndANewOneTakesItsPlace) {
+    constexpr int kRows = 400;  // about ten pages of the table and its index
+    auto fill = [&](KeyValueStore::CloseMode mode) {
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        KeyValueStore store(path);
+        KeyValueStore::Batch batch(store);
+        for (int i = 0; i < kRows; ++i) batch.SetString("key " + std::to_string(i), RowValue(i));
+        ASSERT_TRUE(batch.SetInt("an int", 12).SetFloat("a float", 0.5f).Commit());
+        store.Close(mode);
+    };
+    auto cut_to = [&](std::uintmax_t size) { std::filesystem::resize_file(path, size); };
+    enum class Recovered { None, Some, All };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        Recovered recovered;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"zeros",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             const auto size = std::filesystem::file_size(path);
+             ASSERT_TRUE(engine::files::WriteAllText(path, std::string(size, '\0')));
+         },
+         Recovered::None, "file is not a database"},
+        {"cut to half",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             cut_to(std::filesystem::file_size(path) / 2 + 5000);  // within a page
+         },
+         Recovered::Some, "database disk image is malformed"},
+        {"cut to no bytes",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             cut_to(0);
+         },
+         Recovered::None, "the file is empty"},
+        // SQLite takes a file of no bytes for a new store, whose log it drops: the log is kept aside
+        // with it, unread.
+        {"cut to no bytes, its log kept",
+         [&] {
+             fill(KeyValueStore::CloseMode::KeepLog);
+             cut_to(0);
+         },
+         Recovered::None, "the file is empty"},
+
+        {"a broken header",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             std::string bytes = *engine::files::ReadAllText(path);
+             bytes.replace(0, 16, "not a store file");
+             ASSERT_TRUE(engine::files::WriteAllText(path, bytes));
+         },
+         Recovered::None, "file is not a database"},
+        {"someone else's file",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             ASSERT_TRUE(engine::files::WriteAllText(path, std::string(4096, 'g')));
+         },
+         Recovered::None, "file is not a database"},
+        {"a folder in its place",
+         [&] {
+             fill(KeyValueStore::CloseMode::FoldLog);
+             std::filesystem::remove(path);
+             ASSERT_TRUE(engine::files::CreateDirectories(path));
+             ASSERT_TRUE(engine::files::WriteAllText(path + "/notes.txt", "mine"));
+         },
+         Recovered::None, "a folder stands in its place"},
+    };
+    const std::string aside = path + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const bool was_folder = std::filesystem::is_directory(path);
+        const std::string damaged = was_folder ? std::string() : *engine::files::ReadAllText(path);
+        const std::optional<std::string> log =
+            std::filesystem::exists(path + "-wal") ? engine::files::ReadAllText(path + "-wal") : std::nullopt;
+        sink.Clear();
+        {
+            KeyValueStore store(path, KeyValueStore::OnFailure::StayClosed);
+            ASSERT_TRUE(store.IsPersistent());
+            int found = 0;
+            for (int i = 0; i < kRows; ++i) {
+                const std::string value = store.GetString("key " + std::to_string(i), "missing");
+                if (value == "missing") continue;
+                EXPECT_EQ(value, RowValue(i)) << "row " << i << " is recovered as it was";
+                ++found;
+            }
+            switch (c.recovered) {
+                case Recovered::None:
+                    EXPECT_EQ(found, 0);
+                    break;
+                case Recovered::Some:
+                    EXPECT_GT(found, 0);
+                    EXPECT_LT(found, kRows);
+                    break;
+                case Recovered::All:
+                    EXPECT_EQ(found, kRows);
+                    EXPECT_EQ(store.GetInt("an int"), 12);
+                    EXPECT_EQ(store.GetFloat("a float"), 0.5f);
+                    break;
+            }
+            const int values = found + store.HasKey("an int") + store.HasKey("a float");
+            ASSERT_EQ(sink.Lines().size(), 1u);
+            EXPECT_EQ(sink.Lines()[0].severity, engine::LogSeverity::Error);
+            EXPECT_EQ(sink.Lines()[0].text,
+                      "KeyValueStore: '" + path + "' was damaged (" + c.why + "); it is kept as '" + aside +
+                          "' and a new store is used in its place, with " + std::to_string(values) +
+                          " value" + (values == 1 ? "" : "s") + " recovered from it");
+            store.SetString("after", "the damage");
+        }
+        // The damaged file and its log as they were, and nothing of the reading beside them.
+        if (was_folder) {
+            EXPECT_EQ(engine::files::ReadAllText(aside + "/notes.txt"), "mine");
+        } else {
+            EXPECT_TRUE(engine::files::ReadAllText(aside) == damaged) << "the damaged file as it was";
+        }
+        EXPECT_TRUE((std::filesystem::exists(aside + "-wal") ? engine::files::ReadAllText(aside + "-wal")
+                                                             : std::nullopt) == log)
+            << "its log as it was";
+        EXPECT_FALSE(std::filesystem::exists(aside + "-shm"));
+        sink.Clear();
+        KeyValueStore again(path);
+        EXPECT_EQ(again.GetString("after"), "the damage") << "the new store keeps what is written to it";
+        EXPECT_TRUE(sink.Lines().empty()) << "the new store is whole";
+    }
+}
+
+// A store cut short whose log still holds what was cut off is no damaged store: SQLite reads it through
+// its log and folds the log back into it later, so it opens as it is, with every row.
+TEST_F(KeyValueStoreTest, AStoreCutShortIsReadThroughItsLog) {
+    {
+        KeyValueStore store(path);
+        KeyValueStore::Batch batch(store);
+        for (int i = 0; i < 400; ++i) batch.SetString("key " + std::to_string(i), RowValue(i));
+        ASSERT_TRUE(batch.Commit());
+        store.Close(KeyValueStore::CloseMode::KeepLog);
+    }
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 5000);
+    KeyValueStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(store.GetString("key " + std::to_string(i)), RowValue(i));
+    EXPECT_TRUE(sink.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
+// A second damage keeps both damaged files, each under its own name.
+TEST_F(KeyValueStoreTest, EachDamagedStoreIsKeptUnderANameOfItsOwn) {
+    for (const char* content : {"first", "second", "third"}) {
+        ASSERT_TRUE(engine::files::WriteAllText(path, std::string(4096, content[0])));
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.IsPersistent());
+    }
+    EXPECT_EQ(engine::files::ReadAllText(path + ".damaged"), std::string(4096, 'f'));
+    EXPECT_EQ(engine::files::ReadAllText(path + ".damaged-2"), std::string(4096, 's'));
+    EXPECT_EQ(engine::files::ReadAllText(path + ".damaged-3"), std::string(4096, 't'));
 }
 
 TEST_F(KeyValueStoreTest, OnlyAFileStoreIsPersistent) {
@@ -823,20 +1004,24 @@ private:
     std::vector<Line> _lines;
 };
 
-// A failed background open reports nothing by itself, even once its helper is done: the thread of the
-// first operation logs it, once, however many threads ask at the same moment, and every one of them
-// then uses the same values in memory. A good open is shared alike.
+// A background open reports nothing by itself, even once its helper is done: the thread of the first
+// operation logs what it has to tell (a failure, a damaged store replaced), once, however many threads
+// ask at the same moment, and every one of them then uses the same values, in memory or on disk. A
+// good open is shared alike.
 TEST_F(KeyValueStoreTest, ABackgroundOpenIsConcludedOnceByItsFirstUsersThread) {
     struct Case {
         const char* name;
         std::string path;
         bool persistent;
     };
-    ASSERT_TRUE(engine::files::CreateDirectories(folder / "a folder"));
-    for (const Case& c : {Case{"a new store", path, true}, Case{"a folder", folder / "a folder", false},
-                          Case{"a missing parent folder", folder / "no/such/store.db", false}}) {
+    for (const Case& c :
+         {Case{"a new store", path, true}, Case{"a folder in its place", folder / "a folder", true},
+          Case{"a missing parent folder", folder / "no/such/store.db", false}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
+        for (const char* name : {"a folder", "a folder.damaged", "a folder-wal", "a folder-shm"})
+            std::filesystem::remove_all(folder / name);
+        ASSERT_TRUE(engine::files::CreateDirectories(folder / "a folder"));
         ThreadNotingSink noting;
         engine::SetLogSink(&noting);
         auto store = KeyValueStore::OpenInBackground(c.path);
@@ -864,15 +1049,20 @@ TEST_F(KeyValueStoreTest, ABackgroundOpenIsConcludedOnceByItsFirstUsersThread) {
             EXPECT_EQ(store->GetInt("user " + std::to_string(i), -1), i) << "one store for every thread";
         }
         const auto lines = noting.Lines();
-        if (c.persistent) {
+        if (c.path == path) {
             EXPECT_TRUE(lines.empty());
             continue;
         }
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(lines[0].text.starts_with("KeyValueStore: cannot open '" + c.path + "' ("))
-            << lines[0].text;
-        EXPECT_TRUE(lines[0].text.ends_with("); values are kept in memory for this run only"))
-            << lines[0].text;
+        if (c.persistent) {
+            EXPECT_TRUE(lines[0].text.starts_with("KeyValueStore: '" + c.path + "' was damaged ("))
+                << lines[0].text;
+        } else {
+            EXPECT_TRUE(lines[0].text.starts_with("KeyValueStore: cannot open '" + c.path + "' ("))
+                << lines[0].text;
+            EXPECT_TRUE(lines[0].text.ends_with("); values are kept in memory for this run only"))
+                << lines[0].text;
+        }
         EXPECT_NE(std::find(users.begin(), users.end(), lines[0].thread), users.end())
             << "logged by a thread that used the store, not by the helper";
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,39 @@ TEST_F(UiInputTest, MissingNodeIsReportedAndInputQueuedByAHandlerWaits) {
     frame();
     EXPECT_EQ(clicks.size(), 2u);
     EXPECT_TRUE(log.Contains("UI/Main/Nope"));
+}
+
+// A drag past the content's end: followed to the end and no further (clamped), followed all the way
+// and put back at the end when it ends (elastic), or followed and left there (unrestricted).
+TEST_F(UiInputTest, TheScrollsMovementDecidesHowFarADragTakesTheContentPastItsEnd) {
+    Object& canvas = make_canvas("Main", 0).GetObject();
+    Object& view = canvas.CreateChild("View");
+    view.AddComponent<RectTransform>().SetSizeDelta({400.f, 400.f});
+    view.AddComponent<engine::EmptyGraphic>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    auto& content_rect = view.CreateChild("Content").AddComponent<RectTransform>();
+    content_rect.SetSizeDelta({400.f, 800.f});  // y 100..900 in a 300..700 view: 200 up to its end
+    scroll.SetContent(&content_rect);
+    scroll.SetHorizontal(false);
+    EXPECT_EQ(scroll.Movement(), engine::ScrollRect::MovementType::Elastic) << "the default";
+    using Movement = engine::ScrollRect::MovementType;
+    const struct {
+        Movement movement;
+        float highest_while_dragging, after;
+    } cases[] = {{Movement::Clamped, 200.f, 200.f}, {Movement::Elastic, 600.f, 200.f},
+                 {Movement::Unrestricted, 600.f, 600.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.movement));
+        content_rect.SetAnchoredPosition({0.f, 0.f});
+        scroll.SetMovement(c.movement);
+        float highest = 0.f;
+        const auto id = scroll.OnValueChanged().Connect([&](Vector2 at) { highest = std::max(highest, at.y); });
+        input->Drag({500.f, 400.f}, {500.f, 1000.f}, 6);
+        frame();
+        scroll.OnValueChanged().Disconnect(id);
+        EXPECT_FLOAT_EQ(highest, c.highest_while_dragging);
+        EXPECT_FLOAT_EQ(content_rect.AnchoredPosition().y, c.after);
+    }
 }
 
 TEST_F(UiInputTest, DragMovesScrollContentAndSetsSliderButNeverClicks) {

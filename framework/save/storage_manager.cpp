@@ -233,6 +233,17 @@ void StorageManager::load() {
     _local_storage_version = read_version(LocalStorageVersionKey);
     _sync_storage_version = read_version(SyncStorageVersionKey);
     _send_sync_storage_version = read_version(SendSyncStorageVersionKey);
+    // Versions without their save (a damaged device store gave back the one but not the other): they
+    // would let the new save go up over the server's copy of the lost one as its next version. Known
+    // to the server as nothing, the device takes the server's copy back at the next sign-in instead.
+    if (!store.HasKey(LocalStorageKey) && (_sync_storage_version > 0 || _send_sync_storage_version > 0)) {
+        Logger::Error(
+            "StorageManager: the device store holds the versions of a save ({0} known to the server) but not "
+            "the save; the server's copy is taken back at the next sign-in",
+            _sync_storage_version);
+        _sync_storage_version = 0;
+        _send_sync_storage_version = 0;
+    }
 }
 
 bool StorageManager::save() {

@@ -26,18 +26,13 @@
 #include "game/account/api_manager.h"
 #include "game/account/apple_manager.h"
 #include "game/account/facebook_manager.h"
+#include "game/account/sign_in_reply.h"
 #include "game/model/zarn_manager.h"
 #include "platform/crypto.h"
 
 namespace game {
 
 namespace {
-
-// The server's time plus a lifetime, without wrapping round on a nonsense lifetime.
-std::uint64_t expiry(std::uint64_t timestamp, std::uint64_t lifetime) {
-    const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - timestamp;
-    return lifetime > room ? std::numeric_limits<std::uint64_t>::max() : timestamp + lifetime;
-}
 
 bool has_text(const std::optional<std::string>& value) { return value && !value->empty(); }
 
@@ -233,6 +228,23 @@ void AccountManager::send_login(CLogin request, AccountOperationCallback login_c
     if (has_text(s.Idfv())) request.set_idfv(*s.Idfv());
     if (has_text(s.Gaid())) request.set_gps_adid(*s.Gaid());
     if (has_text(s.FirebaseInstanceID())) request.set_firebase_instance_id(*s.FirebaseInstanceID());
+    engine::Ref<AccountManager> self(this);
+    // A social sign-in that does not go through (the server refuses the token, or the account it
+    // belongs to cannot be taken over) leaves the session that was up before it, a guest's, as it was:
+    // the player is not signed out for trying.
+    if (!request.facebook_token().empty() || !request.apple_identity_token().empty()) {
+        const vexa::APIAuthDataStorage& before = s.APIAuthData();
+        login_callback = [self, token = before.Token(), refresh_token = before.RefreshToken(),
+                          callback = std::move(login_callback)](AccountOperationResult result) {
+            AccountManager* account = self.Get();
+            if (result != AccountOperationResult::Success && account && account->_storage &&
+                !has_text(account->_storage->APIAuthData().Token())) {
+                account->_storage->APIAuthData().SetToken(token);
+                account->_storage->APIAuthData().SetRefreshToken(refresh_token);
+            }
+            if (callback) callback(result);
+        };
+    }
     clear_tokens();
     // The server binds the player to the device id: a new install's id, written without a sync of its
     // own (NativeManager::GetDeviceID), is durable before the request goes out, with the save of the
@@ -243,7 +255,6 @@ void AccountManager::send_login(CLogin request, AccountOperationCallback login_c
         store.Sync();  // nothing more once the save has synced it
     }
 
-    engine::Ref<AccountManager> self(this);
     auto callback = std::make_shared<AccountOperationCallback>(std::move(login_callback));
     client->Send<CLogin, SLogin>(
         request,
@@ -274,12 +285,7 @@ void AccountManager::on_login_reply(const SLogin& reply, const AccountOperationC
     }
     // Another player's account: its save replaces this one before the sign-in is kept.
     vexa::APIAuthDataStorage switched;
-    switched.SetToken(reply.token());
-    switched.SetTokenExpireTime(expiry(reply.timestamp(), reply.expire()));
-    switched.SetRefreshToken(reply.refresh_token());
-    switched.SetRefreshTokenExpireTime(expiry(reply.timestamp(), reply.refresh_expire()));
-    switched.SetPlayerID(std::to_string(reply.player_id()));
-    switched.SetPlayerSecret(reply.secret());
+    TakeSignIn(reply, switched);
     engine::Ref<AccountManager> self(this);
     GetProfileFromServer(
         [self, reply, login_callback](AccountProfileResult result) {
@@ -299,13 +305,7 @@ void AccountManager::on_login_reply(const SLogin& reply, const AccountOperationC
 
 void AccountManager::on_login_success(const SLogin& reply) {
     vexa::CommonStorage& s = *_storage;
-    vexa::APIAuthDataStorage& auth = s.APIAuthData();
-    auth.SetToken(reply.token());
-    auth.SetTokenExpireTime(expiry(reply.timestamp(), reply.expire()));
-    auth.SetRefreshToken(reply.refresh_token());
-    auth.SetRefreshTokenExpireTime(expiry(reply.timestamp(), reply.refresh_expire()));
-    auth.SetPlayerID(std::to_string(reply.player_id()));
-    auth.SetPlayerSecret(reply.secret());
+    TakeSignIn(reply, s.APIAuthData());
     if (s.PlayerID() != reply.player_id()) s.SetPlayerID(reply.player_id());
     // A login never clears a binding.
     if (!reply.facebook_id().empty()) s.SetFacebookID(reply.facebook_id());
@@ -429,11 +429,7 @@ void AccountManager::RefreshToken() {
             if (!account) return;
             account->_in_refresh = false;
             if (!account->_storage) return;
-            vexa::APIAuthDataStorage& record = account->_storage->APIAuthData();
-            record.SetToken(reply.token());
-            record.SetTokenExpireTime(expiry(reply.timestamp(), reply.expire()));
-            record.SetRefreshToken(reply.refresh_token());
-            record.SetRefreshTokenExpireTime(expiry(reply.timestamp(), reply.refresh_expire()));
+            TakeRefreshedTokens(reply, account->_storage->APIAuthData());
             account->OnAuthSuccessCallback.Emit();
             account->CheckSyncConfig();
         },

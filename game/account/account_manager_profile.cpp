@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
@@ -21,48 +19,12 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_manager.h"
 #include "game/account/choose_profile_window.h"
+#include "game/account/profile_save.h"
 #include "game/model/services/scene_router.h"
 
 namespace game {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-constexpr const char* kCommonRecord = "CommonStorage";
-constexpr const char* kSignInMember = "_apiauthdata";
-
-// The save JSON without its sign-in record: the record's tokens and secret belong to this device's
-// session and are never part of a profile. Empty text reads as the empty save; none when the text is
-// not a JSON object.
-std::optional<Json> parse_save(const std::string& json_text) {
-    if (json_text.empty()) return Json::object();
-    Json json = Json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
-    if (auto common = json.find(kCommonRecord); common != json.end() && common->is_object())
-        common->erase(kSignInMember);
-    return json;
-}
-
-std::optional<std::string> without_sign_in(const std::string& json_text) {
-    auto json = parse_save(json_text);
-    if (!json) return std::nullopt;
-    return json->dump();
-}
-
-// The server's save with this device's sign-in record in place of whatever it carried, so that the
-// save is written once, as it is to stay.
-std::optional<std::string> with_sign_in(const std::string& json_text,
-                                        const vexa::APIAuthDataStorage& sign_in) {
-    auto json = parse_save(json_text);
-    if (!json) return std::nullopt;
-    Json& common = (*json)[kCommonRecord];
-    if (!common.is_object()) common = Json::object();
-    engine::JsonWriter writer;
-    sign_in.WriteJson(writer);
-    common[kSignInMember] = Json::parse(writer.Text());
-    return json->dump();
-}
 
 template <class Make>
 void engine_log(Make&& make) {
@@ -74,7 +36,7 @@ void engine_log(Make&& make) {
 std::string AccountManager::ProfileJson() const {
     vexa::StorageManager* storage = storage_manager();
     if (!storage) return "{}";
-    return without_sign_in(storage->SerializeStorage()).value_or("{}");
+    return ProfileSaveWithoutSignIn(storage->SerializeStorage()).value_or("{}");
 }
 
 void AccountManager::CheckSyncProfile() {
@@ -170,6 +132,19 @@ AccountProfileResult AccountManager::decide_profile(const Profile& profile, bool
     vexa::StorageManager& storage = *versions;
     const std::uint64_t server_version = profile.version();
     const std::uint64_t sync = storage.SyncStorageVersion();
+    // A server that holds no profile for this player (a new account, a server that lost or never had
+    // this save) has nothing to give: taking its empty copy would wipe the device's save. The device's
+    // copy stays and goes up to it instead, as that player's first version.
+    if (server_version == 0 && (force_use_server_profile || sync > 0) && storage.LocalStorageVersion() > 0) {
+        log("sync: GetProfileFromServer: the server holds no profile (SyncVersion={0}); the device's save is "
+            "kept and uploaded",
+            sync);
+        storage.SetSyncStorageVersion(0, false);
+        storage.SetSendSyncStorageVersion(0, true);
+        // After an account switch the upload waits for the new sign-in, whose own download sends it.
+        if (!force_use_server_profile) CheckSyncProfile();
+        return AccountProfileResult::Success;
+    }
     if (force_use_server_profile) {
         log("sync: GetProfileFromServer ForceUseServerProfile: SyncVersion={0}, ServerVersion={1}", sync,
             server_version);
@@ -267,7 +242,7 @@ bool AccountManager::take_server_profile(const Profile& server_profile,
         live = *new_auth_data;
     else if (_storage)
         live = _storage->APIAuthData();
-    const std::optional<std::string> json = with_sign_in(server_profile.json(), live);
+    const std::optional<std::string> json = ProfileSaveWithSignIn(server_profile.json(), live);
     if (!json) {
         error(
             "ResolveProfileConflict: the server's profile (version {0}) is not a save; the device's is kept",

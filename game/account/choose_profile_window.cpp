@@ -38,9 +38,7 @@ void ChooseProfileWindow::ProfileInfoUI::on_create() {
 
 void ChooseProfileWindow::ProfileInfoUI::Refresh(const vexa::CommonStorage& common,
                                                  const vexa::CookStorage& cook) {
-    if (engine::RichTextLabel* time = _time_text.Get())
-        time->SetText(vexa::Utils::TimestampToTimeString(static_cast<std::int64_t>(common.SaveTimestamp()),
-                                                         "yyyy-MM-dd HH:mm:ss"));
+    if (engine::RichTextLabel* time = _time_text.Get()) time->SetText(SaveTimeText(common));
     if (engine::RichTextLabel* diamonds = _diamond_text.Get())
         diamonds->SetText(std::to_string(cook.CookingDiamond()));
     engine::RichTextLabel* level = _level_text.Get();
@@ -57,6 +55,23 @@ void ChooseProfileWindow::ProfileInfoUI::Refresh(const vexa::CommonStorage& comm
     const int world_id = sublevel->Restaurant().World().WorldId();
     level->SetText(localize->GetLocalString("&key.UI_world_name" + std::to_string(world_id)) + " " +
                    localize->GetLocalString("&key.UI_common_text_LevelLabel") + " " + sublevel->DisplayID());
+}
+
+std::string ChooseProfileWindow::ProfileInfoUI::SaveTimeText(const vexa::CommonStorage& common) {
+    return vexa::Utils::TimestampToTimeString(static_cast<std::int64_t>(common.SaveTimestamp()),
+                                              "yyyy-MM-dd HH:mm:ss");
+}
+
+ChooseProfileWindow::SaveCopy ChooseProfileWindow::ReadServerCopy(const vexa::StorageManager& storage,
+                                                                  const Profile& server_profile) {
+    // An unreadable profile shows the defaults of a new save.
+    engine::JsonDocument document;
+    std::string why;
+    const std::string& json = server_profile.json();
+    const bool parsed = !json.empty() && document.Parse(json, &why) && document.Root().IsObject();
+    if (!parsed) document.Parse("{}", &why);
+    return {storage.ParseStorage<vexa::CommonStorage>(document.Root()),
+            storage.ParseStorage<vexa::CookStorage>(document.Root())};
 }
 
 ChooseProfileWindow::ChooseProfileWindow() = default;
@@ -79,15 +94,8 @@ ChooseProfileWindow* ChooseProfileWindow::Init(const Profile& server_profile) {
     const auto device_cook = storage->Storage<vexa::CookStorage>();
     if (ProfileInfoUI* device = _device_info.Get(); device && device_common && device_cook)
         device->Refresh(*device_common, *device_cook);
-    // An unreadable profile shows the defaults of a new save.
-    engine::JsonDocument document;
-    std::string why;
-    const std::string& json = server_profile.json();
-    const bool parsed = !json.empty() && document.Parse(json, &why) && document.Root().IsObject();
-    if (!parsed) document.Parse("{}", &why);
-    const auto server_common = storage->ParseStorage<vexa::CommonStorage>(document.Root());
-    const auto server_cook = storage->ParseStorage<vexa::CookStorage>(document.Root());
-    if (ProfileInfoUI* server = _server_info.Get()) server->Refresh(*server_common, *server_cook);
+    const SaveCopy server_copy = ReadServerCopy(*storage, server_profile);
+    if (ProfileInfoUI* server = _server_info.Get()) server->Refresh(*server_copy.Common, *server_copy.Cook);
     return this;
 }
 

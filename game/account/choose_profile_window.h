@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/ref.h"
@@ -15,6 +16,7 @@ class RichTextLabel;
 namespace vexa {
 class CommonStorage;
 class CookStorage;
+class StorageManager;
 }  // namespace vexa
 
 namespace game {
@@ -31,6 +33,9 @@ public:
         void Refresh(const vexa::CommonStorage& common, const vexa::CookStorage& cook);
         std::function<void()> OnClick;
 
+        // The time text of a copy: its last save's time in UTC, "yyyy-MM-dd HH:mm:ss".
+        static std::string SaveTimeText(const vexa::CommonStorage& common);
+
     protected:
         void on_create() override;
 
@@ -42,6 +47,14 @@ public:
 
     ChooseProfileWindow();
     ~ChooseProfileWindow() override;
+
+    // The server's copy as the window reads it from a profile: the two root records, each with the
+    // defaults of a new save where the profile's JSON cannot be read.
+    struct SaveCopy {
+        std::shared_ptr<vexa::CommonStorage> Common;
+        std::shared_ptr<vexa::CookStorage> Cook;
+    };
+    static SaveCopy ReadServerCopy(const vexa::StorageManager& storage, const Profile& server_profile);
 
     // Keeps the server's profile and fills both panels.
     ChooseProfileWindow* Init(const Profile& server_profile);

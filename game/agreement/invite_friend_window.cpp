@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/rect_transform.h"
+#include "engine/ref.h"
 #include "engine/ui_text.h"
 #include "framework/core/service_registry.h"
 #include "framework/localize/localize_manager.h"
@@ -20,6 +22,16 @@ void InviteFriendWindow::on_create() {
     register_button("Root/BottomGroup/InviteButtonDiamond", [this] { on_invite_with_diamond_clicked(); });
     register_button("Root/CloseButton", [this] { Close(); });
     refresh_reward();
+    // The share sheet takes the app to the background; coming back ends the invite under way.
+    const engine::Ref<InviteFriendWindow> self(this);
+    _application_pause_id = GetEngine().OnApplicationPause().Connect([self](bool paused) {
+        if (InviteFriendWindow* window = self.Get(); window && !paused) window->_invite_pending = false;
+    });
+}
+
+void InviteFriendWindow::on_destroy() {
+    if (_application_pause_id != 0) GetEngine().OnApplicationPause().Disconnect(_application_pause_id);
+    _application_pause_id = 0;
 }
 
 void InviteFriendWindow::refresh_reward() {
@@ -45,10 +57,13 @@ void InviteFriendWindow::refresh_reward() {
     }
 }
 
-void InviteFriendWindow::on_invite_clicked() { Services().Get<ShareService>().SendSystemInvite(); }
-
-void InviteFriendWindow::on_invite_with_diamond_clicked() {
+void InviteFriendWindow::send_invite() {
+    _invite_pending = true;
     Services().Get<ShareService>().SendSystemInvite();
 }
+
+void InviteFriendWindow::on_invite_clicked() { send_invite(); }
+
+void InviteFriendWindow::on_invite_with_diamond_clicked() { send_invite(); }
 
 }  // namespace game

@@ -36,8 +36,9 @@ namespace game {
 namespace {
 constexpr std::array<engine::Vector3, 3> kStarPositions = {
     engine::Vector3{-35.4f, 8.2f, 0.f}, engine::Vector3{0.f, 23.f, 0.f}, engine::Vector3{35.4f, 8.2f, 0.f}};
-constexpr std::array<engine::Vector3, 3> kKeyPositions = {
-    engine::Vector3{-32.3f, -38.8f, 0.f}, engine::Vector3{4.2f, -22.2f, 0.f}, engine::Vector3{41.8f, -36.3f, 0.f}};
+constexpr std::array<engine::Vector3, 3> kKeyPositions = {engine::Vector3{-32.3f, -38.8f, 0.f},
+                                                          engine::Vector3{4.2f, -22.2f, 0.f},
+                                                          engine::Vector3{41.8f, -36.3f, 0.f}};
 constexpr engine::Vector3 kRingPosition{0.f, -4.45f, 0.f};
 constexpr float kOpenBoxSeconds = 1.3f;
 constexpr float kAppearGapSeconds = 0.15f;
@@ -67,7 +68,8 @@ void LevelCellUI::on_create() {
 }
 
 void LevelCellUI::Init(ZarnRestaurant& restaurant, ZarnLevel* level, ZarnRound* next_locked_round,
-                       ZarnRestaurant* next_locked_restaurant, std::function<void(LevelCellUI&)> click_callback) {
+                       ZarnRestaurant* next_locked_restaurant,
+                       std::function<void(LevelCellUI&)> click_callback) {
     _restaurant = &restaurant;
     _level = level;
     _next_locked_round = next_locked_round;
@@ -180,7 +182,8 @@ void LevelCellUI::draw_level() {
     }
     if (kind != Kind::Normal) return;
     if (engine::Object* number = stars ? stars->Find("__StarsText") : nullptr)
-        if (auto* text = number->GetComponent<engine::RichTextLabel>()) text->SetText(std::to_string(_level->LevelOrder()));
+        if (auto* text = number->GetComponent<engine::RichTextLabel>())
+            text->SetText(std::to_string(_level->LevelOrder()));
     const auto& sublevels = _level->SublevelList();
     for (size_t i = 0; i < 3; ++i) {
         const ZarnSublevel* sublevel = i < sublevels.size() ? sublevels[i] : nullptr;
@@ -227,7 +230,8 @@ void LevelCellUI::PlayAppearAnimation() {
 
 void LevelCellUI::PlayKeyCollectAnimation() {
     engine::Object* image = _disabled.Get() ? _disabled.Get()->Find("__NeedKey/KeyImage") : nullptr;
-    if (auto* animator = image ? image->GetComponent<engine::Animator>() : nullptr) animator->Play("Level_Key_collcet");
+    if (auto* animator = image ? image->GetComponent<engine::Animator>() : nullptr)
+        animator->Play("Level_Key_collcet");
 }
 
 void LevelCellUI::OnClicked() {
@@ -240,7 +244,8 @@ void LevelCellUI::OnClicked() {
 void LevelListUI::on_create() {
     _scroll = find_component<engine::ScrollRect>("SelectGroup/ScrollView");
     _content = find_component<engine::RectTransform>("SelectGroup/ScrollView/Viewport/Content");
-    if (auto* viewport = find_component<engine::RectTransform>("SelectGroup/ScrollView/Viewport", nullptr, false))
+    if (auto* viewport =
+            find_component<engine::RectTransform>("SelectGroup/ScrollView/Viewport", nullptr, false))
         _viewport_height = viewport->Height();
     _info1 = create_ui<LevelInfoState1UI>("InformationGroup/State1");
     _info2 = create_ui<LevelInfoState2UI>("InformationGroup/State2");
@@ -284,9 +289,11 @@ LevelListUI::Layout LevelListUI::walk_rounds() const {
 
 LevelCellUI* LevelListUI::add_cell(ZarnLevel* level, ZarnRound* round, ZarnRestaurant* next_restaurant) {
     engine::RectTransform* content = _content.Get();
-    auto* cell = create_ui<LevelCellUI>("Common/MainUI/LevelCell", content ? &content->GetObject() : &GetObject());
+    auto* cell =
+        create_ui<LevelCellUI>("Common/MainUI/LevelCell", content ? &content->GetObject() : &GetObject());
     if (!cell) return nullptr;
-    cell->Init(*_restaurant, level, round, next_restaurant, [this](LevelCellUI& tapped) { on_cell_clicked(tapped); });
+    cell->Init(*_restaurant, level, round, next_restaurant,
+               [this](LevelCellUI& tapped) { on_cell_clicked(tapped); });
     _cells.emplace_back(cell);
     return cell;
 }
@@ -386,18 +393,38 @@ void LevelListUI::scroll_to_cell(const ZarnLevel* level, int scroll_frames) {
     engine::Object& node = content->GetObject();
     if (_scroll_tween) _scroll_tween->Kill();
     _scroll_tween = nullptr;
+    // A drag during the move must not pull the list past its ends; the mode it had comes back after
+    // the move (a move that replaces one under way keeps the mode from before the first).
+    if (engine::ScrollRect* scroll = _scroll.Get()) {
+        if (!_movement_before_move) _movement_before_move = scroll->Movement();
+        scroll->SetMovement(engine::ScrollRect::MovementType::Clamped);
+    }
     const engine::Vector3 at = node.GetTransform().LocalPosition();
     if (scroll_frames <= 0) {
         node.GetTransform().SetLocalPosition({at.x, y, at.z});
+        end_scroll_move();
         return;
     }
     const engine::Ref<engine::Object> target(&node);
-    _scroll_tween = engine::Tweens::Value(at.y, y, static_cast<float>(scroll_frames) / 60.f, [target](float value) {
-        if (engine::Object* moved = target.Get()) {
-            const engine::Vector3 p = moved->GetTransform().LocalPosition();
-            moved->GetTransform().SetLocalPosition({p.x, value, p.z});
-        }
-    }, &node);
+    const engine::Ref<LevelListUI> self(this);
+    _scroll_tween = engine::Tweens::Value(
+        at.y, y, static_cast<float>(scroll_frames) / 60.f,
+        [target](float value) {
+            if (engine::Object* moved = target.Get()) {
+                const engine::Vector3 p = moved->GetTransform().LocalPosition();
+                moved->GetTransform().SetLocalPosition({p.x, value, p.z});
+            }
+        },
+        &node);
+    _scroll_tween->OnComplete([self] {
+        if (LevelListUI* list = self.Get()) list->end_scroll_move();
+    });
+}
+
+void LevelListUI::end_scroll_move() {
+    if (engine::ScrollRect* scroll = _scroll.Get(); scroll && _movement_before_move)
+        scroll->SetMovement(*_movement_before_move);
+    _movement_before_move.reset();
 }
 
 void LevelListUI::DisablePlayButton() {
@@ -496,7 +523,8 @@ engine::Task LevelListUI::unlock_round(engine::Ref<LevelCellUI> target) {
     for (ZarnLevel* level : layout.levels) {
         if (used < _cells.size()) {
             if (LevelCellUI* old = _cells[used].Get()) {
-                old->Init(*_restaurant, level, nullptr, nullptr, [this](LevelCellUI& tapped) { on_cell_clicked(tapped); });
+                old->Init(*_restaurant, level, nullptr, nullptr,
+                          [this](LevelCellUI& tapped) { on_cell_clicked(tapped); });
                 old->RefreshState();
             }
             ++used;
@@ -548,12 +576,13 @@ engine::Task LevelListUI::StartFlyReward(ZarnSublevel* complete_sublevel, int ke
     const engine::Vector3 start = world_position(cell->GetObject());
     if (exp_count > 0) {
         engine::Vector3 target = start;
-        if (_choose_ui && _choose_ui->FoodToggle()) target = world_position(_choose_ui->FoodToggle()->GetObject());
+        if (_choose_ui && _choose_ui->FoodToggle())
+            target = world_position(_choose_ui->FoodToggle()->GetObject());
         const engine::Vector3 label = key_count > 0 ? engine::Vector3{0.f, 0.5f, 0.f} : engine::Vector3{};
         const engine::Ref<LevelListUI> self(this);
         FlyEffectUIExtension::CreateFlySprite(
-            *_ui_manager, find_sprite("LevelChooseAtlas", "icon_exp"), {40.f, 42.f}, exp_count, start, target, label,
-            kExpFlightSeconds,
+            *_ui_manager, find_sprite("LevelChooseAtlas", "icon_exp"), {40.f, 42.f}, exp_count, start, target,
+            label, kExpFlightSeconds,
             [self](bool) {
                 if (LevelListUI* me = self.Get()) me->play_sound("sfx_add_exp");
             },
@@ -567,7 +596,8 @@ engine::Task LevelListUI::StartFlyReward(ZarnSublevel* complete_sublevel, int ke
         LevelCellUI* box_cell = box.Get();
         // Made before the wait: a temporary inside a co_await expression is not safe to destroy.
         std::function<void()> scroll_start = [self, box] {
-            if (LevelListUI* me = self.Get(); me && box.Get()) me->scroll_to_cell(box.Get()->Level(), kKeyBoxScrollFrames);
+            if (LevelListUI* me = self.Get(); me && box.Get())
+                me->scroll_to_cell(box.Get()->Level(), kKeyBoxScrollFrames);
         };
         std::function<void()> collected = [box] {
             if (LevelCellUI* b = box.Get()) b->PlayKeyCollectAnimation();

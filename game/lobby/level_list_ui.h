@@ -2,12 +2,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 #include "engine/tween.h"
+#include "engine/ui_scroll_rect.h"
 #include "framework/ui/base_ui.h"
 #include "game/model/services/world_guide_types.h"
 
@@ -15,7 +17,6 @@ namespace engine {
 class Animator;
 class Button;
 class RectTransform;
-class ScrollRect;
 }  // namespace engine
 
 namespace game {
@@ -68,8 +69,8 @@ private:
     void draw_key_box();
     void draw_level();
     // The node under the cell's groups, spawned from its template the first time it must show.
-    engine::Object* spawn(engine::Ref<engine::Object>& slot, const char* template_path, engine::Object* parent,
-                          engine::Vector3 position);
+    engine::Object* spawn(engine::Ref<engine::Object>& slot, const char* template_path,
+                          engine::Object* parent, engine::Vector3 position);
     engine::Object* enabled_group();
     engine::Object* disabled_group();
 
@@ -102,7 +103,8 @@ public:
     void FocusExtraLevel();
     void DisablePlayButton();
     void EnablePlayButton();
-    engine::Task StartFlyReward(ZarnSublevel* complete_sublevel, int key_count, int exp_count, ZarnLevel* focus_level);
+    engine::Task StartFlyReward(ZarnSublevel* complete_sublevel, int key_count, int exp_count,
+                                ZarnLevel* focus_level);
     engine::Task StartFlyChallengeModeReward(std::shared_ptr<ZarnChallengeLevel> challenge_level);
     // Puts the touches back that a flight or an unlock switched off.
     void StopFlights();
@@ -133,7 +135,7 @@ protected:
 private:
     struct Layout {
         std::vector<ZarnLevel*> levels;
-        ZarnRound* round = nullptr;        // the key box's round
+        ZarnRound* round = nullptr;            // the key box's round
         ZarnRestaurant* restaurant = nullptr;  // the key box's restaurant, when it opens one
         ZarnLevel* box_level = nullptr;
     };
@@ -146,14 +148,15 @@ private:
     bool guide_touch_cell(LevelCellUI& cell, WorldGuideStepType step, int tutorial_id, bool is_save,
                           std::function<void()> extra_action);
     // The guide on a cell whose touch taps the cell and then checks the play-button guide.
-    bool show_cell_guide(LevelCellUI& cell, WorldGuideStepType step, int sub_step, int tutorial_id, bool is_save,
-                         std::function<void()> extra_action);
+    bool show_cell_guide(LevelCellUI& cell, WorldGuideStepType step, int sub_step, int tutorial_id,
+                         bool is_save, std::function<void()> extra_action);
     // After a round's box opened: the guide to the first level behind it; false when none showed.
     bool offer_opened_round_guide(LevelCellUI& cell);
     void update_info(LevelCellUI& cell);
     void on_tab(bool on);
     void on_cell_clicked(LevelCellUI& cell);
     void scroll_to_cell(const ZarnLevel* level, int scroll_frames);
+    void end_scroll_move();
     void set_touch(bool enabled);
     engine::Task unlock_round(engine::Ref<LevelCellUI> cell);
     engine::Task unlock_restaurant(engine::Ref<LevelCellUI> cell);
@@ -161,6 +164,8 @@ private:
     LevelChooseUI* _choose_ui = nullptr;    // the window this list is a part of
     ZarnRestaurant* _restaurant = nullptr;  // owned by the progression tree
     engine::Ref<engine::ScrollRect> _scroll;
+    // The scroll view's movement while a move to a cell clamps it; none between moves.
+    std::optional<engine::ScrollRect::MovementType> _movement_before_move;
     engine::Ref<engine::RectTransform> _content;
     float _viewport_height = 0.f;
     engine::Ref<LevelInfoState1UI> _info1;

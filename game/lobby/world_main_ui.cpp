@@ -7,6 +7,7 @@
 #include "engine/ui_components.h"
 #include "engine/ui_image.h"
 #include "engine/ui_scroll_rect.h"
+#include "framework/analytics/analytics_events.h"
 #include "framework/device/native_manager.h"
 #include "framework/framework.h"
 #include "framework/gamedata/common_storage.h"
@@ -178,7 +179,13 @@ void WorldMainUI::bind_buttons() {
         b->Init(opener(LobbyFeature::TileMatch), nullptr, "Reminder");
     for (const std::string& path : {std::string("TaskButton"), std::string(kFixedContent) + "TaskButton"})
         if (ReminderButtonUI* b = make(path))
-            b->Init(opener(LobbyFeature::DailyTask), reminder(LobbyFeature::DailyTask), "TaskReminder");
+            b->Init(
+                [this] {
+                    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYTASK_POPUP,
+                                                        /*is_auto=*/false);
+                    Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::DailyTask);
+                },
+                reminder(LobbyFeature::DailyTask), "TaskReminder");
     if (ReminderButtonUI* b = make("__ShopRoot/ShopButton")) {
         b->Init([this] { OnStoreClicked(); }, nullptr, "__DiamondDiscountReminder");
         _store_button = engine::Ref<ReminderButtonUI>(b);
@@ -257,6 +264,9 @@ void WorldMainUI::toggle_menu() {
 void WorldMainUI::open_from_menu(int feature) {
     toggle_menu();
     const auto which = static_cast<LobbyFeature>(feature);
+    if (which == LobbyFeature::DailyBonus)
+        vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_POPUP,
+                                            /*is_auto=*/false);
     vexa::WindowUI* window = Services().Get<LobbyHudFeatures>().OpenWindow(which);
     if (which == LobbyFeature::PlayerInfo && window) {
         // The player may have chosen another portrait.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -21,6 +23,8 @@ constexpr float kMinAverageGap = 3.5f;
 // The coin estimate's allowance per whole five foods, and for the foods beyond them.
 constexpr int kCoinPerFiveFoods = 40;
 constexpr int kCoinRemainder[5] = {0, 0, 0, 10, 25};
+// The draws take 32-bit bounds: a sum of weights above this cannot be drawn from.
+constexpr std::int64_t kMostDrawnWeight = std::numeric_limits<int>::max();
 
 std::vector<std::string> split(const std::string& text, char by) {
     std::vector<std::string> parts;
@@ -75,7 +79,7 @@ void DynamicLevelGenerator::shuffle(std::vector<T>& list) {
 }
 
 template <class T>
-const T* DynamicLevelGenerator::draw_by_weight(const std::vector<T>& list, int r) {
+const T* DynamicLevelGenerator::draw_by_weight(const std::vector<T>& list, std::int64_t r) {
     for (const T& item : list)
         if (item.QuickSum > r) return &item;
     return list.empty() ? nullptr : &list.back();
@@ -123,8 +127,8 @@ LevelFoodWeightData DynamicLevelGenerator::GenerateLevelFoodWeightData(
     }
 
     for (const FoodWeightData& entry : entries)
-        level.FoodGroupWeightDataList[group_of_name[entry.GroupConfig->GroupName]].FoodWeightDataList.push_back(
-            entry);
+        level.FoodGroupWeightDataList[group_of_name[entry.GroupConfig->GroupName]]
+            .FoodWeightDataList.push_back(entry);
     for (FoodGroupWeightData& group : level.FoodGroupWeightDataList) {
         level.TotalFoodGroupWeight += group.GroupWeight;
         group.QuickSum = level.TotalFoodGroupWeight;
@@ -150,17 +154,18 @@ std::vector<int> DynamicLevelGenerator::GeneratePackageList(int customer_count, 
     return packages;
 }
 
-std::vector<int> DynamicLevelGenerator::generate_group_sequence(LevelFoodWeightData& weights, int food_count) {
+std::vector<int> DynamicLevelGenerator::generate_group_sequence(LevelFoodWeightData& weights,
+                                                                int food_count) {
     std::vector<int> sequence;
     auto& groups = weights.FoodGroupWeightDataList;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         // Whole numbers: a float quotient can land a hair below an exact count.
-        groups[g].GroupFoodCount = static_cast<int>(static_cast<std::int64_t>(groups[g].GroupWeight) * food_count /
-                                                    weights.TotalFoodGroupWeight);
+        groups[g].GroupFoodCount =
+            static_cast<int>(groups[g].GroupWeight * food_count / weights.TotalFoodGroupWeight);
         sequence.insert(sequence.end(), groups[g].GroupFoodCount, static_cast<int>(g));
     }
     while (static_cast<int>(sequence.size()) < food_count) {
-        const int r = _random.Range(0, weights.TotalFoodGroupWeight);
+        const int r = _random.Range(0, static_cast<int>(weights.TotalFoodGroupWeight));
         const FoodGroupWeightData* drawn = draw_by_weight(groups, r);
         const int g = static_cast<int>(drawn - groups.data());
         ++groups[g].GroupFoodCount;
@@ -178,17 +183,17 @@ bool DynamicLevelGenerator::generate_food_list(FoodGroupWeightData& group) {
     if (group.GroupFoodCount == 0) return true;
     if (group.TotalFoodWeight <= 0 || group.FoodWeightDataList.empty()) {
         if (_error)
-            _error(platform::Format("generate_dynamic_level error: group {0} has no food weight to draw {1} foods from!",
-                                    group.Config->GroupName, group.GroupFoodCount));
+            _error(platform::Format(
+                "generate_dynamic_level error: group {0} has no food weight to draw {1} foods from!",
+                group.Config->GroupName, group.GroupFoodCount));
         return false;
     }
     for (const FoodWeightData& food : group.FoodWeightDataList) {
-        const auto times = static_cast<std::int64_t>(food.Weight) * group.GroupFoodCount /
-                           group.TotalFoodWeight;
+        const std::int64_t times = food.Weight * group.GroupFoodCount / group.TotalFoodWeight;
         group.FoodList.insert(group.FoodList.end(), static_cast<std::size_t>(times), food.Config);
     }
     while (static_cast<int>(group.FoodList.size()) < group.GroupFoodCount) {
-        const int r = _random.Range(0, group.TotalFoodWeight);
+        const int r = _random.Range(0, static_cast<int>(group.TotalFoodWeight));
         group.FoodList.push_back(draw_by_weight(group.FoodWeightDataList, r)->Config);
     }
     for (int i = 0; i < 3; ++i) shuffle(group.FoodList);
@@ -210,7 +215,9 @@ int DynamicLevelGenerator::CalculateTotalCoin(const std::vector<vexa::TimelineIt
         foods += static_cast<std::int64_t>(n);
     }
     const std::int64_t total = sum + foods / 5 * kCoinPerFiveFoods + kCoinRemainder[foods % 5];
-    return static_cast<int>(RoundHalfToEven(total, 5) * 5);
+    // Prices far beyond any table's would wrap round as an int: the estimate stops at the largest.
+    return static_cast<int>(
+        std::min<std::int64_t>(RoundHalfToEven(total, 5) * 5, std::numeric_limits<int>::max()));
 }
 
 int DynamicLevelGenerator::pass_value(const DynamicLevelInput& input,
@@ -222,7 +229,9 @@ int DynamicLevelGenerator::pass_value(const DynamicLevelInput& input,
 
     std::vector<vexa::TimelineItem> counted;
     if (timeout > 0) {
-        // The guests a time level can see before its last five seconds, the timeline wrapping round.
+        // The guests a time level can see before its last five seconds, the timeline wrapping round:
+        // at most the level's time over the shortest gap (Generate bounds the time).
+        counted.reserve(static_cast<std::size_t>(std::max(0, timeout - 5) / kMinAverageGap) + 1);
         std::size_t next = 0;
         for (float clock = average; clock <= static_cast<float>(timeout - 5); clock += average)
             counted.push_back(entries[next++ % entries.size()]);
@@ -267,11 +276,17 @@ std::optional<DynamicLevel> DynamicLevelGenerator::Generate(const DynamicLevelIn
         return fail("generate_dynamic_level error: density was 0!");
     const float density =
         (level.MinDensity == 0.f || level.MinDensity == -1.f) ? level.MaxDensity : level.MinDensity;
-    if (density < 0.1f || density > 3.f)
+    // Written so that a density that is not a number is refused too.
+    if (!(density >= 0.1f && density <= 3.f))
         return fail(platform::Format("generate_dynamic_level error: density was {0}!", density));
-    if (level.MinSpawn <= 0.f || level.MaxSpawn <= 0.f)
-        return fail(platform::Format("generate_dynamic_level error: customer interval error, min = {0}, max = {1}!",
-                                     level.MinSpawn, level.MaxSpawn));
+    if (!(level.MinSpawn > 0.f) || !(level.MaxSpawn > 0.f) || !std::isfinite(level.MinSpawn) ||
+        !std::isfinite(level.MaxSpawn))
+        return fail(
+            platform::Format("generate_dynamic_level error: customer interval error, min = {0}, max = {1}!",
+                             level.MinSpawn, level.MaxSpawn));
+    if (level.Timeout > MaxTimeoutSeconds)
+        return fail(platform::Format("generate_dynamic_level error: timeout={0} is above {1} seconds!",
+                                     level.Timeout, MaxTimeoutSeconds));
     // Below one food per guest no split into guests of one to three foods exists.
     if (density < 1.f)
         return fail(platform::Format(
@@ -281,8 +296,8 @@ std::optional<DynamicLevel> DynamicLevelGenerator::Generate(const DynamicLevelIn
 
     // The weights point into the rows: the table itself, never a copy of it.
     static const std::vector<vexa::FoodgroupConfig> kNoGroups;
-    LevelFoodWeightData weights =
-        GenerateLevelFoodWeightData(foods, input.FoodGroups ? *input.FoodGroups : kNoGroups, level.FoodWeightFix);
+    LevelFoodWeightData weights = GenerateLevelFoodWeightData(
+        foods, input.FoodGroups ? *input.FoodGroups : kNoGroups, level.FoodWeightFix);
     if (weights.TotalFoodGroupWeight <= 0)
         return fail(platform::Format("generate_dynamic_level error: no food group weight among {0} groups!",
                                      static_cast<int>(weights.FoodGroupWeightDataList.size())));
@@ -295,19 +310,27 @@ std::optional<DynamicLevel> DynamicLevelGenerator::Generate(const DynamicLevelIn
             if (food.Weight < 0)
                 return fail(platform::Format("generate_dynamic_level error: food {0} has weight {1}!",
                                              food.Config->Name, food.Weight));
+        if (group.TotalFoodWeight > kMostDrawnWeight)
+            return fail(platform::Format("generate_dynamic_level error: group {0} weighs {1}, above {2}!",
+                                         group.Config->GroupName, group.TotalFoodWeight, kMostDrawnWeight));
     }
+    if (weights.TotalFoodGroupWeight > kMostDrawnWeight)
+        return fail(platform::Format("generate_dynamic_level error: the groups weigh {0}, above {1}!",
+                                     weights.TotalFoodGroupWeight, kMostDrawnWeight));
 
     // Tenths of a food are rounded the way the tables were balanced: halves to the even count.
     const double exact = static_cast<double>(density) * customers;
     double whole = std::floor(exact);
     const double rest = exact - whole;
     if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    // Bounded before it becomes a count: a table's guests times its density may be far beyond an int.
+    if (whole > MaxFoodCount)
+        return fail(platform::Format("generate_dynamic_level error: food_count={0} is above {1}!",
+                                     static_cast<std::int64_t>(whole), MaxFoodCount));
     const int food_count = static_cast<int>(whole);
-    if (food_count > MaxFoodCount)
-        return fail(platform::Format("generate_dynamic_level error: food_count={0} is above {1}!", food_count,
-                                     MaxFoodCount));
     if (_log)
-        _log(platform::Format("generate_dynamic_level: customer_count={0}, food_count={1}", customers, food_count));
+        _log(platform::Format("generate_dynamic_level: customer_count={0}, food_count={1}", customers,
+                              food_count));
 
     const std::vector<int> packages = GeneratePackageList(customers, food_count);
     const std::vector<int> sequence = generate_group_sequence(weights, food_count);
@@ -317,7 +340,8 @@ std::optional<DynamicLevel> DynamicLevelGenerator::Generate(const DynamicLevelIn
     std::vector<std::size_t> taken(weights.FoodGroupWeightDataList.size(), 0);
     std::vector<int> food_sequence;
     food_sequence.reserve(sequence.size());
-    for (int g : sequence) food_sequence.push_back(weights.FoodGroupWeightDataList[g].FoodList[taken[g]++]->Id);
+    for (int g : sequence)
+        food_sequence.push_back(weights.FoodGroupWeightDataList[g].FoodList[taken[g]++]->Id);
 
     DynamicLevel result;
     result.Timeline.LevelId = level.LevelId;

@@ -13,19 +13,21 @@ namespace game {
 class GameRandom;
 
 // One food of a restaurant's weighted food groups, as the generated level draws it.
+// Weights and their sums are 64-bit: a table's weights and fixes are any 32-bit numbers, and their
+// sums must not wrap; a level draws only from sums that fit the draws' 32-bit range.
 struct FoodWeightData {
     const vexa::FoodgroupConfig* GroupConfig = nullptr;
     const vexa::FoodConfig* Config = nullptr;
-    int Weight = 0;
-    int QuickSum = 0;  // running total of the weights within its group, this one included
+    std::int64_t Weight = 0;
+    std::int64_t QuickSum = 0;  // running total of the weights within its group, this one included
 };
 
 // One food group: its weight among the groups, its foods and what is drawn from it.
 struct FoodGroupWeightData {
     const vexa::FoodgroupConfig* Config = nullptr;  // the group's first Foodgroup row
-    int GroupWeight = 0;
-    int QuickSum = 0;  // running total of the group weights, this one included
-    int TotalFoodWeight = 0;
+    std::int64_t GroupWeight = 0;
+    std::int64_t QuickSum = 0;  // running total of the group weights, this one included
+    std::int64_t TotalFoodWeight = 0;
     std::vector<FoodWeightData> FoodWeightDataList;
     int GroupFoodCount = 0;
     std::vector<const vexa::FoodConfig*> FoodList;
@@ -34,7 +36,7 @@ struct FoodGroupWeightData {
 // The groups of one level in the order they were first met in the Foodgroup table.
 struct LevelFoodWeightData {
     std::vector<FoodGroupWeightData> FoodGroupWeightDataList;
-    int TotalFoodGroupWeight = 0;
+    std::int64_t TotalFoodGroupWeight = 0;
 };
 
 // Everything a generated level is drawn from.
@@ -63,6 +65,9 @@ public:
 
     // The most foods one level may hold: the shared shuffle takes no longer lists.
     static constexpr int MaxFoodCount = 255;
+    // The longest a time level may last for its target to be estimated: the guests it can see in that
+    // time are counted one by one.
+    static constexpr int MaxTimeoutSeconds = 3600;
 
     DynamicLevelGenerator(GameRandom& random, LogSink log, LogSink error);
 
@@ -72,8 +77,8 @@ public:
 
     // The building blocks, public for their own tests.
     LevelFoodWeightData GenerateLevelFoodWeightData(const std::vector<const vexa::FoodConfig*>& foods,
-                                                   const std::vector<vexa::FoodgroupConfig>& groups,
-                                                   const std::string& weight_fix) const;
+                                                    const std::vector<vexa::FoodgroupConfig>& groups,
+                                                    const std::string& weight_fix) const;
     // Guests' package sizes (1, 2 or 3 foods) for `customer_count` guests and `food_count` foods,
     // shuffled.
     std::vector<int> GeneratePackageList(int customer_count, int food_count);
@@ -88,7 +93,7 @@ private:
     template <class T>
     void shuffle(std::vector<T>& list);
     template <class T>
-    static const T* draw_by_weight(const std::vector<T>& list, int r);
+    static const T* draw_by_weight(const std::vector<T>& list, std::int64_t r);
     std::vector<int> generate_group_sequence(LevelFoodWeightData& weights, int food_count);
     bool generate_food_list(FoodGroupWeightData& group);
     int pass_value(const DynamicLevelInput& input, const std::vector<vexa::TimelineItem>& entries) const;

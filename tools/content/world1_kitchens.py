@@ -736,6 +736,13 @@ def sounds_in(tables):
 # The sounds the level's code plays by name, beside those its tables name.
 CODE_SOUNDS = ["sfx_tap_food", "sfx_tap_plate", "sfx_trash", "sfx_order_show", "sfx_order_get", "sfx_earn_money",
                "sfx_collect_2", "sfx_win", "sfx_get_dish", "sfx_get_like", "sfx_time_is_up"]
+# The sounds the lobby's, the rewards' and the event maps' code plays by name: the level window's
+# experience flight, the upgrade pages, the candy maker, the reward windows and their flying coins and
+# diamonds (one of three, drawn), the festival map's pumpkins.
+GAME_CODE_SOUNDS = ["sfx_add_exp", "sfx_collect", "sfx_ui_open_reward_window", "sfx_upgrade", "sfx_upgrade_unlock",
+                    "sfx_upgrade_confirm", "sfx_upgrade_locked", "sfx_ui_candy_make_ok", "sfx_ui_upgrade_cake",
+                    "sfx_ui_gems_new", "sfx_ui_coin_1", "sfx_ui_coin_2", "sfx_ui_coin_3", "sfx_ui_gem_1",
+                    "sfx_ui_gem_2", "sfx_ui_gem_3", "pumpkin_get_reward"]
 # The sprites the level's code and the other tables name in the common atlas.
 CODE_SPRITES = ["levelstart_icon_goal_dish", "levelstart_icon_goal_praise", "levelstart_icon_goal_combocoins",
                 "reward_icon_coin1", "reward_icon_diamond", "gift"]
@@ -744,7 +751,7 @@ CODE_SPRITES = ["levelstart_icon_goal_dish", "levelstart_icon_goal_praise", "lev
 def main():
     kitchens = [burger_diner(), pizzeria(), sushi_bar()]
     common = set(CODE_SPRITES)
-    sounds = set(CODE_SOUNDS)
+    sounds = set(CODE_SOUNDS) | set(GAME_CODE_SOUNDS)
     for k in kitchens:
         tables = map_tables(k)
         sounds |= sounds_in(tables)

@@ -3,11 +3,15 @@
 #include <httplib.h>
 #include <openssl/rand.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <random>
 
 #include <google/protobuf/message.h>
@@ -68,6 +72,58 @@ std::string unknown_fields() {
     put_varint(out, 1002ull << 3 | 1);
     out.append(8, '\x2a');
     return out;
+}
+
+// Each connection on a thread of its own, at most `limit` at once; the accepting thread waits for
+// room beyond that. A fixed pool of workers would let a few connections that never finish their TLS
+// handshake hold every worker until their read time-out, and every other client wait for them.
+class ConnectionThreads final : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(std::size_t limit) : _limit(std::max<std::size_t>(1, limit)) {}
+    ~ConnectionThreads() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override {
+        std::unique_lock lock(_mutex);
+        _room.wait(lock, [&] { return _threads.size() - _finished.size() < _limit; });
+        join_finished(lock);
+        auto worker = _threads.emplace(_threads.end());
+        *worker = std::thread([this, worker, fn = std::move(fn)] {
+            fn();
+            std::lock_guard done(_mutex);
+            _finished.push_back(worker);
+            _room.notify_all();
+        });
+    }
+    void shutdown() override {
+        std::unique_lock lock(_mutex);
+        _room.wait(lock, [&] { return _threads.size() == _finished.size(); });
+        join_finished(lock);
+    }
+
+private:
+    using Workers = std::list<std::thread>;
+    // A finished worker has nothing left to run but its return: joined here, it is gone at once.
+    void join_finished(std::unique_lock<std::mutex>&) {
+        for (const Workers::iterator worker : _finished) {
+            worker->join();
+            _threads.erase(worker);
+        }
+        _finished.clear();
+    }
+
+    const std::size_t _limit;
+    std::mutex _mutex;
+    std::condition_variable _room;
+    Workers _threads;
+    std::vector<Workers::iterator> _finished;
+};
+
+// One server to a port: the library's own options set SO_REUSEPORT, with which a second server binds a
+// port in use beside the first and the system shares the connections between them (and their
+// databases). SO_REUSEADDR alone only lets a server bind again while an old connection lingers.
+void exclusive_port(socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 }
 
 bool replaces_answer(const GameServer::Fault& fault) {
@@ -159,18 +215,23 @@ bool GameServer::Start(std::string* error) {
     _server =
         std::make_unique<httplib::SSLServer>(_certificates.ServerCertificate(), _certificates.ServerKey());
     if (!_server->is_valid()) return fail("cannot set up TLS");
-    const int threads = std::max(2, _settings.threads);
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    const auto threads = static_cast<std::size_t>(std::max(2, _settings.threads));
+    _server->new_task_queue = [threads] { return new ConnectionThreads(threads); };
+    _server->set_socket_options(exclusive_port);
+    _server->set_payload_max_length(_settings.max_body_bytes);
     _server->set_keep_alive_timeout(std::max(1, _settings.keep_alive_timeout_s));
     _server->set_read_timeout(std::chrono::milliseconds(_settings.read_timeout_ms));
     _server->set_write_timeout(std::chrono::milliseconds(_settings.write_timeout_ms));
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+    // The methods that carry a body read it themselves, within the limit.
+    auto with_body = [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& read) { serve_with_body(req, res, read); };
     // Every method reaches one handler, which answers 404 for anything off the route table.
     _server->Get(".*", handler);
-    _server->Post(".*", handler);
-    _server->Put(".*", handler);
-    _server->Patch(".*", handler);
-    _server->Delete(".*", handler);
+    _server->Post(".*", with_body);
+    _server->Put(".*", with_body);
+    _server->Patch(".*", with_body);
+    _server->Delete(".*", with_body);
     _server->Options(".*", handler);
 
     if (_settings.port > 0)
@@ -299,6 +360,40 @@ void GameServer::wait_for(int milliseconds) {
 void GameServer::wait_for_release() {
     std::unique_lock lock(_mutex);
     _stop_signal.wait(lock, [this] { return _held_released || _stopping.load(); });
+}
+
+template <class ContentReader>
+void GameServer::serve_with_body(const httplib::Request& req, httplib::Response& res,
+                                 const ContentReader& read) {
+    httplib::Request whole = req;
+    bool too_long = false;
+    const std::string declared = req.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    if (!declared.empty()) {
+        const auto [end, ec] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
+        too_long = ec != std::errc() || end != declared.data() + declared.size() ||
+                   length > _settings.max_body_bytes;
+    }
+    if (!too_long)
+        read([&](const char* data, size_t size) {
+            too_long = whole.body.size() + size > _settings.max_body_bytes;
+            if (!too_long) whole.body.append(data, size);
+            return !too_long;
+        });
+    if (!too_long) {
+        serve(whole, res);
+        return;
+    }
+    JournalEntry entry;
+    entry.method = req.method;
+    entry.path = req.path;
+    entry.headers.assign(req.headers.begin(), req.headers.end());
+    entry.status = 413;
+    entry.at_ms = Now();
+    record(std::move(entry));
+    res.status = 413;
+    // The rest of the body is never read: the connection cannot carry another request.
+    res.set_header("Connection", "close");
 }
 
 void GameServer::serve(const httplib::Request& req, httplib::Response& res) {

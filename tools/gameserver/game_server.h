@@ -77,7 +77,12 @@ public:
         int read_timeout_ms = 5000;
         int write_timeout_ms = 5000;
         int keep_alive_timeout_s = 1;
-        int threads = 16;
+        // Connections served at once, each on a thread of its own: one that never finishes its TLS
+        // handshake holds its own thread until the read time-out, not a worker every client needs.
+        // Connections beyond it wait to be accepted.
+        int threads = 256;
+        // The largest request body taken; a longer one is refused with 413 before it is read whole.
+        std::size_t max_body_bytes = std::size_t{1} << 20;
         // The tournament running from the start; none: no tournament until a test sets one.
         std::optional<Tournament> tournament;
         // Score updates one player may send within the window; more are refused.
@@ -228,6 +233,10 @@ private:
     };
 
     void serve(const httplib::Request& req, httplib::Response& res);
+    // Reads the body through `read` up to the limit, then serves the request; a longer body is
+    // refused with 413, before a byte of it is read when its declared length says so.
+    template <class ContentReader>
+    void serve_with_body(const httplib::Request& req, httplib::Response& res, const ContentReader& read);
     std::optional<Fault> take_fault(const std::string& path);
     void wait_for(int milliseconds);
     void wait_for_release();

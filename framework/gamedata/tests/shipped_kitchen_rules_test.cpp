@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/tests/shipped_tables.h"
 
 namespace vexa::testing {
@@ -111,6 +112,13 @@ protected:
         }
         for (const auto& entry : std::filesystem::directory_iterator(root + "/Audio/Sound"))
             if (entry.path().extension() == ".audioclip") sounds.insert(entry.path().stem().string());
+    }
+
+    // The combo coins the `count`th dish of an unbroken chain earns: the row of its count, the last
+    // row's beyond the table, none for the first.
+    double ChainComboCoins(int count) const {
+        const ComboconfigConfig* row = ConfigExtension::GetComboConfigByComboCount(*game, count);
+        return row ? row->Score : 0;
     }
 
     // A template by its resource path under "Prefab/"; null (a failure) when it is missing.
@@ -526,14 +534,19 @@ TEST_F(ShippedKitchenRulesTest, EverySublevelOrdersWhatItsOpenStationsMakeAndAsk
                     break;
                 case kCoinTarget: {
                     // A timed level plays its timeline again and again; what arrives in its time, served
-                    // at once at the lowest prices with full tips, bounds what any player can earn.
+                    // at once at the lowest prices with full tips and in one unbroken combo chain,
+                    // bounds what any player can earn.
                     ASSERT_GT(level.Timeout, 0) << where << ": a coin target without a clock";
                     double clock = 0, coins = 0;
+                    int served = 0;
                     for (int pass = 0; pass < 100 && clock < level.Timeout; ++pass)
                         for (const TimelineItem& item : timeline->Items) {
                             clock += item.Time;
                             if (clock >= level.Timeout) break;
-                            for (int food : item.Foods) coins += price[food] * (1 + kTipShare);
+                            for (int food : item.Foods) {
+                                coins += price[food] * (1 + kTipShare);
+                                coins += ChainComboCoins(++served);
+                            }
                         }
                     EXPECT_LE(level.LevelPassValue, coins * 0.7)
                         << where << ": the target leaves a good player no slack";

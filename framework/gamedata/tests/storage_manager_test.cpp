@@ -409,6 +409,37 @@ TEST_F(StorageManagerTest, ACorruptSaveIsKeptAsideAndTheGameStartsFromDefaults) 
     }
 }
 
+// A device store that gave back the save's versions but not the save: the versions the server is
+// known to hold are forgotten, so that the new save does not go up over the server's copy as its
+// next version and the server's copy comes back at the next sign-in; the local count stays.
+TEST_F(StorageManagerTest, VersionsWithoutTheirSaveForgetWhatTheServerHolds) {
+    StoreProtected(StorageManager::LocalStorageVersionKey, "40");
+    StoreProtected(StorageManager::SyncStorageVersionKey, "38");
+    StoreProtected(StorageManager::SendSyncStorageVersionKey, "39");
+    StartFramework();
+    EXPECT_EQ(storage->LocalStorageVersion(), 40u);
+    EXPECT_EQ(storage->SyncStorageVersion(), 0u);
+    EXPECT_EQ(storage->SendSyncStorageVersion(), 0u);
+    EXPECT_TRUE(
+        log.Contains("StorageManager: the device store holds the versions of a save (38 known to the "
+                     "server) but not the save; the server's copy is taken back at the next sign-in"));
+    storage->Storage<CookStorage>()->SetCookingDiamond(1);
+    RunFrames(4, kStep);
+    EXPECT_EQ(Stored(StorageManager::LocalStorageVersionKey), "41");
+    EXPECT_EQ(Stored(StorageManager::SyncStorageVersionKey), "0");
+    EXPECT_EQ(Stored(StorageManager::SendSyncStorageVersionKey), "0");
+}
+
+// A save with its versions, or a new install with none, keeps them as they are.
+TEST_F(StorageManagerTest, VersionsWithTheirSaveStay) {
+    StoreProtected(StorageManager::LocalStorageKey, R"({"CookStorage":{"_energy":3}})");
+    StoreProtected(StorageManager::LocalStorageVersionKey, "40");
+    StoreProtected(StorageManager::SyncStorageVersionKey, "38");
+    StartFramework();
+    EXPECT_EQ(storage->SyncStorageVersion(), 38u);
+    EXPECT_FALSE(log.Contains("but not the save"));
+}
+
 TEST_F(StorageManagerTest, AnUndecryptableSaveLogsTheGetStringError) {
     engine.GetKeyValueStore().SetString(StorageManager::LocalStorageKey, "AAAA");
     StartFramework();

@@ -9,9 +9,9 @@
 #include "engine/ui_text.h"
 #include "framework/api/proto/api/profile.pb.h"
 #include "game/account/choose_profile_window.h"
-#include "game/testing/account_fixture.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/testing/account_fixture.h"
 
 namespace game {
 namespace {
@@ -136,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"own_upload_still_unanswered", 5, false, 6, 0, 5, AccountProfileResult::Success,
                      "device", false, false, 6, 5},
         DecisionCase{"conflict_asks_the_player", 7, false, 5, 3, 4, AccountProfileResult::Confliting,
-                     "device", true, false, 5, 3}),
+                     "device", true, false, 5, 3},
+        // A server that lost the profile it held (or another server): the device's copy goes up to it
+        // as its first version, not only after the next change.
+        DecisionCase{"server_lost_the_profile_the_device_uploads", 0, false, 5, 5, 5,
+                     AccountProfileResult::Success, "device", false, true, 5, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ChoiceCase {
@@ -195,6 +199,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"device_copy_behind_the_server", 7, 5, false, "device", 8, 7},
                       ChoiceCase{"device_copy_ahead_of_the_server", 3, 5, false, "device", 5, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An account switch meets a server that holds no profile for the player (a new account, a server that
+// does not know the save): the device's save is not replaced by nothing; it is kept and goes up to
+// that player with the next upload check.
+TEST_F(AccountProfileTest, AForcedDownloadOfNoProfileKeepsTheDevicesSaveForTheUpload) {
+    SetVersions(3, 3, 3);
+    EXPECT_EQ(Download(/*auto_open=*/false, /*force=*/true), AccountProfileResult::Success);
+    EXPECT_EQ(LiveName(), "device");
+    EXPECT_FALSE(NoticeOpen()) << "nothing was found to tell of";
+    EXPECT_FALSE(account->InProfileConfliting());
+    EXPECT_EQ(storage->LocalStorageVersion(), 3u);
+    EXPECT_EQ(storage->SyncStorageVersion(), 0u);
+    EXPECT_EQ(storage->SendSyncStorageVersion(), 0u);
+    EXPECT_EQ(Requests("/api/game/profile/update"), 0) << "the upload waits for the new sign-in";
+
+    EXPECT_EQ(Download(), AccountProfileResult::Success);
+    EXPECT_EQ(Requests("/api/game/profile/update"), 1);
+    EXPECT_EQ(server->Store().ProfileOf(player).version, 3u);
+    EXPECT_NE(server->Store().ProfileOf(player).json.find(R"("_playerName":"device")"), std::string::npos);
+    EXPECT_EQ(storage->SyncStorageVersion(), 3u);
+}
 
 TEST_F(AccountProfileTest, TheWindowShowsBothCopies) {
     ASSERT_TRUE(server->PutProfile(player, {SaveNamed(player, "server", 1013, 77), 7, false}));

@@ -34,6 +34,15 @@ protected:
             if (entry.path == path) message.ParseFromString(entry.body);
         return message;
     }
+    // Device A's guest, signed in and bound to the desktop social network's first test user.
+    std::uint64_t SignInBoundOnDeviceA() {
+        SetDeviceId("device-a");
+        const std::uint64_t player = SignIn();
+        facebook.GetSettings().login_token = "facebook-test-token-1";
+        EXPECT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
+                  AccountOperationResult::Success);
+        return player;
+    }
 };
 
 TEST_F(AccountSignInTest, TheFirstDeviceLoginCreatesThePlayerAndKeepsItsSignIn) {
@@ -395,6 +404,7 @@ TEST_P(SocialLogin, ATokenTheServerDoesNotKnowOrThatRanOutIsRefused) {
     const SocialRefusalCase& c = GetParam();
     StartAccount();
     SignIn();
+    const std::string guest_token = Token();
     c.prepare(*this);
     server->ClearJournal();
     const auto result = Login([&](AccountOperationCallback done) {
@@ -404,8 +414,12 @@ TEST_P(SocialLogin, ATokenTheServerDoesNotKnowOrThatRanOutIsRefused) {
     EXPECT_EQ(Requests("/login"), c.sent ? 1 : 0);
     EXPECT_FALSE(account->IsBindFacebook());
     EXPECT_FALSE(account->IsBindApple());
-    // The tokens are cleared only when a login is sent.
-    EXPECT_EQ(account->IsLogin(), !c.sent);
+    // The guest's session that was up stays signed in, its requests answered.
+    EXPECT_TRUE(account->IsLogin());
+    EXPECT_EQ(Token(), guest_token);
+    account->CheckSyncConfig();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(LastStatus("/api/game/config/read"), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -473,11 +487,7 @@ TEST_F(AccountSignInTest, ATokenBoundToAnotherPlayerSwitchesTheAccountToThatPlay
 
 TEST_F(AccountSignInTest, AnUploadAnsweredAfterAnAccountSwitchLeavesTheNewSavesVersionsAlone) {
     StartAccount();
-    SetDeviceId("device-a");
-    const std::uint64_t player_a = SignIn();
-    facebook.GetSettings().login_token = "facebook-test-token-1";
-    ASSERT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
-              AccountOperationResult::Success);
+    const std::uint64_t player_a = SignInBoundOnDeviceA();
     FlushSave();
     account->CheckSyncProfile();
     ASSERT_TRUE(Idle());
@@ -504,13 +514,39 @@ TEST_F(AccountSignInTest, AnUploadAnsweredAfterAnAccountSwitchLeavesTheNewSavesV
     EXPECT_FALSE(account->InProfileConfliting());
 }
 
+// A save shown to a server that does not know it (a reset server, or another one): the device login
+// makes a new player there, whose profile is empty. The save is kept, with its coins, and goes up to
+// the new player.
+TEST_F(AccountSignInTest, ASaveAServerDoesNotKnowIsKeptAndUploadedToItsNewPlayer) {
+    StartAccount();
+    const std::uint64_t known = SignIn();
+    Wallet().AddCoin(44596, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+    Common().SetPlayerName("Chef A");
+    FlushSave();
+    account->CheckSyncProfile();
+    ASSERT_TRUE(Idle());
+    ASSERT_NE(server->Store().ProfileOf(known).version, 0u);
+    const int coins = Wallet().Coin();
+
+    // The server has never seen this install: its device login makes another player.
+    SetDeviceId("an-install-this-server-never-saw");
+    server->ClearJournal();
+    const std::uint64_t other = SignIn();
+    ASSERT_NE(other, known);
+    EXPECT_EQ(Common().PlayerID(), other);
+    EXPECT_EQ(Wallet().Coin(), coins) << "the save is not replaced by the new player's empty profile";
+    EXPECT_EQ(Common().PlayerName(), "Chef A");
+    EXPECT_EQ(Requests("/api/game/profile/update"), 1);
+    const auto uploaded = server->Store().ProfileOf(other);
+    EXPECT_EQ(uploaded.version, storage->LocalStorageVersion());
+    EXPECT_NE(uploaded.json.find(R"("_playerName":"Chef A")"), std::string::npos);
+    EXPECT_EQ(storage->SyncStorageVersion(), uploaded.version);
+    EXPECT_FALSE(NoticeOpen());
+}
+
 TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     StartAccount();
-    SetDeviceId("device-a");
-    const std::uint64_t player_a = SignIn();
-    facebook.GetSettings().login_token = "facebook-test-token-1";
-    ASSERT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
-              AccountOperationResult::Success);
+    const std::uint64_t player_a = SignInBoundOnDeviceA();
     ASSERT_TRUE(server->PutProfile(player_a, {"not a save", 9, false}));
     storage->ClearStorage();
     SetDeviceId("device-b");
@@ -518,7 +554,10 @@ TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     EXPECT_EQ(Login([&](AccountOperationCallback done) { account->LoginWithFacebook(std::move(done)); }),
               AccountOperationResult::Failed);
     EXPECT_EQ(Common().PlayerID(), player_b) << "the device's save stays";
-    EXPECT_FALSE(account->IsLogin()) << "the switch's tokens were never kept";
+    EXPECT_TRUE(account->IsLogin()) << "and so does its sign-in: the switch's tokens were never kept";
+    const auto session = server->Store().SessionByToken(Token());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->player_id, player_b);
     EXPECT_FALSE(account->InProfileConfliting());
 }
 

@@ -280,9 +280,19 @@ TEST_F(AgreementTest, TheInviteWindowNamesTheConfiguredRewardAndBothButtonsInvit
               localize.GetLocalStringWithFormats("UI_social_invite_howto_msg", {},
                                                  agreement->InviteRewardLevel()->DisplayID()));
     EXPECT_NE(text("Root/DescText").find(agreement->InviteRewardLevel()->DisplayID()), std::string::npos);
+    EXPECT_FALSE(window->IsInvitePending());
     TapIn(*window, "Root/BottomGroup/InviteButton");
+    EXPECT_TRUE(window->IsInvitePending());
+    // The share sheet takes the app away; coming back ends the invite under way.
+    engine.QueueApplicationPause(true);
+    RunFrames(1);
+    EXPECT_TRUE(window->IsInvitePending()) << "still away";
+    engine.QueueApplicationPause(false);
+    RunFrames(1);
+    EXPECT_FALSE(window->IsInvitePending());
     RunFrames(30);
     TapIn(*window, "Root/BottomGroup/InviteButtonDiamond");
+    EXPECT_TRUE(window->IsInvitePending());
     EXPECT_EQ(share.Invites, 2);
     TapIn(*window, "Root/CloseButton");
     EXPECT_TRUE(RunUntil([&] { return Window<InviteFriendWindow>() == nullptr; }, 200));

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/ui_button.h"
+#include "engine/ui_scroll_rect.h"
 #include "engine/ui_toggle.h"
 #include "framework/ui/common_window.h"
 #include "game/level_start/boost_group_ui.h"
 #include "game/lobby/level_info_ui.h"
+#include "game/model/services/activity_services.h"
 #include "game/lobby/level_list_ui.h"
+#include "engine/ui_scroll_rect.h"
 #include "game/lobby/tests/level_choose_fixture.h"
 #include "game/lobby/upgrade_find_exp_window.h"
 #include "game/model/restaurant_share_data.h"
@@ -79,6 +82,26 @@ TEST_F(LevelChooseTest, TheModelOpensTheWindowOnTheRestaurantWithItsOpenRoundAnd
     // The window keeps its restaurant for life.
     window->Init(Restaurant(2));
     EXPECT_EQ(window->Restaurant(), &Restaurant());
+}
+
+TEST_F(LevelChooseTest, TheFestivalTitleShowsWhileTheChristmasRestaurantIsOpen) {
+    struct Christmas : LevelActivities {
+        bool open = false;
+        bool IsChristmasRestaurantOpen() override { return open; }
+    } christmas;
+    const auto installed = services.Install<LevelActivities>(christmas);
+    StartGame();
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        christmas.open = open;
+        LevelChooseUI* window = OpenLevelWindow();
+        ASSERT_NE(window, nullptr);
+        const engine::Object* title = window->GetObject().Find("ROOT/FestivalTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->ActiveSelf(), open);
+        window->Close();
+        Frames(60);
+    }
 }
 
 TEST_F(LevelChooseTest, TappingALockedCellDoesNothingAndAnOpenOneShowsItsInfo) {
@@ -278,6 +301,28 @@ TEST_F(CompletedFlowTest, TheKeyFliesToTheBoxTheListFocusesTheNextLevelAndTheCha
     window->Close();
     Frames(60);
     EXPECT_EQ(handed_on, 1);
+}
+
+TEST_F(CompletedFlowTest, TheMoveToTheNextLevelClampsTheListAndGivesItsMovementBackAfterwards) {
+    LevelChooseUI* window = OpenAfterWinning();
+    engine::ScrollRect* scroll = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            engine::Object* node = window->LevelList()
+                                       ? window->LevelList()->GetObject().Find("SelectGroup/ScrollView")
+                                       : nullptr;
+            scroll = node ? node->GetComponent<engine::ScrollRect>() : nullptr;
+            return scroll != nullptr;
+        },
+        600, kFrame));
+    const engine::ScrollRect::MovementType before = scroll->Movement();
+    ASSERT_NE(before, engine::ScrollRect::MovementType::Clamped);
+    EXPECT_TRUE(
+        RunUntil([&] { return scroll->Movement() == engine::ScrollRect::MovementType::Clamped; }, 1200, kFrame))
+        << "clamped while the list moves to the next level";
+    ASSERT_TRUE(RunUntil([&] { return handed_on > 0; }, 1200, kFrame));
+    Frames(30);
+    EXPECT_EQ(scroll->Movement(), before);
 }
 
 TEST_F(CompletedFlowTest, ClosingTheWindowDuringTheFlightHandsTheChainOnOnceAndGivesTheTouchesBack) {

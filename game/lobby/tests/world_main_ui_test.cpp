@@ -127,6 +127,26 @@ TEST_F(WorldMainUITest, TheMenuFoldsOutAndItsEntriesCloseItBeforeOpeningTheirWin
     EXPECT_EQ(picture(), "button_menu");
 }
 
+TEST_F(WorldMainUITest, TheTaskButtonAndTheMenusDailyBonusRecordTheirGameEventAndOpenTheirWindow) {
+    StartGame();
+    ASSERT_NE(EnterLobby(), nullptr);
+    const std::string task = Hud().GetObject().Find("TaskButton") ? "TaskButton"
+                                                                    : "__ContentFitterGroup/FixedGroup/ScrollView/"
+                                                                      "Viewport/Content/TaskButton";
+    TapAt(Hud(), task);
+    ASSERT_FALSE(features.opened.empty());
+    EXPECT_EQ(features.opened.back(), LobbyFeature::DailyTask);
+    ASSERT_FALSE(Tracked("GameEvent").empty());
+    EXPECT_EQ(Tracked("GameEvent").back().rfind("GameEvent GAME_EVENT_DAILYTASK_POPUP", 0), 0u)
+        << Tracked("GameEvent").back();
+    TapAt(Hud(), "IntegrationButton/Button");
+    TapAt(Hud(), "IntegrationButton/IntegrationUI/DailyBonus");
+    EXPECT_FALSE(Hud().IsMenuOpen());
+    EXPECT_EQ(features.opened.back(), LobbyFeature::DailyBonus);
+    EXPECT_EQ(Tracked("GameEvent").back().rfind("GameEvent GAME_EVENT_DAILYBONUS_POPUP", 0), 0u)
+        << Tracked("GameEvent").back();
+}
+
 TEST_F(WorldMainUITest, TheCoinCounterWaitsWhileTheIconsFlyThenCountsUp) {
     StartGame();
     Wallet().AddCoin(1050 - Wallet().Coin(), vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG), false);

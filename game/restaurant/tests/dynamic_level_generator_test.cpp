@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string>
@@ -48,10 +49,9 @@ vexa::FoodgroupConfig Group(const std::string& food, const std::string& group, i
 struct Kitchen {
     std::vector<vexa::FoodConfig> foods{Food(101, "burger"), Food(102, "cheeseburger"), Food(103, "fries"),
                                         Food(104, "cola"), Food(105, "salad", 1021)};
-    std::vector<vexa::FoodgroupConfig> groups{Group("burger", "main", 60, 60),
-                                              Group("cheeseburger", "main", 60, 40),
-                                              Group("fries", "side", 40, 70), Group("cola", "side", 40, 30),
-                                              Group("salad", "side", 40, 50)};
+    std::vector<vexa::FoodgroupConfig> groups{
+        Group("burger", "main", 60, 60), Group("cheeseburger", "main", 60, 40),
+        Group("fries", "side", 40, 70), Group("cola", "side", 40, 30), Group("salad", "side", 40, 50)};
     std::map<int, int> prices{{101, 10}, {102, 15}, {103, 5}, {104, 4}, {105, 8}};
 };
 
@@ -101,9 +101,9 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
     struct Case {
         std::int64_t num, den, expected;
     };
-    for (const Case& c : {Case{225, 10, 22}, Case{235, 10, 24}, Case{45, 10, 4}, Case{55, 10, 6},
-                          Case{44, 10, 4}, Case{46, 10, 5}, Case{1650, 100, 16}, Case{550, 100, 6},
-                          Case{-25, 10, -2}, Case{0, 5, 0}}) {
+    for (const Case& c :
+         {Case{225, 10, 22}, Case{235, 10, 24}, Case{45, 10, 4}, Case{55, 10, 6}, Case{44, 10, 4},
+          Case{46, 10, 5}, Case{1650, 100, 16}, Case{550, 100, 6}, Case{-25, 10, -2}, Case{0, 5, 0}}) {
         SCOPED_TRACE(std::to_string(c.num) + "/" + std::to_string(c.den));
         EXPECT_EQ(DynamicLevelGenerator::RoundHalfToEven(c.num, c.den), c.expected);
     }
@@ -214,7 +214,8 @@ TEST_F(DynamicLevelTest, WeightFixesChangeAFoodOrElseAGroup) {
     EXPECT_EQ(side.FoodWeightDataList.size(), 3u);
     EXPECT_EQ(side.TotalFoodWeight, 150);
     EXPECT_EQ(data.FoodGroupWeightDataList[2].GroupWeight, 5);
-    EXPECT_TRUE(data.FoodGroupWeightDataList[2].FoodWeightDataList.empty()) << "cola stays in its first group";
+    EXPECT_TRUE(data.FoodGroupWeightDataList[2].FoodWeightDataList.empty())
+        << "cola stays in its first group";
     EXPECT_EQ(main.QuickSum, 60);
     EXPECT_EQ(side.QuickSum, 95);
     EXPECT_EQ(data.TotalFoodGroupWeight, 100);
@@ -246,8 +247,8 @@ TEST_F(DynamicLevelTest, ATimeLevelCountsTheGuestsItCanSee) {
     ASSERT_TRUE(coins);
     std::vector<vexa::TimelineItem> seen;
     for (int i = 0; i < 21; ++i) seen.push_back(coins->Timeline.Items[i % 10]);
-    EXPECT_EQ(coins->PassValue,
-              DynamicLevelGenerator::CalculateTotalCoin(seen, [this](int id) { return kitchen.prices.at(id); }));
+    EXPECT_EQ(coins->PassValue, DynamicLevelGenerator::CalculateTotalCoin(
+                                    seen, [this](int id) { return kitchen.prices.at(id); }));
     EXPECT_EQ(coins->PassValue % 5, 0);
 }
 
@@ -312,6 +313,18 @@ TEST_F(DynamicLevelTest, RowsThatCannotMakeALevelAreRefused) {
          "generate_dynamic_level error: density was 0.8, below one food per guest!"},
         {"more foods than the shuffle takes", Level(86, 3.f),
          "generate_dynamic_level error: food_count=258 is above 255!"},
+        // Counted in 64 bits before it becomes a count: six billion foods do not fit an int.
+        {"more foods than an int holds", Level(2'000'000'000, 3.f),
+         "generate_dynamic_level error: food_count=6000000000 is above 255!"},
+        {"a density that is not a number", Level(10, std::numeric_limits<float>::quiet_NaN()),
+         "generate_dynamic_level error: density was NaN!"},
+        {"an endless gap", Level(10, 2.f, 3.f, std::numeric_limits<float>::infinity()),
+         "generate_dynamic_level error: customer interval error, min = 3, max = Infinity!"},
+        {"a gap that is not a number", Level(10, 2.f, std::numeric_limits<float>::quiet_NaN(), 4.f),
+         "generate_dynamic_level error: customer interval error, min = NaN, max = 4!"},
+        // Its guests are counted one by one over its time: a year of them is not allocated.
+        {"a time level of a year", Level(10, 1.f, 4.f, 4.f, 365 * 24 * 3600),
+         "generate_dynamic_level error: timeout=31536000 is above 3600 seconds!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +338,29 @@ TEST_F(DynamicLevelTest, RowsThatCannotMakeALevelAreRefused) {
     }
 }
 
+// Fixes that push a weight past an int are summed without wrapping and refused as too heavy to draw.
+TEST_F(DynamicLevelTest, WeightFixesBeyondAnIntAreRefused) {
+    struct Case {
+        const char* fix;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{"Xburger,2147483647#burger,2147483647",
+               "generate_dynamic_level error: group main weighs 4294967394, "
+               "above 2147483647!"},
+          Case{"Xside,2147483647",
+               "generate_dynamic_level error: the groups weigh 2147483747, above 2147483647!"}}) {
+        SCOPED_TRACE(c.fix);
+        errors.clear();
+        vexa::LevelConfig level = Level(10, 1.5f);
+        level.FoodWeightFix = c.fix;
+        GameRandom random(1);
+        EXPECT_FALSE(Generator(random).Generate(Input(level)).has_value());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], c.error);
+    }
+}
+
 TEST_F(DynamicLevelTest, TablesWithoutWeightsAreRefused) {
     struct Case {
         const char* name;
@@ -335,6 +371,13 @@ TEST_F(DynamicLevelTest, TablesWithoutWeightsAreRefused) {
         {"groups of no weight", {Group("burger", "main", 0, 10), Group("fries", "side", 0, 10)}},
         {"a drawn group whose foods weigh nothing", {Group("burger", "main", 10, 0)}},
         {"a food of negative weight", {Group("burger", "main", 10, 5), Group("fries", "main", 10, -9)}},
+        // Summed in 64 bits, and refused where the sum is beyond what a draw takes.
+        {"groups weighing more than a draw takes",
+         {Group("burger", "main", std::numeric_limits<int>::max(), 10),
+          Group("fries", "side", std::numeric_limits<int>::max(), 10)}},
+        {"foods weighing more than a draw takes",
+         {Group("burger", "main", 10, std::numeric_limits<int>::max()),
+          Group("cheeseburger", "main", 10, std::numeric_limits<int>::max())}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
