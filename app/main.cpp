@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"quillbrook: the game client, run headless"};
     game::RunOptions options;
     std::string level = "error";
-    cli.add_option("--data-dir", options.data_dir, "the writable data folder (made when missing)");
+    CLI::Option* data_dir_option = cli.add_option(
+        "--data-dir", options.data_dir,
+        "the writable data folder (made when missing; for play, default: a temporary one of its own)");
     cli.add_option("--package-dir", options.package_dir,
                    "the packaged read-only folder (default: beside the program)");
     cli.add_option("--log-level", level, "none, error, warning or log")
@@ -224,7 +226,8 @@ int main(int argc, char** argv) {
     options.log_level = levels.at(lowered);
     const ProgramLogLevel log_level(options.log_level);
     if (play->parsed()) {
-        play_options.data_dir = options.data_dir;
+        // A play given no folder takes a temporary one of its own, not the run's default beside it.
+        if (data_dir_option->count() > 0) play_options.data_dir = options.data_dir;
         play_options.package_dir = options.package_dir;
         play_options.app_dir = options.app_dir;
         play_options.log_level = options.log_level;
