@@ -55,6 +55,8 @@ public:
     bool IsMembershipUnlocked() override;
     int GetFreeReviveCountToday() override;
     bool FreeRevive() override;
+    int GetFreeMatchCountToday() override;
+    bool FreeMatch() override;
     vexa::WindowUI* OpenMembershipWindow() override;
     vexa::BaseUI* CreateSubscribeButton(vexa::BaseUI& host, engine::Object& node) override;
 
@@ -70,8 +72,6 @@ public:
     bool IsMembershipPopupUnlocked() const;
     bool CanFreeReviveToday();
     bool CanFreeMatchToday();
-    int GetFreeMatchCountToday();
-    bool FreeMatch();
 #if QB_DEBUG_TOOLS
     // Forgets today's claim on the server and on this device; `callback` when the server answered.
     void DebugClearMembershipRewardToday(std::function<void()> callback);

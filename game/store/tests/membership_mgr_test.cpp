@@ -246,10 +246,13 @@ TEST_F(MembershipTest, FreeSecondChancesAndTileMatchGamesAreCountedPerLocalDay) 
     left.push_back(membership->GetFreeReviveCountToday());
     EXPECT_EQ(left, (std::vector<int>{3, 2, 1, 0, 0}));
     EXPECT_EQ(Common().MembershipFreeReviveHistory()["2026-03-10"], 3) << "a refused use changes nothing";
-    EXPECT_EQ(membership->GetFreeMatchCountToday(), 1);
-    EXPECT_TRUE(membership->FreeMatch());
-    EXPECT_FALSE(membership->FreeMatch());
-    EXPECT_EQ(membership->GetFreeMatchCountToday(), 0);
+    // The tile match asks through the registry.
+    MembershipService& service = services.Get<MembershipService>();
+    EXPECT_EQ(service.GetFreeMatchCountToday(), 1);
+    EXPECT_TRUE(service.FreeMatch());
+    EXPECT_FALSE(service.FreeMatch());
+    EXPECT_EQ(service.GetFreeMatchCountToday(), 0);
+    EXPECT_EQ(Common().MembershipFreeMatchHistory()["2026-03-10"], 1);
 
     clock.Advance(20 * 60'000);  // local midnight passes while the game runs
     EXPECT_EQ(membership->GetFreeReviveCountToday(), 3);
