@@ -267,5 +267,36 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     EXPECT_EQ(Diamonds(*run), diamonds + 100);
 }
 
+// A member away for hours finds the energy refilled up to the member's cap at the next start, not to
+// the cap of a player without the membership: the refill of the time away waits until the membership
+// can answer.
+TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
+    constexpr int kWeekly = 8;
+    {
+        auto run = Start("device");
+        ASSERT_TRUE(Ready(*run));
+        // The first level behind the player, so the next start goes to the lobby and spends no energy.
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
+        ASSERT_NE(level, nullptr);
+        Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+        ASSERT_TRUE(
+            Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
+        ASSERT_TRUE(Until(
+            *run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+        ZarnCurrencyManager& wallet = *Zarn(*run)->Currency();
+        ASSERT_EQ(wallet.MaxEnergy(), 10) << "the member's cap";
+        ASSERT_TRUE(wallet.SetEnergy(0, vexa::ItemReason::REASON_DEBUG));
+        run->RunFrames(2);
+        ASSERT_EQ(wallet.Energy(), 0);
+    }
+    clock.Advance(12ull * 1800 * 1000);  // twelve refill periods away
+    auto run = Start("device");
+    ASSERT_TRUE(Until(*run, [&] { return run->Subsystem<MembershipMgr>() != nullptr; }));
+    ASSERT_TRUE(Ready(*run));
+    run->RunFrames(5);
+    EXPECT_TRUE(run->Subsystem<MembershipMgr>()->IsSubscribed());
+    EXPECT_EQ(Zarn(*run)->Currency()->Energy(), 10);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -143,6 +143,11 @@ bool MembershipMgr::IsSubscribed() {
     return _server_says_member.value_or(true);
 }
 
+bool MembershipMgr::IsSubscriptionKnown() {
+    const StoreManager* shop = store();
+    return !shop || shop->IsInitialized() || shop->InitTimes() > 0;
+}
+
 bool MembershipMgr::IsMembershipUnlocked() {
     const vexa::GameConfigGroup* config = tables();
     const ZarnManager* progression = zarn();

@@ -52,6 +52,9 @@ public:
 
     // MembershipService.
     bool IsSubscribed() override;
+    // Once the store has initialised or answered its first start with a failure (it then goes on
+    // trying, and the player counts as no member until it has initialised).
+    bool IsSubscriptionKnown() override;
     bool IsMembershipUnlocked() override;
     int GetFreeReviveCountToday() override;
     bool FreeRevive() override;

@@ -32,6 +32,7 @@ vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_
 
 MembershipService::~MembershipService() = default;
 bool MembershipService::IsSubscribed() { return false; }
+bool MembershipService::IsSubscriptionKnown() { return true; }
 bool MembershipService::IsMembershipUnlocked() { return false; }
 int MembershipService::GetFreeReviveCountToday() { return 0; }
 bool MembershipService::FreeRevive() { return false; }

@@ -75,6 +75,9 @@ public:
     virtual ~MembershipService();
     // An active subscription raises the energy cap.
     virtual bool IsSubscribed();
+    // Whether IsSubscribed answers for this run yet: not while the store that holds the receipts has
+    // not answered its start. Default: yes (no membership, so no member).
+    virtual bool IsSubscriptionKnown();
     // Whether the player may be offered the membership yet.
     virtual bool IsMembershipUnlocked();
     // The subscriber's free second chances left today.
