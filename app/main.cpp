@@ -26,6 +26,7 @@
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/android_host.h"
 #include "platform/curl_library.h"
+#include "platform/desktop_ads_sdk.h"
 #include "platform/desktop_purchase_store.h"
 #include "platform/http_client.h"
 #include "platform/machine_facts.h"
@@ -141,6 +142,16 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("not an answer of the purchase dialogue");
         });
+    std::string ads_answer = "watch";
+    cli.add_option(
+           "--ads-answer", ads_answer,
+           "how the desktop ads SDK answers: watch (every ad loads and plays to its end, a video earns "
+           "its reward), close-early (the player closes each ad before its end), display-fail, no-fill "
+           "or load-fail")
+        ->check([](const std::string& text) {
+            return platform::DesktopAdsAnswer::Parse(text) ? std::string()
+                                                           : std::string("not an answer of the ads SDK");
+        });
     cli.add_option("--facebook-login", options.facebook_login,
                    "once the game has started, sign in with the desktop social network's user holding this "
                    "token (a test token of the local game server): binds the account, or adopts the player "
@@ -156,6 +167,10 @@ int main(int argc, char** argv) {
     CLI::Option* all_option =
         play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
+    int play_world = 0;
+    CLI::Option* world_option = play->add_option(
+        "--world", play_world, "after the first level, every level of an event world (101, 201, 202), in its mode");
+    world_option->excludes(level_option)->excludes(all_option);
     std::uint64_t play_seed = 0;
     CLI::Option* play_seed_option =
         play->add_option("--seed", play_seed,
@@ -215,6 +230,7 @@ int main(int argc, char** argv) {
     } const transport_loaded_before_teardown;
     if (seed_option->count() > 0) options.seed = seed;
     options.purchase_answer = *platform::PurchaseDialogueAnswer::Parse(purchase_answer);
+    options.ads_answer = *platform::DesktopAdsAnswer::Parse(ads_answer);
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
         {"none", vexa::Logger::LogLevel::None},
@@ -233,7 +249,9 @@ int main(int argc, char** argv) {
         play_options.log_level = options.log_level;
         play_options.frame_time = options.frame_time;
         play_options.api = options.api;
+        play_options.ads_answer = options.ads_answer;
         if (level_option->count() > 0) play_options.level = play_level;
+        if (world_option->count() > 0) play_options.world = play_world;
         if (play_seed_option->count() > 0)
             play_options.seed = play_seed;
         else

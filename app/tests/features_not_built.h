@@ -10,18 +10,13 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",       // the achievements
-    "AdsService",             // the ads mediation and its placement rules
-    "CoinSpinFlyTargets",     // the coin spin
-    "DailyBonusPopup",        // the seven-day login bonus
-    "DebugWindowService",     // the debug window
-    "EventModeWindows",       // the event restaurants' mode and result windows
-    "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
-    "LobbyAds",               // the ads placement rules
-    "LobbyHudFeatures",       // the HUD's windows of the daily features
-    "RestaurantModes",        // the event restaurants' modes
-    "ShareService",           // the sharing
-    "WinStreakService",       // the win-streak mini events
+    "AchievementPopup",    // the achievements
+    "CoinSpinFlyTargets",  // the coin spin
+    "DailyBonusPopup",     // the seven-day login bonus
+    "DebugWindowService",  // the debug window
+    "LobbyHudFeatures",    // the HUD's windows of the daily features
+    "ShareService",        // the sharing
+    "WinStreakService",    // the win-streak mini events
 };
 
 }  // namespace game::testing

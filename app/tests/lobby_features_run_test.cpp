@@ -1,6 +1,8 @@
 // The lobby's seams as the whole program answers them: the world-map guides that press the HUD's
-// candy button and open the key window, the download question on mobile data, and the battle pass
-// answering the chain's portrait check, its flight after a won level and its random reminder.
+// candy button and open the key window, the download question on mobile data, the battle pass
+// answering the chain's portrait check, its flight after a won level and its random reminder, the
+// special restaurant's invitation leading into its world and mode, and the interstitial and reward box
+// after a won level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,9 +31,13 @@
 #include "framework/ui/common_window.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/events/event_restaurants/event_mode_ui.h"
+#include "game/events/event_restaurants/event_restaurant_activity.h"
+#include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
+#include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/common_notice_windows.h"
@@ -39,7 +45,9 @@
 #include "game/lobby/hourly_bonus_window.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/world_main_ui.h"
+#include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/services/world_guide_types.h"
 #include "game/model/zarn_currency_manager.h"
@@ -50,7 +58,10 @@
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/rewards/claim_reward_window.h"
+#include "game/store/ads/ads_reward_windows.h"
 #include "game/store/membership_windows.h"
+#include "game/store/offers/event_pack_activity.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -77,6 +88,9 @@ protected:
     vexa::ServiceRegistry& Services() { return run->GetGame().HostedServices(); }
     vexa::CommonStorage& Common() {
         return *run->GetGame().Framework().StorageManager()->Storage<vexa::CommonStorage>();
+    }
+    vexa::CookStorage& Cook() {
+        return *run->GetGame().Framework().StorageManager()->Storage<vexa::CookStorage>();
     }
     template <class T>
     T* Window() {
@@ -111,6 +125,10 @@ protected:
         RestaurantSceneParam param;
         param.Sublevel = sublevel;
         Zarn().EnterLevel(param);
+        return StartedLevel();
+    }
+    // The level being entered, once it has started; null when it did not (reported).
+    RestaurantScene* StartedLevel() {
         vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
         RestaurantScene* level = nullptr;
         EXPECT_TRUE(StepUntil(
@@ -285,7 +303,7 @@ protected:
         EXPECT_TRUE(pass && pass->IsOpen()) << "the chain's open pass started a run";
         return *pass;
     }
-    // Closes what the chain shows until it is over.
+    // Closes what the chain shows until it is over (the reward box a won level may bring too).
     bool FinishChain() {
         return StepUntil(
             [&] {
@@ -293,6 +311,9 @@ protected:
                 if (!lobby) return false;
                 if (lobby->ChainOver()) return true;
                 pass_windows += CloseActivityPopups();
+                if (AdsBoxWindow* box = Window<AdsBoxWindow>();
+                    box && box->State() == vexa::WindowUI::WindowState::Opened)
+                    box->Close();
                 return false;
             },
             2400);
@@ -343,6 +364,147 @@ TEST_F(BattlePassLobbyRunTest, AfterAWonLevelThePassesProgressFliesToItsButtonAn
     EXPECT_TRUE(FinishChain());
     EXPECT_EQ(pass_windows, 1) << "the random reminder opened the pass with its reward waiting";
     EXPECT_EQ(Record(pass).RandomCheckCount(), 0) << "the reminder's count starts again";
+}
+
+// ---- the event restaurants ----
+
+// The player who reached the special restaurant's level meets its invitation in the lobby's chain;
+// its play button leads into the special world, where the mode holds, the special pack the event
+// opened has its entry, and the HUD's play button starts the first special level through its panel.
+TEST_F(LobbyFeaturesRunTest, AtItsLevelTheSpecialRestaurantInvitesThePlayerIntoItsWorldAndItsMode) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1021);  // the special restaurant opens with 1013
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    SpecialRestaurantWindow* invitation = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            invitation = Window<SpecialRestaurantWindow>();
+            if (invitation) return invitation->State() == vexa::WindowUI::WindowState::Opened;
+            CloseActivityPopups();
+            return false;
+        },
+        2400))
+        << "the chain's special-restaurant step popped the invitation up";
+    EXPECT_FALSE(lobby->ChainOver()) << "the invitation holds the chain";
+    auto* manager = run->Subsystem<InnerActivityManager>();
+    SpecialPackActivity* pack = manager->GetActivity<SpecialPackActivity>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_NE(pack->CurrentActivity(), nullptr) << "the event's opening opened its pack";
+    EXPECT_FALSE(pack->IsOpen()) << "which counts as open only in the special mode";
+
+    Tap(*invitation->GetObject().Find("Root/PlayNowButton"));
+    vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
+    ASSERT_TRUE(StepUntil([&] { return Lobby() && Lobby() != lobby && !scenes->IsChangingScene(); }, 1200))
+        << "the lobby reloaded in the event's world";
+    lobby = Lobby();
+    EXPECT_TRUE(Services().Get<RestaurantModes>().IsSpecialMode());
+    EXPECT_EQ(Zarn().CurrentWorldID(), 101);
+    EXPECT_EQ(Zarn().Storage()->LastWorldId(), 1);
+    EXPECT_TRUE(Zarn().Storage()->HasShowSpecialUnlook());
+    EXPECT_TRUE(pack->IsOpen());
+    EXPECT_FALSE(manager->GetActivity<SpecialRestaurantActivity>()->IsOpen())
+        << "the event itself is closed in its own mode";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver();
+        },
+        2400));
+    ASSERT_NE(lobby->Hud(), nullptr);
+    engine::Object* column = lobby->Hud()->ActivityRightRT();
+    ASSERT_NE(column, nullptr);
+    bool pack_entry = false;
+    for (int i = 0; i < column->ChildCount(); ++i)
+        if (const auto* entry = column->Child(i)->GetComponent<ActivityEntryUI>())
+            pack_entry = pack_entry || entry->Activity() == pack;
+    EXPECT_TRUE(pack_entry) << "the special pack's entry in the right-hand column";
+
+    Tap(*lobby->Hud()->PlayButton());
+    SpecialModeUI* panel = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            panel = Window<SpecialModeUI>();
+            return panel && panel->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the HUD's play button opened the special level panel";
+    Tap(*panel->GetObject().Find("ROOT/InformationGroup/MainGroup/PlayButton"));
+    RestaurantScene* level = StartedLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->LevelParam().IsSpecialMode);
+    ASSERT_NE(level->LevelParam().Sublevel, nullptr);
+    EXPECT_EQ(level->LevelParam().Sublevel->ID(), 101011) << "the first special level's sublevel";
+}
+
+// ---- the ads ----
+
+// After a won level the chain holds for an interstitial until the player closes it, then offers the
+// reward box, whose prize comes with a watched video, and goes on to its next check when the box closes.
+TEST_F(LobbyFeaturesRunTest, AfterAWonLevelTheLobbyHoldsForTheInterstitialThenOffersTheRewardBox) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1041);                   // past the interstitials' and the reward box's unlock levels
+    Cook().SetMysteryBoxLevelCounter(2);  // the won level makes it 3, past any draw of 2 or 3
+    RestaurantScene* level = EnterLevel(1041);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->DebugCompleted());
+    ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 600));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+
+    ASSERT_TRUE(
+        StepUntil([&] { return (CloseActivityPopups(), sdk.AdOnScreen()) || lobby->ChainOver(); }, 1200));
+    ASSERT_TRUE(sdk.AdOnScreen()) << "an interstitial after the won level";
+    EXPECT_EQ(*sdk.AdOnScreen(), "android-interstitial-main");
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 60));
+    Step(30);
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the ad";
+    EXPECT_EQ(Window<AdsBoxWindow>(), nullptr);
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+
+    AdsBoxWindow* box = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            box = Window<AdsBoxWindow>();
+            return box && box->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        600))
+        << "then the box";
+    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 0);
+    ZarnCurrencyManager& wallet = *Zarn().Currency();
+    const int coins = wallet.Coin(), gems = wallet.Diamond();
+    const int candies = wallet.GetBoostCount(BoostType::SmallFood),
+              cooks = wallet.GetBoostCount(BoostType::InstantCook);
+    Tap(*box->GetObject().Find("Root/Button"));
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 120)) << "a video for the prize";
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    ClaimRewardWindow* prize = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            prize = Window<ClaimRewardWindow>();
+            return prize && prize->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        120));
+    EXPECT_TRUE(wallet.Coin() > coins || wallet.Diamond() > gems ||
+                wallet.GetBoostCount(BoostType::SmallFood) > candies ||
+                wallet.GetBoostCount(BoostType::InstantCook) > cooks)
+        << "the drawn prize is granted";
+    EXPECT_FALSE(lobby->ChainOver()) << "the box holds the chain";
+    // The box is the chain's fourth check (counted from 0): its close moves the chain to the next.
+    auto next_checks = [&] {
+        int count = 0;
+        for (const auto& line : sink.Lines())
+            count += line.text.find("LobbyScene check 4,") != std::string::npos;
+        return count;
+    };
+    const int before = next_checks();
+    Tap(*prize->GetObject().Find("ContentGroup/Button"));
+    EXPECT_TRUE(StepUntil([&] { return Window<AdsBoxWindow>() == nullptr; }, 600));
+    EXPECT_TRUE(StepUntil([&] { return next_checks() > before; }, 600)) << "and its close hands the chain on";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -91,6 +92,7 @@ public:
     bool IsPurchasable(int shop_config_id) override;
     bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override;
     std::string GetProductPrice(const vexa::ShopConfig& shop_config) override;
+    bool IsRemoveAds() override { return std::as_const(*this).IsRemoveAds(); }
 
     // StoreFlyTargets: the open store window's diamond icon.
     engine::RectTransform* DiamondIcon(vexa::UIManager& ui) override;
