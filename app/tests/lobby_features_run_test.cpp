@@ -44,6 +44,7 @@
 #include "game/lobby/find_key_window.h"
 #include "game/lobby/hourly_bonus_window.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/top_ui.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
@@ -62,6 +63,7 @@
 #include "game/store/ads/ads_reward_windows.h"
 #include "game/store/membership_windows.h"
 #include "game/store/offers/event_pack_activity.h"
+#include "game/store/store_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -505,6 +507,55 @@ TEST_F(LobbyFeaturesRunTest, AfterAWonLevelTheLobbyHoldsForTheInterstitialThenOf
     Tap(*prize->GetObject().Find("ContentGroup/Button"));
     EXPECT_TRUE(StepUntil([&] { return Window<AdsBoxWindow>() == nullptr; }, 600));
     EXPECT_TRUE(StepUntil([&] { return next_checks() > before; }, 600)) << "and its close hands the chain on";
+}
+
+// A player who leaves the store window without buying is offered the diamond gift of the closed store:
+// the real ads answer that a video is ready, the gift's video plays and its drawn diamonds are granted.
+TEST_F(LobbyFeaturesRunTest, LeavingTheStoreWithoutBuyingOffersTheDiamondGiftForAVideo) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1041);  // past the gift's unlock level
+    for (S step : {S::E_BoostStore, S::E_Select_1021, S::E_PlayLevel, S::E_HourlyBonus})
+        Guides().SaveStep(step);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    AdsService& ads = Services().Get<AdsService>();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            if (sdk.AdOnScreen() && sdk.AdOnScreenHasPlayed()) sdk.CloseAdOnScreen();  // an interstitial
+            return lobby->ChainOver() && ads.IsPlacementReady(LogicRewardedVideoPlacement::CloseStore);
+        },
+        1800));
+    WorldMainUI* hud = Window<WorldMainUI>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetTopUI(), nullptr);
+    Tap(*hud->GetTopUI()->GetObject().Find("TopUILayout/TopDiamondsUI/TopDiamondsBT"));
+    StoreWindow* store = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            store = Window<StoreWindow>();
+            return store && store->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        120))
+        << "the top bar's diamonds open the store";
+    Tap(*store->GetObject().Find("close"));
+
+    AdsDiamondWindow* gift = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            gift = Window<AdsDiamondWindow>();
+            return gift && gift->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the store's close offers the gift";
+    const int diamonds = Zarn().Currency()->Diamond();
+    Tap(*gift->GetObject().Find("Root/Button"));
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 120)) << "a video of the closed store";
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    ASSERT_TRUE(StepUntil([&] { return Zarn().Currency()->Diamond() > diamonds; }, 120))
+        << "the drawn diamonds";
 }
 
 }  // namespace
