@@ -1,7 +1,6 @@
 #include "game/store/store_window.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -51,15 +50,6 @@ constexpr float kPadScale = 0.86f;
 constexpr int kMembershipDraw = 30;
 constexpr int kBattlePassDraw = 60;
 
-// A counter's text as a number; 0 when it is not a whole number.
-int shown_number(const engine::RichTextLabel* text) {
-    if (!text) return 0;
-    const std::string& value = text->GetText();
-    int number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    return error == std::errc() && end == value.data() + value.size() ? number : 0;
-}
-
 void rebuild(engine::Object* group) {
     if (auto* rect = group ? group->GetComponent<engine::RectTransform>() : nullptr) rect->RebuildLayoutNow();
 }
@@ -73,6 +63,21 @@ bool by_price_cheapest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* 
 }
 bool by_price_dearest_first(const vexa::ShopConfig* a, const vexa::ShopConfig* b) {
     return a->Price > b->Price;
+}
+
+// A page's cells appear in turn: bundle i after i steps, diamond j after the bundles' steps and
+// (j mod `columns`) more. Answers the number of bundle cells.
+size_t play_page_appear(const std::vector<engine::Ref<StoreGiftbagItemUI>>& bundles,
+                        const std::vector<engine::Ref<StorePurchaseItemUI>>& diamonds, size_t columns) {
+    const size_t n = bundles.size();
+    for (size_t i = 0; i < n; ++i)
+        if (StoreGiftbagItemUI* cell = bundles[i].Get())
+            cell->PlayAppearAnimation(static_cast<float>(i) * kAppearStep);
+    for (size_t j = 0; j < diamonds.size(); ++j)
+        if (StorePurchaseItemUI* cell = diamonds[j].Get())
+            cell->PlayAppearAnimation(static_cast<float>(n) * kAppearStep +
+                                      static_cast<float>(j % columns) * kAppearStep);
+    return n;
 }
 
 }  // namespace
@@ -303,14 +308,7 @@ void StoreWindow::SwitchPage(PageType page_type, bool force) {
             set_active(_menu_1_whole_rt, true);
             if (_menu_1_whole_giftbag_item_cell_list.empty() && _menu_1_whole_purchase_item_cell_list.empty())
                 build_whole();
-            const size_t n = _menu_1_whole_giftbag_item_cell_list.size();
-            for (size_t i = 0; i < n; ++i)
-                if (StoreGiftbagItemUI* cell = _menu_1_whole_giftbag_item_cell_list[i].Get())
-                    cell->PlayAppearAnimation(static_cast<float>(i) * kAppearStep);
-            for (size_t j = 0; j < _menu_1_whole_purchase_item_cell_list.size(); ++j)
-                if (StorePurchaseItemUI* cell = _menu_1_whole_purchase_item_cell_list[j].Get())
-                    cell->PlayAppearAnimation(static_cast<float>(n) * kAppearStep +
-                                              static_cast<float>(j % 3) * kAppearStep);
+            play_page_appear(_menu_1_whole_giftbag_item_cell_list, _menu_1_whole_purchase_item_cell_list, 3);
             break;
         }
         case PageType::Breviary: {
@@ -319,14 +317,8 @@ void StoreWindow::SwitchPage(PageType page_type, bool force) {
             if (_menu_1_breviary_giftbag_item_cell_list.empty() &&
                 _menu_1_breviary_purchase_item_cell_list.empty())
                 build_breviary();
-            const size_t n = _menu_1_breviary_giftbag_item_cell_list.size();
-            for (size_t i = 0; i < n; ++i)
-                if (StoreGiftbagItemUI* cell = _menu_1_breviary_giftbag_item_cell_list[i].Get())
-                    cell->PlayAppearAnimation(static_cast<float>(i) * kAppearStep);
-            for (size_t j = 0; j < _menu_1_breviary_purchase_item_cell_list.size(); ++j)
-                if (StorePurchaseItemUI* cell = _menu_1_breviary_purchase_item_cell_list[j].Get())
-                    cell->PlayAppearAnimation(static_cast<float>(n) * kAppearStep +
-                                              static_cast<float>(j % 2) * kAppearStep);
+            const size_t n = play_page_appear(_menu_1_breviary_giftbag_item_cell_list,
+                                              _menu_1_breviary_purchase_item_cell_list, 2);
             const bool pad = ZarnUtils::IsLE_16_10();
             set_active(_next_button_pad, pad);
             set_active(_next_button, !pad);
@@ -492,7 +484,7 @@ void StoreWindow::on_currency_changed(CurrencyType type, int balance, int change
     if (!text) return;
     const int generation = ++_diamond_generation;
     if (_diamond_tween) _diamond_tween->Kill();
-    const int shown = shown_number(text);
+    const int shown = ZarnUtils::ShownNumber(text);
     if (shown >= balance) {
         write_diamonds(balance);
         return;
@@ -506,7 +498,7 @@ void StoreWindow::on_currency_changed(CurrencyType type, int balance, int change
             engine::RichTextLabel* label = _diamond_text.Get();
             if (!label) return;
             _diamond_tween = engine::Tweens::ValueInt(
-                shown_number(label), balance, kCountSeconds,
+                ZarnUtils::ShownNumber(label), balance, kCountSeconds,
                 [label](int value) { label->SetText(std::to_string(value)); }, &GetObject());
         },
         kCountDelaySeconds);

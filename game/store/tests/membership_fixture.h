@@ -94,14 +94,6 @@ public:
         return server->Store().FindMembershipClaim(Common().PlayerID(), day).has_value();
     }
     void SetMaxLevel(int level) { Cook().SetMaxLevel(level); }
-    // The last request of `path` the server was sent, read back.
-    template <class Message>
-    Message LastRequest(const std::string& path) const {
-        Message message;
-        for (const auto& entry : server->Journal())
-            if (entry.path == path) message.ParseFromString(entry.body);
-        return message;
-    }
     const vexa::GlobalConfig& Global() { return zarn->GameConfigGroup()->GlobalConfigList->front(); }
 
     MembershipMgr* membership = nullptr;
