@@ -168,8 +168,9 @@ int main(int argc, char** argv) {
         play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
     int play_world = 0;
-    CLI::Option* world_option = play->add_option(
-        "--world", play_world, "after the first level, every level of an event world (101, 201, 202), in its mode");
+    CLI::Option* world_option =
+        play->add_option("--world", play_world,
+                         "after the first level, every level of an event world (101, 201, 202), in its mode");
     world_option->excludes(level_option)->excludes(all_option);
     std::uint64_t play_seed = 0;
     CLI::Option* play_seed_option =

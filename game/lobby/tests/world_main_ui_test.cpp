@@ -89,8 +89,9 @@ TEST_F(WorldMainUITest, TheMembershipGroupShowsFromItsLevelWithTheButtonOfTheDay
         bool shown;
         bool first_button;
     };
-    for (const Case c : {Case{"one level short", -1, 14, false, true}, Case{"at the level, even day", 0, 14, true, true},
-                         Case{"at the level, odd day", 0, 15, true, false}}) {
+    for (const Case c :
+         {Case{"one level short", -1, 14, false, true}, Case{"at the level, even day", 0, 14, true, true},
+          Case{"at the level, odd day", 0, 15, true, false}}) {
         SCOPED_TRACE(c.name);
         Cook().SetMaxLevel(UnlockLevel() + c.max_level_offset);
         clock.Set(static_cast<std::uint64_t>(platform::UnixMsFromCivil({2026, 1, c.day, 12, 0, 0, 0})));
@@ -130,9 +131,10 @@ TEST_F(WorldMainUITest, TheMenuFoldsOutAndItsEntriesCloseItBeforeOpeningTheirWin
 TEST_F(WorldMainUITest, TheTaskButtonAndTheMenusDailyBonusRecordTheirGameEventAndOpenTheirWindow) {
     StartGame();
     ASSERT_NE(EnterLobby(), nullptr);
-    const std::string task = Hud().GetObject().Find("TaskButton") ? "TaskButton"
-                                                                    : "__ContentFitterGroup/FixedGroup/ScrollView/"
-                                                                      "Viewport/Content/TaskButton";
+    const std::string task = Hud().GetObject().Find("TaskButton")
+                                 ? "TaskButton"
+                                 : "__ContentFitterGroup/FixedGroup/ScrollView/"
+                                   "Viewport/Content/TaskButton";
     TapAt(Hud(), task);
     ASSERT_FALSE(features.opened.empty());
     EXPECT_EQ(features.opened.back(), LobbyFeature::DailyTask);
@@ -179,7 +181,8 @@ TEST_F(WorldMainUITest, AnEmptyEnergyMeterShowsTheTimeToTheNextPoint) {
     Wallet().CostEnergy(Wallet().Energy(), vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
     Frames(2);
     const std::string shown = Text(*top, energy);
-    EXPECT_EQ(shown, ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(Wallet().EnergyRecoverLeftTime() / 1000)));
+    EXPECT_EQ(shown,
+              ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(Wallet().EnergyRecoverLeftTime() / 1000)));
     EXPECT_EQ(shown.find('/'), std::string::npos);
 }
 
