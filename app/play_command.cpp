@@ -1038,10 +1038,6 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
     return report();
 }
 
-}  // namespace
-
-namespace {
-
 // The data folder of a play given none: made fresh under the system's temporary folder (TMPDIR), with
 // a name no other folder has, and removed with everything in it when the play ends.
 class PlayFolder {
