@@ -14,11 +14,8 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "CoinSpinFlyTargets",  // the coin spin
     "DailyBonusPopup",     // the seven-day login bonus
     "DebugWindowService",  // the debug window
-    "LobbyHudFeatures",    // the HUD's windows of the daily features, the store and the membership
-    "MembershipPopup",     // the membership
-    "MembershipService",   // the membership
+    "LobbyHudFeatures",    // the HUD's windows of the daily features
     "ShareService",        // the sharing
-    "StoreFlyTargets",     // the store window
     "WinStreakService",    // the win-streak mini events
 };
 

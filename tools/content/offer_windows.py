@@ -140,10 +140,11 @@ def templates():
 # ---------------------------------------------------------------- tables
 
 # Every offer product: (shop id, product name, price, ProductType, bundle as (reward id, count), paid
-# percentage). Reward ids: 1 diamonds, 2 coins, 3 energy, 5 super cook, 6 magic candy, 7 instant
+# percentage). The offers' bundles are of ProductType 4, which the store window does not list (it sells
+# the gift bags, 3). Reward ids: 1 diamonds, 2 coins, 3 energy, 5 super cook, 6 magic candy, 7 instant
 # cook, 8 combo time, 9 double coins, 11 an hour of unlimited super cook.
-STARTER = [(91, "starterpack1", 0.99, 3, [(1, 120), (2, 1500), (5, 2)], 20),
-           (92, "starterpack2", 4.99, 3, [(1, 600), (2, 6000), (5, 5), (7, 5), (9, 5)], 25)]
+STARTER = [(91, "starterpack1", 0.99, 4, [(1, 120), (2, 1500), (5, 2)], 20),
+           (92, "starterpack2", 4.99, 4, [(1, 600), (2, 6000), (5, 5), (7, 5), (9, 5)], 25)]
 # The time pack's threes, one per level it opens at (the first sublevels of levels 3-1 in each
 # restaurant): for players who never paid, for payers below the middle row's threshold, for the others.
 TIME_PACK = [(93, "timepack1", 1.99, 4, [(1, 150), (2, 2000), (5, 2)], 30),
