@@ -62,6 +62,7 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "game/rewards/claim_reward_window.h"
+#include "game/store/offers/piggy_bank_small_windows.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -491,6 +492,8 @@ private:
         if ((dynamic_cast<NewRestaurantWindow*>(top) || dynamic_cast<ClaimRewardWindow*>(top)) &&
             dismiss_new_restaurant())
             return true;
+        // Leaving a full piggy bank asks first: the player gives it up, which closes the bank too.
+        if (dynamic_cast<PiggyBankChanceWindow*>(top)) return tap(*top, "Root/GiveupButton");
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;

@@ -11,6 +11,7 @@
 #include "game/restaurant/level_window_components.h"
 #include "game/restaurant/restaurant_tag.h"
 #include "game/rewards/reward_components.h"
+#include "game/store/offers/piggy_bank_small_windows.h"
 #include "game/view/view_components.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void RegisterTemplateComponents() {
     RegisterLobbyComponents();
     RegisterBattlePassComponents();
     RegisterWeeklyRankComponents();
+    RegisterPiggyBankComponents();
 }
 
 }  // namespace game

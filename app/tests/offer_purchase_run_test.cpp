@@ -11,6 +11,9 @@
 #include "game/model/zarn_currency_manager.h"
 #include "game/store/offers/offer_one_plus_one_activity.h"
 #include "game/store/offers/offer_one_plus_one_window.h"
+#include "game/store/offers/piggy_bank_activity.h"
+#include "game/store/offers/piggy_bank_small_windows.h"
+#include "game/store/offers/piggy_bank_window.h"
 #include "game/store/offers/starter_pack_activity.h"
 #include "game/store/offers/starter_pack_window.h"
 #include "game/store/offers/time_pack_activity.h"
@@ -145,6 +148,37 @@ TEST_F(OfferPurchaseRun, TheBuyOneGetOneBundleIsDeliveredTwiceOnceAndEndsTheRun)
     EXPECT_EQ(Granted(*run), 1);
     EXPECT_EQ(offer->CurrentActivity(), nullptr) << "the verified purchase completed the run";
     EXPECT_TRUE(Gone<OfferOnePlusOneWindow>(*run));
+}
+
+TEST_F(OfferPurchaseRun, AFullPiggyBankBoughtPaysOutItsDiamondsOnceAndTheNextBankOpens) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    PiggyBankActivity* bank = Offer<PiggyBankActivity>(*run);
+    ASSERT_NE(bank, nullptr);
+    Zarn(*run)->Storage()->SetRealMaxLevel(1033);
+    ASSERT_TRUE(bank->CheckOpen(false));
+    ASSERT_EQ(bank->CurrentActivity()->Config.Id, 1);
+    bank->CurrentActivity()->Storage->SetProgress(500);  // the shipped first bank, full
+    bank->OpenMainWindow();
+    PiggyBankWindow* window = Shown<PiggyBankWindow>(*run);
+    ASSERT_NE(window, nullptr);
+    const int before = Diamonds(*run);
+    Buy(*run, *window, "Root/PurchaseButton");
+    EXPECT_EQ(Diamonds(*run), before + 500);
+    EXPECT_EQ(Granted(*run), 1);
+    EXPECT_EQ(bank->CurrentActivity(), nullptr) << "the verified purchase completed the run";
+    PiggyBankRewardWindow* payout = Shown<PiggyBankRewardWindow>(*run);
+    ASSERT_NE(payout, nullptr) << "the bank's own pay-out window";
+    EXPECT_EQ(payout->Reward().Count, 500);
+    EXPECT_NE(RunWindow<PiggyBankWindow>(*run), nullptr) << "the bank stays until the pay-out is collected";
+    taps.TapAt(*run, *payout, "Root/Button");
+    EXPECT_TRUE(Gone<PiggyBankRewardWindow>(*run));
+    EXPECT_TRUE(Gone<PiggyBankWindow>(*run));
+    EXPECT_EQ(Diamonds(*run), before + 500) << "the flight only shows them";
+
+    ASSERT_TRUE(bank->CheckOpen(false));
+    EXPECT_EQ(bank->CurrentActivity()->Config.Id, 2) << "the chain's next bank";
+    EXPECT_EQ(bank->Savings(), 200);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ const std::vector<Entry>& Entries() {
         entry<MembershipService>(),
         entry<AdsService>(),
         entry<StoreService>(),
+        entry<PiggyBankPayoutWindow>(),
         entry<ABTestService>(),
         entry<ResourceUpdater>(),
         entry<WeeklyRankReporter>(),

@@ -113,6 +113,10 @@ public:
     const StorageDictionary<std::string, std::string>& DeliveredPayments() const {
         return _deliveredPayments;
     }
+    // What a piggy bank held when its purchase started, by the bank's product: what the purchase pays
+    // out once it is granted, whichever run is current by then.
+    StorageDictionary<std::string, std::int32_t>& PiggyBankPayouts() { return _piggyBankPayouts; }
+    const StorageDictionary<std::string, std::int32_t>& PiggyBankPayouts() const { return _piggyBankPayouts; }
     bool PurchaseHistoryMigrated() const { return _purchaseHistoryMigrated; }
     void SetPurchaseHistoryMigrated(bool value);
     StorageDictionary<std::string, bool>& MembershipClaimHistory() { return _membershipClaimHistory; }
@@ -205,6 +209,7 @@ public:
         visit("_grantedPurchases", self._grantedPurchases);
         visit("_preparedPayments", self._preparedPayments);
         visit("_deliveredPayments", self._deliveredPayments);
+        visit("_piggyBankPayouts", self._piggyBankPayouts);
         visit("_membershipClaimsSent", self._membershipClaimsSent);
     }
 
@@ -251,6 +256,7 @@ private:
     StorageDictionary<std::string, std::int64_t> _grantedPurchases;
     StorageDictionary<std::string, std::string> _preparedPayments;
     StorageDictionary<std::string, std::string> _deliveredPayments;
+    StorageDictionary<std::string, std::int32_t> _piggyBankPayouts;
     bool _purchaseHistoryMigrated = false;
     StorageDictionary<std::string, bool> _membershipClaimHistory;
     bool _tileMatchFreeFirst = false;

@@ -153,8 +153,11 @@ bool LiveOpsServices::IsFoodRushOpen() {
 bool LiveOpsServices::IsChristmasRestaurantOpen() { return IsOpen(activity_names::kChristmasRestaurant); }
 
 int LiveOpsServices::AddPiggyBankReward() {
-    auto* bank = dynamic_cast<PiggyBankAnswers*>(find(activity_names::kPiggyBank));
-    return bank ? bank->AddReward() : LevelActivities::AddPiggyBankReward();
+    InnerActivity* activity = find(activity_names::kPiggyBank);
+    auto* bank = dynamic_cast<PiggyBankAnswers*>(activity);
+    if (!bank) return LevelActivities::AddPiggyBankReward();
+    // Only an open bank takes a drop: none while a restaurant mode is on, though its run goes on.
+    return activity->IsOpen() ? bank->AddReward() : 0;
 }
 
 bool LiveOpsServices::OpenPiggyBankCollect(int reward) {

@@ -377,8 +377,7 @@ bool StoreManager::Purchase(const vexa::ShopConfig& shop_config, const vexa::Rev
     Flow& flow = _flows[shop_config.Product_id];
     flow.revenue = std::move(record);
     flow.holds_waiting = windows != nullptr;
-    flow.piggy_bank_payout.reset();
-    if (shop_config.ProductType == PiggyBankProduct) flow.piggy_bank_payout = piggy_bank_savings(shop_config);
+    if (shop_config.ProductType == PiggyBankProduct) record_piggy_bank_payout(shop_config);
 
     const std::string product_id = shop_config.Product_id;
     prepare(product_id, [this, product_id](const std::string&) {
@@ -577,13 +576,11 @@ bool StoreManager::grant(const vexa::ShopConfig& row, const Delivery& delivery) 
     const auto flow = _flows.find(row.Product_id);
     const vexa::RevenueParam* record =
         flow != _flows.end() && flow->second.revenue ? &*flow->second.revenue : nullptr;
-    const std::optional<std::int32_t> payout =
-        flow != _flows.end() ? flow->second.piggy_bank_payout : std::nullopt;
     const std::string digest = TransactionDigest(delivery.transaction_id);
     // Marked first: a listener below may ask the store again while it is granted.
     _common_storage->GrantedPurchases().Set(
         digest, static_cast<std::int64_t>(vexa::Utils::CurrentTimestamp() / 1000));
-    AddReward(row, payout);
+    AddReward(row);
     add_paid_total(row.Product_id);
     add_purchase_history(row.Product_id);
     if (record) {

@@ -130,9 +130,8 @@ protected:
 private:
     // One purchase of a product on its way, from Purchase (or its delivery) to its end.
     struct Flow {
-        std::optional<vexa::RevenueParam> revenue;      // the record of a Purchase call of this run
-        bool holds_waiting = false;                     // one hold of the waiting window is this flow's
-        std::optional<std::int32_t> piggy_bank_payout;  // recorded when a piggy-bank purchase started
+        std::optional<vexa::RevenueParam> revenue;  // the record of a Purchase call of this run
+        bool holds_waiting = false;                 // one hold of the waiting window is this flow's
     };
     // A delivered purchase being verified: what the store handed over, copied.
     struct Delivery {
@@ -176,12 +175,14 @@ private:
     void forget_payment(const Delivery& delivery);
 
     // The grant (store_manager_grant.cpp).
-    void AddReward(const vexa::ShopConfig& row, std::optional<std::int32_t> piggy_bank_payout);
+    void AddReward(const vexa::ShopConfig& row);
     void grant_rewards(const vexa::ShopConfig& row, const std::vector<int>& ids,
                        const std::vector<int>& counts, bool doubled, bool gift_picture,
                        std::string_view icon);
-    void grant_piggy_bank(const vexa::ShopConfig& row, std::optional<std::int32_t> payout);
+    void grant_piggy_bank(const vexa::ShopConfig& row);
     std::optional<std::int32_t> piggy_bank_savings(const vexa::ShopConfig& row) const;
+    // Records what the bank of the row holds as its purchase starts, for the grant to pay out.
+    void record_piggy_bank_payout(const vexa::ShopConfig& row);
     void add_paid_total(const std::string& product_id);
     void add_purchase_history(const std::string& product_id);
 

@@ -49,7 +49,7 @@ vexa::ItemChangeParam iap_change(const vexa::ShopConfig& row) {
 
 }  // namespace
 
-void StoreManager::AddReward(const vexa::ShopConfig& row, std::optional<std::int32_t> piggy_bank_payout) {
+void StoreManager::AddReward(const vexa::ShopConfig& row) {
     Logger::Log("IAP: AddReward, productId = {0}, productType = {1}", row.Product_id, row.ProductType);
     const ZarnManager* progression = zarn();
     ZarnCurrencyManager* wallet = progression ? progression->Currency() : nullptr;
@@ -101,7 +101,7 @@ void StoreManager::AddReward(const vexa::ShopConfig& row, std::optional<std::int
             break;
         }
         case PiggyBankProduct:
-            grant_piggy_bank(row, piggy_bank_payout);
+            grant_piggy_bank(row);
             recharged = false;
             break;
         case EnergyBundleProduct: {
@@ -168,9 +168,27 @@ std::optional<std::int32_t> StoreManager::piggy_bank_savings(const vexa::ShopCon
     return std::nullopt;
 }
 
-void StoreManager::grant_piggy_bank(const vexa::ShopConfig& row, std::optional<std::int32_t> payout) {
-    // What the bank held when its purchase started is what was paid for; a delivery of an earlier
-    // run, which no purchase of this run started, pays what the bank holds now.
+void StoreManager::record_piggy_bank_payout(const vexa::ShopConfig& row) {
+    if (!_common_storage) return;
+    auto& payouts = _common_storage->PiggyBankPayouts();
+    if (const std::optional<std::int32_t> savings = piggy_bank_savings(row))
+        payouts.Set(row.Product_id, *savings);
+    else
+        payouts.Remove(row.Product_id);
+}
+
+void StoreManager::grant_piggy_bank(const vexa::ShopConfig& row) {
+    // What the bank held when its purchase started is what was paid for, whichever run is current
+    // now (kept through a restart until the grant); a delivery that no purchase of this player
+    // started pays what the bank holds now.
+    std::optional<std::int32_t> payout;
+    if (_common_storage) {
+        std::int32_t recorded = 0;
+        if (_common_storage->PiggyBankPayouts().TryGetValue(row.Product_id, recorded)) {
+            payout = recorded;
+            _common_storage->PiggyBankPayouts().Remove(row.Product_id);
+        }
+    }
     if (!payout) payout = piggy_bank_savings(row);
     if (!payout || *payout <= 0) {
         Logger::Log("IAP: the piggy bank of shop config id {0} holds nothing to pay out", row.Id);
@@ -183,6 +201,7 @@ void StoreManager::grant_piggy_bank(const vexa::ShopConfig& row, std::optional<s
     RewardData reward;
     if (const vexa::RewardsConfig* diamonds = diamond_row(_game_config)) reward.Config = *diamonds;
     reward.Count = *payout;
+    if (Services().Get<PiggyBankPayoutWindow>().OpenPayoutWindow(reward)) return;
     vexa::UIManager* windows = ui();
     if (auto* window = windows ? windows->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common) : nullptr)
         window->Init(reward, nullptr);

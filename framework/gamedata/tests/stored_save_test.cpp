@@ -56,13 +56,13 @@ TEST_F(StoredSaveTest, TheSaveTextAndItsStoredFormAreTheKnownOnes) {
     storage->ForceSave();
     const std::string json = storage->SerializeStorage();
     const std::string stored = StoredRaw(StorageManager::LocalStorageKey);
-    EXPECT_EQ(json.size(), 6847u);
-    EXPECT_EQ(platform::Sha1Hex(json), "a7e2485236c6bc97adc2509b4f98600f18323fcf");
+    EXPECT_EQ(json.size(), 6870u);
+    EXPECT_EQ(platform::Sha1Hex(json), "75f4dcc42628467c610970e532a86cbe38c5905b");
     // Under any cipher the stored text reads back as the save.
     EXPECT_EQ(Stored(StorageManager::LocalStorageKey), json);
 #ifdef QB_SAVE_CIPHER_IS_DEVELOPMENT_DEFAULT
-    EXPECT_EQ(stored.size(), 9132u);
-    EXPECT_EQ(platform::Sha1Hex(stored), "646f55d63e165e21d7758fb30b5700db603f1645");
+    EXPECT_EQ(stored.size(), 9176u);
+    EXPECT_EQ(platform::Sha1Hex(stored), "6fbc22e75d2b880421ce39b0ff766e824b3fdd5a");
 #endif
 }
 

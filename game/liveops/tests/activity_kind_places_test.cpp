@@ -274,6 +274,8 @@ TEST_F(LiveOpsTest, TheLevelWindowsQuestionsGoToTheKindsThatAnswerThem) {
     ASSERT_TRUE(offer.CheckOpen(false));
     EXPECT_TRUE(level.IsOfferOnePlusOneOpen());
 
+    EXPECT_EQ(level.AddPiggyBankReward(), 0) << "a bank that is not open takes no drop";
+    ASSERT_TRUE(manager->GetActivity<MadePiggyBank>()->CheckOpen(false));
     EXPECT_EQ(level.AddPiggyBankReward(), 12);
     EXPECT_TRUE(level.OpenPiggyBankCollect(12));
     EXPECT_EQ(manager->GetActivity<MadePiggyBank>()->collects, std::vector<int>{12});

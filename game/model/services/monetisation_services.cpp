@@ -94,6 +94,9 @@ void AdsService::QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, s
 }
 vexa::WindowUI* AdsService::OpenAdsDiamondWindow() { return nullptr; }
 
+PiggyBankPayoutWindow::~PiggyBankPayoutWindow() = default;
+vexa::WindowUI* PiggyBankPayoutWindow::OpenPayoutWindow(const RewardData&) { return nullptr; }
+
 StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
     vexa::Logger::Warning("StoreService: no store to buy diamonds in");

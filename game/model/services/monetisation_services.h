@@ -18,6 +18,8 @@ class BaseUI;
 
 namespace game {
 
+struct RewardData;
+
 // The places a rewarded video is shown from; the ads table has a row per place.
 enum class LogicRewardedVideoPlacement {
     None = 0,
@@ -141,6 +143,16 @@ struct VerifiedPurchase {
     // The platform store's id of the purchase: the same at every report of one purchase (a delivery
     // again after a restart or a restore), so a listener that grants can refuse a repeated report.
     std::string_view transaction_id;
+};
+
+// The piggy bank's pay-out window, which the store opens when it has granted a bank's diamonds; it
+// closes the bank's own window once it closes. Default: none, so the store shows the diamonds in its
+// common reward window.
+class PiggyBankPayoutWindow {
+public:
+    virtual ~PiggyBankPayoutWindow();
+    // The window showing the diamonds paid out, opened; null when there is none.
+    virtual vexa::WindowUI* OpenPayoutWindow(const RewardData& reward);
 };
 
 // The store. Default: no store opens and nothing is restored (each request is logged), and nothing

@@ -80,9 +80,13 @@ void OfferWindow::clear_reward_cells() {
 }
 
 void OfferWindow::bind_clock(const std::string& clock_path) {
-    _time_label = find_component<engine::RichTextLabel>(clock_path + "/TimeLabel", nullptr, false);
+    bind_countdown(clock_path + "/TimeLabel");
     _second_hand = GetObject().Find(clock_path + "/Second");
     _hand_moved_at = engine::Time::TimeSinceStart();
+}
+
+void OfferWindow::bind_countdown(const std::string& label_path) {
+    _time_label = find_component<engine::RichTextLabel>(label_path, nullptr, false);
 }
 
 void OfferWindow::show_countdown(std::int32_t remaining_seconds) {

@@ -5,6 +5,7 @@
 #include "game/model/services/activity_names.h"
 #include "game/store/offers/event_pack_activity.h"
 #include "game/store/offers/offer_one_plus_one_activity.h"
+#include "game/store/offers/piggy_bank_activity.h"
 #include "game/store/offers/starter_pack_activity.h"
 #include "game/store/offers/time_pack_activity.h"
 
@@ -18,6 +19,7 @@ void AddEventPackKinds(ActivityKindMakers& makers) {
 
 void AddOfferKinds(ActivityKindMakers& makers) {
     makers.Add<StarterPackActivity>(activity_names::kStarterPack);
+    makers.Add<PiggyBankActivity>(activity_names::kPiggyBank);
     makers.Add<OfferOnePlusOneActivity>(activity_names::kOnePlusOne);
     makers.Add<TimePackActivity>(activity_names::kTimePack);
 }

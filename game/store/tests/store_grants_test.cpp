@@ -16,6 +16,8 @@
 namespace game::testing {
 namespace {
 
+using Fault = tools::GameServer::Fault;
+
 // A shop of one row per product type, each with what it grants: bundles of diamonds (1) and coins
 // (2), the energy and extra-guest bundles' tables, and a piggy bank under row 5's product.
 class StoreGrants : public StoreTest {
@@ -142,6 +144,26 @@ TEST_F(StoreGrants, ThePiggyBankPaysWhatItHeldWhenThePurchaseStarted) {
     store->RestorePurchase();
     Finish();
     EXPECT_EQ(Diamonds(), diamonds + kBankHolds) << "paid once";
+    EXPECT_EQ(reported, std::vector<int>{905});
+}
+
+// Delivered only after a restart, when a new run holds less: the purchase pays what the bank held when
+// it started, once.
+TEST_F(StoreGrants, ThePiggyBankPaysTheStartsAmountAfterARestartWhateverRunIsCurrent) {
+    const int diamonds = Diamonds();
+    server->InjectFault("/api/game/payment/verify", Fault::WithStatus(502));
+    ASSERT_TRUE(store->Purchase(905, MakeRevenueParam(RevenuePlacement::Activity, 905)));
+    Finish();
+    ASSERT_EQ(Unconfirmed(), 1) << "left with the store";
+    EXPECT_EQ(Diamonds(), diamonds);
+    SetBank(40);  // a new run of the bank, barely begun
+    server->ClearFaults();
+    RestartStore();
+    EXPECT_EQ(Diamonds(), diamonds + kBankHolds);
+    EXPECT_EQ(Common().PiggyBankPayouts().Count(), 0) << "the recorded amount is paid out once";
+    CloseRewardWindow();
+    RestartStore();
+    EXPECT_EQ(Diamonds(), diamonds + kBankHolds);
     EXPECT_EQ(reported, std::vector<int>{905});
 }
 

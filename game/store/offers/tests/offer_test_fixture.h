@@ -16,6 +16,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/rewards/reward_components.h"
+#include "game/store/offers/piggy_bank_small_windows.h"
 #include "game/store/offers/registration.h"
 #include "game/testing/live_ops_test_base.h"
 #include "game/testing/ui_test_helpers.h"
@@ -48,6 +49,7 @@ class OfferTest : public LiveOpsTestBase<GameUiTest<vexa::testing::StorageTest>>
 protected:
     OfferTest() {
         RegisterRewardComponents();
+        RegisterPiggyBankComponents();
         // The store's waiting window, which the offer windows look at while a purchase is on its way.
         install_data_layout = [layout = install_data_layout](vexa::FrameworkContext& context) {
             layout(context);
@@ -96,11 +98,11 @@ protected:
                 ++count;
         return count;
     }
-    // Closes the window and waits until it is gone.
+    // Closes the window and waits until it has closed.
     template <class T>
     bool CloseWindow() {
         if (T* window = Window<T>()) window->Close();
-        return RunUntil([&] { return !IsOpen<T>(); }, 120, kFrame);
+        return RunUntil([&] { return Window<T>() == nullptr; }, 120, kFrame);
     }
 
     RecordingStore store;
