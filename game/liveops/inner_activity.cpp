@@ -230,13 +230,7 @@ bool InnerActivity::check_open(bool print_log, bool with_week) {
     InnerActivityManager* manager = ActivityManager();
     if (!manager || !GroupStorage) return false;
     const std::uint64_t now = vexa::Utils::CurrentTimestamp();
-    std::uint64_t latest_end = 0;
-    std::int64_t open_times = 0;
-    for (const auto& [id, record] : GroupStorage->ActivityDataDict()) {
-        if (!record) continue;
-        latest_end = std::max(latest_end, record->EndTimestamp());
-        open_times += record->OpenTimes();
-    }
+    const auto [latest_end, open_times] = run_totals();
     // A sum equal to the cap does not block: a cap of 1 lets a re-openable rule run a second time.
     if (_max_open_times != 0 && open_times > _max_open_times) return false;
 
@@ -266,6 +260,17 @@ bool InnerActivity::check_open(bool print_log, bool with_week) {
         return true;
     }
     return false;
+}
+
+InnerActivity::RunTotals InnerActivity::run_totals() const {
+    RunTotals totals;
+    if (!GroupStorage) return totals;
+    for (const auto& [id, record] : GroupStorage->ActivityDataDict()) {
+        if (!record) continue;
+        totals.latest_end = std::max(totals.latest_end, record->EndTimestamp());
+        totals.open_times += record->OpenTimes();
+    }
+    return totals;
 }
 
 // ---- pop-ups ----

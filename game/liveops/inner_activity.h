@@ -154,6 +154,13 @@ protected:
     // took before in this run (the same purchase reported again, by a second or a replaced store). A
     // report without a transaction id cannot be told apart and is always taken.
     bool take_purchase_once(const VerifiedPurchase& purchase);
+    // What the open decision weighs of the kind's stored runs: the latest end of any of them and the sum
+    // of their openings.
+    struct RunTotals {
+        std::uint64_t latest_end = 0;
+        std::int64_t open_times = 0;
+    };
+    RunTotals run_totals() const;
 
     std::string _activity_name = "InnerActivity";
     std::uint64_t _popup_interval_ms = 86'400'000;

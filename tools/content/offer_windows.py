@@ -16,22 +16,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import DATA, UI, animator, label, localized, node, skeleton, window_root  # noqa: E402
 from event_kitchens import load, write_indented, write_texts  # noqa: E402
-
-ACTIVITY = os.path.join(UI, "Activity")
-
-
-def image(raycast=False):
-    return {"type": "Image", "properties": {"raycast_target": raycast}}
+from event_restaurant_windows import ACTIVITY, button, image, pack_reward  # noqa: E402
 
 
 def text(name, w, h, x=0, y=0, size=34, term=None, active=True):
-    """A label; with a term (empty for one the code sets), the label shows that key's text."""
+    """A label; with a term, the label shows that key's text."""
     components = [label("", size)] + ([localized(term, size)] if term is not None else [])
     return node(name, w, h, x, y, components=components, active=active)
-
-
-def button(name, w, h, x, y, children=()):
-    return node(name, w, h, x, y, list(children), [image(raycast=True), {"type": "Button"}])
 
 
 def panel_root(name, root, children, w=900, h=1100):
@@ -95,13 +86,6 @@ def time_pack():
         slots("Reward3", 3, 20, gap=240),
         grid,
         price_button("PurchaseButton", 0, -430),
-    ])
-
-
-def reward_cell(name):
-    return node(name, 170, 170, 0, 0, [
-        node("Icon", 120, 120, 0, 15, components=[image()]),
-        text("Text", 170, 40, 0, -65, size=28),
     ])
 
 
@@ -248,7 +232,7 @@ def templates():
         os.path.join(ACTIVITY, "OfferOnePlusOne", "OfferOnePlusOneWindow"): one_plus_one(),
         os.path.join(ACTIVITY, "StarterPack", "StarterPack"): starter_pack(),
         os.path.join(ACTIVITY, "TimePack", "TimePackWindow"): time_pack(),
-        os.path.join(ACTIVITY, "TimePack", "TimePackReward"): reward_cell("TimePackReward"),
+        os.path.join(ACTIVITY, "TimePack", "TimePackReward"): pack_reward("TimePackReward"),
     }
 
 

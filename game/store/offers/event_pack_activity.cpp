@@ -103,9 +103,7 @@ bool EventPackActivity::CheckOpen(bool /*print_log*/) {
         return true;
     }
     if (!canOpen || ConfigList.empty() || !GroupStorage) return false;
-    std::uint64_t latest_end = 0;
-    for (const auto& [id, record] : GroupStorage->ActivityDataDict())
-        if (record) latest_end = std::max(latest_end, record->EndTimestamp());
+    const std::uint64_t latest_end = run_totals().latest_end;
     const std::uint64_t now = vexa::Utils::CurrentTimestamp();
     const std::uint64_t since_end = now > latest_end ? now - latest_end : 0;
     const InnerActivityConfig config = ConfigList.front();

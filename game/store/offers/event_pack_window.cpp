@@ -1,7 +1,6 @@
 #include "game/store/offers/event_pack_window.h"
 
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/liveops/inner_activity_manager.h"
@@ -12,7 +11,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kRoot = "Root";
 // The headline reward and the two slot rows of the others.
 constexpr const char* kHeadline = "Root/Diamond";
 constexpr const char* kFourSlots = "Root/Reward4";
@@ -33,10 +31,7 @@ EventPackActivity* EventPackWindow::Activity() const {
 }
 
 void EventPackWindow::on_create() {
-    if (engine::Object* root = GetObject().Find(kRoot)) {
-        Property().CommonAnimationTransform = root;
-        Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
+    AnimateAndCloseOutside(*this);
     register_button("Root/CloseButton", [this] { Close(); });
     register_button("Root/PurchaseButton", [this] {
         if (EventPackActivity* pack = Activity()) pack->Purchase();

@@ -14,12 +14,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr std::int32_t kPassedSublevel = 1;
-
-}  // namespace
-
 OfferOnePlusOneActivity::OfferOnePlusOneActivity() {
     _activity_name = activity_names::kOnePlusOne;
     ActivityDebugDisplayName = "Offer_1+1";
@@ -31,18 +25,8 @@ std::vector<InnerActivityConfig> OfferOnePlusOneActivity::create_config_list() {
     InnerActivityManager* manager = ActivityManager();
     const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
     if (!tables || !tables->OfferOnePlusOneActivityConfigList) return rules;
-    for (const vexa::OfferOnePlusOneActivityConfig& row : *tables->OfferOnePlusOneActivityConfigList) {
-        InnerActivityConfig rule;
-        rule.Id = row.Id;
-        rule.OpenTypeList = std::vector<std::int32_t>{kPassedSublevel};
-        rule.OpenParamList = {row.UnlockLevel};
-        rule.OpenDuration = row.Duration;
-        rule.OpenInterval = row.OpenInterval;
-        rule.EnableReopen = true;
-        rule.CompletedTimesLimit = row.CompletedTimesLimit;
-        rule.SetOriginConfig(&row);
-        rules.push_back(std::move(rule));
-    }
+    for (const vexa::OfferOnePlusOneActivityConfig& row : *tables->OfferOnePlusOneActivityConfigList)
+        rules.push_back(PassedSublevelRule(row));
     return rules;
 }
 
@@ -67,13 +51,7 @@ bool OfferOnePlusOneActivity::CheckOpen(bool print_log) {
     }
     InnerActivityManager* manager = ActivityManager();
     if (!manager || !GroupStorage) return false;
-    std::uint64_t latest_end = 0;
-    std::int64_t open_times = 0;
-    for (const auto& [id, record] : GroupStorage->ActivityDataDict()) {
-        if (!record) continue;
-        latest_end = std::max(latest_end, record->EndTimestamp());
-        open_times += record->OpenTimes();
-    }
+    const auto [latest_end, open_times] = run_totals();
     if (open_times > _max_open_times) return false;
     const std::uint64_t now = vexa::Utils::CurrentTimestamp();
     const std::uint64_t since_end = now > latest_end ? now - latest_end : 0;

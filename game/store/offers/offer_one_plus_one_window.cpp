@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "framework/gamedata/config_extension.h"
@@ -30,10 +29,7 @@ OfferOnePlusOneActivity* OfferOnePlusOneWindow::offer() {
 }
 
 void OfferOnePlusOneWindow::on_create() {
-    if (engine::Object* root = GetObject().Find("Root")) {
-        Property().CommonAnimationTransform = root;
-        Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
+    AnimateAndCloseOutside(*this);
     keep_open_while_buying();
     register_button("Root/close", [this] { Close(); });
     register_button("Root/BuyButton", [this] {

@@ -1,6 +1,7 @@
 #include "game/store/offers/offer_window.h"
 
 #include "engine/object.h"
+#include "engine/rect_transform.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/tweens.h"
@@ -27,6 +28,13 @@ void set_text(engine::Object& root, const std::string& path, const std::string& 
 }
 
 }  // namespace
+
+void AnimateAndCloseOutside(vexa::WindowUI& window, const std::string& path) {
+    engine::Object* node = window.GetObject().Find(path);
+    if (!node) return;
+    window.Property().CommonAnimationTransform = node;
+    window.Property().CloseWhenClickOutsideWindowRect = node->GetComponent<engine::RectTransform>();
+}
 
 const vexa::GameConfigGroup* OfferWindow::game_tables() {
     InnerActivityManager* manager = Services().Find<InnerActivityManager>();

@@ -32,6 +32,10 @@ struct OfferPriceNodes {
     std::string Price;         // the store's price text
 };
 
+// The window's node at `path` plays the common open and close animation, and a tap outside it closes
+// the window: what most offer windows do with their "Root".
+void AnimateAndCloseOutside(vexa::WindowUI& window, const std::string& path = "Root");
+
 // What the paid offers' windows share: the price line of a bundle, the reward cells of its items,
 // the run's countdown with the clock's second hand, and closing on a purchase the store reports.
 // A window derived from it calls these from its own on_create, on_tick and filling; each piece it

@@ -4,7 +4,6 @@
 
 #include "engine/animator.h"
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "engine/tween.h"
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
@@ -16,6 +15,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
 #include "game/rewards/fly_effect_ui_extension.h"
+#include "game/store/offers/offer_window.h"
 #include "game/store/offers/piggy_bank_activity.h"
 
 namespace game {
@@ -23,13 +23,6 @@ namespace game {
 namespace {
 
 constexpr float kRewardFlightSeconds = 0.8f;
-
-void outside_closes(vexa::WindowUI& window) {
-    if (engine::Object* root = window.GetObject().Find("Root")) {
-        window.Property().CommonAnimationTransform = root;
-        window.Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ void PiggyBankChanceWindow::on_create() {
 // ---- the hint ----
 
 void PiggyBankTips::on_create() {
-    outside_closes(*this);
+    AnimateAndCloseOutside(*this);
     register_button("Root/Rewards/Button", [this] { Close(); });
 }
 

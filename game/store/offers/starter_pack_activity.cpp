@@ -10,13 +10,6 @@
 
 namespace game {
 
-namespace {
-
-// The open condition of every row: the highest passed sublevel has reached the row's.
-constexpr std::int32_t kPassedSublevel = 1;
-
-}  // namespace
-
 StarterPackActivity::StarterPackActivity() {
     _activity_name = activity_names::kStarterPack;
     ActivityDebugDisplayName = "新手礼包";
@@ -29,18 +22,8 @@ std::vector<InnerActivityConfig> StarterPackActivity::create_config_list() {
     InnerActivityManager* manager = ActivityManager();
     const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
     if (!tables || !tables->StarterPackActivityConfigList) return rules;
-    for (const vexa::StarterPackActivityConfig& row : *tables->StarterPackActivityConfigList) {
-        InnerActivityConfig rule;
-        rule.Id = row.Id;
-        rule.OpenTypeList = std::vector<std::int32_t>{kPassedSublevel};
-        rule.OpenParamList = {row.UnlockLevel};
-        rule.OpenDuration = row.Duration;
-        rule.OpenInterval = row.OpenInterval;
-        rule.EnableReopen = true;
-        rule.CompletedTimesLimit = row.CompletedTimesLimit;
-        rule.SetOriginConfig(&row);
-        rules.push_back(std::move(rule));
-    }
+    for (const vexa::StarterPackActivityConfig& row : *tables->StarterPackActivityConfigList)
+        rules.push_back(PassedSublevelRule(row));
     return rules;
 }
 

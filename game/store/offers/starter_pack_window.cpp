@@ -1,7 +1,6 @@
 #include "game/store/offers/starter_pack_window.h"
 
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/model/services/activity_names.h"
@@ -24,10 +23,7 @@ StarterPackActivity* StarterPackWindow::pack() {
 
 void StarterPackWindow::on_create() {
     Property().PlayOpenCloseSound = false;
-    if (engine::Object* root = GetObject().Find("Root")) {
-        Property().CommonAnimationTransform = root;
-        Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
+    AnimateAndCloseOutside(*this);
     register_button("Root/PurchaseButton1", [this] {
         if (StarterPackActivity* offer = pack()) offer->Purchase(offer->GetShopConfigIdLeft());
     });

@@ -1,7 +1,6 @@
 #include "game/store/offers/time_pack_window.h"
 
 #include "engine/object.h"
-#include "engine/rect_transform.h"
 #include "engine/ui_layout.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
@@ -26,10 +25,7 @@ TimePackActivity* TimePackWindow::pack() {
 }
 
 void TimePackWindow::on_create() {
-    if (engine::Object* root = GetObject().Find("Root")) {
-        Property().CommonAnimationTransform = root;
-        Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
+    AnimateAndCloseOutside(*this);
     register_button("Root/CloseButton", [this] { Close(); });
     register_button("Root/PurchaseButton", [this] {
         if (TimePackActivity* offer = pack()) offer->Purchase();

@@ -20,30 +20,13 @@
 #include "game/rewards/reward_components.h"
 #include "game/store/offers/event_pack_window.h"
 #include "game/store/offers/registration.h"
+#include "game/store/offers/tests/offer_test_fixture.h"
 #include "game/testing/live_ops_test_base.h"
 #include "game/testing/ui_test_helpers.h"
 #include "platform/format.h"
 
 namespace game::testing {
 namespace {
-
-// A store whose purchases a test reports as the store would once the game server verified them; it
-// records what was asked of it.
-class RecordingStore : public StoreService {
-public:
-    std::vector<int> started;
-    vexa::RevenueParam last_param;
-    std::string price = "$4.99";
-    bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override {
-        started.push_back(shop_config_id);
-        last_param = param;
-        return true;
-    }
-    bool IsPurchasable(int) override { return true; }
-    std::string GetProductPrice(const vexa::ShopConfig&) override { return price; }
-    engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override { return verified; }
-    engine::Signal<const VerifiedPurchase&> verified;
-};
 
 // Three special rungs (products 81..83), festival rows 1..3 of map 201 (84..86) and Christmas rows
 // 11..12 of map 202 (87, 88): a run lasts an hour, the pause after one is two hours.
