@@ -11,18 +11,15 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",       // the achievements
-    "CoinSpinFlyTargets",     // the coin spin
-    "DailyBonusPopup",        // the seven-day login bonus
-    "EventModeWindows",       // the event restaurants' mode and result windows
-    "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
-    "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
-    "MembershipPopup",        // the membership
-    "MembershipService",      // the membership
-    "RestaurantModes",        // the event restaurants' modes
-    "ShareService",           // the sharing
-    "StoreFlyTargets",        // the store window
-    "WinStreakService",       // the win-streak mini events
+    "AchievementPopup",    // the achievements
+    "CoinSpinFlyTargets",  // the coin spin
+    "DailyBonusPopup",     // the seven-day login bonus
+    "LobbyHudFeatures",    // the HUD's windows of the daily features, the store and the membership
+    "MembershipPopup",     // the membership
+    "MembershipService",   // the membership
+    "ShareService",        // the sharing
+    "StoreFlyTargets",     // the store window
+    "WinStreakService",    // the win-streak mini events
 };
 
 // The services of the developer tools, which a build without them neither installs nor asks for.

@@ -26,6 +26,7 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -142,13 +143,16 @@ const std::vector<Entry>& Entries() {
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
         entry<AgreementManager>(),
+        entry<ChristmasRestaurantManager>(),
         entry<CustomerManager>(),
+        entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
         entry<ResourceUpdateManager>(),
+        entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
         entry<ZarnCurrencyManager>(),
