@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,7 @@
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/model/zarn_world.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/level_failed_ui.h"
 #include "game/restaurant/more_guest_ui.h"
@@ -71,8 +73,8 @@ using testing::Widget;
 class DebugWindowRunTest : public ::testing::Test {
 protected:
     // A new player, who starts in the first level; the run has ended its start-up when this returns.
-    RestaurantScene* Start() {
-        run = std::make_unique<testing::GameProcess>((dir.Path() / "player").string());
+    RestaurantScene* Start(const std::function<void(engine::Engine&)>& before_game = {}) {
+        run = std::make_unique<testing::GameProcess>((dir.Path() / "player").string(), before_game);
         EXPECT_TRUE(StepUntil([&] { return run->GetGame().IsGameStarted(); }, 3000));
         RestaurantScene* level = nullptr;
         EXPECT_TRUE(StepUntil(
@@ -139,6 +141,7 @@ protected:
         ASSERT_TRUE(point);
         taps.TapScreen(*run, *point);
     }
+    static int Shown(const DebugDropdownUI& list) { return list.Dropdown()->Value(); }
     // The toasts shown so far, oldest first.
     std::vector<std::string> Toasts() {
         std::vector<std::string> out;
@@ -286,6 +289,198 @@ TEST_F(DebugWindowRunTest, WithoutALevelTheLevelControlsRefuseAndTheWinOnlyClose
     Tap(Widget<DebugButtonUI>(panel, "立即成功"));
     EXPECT_TRUE(StepUntil([&] { return Window<DebugWindow>() == nullptr; }, 120));
     EXPECT_NE(dynamic_cast<LobbyScene*>(run->CurrentScene()), nullptr);
+}
+
+
+// ---------------------------------------------------------------- 大地图关卡
+
+class DebugLevelTabRunTest : public DebugWindowRunTest {
+protected:
+    // The four pick lists and the two state texts of the tab.
+    struct Lists {
+        DebugTextDropdown* worlds;
+        DebugTextDropdown* restaurants;
+        DebugTextDropdown* levels;
+        DebugTextDropdown* sublevels;
+        DebugText* level_state;
+        DebugText* sublevel_state;
+    };
+    Lists Find(DebugTabPanel& panel) {
+        std::vector<DebugText*> texts;
+        for (const engine::Ref<DebugUI>& ref : panel.Widgets())
+            if (auto* text = dynamic_cast<DebugText*>(ref.Get())) texts.push_back(text);
+        EXPECT_GE(texts.size(), 2u);
+        return {&Widget<DebugTextDropdown>(panel, "世界"), &Widget<DebugTextDropdown>(panel, "餐厅"),
+                &Widget<DebugTextDropdown>(panel, "关卡"), &Widget<DebugTextDropdown>(panel, "子关卡"), texts.at(0),
+                texts.at(1)};
+    }
+};
+
+TEST_F(DebugLevelTabRunTest, EachListIsFilledFromThePickAboveItAndTheTextsShowThePickedStates) {
+    ASSERT_NE(Start(), nullptr);
+    Lists lists = Find(Panel(DebugWindow::Tab_Level));
+    ZarnWorld& first = *Zarn().WorldList().front();
+    const std::vector<std::string> worlds = Options(lists.worlds->List());
+    ASSERT_EQ(worlds.size(), Zarn().WorldList().size());
+    EXPECT_EQ(worlds[0], "World1 " + Zarn().Translate(first.Config().WorldName));
+    const std::vector<std::string> restaurants = Options(lists.restaurants->List());
+    ASSERT_EQ(restaurants.size(), first.RestaurantList().size());
+    EXPECT_EQ(restaurants[0], "Map1 " + Zarn().Translate(first.RestaurantList()[0]->Config().MapName));
+    const ZarnRestaurant& map1 = *first.RestaurantList()[0];
+    EXPECT_EQ(Options(lists.levels->List()).size(), map1.LevelList().size());
+    EXPECT_EQ(Options(lists.levels->List()).front(), "1");
+    std::vector<std::string> sublevels;
+    for (const ZarnSublevel* s : map1.LevelList()[0]->SublevelList()) sublevels.push_back(s->DisplayID());
+    EXPECT_EQ(Options(lists.sublevels->List()), sublevels);
+    EXPECT_EQ(lists.level_state->Text(), "关卡状态: Unlocked") << "a new player's first level";
+    EXPECT_EQ(lists.sublevel_state->Text(), "子关卡状态: Current");
+
+    Pick(lists.sublevels->List(), 1);
+    EXPECT_EQ(lists.sublevel_state->Text(), "子关卡状态: Locked");
+    Pick(lists.levels->List(), 1);
+    EXPECT_EQ(Shown(lists.sublevels->List()), 0) << "a new level starts its sublevels at the first";
+    EXPECT_EQ(lists.level_state->Text(), "关卡状态: Locked");
+    Pick(lists.restaurants->List(), 1);
+    EXPECT_EQ(Shown(lists.levels->List()), 0);
+    EXPECT_EQ(Options(lists.levels->List()).size(), first.RestaurantList()[1]->LevelList().size());
+    EXPECT_EQ(lists.level_state->Text(), "关卡状态: Locked");
+}
+
+TEST_F(DebugLevelTabRunTest, TheUnlockButtonsWinEveryLevelBeforeThePickedOneToTheirLimit) {
+    struct Case {
+        const char* button;
+        int sublevels_won;  // of each level before the picked one
+    };
+    for (const Case c : {Case{"解锁至关卡[全1星]", 1}, Case{"解锁至关卡[全2星]", 2}, Case{"解锁至关卡[全3星]", 3}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NE(Start(), nullptr);
+        DebugTabPanel& panel = Panel(DebugWindow::Tab_Level);
+        Pick(Find(panel).levels->List(), 3);
+        Tap(Widget<DebugButtonUI>(panel, c.button));
+        const std::vector<ZarnLevel*>& levels = Zarn().GetRestaurant(1)->LevelList();
+        for (int i = 0; i < 3; ++i) {
+            int won = 0;
+            for (const ZarnSublevel* s : levels[i]->SublevelList()) won += s->State() == SublevelState::Completed;
+            EXPECT_EQ(won, std::min<int>(c.sublevels_won, levels[i]->SublevelList().size())) << "level " << i + 1;
+        }
+        for (const ZarnSublevel* s : levels[3]->SublevelList())
+            EXPECT_NE(s->State(), SublevelState::Completed) << "the picked level itself is not won";
+        run.reset();
+    }
+}
+
+TEST_F(DebugLevelTabRunTest, APackagedRestaurantsLevelIsEnteredAtOnce) {
+    ASSERT_NE(Start(), nullptr);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Level);
+    Lists lists = Find(panel);
+    Pick(lists.levels->List(), 1);
+    Pick(lists.sublevels->List(), 2);
+    Tap(Widget<DebugButtonUI>(panel, "进入关卡"));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            RestaurantScene* level = Level();
+            return level && level->HasParam() && level->IsStarted() && !Scenes().IsChangingScene() &&
+                   !Window<DebugWindow>();
+        },
+        1200));
+    EXPECT_EQ(Level()->LevelParam().Sublevel->ID(), 1023);
+}
+
+TEST_F(DebugLevelTabRunTest, ARestaurantNotDownloadedAsksFirstAndTellsItsProgressWhileItDownloads) {
+    // The package without the third restaurant's pictures, music and templates.
+    namespace fs = std::filesystem;
+    const fs::path package = dir.Path() / "package";
+    fs::copy(QB_TEST_PACKAGE_DIR, package, fs::copy_options::recursive);
+    for (const auto& file : fs::recursive_directory_iterator(package / "Android"))
+        if (file.is_regular_file() && file.path().filename() != "map3config.ab" &&
+            file.path().string().find("map3") != std::string::npos)
+            fs::remove(file.path());
+    ASSERT_NE(Start([&](engine::Engine& engine) { engine.GetApplication().streaming_assets_path = package.string(); }),
+              nullptr);
+    ZarnRestaurant& map3 = *Zarn().GetRestaurant(3);
+    ASSERT_EQ(map3.ResourceState(), RestaurantResourceState::NotReady);
+
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Level);
+    Pick(Find(panel).restaurants->List(), 2);
+    DebugButtonUI& enter = Widget<DebugButtonUI>(panel, "进入关卡");
+    Tap(enter);
+    auto* notice = Ui().FindWindow<vexa::CommonWindow>(std::string());
+    ASSERT_NE(notice, nullptr) << "the download is asked for first";
+    ASSERT_TRUE(StepUntil([&] { return notice->State() == vexa::WindowUI::WindowState::Opened; }, 120));
+    EXPECT_EQ(map3.ResourceState(), RestaurantResourceState::NotReady) << "nothing starts before the answer";
+    taps.TapAt(*run, *notice, "Content/Bottom/ConfirmButton");
+    EXPECT_EQ(map3.ResourceState(), RestaurantResourceState::Downloading) << "confirming starts the download";
+    EXPECT_NE(Level()->LevelParam().Sublevel, nullptr);
+    EXPECT_EQ(Level()->LevelParam().Sublevel->ID(), 1011) << "and no level is entered";
+
+    map3.OnDownloadProgress(0.427f);
+    Tap(enter);
+    const std::vector<std::string> toasts = Toasts();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), "餐厅资源正在下载，下载进度：42%");
+}
+
+// ---------------------------------------------------------------- 背包资源
+
+TEST_F(DebugWindowRunTest, TheWalletEntriesSetTheirValueAndThoseByDifferenceRefuseTheSameValue) {
+    ASSERT_NE(Start(), nullptr);
+    ZarnCurrencyManager& wallet = Wallet();
+    const std::int32_t keys = wallet.KeyCount();
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Currency);
+    EXPECT_EQ(Widget<DebugInputButtonUI>(panel, "金币").Input->PlaceholderText(), std::to_string(wallet.Coin()))
+        << "each entry starts on the value at the tab's building";
+    struct Case {
+        const char* entry;
+        std::string typed;
+        bool taken;
+        std::function<std::int64_t()> value;
+        std::int64_t expected;
+        std::int64_t within = 0;  // the countdowns run on while the tap is delivered
+    };
+    const Case cases[] = {
+        {"金币", "250", true, [&] { return wallet.Coin(); }, 250},
+        {"金币", "250", true, [&] { return wallet.Coin(); }, 250},  // the coin setter always answers true
+        {"钻石", "40", true, [&] { return wallet.Diamond(); }, 40},
+        {"体力", "-1", false, [&] { return wallet.Energy(); }, wallet.Energy()},
+        {"体力", "7", true, [&] { return wallet.Energy(); }, 7},
+        {"钥匙", std::to_string(keys), false, [&] { return wallet.KeyCount(); }, keys},
+        {"钥匙", std::to_string(keys + 3), true, [&] { return wallet.KeyCount(); }, keys + 3},
+        {"超级厨具\n道具", "2", true, [&] { return wallet.GetBoostCount(BoostType::SupperCook); }, 2},
+        {"双倍金币\n道具", "3", true, [&] { return wallet.GetBoostCount(BoostType::DoubleProfit); }, 3},
+        {"立即完成\n道具", "4", true, [&] { return wallet.GetBoostCount(BoostType::InstantCook); }, 4},
+        {"Combo时间\n道具", "5", true, [&] { return wallet.GetBoostCount(BoostType::AddComboTime); }, 5},
+        {"小蛋糕", "6", true, [&] { return wallet.GetBoostCount(BoostType::SmallFood); }, 6},
+        {"大蛋糕", "7", true, [&] { return wallet.GetBoostCount(BoostType::BigFood); }, 7},
+        {"大蛋糕", "7", false, [&] { return wallet.GetBoostCount(BoostType::BigFood); }, 7},
+        {"双倍金币\n限时无限[毫秒]", "30000", true,
+         [&] { return wallet.GetUnlimitedBoostMillisecond(BoostType::DoubleProfit); }, 30000, 1000},
+        {"体力\n限时无限[毫秒]", "60000", true, [&] { return wallet.GetUnlimitedEnergyTime(); }, 60000, 1000},
+        {"金币", "12ab", false, [&] { return wallet.Coin(); }, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " <- " + c.typed);
+        DebugInputButtonUI& row = Widget<DebugInputButtonUI>(panel, c.entry);
+        const std::string before = row.Input->PlaceholderText();
+        Enter(row, c.typed);
+        EXPECT_NEAR(c.value(), c.expected, c.within);
+        if (!c.within) {
+            EXPECT_EQ(row.Input->PlaceholderText(), c.taken ? c.typed : before);
+            EXPECT_EQ(row.Input->InputText(), c.typed) << "the entry keeps what was typed either way";
+        }
+    }
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Must Input Int"}) << "the only toast of the wallet's entries";
+
+    // A countdown entry shows the time left at every window tick; 0 ends it at once.
+    DebugInputButtonUI& unlimited = Widget<DebugInputButtonUI>(panel, "体力\n限时无限[毫秒]");
+    clock.Advance(10'000);
+    Step(15);
+    const int shown = std::stoi(unlimited.Input->InputText());
+    EXPECT_LT(shown, 51'000) << "ten seconds have gone";
+    EXPECT_NEAR(shown, wallet.GetUnlimitedEnergyTime(), 250) << "as the last window tick found";
+    Enter(unlimited, "0");
+    EXPECT_EQ(wallet.GetUnlimitedEnergyTime(), 0);
+    Step(15);
+    EXPECT_EQ(unlimited.Input->InputText(), "0");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ DebugTabPanel* DebugWindow::create_level_panel() {
 
     panel->AddDebugButton("进入关卡", std::function<bool()>([this, tab] {
         ZarnRestaurant* restaurant = tab->restaurant;
-        if (!restaurant || !tab->sublevel) return false;
+        if (!restaurant) return false;
         switch (restaurant->ResourceState()) {
             case RestaurantResourceState::Downloading:
                 toast(platform::Format("餐厅资源正在下载，下载进度：{0}%",
@@ -216,6 +216,7 @@ DebugTabPanel* DebugWindow::create_level_panel() {
             case RestaurantResourceState::Downloaded:
                 break;
         }
+        if (!tab->sublevel) return false;
         RestaurantSceneParam param;
         param.Sublevel = tab->sublevel;
         tab->zarn->EnterLevel(param);
