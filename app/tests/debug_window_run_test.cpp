@@ -28,6 +28,8 @@
 #include "engine/ui_input.h"
 #include "engine/ui_raycast.h"
 #include "engine/ui_text.h"
+#include "framework/gamedata/activity_data_storage.h"
+#include "framework/gamedata/activity_group_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/save/storage_manager.h"
@@ -38,11 +40,13 @@
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/reminder_button_ui.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/login/login_scene.h"
 #include "game/login/login_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/services/debug_services.h"
 #include "game/model/services/scene_router.h"
@@ -481,6 +485,121 @@ TEST_F(DebugWindowRunTest, TheWalletEntriesSetTheirValueAndThoseByDifferenceRefu
     EXPECT_EQ(wallet.GetUnlimitedEnergyTime(), 0);
     Step(15);
     EXPECT_EQ(unlimited.Input->InputText(), "0");
+}
+
+// ---------------------------------------------------------------- the closing tools
+
+TEST_F(DebugWindowRunTest, ClosingTheDebugEntriesHidesTheConsoleEntryAndTheOpenHudsButton) {
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Open<WorldMainUI>(); }, 600));
+    engine::Object* hud_button = Window<WorldMainUI>()->GetObject().Find("DebugButton");
+    ASSERT_NE(hud_button, nullptr);
+    // Shown for the test, as a developer's console would show them.
+    hud_button->SetActive(true);
+    run->GetGame().DebugConsoleEntry->SetActive(true);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Level), "关闭DEBUG"));
+    EXPECT_FALSE(run->GetGame().DebugConsoleEntry->ActiveSelf());
+    EXPECT_FALSE(hud_button->ActiveSelf());
+    EXPECT_TRUE(StepUntil([&] { return Window<DebugWindow>() == nullptr; }, 120));
+}
+
+TEST_F(DebugWindowRunTest, ClosingThePaidFeaturesEndsEveryOpenActivityAndShutsTheStore) {
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Open<WorldMainUI>(); }, 600));
+    // The kinds whose runs last until something ends them: not the event kinds, whose time is their
+    // event restaurant's, nor the tournament, whose run the game server decides.
+    std::vector<InnerActivity*> opened;
+    for (InnerActivity* activity : run->Subsystem<InnerActivityManager>()->ActivityList())
+        if (!activity->IsSpecialActivity() && !activity->IsFestivalActivity() && !activity->IsChristmasActivity() &&
+            activity->ActivityName() != activity_names::kWeeklyRank && !activity->CurrentActivity() &&
+            !activity->ConfigList.empty() && activity->DebugOpen(activity->ConfigList[0]))
+            opened.push_back(activity);
+    ASSERT_FALSE(opened.empty());
+    WorldMainUI& hud = *Window<WorldMainUI>();
+    ASSERT_NE(hud.StoreButton(), nullptr);
+    hud.StoreButton()->GetObject().SetActive(true);
+
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Level), "关闭付费相关功能"));
+    EXPECT_TRUE(Services().Get<DebugProgramHooks>().IsStoreDisabled());
+    EXPECT_TRUE(run->GetGame().IsDebugDisableStore());
+    EXPECT_FALSE(hud.StoreButton()->GetObject().ActiveSelf());
+    for (InnerActivity* activity : opened) {
+        SCOPED_TRACE(activity->ActivityName());
+        EXPECT_EQ(activity->CurrentActivity(), nullptr);
+        std::shared_ptr<vexa::ActivityDataStorage> record;
+        ASSERT_TRUE(activity->GroupStorage->ActivityDataDict().TryGetValue(activity->ConfigList[0].Id, record));
+        EXPECT_EQ(record->Status(), 13) << "DebugEnd";
+    }
+}
+
+TEST_F(DebugWindowRunTest, ClearingTheChallengeLevelsForgetsEveryPassedOne) {
+    ASSERT_NE(Start(), nullptr);
+    vexa::CookStorage& cook = *Zarn().Storage();
+    cook.PassedChallengeLevels().Add(1011, true);
+    cook.PassedChallengeLevels().Add(1012, true);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Level), "清除所有挑战关存档"));
+    EXPECT_TRUE(cook.PassedChallengeLevels().Empty());
+}
+
+// ---------------------------------------------------------------- 活动
+
+TEST_F(DebugWindowRunTest, TheActivityTabOpensClosesAndClearsThePickedActivitysRun) {
+    ASSERT_NE(Start(), nullptr);
+    const std::vector<InnerActivity*>& activities = run->Subsystem<InnerActivityManager>()->ActivityList();
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(activities.size()) && index < 0; ++i) {
+        InnerActivity& a = *activities[i];
+        if (!a.CurrentActivity() && !a.ConfigList.empty() && !a.IsSpecialActivity() && !a.IsFestivalActivity() &&
+            !a.IsChristmasActivity() && a.GroupStorage && a.GroupStorage->ActivityDataDict().Empty())
+            index = i;
+    }
+    ASSERT_GE(index, 0) << "a kind open outside the event modes, never run";
+    InnerActivity& activity = *activities[index];
+    SCOPED_TRACE(activity.ActivityName());
+
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Activity);
+    std::vector<std::string> names;
+    for (const InnerActivity* a : activities) names.push_back(a->ActivityDebugDisplayName);
+    EXPECT_EQ(Options(Widget<DebugTextDropdown>(panel, "活动").List()), names);
+    Pick(Widget<DebugTextDropdown>(panel, "活动").List(), index);
+    std::vector<DebugText*> texts;
+    for (const engine::Ref<DebugUI>& ref : panel.Widgets())
+        if (auto* text = dynamic_cast<DebugText*>(ref.Get())) texts.push_back(text);
+    ASSERT_EQ(texts.size(), 4u);
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (const DebugText* text : texts) out.push_back(text->Text());
+        return out;
+    };
+    EXPECT_EQ(Options(Widget<DebugTextDropdown>(panel, "配置").List()).front(),
+              std::to_string(activity.ConfigList.front().Id));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened", "开启次数: 0",
+                                                  "完成次数: 0"}));
+
+    Tap(Widget<DebugButtonUI>(panel, "使用当前配置开启活动"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: True", "活动配置状态: Opening", "开启次数: 1",
+                                                  "完成次数: 0"}));
+    Tap(Widget<DebugButtonUI>(panel, "使用当前配置开启活动"));
+    DebugInputButtonUI& progress = Widget<DebugInputButtonUI>(panel, "进度值");
+    Enter(progress, "12");
+    ASSERT_NE(activity.CurrentActivity(), nullptr);
+    EXPECT_EQ(activity.CurrentActivity()->Storage->Progress(), 12);
+    EXPECT_EQ(activity.CurrentActivity()->Storage->AnimateProgress(), 12);
+    Tap(Widget<DebugButtonUI>(panel, "关闭活动"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: DebugEnd", "开启次数: 1",
+                                                  "完成次数: 0"}));
+    EXPECT_EQ(progress.Input->InputText(), "0") << "no run to show the progress of";
+    Tap(Widget<DebugButtonUI>(panel, "关闭活动"));
+    Tap(Widget<DebugButtonUI>(panel, "清除活动开启间隔"));
+    Tap(Widget<DebugButtonUI>(panel, "清除活动数据"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened", "开启次数: 0",
+                                                  "完成次数: 0"}));
+    Tap(Widget<DebugButtonUI>(panel, "清除活动开启间隔"));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"使用当前配置开启活动 成功", "使用当前配置开启活动 失败",
+                                                   "关闭活动 成功", "关闭活动 失败", "清除活动开启间隔 成功",
+                                                   "清除活动数据 成功", "清除活动开启间隔 失败"}));
 }
 
 }  // namespace
