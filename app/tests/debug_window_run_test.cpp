@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "app/testing/game_process.h"
+#include "app/tests/account_startup_test.h"
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
 #include "debug/restaurant_robot.h"
@@ -20,6 +21,7 @@
 #include "debug/window/debug_window.h"
 #include "debug/window/debug_window_opener.h"
 #include "debug/window/testing/debug_window_lookup.h"
+#include "framework/api/proto/error_code.pb.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/testing/temp_folder.h"
@@ -32,11 +34,13 @@
 #include "framework/gamedata/activity_group_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
+#include "framework/device/native_manager.h"
 #include "framework/save/storage_manager.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/ui/common_message_ui.h"
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
+#include "game/events/weekly_rank/weekly_rank_activity.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/lobby_scene.h"
@@ -68,6 +72,7 @@ namespace game {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+using Fault = tools::GameServer::Fault;
 
 using testing::LabelOf;
 using testing::Options;
@@ -600,6 +605,180 @@ TEST_F(DebugWindowRunTest, TheActivityTabOpensClosesAndClearsThePickedActivitysR
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"使用当前配置开启活动 成功", "使用当前配置开启活动 失败",
                                                    "关闭活动 成功", "关闭活动 失败", "清除活动开启间隔 成功",
                                                    "清除活动数据 成功", "清除活动开启间隔 失败"}));
+}
+
+// ---------------------------------------------------------------- with the game server
+
+// Runs of the program signed in to the local game server, the debug window tapped as above.
+class DebugServerRunTest : public testing::AccountStartUpTest {
+protected:
+    // A new player's run, signed in, with nothing under way.
+    void Begin() {
+        run = Start("player");
+        ASSERT_TRUE(Started(*run));
+    }
+    DebugTabPanel& Panel(std::string_view tab) {
+        auto& opener = dynamic_cast<DebugWindowOpener&>(run->GetGame().HostedServices().Get<DebugWindowService>());
+        DebugWindow* window = opener.Open(tab);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(run->RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 120));
+        run->RunFrames(2);
+        return ShownPanel(*window);
+    }
+    void Tap(const DebugButtonUI& button) { taps.TapNode(*run, button.GetObject()); }
+    // The last toast shown, empty while none is.
+    std::string LastToast() {
+        std::string last;
+        if (auto* toasts = run->GetGame().Framework().UIManager()->FindWindow<vexa::CommonMessageUI>(std::string()))
+            for (const engine::Text* text : toasts->GetObject().GetComponentsInChildren<engine::Text>())
+                if (!text->GetText().empty()) last = text->GetText();
+        return last;
+    }
+    vexa::StorageManager& Save() { return *run->GetGame().Framework().StorageManager(); }
+    bool InLogin() {
+        return dynamic_cast<LoginScene*>(run->CurrentScene()) && !run->GetGame().Framework().SceneManager()->IsChangingScene();
+    }
+
+    std::unique_ptr<testing::GameProcess> run;
+    testing::PlayerTaps taps{&clock, 300, [](testing::GameProcess& r) { r.RunFrames(2); }};
+};
+
+TEST_F(DebugServerRunTest, DeletingTheAccountClearsTheSaveOnTheServersAnswerAndGoesToTheLogin) {
+    Begin();
+    ASSERT_NE(Save().Storage<vexa::CommonStorage>()->PlayerID(), 0u);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Account), "删除账号"));
+    ASSERT_TRUE(Until(*run, [&] { return InLogin(); }));
+    EXPECT_EQ(Requests("/api/debug/account"), 1);
+    EXPECT_EQ(Save().Storage<vexa::CommonStorage>()->PlayerID(), 0u) << "the save is a new one";
+    EXPECT_EQ(Save().SyncStorageVersion(), 0u) << "the new save was never sent";
+}
+
+TEST_F(DebugServerRunTest, ADeletionTheServerRefusesKeepsEverythingAndSaysWhy) {
+    Begin();
+    const std::uint64_t player = Save().Storage<vexa::CommonStorage>()->PlayerID();
+    server->InjectFault("/api/debug/account", Fault::WithError(400, PROFILE_NOT_EXISTS_ERROR, "no such player"));
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Account), "删除账号"));
+    ASSERT_TRUE(Until(*run, [&] { return !LastToast().empty(); }));
+    EXPECT_EQ(LastToast(), "删除账号失败: code=PROFILE_NOT_EXISTS_ERROR, msg=no such player");
+    EXPECT_EQ(Save().Storage<vexa::CommonStorage>()->PlayerID(), player);
+    EXPECT_FALSE(InLogin());
+}
+
+TEST_F(DebugServerRunTest, TheLanguageTabsRequestsWriteTheirRepliesToTheErrorLogOrToastTheirFaults) {
+    tools::GameServer::Tournament week;
+    const auto now_s = static_cast<std::int32_t>(clock.UtcNowMs() / 1000);
+    week.id = "week-1";
+    week.start_time = now_s - 3600;
+    week.end_time = now_s + 6 * 86'400;
+    week.map_id = "1";
+    week.level_targets = {150, 96, 320, 260, 144};
+    week.rivals = 3;
+    server->SetTournament(week);
+    Begin();
+    // The tournament takes its group from the server's status, as the lobby's check has it do.
+    auto* rank = run->Subsystem<InnerActivityManager>()->GetActivity<WeeklyRankActivity>();
+    ASSERT_NE(rank, nullptr);
+    bool asked = false;
+    rank->TryOpenActivity([&] { asked = true; });
+    ASSERT_TRUE(Until(*run, [&] { return asked; }));
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Localize);
+    struct Case {
+        const char* button;
+        const char* reply_line;
+    };
+    for (const Case c : {Case{"发送 CGetActivityStatus", "收到活动状态接口"}, Case{"发送 CListRankActivity", "收到活动礼列表接口"},
+                         Case{"发送 SUpdateRankActivity", "发送 SUpdateRankActivity 成功"},
+                         Case{"发送 CUpdatePersona", "发送 CUpdatePersona 成功"}}) {
+        SCOPED_TRACE(c.button);
+        Tap(Widget<DebugButtonUI>(panel, c.button));
+        ASSERT_TRUE(Until(*run, [&] { return sink.Contains(c.reply_line) || !LastToast().empty(); }));
+        ASSERT_TRUE(sink.Contains(c.reply_line)) << LastToast();
+    }
+    EXPECT_TRUE(sink.Contains("s2c.Players.Count："));
+    EXPECT_TRUE(sink.Contains("s2c.IsOpen:"));
+
+    struct Fails {
+        const char* button;
+        const char* path;
+        const char* toast;
+    };
+    for (const Fails f :
+         {Fails{"发送 CGetActivityStatus", "/api/game/activity/rank/status", "发送活动接口: code=SERVER_INTERNAL_ERROR, msg=down"},
+          Fails{"发送 SUpdateRankActivity", "/api/game/activity/rank/update",
+                "发送活动刷新接口: code=SERVER_INTERNAL_ERROR, msg=down"},
+          Fails{"发送 CUpdatePersona", "/api/game/persona/update", "发送信息接口: code=SERVER_INTERNAL_ERROR, msg=down"}}) {
+        SCOPED_TRACE(f.button);
+        server->InjectFault(f.path, Fault::WithError(500, SERVER_INTERNAL_ERROR, "down"));
+        Tap(Widget<DebugButtonUI>(panel, f.button));
+        ASSERT_TRUE(Until(*run, [&] { return LastToast() == f.toast; })) << LastToast();
+    }
+}
+
+TEST_F(DebugServerRunTest, TheSaveConflictTestRaisesTheSyncedVersionAndAsksTheServersCopy) {
+    Begin();
+    const std::uint64_t synced = Save().SyncStorageVersion();
+    const int reads = Requests("/api/game/profile/read");
+    // The server's copy is held back, so the settling that follows does not hide the raise.
+    server->InjectFault("/api/game/profile/read", Fault::HeldBack());
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Account), "测试存档冲突"));
+    EXPECT_EQ(Save().SyncStorageVersion(), synced + 1);
+    EXPECT_TRUE(sink.Contains("SyncStorageVersionKey = " + std::to_string(synced + 1))) << "written at once";
+    EXPECT_EQ(Api(*run)->ExchangesInFlight(), 1) << "the server's copy is asked for";
+    EXPECT_EQ(Requests("/api/game/profile/read"), reads) << "and held";
+}
+
+// ---------------------------------------------------------------- 账号信息
+
+TEST_F(DebugWindowRunTest, TheAccountTabShowsTheInstallsIdInPlaceOfTheHardwareIdentifiers) {
+    ASSERT_NE(Start(), nullptr);
+    vexa::NativeManager& native = *run->GetGame().Framework().NativeManager();
+    const std::string id = native.GetDeviceID();
+    ASSERT_FALSE(id.empty());
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Account);
+    std::vector<std::string> texts;
+    for (const engine::Ref<DebugUI>& ref : panel.Widgets())
+        if (auto* text = dynamic_cast<DebugText*>(ref.Get())) texts.push_back(text->Text());
+    ASSERT_EQ(texts.size(), 17u);
+    const vexa::CommonStorage& common = *Storage().Storage<vexa::CommonStorage>();
+    EXPECT_EQ(texts[0], "PlayerID: " + std::to_string(common.PlayerID()));
+    EXPECT_EQ(texts[1], "设备ID: " + id);
+    EXPECT_EQ(texts[6], "IMEI: " + id);
+    EXPECT_EQ(texts[7], "安卓ID: " + id);
+    EXPECT_EQ(texts[8], "Mac地址: " + id);
+    EXPECT_EQ(texts[12], "ATT状态: -1");
+    EXPECT_EQ(texts[13], "是否需要开启广告追踪权限: False");
+    EXPECT_EQ(texts[16], "服务器版本号: 未同步") << "no profile has come from a server";
+
+    // The version texts follow the save at every window tick.
+    Storage().SetSyncStorageVersion(41, false);
+    Step(15);
+    DebugText& synced = Widget<DebugText>(panel, "已同步版本号: 41");
+    EXPECT_EQ(synced.Text(), "已同步版本号: 41");
+}
+
+TEST_F(DebugWindowRunTest, TheAccountTabsLocalToolsClearTheSaveThePaidTotalAndTheMembershipRecords) {
+    ASSERT_NE(Start(), nullptr);
+    vexa::CommonStorage& common = *Storage().Storage<vexa::CommonStorage>();
+    common.SetRevenueUSDCents(1999);
+    common.SetTestSubscribe(true);
+    common.MembershipClaimHistory().Add("2023-11-14", true);
+    common.MembershipFreeReviveHistory().Add("2023-11-14", 1);
+    common.MembershipFreeMatchHistory().Add("2023-11-14", 2);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Account);
+    Tap(Widget<DebugButtonUI>(panel, "清除累计付费金额"));
+    EXPECT_EQ(common.RevenueUSDCents(), 0u);
+    Tap(Widget<DebugButtonUI>(panel, "清除订阅信息"));
+    EXPECT_FALSE(common.TestSubscribe());
+    EXPECT_TRUE(common.MembershipClaimHistory().Empty());
+    EXPECT_TRUE(common.MembershipFreeReviveHistory().Empty());
+    EXPECT_TRUE(common.MembershipFreeMatchHistory().Empty());
+
+    Zarn().Currency()->AddCoin(500, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
+    Tap(Widget<DebugButtonUI>(panel, "删除本地账号"));
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
+                          1200));
+    EXPECT_EQ(Storage().SyncStorageVersion(), 0u);
+    EXPECT_EQ(Wallet().Coin(), 0) << "a new save";
 }
 
 }  // namespace
