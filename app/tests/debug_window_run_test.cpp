@@ -67,6 +67,20 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "platform/clock.h"
+#include "app/game_analytics.h"
+#include "engine/file_system.h"
+#include "platform/analytics.h"
+#include "framework/localize/localize_manager.h"
+#include "framework/gamedata/ads_config_group.h"
+#include "game/restaurant/restaurant_ui.h"
+#include "game/store/ads/logic_ads_manager.h"
+#include "game/rewards/claim_reward_window.h"
+#include "game/lobby/hourly_bonus_manager.h"
+#include "game/agreement/rate_us_window.h"
+#include "game/agreement/privacy_window.h"
+#include "game/agreement/like_us_window.h"
+#include "game/agreement/contact_us_window.h"
+#include "game/account/ab_test_manager.h"
 
 namespace game {
 namespace {
@@ -74,7 +88,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 using Fault = tools::GameServer::Fault;
 
-using testing::LabelOf;
+using testing::Labels;
 using testing::Options;
 using testing::ShownPanel;
 using testing::Widget;
@@ -779,6 +793,162 @@ TEST_F(DebugWindowRunTest, TheAccountTabsLocalToolsClearTheSaveThePaidTotalAndTh
                           1200));
     EXPECT_EQ(Storage().SyncStorageVersion(), 0u);
     EXPECT_EQ(Wallet().Coin(), 0) << "a new save";
+}
+
+// ---------------------------------------------------------------- 多语言, ABTest
+
+TEST_F(DebugWindowRunTest, EachLanguageButtonSelectsItsLanguage) {
+    ASSERT_NE(Start(), nullptr);
+    vexa::LocalizeManager& localize = *run->GetGame().Framework().LocalizeManager();
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Localize);
+    struct Case {
+        const char* button;
+        const char* language;
+    };
+    for (const Case c : {Case{"设置为德语", "de"}, Case{"设置为中文", "cn"}, Case{"设置为法语", "fr"},
+                         Case{"设置为日语", "jp"}, Case{"设置为韩语", "kr"}, Case{"设置为繁体中文", "hk"},
+                         Case{"设置为英文", "en"}}) {
+        SCOPED_TRACE(c.button);
+        Tap(Widget<DebugButtonUI>(panel, c.button));
+        EXPECT_EQ(localize.LocalName().value_or(""), c.language);
+    }
+}
+
+TEST_F(DebugWindowRunTest, TheAbTestTabShowsTheGroupsAndSwitchesTheMapsGroup) {
+    ASSERT_NE(Start(), nullptr);
+    ABTestManager& ab = *run->Subsystem<ABTestManager>();
+    const std::string before = ab.Map2_3_ABTesting();
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_ABTest);
+    EXPECT_EQ(Labels(panel).front(), "IsOpenInterstitial: True");
+    const vexa::AdsConfigGroup& ads = *run->Subsystem<LogicAdsManager>()->AdsConfigGroup();
+    ASSERT_TRUE(ads.RewardVideoConfigList && !ads.RewardVideoConfigList->empty());
+    const vexa::RewardVideoConfig& first = ads.RewardVideoConfigList->front();
+    EXPECT_EQ(Options(Widget<DebugTextDropdown>(panel, "激励视频配置").List()).front(),
+              first.GroupId + "-" + std::to_string(first.Id));
+    EXPECT_EQ(Options(Widget<DebugTextDropdown>(panel, "插屏配置").List()).size(),
+              ads.InterstitialConfigList ? ads.InterstitialConfigList->size() : 0u);
+    const std::string shown = "Map123_AB测试分组: " + std::string(before == "B" ? "B" : "A");
+    DebugText& group = Widget<DebugText>(panel, shown);
+    Tap(Widget<DebugButtonUI>(panel, "设置Map123AB测试分组"));
+    const std::string after = ab.Map2_3_ABTesting();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(group.Text(), "Map123_AB测试分组: " + after);
+}
+
+// ---------------------------------------------------------------- 外围系统, 广告, 数据采集
+
+TEST_F(DebugWindowRunTest, TheFeatureWindowsOpenAndTheCandyMakerIsReadyAtOnce) {
+    ASSERT_NE(Start(), nullptr);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Subsystem);
+    struct Case {
+        const char* button;
+        std::function<bool()> open;
+    };
+    const Case cases[] = {
+        {"打开隐私声明", [&] { return Window<PrivacyWindow>() != nullptr; }},
+        {"打开ContactUs", [&] { return Window<ContactUsWindow>() != nullptr; }},
+        {"打开RateUs", [&] { return Window<RateUsWindow>() != nullptr; }},
+        {"打开LikeUs", [&] { return Window<LikeUsWindow>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Tap(Widget<DebugButtonUI>(panel, c.button));
+        EXPECT_TRUE(c.open());
+    }
+    HourlyBonusManager& candy = *run->Subsystem<HourlyBonusManager>();
+    // A batch ready in an hour.
+    Zarn().Storage()->SetHourlyBonusTime(static_cast<std::int64_t>(clock.UtcNowMs()) + 3'600'000);
+    ASSERT_GT(candy.GetRefreshTime(), 0);
+    // Closes what opened above, so the tap reaches the window again.
+    for (vexa::WindowUI* window : Ui().AllWindow())
+        if (window != Window<DebugWindow>() && window->Layer() == vexa::UILayer::Common &&
+            !dynamic_cast<RestaurantControllerUI*>(window) && !dynamic_cast<StartGameTargetUI*>(window) &&
+            !dynamic_cast<RestaurantUI*>(window))
+            window->Close();
+    Step(30);
+    Tap(Widget<DebugButtonUI>(panel, "重置小蛋糕时间"));
+    EXPECT_LE(candy.GetRefreshTime(), 0) << "ready now";
+}
+
+TEST_F(DebugWindowRunTest, TheAdsButtonsAnswerWhetherTheirAdShowed) {
+    ASSERT_NE(Start(), nullptr);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Ads);
+    DebugButtonUI& video = Widget<DebugButtonUI>(panel, "打开激励视频");
+    DebugButtonUI& interstitial = Widget<DebugButtonUI>(panel, "打开插屏");
+    // A placement without a row is refused by the rules; the buttons say so.
+    EXPECT_FALSE(video.Click());
+    EXPECT_FALSE(interstitial.Click());
+    Tap(Widget<DebugButtonUI>(panel, "打开Debug面板"));
+    EXPECT_TRUE(Toasts().empty()) << "none of the ads buttons toasts";
+}
+
+TEST_F(DebugWindowRunTest, TheAnalyticsTabShowsTheServicesFactsAndFlushesIt) {
+    ASSERT_NE(Start(), nullptr);
+    auto* analytics = dynamic_cast<platform::DesktopAnalytics*>(&platform::CurrentAnalytics());
+    ASSERT_NE(analytics, nullptr);
+    const platform::AnalyticsFacts facts = analytics->Facts();
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_BI);
+    EXPECT_EQ(Labels(panel), (std::vector<std::string>{"DeviceID: " + facts.device_id, "Appid: " + facts.app_id,
+                                                      "ServerUrl: " + facts.server_url, "Mode: " + facts.mode,
+                                                      "TimeZone: UTC", "TimeZoneId: Etc/UTC", "Flush"}));
+    EXPECT_EQ(facts.mode, "File");
+    const int flushed = analytics->FlushCount();
+    Tap(Widget<DebugButtonUI>(panel, "Flush"));
+    EXPECT_EQ(analytics->FlushCount(), flushed + 1);
+    EXPECT_TRUE(ShownPanel(OpenDebug(DebugWindow::Tab_Native)).Widgets().empty()) << "the native tab has no controls";
+}
+
+// ---------------------------------------------------------------- 测试工具, 切换场景, 资源热更
+
+TEST_F(DebugWindowRunTest, TheTestToolsFlyWithoutGrantingOpenTheRewardWindowsAndSendTheEvent) {
+    ASSERT_NE(Start(), nullptr);
+    ZarnCurrencyManager& wallet = Wallet();
+    const std::int32_t coins = wallet.Coin(), diamonds = wallet.Diamond(), energy = wallet.Energy();
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_TestTools);
+    for (const char* entry : {"飞金币", "飞钻石", "飞体力"}) {
+        SCOPED_TRACE(entry);
+        DebugInputButtonUI& row = Widget<DebugInputButtonUI>(panel, entry);
+        EXPECT_EQ(row.Input->PlaceholderText(), "10");
+        Enter(row, "25");
+        EXPECT_EQ(row.Input->PlaceholderText(), "25") << "taken";
+    }
+    Step(120);
+    EXPECT_EQ(wallet.Coin(), coins) << "a flight grants nothing";
+    EXPECT_EQ(wallet.Diamond(), diamonds);
+    EXPECT_EQ(wallet.Energy(), energy);
+
+    struct Claim {
+        const char* button;
+        std::size_t rewards;
+    };
+    for (const Claim c : {Claim{"测试领奖[金币]", 1}, Claim{"测试领奖[金币,钻石]", 2}, Claim{"测试领奖[金币,钻石,体力]", 3}}) {
+        SCOPED_TRACE(c.button);
+        EXPECT_TRUE(Widget<DebugButtonUI>(panel, c.button).Click());
+        ASSERT_TRUE(StepUntil([&] { return Open<ClaimRewardWindow>(); }, 120));
+        EXPECT_EQ(Window<ClaimRewardWindow>()->Items().size(), c.rewards);
+        Window<ClaimRewardWindow>()->Close();
+        ASSERT_TRUE(StepUntil([&] { return Window<ClaimRewardWindow>() == nullptr; }, 120));
+    }
+    EXPECT_EQ(wallet.Coin(), coins) << "the reward window only shows";
+
+    DebugInputButtonUI& event = Widget<DebugInputButtonUI>(panel, "发送事件");
+    EXPECT_EQ(event.Input->PlaceholderText(), "TestEvent");
+    Enter(event, "debug_check");
+    EXPECT_EQ(Toasts().back(), "发送事件 成功");
+    const auto events = engine::files::ReadAllText((dir.Path() / "player" / DesktopAnalyticsServices::EventsFileName).string());
+    ASSERT_TRUE(events.has_value());
+    EXPECT_NE(events->find("attribution_debug_check"), std::string::npos);
+}
+
+TEST_F(DebugWindowRunTest, TheSceneButtonsLoadTheLoginAndTheLobby) {
+    ASSERT_NE(Start(), nullptr);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Scene), "登录场景"));
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
+                          1200));
+    EXPECT_EQ(Window<DebugWindow>(), nullptr) << "the scene change closed the window";
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Scene), "大厅场景"));
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
+                          1200));
 }
 
 }  // namespace
