@@ -14,11 +14,8 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
     "CoinSpinFlyTargets",  // the coin spin
     "DailyBonusPopup",     // the seven-day login bonus
-    "LobbyHudFeatures",    // the HUD's windows of the daily features, the store and the membership
-    "MembershipPopup",     // the membership
-    "MembershipService",   // the membership
+    "LobbyHudFeatures",    // the HUD's windows of the daily features
     "ShareService",        // the sharing
-    "StoreFlyTargets",     // the store window
     "WinStreakService",    // the win-streak mini events
 };
 

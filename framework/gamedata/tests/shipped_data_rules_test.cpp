@@ -56,7 +56,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "Game_more_time_tips", "Game_more_customer_title", "Game_more_customer_tips", "UI_desc_total_free",
     "UI_desc_your_have",
     // the lobby's level window and key window refusing an unlock
-    "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip"};
+    "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip",
+    // the membership window's claim button
+    "UI_button_claim_text", "UI_membership_claimed_today"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 
