@@ -67,6 +67,11 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "platform/clock.h"
+#include "framework/gamedata/game_config_group.h"
+#include "game/model/services/monetisation_services.h"
+#include "game/store/store_window.h"
+#include "game/store/store_manager.h"
+#include "game/store/membership_mgr.h"
 #include "app/game_analytics.h"
 #include "engine/file_system.h"
 #include "platform/analytics.h"
@@ -949,6 +954,46 @@ TEST_F(DebugWindowRunTest, TheSceneButtonsLoadTheLoginAndTheLobby) {
     Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Scene), "大厅场景"));
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
                           1200));
+}
+
+TEST_F(DebugServerRunTest, TheQuickPurchaseBuysThePickedShopRowThroughTheStore) {
+    Begin();
+    StoreManager& store = *run->Subsystem<StoreManager>();
+    ASSERT_TRUE(Until(*run, [&] { return store.IsInitialized(); }));
+    ZarnManager& zarn = *run->Subsystem<ZarnManager>();
+    const std::vector<vexa::ShopConfig>& rows = *zarn.GameConfigGroup()->ShopConfigList;
+    const int diamonds = zarn.Currency()->Diamond();
+    DebugDropdownButtonUI& buy = Widget<DebugDropdownButtonUI>(Panel(DebugWindow::Tab_Currency), "快捷购买");
+    ASSERT_EQ(Options(buy.List()).size(), rows.size());
+    EXPECT_EQ(Options(buy.List()).front(),
+              std::to_string(rows.front().ProductType) + " " + zarn.Translate(rows.front().Name));
+    ASSERT_EQ(rows.front().Amount, 60) << "the first row is the smallest diamond pack";
+    Tap(buy.Button());
+    ASSERT_TRUE(Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    EXPECT_EQ(zarn.Currency()->Diamond(), diamonds + 60);
+}
+
+TEST_F(DebugServerRunTest, TodaysMemberClaimIsForgottenHereAndOnTheServer) {
+    Begin();
+    vexa::CommonStorage& common = *Save().Storage<vexa::CommonStorage>();
+    const std::string today = MembershipMgr::LocalDate(clock.UtcNowMs());
+    common.MembershipClaimHistory().Add(today, true);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Subsystem), "清除今日订阅领取次数"));
+    EXPECT_FALSE(common.MembershipClaimHistory().ContainsKey(today));
+    ASSERT_TRUE(Until(*run, [&] { return Requests("/api/debug/subscription/delete") == 1; }));
+}
+
+TEST_F(DebugWindowRunTest, OnceThePaidFeaturesAreClosedTheStoreWindowNoLongerOpens) {
+    ASSERT_NE(Start(), nullptr);
+    StoreService& store = Services().Get<StoreService>();
+    store.OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
+    ASSERT_TRUE(StepUntil([&] { return Window<StoreWindow>() != nullptr; }, 120)) << "open while the store is";
+    Window<StoreWindow>()->Close();
+    ASSERT_TRUE(StepUntil([&] { return Window<StoreWindow>() == nullptr; }, 300));
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Level), "关闭付费相关功能"));
+    store.OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
+    Step(10);
+    EXPECT_EQ(Window<StoreWindow>(), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
+#include "game/store/membership_mgr.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/store/ads/logic_ads_manager.h"
 #include "platform/analytics.h"
@@ -95,6 +96,9 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
     panel->AddDebugButton("打开LikeUs", opens<LikeUsWindow>(ui));
     panel->AddDebugButton("重置小蛋糕时间", std::function<void()>([this] {
         if (auto* bonus = subsystem<HourlyBonusManager>()) bonus->DebugForwardHourlyBonusTime();
+    }));
+    panel->AddDebugButton("清除今日订阅领取次数", std::function<void()>([this] {
+        if (auto* membership = subsystem<MembershipMgr>()) membership->DebugClearMembershipRewardToday([] {});
     }));
     return panel;
 }

@@ -45,6 +45,8 @@
 #include "game/rewards/claim_reward_window.h"
 #include "game/rewards/common_reward_tips_window.h"
 #include "game/store/ads/ads_reward_windows.h"
+#include "game/store/membership_windows.h"
+#include "game/store/store_window.h"
 
 namespace game {
 
@@ -120,7 +122,7 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"CoinSpinWindow", nullptr},
     {"TileMatchWindow", nullptr},
     {"AchievementWindow", nullptr},
-    {"MembershipWindow", nullptr},
+    {"MembershipWindow", [](const Sample& s) { open<MembershipWindow>(s).Init(); }},
     {"DailyBonusWindow", nullptr},
     {"SettingWindow", &plain<SettingWindow>},
     {"LevelChooseUI",
@@ -156,9 +158,9 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"AdsBoxWindow", &plain<AdsBoxWindow>},
     {"SaveProgressWindow", [](const Sample& s) { open<SaveProgressWindow>(s).Init([] {}); }},
     {"PiggyBankCollectWindow", nullptr},
-    {"MembershipRewardWindow", nullptr},
-    {"MembershipWindow", nullptr},
-    {"StoreWindow", nullptr},
+    {"MembershipRewardWindow", [](const Sample& s) { open<MembershipRewardWindow>(s).Init([] {}); }},
+    {"MembershipWindow", &plain<MembershipWindow>},
+    {"StoreWindow", &plain<StoreWindow>},
     {"AchievementCompleteWindow", nullptr},
     {"BindFBWindow", &plain<BindFBWindow>},
     {"CommonRewardTipsWindow", &plain<CommonRewardTipsWindow>},
