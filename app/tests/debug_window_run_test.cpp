@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "platform/clock.h"
+#include "game/testing/window_taps.h"
+#include "engine/type_name.h"
 #include "framework/gamedata/game_config_group.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/store/store_window.h"
@@ -994,6 +997,96 @@ TEST_F(DebugWindowRunTest, OnceThePaidFeaturesAreClosedTheStoreWindowNoLongerOpe
     store.OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
     Step(10);
     EXPECT_EQ(Window<StoreWindow>(), nullptr);
+}
+
+// ---------------------------------------------------------------- the text-check walk-through
+
+// The class of a window without its namespace ("NewRestaurantWindow").
+std::string ClassOf(const vexa::WindowUI& window) {
+    const std::string name = engine::TypeName(typeid(window));
+    const auto colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime) {
+    ASSERT_NE(Start(), nullptr);
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Localize), "打开测试多语言面板"));
+    ASSERT_TRUE(StepUntil([&] { return Window<DebugLanguageWindow>() != nullptr; }, 60));
+    DebugLanguageWindow& walk = *Window<DebugLanguageWindow>();
+    Window<DebugWindow>()->Close();
+    // Pressed rather than tapped at a screen point: the windows it opens stand above it.
+    engine::Button& next = *walk.GetObject().Find("Root/btn")->GetComponent<engine::Button>();
+    const auto press = [&] {
+        clock.Advance(1000);
+        next.Press();
+    };
+    // Taps before the walk has started wait for it, and count as one.
+    press();
+    press();
+    EXPECT_FALSE(walk.Started());
+    ASSERT_TRUE(StepUntil([&] { return walk.Count() == 1; }, 120));
+    Step(5);
+    EXPECT_EQ(walk.Count(), 1);
+    EXPECT_EQ(testing::LabelText(walk, "Root/btn/Text"), "open:1");
+
+    const std::span<const DebugLanguageWindow::Step> steps = DebugLanguageWindow::Steps();
+    ASSERT_EQ(steps.size(), 67u);
+    std::vector<std::string> not_built;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i + 1) + " " + steps[i].window);
+        if (i > 0) {
+            press();
+            ASSERT_TRUE(StepUntil([&] { return walk.Count() == static_cast<int>(i + 1); }, 120));
+        }
+        Step(2);
+        const std::string failed = "step " + std::to_string(i + 1) + " (" + steps[i].window + ") failed";
+        if (!steps[i].open) {
+            not_built.push_back(steps[i].window);
+            EXPECT_TRUE(sink.Contains(failed + ": it is not in this build"));
+            continue;
+        }
+        EXPECT_FALSE(sink.Contains(failed)) << "a window of this build must open";
+        bool open = false;
+        for (vexa::WindowUI* window : Ui().AllWindow()) open = open || ClassOf(*window) == steps[i].window;
+        EXPECT_TRUE(open);
+    }
+    EXPECT_EQ(testing::LabelText(walk, "Root/btn/Text"), "open:67");
+    press();
+    Step(5);
+    EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
+    // The windows of features this build does not have yet; each counts as a step all the same.
+    EXPECT_EQ(not_built, (std::vector<std::string>{
+                             "MailWindow", "DailyTaskWindow", "CoinSpinWindow", "TileMatchWindow", "AchievementWindow",
+                             "DailyBonusWindow", "FoodRushWindow", "GiftCarWindow", "JuniorFundHelpWindow",
+                             "JuniorFundWindow", "OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips",
+                             "PiggyBankWindow", "PuppyHouseHelpWindow", "PuppyHouseWindow", "StarterPackWindow",
+                             "SweetCakeHelpWindow", "SweetCakeWindow", "CoinSpinInfoWindow", "TileMatchHelpWindow",
+                             "TileMatchInfoPanel", "TileMatchClaimRewardWindow", "DailyBonusWindow",
+                             "PiggyBankCollectWindow", "AchievementCompleteWindow", "DailyTaskHelpWindow",
+                             "MailAnnouncementWindow"}));
+}
+
+TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll) {
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(EnterLobby(), nullptr);
+    auto* walk = Ui().OpenWindow<DebugLanguageWindow>(vexa::UILayer::Common);
+    ASSERT_NE(walk, nullptr);
+    engine::Button& next = *walk->GetObject().Find("Root/btn")->GetComponent<engine::Button>();
+    ASSERT_TRUE(StepUntil([&] { return walk->Started(); }, 120));
+    for (int i = 0; i < 67; ++i) {
+        clock.Advance(1000);
+        next.Press();
+        ASSERT_TRUE(StepUntil([&] { return walk->Count() == i + 1; }, 120)) << i + 1;
+        Step(1);
+    }
+    for (const char* level_window : {"MoreGuestUI", "LevelFailedUI", "RestaurantPauseUI", "ExitUI", "RestaurantUI",
+                                     "RestaurantControllerUI", "StartGameTargetUI", "LevelCompletedUI"}) {
+        SCOPED_TRACE(level_window);
+        EXPECT_TRUE(sink.Contains(std::string(level_window) + ") failed: no level is being played"));
+        bool open = false;
+        for (vexa::WindowUI* window : Ui().AllWindow()) open = open || ClassOf(*window) == level_window;
+        EXPECT_FALSE(open) << "nothing half set up is left open";
+    }
 }
 
 }  // namespace
