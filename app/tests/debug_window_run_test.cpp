@@ -68,6 +68,11 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/start_game_target_ui.h"
 #include "platform/clock.h"
+#include "game/model/zarn_weekly_rank_level.h"
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "framework/services/share_data_manager.h"
+#include "framework/core/environment.h"
+#include "debug/window/audio_broadcast_window.h"
 #include "game/testing/window_taps.h"
 #include "engine/type_name.h"
 #include "framework/gamedata/game_config_group.h"
@@ -1087,6 +1092,71 @@ TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll
         for (vexa::WindowUI* window : Ui().AllWindow()) open = open || ClassOf(*window) == level_window;
         EXPECT_FALSE(open) << "nothing half set up is left open";
     }
+}
+
+// ---------------------------------------------------------------- 锦标赛关卡, the in-level switches, 资源热更
+
+TEST_F(DebugWindowRunTest, ATournamentLevelIsEnteredWithItsTournamentRowAndAcceleration) {
+    ASSERT_NE(Start(), nullptr);
+    const std::vector<vexa::WeeklyranklevelConfig>& levels = *Zarn().GameConfigGroup()->WeeklyranklevelConfigList;
+    const auto& activities =
+        *run->Subsystem<InnerActivityManager>()->InneractivityConfigGroup()->WeeklyRankActivityConfigList;
+    ASSERT_GT(levels.size(), 3u);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Rank);
+    DebugTextDropdown& list = Widget<DebugTextDropdown>(panel, "关卡");
+    ASSERT_EQ(Options(list.List()).size(), levels.size());
+    EXPECT_EQ(Options(list.List())[3], levels[3].DisplayName);
+    Pick(list.List(), 3);
+    Tap(Widget<DebugButtonUI>(panel, "进入关卡"));
+    RestaurantScene* level = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            level = Level();
+            return level && level->HasParam() && level->LevelParam().IsWeeklyRankMode && level->IsStarted() &&
+                   !Scenes().IsChangingScene();
+        },
+        1200));
+    const RestaurantSceneParam& param = level->LevelParam();
+    EXPECT_EQ(param.Sublevel->ID(), levels[3].UnlockLevel);
+    EXPECT_FLOAT_EQ(param.Acceleration, static_cast<float>(levels[3].Accerlation) / 100.f);
+    ASSERT_NE(param.WeeklyRankLevel, nullptr);
+    EXPECT_EQ(param.WeeklyRankLevel->GetConfig().DisplayName, levels[3].DisplayName);
+    EXPECT_EQ(param.WeeklyRankLevel->ActivityConfig().Id, activities[3 % 5].Id) << "rows go together, five a cycle";
+    EXPECT_TRUE(param.WeeklyRankLevel->IsPassed());
+}
+
+TEST_F(DebugWindowRunTest, TheSoundOverlayAndTheDynamicDifficultySwitchesFollowTheirState) {
+    ASSERT_NE(Start(), nullptr);
+    std::shared_ptr<RestaurantShareData> shared =
+        run->GetGame().Framework().ShareDataManager()->Data<RestaurantShareData>();
+    const bool dynamic = shared->UseDynamicTimeline;
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Game);
+    DebugTextToggle& sounds = Widget<DebugTextToggle>(panel, "音效播报");
+    DebugTextToggle& difficulty = Widget<DebugTextToggle>(panel, "动态关卡难度");
+    EXPECT_FALSE(sounds.Value()) << "no overlay is open";
+    EXPECT_EQ(difficulty.Value(), dynamic);
+    TapNode(sounds.Switch().GetObject());
+    ASSERT_TRUE(StepUntil([&] { return Window<AudioBroadcastWindow>() != nullptr; }, 60));
+    EXPECT_EQ(Window<AudioBroadcastWindow>()->Layer(), vexa::UILayer::Message);
+    TapNode(difficulty.Switch().GetObject());
+    EXPECT_EQ(shared->UseDynamicTimeline, !dynamic);
+    TapNode(sounds.Switch().GetObject());
+    EXPECT_TRUE(StepUntil([&] { return Window<AudioBroadcastWindow>() == nullptr; }, 120));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"音效播报 => True 成功",
+                                                   std::string("动态关卡难度 => ") + (dynamic ? "False" : "True") + " 成功",
+                                                   "音效播报 => False 成功"}));
+}
+
+TEST_F(DebugWindowRunTest, TheResourceToolsDeleteTheDownloadsAndNeedASecondWorldForTheRest) {
+    ASSERT_NE(Start(), nullptr);
+    const std::string downloaded = vexa::Environment::PersistentDataDirectory() + "/spriteatlas/map/map9.ab";
+    ASSERT_TRUE(engine::files::CreateDirectories(vexa::Environment::PersistentDataDirectory() + "/spriteatlas/map"));
+    ASSERT_TRUE(engine::files::WriteAllText(downloaded, "bytes"));
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_ResourceUpdate);
+    ASSERT_EQ(Zarn().GetWorld(2), nullptr) << "the shipped game has one world of restaurants";
+    EXPECT_FALSE(Widget<DebugButtonUI>(panel, "清除特定下载文件").Click());
+    Tap(Widget<DebugButtonUI>(panel, "删除本地下载文件"));
+    EXPECT_FALSE(engine::files::Exists(downloaded));
 }
 
 }  // namespace
