@@ -192,7 +192,7 @@ private:
 
     Engine& _engine;
     std::string _name;
-    mutable LifeToken _life;  // see Life()
+    mutable LifeToken _life;       // see Life()
     mutable int _instance_id = 0;  // see InstanceID()
     bool _active_self = true;
     bool _destroyed = false;

@@ -343,8 +343,15 @@ AnalyticsFacts DesktopAnalytics::Facts() const {
     std::lock_guard lock(_mutex);
     const bool file = !_options.file_path.empty();
     const bool memory = _options.record_in_memory;
-    return {_distinct_id, _settings.app_id, _settings.server_url,
-            file && memory ? "FileAndMemory" : file ? "File" : memory ? "Memory" : "Discard", "UTC", "Etc/UTC"};
+    return {_distinct_id,
+            _settings.app_id,
+            _settings.server_url,
+            file && memory ? "FileAndMemory"
+            : file         ? "File"
+            : memory       ? "Memory"
+                           : "Discard",
+            "UTC",
+            "Etc/UTC"};
 }
 
 void DesktopAnalytics::Flush() {

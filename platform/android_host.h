@@ -29,15 +29,14 @@ public:
     // application context and the activity. False, and nothing bound, when there is no activity.
     virtual bool Initialize() = 0;
 
-    // The host class's static methods, by their host names.
+    // The host class's static methods, by their host names. The device's hardware identifiers (IMEI,
+    // Android id, MAC) are never asked for: the install's own id serves wherever the game names a device.
     virtual std::string GetVersionName() = 0;                          // "getVersionName"
     virtual std::int32_t GetVersionCode() = 0;                         // "getVersionCode"
     virtual std::string GetDeviceType() = 0;                           // "getDeviceType"
     virtual bool IsAppInstalled(const std::string& package_name) = 0;  // "isAppInstalled"
     virtual bool IsFacebookInstalled() = 0;                            // "isFacebookInstalled"
     virtual bool IsUserNotificationEnabled() = 0;                      // "isUserNotificationEnabled"
-    // The device's hardware identifiers (IMEI, Android id, MAC) are never asked for: the install's own
-    // id serves wherever the game names a device.
     virtual std::string GetDeviceId() = 0;                             // "getDeviceId"
     virtual void Copy(const std::string& text) = 0;                    // "copy"
     virtual std::string Paste() = 0;                                   // "paste"

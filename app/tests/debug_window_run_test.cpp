@@ -13,37 +13,53 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_analytics.h"
 #include "app/testing/game_process.h"
 #include "app/tests/account_startup_test.h"
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
 #include "debug/restaurant_robot.h"
+#include "debug/window/audio_broadcast_window.h"
 #include "debug/window/debug_language_window.h"
 #include "debug/window/debug_window.h"
 #include "debug/window/debug_window_opener.h"
 #include "debug/window/testing/debug_window_lookup.h"
-#include "framework/api/proto/error_code.pb.h"
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/object.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/type_name.h"
 #include "engine/ui_button.h"
 #include "engine/ui_dropdown.h"
 #include "engine/ui_input.h"
 #include "engine/ui_raycast.h"
 #include "engine/ui_text.h"
+#include "framework/api/proto/error_code.pb.h"
+#include "framework/core/environment.h"
+#include "framework/device/native_manager.h"
 #include "framework/gamedata/activity_data_storage.h"
 #include "framework/gamedata/activity_group_data_storage.h"
+#include "framework/gamedata/ads_config_group.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
-#include "framework/device/native_manager.h"
+#include "framework/gamedata/game_config_group.h"
+#include "framework/gamedata/inneractivity_config_group.h"
+#include "framework/localize/localize_manager.h"
 #include "framework/save/storage_manager.h"
 #include "framework/scenes/scene_manager.h"
+#include "framework/services/share_data_manager.h"
 #include "framework/ui/common_message_ui.h"
 #include "framework/ui/common_window.h"
 #include "framework/ui/ui_manager.h"
+#include "game/account/ab_test_manager.h"
+#include "game/agreement/contact_us_window.h"
+#include "game/agreement/like_us_window.h"
+#include "game/agreement/privacy_window.h"
+#include "game/agreement/rate_us_window.h"
 #include "game/events/weekly_rank/weekly_rank_activity.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
+#include "game/lobby/hourly_bonus_manager.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/reminder_button_ui.h"
 #include "game/lobby/world_main_ui.h"
@@ -51,49 +67,33 @@
 #include "game/login/login_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
-#include "game/model/services/activity_names.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/debug_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_sublevel.h"
+#include "game/model/zarn_weekly_rank_level.h"
 #include "game/model/zarn_world.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/level_failed_ui.h"
 #include "game/restaurant/more_guest_ui.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/restaurant_scene.h"
-#include "game/restaurant/start_game_target_ui.h"
-#include "platform/clock.h"
-#include "game/model/zarn_weekly_rank_level.h"
-#include "framework/gamedata/inneractivity_config_group.h"
-#include "framework/services/share_data_manager.h"
-#include "framework/core/environment.h"
-#include "debug/window/audio_broadcast_window.h"
-#include "game/testing/window_taps.h"
-#include "engine/type_name.h"
-#include "framework/gamedata/game_config_group.h"
-#include "game/model/services/monetisation_services.h"
-#include "game/store/store_window.h"
-#include "game/store/store_manager.h"
-#include "game/store/membership_mgr.h"
-#include "app/game_analytics.h"
-#include "engine/file_system.h"
-#include "platform/analytics.h"
-#include "framework/localize/localize_manager.h"
-#include "framework/gamedata/ads_config_group.h"
 #include "game/restaurant/restaurant_ui.h"
-#include "game/store/ads/logic_ads_manager.h"
+#include "game/restaurant/start_game_target_ui.h"
 #include "game/rewards/claim_reward_window.h"
-#include "game/lobby/hourly_bonus_manager.h"
-#include "game/agreement/rate_us_window.h"
-#include "game/agreement/privacy_window.h"
-#include "game/agreement/like_us_window.h"
-#include "game/agreement/contact_us_window.h"
-#include "game/account/ab_test_manager.h"
+#include "game/store/ads/logic_ads_manager.h"
+#include "game/store/membership_mgr.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_window.h"
+#include "game/testing/window_taps.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
 
 namespace game {
 namespace {
@@ -144,8 +144,9 @@ protected:
 
     LobbyScene* EnterLobby() {
         Services().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
-        EXPECT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
-                              1200));
+        EXPECT_TRUE(StepUntil(
+            [&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
+            1200));
         return dynamic_cast<LobbyScene*>(run->CurrentScene());
     }
 
@@ -211,7 +212,8 @@ TEST_F(DebugWindowRunTest, EachHiddenDebugButtonOpensTheWindowOnItsOwnTab) {
     };
     ASSERT_NE(Start(), nullptr);
     const Case cases[] = {
-        {"the level's HUD", [&] { return Window<RestaurantControllerUI>(); }, "DebugButton", DebugWindow::Tab_Game},
+        {"the level's HUD", [&] { return Window<RestaurantControllerUI>(); }, "DebugButton",
+         DebugWindow::Tab_Game},
         {"the world map's HUD",
          [&]() -> vexa::WindowUI* {
              if (!EnterLobby()) return nullptr;
@@ -222,7 +224,8 @@ TEST_F(DebugWindowRunTest, EachHiddenDebugButtonOpensTheWindowOnItsOwnTab) {
         {"the login window",
          [&]() -> vexa::WindowUI* {
              Services().Get<SceneRouter>().EnterLogin();
-             EXPECT_TRUE(StepUntil([&] { return Window<LoginUI>() != nullptr && !Scenes().IsChangingScene(); }, 1200));
+             EXPECT_TRUE(StepUntil(
+                 [&] { return Window<LoginUI>() != nullptr && !Scenes().IsChangingScene(); }, 1200));
              return Window<LoginUI>();
          },
          "ButtonGroup/DebugButton", DebugWindow::Tab_Account},
@@ -266,8 +269,8 @@ TEST_F(DebugWindowRunTest, TheRobotSwitchPlaysTheLevelToItsEnd) {
     Window<DebugWindow>()->Close();
 
     // The target window holds play until it is tapped away, as a player would.
-    ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); },
-                          600));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); }, 600));
     const engine::Screen& screen = run->Engine().GetScreen();
     taps.TapScreen(*run, {screen.width * 0.5f, screen.height * 0.5f});
     ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 200 * 60))
@@ -280,7 +283,8 @@ TEST_F(DebugWindowRunTest, AnImmediateWinOrLossTakesTheLevelsPathAndClosesTheWin
         const char* button;
         RestaurantSceneState state;
     };
-    for (const Case c : {Case{"立即成功", RestaurantSceneState::Completed}, Case{"立即失败", RestaurantSceneState::Failed}}) {
+    for (const Case c : {Case{"立即成功", RestaurantSceneState::Completed},
+                         Case{"立即失败", RestaurantSceneState::Failed}}) {
         SCOPED_TRACE(c.button);
         RestaurantScene* level = Start();
         ASSERT_NE(level, nullptr);
@@ -301,8 +305,9 @@ TEST_F(DebugWindowRunTest, TheSpeedEntryTakesScalesFromZeroToEightOnly) {
         bool taken;
         float scale;
     };
-    for (const Case c : {Case{"0", true, 0.f}, Case{"8", true, 8.f}, Case{"2.5", true, 2.5f}, Case{"8.5", false, 2.5f},
-                         Case{"-1", false, 2.5f}, Case{"fast", false, 2.5f}, Case{"", false, 2.5f}}) {
+    for (const Case c :
+         {Case{"0", true, 0.f}, Case{"8", true, 8.f}, Case{"2.5", true, 2.5f}, Case{"8.5", false, 2.5f},
+          Case{"-1", false, 2.5f}, Case{"fast", false, 2.5f}, Case{"", false, 2.5f}}) {
         SCOPED_TRACE(c.typed);
         Enter(speed, c.typed);
         EXPECT_FLOAT_EQ(level->Timescale(), c.scale);
@@ -327,7 +332,6 @@ TEST_F(DebugWindowRunTest, WithoutALevelTheLevelControlsRefuseAndTheWinOnlyClose
     EXPECT_NE(dynamic_cast<LobbyScene*>(run->CurrentScene()), nullptr);
 }
 
-
 // ---------------------------------------------------------------- 大地图关卡
 
 class DebugLevelTabRunTest : public DebugWindowRunTest {
@@ -346,8 +350,11 @@ protected:
         for (const engine::Ref<DebugUI>& ref : panel.Widgets())
             if (auto* text = dynamic_cast<DebugText*>(ref.Get())) texts.push_back(text);
         EXPECT_GE(texts.size(), 2u);
-        return {&Widget<DebugTextDropdown>(panel, "世界"), &Widget<DebugTextDropdown>(panel, "餐厅"),
-                &Widget<DebugTextDropdown>(panel, "关卡"), &Widget<DebugTextDropdown>(panel, "子关卡"), texts.at(0),
+        return {&Widget<DebugTextDropdown>(panel, "世界"),
+                &Widget<DebugTextDropdown>(panel, "餐厅"),
+                &Widget<DebugTextDropdown>(panel, "关卡"),
+                &Widget<DebugTextDropdown>(panel, "子关卡"),
+                texts.at(0),
                 texts.at(1)};
     }
 };
@@ -387,7 +394,8 @@ TEST_F(DebugLevelTabRunTest, TheUnlockButtonsWinEveryLevelBeforeThePickedOneToTh
         const char* button;
         int sublevels_won;  // of each level before the picked one
     };
-    for (const Case c : {Case{"解锁至关卡[全1星]", 1}, Case{"解锁至关卡[全2星]", 2}, Case{"解锁至关卡[全3星]", 3}}) {
+    for (const Case c :
+         {Case{"解锁至关卡[全1星]", 1}, Case{"解锁至关卡[全2星]", 2}, Case{"解锁至关卡[全3星]", 3}}) {
         SCOPED_TRACE(c.button);
         ASSERT_NE(Start(), nullptr);
         DebugTabPanel& panel = Panel(DebugWindow::Tab_Level);
@@ -396,8 +404,10 @@ TEST_F(DebugLevelTabRunTest, TheUnlockButtonsWinEveryLevelBeforeThePickedOneToTh
         const std::vector<ZarnLevel*>& levels = Zarn().GetRestaurant(1)->LevelList();
         for (int i = 0; i < 3; ++i) {
             int won = 0;
-            for (const ZarnSublevel* s : levels[i]->SublevelList()) won += s->State() == SublevelState::Completed;
-            EXPECT_EQ(won, std::min<int>(c.sublevels_won, levels[i]->SublevelList().size())) << "level " << i + 1;
+            for (const ZarnSublevel* s : levels[i]->SublevelList())
+                won += s->State() == SublevelState::Completed;
+            EXPECT_EQ(won, std::min<int>(c.sublevels_won, levels[i]->SublevelList().size()))
+                << "level " << i + 1;
         }
         for (const ZarnSublevel* s : levels[3]->SublevelList())
             EXPECT_NE(s->State(), SublevelState::Completed) << "the picked level itself is not won";
@@ -431,7 +441,9 @@ TEST_F(DebugLevelTabRunTest, ARestaurantNotDownloadedAsksFirstAndTellsItsProgres
         if (file.is_regular_file() && file.path().filename() != "map3config.ab" &&
             file.path().string().find("map3") != std::string::npos)
             fs::remove(file.path());
-    ASSERT_NE(Start([&](engine::Engine& engine) { engine.GetApplication().streaming_assets_path = package.string(); }),
+    ASSERT_NE(Start([&](engine::Engine& engine) {
+                  engine.GetApplication().streaming_assets_path = package.string();
+              }),
               nullptr);
     ZarnRestaurant& map3 = *Zarn().GetRestaurant(3);
     ASSERT_EQ(map3.ResourceState(), RestaurantResourceState::NotReady);
@@ -463,7 +475,8 @@ TEST_F(DebugWindowRunTest, TheWalletEntriesSetTheirValueAndThoseByDifferenceRefu
     ZarnCurrencyManager& wallet = Wallet();
     const std::int32_t keys = wallet.KeyCount();
     DebugTabPanel& panel = Panel(DebugWindow::Tab_Currency);
-    EXPECT_EQ(Widget<DebugInputButtonUI>(panel, "金币").Input->PlaceholderText(), std::to_string(wallet.Coin()))
+    EXPECT_EQ(Widget<DebugInputButtonUI>(panel, "金币").Input->PlaceholderText(),
+              std::to_string(wallet.Coin()))
         << "each entry starts on the value at the tab's building";
     struct Case {
         const char* entry;
@@ -504,7 +517,8 @@ TEST_F(DebugWindowRunTest, TheWalletEntriesSetTheirValueAndThoseByDifferenceRefu
             EXPECT_EQ(row.Input->InputText(), c.typed) << "the entry keeps what was typed either way";
         }
     }
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"Must Input Int"}) << "the only toast of the wallet's entries";
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Must Input Int"})
+        << "the only toast of the wallet's entries";
 
     // A countdown entry shows the time left at every window tick; 0 ends it at once.
     DebugInputButtonUI& unlimited = Widget<DebugInputButtonUI>(panel, "体力\n限时无限[毫秒]");
@@ -544,9 +558,10 @@ TEST_F(DebugWindowRunTest, ClosingThePaidFeaturesEndsEveryOpenActivityAndShutsTh
     // event restaurant's, nor the tournament, whose run the game server decides.
     std::vector<InnerActivity*> opened;
     for (InnerActivity* activity : run->Subsystem<InnerActivityManager>()->ActivityList())
-        if (!activity->IsSpecialActivity() && !activity->IsFestivalActivity() && !activity->IsChristmasActivity() &&
-            activity->ActivityName() != activity_names::kWeeklyRank && !activity->CurrentActivity() &&
-            !activity->ConfigList.empty() && activity->DebugOpen(activity->ConfigList[0]))
+        if (!activity->IsSpecialActivity() && !activity->IsFestivalActivity() &&
+            !activity->IsChristmasActivity() && activity->ActivityName() != activity_names::kWeeklyRank &&
+            !activity->CurrentActivity() && !activity->ConfigList.empty() &&
+            activity->DebugOpen(activity->ConfigList[0]))
             opened.push_back(activity);
     ASSERT_FALSE(opened.empty());
     WorldMainUI& hud = *Window<WorldMainUI>();
@@ -561,7 +576,8 @@ TEST_F(DebugWindowRunTest, ClosingThePaidFeaturesEndsEveryOpenActivityAndShutsTh
         SCOPED_TRACE(activity->ActivityName());
         EXPECT_EQ(activity->CurrentActivity(), nullptr);
         std::shared_ptr<vexa::ActivityDataStorage> record;
-        ASSERT_TRUE(activity->GroupStorage->ActivityDataDict().TryGetValue(activity->ConfigList[0].Id, record));
+        ASSERT_TRUE(
+            activity->GroupStorage->ActivityDataDict().TryGetValue(activity->ConfigList[0].Id, record));
         EXPECT_EQ(record->Status(), 13) << "DebugEnd";
     }
 }
@@ -583,8 +599,9 @@ TEST_F(DebugWindowRunTest, TheActivityTabOpensClosesAndClearsThePickedActivitysR
     int index = -1;
     for (int i = 0; i < static_cast<int>(activities.size()) && index < 0; ++i) {
         InnerActivity& a = *activities[i];
-        if (!a.CurrentActivity() && !a.ConfigList.empty() && !a.IsSpecialActivity() && !a.IsFestivalActivity() &&
-            !a.IsChristmasActivity() && a.GroupStorage && a.GroupStorage->ActivityDataDict().Empty())
+        if (!a.CurrentActivity() && !a.ConfigList.empty() && !a.IsSpecialActivity() &&
+            !a.IsFestivalActivity() && !a.IsChristmasActivity() && a.GroupStorage &&
+            a.GroupStorage->ActivityDataDict().Empty())
             index = i;
     }
     ASSERT_GE(index, 0) << "a kind open outside the event modes, never run";
@@ -607,12 +624,12 @@ TEST_F(DebugWindowRunTest, TheActivityTabOpensClosesAndClearsThePickedActivitysR
     };
     EXPECT_EQ(Options(Widget<DebugTextDropdown>(panel, "配置").List()).front(),
               std::to_string(activity.ConfigList.front().Id));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened", "开启次数: 0",
-                                                  "完成次数: 0"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened",
+                                                 "开启次数: 0", "完成次数: 0"}));
 
     Tap(Widget<DebugButtonUI>(panel, "使用当前配置开启活动"));
     EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: True", "活动配置状态: Opening", "开启次数: 1",
-                                                  "完成次数: 0"}));
+                                                 "完成次数: 0"}));
     Tap(Widget<DebugButtonUI>(panel, "使用当前配置开启活动"));
     DebugInputButtonUI& progress = Widget<DebugInputButtonUI>(panel, "进度值");
     Enter(progress, "12");
@@ -620,18 +637,18 @@ TEST_F(DebugWindowRunTest, TheActivityTabOpensClosesAndClearsThePickedActivitysR
     EXPECT_EQ(activity.CurrentActivity()->Storage->Progress(), 12);
     EXPECT_EQ(activity.CurrentActivity()->Storage->AnimateProgress(), 12);
     Tap(Widget<DebugButtonUI>(panel, "关闭活动"));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: DebugEnd", "开启次数: 1",
-                                                  "完成次数: 0"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: DebugEnd",
+                                                 "开启次数: 1", "完成次数: 0"}));
     EXPECT_EQ(progress.Input->InputText(), "0") << "no run to show the progress of";
     Tap(Widget<DebugButtonUI>(panel, "关闭活动"));
     Tap(Widget<DebugButtonUI>(panel, "清除活动开启间隔"));
     Tap(Widget<DebugButtonUI>(panel, "清除活动数据"));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened", "开启次数: 0",
-                                                  "完成次数: 0"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"活动是否开启: False", "活动配置状态: Unopened",
+                                                 "开启次数: 0", "完成次数: 0"}));
     Tap(Widget<DebugButtonUI>(panel, "清除活动开启间隔"));
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"使用当前配置开启活动 成功", "使用当前配置开启活动 失败",
-                                                   "关闭活动 成功", "关闭活动 失败", "清除活动开启间隔 成功",
-                                                   "清除活动数据 成功", "清除活动开启间隔 失败"}));
+                                                  "关闭活动 成功", "关闭活动 失败", "清除活动开启间隔 成功",
+                                                  "清除活动数据 成功", "清除活动开启间隔 失败"}));
 }
 
 // ---------------------------------------------------------------- with the game server
@@ -645,10 +662,12 @@ protected:
         ASSERT_TRUE(Started(*run));
     }
     DebugTabPanel& Panel(std::string_view tab) {
-        auto& opener = dynamic_cast<DebugWindowOpener&>(run->GetGame().HostedServices().Get<DebugWindowService>());
+        auto& opener =
+            dynamic_cast<DebugWindowOpener&>(run->GetGame().HostedServices().Get<DebugWindowService>());
         DebugWindow* window = opener.Open(tab);
         EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(run->RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 120));
+        EXPECT_TRUE(
+            run->RunUntil([&] { return window->State() == vexa::WindowUI::WindowState::Opened; }, 120));
         run->RunFrames(2);
         return ShownPanel(*window);
     }
@@ -656,14 +675,16 @@ protected:
     // The last toast shown, empty while none is.
     std::string LastToast() {
         std::string last;
-        if (auto* toasts = run->GetGame().Framework().UIManager()->FindWindow<vexa::CommonMessageUI>(std::string()))
+        if (auto* toasts =
+                run->GetGame().Framework().UIManager()->FindWindow<vexa::CommonMessageUI>(std::string()))
             for (const engine::Text* text : toasts->GetObject().GetComponentsInChildren<engine::Text>())
                 if (!text->GetText().empty()) last = text->GetText();
         return last;
     }
     vexa::StorageManager& Save() { return *run->GetGame().Framework().StorageManager(); }
     bool InLogin() {
-        return dynamic_cast<LoginScene*>(run->CurrentScene()) && !run->GetGame().Framework().SceneManager()->IsChangingScene();
+        return dynamic_cast<LoginScene*>(run->CurrentScene()) &&
+               !run->GetGame().Framework().SceneManager()->IsChangingScene();
     }
 
     std::unique_ptr<testing::GameProcess> run;
@@ -683,7 +704,8 @@ TEST_F(DebugServerRunTest, DeletingTheAccountClearsTheSaveOnTheServersAnswerAndG
 TEST_F(DebugServerRunTest, ADeletionTheServerRefusesKeepsEverythingAndSaysWhy) {
     Begin();
     const std::uint64_t player = Save().Storage<vexa::CommonStorage>()->PlayerID();
-    server->InjectFault("/api/debug/account", Fault::WithError(400, PROFILE_NOT_EXISTS_ERROR, "no such player"));
+    server->InjectFault("/api/debug/account",
+                        Fault::WithError(400, PROFILE_NOT_EXISTS_ERROR, "no such player"));
     Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Account), "删除账号"));
     ASSERT_TRUE(Until(*run, [&] { return !LastToast().empty(); }));
     EXPECT_EQ(LastToast(), "删除账号失败: code=PROFILE_NOT_EXISTS_ERROR, msg=no such player");
@@ -713,7 +735,8 @@ TEST_F(DebugServerRunTest, TheLanguageTabsRequestsWriteTheirRepliesToTheErrorLog
         const char* button;
         const char* reply_line;
     };
-    for (const Case c : {Case{"发送 CGetActivityStatus", "收到活动状态接口"}, Case{"发送 CListRankActivity", "收到活动礼列表接口"},
+    for (const Case c : {Case{"发送 CGetActivityStatus", "收到活动状态接口"},
+                         Case{"发送 CListRankActivity", "收到活动礼列表接口"},
                          Case{"发送 SUpdateRankActivity", "发送 SUpdateRankActivity 成功"},
                          Case{"发送 CUpdatePersona", "发送 CUpdatePersona 成功"}}) {
         SCOPED_TRACE(c.button);
@@ -729,11 +752,12 @@ TEST_F(DebugServerRunTest, TheLanguageTabsRequestsWriteTheirRepliesToTheErrorLog
         const char* path;
         const char* toast;
     };
-    for (const Fails f :
-         {Fails{"发送 CGetActivityStatus", "/api/game/activity/rank/status", "发送活动接口: code=SERVER_INTERNAL_ERROR, msg=down"},
-          Fails{"发送 SUpdateRankActivity", "/api/game/activity/rank/update",
-                "发送活动刷新接口: code=SERVER_INTERNAL_ERROR, msg=down"},
-          Fails{"发送 CUpdatePersona", "/api/game/persona/update", "发送信息接口: code=SERVER_INTERNAL_ERROR, msg=down"}}) {
+    for (const Fails f : {Fails{"发送 CGetActivityStatus", "/api/game/activity/rank/status",
+                                "发送活动接口: code=SERVER_INTERNAL_ERROR, msg=down"},
+                          Fails{"发送 SUpdateRankActivity", "/api/game/activity/rank/update",
+                                "发送活动刷新接口: code=SERVER_INTERNAL_ERROR, msg=down"},
+                          Fails{"发送 CUpdatePersona", "/api/game/persona/update",
+                                "发送信息接口: code=SERVER_INTERNAL_ERROR, msg=down"}}) {
         SCOPED_TRACE(f.button);
         server->InjectFault(f.path, Fault::WithError(500, SERVER_INTERNAL_ERROR, "down"));
         Tap(Widget<DebugButtonUI>(panel, f.button));
@@ -802,8 +826,8 @@ TEST_F(DebugWindowRunTest, TheAccountTabsLocalToolsClearTheSaveThePaidTotalAndTh
 
     Zarn().Currency()->AddCoin(500, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
     Tap(Widget<DebugButtonUI>(panel, "删除本地账号"));
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
-                          1200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); }, 1200));
     EXPECT_EQ(Storage().SyncStorageVersion(), 0u);
     EXPECT_EQ(Wallet().Coin(), 0) << "a new save";
 }
@@ -901,14 +925,16 @@ TEST_F(DebugWindowRunTest, TheAnalyticsTabShowsTheServicesFactsAndFlushesIt) {
     ASSERT_NE(analytics, nullptr);
     const platform::AnalyticsFacts facts = analytics->Facts();
     DebugTabPanel& panel = Panel(DebugWindow::Tab_BI);
-    EXPECT_EQ(Labels(panel), (std::vector<std::string>{"DeviceID: " + facts.device_id, "Appid: " + facts.app_id,
-                                                      "ServerUrl: " + facts.server_url, "Mode: " + facts.mode,
-                                                      "TimeZone: UTC", "TimeZoneId: Etc/UTC", "Flush"}));
+    EXPECT_EQ(Labels(panel),
+              (std::vector<std::string>{"DeviceID: " + facts.device_id, "Appid: " + facts.app_id,
+                                        "ServerUrl: " + facts.server_url, "Mode: " + facts.mode,
+                                        "TimeZone: UTC", "TimeZoneId: Etc/UTC", "Flush"}));
     EXPECT_EQ(facts.mode, "File");
     const int flushed = analytics->FlushCount();
     Tap(Widget<DebugButtonUI>(panel, "Flush"));
     EXPECT_EQ(analytics->FlushCount(), flushed + 1);
-    EXPECT_TRUE(ShownPanel(OpenDebug(DebugWindow::Tab_Native)).Widgets().empty()) << "the native tab has no controls";
+    EXPECT_TRUE(ShownPanel(OpenDebug(DebugWindow::Tab_Native)).Widgets().empty())
+        << "the native tab has no controls";
 }
 
 // ---------------------------------------------------------------- 测试工具, 切换场景, 资源热更
@@ -934,7 +960,8 @@ TEST_F(DebugWindowRunTest, TheTestToolsFlyWithoutGrantingOpenTheRewardWindowsAnd
         const char* button;
         std::size_t rewards;
     };
-    for (const Claim c : {Claim{"测试领奖[金币]", 1}, Claim{"测试领奖[金币,钻石]", 2}, Claim{"测试领奖[金币,钻石,体力]", 3}}) {
+    for (const Claim c : {Claim{"测试领奖[金币]", 1}, Claim{"测试领奖[金币,钻石]", 2},
+                          Claim{"测试领奖[金币,钻石,体力]", 3}}) {
         SCOPED_TRACE(c.button);
         EXPECT_TRUE(Widget<DebugButtonUI>(panel, c.button).Click());
         ASSERT_TRUE(StepUntil([&] { return Open<ClaimRewardWindow>(); }, 120));
@@ -948,7 +975,8 @@ TEST_F(DebugWindowRunTest, TheTestToolsFlyWithoutGrantingOpenTheRewardWindowsAnd
     EXPECT_EQ(event.Input->PlaceholderText(), "TestEvent");
     Enter(event, "debug_check");
     EXPECT_EQ(Toasts().back(), "发送事件 成功");
-    const auto events = engine::files::ReadAllText((dir.Path() / "player" / DesktopAnalyticsServices::EventsFileName).string());
+    const auto events = engine::files::ReadAllText(
+        (dir.Path() / "player" / DesktopAnalyticsServices::EventsFileName).string());
     ASSERT_TRUE(events.has_value());
     EXPECT_NE(events->find("attribution_debug_check"), std::string::npos);
 }
@@ -956,12 +984,12 @@ TEST_F(DebugWindowRunTest, TheTestToolsFlyWithoutGrantingOpenTheRewardWindowsAnd
 TEST_F(DebugWindowRunTest, TheSceneButtonsLoadTheLoginAndTheLobby) {
     ASSERT_NE(Start(), nullptr);
     Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Scene), "登录场景"));
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
-                          1200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return dynamic_cast<LoginScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); }, 1200));
     EXPECT_EQ(Window<DebugWindow>(), nullptr) << "the scene change closed the window";
     Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Scene), "大厅场景"));
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); },
-                          1200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !Scenes().IsChangingScene(); }, 1200));
 }
 
 TEST_F(DebugServerRunTest, TheQuickPurchaseBuysThePickedShopRowThroughTheStore) {
@@ -977,7 +1005,8 @@ TEST_F(DebugServerRunTest, TheQuickPurchaseBuysThePickedShopRowThroughTheStore) 
               std::to_string(rows.front().ProductType) + " " + zarn.Translate(rows.front().Name));
     ASSERT_EQ(rows.front().Amount, 60) << "the first row is the smallest diamond pack";
     Tap(buy.Button());
-    ASSERT_TRUE(Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    ASSERT_TRUE(
+        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
     EXPECT_EQ(zarn.Currency()->Diamond(), diamonds + 60);
 }
 
@@ -995,7 +1024,8 @@ TEST_F(DebugWindowRunTest, OnceThePaidFeaturesAreClosedTheStoreWindowNoLongerOpe
     ASSERT_NE(Start(), nullptr);
     StoreService& store = Services().Get<StoreService>();
     store.OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
-    ASSERT_TRUE(StepUntil([&] { return Window<StoreWindow>() != nullptr; }, 120)) << "open while the store is";
+    ASSERT_TRUE(StepUntil([&] { return Window<StoreWindow>() != nullptr; }, 120))
+        << "open while the store is";
     Window<StoreWindow>()->Close();
     ASSERT_TRUE(StepUntil([&] { return Window<StoreWindow>() == nullptr; }, 300));
     Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Level), "关闭付费相关功能"));
@@ -1060,15 +1090,34 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     Step(5);
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
     // The windows of features this build does not have yet; each counts as a step all the same.
-    EXPECT_EQ(not_built, (std::vector<std::string>{
-                             "MailWindow", "DailyTaskWindow", "CoinSpinWindow", "TileMatchWindow", "AchievementWindow",
-                             "DailyBonusWindow", "FoodRushWindow", "GiftCarWindow", "JuniorFundHelpWindow",
-                             "JuniorFundWindow", "OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips",
-                             "PiggyBankWindow", "PuppyHouseHelpWindow", "PuppyHouseWindow", "StarterPackWindow",
-                             "SweetCakeHelpWindow", "SweetCakeWindow", "CoinSpinInfoWindow", "TileMatchHelpWindow",
-                             "TileMatchInfoPanel", "TileMatchClaimRewardWindow", "DailyBonusWindow",
-                             "PiggyBankCollectWindow", "AchievementCompleteWindow", "DailyTaskHelpWindow",
-                             "MailAnnouncementWindow"}));
+    EXPECT_EQ(not_built, (std::vector<std::string>{"MailWindow",
+                                                   "DailyTaskWindow",
+                                                   "CoinSpinWindow",
+                                                   "TileMatchWindow",
+                                                   "AchievementWindow",
+                                                   "DailyBonusWindow",
+                                                   "FoodRushWindow",
+                                                   "GiftCarWindow",
+                                                   "JuniorFundHelpWindow",
+                                                   "JuniorFundWindow",
+                                                   "OfferOnePlusOneWindow",
+                                                   "PiggyBankHelpWindow",
+                                                   "PiggyBankTips",
+                                                   "PiggyBankWindow",
+                                                   "PuppyHouseHelpWindow",
+                                                   "PuppyHouseWindow",
+                                                   "StarterPackWindow",
+                                                   "SweetCakeHelpWindow",
+                                                   "SweetCakeWindow",
+                                                   "CoinSpinInfoWindow",
+                                                   "TileMatchHelpWindow",
+                                                   "TileMatchInfoPanel",
+                                                   "TileMatchClaimRewardWindow",
+                                                   "DailyBonusWindow",
+                                                   "PiggyBankCollectWindow",
+                                                   "AchievementCompleteWindow",
+                                                   "DailyTaskHelpWindow",
+                                                   "MailAnnouncementWindow"}));
 }
 
 TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll) {
@@ -1084,8 +1133,9 @@ TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll
         ASSERT_TRUE(StepUntil([&] { return walk->Count() == i + 1; }, 120)) << i + 1;
         Step(1);
     }
-    for (const char* level_window : {"MoreGuestUI", "LevelFailedUI", "RestaurantPauseUI", "ExitUI", "RestaurantUI",
-                                     "RestaurantControllerUI", "StartGameTargetUI", "LevelCompletedUI"}) {
+    for (const char* level_window :
+         {"MoreGuestUI", "LevelFailedUI", "RestaurantPauseUI", "ExitUI", "RestaurantUI",
+          "RestaurantControllerUI", "StartGameTargetUI", "LevelCompletedUI"}) {
         SCOPED_TRACE(level_window);
         EXPECT_TRUE(sink.Contains(std::string(level_window) + ") failed: no level is being played"));
         bool open = false;
@@ -1094,11 +1144,13 @@ TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll
     }
 }
 
-// ---------------------------------------------------------------- 锦标赛关卡, the in-level switches, 资源热更
+// ---------------------------------------------------------------- 锦标赛关卡, the in-level switches,
+// 资源热更
 
 TEST_F(DebugWindowRunTest, ATournamentLevelIsEnteredWithItsTournamentRowAndAcceleration) {
     ASSERT_NE(Start(), nullptr);
-    const std::vector<vexa::WeeklyranklevelConfig>& levels = *Zarn().GameConfigGroup()->WeeklyranklevelConfigList;
+    const std::vector<vexa::WeeklyranklevelConfig>& levels =
+        *Zarn().GameConfigGroup()->WeeklyranklevelConfigList;
     const auto& activities =
         *run->Subsystem<InnerActivityManager>()->InneractivityConfigGroup()->WeeklyRankActivityConfigList;
     ASSERT_GT(levels.size(), 3u);
@@ -1121,7 +1173,8 @@ TEST_F(DebugWindowRunTest, ATournamentLevelIsEnteredWithItsTournamentRowAndAccel
     EXPECT_FLOAT_EQ(param.Acceleration, static_cast<float>(levels[3].Accerlation) / 100.f);
     ASSERT_NE(param.WeeklyRankLevel, nullptr);
     EXPECT_EQ(param.WeeklyRankLevel->GetConfig().DisplayName, levels[3].DisplayName);
-    EXPECT_EQ(param.WeeklyRankLevel->ActivityConfig().Id, activities[3 % 5].Id) << "rows go together, five a cycle";
+    EXPECT_EQ(param.WeeklyRankLevel->ActivityConfig().Id, activities[3 % 5].Id)
+        << "rows go together, five a cycle";
     EXPECT_TRUE(param.WeeklyRankLevel->IsPassed());
 }
 
@@ -1142,15 +1195,17 @@ TEST_F(DebugWindowRunTest, TheSoundOverlayAndTheDynamicDifficultySwitchesFollowT
     EXPECT_EQ(shared->UseDynamicTimeline, !dynamic);
     TapNode(sounds.Switch().GetObject());
     EXPECT_TRUE(StepUntil([&] { return Window<AudioBroadcastWindow>() == nullptr; }, 120));
-    EXPECT_EQ(Toasts(), (std::vector<std::string>{"音效播报 => True 成功",
-                                                   std::string("动态关卡难度 => ") + (dynamic ? "False" : "True") + " 成功",
-                                                   "音效播报 => False 成功"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{
+                            "音效播报 => True 成功",
+                            std::string("动态关卡难度 => ") + (dynamic ? "False" : "True") + " 成功",
+                            "音效播报 => False 成功"}));
 }
 
 TEST_F(DebugWindowRunTest, TheResourceToolsDeleteTheDownloadsAndNeedASecondWorldForTheRest) {
     ASSERT_NE(Start(), nullptr);
     const std::string downloaded = vexa::Environment::PersistentDataDirectory() + "/spriteatlas/map/map9.ab";
-    ASSERT_TRUE(engine::files::CreateDirectories(vexa::Environment::PersistentDataDirectory() + "/spriteatlas/map"));
+    ASSERT_TRUE(
+        engine::files::CreateDirectories(vexa::Environment::PersistentDataDirectory() + "/spriteatlas/map"));
     ASSERT_TRUE(engine::files::WriteAllText(downloaded, "bytes"));
     DebugTabPanel& panel = Panel(DebugWindow::Tab_ResourceUpdate);
     ASSERT_EQ(Zarn().GetWorld(2), nullptr) << "the shipped game has one world of restaurants";

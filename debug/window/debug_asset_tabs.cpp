@@ -39,7 +39,7 @@ namespace {
 
 // The folder words a bundle's name is matched against; "spriteatlas" stands twice, as it always did.
 const std::vector<std::string> kFolderWords = {
-    "audio", "config", "prefab", "spriteatlas", "font", "spriteatlas", "map1", "map2", "map3", "map4",
+    "audio", "config", "prefab", "spriteatlas", "font", "spriteatlas", "map1",  "map2",   "map3",   "map4",
     "map5",  "map6",   "map7",   "map8",        "map9", "map10",       "map11", "world1", "world2",
 };
 
@@ -80,11 +80,13 @@ std::vector<TempAssetBundleInfo> bundles_of(const vexa::AssetVersionData& data, 
     std::vector<TempAssetBundleInfo> list;
     for (const auto& [key, info] : data.AssetBundleInfoDict) {
         if (info.Name.find(word) == std::string::npos) continue;
-        const std::optional<std::string> pack = engine::files::SafeJoin(vexa::Environment::PackageDirectory(), info.Name);
+        const std::optional<std::string> pack =
+            engine::files::SafeJoin(vexa::Environment::PackageDirectory(), info.Name);
         const std::optional<std::string> download =
             engine::files::SafeJoin(vexa::Environment::PersistentDataDirectory(), info.Name);
         if (!pack || !download) {
-            vexa::Logger::Error("DebugWindow: the bundle name \"" + info.Name + "\" leads outside its folder");
+            vexa::Logger::Error("DebugWindow: the bundle name \"" + info.Name +
+                                "\" leads outside its folder");
             continue;
         }
         TempAssetBundleInfo record{info, 0, info.Name, *pack, *download};
@@ -96,8 +98,9 @@ std::vector<TempAssetBundleInfo> bundles_of(const vexa::AssetVersionData& data, 
                                                              : BundlePlace::Neither);
         list.push_back(std::move(record));
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TempAssetBundleInfo& a, const TempAssetBundleInfo& b) { return a.state < b.state; });
+    std::stable_sort(
+        list.begin(), list.end(),
+        [](const TempAssetBundleInfo& a, const TempAssetBundleInfo& b) { return a.state < b.state; });
     return list;
 }
 
@@ -180,25 +183,26 @@ DebugTabPanel* DebugWindow::create_download_asset() {
     tab->same = panel->AddDebugText("md5是否一致");
     tab->pack_md5->Hide();
     tab->download_md5->Hide();
-    panel->AddDebugButton("下载", std::function<void()>([this, tab] {
-        if (!tab->chosen || !tab->status) return;
-        tab->status->Show();
-        const engine::Ref<DebugText> status = tab->status;
-        // The download may end after this window is gone: its texts are reached only while they live.
-        Services().Get<ResourceUpdater>().DownloadAssetBundleList(
-            {tab->chosen->info},
-            [status](float progress) {
-                if (status) status->SetText("下载进度：" + platform::Format("{0:0.#}", progress * 100.f));
-            },
-            [tab, status] {
-                if (!status) return;
-                status->SetText("下载成功");
-                tab->refresh_texts();
-            },
-            [status] {
-                if (status) status->SetText("下载失败");
-            });
-    }));
+    panel->AddDebugButton(
+        "下载", std::function<void()>([this, tab] {
+            if (!tab->chosen || !tab->status) return;
+            tab->status->Show();
+            const engine::Ref<DebugText> status = tab->status;
+            // The download may end after this window is gone: its texts are reached only while they live.
+            Services().Get<ResourceUpdater>().DownloadAssetBundleList(
+                {tab->chosen->info},
+                [status](float progress) {
+                    if (status) status->SetText("下载进度：" + platform::Format("{0:0.#}", progress * 100.f));
+                },
+                [tab, status] {
+                    if (!status) return;
+                    status->SetText("下载成功");
+                    tab->refresh_texts();
+                },
+                [status] {
+                    if (status) status->SetText("下载失败");
+                });
+        }));
     tab->status = panel->AddDebugText("下载状态");
     tab->status->Hide();
     return panel;
@@ -218,14 +222,15 @@ DebugTabPanel* DebugWindow::create_localize() {
                                      Language{"设置为德语", "German"}, Language{"设置为法语", "French"},
                                      Language{"设置为日语", "Japanese"}, Language{"设置为韩语", "Korean"},
                                      Language{"设置为繁体中文", "Chinese Traditional"}}) {
-        panel->AddDebugButton(language.label, std::function<void()>([ui, name = language.system_language] {
-            if (vexa::LocalizeManager* localize = ui ? ui->GetLocalizeManager() : nullptr)
-                localize->SelectLocalName(name);
-        }));
+        panel->AddDebugButton(
+            language.label, std::function<void()>([ui, name = language.system_language] {
+                if (vexa::LocalizeManager* localize = ui ? ui->GetLocalizeManager() : nullptr)
+                    localize->SelectLocalName(name);
+            }));
     }
     panel->AddDebugButton("打开测试多语言面板", std::function<void()>([ui] {
-        if (ui) ui->OpenWindow<DebugLanguageWindow>(vexa::UILayer::Common);
-    }));
+                              if (ui) ui->OpenWindow<DebugLanguageWindow>(vexa::UILayer::Common);
+                          }));
 
     APIManager* api = subsystem<APIManager>();
     const auto group_id = [this]() -> std::string {
@@ -239,68 +244,74 @@ DebugTabPanel* DebugWindow::create_localize() {
             if (ui) ui->AddCommonMessage(platform::Format(format, error_name(code), message));
         };
     };
-    panel->AddDebugButton("发送 CListRankActivity", std::function<void()>([api, group_id, error_toast] {
-        if (!api) return;
-        CListRankActivity request;
-        request.set_group_id(group_id());
-        api->Send<CListRankActivity, SListRankActivity>(
-            request,
-            [](const SListRankActivity& reply) {
-                vexa::Logger::Error("收到活动礼列表接口");
-                vexa::Logger::Error("s2c.Players.Count：" + std::to_string(reply.players_size()));
-                for (const PlayerRankInfo& player : reply.players())
-                    vexa::Logger::Error("s2c.Players.Score：" + std::to_string(player.score()) +
-                                        " - s2c.Players.AvatarId：" + player.avatar_id() +
-                                        " - s2c.Players.GroupId：" + player.group_id() +
-                                        " - s2c.Players.PlayerId：" + std::to_string(player.player_id()) +
-                                        " - s2c.Players.PlayerName：" + player.player_name() +
-                                        " - s2c.Players.PlayerGroupId：" + player.player_group_id());
-            },
-            error_toast("发送活动接口: code={0}, msg={1}"));
-    }));
-    panel->AddDebugButton("发送 CGetActivityStatus", std::function<void()>([api, error_toast] {
-        if (!api) return;
-        api->Send<CGetActivityStatus, SGetActivityStatus>(
-            CGetActivityStatus(),
-            [](const SGetActivityStatus& reply) {
-                vexa::Logger::Error("收到活动状态接口");
-                vexa::Logger::Error("s2c.StartTime:" + std::to_string(reply.start_time()));
-                vexa::Logger::Error("s2c.IsOpen:" + std::to_string(reply.is_open()));
-                vexa::Logger::Error("s2c.GroupId:" + reply.group_id());
-                vexa::Logger::Error("s2c.EndTime:" + std::to_string(reply.end_time()));
-            },
-            error_toast("发送活动接口: code={0}, msg={1}"));
-    }));
-    panel->AddDebugButton("发送 SUpdateRankActivity", std::function<void()>([api, group_id, error_toast] {
-        if (!api) return;
-        const vexa::CommonStorage* common = api->Storage();
-        CUpdateRankActivity request;
-        request.set_score(100);
-        request.set_score_a(103);
-        request.set_score_b(99);
-        request.set_avatar_id(common && !common->PlayerPortrait().empty() ? common->PlayerPortrait() : "portrait_1");
-        const std::string group = group_id();
-        request.set_group_id(group.empty() ? "0" : group);
-        request.set_player_name(common && !common->PlayerName().empty() ? common->PlayerName() : "sss");
-        api->Send<CUpdateRankActivity, SUpdateRankActivity>(
-            request, [](const SUpdateRankActivity&) { vexa::Logger::Error("发送 SUpdateRankActivity 成功"); },
-            error_toast("发送活动刷新接口: code={0}, msg={1}"));
-    }));
-    panel->AddDebugButton("发送 CUpdatePersona", std::function<void()>([api, error_toast] {
-        if (!api) return;
-        CUpdatePersona request;
-        request.set_country("us");
-        request.set_platform(PLATFORM_IOS);
-        request.set_iap_count(4);
-        request.set_max_level(10);
-        request.set_iap_total(10);
-        request.set_star_count(999);
-        request.set_name("sss");
-        request.set_avatar_id("portrait_1");
-        api->Send<CUpdatePersona, SUpdatePersona>(
-            request, [](const SUpdatePersona&) { vexa::Logger::Error("发送 CUpdatePersona 成功"); },
-            error_toast("发送信息接口: code={0}, msg={1}"));
-    }));
+    panel->AddDebugButton(
+        "发送 CListRankActivity", std::function<void()>([api, group_id, error_toast] {
+            if (!api) return;
+            CListRankActivity request;
+            request.set_group_id(group_id());
+            api->Send<CListRankActivity, SListRankActivity>(
+                request,
+                [](const SListRankActivity& reply) {
+                    vexa::Logger::Error("收到活动礼列表接口");
+                    vexa::Logger::Error("s2c.Players.Count：" + std::to_string(reply.players_size()));
+                    for (const PlayerRankInfo& player : reply.players())
+                        vexa::Logger::Error("s2c.Players.Score：" + std::to_string(player.score()) +
+                                            " - s2c.Players.AvatarId：" + player.avatar_id() +
+                                            " - s2c.Players.GroupId：" + player.group_id() +
+                                            " - s2c.Players.PlayerId：" + std::to_string(player.player_id()) +
+                                            " - s2c.Players.PlayerName：" + player.player_name() +
+                                            " - s2c.Players.PlayerGroupId：" + player.player_group_id());
+                },
+                error_toast("发送活动接口: code={0}, msg={1}"));
+        }));
+    panel->AddDebugButton(
+        "发送 CGetActivityStatus", std::function<void()>([api, error_toast] {
+            if (!api) return;
+            api->Send<CGetActivityStatus, SGetActivityStatus>(
+                CGetActivityStatus(),
+                [](const SGetActivityStatus& reply) {
+                    vexa::Logger::Error("收到活动状态接口");
+                    vexa::Logger::Error("s2c.StartTime:" + std::to_string(reply.start_time()));
+                    vexa::Logger::Error("s2c.IsOpen:" + std::to_string(reply.is_open()));
+                    vexa::Logger::Error("s2c.GroupId:" + reply.group_id());
+                    vexa::Logger::Error("s2c.EndTime:" + std::to_string(reply.end_time()));
+                },
+                error_toast("发送活动接口: code={0}, msg={1}"));
+        }));
+    panel->AddDebugButton(
+        "发送 SUpdateRankActivity", std::function<void()>([api, group_id, error_toast] {
+            if (!api) return;
+            const vexa::CommonStorage* common = api->Storage();
+            CUpdateRankActivity request;
+            request.set_score(100);
+            request.set_score_a(103);
+            request.set_score_b(99);
+            request.set_avatar_id(common && !common->PlayerPortrait().empty() ? common->PlayerPortrait()
+                                                                              : "portrait_1");
+            const std::string group = group_id();
+            request.set_group_id(group.empty() ? "0" : group);
+            request.set_player_name(common && !common->PlayerName().empty() ? common->PlayerName() : "sss");
+            api->Send<CUpdateRankActivity, SUpdateRankActivity>(
+                request,
+                [](const SUpdateRankActivity&) { vexa::Logger::Error("发送 SUpdateRankActivity 成功"); },
+                error_toast("发送活动刷新接口: code={0}, msg={1}"));
+        }));
+    panel->AddDebugButton(
+        "发送 CUpdatePersona", std::function<void()>([api, error_toast] {
+            if (!api) return;
+            CUpdatePersona request;
+            request.set_country("us");
+            request.set_platform(PLATFORM_IOS);
+            request.set_iap_count(4);
+            request.set_max_level(10);
+            request.set_iap_total(10);
+            request.set_star_count(999);
+            request.set_name("sss");
+            request.set_avatar_id("portrait_1");
+            api->Send<CUpdatePersona, SUpdatePersona>(
+                request, [](const SUpdatePersona&) { vexa::Logger::Error("发送 CUpdatePersona 成功"); },
+                error_toast("发送信息接口: code={0}, msg={1}"));
+        }));
     return panel;
 }
 
@@ -314,7 +325,9 @@ DebugTabPanel* DebugWindow::create_ab_test_panel() {
         return platform::Format("IsOpenInterstitial: {0}", ab && ab->IsOpenInterstitial());
     };
     DebugText* interstitial = panel->AddDebugText(interstitial_text());
-    interstitial->OnTick = [interstitial, interstitial_text](float) { interstitial->SetText(interstitial_text()); };
+    interstitial->OnTick = [interstitial, interstitial_text](float) {
+        interstitial->SetText(interstitial_text());
+    };
 
     std::vector<std::string> rewarded, interstitials;
     if (auto* ads = subsystem<LogicAdsManager>(); ads && ads->AdsConfigGroup()) {
@@ -330,17 +343,18 @@ DebugTabPanel* DebugWindow::create_ab_test_panel() {
     panel->AddDebugTextDropdown("激励视频配置", rewarded, any_pick, false);
     panel->AddDebugTextDropdown("插屏配置", interstitials, any_pick, false);
     panel->AddDebugButton("更新分层配置", std::function<void()>([this] {
-        if (auto* account = subsystem<AccountManager>()) account->CheckSyncConfig();
-    }));
+                              if (auto* account = subsystem<AccountManager>()) account->CheckSyncConfig();
+                          }));
     const auto group_text = [ab] {
-        return std::string(ab && ab->Map2_3_ABTesting() == "B" ? "Map123_AB测试分组: B" : "Map123_AB测试分组: A");
+        return std::string(ab && ab->Map2_3_ABTesting() == "B" ? "Map123_AB测试分组: B"
+                                                               : "Map123_AB测试分组: A");
     };
     DebugText* group = panel->AddDebugText(group_text());
     panel->AddDebugButton("设置Map123AB测试分组", std::function<void()>([ab, group, group_text] {
-        if (!ab) return;
-        ab->DebugSwitchABTestGroup(ABTestParam::Map2_3_ABTesting);
-        group->SetText(group_text());
-    }));
+                              if (!ab) return;
+                              ab->DebugSwitchABTestGroup(ABTestParam::Map2_3_ABTesting);
+                              group->SetText(group_text());
+                          }));
     return panel;
 }
 

@@ -16,9 +16,9 @@
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
-#include "game/store/membership_mgr.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/store/ads/logic_ads_manager.h"
+#include "game/store/membership_mgr.h"
 #include "platform/analytics.h"
 #include "platform/format.h"
 
@@ -59,7 +59,8 @@ struct ActivityTab {
         refresh_open();
         std::vector<std::string> ids;
         if (activity)
-            for (const InnerActivityConfig& config : activity->ConfigList) ids.push_back(std::to_string(config.Id));
+            for (const InnerActivityConfig& config : activity->ConfigList)
+                ids.push_back(std::to_string(config.Id));
         rules->RefreshOptionList(ids);
         rules->InitIndex(0);
         choose_rule(0);
@@ -70,7 +71,9 @@ struct ActivityTab {
             rule = activity->ConfigList[index];
         refresh_record();
     }
-    void refresh_open() { open->SetText(platform::Format("活动是否开启: {0}", activity && activity->IsOpen())); }
+    void refresh_open() {
+        open->SetText(platform::Format("活动是否开启: {0}", activity && activity->IsOpen()));
+    }
     void refresh_record() {
         const std::shared_ptr<vexa::ActivityDataStorage> stored = record();
         const auto state = stored ? static_cast<InnerActivity::ActivityStatus>(stored->Status())
@@ -95,11 +98,13 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
     panel->AddDebugButton("打开RateUs", opens<RateUsWindow>(ui));
     panel->AddDebugButton("打开LikeUs", opens<LikeUsWindow>(ui));
     panel->AddDebugButton("重置小蛋糕时间", std::function<void()>([this] {
-        if (auto* bonus = subsystem<HourlyBonusManager>()) bonus->DebugForwardHourlyBonusTime();
-    }));
+                              if (auto* bonus = subsystem<HourlyBonusManager>())
+                                  bonus->DebugForwardHourlyBonusTime();
+                          }));
     panel->AddDebugButton("清除今日订阅领取次数", std::function<void()>([this] {
-        if (auto* membership = subsystem<MembershipMgr>()) membership->DebugClearMembershipRewardToday([] {});
-    }));
+                              if (auto* membership = subsystem<MembershipMgr>())
+                                  membership->DebugClearMembershipRewardToday([] {});
+                          }));
     return panel;
 }
 
@@ -132,26 +137,29 @@ DebugTabPanel* DebugWindow::create_activity_panel() {
     tab->status = panel->AddDebugText("");
     tab->opened = panel->AddDebugText("");
     tab->completed = panel->AddDebugText("");
-    tab->progress = panel->AddDebugInputIntButton("进度值", "0", std::function<void(int)>([tab](int value) {
-        const InnerActivityData* run = tab->activity ? tab->activity->CurrentActivity() : nullptr;
-        if (run && run->Storage) {
-            run->Storage->SetProgress(value);
-            run->Storage->SetAnimateProgress(value);
-        }
-    }));
+    tab->progress = panel->AddDebugInputIntButton(
+        "进度值", "0", std::function<void(int)>([tab](int value) {
+            const InnerActivityData* run = tab->activity ? tab->activity->CurrentActivity() : nullptr;
+            if (run && run->Storage) {
+                run->Storage->SetProgress(value);
+                run->Storage->SetAnimateProgress(value);
+            }
+        }));
     tab->choose(0);
 
     // Each operation's answer is the button's; a change it made shows in the texts at once.
     const auto operation = [panel, tab](const std::string& label, std::function<bool(InnerActivity&)> run) {
         DebugButtonUI* button = panel->AddDebugButton(label, std::function<bool()>([tab, run] {
-            if (!tab->activity || !run(*tab->activity)) return false;
-            tab->refresh_open();
-            tab->refresh_record();
-            return true;
-        }));
+                                                          if (!tab->activity || !run(*tab->activity))
+                                                              return false;
+                                                          tab->refresh_open();
+                                                          tab->refresh_record();
+                                                          return true;
+                                                      }));
         button->ShowMessage = true;
     };
-    operation("使用当前配置开启活动", [tab](InnerActivity& activity) { return tab->rule && activity.DebugOpen(*tab->rule); });
+    operation("使用当前配置开启活动",
+              [tab](InnerActivity& activity) { return tab->rule && activity.DebugOpen(*tab->rule); });
     operation("关闭活动", [](InnerActivity& activity) { return activity.DebugClose(); });
     operation("清除活动开启间隔", [](InnerActivity& activity) { return activity.DebugClearOpenInterval(); });
     operation("清除活动数据", [](InnerActivity& activity) { return activity.DebugClearActivity(); });
@@ -165,16 +173,18 @@ DebugTabPanel* DebugWindow::create_ads_panel() {
     DebugTabPanel* panel = create_debug_panel("AdsPanel");
     if (!panel) return panel;
     panel->AddDebugButton("打开Debug面板", std::function<void()>([this] {
-        if (auto* ads = subsystem<LogicAdsManager>()) ads->ShowDebugger();
-    }));
+                              if (auto* ads = subsystem<LogicAdsManager>()) ads->ShowDebugger();
+                          }));
     panel->AddDebugButton("打开激励视频", std::function<bool()>([this] {
-        auto* ads = subsystem<LogicAdsManager>();
-        return ads && ads->TryShowRewardedVideo(LogicRewardedVideoPlacement::None, nullptr, nullptr);
-    }));
+                              auto* ads = subsystem<LogicAdsManager>();
+                              return ads && ads->TryShowRewardedVideo(LogicRewardedVideoPlacement::None,
+                                                                      nullptr, nullptr);
+                          }));
     panel->AddDebugButton("打开插屏", std::function<bool()>([this] {
-        auto* ads = subsystem<LogicAdsManager>();
-        return ads && ads->TryShowInterstitial(LogicInterstitialPlacement::None, nullptr, 0);
-    }));
+                              auto* ads = subsystem<LogicAdsManager>();
+                              return ads &&
+                                     ads->TryShowInterstitial(LogicInterstitialPlacement::None, nullptr, 0);
+                          }));
     return panel;
 }
 

@@ -94,8 +94,10 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"PrivacyWindow", &plain<PrivacyWindow>},
     {"ContactUsWindow", &plain<ContactUsWindow>},
     {"RateUsWindow", &plain<RateUsWindow>},
-    {"ClaimRewardWindow", [](const Sample& s) { open<ClaimRewardWindow>(s).Init(std::vector<RewardData>{}, nullptr, nullptr); }},
-    {"BoostTipWindow", [](const Sample& s) { open<BoostTipWindow>(s).Init(s.window->GetObject().GetTransform().Position()); }},
+    {"ClaimRewardWindow",
+     [](const Sample& s) { open<ClaimRewardWindow>(s).Init(std::vector<RewardData>{}, nullptr, nullptr); }},
+    {"BoostTipWindow",
+     [](const Sample& s) { open<BoostTipWindow>(s).Init(s.window->GetObject().GetTransform().Position()); }},
     {"LevelNoticeUI", [](const Sample& s) { open<LevelNoticeUI>(s).Init(1); }},
     {"BindFBWindow", &plain<BindFBWindow>},
     {"ContactUsWindow", &plain<ContactUsWindow>},
@@ -107,14 +109,16 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
          open<FindKeyWindow>(s).Init(*restaurant.RoundList().front());
      }},
     {"BuyEnergyWindow", &plain<BuyEnergyWindow>},
-    {"TipWindow", [](const Sample& s) { open<TipWindow>(s).Init("Config.Desc", &s.window->GetObject(), 0, 0); }},
+    {"TipWindow",
+     [](const Sample& s) { open<TipWindow>(s).Init("Config.Desc", &s.window->GetObject(), 0, 0); }},
     {"AdsDiamondWindow", &plain<AdsDiamondWindow>},
     {"RewardNoticeUI",
      [](const Sample& s) {
          vexa::LocalizeManager* localize = s.ui->GetLocalizeManager();
-         const std::string title = localize ? localize->GetLocalString("UI_hourlybonus_upgrade_title_text") : "";
-         open<RewardNoticeUI>(s).Init(s.ui->FindSprite("StoreAtlas", "shop_icon_boost_moretime"), 1, title, nullptr,
-                                      nullptr);
+         const std::string title =
+             localize ? localize->GetLocalString("UI_hourlybonus_upgrade_title_text") : "";
+         open<RewardNoticeUI>(s).Init(s.ui->FindSprite("StoreAtlas", "shop_icon_boost_moretime"), 1, title,
+                                      nullptr, nullptr);
      }},
     {"HourlyBonusWindow", &plain<HourlyBonusWindow>},
     {"MailWindow", nullptr},
@@ -203,10 +207,12 @@ engine::Task DebugLanguageWindow::walk() {
     sample.ui = GetUIManager();
     sample.window = this;
     sample.zarn = subsystem<ZarnManager>();
-    if (ZarnWorld* world = sample.zarn ? sample.zarn->CurrentWorld() : nullptr) sample.rest = world->FirstRestaurant();
+    if (ZarnWorld* world = sample.zarn ? sample.zarn->CurrentWorld() : nullptr)
+        sample.rest = world->FirstRestaurant();
     if (vexa::Framework* framework = sample.ui ? sample.ui->Framework() : nullptr)
         if (vexa::SceneManager* scenes = framework->SceneManager())
-            sample.scene = engine::Ref<RestaurantScene>(dynamic_cast<RestaurantScene*>(scenes->CurrentScene()));
+            sample.scene =
+                engine::Ref<RestaurantScene>(dynamic_cast<RestaurantScene*>(scenes->CurrentScene()));
     for (const Step& step : kSteps) co_await wait_for_tap(step, sample);
 }
 

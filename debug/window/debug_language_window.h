@@ -33,7 +33,7 @@ public:
         vexa::UIManager* ui = nullptr;
         DebugLanguageWindow* window = nullptr;
         ZarnManager* zarn = nullptr;
-        ZarnRestaurant* rest = nullptr;  // the first restaurant of the current world
+        ZarnRestaurant* rest = nullptr;      // the first restaurant of the current world
         engine::Ref<RestaurantScene> scene;  // the level being played, or none
     };
     // One row of the walk: the window it opens, and how; no way to open it while the window is not

@@ -89,14 +89,16 @@ struct LevelTab {
     std::vector<std::string> world_options() const {
         std::vector<std::string> options;
         for (const ZarnWorld* w : zarn->WorldList())
-            options.push_back(platform::Format("World{0} {1}", w->WorldId(), zarn->Translate(w->Config().WorldName)));
+            options.push_back(
+                platform::Format("World{0} {1}", w->WorldId(), zarn->Translate(w->Config().WorldName)));
         return options;
     }
     void refresh_restaurants(int index) {
         std::vector<std::string> options;
         if (world)
             for (const ZarnRestaurant* r : world->RestaurantList())
-                options.push_back(platform::Format("Map{0} {1}", r->ID(), zarn->Translate(r->Config().MapName)));
+                options.push_back(
+                    platform::Format("Map{0} {1}", r->ID(), zarn->Translate(r->Config().MapName)));
         restaurants->RefreshOptionList(options);
         restaurants->InitIndex(index);
         restaurant = world ? at(world->RestaurantList(), index) : nullptr;
@@ -105,7 +107,8 @@ struct LevelTab {
     void refresh_levels(int index) {
         std::vector<std::string> options;
         if (restaurant)
-            for (const ZarnLevel* l : restaurant->LevelList()) options.push_back(std::to_string(l->LevelOrder()));
+            for (const ZarnLevel* l : restaurant->LevelList())
+                options.push_back(std::to_string(l->LevelOrder()));
         levels->RefreshOptionList(options);
         levels->InitIndex(index);
         // The one list that checks its index: past the last level the chosen level stays.
@@ -125,7 +128,8 @@ struct LevelTab {
         refresh_texts();
     }
     void refresh_texts() {
-        level_state->SetText(platform::Format("关卡状态: {0}", level ? level_state_name(level->State()) : ""));
+        level_state->SetText(
+            platform::Format("关卡状态: {0}", level ? level_state_name(level->State()) : ""));
         sublevel_state->SetText(
             platform::Format("子关卡状态: {0}", sublevel ? sublevel_state_name(sublevel->State()) : ""));
     }
@@ -192,36 +196,38 @@ DebugTabPanel* DebugWindow::create_level_panel() {
     tab->sublevel_state = panel->AddDebugText("");
     tab->refresh_restaurants(0);
 
-    panel->AddDebugButton("进入关卡", std::function<bool()>([this, tab] {
-        ZarnRestaurant* restaurant = tab->restaurant;
-        if (!restaurant) return false;
-        switch (restaurant->ResourceState()) {
-            case RestaurantResourceState::Downloading:
-                toast(platform::Format("餐厅资源正在下载，下载进度：{0}%",
-                                       static_cast<int>(restaurant->ResourceDownloadProgress() * 100.f)));
-                return false;
-            case RestaurantResourceState::NotReady: {
-                vexa::CommonWindow::Data notice;
-                notice.Content = "&key.UI_download_resources_tip";
-                notice.Confirm = "&key.UI_button_confirm";
-                // Found again by its map id on confirming: the tree may have been refreshed meanwhile.
-                notice.OnConfirm = [zarn = tab->zarn, world = restaurant->World().WorldId(), map = restaurant->ID()] {
-                    ZarnRestaurant* found = nullptr;
-                    if (ZarnWorld* w = zarn->GetWorld(world); w && w->TryGetRestaurant(map, found))
-                        found->StartDownloadResource();
-                };
-                if (vexa::UIManager* ui = GetUIManager()) ui->OpenCommonWindow(std::move(notice));
-                return false;
+    panel->AddDebugButton(
+        "进入关卡", std::function<bool()>([this, tab] {
+            ZarnRestaurant* restaurant = tab->restaurant;
+            if (!restaurant) return false;
+            switch (restaurant->ResourceState()) {
+                case RestaurantResourceState::Downloading:
+                    toast(platform::Format("餐厅资源正在下载，下载进度：{0}%",
+                                           static_cast<int>(restaurant->ResourceDownloadProgress() * 100.f)));
+                    return false;
+                case RestaurantResourceState::NotReady: {
+                    vexa::CommonWindow::Data notice;
+                    notice.Content = "&key.UI_download_resources_tip";
+                    notice.Confirm = "&key.UI_button_confirm";
+                    // Found again by its map id on confirming: the tree may have been refreshed meanwhile.
+                    notice.OnConfirm = [zarn = tab->zarn, world = restaurant->World().WorldId(),
+                                        map = restaurant->ID()] {
+                        ZarnRestaurant* found = nullptr;
+                        if (ZarnWorld* w = zarn->GetWorld(world); w && w->TryGetRestaurant(map, found))
+                            found->StartDownloadResource();
+                    };
+                    if (vexa::UIManager* ui = GetUIManager()) ui->OpenCommonWindow(std::move(notice));
+                    return false;
+                }
+                case RestaurantResourceState::Downloaded:
+                    break;
             }
-            case RestaurantResourceState::Downloaded:
-                break;
-        }
-        if (!tab->sublevel) return false;
-        RestaurantSceneParam param;
-        param.Sublevel = tab->sublevel;
-        tab->zarn->EnterLevel(param);
-        return true;
-    }));
+            if (!tab->sublevel) return false;
+            RestaurantSceneParam param;
+            param.Sublevel = tab->sublevel;
+            tab->zarn->EnterLevel(param);
+            return true;
+        }));
     const auto unlock = [tab](bool by_keys, int stars) {
         return std::function<void()>([tab, by_keys, stars] {
             if (!tab->level || tab->level->SublevelList().empty()) return;
@@ -234,20 +240,22 @@ DebugTabPanel* DebugWindow::create_level_panel() {
     panel->AddDebugButton("解锁至关卡[全3星]", unlock(false, 3));
     panel->AddDebugButton("解锁至关卡[全钥匙]", unlock(true, 0));
     panel->AddDebugButton("通关餐厅[全钥匙]", std::function<bool()>([tab] {
-        if (!tab->restaurant) return false;
-        const bool reached = tab->zarn->DebugPassRestaurant(*tab->restaurant, true, 0, nullptr);
-        tab->refresh_texts();
-        return reached;
-    }));
+                              if (!tab->restaurant) return false;
+                              const bool reached =
+                                  tab->zarn->DebugPassRestaurant(*tab->restaurant, true, 0, nullptr);
+                              tab->refresh_texts();
+                              return reached;
+                          }));
     panel->AddDebugButton("打开新餐厅解锁弹窗", std::function<void()>([this, tab] {
-        vexa::UIManager* ui = GetUIManager();
-        if (!ui || !tab->restaurant) return;
-        if (auto* window = ui->OpenWindow<NewRestaurantWindow>(vexa::UILayer::Common))
-            window->Init(*tab->restaurant);
-    }));
+                              vexa::UIManager* ui = GetUIManager();
+                              if (!ui || !tab->restaurant) return;
+                              if (auto* window = ui->OpenWindow<NewRestaurantWindow>(vexa::UILayer::Common))
+                                  window->Init(*tab->restaurant);
+                          }));
     panel->AddDebugButton("关闭DEBUG", std::function<void()>([this] { onClickCloseDebug(); }));
     panel->AddDebugButton("关闭付费相关功能", std::function<void()>([this] { OnClickCloseStore(); }));
-    panel->AddDebugButton("清除所有挑战关存档", std::function<void()>([this] { OnClickClearChallengeLevel(); }));
+    panel->AddDebugButton("清除所有挑战关存档",
+                          std::function<void()>([this] { OnClickClearChallengeLevel(); }));
     return panel;
 }
 
@@ -291,7 +299,8 @@ DebugTabPanel* DebugWindow::create_weekly_rank_level_panel() {
         int activity = 0;
     };
     auto tab = std::make_shared<RankTab>();
-    if (const vexa::GameConfigGroup* group = zarn->GameConfigGroup(); group && group->WeeklyranklevelConfigList)
+    if (const vexa::GameConfigGroup* group = zarn->GameConfigGroup();
+        group && group->WeeklyranklevelConfigList)
         tab->levels = *group->WeeklyranklevelConfigList;
     if (auto* activities = subsystem<InnerActivityManager>())
         if (const vexa::InneractivityConfigGroup* group = activities->InneractivityConfigGroup();
@@ -310,27 +319,29 @@ DebugTabPanel* DebugWindow::create_weekly_rank_level_panel() {
         },
         false);
     panel->AddDebugButton("进入关卡", std::function<void()>([this, tab, zarn] {
-        if (tab->level >= static_cast<int>(tab->levels.size())) return;
-        if (tab->activity >= static_cast<int>(tab->activities.size())) {
-            error("weekly-rank level {0} has no tournament row {1}", tab->level, tab->activity);
-            return;
-        }
-        auto level = std::make_shared<ZarnWeeklyRankLevel>(*zarn, 0, true, 0, tab->levels[tab->level],
-                                                           tab->activities[tab->activity]);
-        ZarnSublevel* sublevel = nullptr;
-        for (int world_id : {1, 2}) {
-            ZarnWorld* world = zarn->GetWorld(world_id);
-            if (world && world->TryGetSublevel(level->GetUnlockLevelId(), sublevel)) break;
-            sublevel = nullptr;
-        }
-        if (!sublevel) return;
-        RestaurantSceneParam param;
-        param.IsWeeklyRankMode = true;
-        param.WeeklyRankLevel = level;
-        param.Sublevel = sublevel;
-        param.Acceleration = static_cast<float>(level->GetConfig().Accerlation) / 100.f;
-        zarn->EnterLevel(param);
-    }));
+                              if (tab->level >= static_cast<int>(tab->levels.size())) return;
+                              if (tab->activity >= static_cast<int>(tab->activities.size())) {
+                                  error("weekly-rank level {0} has no tournament row {1}", tab->level,
+                                        tab->activity);
+                                  return;
+                              }
+                              auto level = std::make_shared<ZarnWeeklyRankLevel>(
+                                  *zarn, 0, true, 0, tab->levels[tab->level], tab->activities[tab->activity]);
+                              ZarnSublevel* sublevel = nullptr;
+                              for (int world_id : {1, 2}) {
+                                  ZarnWorld* world = zarn->GetWorld(world_id);
+                                  if (world && world->TryGetSublevel(level->GetUnlockLevelId(), sublevel))
+                                      break;
+                                  sublevel = nullptr;
+                              }
+                              if (!sublevel) return;
+                              RestaurantSceneParam param;
+                              param.IsWeeklyRankMode = true;
+                              param.WeeklyRankLevel = level;
+                              param.Sublevel = sublevel;
+                              param.Acceleration = static_cast<float>(level->GetConfig().Accerlation) / 100.f;
+                              zarn->EnterLevel(param);
+                          }));
     return panel;
 }
 
@@ -346,13 +357,13 @@ DebugTabPanel* DebugWindow::create_game_panel() {
                                                     : nullptr);
 
     panel->AddDebugButton("立即成功", std::function<void()>([this, scene] {
-        if (RestaurantScene* level = scene.Get()) level->DebugCompleted();
-        Close();
-    }));
+                              if (RestaurantScene* level = scene.Get()) level->DebugCompleted();
+                              Close();
+                          }));
     panel->AddDebugButton("立即失败", std::function<void()>([this, scene] {
-        if (RestaurantScene* level = scene.Get()) level->DebugFailed();
-        Close();
-    }));
+                              if (RestaurantScene* level = scene.Get()) level->DebugFailed();
+                              Close();
+                          }));
     const auto robot = [scene]() -> RestaurantRobot* {
         RestaurantScene* level = scene.Get();
         return level ? dynamic_cast<RestaurantRobot*>(level->Robot()) : nullptr;
@@ -379,7 +390,8 @@ DebugTabPanel* DebugWindow::create_game_panel() {
         },
         ui && ui->FindWindow<AudioBroadcastWindow>(std::string()), true);
     std::shared_ptr<RestaurantShareData> shared;
-    if (framework && framework->ShareDataManager()) shared = framework->ShareDataManager()->Data<RestaurantShareData>();
+    if (framework && framework->ShareDataManager())
+        shared = framework->ShareDataManager()->Data<RestaurantShareData>();
     panel->AddDebugTextToggle(
         "动态关卡难度",
         [shared](bool on) {

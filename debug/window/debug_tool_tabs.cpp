@@ -91,7 +91,8 @@ DebugTabPanel* DebugWindow::create_test_tools_panel() {
                 if (row.Type == type) return row;
         return std::nullopt;
     };
-    const std::optional<vexa::RewardsConfig> coins = first_row(2), diamonds = first_row(1), energy = first_row(3);
+    const std::optional<vexa::RewardsConfig> coins = first_row(2), diamonds = first_row(1),
+                                             energy = first_row(3);
     const auto reward = [](const std::optional<vexa::RewardsConfig>& row) {
         return RewardData{row, kTestRewardCount, std::nullopt};
     };
@@ -99,8 +100,8 @@ DebugTabPanel* DebugWindow::create_test_tools_panel() {
     // Flights only: nothing is granted.
     const auto fly = [panel, ui](const std::string& label, std::optional<vexa::RewardsConfig> row) {
         auto holder = std::make_shared<DebugInputButtonUI*>(nullptr);
-        DebugInputButtonUI* entry =
-            panel->AddDebugInputIntButton(label, "10", std::function<void(int)>([ui, row, holder](int count) {
+        DebugInputButtonUI* entry = panel->AddDebugInputIntButton(
+            label, "10", std::function<void(int)>([ui, row, holder](int count) {
                 const vexa::RewardsConfig* config = row ? &*row : nullptr;
                 FlyEffectUIExtension::FlyReward(*ui, position_of(**holder), config, count, {}, kFlightSeconds,
                                                 nullptr);
@@ -113,11 +114,14 @@ DebugTabPanel* DebugWindow::create_test_tools_panel() {
     fly("飞体力", energy);
     auto key_button = std::make_shared<DebugButtonUI*>(nullptr);
     *key_button = panel->AddDebugButton(
-        "飞钥匙", std::function<void()>([this, ui, key_button, target = engine::Ref<engine::Object>(&fly_coins->GetObject())] {
-            engine::Engine::Current().StartTask(
-                *this, FlyEffectUIExtension::FlyKeyCollected(ui, position_of(**key_button), target, nullptr, nullptr));
-        }));
-    panel->AddDebugButton("屏蔽触摸(5s)", std::function<void()>([this] { BlockTouches(kTouchBlockSeconds); }));
+        "飞钥匙", std::function<void()>(
+                      [this, ui, key_button, target = engine::Ref<engine::Object>(&fly_coins->GetObject())] {
+                          engine::Engine::Current().StartTask(
+                              *this, FlyEffectUIExtension::FlyKeyCollected(ui, position_of(**key_button),
+                                                                           target, nullptr, nullptr));
+                      }));
+    panel->AddDebugButton("屏蔽触摸(5s)",
+                          std::function<void()>([this] { BlockTouches(kTouchBlockSeconds); }));
     const auto claim = [ui](std::vector<RewardData> rewards) {
         return std::function<bool()>([ui, rewards] {
             ClaimRewardWindow* window = ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common);
@@ -127,11 +131,13 @@ DebugTabPanel* DebugWindow::create_test_tools_panel() {
     };
     panel->AddDebugButton("测试领奖[金币]", claim({reward(coins)}));
     panel->AddDebugButton("测试领奖[金币,钻石]", claim({reward(coins), reward(diamonds)}));
-    panel->AddDebugButton("测试领奖[金币,钻石,体力]", claim({reward(coins), reward(diamonds), reward(energy)}));
-    DebugInputButtonUI* event = panel->AddDebugInputButton("发送事件", "TestEvent", [](const std::string& name) {
-        platform::CurrentAttribution().LogEvent(name, {});
-        return true;
-    });
+    panel->AddDebugButton("测试领奖[金币,钻石,体力]",
+                          claim({reward(coins), reward(diamonds), reward(energy)}));
+    DebugInputButtonUI* event =
+        panel->AddDebugInputButton("发送事件", "TestEvent", [](const std::string& name) {
+            platform::CurrentAttribution().LogEvent(name, {});
+            return true;
+        });
     event->Button->ShowMessage = true;
     return panel;
 }
@@ -143,9 +149,10 @@ DebugTabPanel* DebugWindow::create_scene_panel() {
     if (!panel) return panel;
     // The scene change closes this window with every other one not kept across scenes.
     panel->AddDebugButton("登录场景", std::function<void()>([this] {
-        Services().Get<SceneRouter>().EnterLoginBehindLoading();
-    }));
-    panel->AddDebugButton("大厅场景", std::function<void()>([this] { Services().Get<SceneRouter>().EnterLobby(false); }));
+                              Services().Get<SceneRouter>().EnterLoginBehindLoading();
+                          }));
+    panel->AddDebugButton("大厅场景",
+                          std::function<void()>([this] { Services().Get<SceneRouter>().EnterLobby(false); }));
     return panel;
 }
 
@@ -159,24 +166,26 @@ DebugTabPanel* DebugWindow::create_resource_update_panel() {
         return zarn ? zarn->GetWorld(2) : nullptr;
     };
     panel->AddDebugButton("检测世界地图资源热更", std::function<void()>([this, second_world] {
-        auto* updater = subsystem<ResourceUpdateManager>();
-        if (ZarnWorld* world = second_world(); updater && world) updater->CheckUpdateWorldResource(*world);
-    }));
+                              auto* updater = subsystem<ResourceUpdateManager>();
+                              if (ZarnWorld* world = second_world(); updater && world)
+                                  updater->CheckUpdateWorldResource(*world);
+                          }));
     panel->AddDebugButton("删除本地下载文件", std::function<void()>([this] {
-        if (auto* updater = subsystem<ResourceUpdateManager>()) updater->DeleteDownloadFile();
-    }));
+                              if (auto* updater = subsystem<ResourceUpdateManager>())
+                                  updater->DeleteDownloadFile();
+                          }));
     // The downloaded bundles of the world the check above fetches, so that the check can be run
     // again from nothing; the packaged ones stay.
     panel->AddDebugButton("清除特定下载文件", std::function<bool()>([second_world] {
-        ZarnWorld* world = second_world();
-        if (!world) return false;
-        for (const std::string& name : world->AllAssetBundle())
-            if (const std::optional<std::string> path =
-                    engine::files::SafeJoin(vexa::Environment::PersistentDataDirectory(), name))
-                engine::files::Delete(*path);
-        world->CheckResState();
-        return true;
-    }));
+                              ZarnWorld* world = second_world();
+                              if (!world) return false;
+                              for (const std::string& name : world->AllAssetBundle())
+                                  if (const std::optional<std::string> path = engine::files::SafeJoin(
+                                          vexa::Environment::PersistentDataDirectory(), name))
+                                      engine::files::Delete(*path);
+                              world->CheckResState();
+                              return true;
+                          }));
     return panel;
 }
 

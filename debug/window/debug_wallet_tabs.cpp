@@ -55,7 +55,8 @@ DebugTabPanel* DebugWindow::create_currency_panel() {
     entry("金币", wallet->Coin(), [wallet](int v) { return wallet->SetCoin(v, kDebugChange, true); });
     entry("钻石", wallet->Diamond(),
           [wallet](int v) { return wallet->SetDiamond(v, kDebugChange, GetWay::Free, true); });
-    entry("体力", wallet->Energy(), [wallet](int v) { return wallet->SetEnergy(v, kDebugChange, GetWay::Free, true); });
+    entry("体力", wallet->Energy(),
+          [wallet](int v) { return wallet->SetEnergy(v, kDebugChange, GetWay::Free, true); });
     ticking(entry("体力\n限时无限[毫秒]", wallet->GetUnlimitedEnergyTime(),
                   [wallet](int v) { return wallet->SetUnlimitedEnergyTime(v); }),
             [wallet] { return wallet->GetUnlimitedEnergyTime(); });
@@ -83,13 +84,16 @@ DebugTabPanel* DebugWindow::create_currency_panel() {
         });
         if (!row.time_label) continue;
         ticking(entry(row.time_label, wallet->GetUnlimitedBoostMillisecond(row.unlimited),
-                      [wallet, type = row.unlimited](int v) { return wallet->SetUnlimitedBoostTime(type, kDebugChange, v); }),
+                      [wallet, type = row.unlimited](int v) {
+                          return wallet->SetUnlimitedBoostTime(type, kDebugChange, v);
+                      }),
                 [wallet, type = row.unlimited] { return wallet->GetUnlimitedBoostMillisecond(type); });
     }
     entry("钥匙", wallet->KeyCount(), [wallet](int v) { return wallet->SetKey(v); });
 
     std::vector<vexa::ShopConfig> rows;
-    if (zarn->GameConfigGroup() && zarn->GameConfigGroup()->ShopConfigList) rows = *zarn->GameConfigGroup()->ShopConfigList;
+    if (zarn->GameConfigGroup() && zarn->GameConfigGroup()->ShopConfigList)
+        rows = *zarn->GameConfigGroup()->ShopConfigList;
     std::vector<std::string> options;
     for (const vexa::ShopConfig& row : rows)
         options.push_back(platform::Format("{0} {1}", row.ProductType, zarn->Translate(row.Name)));
@@ -117,7 +121,8 @@ DebugTabPanel* DebugWindow::create_account_panel() {
         const std::string device_id = native->GetDeviceID();
         panel->AddDebugText("设备ID: " + device_id);
         panel->AddDebugText("设备类型: " + native->GetDeviceType());
-        panel->AddDebugText(platform::Format("安卓SDK版本号: {0}", native->GetAndroidSDKVersion().value_or(0)));
+        panel->AddDebugText(
+            platform::Format("安卓SDK版本号: {0}", native->GetAndroidSDKVersion().value_or(0)));
         panel->AddDebugText("版本名称: " + native->GetVersionName());
         panel->AddDebugText(platform::Format("版本码: {0}", native->GetVersionCode()));
         // The device's hardware identifiers are never read: the install's own id stands in for each.
@@ -129,7 +134,8 @@ DebugTabPanel* DebugWindow::create_account_panel() {
         panel->AddDebugText(platform::Format("是否安装Facebook: {0}", native->IsFacebookInstalled()));
         panel->AddDebugText(platform::Format("是否开启通知权限: {0}", native->IsNotificationEnabled()));
         panel->AddDebugText(platform::Format("ATT状态: {0}", native->GetATTStatus()));
-        panel->AddDebugText(platform::Format("是否需要开启广告追踪权限: {0}", native->IsNeedTrackingAuthorization()));
+        panel->AddDebugText(
+            platform::Format("是否需要开启广告追踪权限: {0}", native->IsNeedTrackingAuthorization()));
     }
     if (storage) {
         DebugText* local = panel->AddDebugText("");
@@ -140,7 +146,8 @@ DebugTabPanel* DebugWindow::create_account_panel() {
             synced->SetText(platform::Format("已同步版本号: {0}", storage->SyncStorageVersion()));
             const AccountManager* account = subsystem<AccountManager>();
             const Profile* profile = account ? account->LastReceivedServerProfile() : nullptr;
-            server->SetText("服务器版本号: " + (profile ? std::to_string(profile->version()) : std::string("未同步")));
+            server->SetText("服务器版本号: " +
+                            (profile ? std::to_string(profile->version()) : std::string("未同步")));
         };
         refresh(0.f);
         server->OnTick = refresh;
@@ -153,41 +160,46 @@ DebugTabPanel* DebugWindow::create_account_panel() {
         services->Get<SceneRouter>().EnterLoginBehindLoading();
     };
     panel->AddDebugButton("删除账号", std::function<void()>([this, clear_local] {
-        APIManager* api = subsystem<APIManager>();
-        if (!api) return;
-        const engine::Ref<vexa::UIManager> ui(GetUIManager());
-        api->Send<CDeleteAccount, SDeleteAccount>(
-            CDeleteAccount(), [clear_local](const SDeleteAccount&) { clear_local(); },
-            [ui](ErrorCode code, const std::string& message) {
-                if (ui) ui->AddCommonMessage(platform::Format("删除账号失败: code={0}, msg={1}", error_name(code), message));
-            });
-    }));
+                              APIManager* api = subsystem<APIManager>();
+                              if (!api) return;
+                              const engine::Ref<vexa::UIManager> ui(GetUIManager());
+                              api->Send<CDeleteAccount, SDeleteAccount>(
+                                  CDeleteAccount(), [clear_local](const SDeleteAccount&) { clear_local(); },
+                                  [ui](ErrorCode code, const std::string& message) {
+                                      if (ui)
+                                          ui->AddCommonMessage(platform::Format(
+                                              "删除账号失败: code={0}, msg={1}", error_name(code), message));
+                                  });
+                          }));
     panel->AddDebugButton("删除本地账号", std::function<void()>(clear_local));
     panel->AddDebugButton("请求广告追踪权限", std::function<void()>([native] {
-        if (native) native->RequestTrackingAuthorization("Debug请求广告追踪权限");
-    }));
+                              if (native) native->RequestTrackingAuthorization("Debug请求广告追踪权限");
+                          }));
     panel->AddDebugButton("打开设置", std::function<void()>([native] {
-        if (native) native->OpenSetting();
-    }));
+                              if (native) native->OpenSetting();
+                          }));
     panel->AddDebugButton("测试存档冲突", std::function<void()>([this, storage] {
-        if (!storage) return;
-        storage->SetSyncStorageVersion(storage->SyncStorageVersion() + 1, true);
-        if (auto* account = subsystem<AccountManager>())
-            account->GetProfileFromServer(nullptr, /*auto_open_conflit_window=*/true,
-                                          /*force_use_server_profile=*/false, /*new_auth_data=*/nullptr);
-    }));
+                              if (!storage) return;
+                              storage->SetSyncStorageVersion(storage->SyncStorageVersion() + 1, true);
+                              if (auto* account = subsystem<AccountManager>())
+                                  account->GetProfileFromServer(nullptr, /*auto_open_conflit_window=*/true,
+                                                                /*force_use_server_profile=*/false,
+                                                                /*new_auth_data=*/nullptr);
+                          }));
     panel->AddDebugButton("清除累计付费金额", std::function<void()>([storage] {
-        if (vexa::CommonStorage* record = storage ? storage->Storage<vexa::CommonStorage>().get() : nullptr)
-            record->SetRevenueUSDCents(0);
-    }));
+                              if (vexa::CommonStorage* record =
+                                      storage ? storage->Storage<vexa::CommonStorage>().get() : nullptr)
+                                  record->SetRevenueUSDCents(0);
+                          }));
     panel->AddDebugButton("清除订阅信息", std::function<void()>([storage] {
-        vexa::CommonStorage* record = storage ? storage->Storage<vexa::CommonStorage>().get() : nullptr;
-        if (!record) return;
-        record->SetTestSubscribe(false);
-        record->MembershipClaimHistory().Clear();
-        record->MembershipFreeMatchHistory().Clear();
-        record->MembershipFreeReviveHistory().Clear();
-    }));
+                              vexa::CommonStorage* record =
+                                  storage ? storage->Storage<vexa::CommonStorage>().get() : nullptr;
+                              if (!record) return;
+                              record->SetTestSubscribe(false);
+                              record->MembershipClaimHistory().Clear();
+                              record->MembershipFreeMatchHistory().Clear();
+                              record->MembershipFreeReviveHistory().Clear();
+                          }));
     return panel;
 }
 

@@ -56,7 +56,8 @@ void MeshEditor::ExitEditor() {
 void MeshEditor::Update() {
     if (!_inEditor || !mesh) return;
     for (std::size_t i = 0; i < _handleList.size(); ++i)
-        if (engine::SpriteRenderer* handle = _handleList[i].Get()) _vectorList[i] = handle->GetTransform().LocalPosition();
+        if (engine::SpriteRenderer* handle = _handleList[i].Get())
+            _vectorList[i] = handle->GetTransform().LocalPosition();
     mesh->SetVertices(_vectorList);
     mesh->RecalculateBounds();
 }

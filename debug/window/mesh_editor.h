@@ -52,7 +52,8 @@ private:
 
     std::shared_ptr<engine::Mesh> mesh;
     std::vector<engine::Vector3> _vectorList;
-    std::vector<engine::Ref<engine::SpriteRenderer>> _handleList;  // a handle destroyed elsewhere reads as none
+    std::vector<engine::Ref<engine::SpriteRenderer>>
+        _handleList;  // a handle destroyed elsewhere reads as none
     bool _enable = false;
     bool _inEditor = false;
 };

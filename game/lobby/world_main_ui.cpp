@@ -112,7 +112,8 @@ void WorldMainUI::on_create() {
         _debug_button = engine::Ref<engine::Object>(debug);
         // A hidden button is no lock: without the developer tools it has no handler at all.
 #if QB_DEBUG_TOOLS
-        register_button("DebugButton", [this] { Services().Get<DebugWindowService>().OpenLevelTab(); }, false);
+        register_button(
+            "DebugButton", [this] { Services().Get<DebugWindowService>().OpenLevelTab(); }, false);
 #endif
         debug->SetActive(false);
     }

@@ -140,8 +140,8 @@ TEST_F(DesktopAnalyticsTest, ItsFactsNameTheStartSettingsAndWhereEventsGo) {
         bool memory;
         const char* mode;
     };
-    for (const Case c : {Case{true, true, "FileAndMemory"}, Case{true, false, "File"}, Case{false, true, "Memory"},
-                         Case{false, false, "Discard"}}) {
+    for (const Case c : {Case{true, true, "FileAndMemory"}, Case{true, false, "File"},
+                         Case{false, true, "Memory"}, Case{false, false, "Discard"}}) {
         SCOPED_TRACE(c.mode);
         DesktopAnalytics analytics({c.file ? (dir / "facts.jsonl").string() : "", c.memory});
         EXPECT_EQ(analytics.Facts().app_id, "") << "not started";

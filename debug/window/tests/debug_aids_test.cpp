@@ -55,7 +55,8 @@ TEST_F(MeshEditorTest, EnteringTurnsEveryVertexIntoAHandleAtItsWorldPosition) {
         SCOPED_TRACE(i);
         engine::Object& handle = *target.Child(i);
         EXPECT_EQ(handle.Name(), "vertex_" + std::to_string(i));
-        EXPECT_EQ(handle.GetTransform().Position(), target.GetTransform().TransformPoint(mesh->Vertices()[i]));
+        EXPECT_EQ(handle.GetTransform().Position(),
+                  target.GetTransform().TransformPoint(mesh->Vertices()[i]));
         const engine::SpriteRenderer& drawn = *editor->Handles()[i].Get();
         EXPECT_EQ(drawn.GetSprite(), editor->sprite);
         EXPECT_EQ(drawn.GetColor(), (engine::Color{1.f, 1.f, 1.f, 1.f}));
@@ -90,9 +91,10 @@ TEST_F(MeshEditorTest, TheNearestHandleIsFoundOnXAndYStrictlyWithinTheDistance) 
         float within;
         int handle;  // -1: none
     };
-    for (const Case c : {Case{{10.f, 20.f}, 0.f, -1}, Case{{10.2f, 20.f}, 1.f, 0}, Case{{10.5f, 20.f}, 1.f, 0},
-                         Case{{10.9f, 20.f}, 1.f, 1}, Case{{10.f, 21.5f}, 1.f, 2}, Case{{30.f, 30.f}, 5.f, -1},
-                         Case{{11.f, 21.f}, 1.f, -1}}) {
+    for (const Case c :
+         {Case{{10.f, 20.f}, 0.f, -1}, Case{{10.2f, 20.f}, 1.f, 0}, Case{{10.5f, 20.f}, 1.f, 0},
+          Case{{10.9f, 20.f}, 1.f, 1}, Case{{10.f, 21.5f}, 1.f, 2}, Case{{30.f, 30.f}, 5.f, -1},
+          Case{{11.f, 21.f}, 1.f, -1}}) {
         SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y));
         engine::SpriteRenderer* hit = editor->NearVertex(c.point, c.within);
         EXPECT_EQ(hit, c.handle < 0 ? nullptr : editor->Handles()[c.handle].Get());

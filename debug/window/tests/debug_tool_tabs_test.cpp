@@ -28,8 +28,9 @@ using testing::Widget;
 // Holds each bundle list asked for, to be answered by the test.
 class HeldUpdater : public ResourceUpdater {
 public:
-    void DownloadAssetBundleList(const std::vector<vexa::AssetBundleInfo>& list, std::function<void(float)> progress,
-                                 std::function<void()> success, std::function<void()> fail) override {
+    void DownloadAssetBundleList(const std::vector<vexa::AssetBundleInfo>& list,
+                                 std::function<void(float)> progress, std::function<void()> success,
+                                 std::function<void()> fail) override {
         asked.push_back(list);
         on_progress = std::move(progress);
         on_success = std::move(success);
@@ -47,12 +48,14 @@ protected:
         app.streaming_assets_path = (folder.Path() / "package").string();
         app.persistent_data_path = (folder.Path() / "data").string();
         engine::Resources::SetRoot("");
-        Write(folder.Path() / "package/Resources/ProjectConfiguration/AssetVersionFile.asset",
-              R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": "https://resources.example",
+        Write(
+            folder.Path() / "package/Resources/ProjectConfiguration/AssetVersionFile.asset",
+            R"({"PlatformConfigList": [{"PlatformName": "Android", "ResourceUrl": "https://resources.example",
                   "Version": "1.0.0"}], "PlatformIndex": 0, "SpriteAtlasConfigPath": ""})");
         vexa::AssetVersionData data("1.0.0", "test");
-        for (const char* name : {"spriteatlas/map/map1.ab", "spriteatlas/map/map10.ab", "audio/music/map11.ab",
-                                 "prefab/map2.ab", "../outside/map1.ab", "/etc/map1.ab"})
+        for (const char* name :
+             {"spriteatlas/map/map1.ab", "spriteatlas/map/map10.ab", "audio/music/map11.ab", "prefab/map2.ab",
+              "../outside/map1.ab", "/etc/map1.ab"})
             data.AssetBundleInfoDict[name] = {name, {}, "  " + platform::Md5Hex("map10 bytes") + " ", 0};
         Write(folder.Path() / "package/Resources/local_version.1.0.0.txt", data.ToJson());
         Write(vexa::Environment::PackageDirectory() + "/spriteatlas/map/map1.ab", "map1 bytes");
@@ -86,8 +89,8 @@ protected:
 TEST_F(DebugDownloadTabTest, AFolderWordListsItsBundlesByWhereTheyLieAndNamesLeavingTheFoldersAreLeftOut) {
     DebugTabPanel& panel = ShownPanel(OpenDebugWindow(DebugWindow::Tab_Download));
     Settle();
-    EXPECT_EQ(Texts(panel), (std::vector<std::string>{"是否在pack中: False", "是否在download中: False", "-", "-",
-                                                      "远端md5: ", "md5是否一致", "-"}));
+    EXPECT_EQ(Texts(panel), (std::vector<std::string>{"是否在pack中: False", "是否在download中: False", "-",
+                                                      "-", "远端md5: ", "md5是否一致", "-"}));
     DebugButtonUI& download = Widget<DebugButtonUI>(panel, "下载");
     TapButton(download);
     EXPECT_TRUE(updater.asked.empty()) << "no bundle is picked yet";
@@ -107,13 +110,15 @@ TEST_F(DebugDownloadTabTest, AFolderWordListsItsBundlesByWhereTheyLieAndNamesLea
     const std::string md5 = platform::Md5Hex("map10 bytes");
     Pick(bundles.List(), 1);  // the list shows its first entry already: a pick is a change
     Pick(bundles.List(), 0);
-    EXPECT_EQ(Texts(panel), (std::vector<std::string>{"是否在pack中: True", "是否在down中: True", "本地pack-md5: " + md5,
-                                                      "本地download-md5: " + md5, "远端remote-md5: " + md5,
-                                                      "down和remote md5相同", "-"}));
+    EXPECT_EQ(Texts(panel),
+              (std::vector<std::string>{"是否在pack中: True", "是否在down中: True", "本地pack-md5: " + md5,
+                                        "本地download-md5: " + md5, "远端remote-md5: " + md5,
+                                        "down和remote md5相同", "-"}));
     Pick(bundles.List(), 2);
-    EXPECT_EQ(Texts(panel), (std::vector<std::string>{"是否在pack中: False", "是否在down中: True", "-",
-                                                      "本地download-md5: " + platform::Md5Hex("map11 bytes"),
-                                                      "远端remote-md5: " + md5, "down和remote md5不同", "-"}));
+    EXPECT_EQ(Texts(panel),
+              (std::vector<std::string>{"是否在pack中: False", "是否在down中: True", "-",
+                                        "本地download-md5: " + platform::Md5Hex("map11 bytes"),
+                                        "远端remote-md5: " + md5, "down和remote md5不同", "-"}));
 }
 
 TEST_F(DebugDownloadTabTest, TheDownloadShowsItsProgressAndOutcome) {
