@@ -31,6 +31,7 @@
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/progression_services.h"
 #include "game/store/ads/logic_ads_manager.h"
+#include "game/store/error_code_names.h"
 #include "platform/format.h"
 
 namespace game {
@@ -104,11 +105,6 @@ std::vector<TempAssetBundleInfo> bundles_of(const vexa::AssetVersionData& data, 
     return list;
 }
 
-std::string error_name(ErrorCode code) {
-    const std::string& name = ErrorCode_Name(code);
-    return name.empty() ? std::to_string(static_cast<int>(code)) : name;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- 下载
@@ -117,7 +113,7 @@ DebugTabPanel* DebugWindow::create_download_asset() {
     DebugTabPanel* panel = create_debug_panel("DownloadAsset");
     if (!panel) return panel;
     panel->SetCellSize({1000.f, 68.f});
-    vexa::Framework* framework = GetUIManager() ? GetUIManager()->Framework() : nullptr;
+    vexa::Framework* framework = this->framework();
     vexa::VersionManager* versions = framework ? framework->VersionManager() : nullptr;
 
     struct DownloadTab {
@@ -241,7 +237,7 @@ DebugTabPanel* DebugWindow::create_localize() {
     // A reply may come after this window is gone; the toast goes to the window manager, which stays.
     const auto error_toast = [ui = engine::Ref<vexa::UIManager>(ui)](std::string format) {
         return [ui, format = std::move(format)](ErrorCode code, const std::string& message) {
-            if (ui) ui->AddCommonMessage(platform::Format(format, error_name(code), message));
+            if (ui) ui->AddCommonMessage(platform::Format(format, ErrorCodeName(code), message));
         };
     };
     panel->AddDebugButton(

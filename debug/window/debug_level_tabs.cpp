@@ -350,7 +350,7 @@ DebugTabPanel* DebugWindow::create_weekly_rank_level_panel() {
 DebugTabPanel* DebugWindow::create_game_panel() {
     DebugTabPanel* panel = create_debug_panel("GamePanel");
     if (!panel) return panel;
-    vexa::Framework* framework = GetUIManager() ? GetUIManager()->Framework() : nullptr;
+    vexa::Framework* framework = this->framework();
     vexa::SceneManager* scenes = framework ? framework->SceneManager() : nullptr;
     // Taken once: the tab acts on the level that was running when it was built.
     const engine::Ref<RestaurantScene> scene(scenes ? dynamic_cast<RestaurantScene*>(scenes->CurrentScene())

@@ -21,6 +21,7 @@
 #include "game/model/services/scene_router.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/error_code_names.h"
 #include "game/store/store_manager.h"
 #include "platform/format.h"
 
@@ -29,11 +30,6 @@ namespace game {
 namespace {
 
 const vexa::ItemChangeParam kDebugChange{vexa::ItemReason::REASON_DEBUG};
-
-std::string error_name(ErrorCode code) {
-    const std::string& name = ErrorCode_Name(code);
-    return name.empty() ? std::to_string(static_cast<int>(code)) : name;
-}
 
 }  // namespace
 
@@ -111,7 +107,7 @@ DebugTabPanel* DebugWindow::create_currency_panel() {
 DebugTabPanel* DebugWindow::create_account_panel() {
     DebugTabPanel* panel = create_debug_panel("AccountPanel");
     if (!panel) return panel;
-    vexa::Framework* framework = GetUIManager() ? GetUIManager()->Framework() : nullptr;
+    vexa::Framework* framework = this->framework();
     vexa::NativeManager* native = framework ? framework->NativeManager() : nullptr;
     vexa::StorageManager* storage = framework ? framework->StorageManager() : nullptr;
     const vexa::CommonStorage* common = storage ? storage->Storage<vexa::CommonStorage>().get() : nullptr;
@@ -159,18 +155,19 @@ DebugTabPanel* DebugWindow::create_account_panel() {
         if (storage) storage->ClearStorage();
         services->Get<SceneRouter>().EnterLoginBehindLoading();
     };
-    panel->AddDebugButton("删除账号", std::function<void()>([this, clear_local] {
-                              APIManager* api = subsystem<APIManager>();
-                              if (!api) return;
-                              const engine::Ref<vexa::UIManager> ui(GetUIManager());
-                              api->Send<CDeleteAccount, SDeleteAccount>(
-                                  CDeleteAccount(), [clear_local](const SDeleteAccount&) { clear_local(); },
-                                  [ui](ErrorCode code, const std::string& message) {
-                                      if (ui)
-                                          ui->AddCommonMessage(platform::Format(
-                                              "删除账号失败: code={0}, msg={1}", error_name(code), message));
-                                  });
-                          }));
+    panel->AddDebugButton(
+        "删除账号", std::function<void()>([this, clear_local] {
+            APIManager* api = subsystem<APIManager>();
+            if (!api) return;
+            const engine::Ref<vexa::UIManager> ui(GetUIManager());
+            api->Send<CDeleteAccount, SDeleteAccount>(
+                CDeleteAccount(), [clear_local](const SDeleteAccount&) { clear_local(); },
+                [ui](ErrorCode code, const std::string& message) {
+                    if (ui)
+                        ui->AddCommonMessage(platform::Format("删除账号失败: code={0}, msg={1}",
+                                                              ErrorCodeName(code), message));
+                });
+        }));
     panel->AddDebugButton("删除本地账号", std::function<void()>(clear_local));
     panel->AddDebugButton("请求广告追踪权限", std::function<void()>([native] {
                               if (native) native->RequestTrackingAuthorization("Debug请求广告追踪权限");

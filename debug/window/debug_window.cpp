@@ -270,6 +270,10 @@ void DebugWindow::on_tick(float dt) {
         if (current->TabPanel) current->TabPanel->Tick(dt);
 }
 
+vexa::Framework* DebugWindow::framework() const {
+    return GetUIManager() ? GetUIManager()->Framework() : nullptr;
+}
+
 void DebugWindow::toast(const std::string& message) const {
     if (vexa::UIManager* ui = GetUIManager()) ui->AddCommonMessage(message);
 }

@@ -24,6 +24,7 @@ class RectTransform;
 }  // namespace engine
 
 namespace vexa {
+class Framework;
 class NativeManager;
 enum class DeviceOrientation;
 }  // namespace vexa
@@ -176,6 +177,8 @@ protected:
 private:
     void on_screen_changed(vexa::DeviceOrientation orientation, const engine::SafeArea& safe_area);
     void toast(const std::string& message) const;
+    // The framework of this window's manager; null without one.
+    vexa::Framework* framework() const;
     void lift_touch_block();
     std::vector<DebugTabItemData> tab_items();
 
