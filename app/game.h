@@ -39,9 +39,9 @@ class UiInput;
 
 namespace game {
 
+#if QB_DEBUG_TOOLS
 class Game;
 
-#if QB_DEBUG_TOOLS
 // The debug window's ways into the entry behaviour: hiding the debug entries, shutting the store.
 class GameDebugHooks : public DebugProgramHooks {
 public:
