@@ -6,6 +6,7 @@
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
 #include "game/events/weekly_rank/registration.h"
+#include "game/features/minigames/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -39,6 +40,8 @@ constexpr GameSubsystemRow kRows[] = {
     {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
+    {17, "CoinSpinManager", &RegisterCoinSpinManager},
+    {18, "TileMatchManager", &RegisterTileMatchManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 

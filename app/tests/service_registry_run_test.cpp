@@ -26,9 +26,12 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/features/minigames/coin_spin_manager.h"
+#include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/resource_update_manager.h"
@@ -121,6 +124,7 @@ const std::vector<Entry>& Entries() {
         entry<ShareService>(),
         entry<WinStreakService>(),
         // the lobby's pieces and the level's parts
+        entry<LobbyHudFeatureRegistry>(),
         entry<CandyButtonFactory>(),
         entry<NewRestaurantWindowOpener>(),
         entry<WorldDownloadWindowOpener>(),
@@ -138,6 +142,7 @@ const std::vector<Entry>& Entries() {
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
         entry<AgreementManager>(),
+        entry<CoinSpinManager>(),
         entry<CustomerManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
@@ -146,6 +151,7 @@ const std::vector<Entry>& Entries() {
         entry<ResourceUpdateManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
+        entry<TileMatchManager>(),
         entry<ZarnCurrencyManager>(),
         entry<ZarnManager>(),
     };

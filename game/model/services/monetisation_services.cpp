@@ -35,6 +35,8 @@ bool MembershipService::IsSubscribed() { return false; }
 bool MembershipService::IsMembershipUnlocked() { return false; }
 int MembershipService::GetFreeReviveCountToday() { return 0; }
 bool MembershipService::FreeRevive() { return false; }
+int MembershipService::GetFreeMatchCountToday() { return 0; }
+bool MembershipService::FreeMatch() { return false; }
 
 AdsService::~AdsService() = default;
 bool AdsService::IsRewardedVideoReady() { return false; }

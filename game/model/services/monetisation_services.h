@@ -64,7 +64,7 @@ enum class StorePageType { None = 0, Breviary = 1, Whole = 2, Boost = 3 };
 enum class StoreFocusType { None = 0, Diamond = 1, Boost = 2, GiftBag = 3 };
 
 // The membership subscription. Default: not subscribed, the offer is not unlocked and no free
-// second chance is left.
+// second chance or free tile-match game is left.
 class MembershipService {
 public:
     virtual ~MembershipService();
@@ -76,6 +76,10 @@ public:
     virtual int GetFreeReviveCountToday();
     // Uses one of today's free second chances; false when none is left.
     virtual bool FreeRevive();
+    // The subscriber's free tile-match games left today.
+    virtual int GetFreeMatchCountToday();
+    // Uses today's free tile-match game; false when none is left (the caller then starts nothing).
+    virtual bool FreeMatch();
 };
 
 // The ads: rewarded videos by placement, and the settings the account hands on. Default: no video is
