@@ -57,7 +57,7 @@ protected:
         return WaitOpen<ClaimRewardWindow>();
     }
     void Claim(ClaimRewardWindow& reward) {
-        Tap(reward, "ContentGroup/Button");
+        TapAt(reward, "ContentGroup/Button");
         EXPECT_TRUE(WaitClosed<ClaimRewardWindow>());
     }
 };
