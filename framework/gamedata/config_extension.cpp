@@ -68,6 +68,21 @@ const ComboconfigConfig* ConfigExtension::GetLastComboConfig(const GameConfigGro
     return &group.ComboconfigConfigList->back();
 }
 
+const ShopConfig* ConfigExtension::GetShopConfig(const GameConfigGroup& group, int shop_config_id) {
+    if (!group.ShopConfigList) return nullptr;
+    for (const ShopConfig& row : *group.ShopConfigList)
+        if (row.Id == shop_config_id) return &row;
+    return nullptr;
+}
+
+const BundleConfig* ConfigExtension::GetBundleConfigByShopId(const GameConfigGroup& group,
+                                                             int shop_config_id) {
+    if (!group.BundleConfigList) return nullptr;
+    for (const BundleConfig& row : *group.BundleConfigList)
+        if (row.ShopItemId == shop_config_id) return &row;
+    return nullptr;
+}
+
 int ConfigExtension::SinglePrice(const BoostsConfig& boost) {
     // A row without a piece count has no price per piece; it is not divided by zero.
     if (boost.BuyCount == 0) return boost.CostDiamond;

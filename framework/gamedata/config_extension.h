@@ -26,6 +26,9 @@ struct ConfigExtension {
     // below `combo_count`; else null.
     static const ComboconfigConfig* GetComboConfigByComboCount(const GameConfigGroup& group, int combo_count);
     static const ComboconfigConfig* GetLastComboConfig(const GameConfigGroup& group);
+    // The shop row of that id, and the bundle row the shop row sells; null when the table has none.
+    static const ShopConfig* GetShopConfig(const GameConfigGroup& group, int shop_config_id);
+    static const BundleConfig* GetBundleConfigByShopId(const GameConfigGroup& group, int shop_config_id);
 
     // Diamonds for one piece, rounded up; a quotient past the int range is the largest int.
     static int SinglePrice(const BoostsConfig& boost);

@@ -10,6 +10,7 @@
 #include "framework/gamedata/activity_group_data_storage.h"
 #include "framework/gamedata/buyenergybundle_config_group.h"
 #include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
@@ -36,13 +37,6 @@ const vexa::RewardsConfig* diamond_row(const vexa::GameConfigGroup* tables) {
     if (!tables || !tables->RewardsConfigList) return nullptr;
     for (const vexa::RewardsConfig& row : *tables->RewardsConfigList)
         if (row.Type == static_cast<int>(RewardType::Gem)) return &row;
-    return nullptr;
-}
-
-const vexa::BundleConfig* bundle_of(const vexa::GameConfigGroup* tables, int shop_config_id) {
-    if (!tables || !tables->BundleConfigList) return nullptr;
-    for (const vexa::BundleConfig& row : *tables->BundleConfigList)
-        if (row.ShopItemId == shop_config_id) return &row;
     return nullptr;
 }
 
@@ -90,7 +84,9 @@ void StoreManager::AddReward(const vexa::ShopConfig& row, std::optional<std::int
         case BundleProduct:
         case DoubledBundleProduct:
         case BattlePassExperienceProduct: {
-            const vexa::BundleConfig* bundle = bundle_of(_game_config, row.Id);
+            const vexa::BundleConfig* bundle =
+                _game_config ? vexa::ConfigExtension::GetBundleConfigByShopId(*_game_config, row.Id)
+                             : nullptr;
             if (!bundle) {
                 Logger::Error("IAP: no bundle row for shop config id {0}", row.Id);
                 break;
@@ -100,7 +96,8 @@ void StoreManager::AddReward(const vexa::ShopConfig& row, std::optional<std::int
                           bundle->Icon);
             // An experience bundle's first count goes to the running battle pass, when one is open.
             if (row.ProductType == BattlePassExperienceProduct && !bundle->BundleItemCountList.empty())
-                Services().Get<BattlePassExperience>().AddBattlePassExperience(bundle->BundleItemCountList.front());
+                Services().Get<BattlePassExperience>().AddBattlePassExperience(
+                    bundle->BundleItemCountList.front());
             break;
         }
         case PiggyBankProduct:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/tests/shipped_tables.h"
 
 namespace vexa::testing {
@@ -116,12 +117,8 @@ protected:
     // The combo coins the `count`th dish of an unbroken chain earns: the row of its count, the last
     // row's beyond the table, none for the first.
     double ChainComboCoins(int count) const {
-        const ComboconfigConfig* best = nullptr;
-        for (const ComboconfigConfig& row : *game->ComboconfigConfigList) {
-            if (row.ComboCount == count) return row.Score;
-            if (row.ComboCount < count && (!best || row.ComboCount > best->ComboCount)) best = &row;
-        }
-        return best ? best->Score : 0;
+        const ComboconfigConfig* row = ConfigExtension::GetComboConfigByComboCount(*game, count);
+        return row ? row->Score : 0;
     }
 
     // A template by its resource path under "Prefab/"; null (a failure) when it is missing.

@@ -34,6 +34,15 @@ protected:
             if (entry.path == path) message.ParseFromString(entry.body);
         return message;
     }
+    // Device A's guest, signed in and bound to the desktop social network's first test user.
+    std::uint64_t SignInBoundOnDeviceA() {
+        SetDeviceId("device-a");
+        const std::uint64_t player = SignIn();
+        facebook.GetSettings().login_token = "facebook-test-token-1";
+        EXPECT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
+                  AccountOperationResult::Success);
+        return player;
+    }
 };
 
 TEST_F(AccountSignInTest, TheFirstDeviceLoginCreatesThePlayerAndKeepsItsSignIn) {
@@ -478,11 +487,7 @@ TEST_F(AccountSignInTest, ATokenBoundToAnotherPlayerSwitchesTheAccountToThatPlay
 
 TEST_F(AccountSignInTest, AnUploadAnsweredAfterAnAccountSwitchLeavesTheNewSavesVersionsAlone) {
     StartAccount();
-    SetDeviceId("device-a");
-    const std::uint64_t player_a = SignIn();
-    facebook.GetSettings().login_token = "facebook-test-token-1";
-    ASSERT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
-              AccountOperationResult::Success);
+    const std::uint64_t player_a = SignInBoundOnDeviceA();
     FlushSave();
     account->CheckSyncProfile();
     ASSERT_TRUE(Idle());
@@ -541,11 +546,7 @@ TEST_F(AccountSignInTest, ASaveAServerDoesNotKnowIsKeptAndUploadedToItsNewPlayer
 
 TEST_F(AccountSignInTest, AnAccountSwitchWhoseProfileCannotBeReadFails) {
     StartAccount();
-    SetDeviceId("device-a");
-    const std::uint64_t player_a = SignIn();
-    facebook.GetSettings().login_token = "facebook-test-token-1";
-    ASSERT_EQ(Login([&](AccountOperationCallback done) { account->BindFacebook(std::move(done)); }),
-              AccountOperationResult::Success);
+    const std::uint64_t player_a = SignInBoundOnDeviceA();
     ASSERT_TRUE(server->PutProfile(player_a, {"not a save", 9, false}));
     storage->ClearStorage();
     SetDeviceId("device-b");

@@ -1,5 +1,6 @@
 #include "game/events/battle_pass/battle_pass_activity.h"
 
+#include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/gamedata/inneractivity_config_group.h"
@@ -121,11 +122,9 @@ namespace {
 // The count at `index` of the bundle row of that shop row; 0 without one.
 std::int32_t bundle_count(const vexa::GameConfigGroup* tables, std::int32_t shop_config_id,
                           std::size_t index) {
-    if (!tables || !tables->BundleConfigList) return 0;
-    for (const vexa::BundleConfig& bundle : *tables->BundleConfigList)
-        if (bundle.ShopItemId == shop_config_id)
-            return bundle.BundleItemCountList.size() > index ? bundle.BundleItemCountList[index] : 0;
-    return 0;
+    const vexa::BundleConfig* bundle =
+        tables ? vexa::ConfigExtension::GetBundleConfigByShopId(*tables, shop_config_id) : nullptr;
+    return bundle && bundle->BundleItemCountList.size() > index ? bundle->BundleItemCountList[index] : 0;
 }
 }  // namespace
 

@@ -27,20 +27,6 @@ const vexa::GameConfigGroup* game_tables(vexa::ServiceRegistry& services) {
     return manager ? manager->GameConfigGroup() : nullptr;
 }
 
-const vexa::BundleConfig* bundle_of(const vexa::GameConfigGroup* tables, int shop_config_id) {
-    if (!tables || !tables->BundleConfigList) return nullptr;
-    for (const vexa::BundleConfig& row : *tables->BundleConfigList)
-        if (row.ShopItemId == shop_config_id) return &row;
-    return nullptr;
-}
-
-const vexa::ShopConfig* shop_of(const vexa::GameConfigGroup* tables, int shop_config_id) {
-    if (!tables || !tables->ShopConfigList) return nullptr;
-    for (const vexa::ShopConfig& row : *tables->ShopConfigList)
-        if (row.Id == shop_config_id) return &row;
-    return nullptr;
-}
-
 void set_text(engine::Object& root, const std::string& path, std::string text) {
     engine::Object* node = root.Find(path);
     if (auto* label = node ? node->GetComponent<engine::RichTextLabel>() : nullptr)
@@ -99,8 +85,10 @@ BattlePassBuyWindowBase* BattlePassBuyWindowBase::Init(std::function<void()> nor
 
 bool BattlePassBuyWindowBase::fill(int shop_config_id, const char* item, const char* button) {
     const vexa::GameConfigGroup* tables = game_tables(Services());
-    const vexa::BundleConfig* bundle = bundle_of(tables, shop_config_id);
-    const vexa::ShopConfig* shop = shop_of(tables, shop_config_id);
+    const vexa::BundleConfig* bundle =
+        tables ? vexa::ConfigExtension::GetBundleConfigByShopId(*tables, shop_config_id) : nullptr;
+    const vexa::ShopConfig* shop =
+        tables ? vexa::ConfigExtension::GetShopConfig(*tables, shop_config_id) : nullptr;
     if (!bundle || !shop) {
         error("product {0} has no {1} row: its prices are not shown", shop_config_id,
               bundle ? "shop" : "bundle");
