@@ -3,10 +3,8 @@
 #include "engine/object.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_image.h"
-#include "framework/audio/audio_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/rewards/common_reward_item_ui.h"
-#include "game/rewards/fly_effect_ui_extension.h"
 
 namespace game {
 
@@ -42,21 +40,8 @@ void MinigameRewardWindow::clear_cells() {
 
 void MinigameRewardWindow::fly_cells() {
     if (!_ui_manager) return;
-    vexa::UIManager& ui = *_ui_manager;
-    for (auto& item : _item_ui_list) {
-        CommonRewardItemUI* cell = item.Get();
-        if (!cell) continue;
-        engine::Image* icon = cell->IconImage.Get();
-        const engine::Vector3 start =
-            icon ? icon->GetTransform().Position() : cell->GetTransform().Position();
-        // The window is gone when a reward lands, so the sound goes through the manager.
-        vexa::UIManager* manager = &ui;
-        FlyEffectUIExtension::FlyReward(ui, start, cell->Config ? &*cell->Config : nullptr, cell->Count, {},
-                                        FlyDuration, [manager] {
-                                            if (vexa::AudioManager* audio = manager->GetAudioManager())
-                                                audio->PlaySound("sfx_collect");
-                                        });
-    }
+    for (auto& item : _item_ui_list)
+        if (const CommonRewardItemUI* cell = item.Get()) cell->FlyToCounter(*_ui_manager, FlyDuration);
 }
 
 }  // namespace game
