@@ -30,6 +30,10 @@ public:
     int TypeText(std::string_view utf8);
     // Removes the last character, as the keyboard's backspace.
     void DeleteBackward();
+    // Whether the player is typing into the field now: the keyboard (or a test) says so when it
+    // opens on the field and when it closes, so code that refreshes a field can leave it alone.
+    bool IsEditing() const { return _editing; }
+    void SetEditing(bool editing) { _editing = editing; }
 
     static void VisitFields(FieldVisitor<InputField> auto& v) {
         InheritFields<Selectable>(v);
@@ -41,6 +45,7 @@ private:
 
     std::string _text;
     Validator _validator;
+    bool _editing = false;
     Signal<const std::string&> _on_value_changed;
 };
 
