@@ -273,8 +273,8 @@ TEST_F(TileMatchWindowTest, TheContinueCountCarriesIntoTheNextGameAfterAnUnfinis
     EXPECT_TRUE(WaitClosed<TileMatchWindow>());
     EXPECT_EQ(Cook().TileMatchLevelRetryTimes(), 1) << "closing the window finishes nothing";
 
-    // A game left with no time saved (as a game never saved past its start used to be) is over; the
-    // next game still counts its continues on from it.
+    // A save that holds continues but no game in progress offers a new game, which counts its
+    // continues on from them.
     Cook().SetTileMatchTickLeft(-1.f);
     Coins(1000);
     TileMatchWindow& next = Open();
