@@ -26,6 +26,7 @@
 #include "framework/api/descriptor_warm_up.h"
 #include "platform/android_host.h"
 #include "platform/curl_library.h"
+#include "platform/desktop_ads_sdk.h"
 #include "platform/desktop_purchase_store.h"
 #include "platform/http_client.h"
 #include "platform/machine_facts.h"
@@ -139,6 +140,16 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("not an answer of the purchase dialogue");
         });
+    std::string ads_answer = "watch";
+    cli.add_option(
+           "--ads-answer", ads_answer,
+           "how the desktop ads SDK answers: watch (every ad loads and plays to its end, a video earns "
+           "its reward), close-early (the player closes each ad before its end), display-fail, no-fill "
+           "or load-fail")
+        ->check([](const std::string& text) {
+            return platform::DesktopAdsAnswer::Parse(text) ? std::string()
+                                                           : std::string("not an answer of the ads SDK");
+        });
     cli.add_option("--facebook-login", options.facebook_login,
                    "once the game has started, sign in with the desktop social network's user holding this "
                    "token (a test token of the local game server): binds the account, or adopts the player "
@@ -213,6 +224,7 @@ int main(int argc, char** argv) {
     } const transport_loaded_before_teardown;
     if (seed_option->count() > 0) options.seed = seed;
     options.purchase_answer = *platform::PurchaseDialogueAnswer::Parse(purchase_answer);
+    options.ads_answer = *platform::DesktopAdsAnswer::Parse(ads_answer);
 
     static const std::map<std::string, vexa::Logger::LogLevel> levels = {
         {"none", vexa::Logger::LogLevel::None},
@@ -230,6 +242,7 @@ int main(int argc, char** argv) {
         play_options.log_level = options.log_level;
         play_options.frame_time = options.frame_time;
         play_options.api = options.api;
+        play_options.ads_answer = options.ads_answer;
         if (level_option->count() > 0) play_options.level = play_level;
         if (play_seed_option->count() > 0)
             play_options.seed = play_seed;

@@ -400,6 +400,8 @@ private:
                 LobbyScene* scene = lobby();
                 if (!scene || leaving_lobby()) return true;
                 since_tap += _options.frame_time;
+                // An ad covers the screen: nothing under it can be touched until it is closed.
+                if (close_played_ad()) return false;
                 if (follow_world_guide(since_tap)) return false;
                 if (scene->ChainOver()) return true;
                 if (since_tap >= kRetapSeconds) {
@@ -429,6 +431,13 @@ private:
         return leaving_lobby();
     }
 
+    // An ad on the screen is watched to its end and then closed; true while one is on the screen.
+    bool close_played_ad() {
+        platform::DesktopAdsSdk& ads = _host.Ads().Sdk();
+        if (!ads.AdOnScreen()) return false;
+        if (ads.AdOnScreenHasPlayed()) ads.CloseAdOnScreen();
+        return true;
+    }
     // Taps the close button of the top-most pop-up over the lobby; false when there is none.
     bool close_top_popup() {
         vexa::UIManager* ui = _game.Framework().UIManager();
@@ -921,7 +930,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
     // (a second play among them) would lose its save under it.
     std::string error;
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    ProgramHost::Settings settings{{}, options.package_dir, options.app_dir, seed, options.api, {}};
+    ProgramHost::Settings settings;
+    settings.package_dir = options.package_dir;
+    settings.app_dir = options.app_dir;
+    settings.seed = seed;
+    settings.api = options.api;
+    settings.ads_answer = options.ads_answer;
+    settings.player_closes_ads = true;  // the player at the screen closes each ad
     if (!ProgramHost::CheckPackage(settings, error)) {
         errors << "quillbrook play: " << error << "\n";
         return 1;

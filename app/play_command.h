@@ -8,6 +8,7 @@
 
 #include "framework/core/logger.h"
 #include "game/account/api_settings.h"
+#include "platform/desktop_ads_sdk.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ struct PlayOptions {
     std::string package_dir;  // the packaged read-only folder; empty: beside the program
     std::string app_dir = ".";
     APISettings api;  // the game server's address and authority; empty: the build's
+    // How the desktop ads SDK answers; each ad stays on the screen until the player closes it.
+    platform::DesktopAdsAnswer ads_answer;
     vexa::Logger::LogLevel log_level = vexa::Logger::LogLevel::Error;
     std::optional<int> level;       // a sublevel id; none: the first level
     bool all = false;               // every sublevel of world 1 in order

@@ -123,6 +123,7 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     host->_analytics = std::make_unique<DesktopAnalyticsServices>(engine, app.persistent_data_path);
     // The run's purchases are kept in the data folder too, delivered again in its next run until confirmed.
     host->_purchases = std::make_unique<DesktopPurchases>(app.persistent_data_path, settings.purchase_answer);
+    host->_ads = std::make_unique<DesktopAds>(settings.ads_answer, settings.player_closes_ads);
     vexa::NativeManager::on_runtime_loaded();
 
     engine::Object& entry = engine.CreateObject("Game");
@@ -136,6 +137,7 @@ ProgramHost::~ProgramHost() {
     _analytics.reset();  // removes its poll hook from the engine
     _engine.reset();
     _purchases.reset();  // after the game's store, which listens to it
+    _ads.reset();        // after the game's ads bridge, likewise
 }
 
 void ProgramHost::EndProcess(std::ostream& out, int code) {

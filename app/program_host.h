@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/data_folder_lock.h"
+#include "app/desktop_ads.h"
 #include "app/desktop_purchases.h"
 #include "app/game.h"
 #include "app/game_analytics.h"
@@ -14,8 +15,8 @@
 namespace game {
 
 // What the program's jobs share: the engine with the run's seed, the device facts, the folders, the
-// device store in the data folder, the desktop analytics and purchase store and the entry behaviour on
-// the first object, made in the order the game expects them.
+// device store in the data folder, the desktop analytics, purchase store and ads SDK and the entry behaviour
+// on the first object, made in the order the game expects them.
 class ProgramHost {
 public:
     struct Settings {
@@ -25,6 +26,8 @@ public:
         std::uint64_t seed = 0;
         APISettings api;
         platform::PurchaseDialogueAnswer purchase_answer;  // how the desktop store's dialogue answers
+        platform::DesktopAdsAnswer ads_answer;             // how the desktop ads SDK's loads and shows end
+        bool player_closes_ads = false;  // a played ad stays on the screen until the player closes it
     };
 
     // Takes the data folder's lock and begins opening its device store on a helper thread from the
@@ -84,6 +87,7 @@ public:
     Game& GetGame() { return *_game; }
     DesktopAnalyticsServices& Analytics() { return *_analytics; }
     DesktopPurchases& Purchases() { return *_purchases; }
+    DesktopAds& Ads() { return *_ads; }
 
 private:
     ProgramHost() = default;
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<DesktopAnalyticsServices> _analytics;
     std::unique_ptr<DesktopPurchases> _purchases;
+    std::unique_ptr<DesktopAds> _ads;
     Game* _game = nullptr;
 };
 

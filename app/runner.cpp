@@ -122,8 +122,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& errors) {
     vexa::Logger::RouteEngineMessages();
 
     const std::uint64_t seed = options.seed ? *options.seed : ProgramHost::ChooseSeed();
-    const ProgramHost::Settings settings{options.data_dir, options.package_dir, options.app_dir, seed,
-                                         options.api, options.purchase_answer};
+    const ProgramHost::Settings settings{options.data_dir, options.package_dir,     options.app_dir,   seed,
+                                         options.api,      options.purchase_answer, options.ads_answer};
     std::string error;
     if (!ProgramHost::CheckPackage(settings, error)) {
         errors << "quillbrook: " << error << "\n";

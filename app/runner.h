@@ -6,6 +6,7 @@
 
 #include "framework/core/logger.h"
 #include "game/account/api_settings.h"
+#include "platform/desktop_ads_sdk.h"
 #include "platform/desktop_purchase_store.h"
 
 namespace game {
@@ -22,7 +23,8 @@ struct RunOptions {
     APISettings api;             // the game server's address and authority; empty: the build's
     std::string facebook_login;  // a social network token to sign in with once the game has started
     platform::PurchaseDialogueAnswer
-        purchase_answer;  // the desktop store's purchase dialogue: buys by default
+        purchase_answer;                    // the desktop store's purchase dialogue: buys by default
+    platform::DesktopAdsAnswer ads_answer;  // the desktop ads SDK: fills and rewards by default
     // The engine's random seed; without one, a seed is chosen at the start and named in the summary,
     // so the run can be replayed with it.
     std::optional<std::uint64_t> seed;

@@ -11,6 +11,7 @@
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
+#include "game/store/ads/registration.h"
 #include "game/store/registration.h"
 
 namespace game {
@@ -37,6 +38,7 @@ constexpr GameSubsystemRow kRows[] = {
     {5, "ZarnManager", &RegisterZarnManager},
     {6, "ResourceUpdateManager", &RegisterResourceUpdateManager},
     {7, "StoreManager", &RegisterStoreManager},
+    {8, "LogicAdsManager", &RegisterLogicAdsManager},
     {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},

@@ -489,6 +489,12 @@ void DesktopAttribution::LogPurchase(const AttributionPurchase& purchase) {
     CurrentAnalytics().Track("attribution_purchase", properties);
 }
 
+void DesktopAttribution::LogEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+    AnalyticsProperties properties;
+    for (const auto& [key, value] : values) properties.Set(key, value);
+    CurrentAnalytics().Track("attribution_" + name, properties);
+}
+
 void DesktopAttribution::Start() {
     if (_started) return;
     _started = true;

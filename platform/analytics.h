@@ -184,6 +184,9 @@ public:
     // The service's purchase event; the desktop service tracks it on the analytics sink as
     // "attribution_purchase", beside the analytics events.
     virtual void LogPurchase(const AttributionPurchase& purchase) = 0;
+    // A named in-app event with text values; the desktop service tracks it on the analytics sink as
+    // "attribution_" followed by the name, beside the analytics events.
+    virtual void LogEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;
     // An empty app id means none. The listener must outlive the service or be removed first.
     virtual void Init(const std::string& dev_key, const std::string& app_id,
                       ConversionListener* listener) = 0;
@@ -213,6 +216,7 @@ public:
     void SetAdditionalData(const std::map<std::string, std::string>& data) override;
     void SetDebug(bool debug) override { _debug = debug; }
     void LogPurchase(const AttributionPurchase& purchase) override;
+    void LogEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
     void Start() override;
     std::string GetInstallId() const override { return _options.install_id; }
     void RemoveConversionListener(ConversionListener* listener) override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop_ads.h"
 #include "app/desktop_purchases.h"
 #include "app/game.h"
 #include "app/game_analytics.h"
@@ -20,7 +21,8 @@ namespace game::testing {
 
 // One run of the program in a test: an engine with the built package, the device store in the data
 // folder and the desktop services (the purchase store's in the data folder too), and the entry
-// behaviour on the first object, as the program makes them. `before_game` runs once the engine exists
+// behaviour on the first object, as the program makes them (the ads SDK fills and rewards, each ad
+// closing by itself unless a test has the player close it). `before_game` runs once the engine exists
 // and before the entry behaviour is added.
 class GameProcess {
 public:
@@ -35,6 +37,7 @@ public:
         _engine->SetKeyValueStore(std::make_unique<engine::KeyValueStore>(data_dir + "/prefs.sqlite"));
         _analytics = std::make_unique<DesktopAnalyticsServices>(*_engine, data_dir);
         _purchases = std::make_unique<DesktopPurchases>(data_dir, platform::PurchaseDialogueAnswer{});
+        _ads = std::make_unique<DesktopAds>(platform::DesktopAdsAnswer{}, /*player_closes=*/false);
         vexa::NativeManager::on_runtime_loaded();
         if (before_game) before_game(*_engine);
         _game = &_engine->CreateObject("Game").AddComponent<Game>();
@@ -43,10 +46,12 @@ public:
         _analytics.reset();  // removes its poll hook from the engine
         _engine.reset();
         _purchases.reset();  // after the game's store, which listens to it
+        _ads.reset();        // after the game's ads bridge, likewise
     }
 
     engine::Engine& Engine() { return *_engine; }
     DesktopPurchases& Purchases() { return *_purchases; }
+    DesktopAds& Ads() { return *_ads; }
     Game& GetGame() { return *_game; }
     // The scene the game is in; null before its first.
     vexa::BaseScene* CurrentScene() {
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<DesktopAnalyticsServices> _analytics;
     std::unique_ptr<DesktopPurchases> _purchases;
+    std::unique_ptr<DesktopAds> _ads;
     Game* _game = nullptr;
 };
 

@@ -11,12 +11,10 @@ namespace game::testing {
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",       // the achievements
-    "AdsService",             // the ads mediation and its placement rules
     "DailyBonusPopup",        // the seven-day login bonus
     "DebugWindowService",     // the debug window
     "EventModeWindows",       // the event restaurants' mode and result windows
     "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
-    "LobbyAds",               // the ads placement rules
     "MembershipPopup",        // the membership
     "MembershipService",      // the membership
     "RestaurantModes",        // the event restaurants' modes

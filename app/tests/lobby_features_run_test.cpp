@@ -1,6 +1,7 @@
 // The lobby's seams as the whole program answers them: the world-map guides that press the HUD's
-// candy button and open the key window, the download question on mobile data, and the battle pass
-// answering the chain's portrait check, its flight after a won level and its random reminder.
+// candy button and open the key window, the download question on mobile data, the battle pass
+// answering the chain's portrait check, its flight after a won level and its random reminder, and the
+// interstitial and reward box after a won level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "game/lobby/hourly_bonus_window.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/world_main_ui.h"
+#include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/services/world_guide_types.h"
@@ -50,6 +52,8 @@
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/level_completed_ui.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "game/rewards/claim_reward_window.h"
+#include "game/store/ads/ads_reward_windows.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -76,6 +80,9 @@ protected:
     vexa::ServiceRegistry& Services() { return run->GetGame().HostedServices(); }
     vexa::CommonStorage& Common() {
         return *run->GetGame().Framework().StorageManager()->Storage<vexa::CommonStorage>();
+    }
+    vexa::CookStorage& Cook() {
+        return *run->GetGame().Framework().StorageManager()->Storage<vexa::CookStorage>();
     }
     template <class T>
     T* Window() {
@@ -281,7 +288,7 @@ protected:
         EXPECT_TRUE(pass && pass->IsOpen()) << "the chain's open pass started a run";
         return *pass;
     }
-    // Closes what the chain shows until it is over.
+    // Closes what the chain shows until it is over (the reward box a won level may bring too).
     bool FinishChain() {
         return StepUntil(
             [&] {
@@ -289,6 +296,9 @@ protected:
                 if (!lobby) return false;
                 if (lobby->ChainOver()) return true;
                 pass_windows += CloseActivityPopups();
+                if (AdsBoxWindow* box = Window<AdsBoxWindow>();
+                    box && box->State() == vexa::WindowUI::WindowState::Opened)
+                    box->Close();
                 return false;
             },
             2400);
@@ -339,6 +349,75 @@ TEST_F(BattlePassLobbyRunTest, AfterAWonLevelThePassesProgressFliesToItsButtonAn
     EXPECT_TRUE(FinishChain());
     EXPECT_EQ(pass_windows, 1) << "the random reminder opened the pass with its reward waiting";
     EXPECT_EQ(Record(pass).RandomCheckCount(), 0) << "the reminder's count starts again";
+}
+
+// ---- the ads ----
+
+// After a won level the chain holds for an interstitial until the player closes it, then offers the
+// reward box, whose prize comes with a watched video, and goes on to its next check when the box closes.
+TEST_F(LobbyFeaturesRunTest, AfterAWonLevelTheLobbyHoldsForTheInterstitialThenOffersTheRewardBox) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1041);                   // past the interstitials' and the reward box's unlock levels
+    Cook().SetMysteryBoxLevelCounter(2);  // the won level makes it 3, past any draw of 2 or 3
+    RestaurantScene* level = EnterLevel(1041);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->DebugCompleted());
+    ASSERT_TRUE(StepUntil([&] { return Window<LevelCompletedUI>() != nullptr; }, 600));
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+
+    ASSERT_TRUE(
+        StepUntil([&] { return (CloseActivityPopups(), sdk.AdOnScreen()) || lobby->ChainOver(); }, 1200));
+    ASSERT_TRUE(sdk.AdOnScreen()) << "an interstitial after the won level";
+    EXPECT_EQ(*sdk.AdOnScreen(), "android-interstitial-main");
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 60));
+    Step(30);
+    EXPECT_FALSE(lobby->ChainOver()) << "the chain waits for the ad";
+    EXPECT_EQ(Window<AdsBoxWindow>(), nullptr);
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+
+    AdsBoxWindow* box = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            box = Window<AdsBoxWindow>();
+            return box && box->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        600))
+        << "then the box";
+    EXPECT_EQ(Cook().MysteryBoxLevelCounter(), 0);
+    ZarnCurrencyManager& wallet = *Zarn().Currency();
+    const int coins = wallet.Coin(), gems = wallet.Diamond();
+    const int candies = wallet.GetBoostCount(BoostType::SmallFood),
+              cooks = wallet.GetBoostCount(BoostType::InstantCook);
+    Tap(*box->GetObject().Find("Root/Button"));
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 120)) << "a video for the prize";
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    ClaimRewardWindow* prize = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            prize = Window<ClaimRewardWindow>();
+            return prize && prize->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        120));
+    EXPECT_TRUE(wallet.Coin() > coins || wallet.Diamond() > gems ||
+                wallet.GetBoostCount(BoostType::SmallFood) > candies ||
+                wallet.GetBoostCount(BoostType::InstantCook) > cooks)
+        << "the drawn prize is granted";
+    EXPECT_FALSE(lobby->ChainOver()) << "the box holds the chain";
+    // The box is the chain's fourth check (counted from 0): its close moves the chain to the next.
+    auto next_checks = [&] {
+        int count = 0;
+        for (const auto& line : sink.Lines())
+            count += line.text.find("LobbyScene check 4,") != std::string::npos;
+        return count;
+    };
+    const int before = next_checks();
+    Tap(*prize->GetObject().Find("ContentGroup/Button"));
+    EXPECT_TRUE(StepUntil([&] { return Window<AdsBoxWindow>() == nullptr; }, 600));
+    EXPECT_TRUE(StepUntil([&] { return next_checks() > before; }, 600)) << "and its close hands the chain on";
 }
 
 }  // namespace

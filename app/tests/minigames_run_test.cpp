@@ -1,6 +1,7 @@
-// The mini-games across an end of the program: the wheel's next spin after a restart is the one its
-// saved sequence holds, and a tile-match game started in its first level and left there by the end
-// of the program runs on at the next opening without a new price.
+// The mini-games in the whole program: the wheel's next spin after a restart is the one its saved
+// sequence holds, a tile-match game started in its first level and left there by the end of the
+// program runs on at the next opening without a new price, and the day's video spin is a video of the
+// program's own ads.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,26 +15,34 @@
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
 #include "app/tests/run_windows.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/save/storage_manager.h"
 #include "framework/scenes/scene_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "game/features/minigames/coin_spin_manager.h"
 #include "game/features/minigames/coin_spin_window.h"
 #include "game/features/minigames/subtractive_random.h"
 #include "game/features/minigames/tile_match_manager.h"
 #include "game/features/minigames/tile_match_window.h"
+#include "game/liveops/activity_window.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/model/services/lobby_services.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
+#include "game/model/zarn_restaurant.h"
+#include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
 #include "platform/clock.h"
+#include "platform/desktop_ads_sdk.h"
 
 namespace game {
 namespace {
@@ -57,7 +66,8 @@ protected:
             run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
         }
         ASSERT_TRUE(StepUntil(
-            [&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !scenes->IsChangingScene(); }, 1200));
+            [&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !scenes->IsChangingScene(); },
+            1200));
     }
     // The end of the program, once its save has had the second it takes to be written.
     void End() {
@@ -74,10 +84,43 @@ protected:
     }
     template <class T>
     T* OpenFromTheHud(LobbyFeature feature) {
-        auto* window = dynamic_cast<T*>(run->GetGame().HostedServices().Get<LobbyHudFeatures>().OpenWindow(feature));
+        auto* window =
+            dynamic_cast<T*>(run->GetGame().HostedServices().Get<LobbyHudFeatures>().OpenWindow(feature));
         EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(StepUntil([&] { return window && window->State() == vexa::WindowUI::WindowState::Opened; }, 600));
+        EXPECT_TRUE(
+            StepUntil([&] { return window && window->State() == vexa::WindowUI::WindowState::Opened; }, 600));
         return window;
+    }
+    // Every sublevel of the restaurant won up to (not including) `before_id`, its rounds opened.
+    void WinBefore(int map_id, int before_id) {
+        ZarnRestaurant& restaurant = *Zarn().GetRestaurant(map_id);
+        for (ZarnRound* round : restaurant.RoundList()) Zarn().UnlockRound(*round, /*force=*/true);
+        for (ZarnLevel* level : restaurant.LevelList())
+            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
+                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < before_id;
+                 ++won)
+                Zarn().FinishLevel(*level);
+    }
+    void ClaimTheSpinsReward() {
+        ClaimRewardWindow* reward = nullptr;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                reward = testing::RunWindow<ClaimRewardWindow>(*run);
+                return reward && reward->State() == vexa::WindowUI::WindowState::Opened;
+            },
+            120));
+        taps.TapAt(*run, *reward, "ContentGroup/Button");
+        ASSERT_TRUE(StepUntil([&] { return testing::RunWindow<ClaimRewardWindow>(*run) == nullptr; }, 120));
+    }
+    // Closes the activities' windows that are open; true once none is left, closing or not.
+    bool CloseActivityPopups() {
+        bool none = true;
+        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
+            if (dynamic_cast<ActivityWindow*>(window)) {
+                none = false;
+                if (window->State() == vexa::WindowUI::WindowState::Opened) window->Close();
+            }
+        return none;
     }
     // The cell the wheel's next pick lands on, from the saved seed and count alone.
     int NextCellFromTheSave(const CoinSpinWheel& wheel) {
@@ -107,15 +150,7 @@ TEST_F(MinigamesRunTest, TheWheelAndATileMatchGameInItsFirstLevelGoOnAfterThePro
     ASSERT_NE(wheel_window, nullptr);
     taps.TapAt(*run, *wheel_window, "Root/MiddleGroup/SpinGroup1/ButtonGroup/__FreeButton");
     ASSERT_TRUE(StepUntil([&] { return !wheel_window->ShownWheel()->IsSpinning(); }, 600));
-    ClaimRewardWindow* reward = nullptr;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            reward = testing::RunWindow<ClaimRewardWindow>(*run);
-            return reward && reward->State() == vexa::WindowUI::WindowState::Opened;
-        },
-        120));
-    taps.TapAt(*run, *reward, "ContentGroup/Button");
-    ASSERT_TRUE(StepUntil([&] { return testing::RunWindow<ClaimRewardWindow>(*run) == nullptr; }, 120));
+    ClaimTheSpinsReward();
     const std::int32_t seed = Cook().CoinSpinSeed();
     const std::int32_t draws = Cook().CoinSpinRandomTimes();
     ASSERT_NE(seed, 0);
@@ -146,7 +181,74 @@ TEST_F(MinigamesRunTest, TheWheelAndATileMatchGameInItsFirstLevelGoOnAfterThePro
     EXPECT_EQ(Cook().TileMatchLastPlayLevel(), 1);
     EXPECT_GT(Cook().TileMatchTickLeft(), 0.f);
     EXPECT_EQ(Zarn().Currency()->Coin(), coins) << "nothing is charged again";
-    EXPECT_TRUE(run->GetGame().Framework().StorageManager()->Storage<vexa::CommonStorage>()->TileMatchFreeFirst());
+    EXPECT_TRUE(
+        run->GetGame().Framework().StorageManager()->Storage<vexa::CommonStorage>()->TileMatchFreeFirst());
+}
+
+// The day's first spin, past the video's unlock level, is offered for a video of the program's ads:
+// the ad plays, and only once it has played to its end the wheel turns, counted as the day's first
+// spin, so the next spin costs the second price.
+TEST_F(MinigamesRunTest, TheDaysVideoSpinTurnsTheWheelOnceTheProgramsAdHasPlayed) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1054);  // past the daily spin video's unlock level
+    Cook().SetHasSpinedInLifeTime(true);
+    AdsService& ads = run->GetGame().HostedServices().Get<AdsService>();
+    // Back in the lobby with that progress, whose chain pops up the activities it opened: the player
+    // closes them.
+    LobbyScene* before = dynamic_cast<LobbyScene*>(run->CurrentScene());
+    run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            auto* lobby = dynamic_cast<LobbyScene*>(run->CurrentScene());
+            return CloseActivityPopups() && lobby && lobby != before && lobby->ChainOver() &&
+                   ads.IsPlacementReady(LogicRewardedVideoPlacement::DailySpin);
+        },
+        2400))
+        << "the chain ends and a video loads";
+
+    auto* window = OpenFromTheHud<CoinSpinWindow>(LobbyFeature::CoinSpin);
+    ASSERT_NE(window, nullptr);
+    const std::string buttons = "Root/MiddleGroup/SpinGroup1/ButtonGroup/";
+    engine::Object* video = window->GetObject().Find(buttons + "__RewardedVideoButton");
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->ActiveInHierarchy());
+    EXPECT_FALSE(window->GetObject().Find(buttons + "__FreeButton")->ActiveInHierarchy());
+    // The coin spin stays on offer beside the video, each button where a tap finds it.
+    engine::Object* spin = window->GetObject().Find(buttons + "__SpinButton");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(spin->ActiveInHierarchy());
+    const engine::Rect video_rect = video->GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::Rect spin_rect = spin->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_TRUE(video_rect.x + video_rect.width <= spin_rect.x ||
+                spin_rect.x + spin_rect.width <= video_rect.x)
+        << "the two buttons stand side by side";
+    const std::int32_t draws = Cook().CoinSpinRandomTimes();
+    taps.TapAt(*run, *window, buttons + "__RewardedVideoButton");
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreen().has_value(); }, 120)) << "a video shows";
+    bool drawn_early = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (sdk.AdOnScreenHasPlayed()) return true;
+            drawn_early =
+                drawn_early || window->ShownWheel()->IsSpinning() || Cook().CoinSpinRandomTimes() != draws;
+            return false;
+        },
+        600))
+        << "the video plays to its end";
+    EXPECT_FALSE(drawn_early) << "nothing is drawn before the reward";
+    ASSERT_TRUE(StepUntil([&] { return window->ShownWheel()->IsSpinning(); }, 120));
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    EXPECT_EQ(Cook().CoinSpinTimes(), 1) << "the video spin is the day's first counted spin";
+    EXPECT_GT(Cook().CoinSpinRandomTimes(), draws);
+    ASSERT_TRUE(StepUntil([&] { return !window->ShownWheel()->IsSpinning(); }, 600));
+    ClaimTheSpinsReward();
+
+    EXPECT_FALSE(video->ActiveInHierarchy()) << "one video spin a day";
+    EXPECT_TRUE(spin->ActiveInHierarchy());
+    const CoinSpinWheel& wheel = *run->Subsystem<CoinSpinManager>()->WheelList().front();
+    EXPECT_EQ(wheel.CurrentPrice(), wheel.Config().PriceList.at(1));
 }
 
 }  // namespace

@@ -120,6 +120,30 @@ TEST(ProgramProcess, ThePurchaseAnswerIsCheckedOnTheCommandLine) {
         << end.out << end.log;
 }
 
+// The desktop ads SDK answers as the option says: with no fill no unit ever loads an ad.
+TEST(ProgramProcess, TheAdsAnswerIsCheckedOnTheCommandLineAndHeldBy) {
+    for (const char* answer : {"watch", "close-early", "display-fail", "no-fill", "load-fail"}) {
+        SCOPED_TRACE(answer);
+        engine::testing::TempFolder folder;
+        const ProgramEnd end = RunProgram(
+            folder, {"--data-dir", folder / "data", "--package-dir", QB_TEST_PACKAGE_DIR, "--frames", "60",
+                     "--seed", "7", "--log-level", "log", "--ads-answer", answer});
+        EXPECT_EQ(end.exit_code, 0) << end.out << end.log;
+        const bool no_fill = std::string(answer) == "no-fill";
+        EXPECT_EQ(CountLines(end.log, "RewardedAdLoadFailed: android-rewarded-main, code NoFill") > 0,
+                  no_fill)
+            << end.log;
+        EXPECT_EQ(CountLines(end.log, "AdsManager RewardedAdLoaded: android-rewarded-main") > 0,
+                  answer != std::string("no-fill") && answer != std::string("load-fail"))
+            << end.log;
+    }
+    engine::testing::TempFolder folder;
+    const ProgramEnd end = RunProgram(folder, {"--data-dir", folder / "data", "--ads-answer", "fill"});
+    EXPECT_NE(end.exit_code, 0);
+    EXPECT_NE((end.out + end.log).find("not an answer of the ads SDK"), std::string::npos)
+        << end.out << end.log;
+}
+
 // The device store's version of the save at the run's end, from its summary; -1 when it says none.
 long long ProfileVersion(const std::string& out) {
     const std::string mark = "  profile: version ";

@@ -59,6 +59,7 @@
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
+#include "game/store/ads/logic_ads_manager.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -148,6 +149,7 @@ const std::vector<Entry>& Entries() {
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
+        entry<LogicAdsManager>(),
         entry<ResourceUpdateManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),

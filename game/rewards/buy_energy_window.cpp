@@ -33,7 +33,8 @@ void BuyEnergyWindow::on_create() {
     if (engine::Object* subscribe = _subscribe_ui.Get())
         subscribe->SetActive(!membership.IsSubscribed() && membership.IsMembershipUnlocked());
     if (engine::Button* video = _button_watch_ads.Get())
-        video->GetObject().SetActive(Services().Get<AdsService>().IsRewardedVideoReady());
+        video->GetObject().SetActive(
+            Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::AskForEnergy));
     refresh_time();
 }
 
@@ -80,11 +81,12 @@ void BuyEnergyWindow::on_watch_ads() {
     // The reward is earned even if the window went meanwhile, so the wallet is found through the
     // registry, which lives as long as the game, not through the window.
     vexa::ServiceRegistry* services = &Services();
-    services->Get<AdsService>().ShowRewardedVideo([self, services] {
-        if (ZarnCurrencyManager* wallet = services->Find<ZarnCurrencyManager>())
-            wallet->AddEnergy(1, vexa::ItemChangeParam(vexa::ItemReason::REASON_ADS), GetWay::Free, true);
-        if (BuyEnergyWindow* window = self.Get()) window->Close();
-    });
+    services->Get<AdsService>().QuickShowRewardedVideo(
+        LogicRewardedVideoPlacement::AskForEnergy, [self, services] {
+            if (ZarnCurrencyManager* wallet = services->Find<ZarnCurrencyManager>())
+                wallet->AddEnergy(1, vexa::ItemChangeParam(vexa::ItemReason::REASON_ADS), GetWay::Free, true);
+            if (BuyEnergyWindow* window = self.Get()) window->Close();
+        });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -83,6 +84,7 @@ public:
     bool IsPurchasable(int shop_config_id) override;
     bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override;
     std::string GetProductPrice(const vexa::ShopConfig& shop_config) override;
+    bool IsRemoveAds() override { return std::as_const(*this).IsRemoveAds(); }
 
     // Starts the purchase of the row; false when it could not start (the reason is logged).
     bool Purchase(const vexa::ShopConfig& shop_config, const vexa::RevenueParam& param);

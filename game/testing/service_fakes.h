@@ -55,16 +55,19 @@ public:
 
 class ScriptedAds : public AdsService {
 public:
-    bool VideoReady = false;
-    std::function<void(std::function<void()> on_earned)> OnShowRewardedVideo;
+    bool VideoReady = false;  // every placement's answer
+    std::function<void(std::function<void()> on_reward)> OnShowRewardedVideo;
 
-    std::vector<std::string> AdsConfigs;  // every configuration handed over, in order
+    std::vector<LogicRewardedVideoPlacement> Shown;  // every placement a video was asked for, in order
+    std::vector<std::string> AdsConfigs;             // every configuration handed over, in order
     std::vector<std::string> UserIds;
 
-    bool IsRewardedVideoReady() override { return VideoReady; }
-    void ShowRewardedVideo(std::function<void()> on_earned) override {
-        OnShowRewardedVideo ? OnShowRewardedVideo(std::move(on_earned))
-                            : AdsService::ShowRewardedVideo(std::move(on_earned));
+    bool IsPlacementReady(LogicRewardedVideoPlacement) override { return VideoReady; }
+    void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
+                                std::function<void()> on_reward) override {
+        Shown.push_back(placement);
+        OnShowRewardedVideo ? OnShowRewardedVideo(std::move(on_reward))
+                            : AdsService::QuickShowRewardedVideo(placement, std::move(on_reward));
     }
     void UpdateAdsConfig(const std::string& config) override { AdsConfigs.push_back(config); }
     void SetUserId(const std::string& user_id) override { UserIds.push_back(user_id); }

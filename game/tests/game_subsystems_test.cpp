@@ -15,6 +15,8 @@
 #include "game/model/game_event_manager.h"
 #include "game/model/services/agreement_services.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/ads/ads_manager.h"
+#include "game/store/ads/logic_ads_manager.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -33,8 +35,8 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
         previous = row.Row;
     }
     // The rows of today's subsystems are fixed: the event hub first, then the API client, the
-    // account and the A/B tests, the progression fifth, the store seventh, the consent and pop-ups
-    // ninth, the live-ops engine at its row 22.
+    // account and the A/B tests, the progression fifth, the store seventh, the ad rules eighth, the
+    // consent and pop-ups ninth, the live-ops engine at its row 22.
     struct Fixed {
         int row;
         std::string_view name;
@@ -42,8 +44,8 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
     for (const Fixed& fixed :
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
           Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{6, "ResourceUpdateManager"},
-          Fixed{7, "StoreManager"}, Fixed{9, "AgreementManager"}, Fixed{13, "HourlyBonusManager"},
-          Fixed{22, "InnerActivityManager"}}) {
+          Fixed{7, "StoreManager"}, Fixed{8, "LogicAdsManager"}, Fixed{9, "AgreementManager"},
+          Fixed{13, "HourlyBonusManager"}, Fixed{22, "InnerActivityManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)
@@ -78,9 +80,11 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     }
     ASSERT_TRUE(finished);
     EXPECT_TRUE(hub_started_before_progression);
-    // One more than the rows: the account registers the analytics buffer itself.
-    EXPECT_EQ(container->SubmoduleCount(), static_cast<int>(GameSubsystemRows().size()) + 1);
+    // Two more than the rows: the account registers the analytics buffer and the ad rules their
+    // bridge to the ads SDK themselves.
+    EXPECT_EQ(container->SubmoduleCount(), static_cast<int>(GameSubsystemRows().size()) + 2);
     EXPECT_NE(container->Subsystem<vexa::BIManager>(), nullptr);
+    EXPECT_NE(container->Subsystem<AdsManager>(), nullptr);
     // Each started subsystem is what the registry answers for its class.
     EXPECT_EQ(services.Find<GameEventManager>(), container->Subsystem<GameEventManager>());
     EXPECT_EQ(services.Find<ZarnManager>(), container->Subsystem<ZarnManager>());
@@ -96,6 +100,11 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     // The store sells for the whole game.
     ASSERT_NE(container->Subsystem<StoreManager>(), nullptr);
     EXPECT_EQ(&services.Get<StoreService>(), container->Subsystem<StoreManager>());
+    // The ad rules answer the features' videos and the lobby's interstitials.
+    LogicAdsManager* ads = container->Subsystem<LogicAdsManager>();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(&services.Get<AdsService>(), ads);
+    EXPECT_EQ(&services.Get<LobbyAds>(), ads);
 
     // Cleaned up, they leave the registry.
     engine.StartTask(*container, container->DeregisterSubsystem<ZarnManager>());

@@ -464,6 +464,20 @@ TEST(DesktopAttribution, APurchaseIsTrackedOnTheAnalyticsSink) {
     EXPECT_FALSE(events[0].properties.Contains("receipt_id"));
 }
 
+// A named event goes to the sink under the attribution's prefix, with its text values as they are.
+TEST(DesktopAttribution, ANamedEventIsTrackedOnTheAnalyticsSink) {
+    DesktopAnalytics analytics(DesktopAnalytics::Options{"", true});
+    ScopedAnalytics scope(analytics);
+    DesktopAttribution attribution;
+    attribution.LogEvent("any_closed_rewardAd", {{"coin", "120"}, {"country", ""}});
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "attribution_any_closed_rewardAd");
+    EXPECT_EQ(*events[0].properties.Get<std::string>("coin"), "120");
+    ASSERT_NE(events[0].properties.Get<std::string>("country"), nullptr);
+    EXPECT_EQ(events[0].properties.Size(), 2u);
+}
+
 TEST(DesktopGameServices, InitialisesWithTheEnvironmentAndAnswersInAPoll) {
     for (const std::string failure : {"", "unavailable"}) {
         SCOPED_TRACE(failure);

@@ -86,11 +86,16 @@ def wheel_cell(i):
 
 def wheel_panel():
     disc = node("RoundnessGroup", 640, 640, 0, 40, [wheel_cell(i) for i in range(CELLS)], [image("wheel_disc")])
+    # The wheel is the only one shown: its switches stay hidden.
     switches = node("__SwitchGroup", 700, 100, 0, 0, [
         button("__PreviousButton", 90, 90, -300, 0, "button_previous"),
         button("__NextButton", 90, 90, 300, 0, "button_next"),
-    ])
-    buttons = node("ButtonGroup", 700, 160, 0, -380, [
+    ], active=False)
+    # The buttons shown stand side by side in the middle: on the day's first spin with a video
+    # ready, the coin spin stays on offer beside the video.
+    buttons = node("ButtonGroup", 700, 160, 0, -380, components=[
+        {"type": "HorizontalLayoutGroup", "properties": {"spacing": 20, "child_alignment": "middle_center"}}],
+        children=[
         button("__SpinButton", 320, 120, 0, 0, "button_spin", children=[
             text("Text", 200, 60, -30, 18, term="UI_coinspin_spin", size=36),
             node("CoinIcon", 50, 50, -60, -30, components=[image("reward_icon_coin1", COMMON_ATLAS)]),

@@ -24,6 +24,9 @@ protected:
         WaitOpen<AudioBroadcastWindow>();
         audio = ui->GetAudioManager();
         ASSERT_NE(audio, nullptr);
+        // The window's own opening sound is the first it lists; it ends and goes before the cases.
+        Wait(4.f);
+        ASSERT_EQ(window->NewItem(), nullptr) << Shown(window->NewItem());
     }
     void Play(const std::string& path) { audio->AudioPlayCallback.Emit(path); }
     void Stop(const std::string& path) { audio->AudioStopCallback.Emit(path); }

@@ -10,7 +10,6 @@
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_world.h"
-#include "game/store/store_manager.h"
 
 namespace game {
 
@@ -76,8 +75,7 @@ void CoinSpinCoinNotEnoughWindow::on_create() {
 CoinSpinCoinNotEnoughWindow* CoinSpinCoinNotEnoughWindow::Init(int coin_count,
                                                                std::function<void()> ads_success_callback) {
     _ads_success_callback = std::move(ads_success_callback);
-    const StoreManager* store = Services().Find<StoreManager>();
-    const bool removed_ads = store && store->IsRemoveAds();
+    const bool removed_ads = Services().Get<StoreService>().IsRemoveAds();
     if (engine::Object* ads = _ads_button.Get())
         ads->SetActive(!removed_ads && Services().Get<AdsService>().IsPlacementReady(
                                            LogicRewardedVideoPlacement::SpinInsteadCoin));

@@ -1,6 +1,7 @@
 #include "game/model/services/monetisation_services.h"
 
 #include <array>
+#include <utility>
 
 #include "framework/analytics/revenue_param.h"
 #include "framework/core/logger.h"
@@ -14,7 +15,43 @@ constexpr std::array<std::string_view, 14> kPlacementNames = {
     "None",     "Debug",      "TopUI",       "Lobby",    "Level",        "Upgrade",  "BuyEnergy",
     "BuyBoost", "CandyMaker", "StarterPack", "Activity", "Subscription", "CoinGame", "BattlePass",
 };
+constexpr std::array<std::string_view, 17> kRewardedVideoNames = {
+    "None",       "GameBoost",         "RefreshDailyTask",   "GameWin",         "AskForEnergy", "DailyBonus",
+    "CloseStore", "LevelStart",        "RewardBoxFromLevel", "SpinInsteadCoin", "MoreChance",   "MainScene",
+    "LevelRetry", "DoubleAchievement", "BeginnerAid",        "CookerTrial",     "DailySpin",
+};
+constexpr std::array<std::string_view, 6> kInterstitialNames = {
+    "None", "Background", "BackToLobby", "LevelCompleted", "LevelFailed", "LevelQuit",
+};
+
+template <std::size_t N>
+std::string_view name_of(const std::array<std::string_view, N>& names, int value) {
+    const auto index = static_cast<std::size_t>(value);
+    return value >= 0 && index < N ? names[index] : std::string_view("None");
+}
+
+vexa::RevenueParam ads_revenue_param(std::string_view placement, std::string group_id) {
+    vexa::RevenueParam param;
+    param.Placement = std::string(placement);
+    param.GroupID = std::move(group_id);
+    return param;
+}
+
 }  // namespace
+
+std::string_view ToString(LogicRewardedVideoPlacement placement) {
+    return name_of(kRewardedVideoNames, static_cast<int>(placement));
+}
+std::string_view ToString(LogicInterstitialPlacement placement) {
+    return name_of(kInterstitialNames, static_cast<int>(placement));
+}
+
+vexa::RevenueParam MakeAdsRevenueParam(LogicRewardedVideoPlacement placement, std::string group_id) {
+    return ads_revenue_param(ToString(placement), std::move(group_id));
+}
+vexa::RevenueParam MakeAdsRevenueParam(LogicInterstitialPlacement placement, std::string group_id) {
+    return ads_revenue_param(ToString(placement), std::move(group_id));
+}
 
 std::string_view ToString(RevenuePlacement placement) {
     const auto index = static_cast<std::size_t>(placement);
@@ -39,8 +76,6 @@ int MembershipService::GetFreeMatchCountToday() { return 0; }
 bool MembershipService::FreeMatch() { return false; }
 
 AdsService::~AdsService() = default;
-bool AdsService::IsRewardedVideoReady() { return false; }
-void AdsService::ShowRewardedVideo(std::function<void()>) {}
 void AdsService::UpdateAdsConfig(const std::string& config) {
     if (config.empty()) return;
     vexa::Logger::Log("AdsService: no ads rules take the server's ads configuration ({0} characters) yet",
@@ -51,6 +86,7 @@ bool AdsService::IsPlacementReady(LogicRewardedVideoPlacement) { return false; }
 void AdsService::QuickShowRewardedVideo(LogicRewardedVideoPlacement placement, std::function<void()>) {
     vexa::Logger::Warning("AdsService: no video to show for placement {0}", static_cast<int>(placement));
 }
+vexa::WindowUI* AdsService::OpenAdsDiamondWindow() { return nullptr; }
 
 StoreService::~StoreService() = default;
 void StoreService::OpenStoreForDiamonds() {
@@ -74,5 +110,6 @@ bool StoreService::Purchase(int shop_config_id, const vexa::RevenueParam&) {
 std::string StoreService::GetProductPrice(const vexa::ShopConfig& shop_config) {
     return platform::Format("${0}", shop_config.Price);
 }
+bool StoreService::IsRemoveAds() { return false; }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/signal.h"
 
 namespace vexa {
+class WindowUI;
 struct ShopConfig;
 struct RevenueParam;
 struct ActivityParam;
@@ -33,6 +34,23 @@ enum class LogicRewardedVideoPlacement {
     CookerTrial = 15,
     DailySpin = 16,
 };
+
+// The places an interstitial is shown from; the ads table has a row per place.
+enum class LogicInterstitialPlacement {
+    None = 0,
+    Background = 1,
+    BackToLobby = 2,
+    LevelCompleted = 3,
+    LevelFailed = 4,
+    LevelQuit = 5,
+};
+
+// The placement's name: the key of its row in the ads table and the revenue records' placement.
+std::string_view ToString(LogicRewardedVideoPlacement placement);
+std::string_view ToString(LogicInterstitialPlacement placement);
+// The revenue record of an ad view: the placement's name and the row's analytics group.
+vexa::RevenueParam MakeAdsRevenueParam(LogicRewardedVideoPlacement placement, std::string group_id);
+vexa::RevenueParam MakeAdsRevenueParam(LogicInterstitialPlacement placement, std::string group_id);
 
 // Where a purchase was started, for the revenue records.
 enum class RevenuePlacement {
@@ -88,10 +106,6 @@ public:
 class AdsService {
 public:
     virtual ~AdsService();
-    // The energy placement.
-    virtual bool IsRewardedVideoReady();
-    // Shows a video; `on_earned` is called once, when the reward has been earned.
-    virtual void ShowRewardedVideo(std::function<void()> on_earned);
     // The ads part of the server's client configuration, in the JSON form of the ads table; empty
     // when the server has none.
     virtual void UpdateAdsConfig(const std::string& config);
@@ -103,6 +117,9 @@ public:
     // the reward has been earned, and never for a video closed early or not shown.
     virtual void QuickShowRewardedVideo(LogicRewardedVideoPlacement placement,
                                         std::function<void()> on_reward);
+    // The video offer of a gift when the store window closes, opened on the Common layer; null when
+    // it could not open.
+    virtual vexa::WindowUI* OpenAdsDiamondWindow();
 };
 
 // One purchase the game server has verified, as the store reports it.
@@ -144,6 +161,8 @@ public:
     virtual bool Purchase(int shop_config_id, const vexa::RevenueParam& param);
     // The store's localised price of the row; without one, "$" and the row's price.
     virtual std::string GetProductPrice(const vexa::ShopConfig& shop_config);
+    // A product that removes interstitials is in the purchase history. Default: none is.
+    virtual bool IsRemoveAds();
 
 private:
     engine::Signal<const VerifiedPurchase&> _never_bought;

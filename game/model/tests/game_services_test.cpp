@@ -66,9 +66,8 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          {}},
         {"AdsService",
          [&](ServiceRegistry& r) {
-             bool earned = false;
-             r.Get<AdsService>().ShowRewardedVideo([&] { earned = true; });
-             return yes_no(r.Get<AdsService>().IsRewardedVideoReady()) + " " + yes_no(earned);
+             return yes_no(r.Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::AskForEnergy)) +
+                    " " + yes_no(r.Get<AdsService>().OpenAdsDiamondWindow() != nullptr);
          },
          "no no",
          nullptr,
@@ -77,7 +76,7 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          [](ServiceRegistry& r) {
              r.Get<StoreService>().OpenStoreForDiamonds();
              r.Get<StoreService>().RestorePurchase();
-             return std::string("asked");
+             return std::string(r.Get<StoreService>().IsRemoveAds() ? "asked, ads removed" : "asked");
          },
          "asked", "StoreService: no store to ", engine::LogSeverity::Warning},
         {"ABTestService",
@@ -277,6 +276,21 @@ TEST(MakeRevenueParam, NamesThePlacementAndKeepsTheActivitysPart) {
     EXPECT_EQ(ToString(RevenuePlacement::BattlePass), "BattlePass");
     EXPECT_EQ(ToString(RevenuePlacement::None), "None");
     EXPECT_EQ(ToString(static_cast<RevenuePlacement>(40)), "None");
+}
+
+// An ad view's record carries the placement's name and the row's group, and nothing of a product.
+TEST(MakeAdsRevenueParam, NamesThePlacementAndTheGroup) {
+    const vexa::RevenueParam video = MakeAdsRevenueParam(LogicRewardedVideoPlacement::DailyBonus, "A");
+    EXPECT_EQ(video.Placement, "DailyBonus");
+    EXPECT_EQ(video.GroupID, "A");
+    EXPECT_EQ(video.ShopConfigID, 0);
+    EXPECT_TRUE(video.ProductID.empty());
+    EXPECT_EQ(MakeAdsRevenueParam(LogicInterstitialPlacement::LevelQuit, "").Placement, "LevelQuit");
+    EXPECT_EQ(ToString(LogicRewardedVideoPlacement::DailySpin), "DailySpin");
+    EXPECT_EQ(ToString(LogicRewardedVideoPlacement::RewardBoxFromLevel), "RewardBoxFromLevel");
+    EXPECT_EQ(ToString(LogicInterstitialPlacement::BackToLobby), "BackToLobby");
+    EXPECT_EQ(ToString(static_cast<LogicRewardedVideoPlacement>(17)), "None");
+    EXPECT_EQ(ToString(static_cast<LogicInterstitialPlacement>(-1)), "None");
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ TEST_F(BuyEnergyTest, AWatchedVideoAddsOneEnergyAndCloses) {
     Click(*window, "BuyEnergy/UI/ButtonGroup/ButtonVideo");
     ASSERT_TRUE(earn);
     EXPECT_EQ(wallet->Energy(), 1);  // nothing until the reward is earned
+    EXPECT_EQ(ads.Shown, std::vector<LogicRewardedVideoPlacement>{LogicRewardedVideoPlacement::AskForEnergy});
     earn();
     RunFrames(30, kDt);
     EXPECT_EQ(wallet->Energy(), 2);

@@ -204,6 +204,15 @@ TEST_F(CoinSpinWindowTest, TheCoinShortageWindowOffersAVideoSpinOnlyWhereOneCanB
     window = Opened(ui->OpenWindow<CoinSpinCoinNotEnoughWindow>(vexa::UILayer::Common));
     window->Init(300, [&] { ++earned; });
     EXPECT_FALSE(Shown(*window, "ROOT/BttonGroup/ADSLevelButton"));
+    TapAt(*window, "ROOT/CloseButton");
+    EXPECT_TRUE(WaitClosed<CoinSpinCoinNotEnoughWindow>());
+
+    // A player who bought the ads away is offered no video, ready or not.
+    ads.ready = {LogicRewardedVideoPlacement::SpinInsteadCoin};
+    store.RemoveAds = true;
+    window = Opened(ui->OpenWindow<CoinSpinCoinNotEnoughWindow>(vexa::UILayer::Common));
+    window->Init(300, [&] { ++earned; });
+    EXPECT_FALSE(Shown(*window, "ROOT/BttonGroup/ADSLevelButton"));
 }
 
 }  // namespace

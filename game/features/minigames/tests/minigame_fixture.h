@@ -42,6 +42,13 @@ public:
     }
 };
 
+// The store with a purchase that removes the ads, or none.
+class MinigameStore : public FakeStore {
+public:
+    bool RemoveAds = false;
+    bool IsRemoveAds() override { return RemoveAds; }
+};
+
 class MinigameTest : public GameUiTest<ZarnManagerTest> {
 protected:
     MinigameTest() {
@@ -131,7 +138,7 @@ protected:
 
     std::map<std::string, nlohmann::json> tables;
     FakeAds ads;
-    FakeStore store;
+    MinigameStore store;
     FakeMembership membership;
     LobbyHudFeatureRegistry hud;
     GameRandom random{7};
