@@ -165,6 +165,10 @@ int main(int argc, char** argv) {
     CLI::Option* all_option =
         play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
+    int play_world = 0;
+    CLI::Option* world_option = play->add_option(
+        "--world", play_world, "after the first level, every level of an event world (101, 201, 202), in its mode");
+    world_option->excludes(level_option)->excludes(all_option);
     std::uint64_t play_seed = 0;
     CLI::Option* play_seed_option =
         play->add_option("--seed", play_seed,
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
         play_options.api = options.api;
         play_options.ads_answer = options.ads_answer;
         if (level_option->count() > 0) play_options.level = play_level;
+        if (world_option->count() > 0) play_options.world = play_world;
         if (play_seed_option->count() > 0)
             play_options.seed = play_seed;
         else

@@ -5,6 +5,8 @@
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/event_restaurants/registration.h"
+#include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
 #include "game/features/minigames/registration.h"
 #include "game/guide/registration.h"
@@ -12,6 +14,7 @@
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
 #include "game/store/ads/registration.h"
+#include "game/store/offers/registration.h"
 #include "game/store/registration.h"
 
 namespace game {
@@ -21,6 +24,8 @@ namespace {
 // The live-ops engine with the activity kinds built above it.
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
+    AddEventPackKinds(makers);
+    AddEventRestaurantKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
@@ -44,6 +49,9 @@ constexpr GameSubsystemRow kRows[] = {
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {17, "CoinSpinManager", &RegisterCoinSpinManager},
     {18, "TileMatchManager", &RegisterTileMatchManager},
+    {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
+    {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
+    {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 

@@ -1,7 +1,8 @@
 // The lobby's seams as the whole program answers them: the world-map guides that press the HUD's
 // candy button and open the key window, the download question on mobile data, the battle pass
-// answering the chain's portrait check, its flight after a won level and its random reminder, and the
-// interstitial and reward box after a won level.
+// answering the chain's portrait check, its flight after a won level and its random reminder, the
+// special restaurant's invitation leading into its world and mode, and the interstitial and reward box
+// after a won level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,9 +31,13 @@
 #include "framework/ui/common_window.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/events/event_restaurants/event_mode_ui.h"
+#include "game/events/event_restaurants/event_restaurant_activity.h"
+#include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
+#include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/common_notice_windows.h"
@@ -42,6 +47,7 @@
 #include "game/lobby/world_main_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/services/world_guide_types.h"
 #include "game/model/zarn_currency_manager.h"
@@ -54,6 +60,7 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
 #include "game/store/ads/ads_reward_windows.h"
+#include "game/store/offers/event_pack_activity.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -117,6 +124,10 @@ protected:
         RestaurantSceneParam param;
         param.Sublevel = sublevel;
         Zarn().EnterLevel(param);
+        return StartedLevel();
+    }
+    // The level being entered, once it has started; null when it did not (reported).
+    RestaurantScene* StartedLevel() {
         vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
         RestaurantScene* level = nullptr;
         EXPECT_TRUE(StepUntil(
@@ -349,6 +360,78 @@ TEST_F(BattlePassLobbyRunTest, AfterAWonLevelThePassesProgressFliesToItsButtonAn
     EXPECT_TRUE(FinishChain());
     EXPECT_EQ(pass_windows, 1) << "the random reminder opened the pass with its reward waiting";
     EXPECT_EQ(Record(pass).RandomCheckCount(), 0) << "the reminder's count starts again";
+}
+
+// ---- the event restaurants ----
+
+// The player who reached the special restaurant's level meets its invitation in the lobby's chain;
+// its play button leads into the special world, where the mode holds, the special pack the event
+// opened has its entry, and the HUD's play button starts the first special level through its panel.
+TEST_F(LobbyFeaturesRunTest, AtItsLevelTheSpecialRestaurantInvitesThePlayerIntoItsWorldAndItsMode) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1021);  // the special restaurant opens with 1013
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    SpecialRestaurantWindow* invitation = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            invitation = Window<SpecialRestaurantWindow>();
+            if (invitation) return invitation->State() == vexa::WindowUI::WindowState::Opened;
+            CloseActivityPopups();
+            return false;
+        },
+        2400))
+        << "the chain's special-restaurant step popped the invitation up";
+    EXPECT_FALSE(lobby->ChainOver()) << "the invitation holds the chain";
+    auto* manager = run->Subsystem<InnerActivityManager>();
+    SpecialPackActivity* pack = manager->GetActivity<SpecialPackActivity>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_NE(pack->CurrentActivity(), nullptr) << "the event's opening opened its pack";
+    EXPECT_FALSE(pack->IsOpen()) << "which counts as open only in the special mode";
+
+    Tap(*invitation->GetObject().Find("Root/PlayNowButton"));
+    vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
+    ASSERT_TRUE(StepUntil([&] { return Lobby() && Lobby() != lobby && !scenes->IsChangingScene(); }, 1200))
+        << "the lobby reloaded in the event's world";
+    lobby = Lobby();
+    EXPECT_TRUE(Services().Get<RestaurantModes>().IsSpecialMode());
+    EXPECT_EQ(Zarn().CurrentWorldID(), 101);
+    EXPECT_EQ(Zarn().Storage()->LastWorldId(), 1);
+    EXPECT_TRUE(Zarn().Storage()->HasShowSpecialUnlook());
+    EXPECT_TRUE(pack->IsOpen());
+    EXPECT_FALSE(manager->GetActivity<SpecialRestaurantActivity>()->IsOpen())
+        << "the event itself is closed in its own mode";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver();
+        },
+        2400));
+    ASSERT_NE(lobby->Hud(), nullptr);
+    engine::Object* column = lobby->Hud()->ActivityRightRT();
+    ASSERT_NE(column, nullptr);
+    bool pack_entry = false;
+    for (int i = 0; i < column->ChildCount(); ++i)
+        if (const auto* entry = column->Child(i)->GetComponent<ActivityEntryUI>())
+            pack_entry = pack_entry || entry->Activity() == pack;
+    EXPECT_TRUE(pack_entry) << "the special pack's entry in the right-hand column";
+
+    Tap(*lobby->Hud()->PlayButton());
+    SpecialModeUI* panel = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            panel = Window<SpecialModeUI>();
+            return panel && panel->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the HUD's play button opened the special level panel";
+    Tap(*panel->GetObject().Find("ROOT/InformationGroup/MainGroup/PlayButton"));
+    RestaurantScene* level = StartedLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->LevelParam().IsSpecialMode);
+    ASSERT_NE(level->LevelParam().Sublevel, nullptr);
+    EXPECT_EQ(level->LevelParam().Sublevel->ID(), 101011) << "the first special level's sublevel";
 }
 
 // ---- the ads ----

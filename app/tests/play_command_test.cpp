@@ -213,6 +213,47 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     EXPECT_EQ(out.str(), "") << "no results, and no message among them";
 }
 
+// An event world's levels, after the first level, each entered from the lobby in the event's mode by
+// the HUD's play button and the event's level panel, never directly; every special level passes.
+TEST_F(PlayCommandTest, AnEventWorldsLevelsArePlayedInItsModeThroughItsLevelPanel) {
+    play.world = 101;
+    play.log_level = vexa::Logger::LogLevel::Log;
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    engine::SetLogSink(nullptr);
+    ASSERT_EQ(doc["levels"].size(), 11u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["level"], 1011) << "the new player's first level comes first";
+    for (int n = 1; n <= 10; ++n) {
+        const nlohmann::json& level = doc["levels"][static_cast<size_t>(n)];
+        EXPECT_EQ(level["level"], 101000 + n * 10 + 1) << "the special levels in table order";
+        EXPECT_EQ(level["result"], "passed") << level.dump(2);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains("special level is unlocked, just go.")) << "the special level panel opened";
+    EXPECT_FALSE(log.Contains("entered directly"));
+}
+
+TEST_F(PlayCommandTest, TheChristmasLevelsArePlayedAsFestivalLevelsOfTheirOwnMap) {
+    play.world = 202;
+    play.stop_after = [](const PlayedLevel& level) { return level.level_id == 202021; };
+    const nlohmann::json doc = PlayJson();
+    ASSERT_EQ(doc["levels"].size(), 3u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][1]["level"], 202011);
+    EXPECT_EQ(doc["levels"][2]["level"], 202021);
+    EXPECT_EQ(doc["levels"][1]["result"], "passed") << doc.dump(2);
+    EXPECT_EQ(doc["levels"][2]["result"], "passed") << doc.dump(2);
+}
+
+TEST_F(PlayCommandTest, AWorldWithoutEventLevelsIsRefusedWithAMessage) {
+    play.world = 1;
+    std::ostringstream out;
+    EXPECT_EQ(Play(play, out), 1);
+    EXPECT_NE(out.str().find("world 1 is no event world with levels to play"), std::string::npos)
+        << out.str();
+}
+
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one
 // save and passes each, in the order a new player goes: wherever the lobby's world guides lead, and
 // otherwise the next sublevel of the restaurant; then it goes on from the lobby into the second

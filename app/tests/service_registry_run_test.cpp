@@ -26,6 +26,7 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/features/minigames/coin_spin_manager.h"
 #include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
@@ -143,14 +144,17 @@ const std::vector<Entry>& Entries() {
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
         entry<AgreementManager>(),
+        entry<ChristmasRestaurantManager>(),
         entry<CoinSpinManager>(),
         entry<CustomerManager>(),
+        entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
         entry<ResourceUpdateManager>(),
+        entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
         entry<TileMatchManager>(),

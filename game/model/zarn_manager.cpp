@@ -563,13 +563,16 @@ ZarnSublevel* ZarnManager::FindMaxCompletedSublevel() const {
 
 ZarnSublevel* ZarnManager::FindNearestSublevel(int level_id) const {
     ZarnSublevel* last = nullptr;
-    for (ZarnWorld* world : _world_list)
+    for (ZarnWorld* world : _world_list) {
+        // The event worlds' sublevels lie outside the progression a level id counts in.
+        if (world->WorldId() > kLastNormalMapId) continue;
         for (ZarnRound* round : world->RoundList())
             for (ZarnLevel* level : round->LevelList())
                 for (ZarnSublevel* sublevel : level->SublevelList()) {
                     if (sublevel->ID() >= level_id) return sublevel;
                     last = sublevel;
                 }
+    }
     return last;
 }
 
