@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data_folder_lock.h"
@@ -1036,6 +1038,35 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
     return report();
 }
 
+// The data folder of a play given none: made fresh under the system's temporary folder (TMPDIR), with
+// a name no other folder has, and removed with everything in it when the play ends.
+class PlayFolder {
+public:
+    static std::unique_ptr<PlayFolder> Make(std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (temporary / "quillbrook-play-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder under the temporary folder " + temporary.string();
+            return nullptr;
+        }
+        return std::unique_ptr<PlayFolder>(new PlayFolder(pattern));
+    }
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+    ~PlayFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    explicit PlayFolder(std::filesystem::path path) : _path(std::move(path)) {}
+
+    std::filesystem::path _path;
+};
+
 }  // namespace
 
 int Play(const PlayOptions& options, std::ostream& out) { return Play(options, out, out); }
@@ -1059,13 +1090,22 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
         errors << "quillbrook play: " << error << "\n";
         return 1;
     }
-    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(options.data_dir, error);
+    std::unique_ptr<PlayFolder> own_folder;
+    if (options.data_dir.empty()) {
+        own_folder = PlayFolder::Make(error);
+        if (!own_folder) {
+            errors << "quillbrook play: " << error << "\n";
+            return 1;
+        }
+    }
+    const std::string data_dir = own_folder ? own_folder->Path().string() : options.data_dir;
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(data_dir, error);
     if (!lock) {
         errors << "quillbrook play: " << error << "\n";
         return 1;
     }
     // A new player every time: the play's own folder, emptied first.
-    const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
+    const std::filesystem::path folder = std::filesystem::path(data_dir) / "play";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (ec) {
@@ -1081,7 +1121,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
         return 1;
     }
     const int code = play_and_report(*host, clock, seed, options, out, errors);
-    if (options.end_process_after_summary) host->EndProcess(out, code);
+    if (options.end_process_after_summary)
+        host->EndProcess(out, code, own_folder ? own_folder->Path().string() : std::string());
     return code;
 }
 

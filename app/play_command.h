@@ -17,8 +17,9 @@ struct PlayedLevel;
 // What one `quillbrook play` does.
 struct PlayOptions {
     // The play keeps its own new player in "<data_dir>/play", which it empties first, so a run
-    // starts from the same save every time.
-    std::string data_dir = ".quillbrook-data";
+    // starts from the same save every time. Empty: a folder of its own under the system's temporary
+    // folder, removed when the play ends, so a play leaves nothing behind where it was started.
+    std::string data_dir;
     std::string package_dir;  // the packaged read-only folder; empty: beside the program
     std::string app_dir = ".";
     APISettings api;  // the game server's address and authority; empty: the build's

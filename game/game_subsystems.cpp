@@ -1,6 +1,7 @@
 #include "game/game_subsystems.h"
 
 #include "framework/core/logger.h"
+#include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
@@ -13,6 +14,7 @@
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/store/ads/registration.h"
 #include "game/store/offers/registration.h"
 #include "game/store/registration.h"
@@ -20,6 +22,12 @@
 namespace game {
 
 namespace {
+
+// What the membership answers before its row has started.
+class MembershipNotStartedYet final : public MembershipService {
+public:
+    bool IsSubscriptionKnown() override { return false; }
+};
 
 // The live-ops engine with the activity kinds built above it.
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
@@ -53,6 +61,7 @@ constexpr GameSubsystemRow kRows[] = {
     {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
     {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},
     {22, "InnerActivityManager", &register_live_ops},
+    {23, "MembershipMgr", &RegisterMembershipMgr},
 };
 
 }  // namespace
@@ -65,6 +74,12 @@ engine::Task RegisterGameSubsystems(vexa::SubsystemContainer* container,
         vexa::Logger::Error("RegisterGameSubsystems: no subsystem container, no subsystem is started");
         co_return;
     }
+    // The membership starts last: until it has, whether the player is a member is not known, and the
+    // wallet holds back the refill of the energy of the time away rather than fill it to the cap of a
+    // player without the membership.
+    MembershipNotStartedYet not_started;
+    const vexa::ServiceRegistry::Installation pending =
+        container->Services().Install<MembershipService>(not_started);
     for (const GameSubsystemRow& row : rows) co_await row.Register(*container);
 }
 

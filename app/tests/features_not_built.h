@@ -13,10 +13,7 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
     "DailyBonusPopup",     // the seven-day login bonus
     "DebugWindowService",  // the debug window
-    "MembershipPopup",     // the membership
-    "MembershipService",   // the membership
     "ShareService",        // the sharing
-    "StoreFlyTargets",     // the store window
     "WinStreakService",    // the win-streak mini events
 };
 

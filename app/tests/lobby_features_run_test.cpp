@@ -44,6 +44,7 @@
 #include "game/lobby/find_key_window.h"
 #include "game/lobby/hourly_bonus_window.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/top_ui.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
@@ -60,7 +61,9 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
 #include "game/store/ads/ads_reward_windows.h"
+#include "game/store/membership_windows.h"
 #include "game/store/offers/event_pack_activity.h"
+#include "game/store/store_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -146,11 +149,12 @@ protected:
         run->GetGame().UIInput->Tap(*point);
         Step(2);
     }
-    // Closes the activities' pop-ups the chain shows on its way (the battle pass's, once it opened).
+    // Closes the pop-ups the chain shows on its way (the battle pass's, once it opened, and the
+    // membership's offer).
     int CloseActivityPopups() {
         int closed = 0;
         for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
-            if (dynamic_cast<ActivityWindow*>(window) &&
+            if ((dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) &&
                 window->State() == vexa::WindowUI::WindowState::Opened) {
                 window->Close();
                 ++closed;
@@ -217,7 +221,8 @@ TEST_F(LobbyFeaturesRunTest,
 
 TEST_F(LobbyFeaturesRunTest, TheMapTwoLockGuideOpensTheKeyWindowWhosePointedButtonFinishesTheStep) {
     Start();
-    Guides().SaveStep(S::E_HourlyBonus);  // the candy maker's guide is behind the player
+    // The candy maker's and the store's free-boost guides are behind the player.
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, WorldCheckGuider::LockedRestaurantGuideSublevelId);
     ASSERT_NE(EnterLevel(WorldCheckGuider::LockedRestaurantGuideSublevelId), nullptr);
     Zarn().FinishLevel(*Zarn().GetRestaurant(1)->LevelList().back());
@@ -254,7 +259,7 @@ TEST_F(LobbyFeaturesRunTest, OnMobileDataTheNextRestaurantsDownloadIsAskedAndCon
     Start([&](engine::Engine& engine) { PackageWithoutTheThirdRestaurant(engine, package); });
     ZarnRestaurant& third = *Zarn().GetRestaurant(3);
     ASSERT_EQ(third.ResourceState(), RestaurantResourceState::NotReady);
-    Guides().SaveStep(S::E_HourlyBonus);
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, 2000);
     ZarnRestaurant& second = *Zarn().GetRestaurant(2);
     Zarn().Currency()->AddKey(second.RoundList().front()->GetUnlockKeyCost());
@@ -291,7 +296,8 @@ protected:
     // A player past the pass's unlock level, back in the lobby, where the chain opens the pass.
     BattlePassActivity& OpenThePass() {
         Start();
-        for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+        for (S step : {S::E_HourlyBonus, S::E_BoostStore, S::E_PlayLevel, S::E_PlayRestaurantFrament})
+            Guides().SaveStep(step);
         WinBefore(1, 1041);
         EXPECT_NE(EnterLobby(), nullptr);
         EXPECT_TRUE(FinishChain());
@@ -501,6 +507,55 @@ TEST_F(LobbyFeaturesRunTest, AfterAWonLevelTheLobbyHoldsForTheInterstitialThenOf
     Tap(*prize->GetObject().Find("ContentGroup/Button"));
     EXPECT_TRUE(StepUntil([&] { return Window<AdsBoxWindow>() == nullptr; }, 600));
     EXPECT_TRUE(StepUntil([&] { return next_checks() > before; }, 600)) << "and its close hands the chain on";
+}
+
+// A player who leaves the store window without buying is offered the diamond gift of the closed store:
+// the real ads answer that a video is ready, the gift's video plays and its drawn diamonds are granted.
+TEST_F(LobbyFeaturesRunTest, LeavingTheStoreWithoutBuyingOffersTheDiamondGiftForAVideo) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1041);  // past the gift's unlock level
+    for (S step : {S::E_BoostStore, S::E_Select_1021, S::E_PlayLevel, S::E_HourlyBonus})
+        Guides().SaveStep(step);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    AdsService& ads = Services().Get<AdsService>();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            if (sdk.AdOnScreen() && sdk.AdOnScreenHasPlayed()) sdk.CloseAdOnScreen();  // an interstitial
+            return lobby->ChainOver() && ads.IsPlacementReady(LogicRewardedVideoPlacement::CloseStore);
+        },
+        1800));
+    WorldMainUI* hud = Window<WorldMainUI>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetTopUI(), nullptr);
+    Tap(*hud->GetTopUI()->GetObject().Find("TopUILayout/TopDiamondsUI/TopDiamondsBT"));
+    StoreWindow* store = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            store = Window<StoreWindow>();
+            return store && store->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        120))
+        << "the top bar's diamonds open the store";
+    Tap(*store->GetObject().Find("close"));
+
+    AdsDiamondWindow* gift = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            gift = Window<AdsDiamondWindow>();
+            return gift && gift->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the store's close offers the gift";
+    const int diamonds = Zarn().Currency()->Diamond();
+    Tap(*gift->GetObject().Find("Root/Button"));
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 120)) << "a video of the closed store";
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    ASSERT_TRUE(StepUntil([&] { return Zarn().Currency()->Diamond() > diamonds; }, 120))
+        << "the drawn diamonds";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The mini-games in the whole program: the wheel's next spin after a restart is the one its saved
 // sequence holds, a tile-match game started in its first level and left there by the end of the
-// program runs on at the next opening without a new price, and the day's video spin is a video of the
-// program's own ads.
+// program runs on at the next opening without a new price, the day's video spin is a video of the
+// program's own ads, and the tile match offers the program's membership.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,8 +28,9 @@
 #include "game/features/minigames/subtractive_random.h"
 #include "game/features/minigames/tile_match_manager.h"
 #include "game/features/minigames/tile_match_window.h"
-#include "game/liveops/activity_window.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/services/lobby_services.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/services/scene_router.h"
@@ -41,6 +42,7 @@
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
+#include "game/store/membership_windows.h"
 #include "platform/clock.h"
 #include "platform/desktop_ads_sdk.h"
 
@@ -68,6 +70,17 @@ protected:
         ASSERT_TRUE(StepUntil(
             [&] { return dynamic_cast<LobbyScene*>(run->CurrentScene()) && !scenes->IsChangingScene(); },
             1200));
+        ASSERT_TRUE(FinishChain());
+    }
+    // The lobby's chain run to its end, the player closing what it pops up.
+    bool FinishChain(const LobbyScene* before = nullptr) {
+        return StepUntil(
+            [&] {
+                auto* lobby = dynamic_cast<LobbyScene*>(run->CurrentScene());
+                if (!lobby || lobby == before) return false;
+                return ClosePopups() && lobby->ChainOver();
+            },
+            2400);
     }
     // The end of the program, once its save has had the second it takes to be written.
     void End() {
@@ -112,11 +125,11 @@ protected:
         taps.TapAt(*run, *reward, "ContentGroup/Button");
         ASSERT_TRUE(StepUntil([&] { return testing::RunWindow<ClaimRewardWindow>(*run) == nullptr; }, 120));
     }
-    // Closes the activities' windows that are open; true once none is left, closing or not.
-    bool CloseActivityPopups() {
+    // Closes every window over the world map; true once none is left, closing or not.
+    bool ClosePopups() {
         bool none = true;
         for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
-            if (dynamic_cast<ActivityWindow*>(window)) {
+            if (!dynamic_cast<WorldUI*>(window) && !dynamic_cast<WorldMainUI*>(window)) {
                 none = false;
                 if (window->State() == vexa::WindowUI::WindowState::Opened) window->Close();
             }
@@ -195,18 +208,12 @@ TEST_F(MinigamesRunTest, TheDaysVideoSpinTurnsTheWheelOnceTheProgramsAdHasPlayed
     WinBefore(1, 1054);  // past the daily spin video's unlock level
     Cook().SetHasSpinedInLifeTime(true);
     AdsService& ads = run->GetGame().HostedServices().Get<AdsService>();
-    // Back in the lobby with that progress, whose chain pops up the activities it opened: the player
-    // closes them.
-    LobbyScene* before = dynamic_cast<LobbyScene*>(run->CurrentScene());
+    // Back in the lobby with that progress, whose chain pops up what it opened.
+    const LobbyScene* before = dynamic_cast<LobbyScene*>(run->CurrentScene());
     run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            auto* lobby = dynamic_cast<LobbyScene*>(run->CurrentScene());
-            return CloseActivityPopups() && lobby && lobby != before && lobby->ChainOver() &&
-                   ads.IsPlacementReady(LogicRewardedVideoPlacement::DailySpin);
-        },
-        2400))
-        << "the chain ends and a video loads";
+    ASSERT_TRUE(FinishChain(before));
+    ASSERT_TRUE(StepUntil([&] { return ads.IsPlacementReady(LogicRewardedVideoPlacement::DailySpin); }, 600))
+        << "a video loads";
 
     auto* window = OpenFromTheHud<CoinSpinWindow>(LobbyFeature::CoinSpin);
     ASSERT_NE(window, nullptr);
@@ -249,6 +256,26 @@ TEST_F(MinigamesRunTest, TheDaysVideoSpinTurnsTheWheelOnceTheProgramsAdHasPlayed
     EXPECT_TRUE(spin->ActiveInHierarchy());
     const CoinSpinWheel& wheel = *run->Subsystem<CoinSpinManager>()->WheelList().front();
     EXPECT_EQ(wheel.CurrentPrice(), wheel.Config().PriceList.at(1));
+}
+
+// A player past the membership's level who is no member finds the membership offered in the tile
+// match: its button opens the program's membership window.
+TEST_F(MinigamesRunTest, TheTileMatchsMembershipButtonOpensTheMembershipWindow) {
+    Start();
+    WinBefore(1, 1054);  // past the membership's level
+    const LobbyScene* before = dynamic_cast<LobbyScene*>(run->CurrentScene());
+    run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+    ASSERT_TRUE(FinishChain(before));
+    auto* game = OpenFromTheHud<TileMatchWindow>(LobbyFeature::TileMatch);
+    ASSERT_NE(game, nullptr);
+    taps.TapAt(*run, *game, "Root/SubscribeUI");
+    MembershipWindow* membership = nullptr;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            membership = testing::RunWindow<MembershipWindow>(*run);
+            return membership && membership->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -131,6 +132,48 @@ TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsSt
     EXPECT_EQ(Play(play, returned), 0);
     EXPECT_EQ(ended, returned.str());
     EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
+}
+
+// A play given no data folder keeps its player in a folder of its own under the system's temporary
+// folder while it plays, and removes it when it ends, whether it returns or ends its process: nothing is
+// left where it was started or in the temporary folder.
+TEST_F(PlayCommandTest, APlayWithoutADataFolderPlaysInATemporaryOneAndRemovesIt) {
+    namespace fs = std::filesystem;
+    const fs::path temporary = dir.Path() / "tmp";
+    fs::create_directories(temporary);
+    const char* kept_tmpdir = std::getenv("TMPDIR");
+    const std::string previous = kept_tmpdir ? kept_tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const fs::path started_in = fs::current_path();
+    const bool had_default = fs::exists(started_in / ".quillbrook-data");
+
+    PlayOptions own = play;
+    own.data_dir.clear();
+    std::vector<std::string> while_playing;
+    own.stop_after = [&](const PlayedLevel&) {
+        for (const auto& entry : fs::directory_iterator(temporary))
+            if (fs::exists(entry.path() / "play" / "prefs.sqlite"))
+                while_playing.push_back(entry.path().filename().string());
+        return true;
+    };
+    std::ostringstream out;
+    EXPECT_EQ(Play(own, out), 0) << out.str();
+    ASSERT_EQ(while_playing.size(), 1u) << "the player's save in one folder of the temporary folder";
+    EXPECT_TRUE(while_playing[0].starts_with("quillbrook-play-")) << while_playing[0];
+    EXPECT_TRUE(fs::is_empty(temporary)) << "removed once the play returned";
+
+    own.stop_after = nullptr;
+    own.end_process_after_summary = true;
+    const testing::ChildEnd end = testing::RunInChild([&] { Play(own, std::cout); });
+    EXPECT_EQ(end.exit_code, 0) << end.out;
+    EXPECT_NE(end.out.find("summary: 1 of 1 passed"), std::string::npos) << end.out;
+    EXPECT_TRUE(fs::is_empty(temporary)) << "removed before the process ended";
+
+    EXPECT_EQ(fs::exists(started_in / ".quillbrook-data"), had_default) << "nothing where it was started";
+    if (kept_tmpdir)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // A play on a data folder another program holds is refused before it empties the folder's play folder,

@@ -61,6 +61,7 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
 #include "game/store/ads/logic_ads_manager.h"
+#include "game/store/membership_mgr.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -121,6 +122,7 @@ const std::vector<Entry>& Entries() {
         entry<InfinityEnergyRewardWindow>(),
         entry<ConfirmWindow>(),
         entry<LevelNoticeWindow>(),
+        entry<TipWindowService>(),
         entry<FindKeyWindowService>(),
         entry<SceneRouter>(),
         entry<ShareService>(),
@@ -153,6 +155,7 @@ const std::vector<Entry>& Entries() {
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
+        entry<MembershipMgr>(),
         entry<ResourceUpdateManager>(),
         entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),

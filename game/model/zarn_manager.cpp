@@ -108,6 +108,8 @@ void ZarnManager::wire_currency() {
     _currency->SetGameConfigGroup(_game_config_group);
     // Asked at every use: the membership may be installed or leave while the wallet lives.
     _currency->SetSubscribedCheck([this] { return Services().Get<MembershipService>().IsSubscribed(); });
+    _currency->SetSubscriptionKnownCheck(
+        [this] { return Services().Get<MembershipService>().IsSubscriptionKnown(); });
     _currency->SetSublevelUnlockedCheck([this](int level_id) { return IsSublevelUnlocked(level_id); });
 }
 

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import (DATA, UI, atlas, label, localized, node, skeleton, sprites_in,  # noqa: E402
                                   window_root, write_json)
+from store_windows import subscribe_button  # noqa: E402
 
 COIN_SPIN = os.path.join(UI, "CoinGames", "CoinSpin")
 TILE_MATCH = os.path.join(UI, "CoinGames", "TileMatch")
@@ -231,8 +232,8 @@ def tile_match_window():
         button("HelpButton", 80, 80, -380, 420, "tilematch_button_help", TILE_MATCH_ATLAS),
         button("RewardInfoButton", 80, 80, 380, 420, "tilematch_button_info", TILE_MATCH_ATLAS),
     ])
-    subscribe = button("SubscribeUI", 600, 90, 0, -730, "tilematch_subscribe", TILE_MATCH_ATLAS, children=[
-        text("Text", 560, 70, 0, 0, term="UI_tilematch_subscribe", size=28)], active=False)
+    # The membership makes the button it holds its own.
+    subscribe = node("SubscribeUI", 600, 110, 0, -730, [subscribe_button(420, 100)], active=False)
     root = node("Root", 900, 1600, 0, 0, [
         middle,
         subscribe,

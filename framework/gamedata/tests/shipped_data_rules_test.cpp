@@ -61,7 +61,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip",
     // the mini-games' notices and formatted texts
     "UI_coin_not_enough_click_to_win", "UI_tile_match_game_reward_level",
-    "UI_tile_match_game_reward_level_info", "UI_tilematch_continue_info"};
+    "UI_tile_match_game_reward_level_info", "UI_tilematch_continue_info",
+    // the membership window's claim button
+    "UI_button_claim_text", "UI_membership_claimed_today"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 

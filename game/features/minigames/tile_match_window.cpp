@@ -16,7 +16,6 @@
 #include "game/features/minigames/tile_match_small_windows.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/game_random.h"
-#include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_world.h"
@@ -142,13 +141,14 @@ void TileMatchWindow::initUI() {
     if (auto* price = find_component<engine::RichTextLabel>(middle + "StartButton/PriceText"))
         price->SetText(std::to_string(m ? m->GetCoinCost() : 0));
 
-    _subscribe_ui = GetObject().Find("Root/SubscribeUI");
-    if (_subscribe_ui)
-        register_button("Root/SubscribeUI",
-                        [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Membership); });
     _subSign = GetObject().Find(middle + "FreeButton/SubSign");
-    if (!_currency_connected) {
-        _currency_connected = true;
+    MembershipService& membership = Services().Get<MembershipService>();
+    // The set-ups after the first (one after every game) find the widget and the subscription made.
+    if (!_set_up_once) {
+        _set_up_once = true;
+        _subscribe_ui = GetObject().Find("Root/SubscribeUI");
+        if (engine::Object* subscribe = _subscribe_ui.Get())
+            membership.CreateSubscribeButton(*this, *subscribe);
         if (GameEventManager* hub = Services().Find<GameEventManager>()) {
             _hub = hub;
             const engine::Ref<TileMatchWindow> self(this);
@@ -161,7 +161,6 @@ void TileMatchWindow::initUI() {
     refresh_timer();
     refresh_level();
     updateButtonState();
-    MembershipService& membership = Services().Get<MembershipService>();
     set_active(_subscribe_ui, !membership.IsSubscribed() && membership.IsMembershipUnlocked());
 }
 

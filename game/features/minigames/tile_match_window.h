@@ -103,7 +103,7 @@ private:
     engine::Ref<engine::Object> _subSign;
     engine::Ref<GameEventManager> _hub;
     engine::Signal<CurrencyType, int, int>::Id _currency_id = 0;
-    bool _currency_connected = false;
+    bool _set_up_once = false;
     StoreService* _store = nullptr;  // the one listened to; checked against the installed one
     engine::Signal<const VerifiedPurchase&>::Id _purchase_id = 0;
 };

@@ -33,6 +33,11 @@ class FakeMembership : public ScriptedMembership {
 public:
     int FreeMatches = 0;
     int FreeMatchesUsed = 0;
+    std::vector<std::string> SubscribeButtons;  // the nodes made membership buttons, in order
+    vexa::BaseUI* CreateSubscribeButton(vexa::BaseUI&, engine::Object& node) override {
+        SubscribeButtons.push_back(node.Name());
+        return nullptr;
+    }
     int GetFreeMatchCountToday() override { return Subscribed ? FreeMatches : 0; }
     bool FreeMatch() override {
         if (!Subscribed || FreeMatches <= 0) return false;

@@ -118,6 +118,7 @@ TEST_F(TileMatchWindowTest, APaidStartIsSavedAtOnceSoAGameKilledInLevelOneResume
     EXPECT_FLOAT_EQ(Cook().TileMatchTickLeft(), -1.f);
     EXPECT_FALSE(resumed.IsGameStarted());
     EXPECT_TRUE(Shown(resumed, kStart)) << "a new game is offered";
+    EXPECT_EQ(membership.SubscribeButtons.size(), 2u) << "one membership button a window, whatever its games";
 }
 
 TEST_F(TileMatchWindowTest, MatchingEveryPairSendsTheGiftToTheBadgeAndBringsTheNextBoardOnTheSameClock) {
@@ -347,6 +348,8 @@ TEST_F(TileMatchWindowTest, AMembershipBoughtWhileTheWindowIsOpenOffersTheSubscr
     TileMatchWindow& window = Open();
     EXPECT_TRUE(Shown(window, kStart));
     EXPECT_TRUE(Shown(window, "Root/SubscribeUI"));
+    EXPECT_EQ(membership.SubscribeButtons, std::vector<std::string>{"SubscribeUI"})
+        << "the membership makes the widget its button";
     membership.Subscribed = true;
     membership.FreeMatches = 1;
     const vexa::ShopConfig* row = nullptr;
