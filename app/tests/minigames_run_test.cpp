@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
+#include "app/tests/run_progress.h"
 #include "app/tests/run_windows.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
@@ -37,8 +38,6 @@
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
-#include "game/model/zarn_restaurant.h"
-#include "game/model/zarn_round.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
@@ -104,16 +103,7 @@ protected:
             StepUntil([&] { return window && window->State() == vexa::WindowUI::WindowState::Opened; }, 600));
         return window;
     }
-    // Every sublevel of the restaurant won up to (not including) `before_id`, its rounds opened.
-    void WinBefore(int map_id, int before_id) {
-        ZarnRestaurant& restaurant = *Zarn().GetRestaurant(map_id);
-        for (ZarnRound* round : restaurant.RoundList()) Zarn().UnlockRound(*round, /*force=*/true);
-        for (ZarnLevel* level : restaurant.LevelList())
-            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
-                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < before_id;
-                 ++won)
-                Zarn().FinishLevel(*level);
-    }
+    void WinBefore(int map_id, int before_id) { testing::WinBefore(Zarn(), map_id, before_id); }
     void ClaimTheSpinsReward() {
         ClaimRewardWindow* reward = nullptr;
         ASSERT_TRUE(StepUntil(

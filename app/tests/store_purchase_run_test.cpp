@@ -2,6 +2,7 @@
 // middle of a purchase, and what the membership bought gives the player.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,30 @@ protected:
     // A started run whose store has initialised.
     bool Ready(GameProcess& run) {
         return Started(run) && Until(run, [&] { return Store(run) && Store(run)->IsInitialized(); });
+    }
+    // The map's walkthroughs behind the player, so none stands over the lobby.
+    static void SkipMapWalkthroughs(GameProcess& run) {
+        WorldGuideManager& guides = *run.Subsystem<GuideManager>()->WorldGuide();
+        for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
+                                        WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
+            guides.SaveStep(step);
+    }
+    // Into the lobby as a level's way out goes, and on until its chain is over: `answer` is shown each
+    // open window over the map and says whether it dealt with it; the player closes the others.
+    bool VisitLobby(GameProcess& run, const std::function<bool(vexa::WindowUI&)>& answer = {}) {
+        run.GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+        return Until(run, [&] {
+            auto* lobby = dynamic_cast<LobbyScene*>(Scene(run));
+            if (!lobby) return false;
+            for (vexa::WindowUI* open : run.GetGame().Framework().UIManager()->AllWindow()) {
+                if (open->State() != vexa::WindowUI::WindowState::Opened || dynamic_cast<WorldUI*>(open) ||
+                    dynamic_cast<WorldMainUI*>(open))
+                    continue;
+                if (!answer || !answer(*open)) open->Close();
+            }
+            clock.Advance(16);
+            return lobby->ChainOver() && !run.WaitsOnNetwork();
+        });
     }
 };
 
@@ -232,10 +257,7 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
     // Past the membership's level, the map's walkthroughs behind the player.
     Zarn(*run)->SetMaxLevel(1100);
-    WorldGuideManager& guides = *run->Subsystem<GuideManager>()->WorldGuide();
-    for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
-                                    WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
-        guides.SaveStep(step);
+    SkipMapWalkthroughs(*run);
     constexpr int kWeekly = 8;
     ASSERT_TRUE(Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
     ASSERT_TRUE(
@@ -247,21 +269,12 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     const int diamonds = Diamonds(*run);
     PlayerTaps taps(&clock, 300);
     const auto visit = [&](bool claim) {
-        run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
-        return Until(*run, [&] {
-            auto* lobby = dynamic_cast<LobbyScene*>(Scene(*run));
-            if (!lobby) return false;
-            for (vexa::WindowUI* open : run->GetGame().Framework().UIManager()->AllWindow()) {
-                if (open->State() != vexa::WindowUI::WindowState::Opened) continue;
-                if (auto* reward = dynamic_cast<MembershipRewardWindow*>(open)) {
-                    if (claim) taps.TapAt(*run, *reward, "MembershipReward/ClaimButton");
-                    claim = false;
-                } else if (!dynamic_cast<WorldUI*>(open) && !dynamic_cast<WorldMainUI*>(open)) {
-                    open->Close();
-                }
-            }
-            clock.Advance(16);
-            return lobby->ChainOver() && !run->WaitsOnNetwork();
+        return VisitLobby(*run, [&](vexa::WindowUI& open) {
+            auto* reward = dynamic_cast<MembershipRewardWindow*>(&open);
+            if (!reward) return false;
+            if (claim) taps.TapAt(*run, *reward, "MembershipReward/ClaimButton");
+            claim = false;
+            return true;
         });
     };
     ASSERT_TRUE(visit(true));
@@ -323,21 +336,8 @@ TEST_F(StorePurchaseRun, AMembersFreeTileMatchGameComesOnceADay) {
     ASSERT_TRUE(membership->IsSubscribed());
     ASSERT_EQ(membership->GetFreeMatchCountToday(), 1);
     // Into the lobby, the map's walkthroughs behind the player, who closes what the chain shows.
-    WorldGuideManager& guides = *run->Subsystem<GuideManager>()->WorldGuide();
-    for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
-                                    WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
-        guides.SaveStep(step);
-    run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
-    ASSERT_TRUE(Until(*run, [&] {
-        auto* lobby = dynamic_cast<LobbyScene*>(Scene(*run));
-        if (!lobby) return false;
-        for (vexa::WindowUI* open : run->GetGame().Framework().UIManager()->AllWindow())
-            if (open->State() == vexa::WindowUI::WindowState::Opened && !dynamic_cast<WorldUI*>(open) &&
-                !dynamic_cast<WorldMainUI*>(open))
-                open->Close();
-        clock.Advance(16);
-        return lobby->ChainOver() && !run->WaitsOnNetwork();
-    }));
+    SkipMapWalkthroughs(*run);
+    ASSERT_TRUE(VisitLobby(*run));
 
     auto* window = dynamic_cast<TileMatchWindow*>(
         run->GetGame().HostedServices().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::TileMatch));
