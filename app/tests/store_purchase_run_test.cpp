@@ -97,6 +97,8 @@ private:
     platform::StoreExtensions* _extensions = nullptr;
 };
 
+constexpr int kWeekly = 8;  // the weekly membership
+
 class StorePurchaseRun : public AccountStartUpTest {
 protected:
     static StoreManager* Store(GameProcess& run) { return run.Subsystem<StoreManager>(); }
@@ -110,6 +112,19 @@ protected:
     // A started run whose store has initialised.
     bool Ready(GameProcess& run) {
         return Started(run) && Until(run, [&] { return Store(run) && Store(run)->IsInitialized(); });
+    }
+    // In a ready run in the first level: wins it, so the way out leads to the lobby.
+    static bool WinTheFirstLevel(GameProcess& run) {
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(run));
+        if (!level || !level->HasParam() || !level->LevelParam().Sublevel) return false;
+        Zarn(run)->FinishLevel(level->LevelParam().Sublevel->Level());
+        return true;
+    }
+    // The weekly membership bought, verified and fulfilled: the run's first purchase.
+    bool BuyTheWeeklyMembership(GameProcess& run) {
+        return Store(run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)) &&
+               Until(run,
+                     [&] { return Requests("/api/game/payment/fullfill") == 1 && !run.WaitsOnNetwork(); });
     }
     // The map's walkthroughs behind the player, so none stands over the lobby.
     static void SkipMapWalkthroughs(GameProcess& run) {
@@ -252,16 +267,11 @@ TEST_F(StorePurchaseRun, APlayerBuysADiamondPackFromTheStoreWindowByTaps) {
 TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     auto run = Start("device");
     ASSERT_TRUE(Ready(*run));
-    auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
-    ASSERT_NE(level, nullptr);
-    Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+    ASSERT_TRUE(WinTheFirstLevel(*run));
     // Past the membership's level, the map's walkthroughs behind the player.
     Zarn(*run)->SetMaxLevel(1100);
     SkipMapWalkthroughs(*run);
-    constexpr int kWeekly = 8;
-    ASSERT_TRUE(Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
-    ASSERT_TRUE(
-        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    ASSERT_TRUE(BuyTheWeeklyMembership(*run));
     MembershipMgr* membership = run->Subsystem<MembershipMgr>();
     ASSERT_NE(membership, nullptr);
     EXPECT_EQ(&run->GetGame().HostedServices().Get<MembershipService>(), membership);
@@ -290,18 +300,12 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
 // the cap of a player without the membership: the refill of the time away waits until the membership
 // can answer.
 TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
-    constexpr int kWeekly = 8;
     {
         auto run = Start("device");
         ASSERT_TRUE(Ready(*run));
         // The first level behind the player, so the next start goes to the lobby and spends no energy.
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
-        ASSERT_NE(level, nullptr);
-        Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
-        ASSERT_TRUE(
-            Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
-        ASSERT_TRUE(Until(
-            *run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+        ASSERT_TRUE(WinTheFirstLevel(*run));
+        ASSERT_TRUE(BuyTheWeeklyMembership(*run));
         ZarnCurrencyManager& wallet = *Zarn(*run)->Currency();
         ASSERT_EQ(wallet.MaxEnergy(), 10) << "the member's cap";
         ASSERT_TRUE(wallet.SetEnergy(0, vexa::ItemReason::REASON_DEBUG));
@@ -322,15 +326,10 @@ TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
 TEST_F(StorePurchaseRun, AMembersFreeTileMatchGameComesOnceADay) {
     auto run = Start("device");
     ASSERT_TRUE(Ready(*run));
-    auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
-    ASSERT_NE(level, nullptr);
-    Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+    ASSERT_TRUE(WinTheFirstLevel(*run));
     vexa::StorageManager& storage = *run->GetGame().Framework().StorageManager();
     storage.Storage<vexa::CommonStorage>()->SetTileMatchFreeFirst(true);  // the first game ever was had
-    constexpr int kWeekly = 8;
-    ASSERT_TRUE(Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
-    ASSERT_TRUE(
-        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    ASSERT_TRUE(BuyTheWeeklyMembership(*run));
     MembershipMgr* membership = run->Subsystem<MembershipMgr>();
     ASSERT_NE(membership, nullptr);
     ASSERT_TRUE(membership->IsSubscribed());
