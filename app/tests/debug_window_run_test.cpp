@@ -1092,8 +1092,6 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     // The windows of features this build does not have yet; each counts as a step all the same.
     EXPECT_EQ(not_built, (std::vector<std::string>{"MailWindow",
                                                    "DailyTaskWindow",
-                                                   "CoinSpinWindow",
-                                                   "TileMatchWindow",
                                                    "AchievementWindow",
                                                    "DailyBonusWindow",
                                                    "FoodRushWindow",
@@ -1109,10 +1107,6 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
                                                    "StarterPackWindow",
                                                    "SweetCakeHelpWindow",
                                                    "SweetCakeWindow",
-                                                   "CoinSpinInfoWindow",
-                                                   "TileMatchHelpWindow",
-                                                   "TileMatchInfoPanel",
-                                                   "TileMatchClaimRewardWindow",
                                                    "DailyBonusWindow",
                                                    "PiggyBankCollectWindow",
                                                    "AchievementCompleteWindow",
@@ -1212,6 +1206,54 @@ TEST_F(DebugWindowRunTest, TheResourceToolsDeleteTheDownloadsAndNeedASecondWorld
     EXPECT_FALSE(Widget<DebugButtonUI>(panel, "清除特定下载文件").Click());
     Tap(Widget<DebugButtonUI>(panel, "删除本地下载文件"));
     EXPECT_FALSE(engine::files::Exists(downloaded));
+}
+
+// ---------------------------------------------------------------- the coin spin's tools
+
+TEST_F(DebugWindowRunTest, TheWheelTestLogsEachDrawnBoxsShareAndTheResetStartsTheSpinsAgain) {
+    ASSERT_NE(Start(), nullptr);
+    vexa::CookStorage& cook = *Zarn().Storage();
+    cook.SetCoinSpinTimes(3);
+    const std::int32_t coins = Wallet().Coin();
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Subsystem), "重置金币轮盘"));
+    EXPECT_EQ(cook.CoinSpinTimes(), 0);
+    EXPECT_NEAR(static_cast<double>(cook.CoinSpinLstResetTimestamp()), static_cast<double>(clock.UtcNowMs()),
+                100.0)
+        << "the new period starts now";
+
+    DebugInputButtonUI& wheel = Widget<DebugInputButtonUI>(Panel(DebugWindow::Tab_TestTools), "测试金币转盘");
+    EXPECT_EQ(wheel.Input->PlaceholderText(), "1000");
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        // The window's lines, without the sink's level and time in front.
+        for (const auto& line : sink.Lines())
+            for (const char* start : {"DebugWindow spin[", "DebugWindow ["})
+                if (const auto at = line.text.find(start); at != std::string::npos)
+                    out.push_back(line.text.substr(at));
+        return out;
+    };
+    Enter(wheel, "1000");
+    const std::vector<std::string> logged = lines();
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged.front(), "DebugWindow spin[1000] result: ");
+    float shares = 0.f;
+    int last_id = -1;
+    for (std::size_t i = 1; i < logged.size(); ++i) {
+        int id = 0;
+        float share = 0.f;
+        ASSERT_EQ(std::sscanf(logged[i].c_str(), "DebugWindow [%d] => [%f]", &id, &share), 2) << logged[i];
+        EXPECT_GT(id, last_id) << "the boxes in ascending order";
+        last_id = id;
+        shares += share;
+    }
+    EXPECT_NEAR(shares, 1.f, 1e-4f) << "every test spin draws";
+    EXPECT_EQ(Wallet().Coin(), coins) << "a test spin pays and grants nothing";
+    EXPECT_EQ(cook.CoinSpinTimes(), 0) << "and counts nothing";
+
+    Enter(wheel, "0");
+    const std::vector<std::string> after = lines();
+    ASSERT_EQ(after.size(), logged.size() + 1) << "no spin: the first line only";
+    EXPECT_EQ(after.back(), "DebugWindow spin[0] result: ");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/agreement/like_us_window.h"
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
+#include "game/features/minigames/coin_spin_manager.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -93,6 +94,9 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
     DebugTabPanel* panel = create_debug_panel("SubsystemPanel");
     if (!panel) return panel;
     vexa::UIManager* ui = GetUIManager();
+    panel->AddDebugButton("重置金币轮盘", std::function<void()>([this] {
+                              if (auto* spin = subsystem<CoinSpinManager>()) spin->ResetSpinTimes();
+                          }));
     panel->AddDebugButton("打开隐私声明", opens<PrivacyWindow>(ui));
     panel->AddDebugButton("打开ContactUs", opens<ContactUsWindow>(ui));
     panel->AddDebugButton("打开RateUs", opens<RateUsWindow>(ui));

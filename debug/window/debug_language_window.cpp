@@ -20,6 +20,10 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
+#include "game/features/minigames/coin_spin_small_windows.h"
+#include "game/features/minigames/coin_spin_window.h"
+#include "game/features/minigames/tile_match_small_windows.h"
+#include "game/features/minigames/tile_match_window.h"
 #include "game/level_start/boost_tip_window.h"
 #include "game/lobby/common_notice_windows.h"
 #include "game/lobby/find_key_window.h"
@@ -123,8 +127,8 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"HourlyBonusWindow", &plain<HourlyBonusWindow>},
     {"MailWindow", nullptr},
     {"DailyTaskWindow", nullptr},
-    {"CoinSpinWindow", nullptr},
-    {"TileMatchWindow", nullptr},
+    {"CoinSpinWindow", &plain<CoinSpinWindow>},
+    {"TileMatchWindow", &plain<TileMatchWindow>},
     {"AchievementWindow", nullptr},
     {"MembershipWindow", [](const Sample& s) { open<MembershipWindow>(s).Init(); }},
     {"DailyBonusWindow", nullptr},
@@ -148,10 +152,10 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"SweetCakeHelpWindow", nullptr},
     {"SweetCakeWindow", nullptr},
     {"RewardInfinityEnergyWindow", &plain<RewardInfinityEnergyWindow>},
-    {"CoinSpinInfoWindow", nullptr},
-    {"TileMatchHelpWindow", nullptr},
-    {"TileMatchInfoPanel", nullptr},
-    {"TileMatchClaimRewardWindow", nullptr},
+    {"CoinSpinInfoWindow", &plain<CoinSpinInfoWindow>},
+    {"TileMatchHelpWindow", &plain<TileMatchHelpWindow>},
+    {"TileMatchInfoPanel", &plain<TileMatchInfoPanel>},
+    {"TileMatchClaimRewardWindow", &plain<TileMatchClaimRewardWindow>},
     {"DailyBonusWindow", nullptr},
     {"WorldUnlockUI",
      [](const Sample& s) {

@@ -1,6 +1,7 @@
 // The test tools (flights, the touch block, reward windows, attribution events), the scene switch and
 // the resource update tools.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "framework/core/environment.h"
 #include "framework/gamedata/game_config_group.h"
 #include "framework/ui/ui_manager.h"
+#include "game/features/minigames/coin_spin_manager.h"
 #include "game/lobby/resource_update_manager.h"
 #include "game/model/reward_data.h"
 #include "game/model/services/scene_router.h"
@@ -139,6 +141,23 @@ DebugTabPanel* DebugWindow::create_test_tools_panel() {
             return true;
         });
     event->Button->ShowMessage = true;
+
+    // Spins the first wheel for a test: draws without paying, granting or counting, and logs each
+    // drawn reward box's share of the spins.
+    auto* spins = subsystem<CoinSpinManager>();
+    CoinSpinWheel* wheel = spins && !spins->WheelList().empty() ? spins->WheelList().front().get() : nullptr;
+    panel->AddDebugInputIntButton(
+        "测试金币转盘", "1000", std::function<void(int)>([this, wheel](int n) {
+            std::map<int, int> drawn;  // box id -> spins
+            for (int i = 0; wheel && i < n; ++i) {
+                CoinSpinWheelCell* cell = nullptr;
+                if (wheel->Spin(cell, CoinSpinWheel::SpinType::Test) && cell && cell->Config())
+                    ++drawn[cell->Config()->Id];
+            }
+            log("spin[{0}] result: ", n);
+            for (const auto& [id, count] : drawn)
+                log("[{0}] => [{1}]", id, static_cast<float>(count) / static_cast<float>(n));
+        }));
     return panel;
 }
 
