@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -11,12 +12,15 @@ namespace game::testing {
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
-    "CoinSpinFlyTargets",  // the coin spin
     "DailyBonusPopup",     // the seven-day login bonus
-    "DebugWindowService",  // the debug window
-    "LobbyHudFeatures",    // the HUD's windows of the daily features
     "ShareService",        // the sharing
     "WinStreakService",    // the win-streak mini events
 };
+
+// The services of the developer tools, which a build without them neither installs nor asks for.
+inline bool IsDebugToolsService(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"DebugWindowService", "DebugProgramHooks"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 }  // namespace game::testing

@@ -27,9 +27,12 @@
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
+#include "game/features/minigames/coin_spin_manager.h"
+#include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/resource_update_manager.h"
@@ -85,7 +88,10 @@ const std::vector<Entry>& Entries() {
         entry<WeeklyRankLevelRewards>(),
         entry<AgreementService>(),
         entry<SettingsWindowService>(),
+#if QB_DEBUG_TOOLS
         entry<DebugWindowService>(),
+        entry<DebugProgramHooks>(),
+#endif
         entry<CoinSpinFlyTargets>(),
         entry<StoreFlyTargets>(),
         entry<LobbyFlyTargets>(),
@@ -126,6 +132,7 @@ const std::vector<Entry>& Entries() {
         entry<ShareService>(),
         entry<WinStreakService>(),
         // the lobby's pieces and the level's parts
+        entry<LobbyHudFeatureRegistry>(),
         entry<CandyButtonFactory>(),
         entry<NewRestaurantWindowOpener>(),
         entry<WorldDownloadWindowOpener>(),
@@ -144,6 +151,7 @@ const std::vector<Entry>& Entries() {
         entry<AccountManager>(),
         entry<AgreementManager>(),
         entry<ChristmasRestaurantManager>(),
+        entry<CoinSpinManager>(),
         entry<CustomerManager>(),
         entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
@@ -156,6 +164,7 @@ const std::vector<Entry>& Entries() {
         entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
+        entry<TileMatchManager>(),
         entry<ZarnCurrencyManager>(),
         entry<ZarnManager>(),
     };
@@ -230,8 +239,11 @@ TEST(ServiceRegistryEntries, EveryServiceTheProgramAsksForProvidesOrDeclaresIsCh
     }
     const std::set<std::string> checked = EntryNames();
     ASSERT_GT(wanted.size(), 40u) << "the sources were not found under " << SourceRoot();
-    for (const auto& [name, where] : wanted)
+    for (const auto& [name, where] : wanted) {
+        // A build without the developer tools has neither the debug services nor anything asking.
+        if (!QB_DEBUG_TOOLS && testing::IsDebugToolsService(name)) continue;
         EXPECT_TRUE(checked.count(name)) << name << " (" << where << ") is not an entry of the registry test";
+    }
     for (std::string_view name : testing::kServicesOfFeaturesNotBuilt)
         EXPECT_TRUE(checked.count(std::string(name))) << name << " is listed as not built but is no entry";
 }
