@@ -1,6 +1,7 @@
 #include "game/store/offers/offer_one_plus_one_activity.h"
 
 #include <algorithm>
+#include <any>
 
 #include "framework/core/utils.h"
 #include "framework/gamedata/config_extension.h"
@@ -72,8 +73,12 @@ bool OfferOnePlusOneActivity::CheckOpen(bool print_log) {
 
 void OfferOnePlusOneActivity::Open(bool bigger_bundle) {
     const InnerActivityConfig* rule = bigger_bundle ? GetBiggerBundle() : GetSmallerBundle();
+    if (!rule) return;
+    // A variant whose bundle the window cannot show is not offered at all: no run, no empty window.
+    const auto* row = std::any_cast<const vexa::OfferOnePlusOneActivityConfig*>(&rule->OriginConfig);
+    if (!row || !*row || !offerable_bundle(**row)) return;
     // A fresh record replaces the row's stored one: its open and completed counts start again.
-    if (rule) open_activity(*rule, nullptr);
+    open_activity(*rule, nullptr);
 }
 
 const vexa::OfferOnePlusOneActivityConfig* OfferOnePlusOneActivity::CurrentRow() const {
@@ -83,13 +88,18 @@ const vexa::OfferOnePlusOneActivityConfig* OfferOnePlusOneActivity::CurrentRow()
 
 const vexa::BundleConfig* OfferOnePlusOneActivity::OfferedBundle() const {
     const vexa::OfferOnePlusOneActivityConfig* row = CurrentRow();
+    return row ? offerable_bundle(*row) : nullptr;
+}
+
+const vexa::BundleConfig* OfferOnePlusOneActivity::offerable_bundle(
+    const vexa::OfferOnePlusOneActivityConfig& row) const {
     InnerActivityManager* manager = ActivityManager();
     const vexa::GameConfigGroup* game = manager ? manager->GameConfigGroup() : nullptr;
-    if (!row || !game) return nullptr;
+    if (!game) return nullptr;
     const vexa::BundleConfig* bundle =
-        vexa::ConfigExtension::GetBundleConfigByShopId(*game, row->ShopConfigID);
+        vexa::ConfigExtension::GetBundleConfigByShopId(*game, row.ShopConfigID);
     if (!bundle) {
-        error("no Bundle row for buy-one-get-one product {0}: it is not offered", row->ShopConfigID);
+        error("no Bundle row for buy-one-get-one product {0}: it is not offered", row.ShopConfigID);
         return nullptr;
     }
     if (bundle->BundleItemList.size() < kShownItems) {

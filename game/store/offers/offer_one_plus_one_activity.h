@@ -35,7 +35,8 @@ public:
     ActivityEntryUI* CreateEntryUI(vexa::UIManager& ui, const std::string& template_path,
                                    engine::Object& column) override;
 
-    // OnePlusOneAnswers, for the level-completed window.
+    // OnePlusOneAnswers, for the level-completed window. Open opens nothing, with an error, when
+    // the variant's row is missing or its bundle cannot be shown.
     bool CanOpen() override { return CheckOpen(false); }
     void Open(bool bigger_bundle) override;
 
@@ -52,6 +53,8 @@ protected:
 
 private:
     const InnerActivityConfig* bundle_rule(std::size_t position, const char* which) const;
+    // The row's bundle when the window can show it, else null (logged).
+    const vexa::BundleConfig* offerable_bundle(const vexa::OfferOnePlusOneActivityConfig& row) const;
 };
 
 // The offer's button in the lobby's right-hand column: the engine's entry, as a kind of its own.

@@ -107,6 +107,12 @@ int PiggyBankActivity::AddReward() {
     }
     const int low = row->DropDiamond->V1;
     const int high = row->DropDiamond->V2;
+    // A range upside down, or one that could take diamonds out of the bank, is no drop at all.
+    if (low > high || low < 0) {
+        error("piggy bank row {0} drops from {1} to {2}, no range of diamonds: a won level drops nothing",
+              row->Id, low, high);
+        return 0;
+    }
     // A draw of its own, from the game's seed, the moment and the bank: the next level plays as it
     // would have without it.
     const std::uint64_t salt =

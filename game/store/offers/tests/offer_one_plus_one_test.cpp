@@ -171,9 +171,15 @@ TEST_F(OnePlusOneTest, ABundleOfFewerThanThreeItemsIsNotOfferedAndAMissingRowOpe
     EXPECT_EQ(CurrentRow(), 0) << "no bigger row: nothing opens";
 
     Offer().Open(false);
+    EXPECT_EQ(CurrentRow(), 0) << "a bundle the window cannot show opens no run";
+    EXPECT_TRUE(log.Contains("bundle 102 holds 2 items, fewer than the 3 the buy-one-get-one window shows"));
+    EXPECT_EQ(Record(Offer(), 1), nullptr);
+
+    // A run of such a row all the same (opened from the debug tools, or kept from a table before
+    // the bundle shrank) shows an empty window without a buy button.
+    ASSERT_TRUE(Offer().DebugOpen(*Offer().GetSmallerBundle()));
     ASSERT_EQ(CurrentRow(), 1);
     EXPECT_EQ(Offer().OfferedBundle(), nullptr);
-    EXPECT_TRUE(log.Contains("bundle 102 holds 2 items, fewer than the 3 the buy-one-get-one window shows"));
     OfferOnePlusOneWindow* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(Shown(*window, "Root/BuyButton")) << "nothing to buy";

@@ -164,6 +164,35 @@ TEST_F(PiggyBankTest, AWonLevelDropsWithinTheRowsRangeCappedByTheRoomLeft) {
     EXPECT_EQ(Bank().Savings(), 100);
 }
 
+TEST_F(PiggyBankTest, ADropRangeUpsideDownOrBelowZeroDropsNothingAndSaysSo) {
+    overrides["Config/Common/inneractivity"] = R"({"PiggyBankActivity": [
+      {"Id": 1, "UnlockLevel": 1013, "Duration": 86400, "OpenInterval": 7200, "DropDiamond": {"V1": 21, "V2": 10},
+       "RewardBegan": 100, "RewardEnd": 500, "RewardFull": 150, "PriceOff": 20, "ShopConfigID": 104},
+      {"Id": 2, "UnlockLevel": 1013, "Duration": 86400, "OpenInterval": 7200, "DropDiamond": {"V1": -5, "V2": 3},
+       "RewardBegan": 200, "RewardEnd": 1000, "RewardFull": 300, "PriceOff": 25, "ShopConfigID": 105}]})";
+    StartOffers();
+    Cook().SetRealMaxLevel(1013);
+    struct Case {
+        int row;
+        const char* said;
+    };
+    const Case cases[] = {{1, "piggy bank row 1 drops from 21 to 10"},
+                          {2, "piggy bank row 2 drops from -5 to 3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        ASSERT_TRUE(Bank().CheckOpen(false));
+        ASSERT_EQ(Row(), c.row);
+        const int savings = Bank().Savings();
+        for (int level = 0; level < 10; ++level) {
+            clock.Advance(1000);
+            EXPECT_EQ(Bank().AddReward(), 0);
+        }
+        EXPECT_EQ(Bank().Savings(), savings) << "the bank neither gains nor loses";
+        EXPECT_TRUE(log.Contains(c.said));
+        Report(Bank().CurrentRow()->ShopConfigID);  // bought: the chain's next bank
+    }
+}
+
 TEST_F(PiggyBankTest, AFixedDropAlwaysDropsItsAmountAndTheLobbyFlightShowsEveryDropSinceItsLast) {
     StartOffers();
     Cook().SetRealMaxLevel(1033);
