@@ -493,6 +493,14 @@ def texts():
     return out
 
 
+def write_sound_clips(names, length):
+    """Describes a clip of `length` seconds for each sound named that has none yet."""
+    for name in names:
+        path = os.path.join(DATA, "Audio", "Sound", name + ".audioclip")
+        if not os.path.exists(path):
+            w1.write_json(path, {"Length": length, "Frequency": 44100, "Channels": 1}, compact=True)
+
+
 def write_texts(entries):
     """Sets each key's text in every language, keeping the other entries and their order."""
     for language in LANGUAGES:
@@ -519,10 +527,7 @@ def main():
     missing = common - {s["Name"] for s in load(common_path)["Sprites"]}
     if missing:
         sys.exit("event_kitchens: CommonAtlas lacks " + ", ".join(sorted(missing)) + "; run world1_kitchens.py")
-    for sound in sorted(sounds):
-        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
-        if not os.path.exists(path):
-            w1.write_json(path, {"Length": 0.4, "Frequency": 44100, "Channels": 1}, compact=True)
+    write_sound_clips(sorted(sounds), 0.4)
     write_game_tables(kitchens)
     write_world_rows()
     write_texts(texts())

@@ -12,14 +12,13 @@ rows and the packs' ladders (Common/inneractivity.json), the packs' products and
 
 Run from anywhere: python3 tools/content/event_restaurant_windows.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import BOOSTS, DATA, TARGETS, UI, label, localized, node, placed  # noqa: E402
 from level_choose_windows import window_root  # noqa: E402
-from event_kitchens import load, write_indented, write_texts  # noqa: E402
+from event_kitchens import load, write_indented, write_sound_clips, write_texts  # noqa: E402
 
 ACTIVITY = os.path.join(UI, "Activity")
 
@@ -296,11 +295,7 @@ SOUNDS = ["pumpkin_get_reward"]
 def main():
     for path, template in templates().items():
         write_indented(path + ".prefab", template, 2)
-    for sound in SOUNDS:
-        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
-        if not os.path.exists(path):
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(json.dumps({"Length": 1.2, "Frequency": 44100, "Channels": 1}, separators=(",", ":")) + "\n")
+    write_sound_clips(SOUNDS, 1.2)
     write_tables()
     write_texts(TEXTS)
 

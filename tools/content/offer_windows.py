@@ -9,13 +9,12 @@ windows say, in the seven languages. Sounds: the clips the windows play by name.
 
 Run from anywhere: python3 tools/content/offer_windows.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import DATA, UI, animator, label, localized, node, skeleton, window_root  # noqa: E402
-from event_kitchens import load, write_indented, write_texts  # noqa: E402
+from event_kitchens import load, write_indented, write_sound_clips, write_texts  # noqa: E402
 from event_restaurant_windows import ACTIVITY, button, image, pack_reward  # noqa: E402
 
 
@@ -453,11 +452,7 @@ SOUNDS = ["sfx_open_starterpack"]
 def main():
     for path, template in templates().items():
         write_indented(path + ".prefab", template, 2)
-    for sound in SOUNDS:
-        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
-        if not os.path.exists(path):
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(json.dumps({"Length": 1.2, "Frequency": 44100, "Channels": 1}, separators=(",", ":")) + "\n")
+    write_sound_clips(SOUNDS, 1.2)
     write_tables()
     write_texts(TEXTS)
 

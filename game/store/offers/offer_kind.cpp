@@ -13,6 +13,11 @@ vexa::UIManager* OfferWindowManager(const InnerActivity& kind) {
     return framework ? framework->UIManager() : nullptr;
 }
 
+const vexa::InneractivityConfigGroup* OfferTables(const InnerActivity& kind) {
+    InnerActivityManager* manager = kind.ActivityManager();
+    return manager ? manager->InneractivityConfigGroup() : nullptr;
+}
+
 bool BuyOffer(InnerActivity& kind, RevenuePlacement placement, int shop_config_id) {
     const vexa::ActivityParam activity(kind.ActivityName(), false, "", 0);
     return kind.Services().Get<StoreService>().Purchase(

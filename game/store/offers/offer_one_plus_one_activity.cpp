@@ -22,13 +22,9 @@ OfferOnePlusOneActivity::OfferOnePlusOneActivity() {
 }
 
 std::vector<InnerActivityConfig> OfferOnePlusOneActivity::create_config_list() {
-    std::vector<InnerActivityConfig> rules;
-    InnerActivityManager* manager = ActivityManager();
-    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
-    if (!tables || !tables->OfferOnePlusOneActivityConfigList) return rules;
-    for (const vexa::OfferOnePlusOneActivityConfig& row : *tables->OfferOnePlusOneActivityConfigList)
-        rules.push_back(PassedSublevelRule(row));
-    return rules;
+    const vexa::InneractivityConfigGroup* tables = OfferTables(*this);
+    return tables ? PassedSublevelRules(tables->OfferOnePlusOneActivityConfigList)
+                  : std::vector<InnerActivityConfig>{};
 }
 
 const InnerActivityConfig* OfferOnePlusOneActivity::bundle_rule(std::size_t position,

@@ -38,8 +38,7 @@ engine::Task PiggyBankActivity::on_init(vexa::ParamList param_list) {
 
 std::vector<InnerActivityConfig> PiggyBankActivity::create_config_list() {
     std::vector<InnerActivityConfig> rules;
-    InnerActivityManager* manager = ActivityManager();
-    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
+    const vexa::InneractivityConfigGroup* tables = OfferTables(*this);
     if (!tables || !tables->PiggyBankActivityConfigList) return rules;
     const std::vector<vexa::PiggyBankActivityConfig>& rows = *tables->PiggyBankActivityConfigList;
     for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -18,18 +18,13 @@ StarterPackActivity::StarterPackActivity() {
 }
 
 std::vector<InnerActivityConfig> StarterPackActivity::create_config_list() {
-    std::vector<InnerActivityConfig> rules;
-    InnerActivityManager* manager = ActivityManager();
-    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
-    if (!tables || !tables->StarterPackActivityConfigList) return rules;
-    for (const vexa::StarterPackActivityConfig& row : *tables->StarterPackActivityConfigList)
-        rules.push_back(PassedSublevelRule(row));
-    return rules;
+    const vexa::InneractivityConfigGroup* tables = OfferTables(*this);
+    return tables ? PassedSublevelRules(tables->StarterPackActivityConfigList)
+                  : std::vector<InnerActivityConfig>{};
 }
 
 const vexa::StarterPackActivityConfig* StarterPackActivity::first_row() const {
-    InnerActivityManager* manager = ActivityManager();
-    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
+    const vexa::InneractivityConfigGroup* tables = OfferTables(*this);
     if (!tables || !tables->StarterPackActivityConfigList || tables->StarterPackActivityConfigList->empty())
         return nullptr;
     return &tables->StarterPackActivityConfigList->front();

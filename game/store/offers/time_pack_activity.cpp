@@ -19,8 +19,7 @@ TimePackActivity::TimePackActivity() {
 }
 
 const std::vector<vexa::TimePackActivityConfig>* TimePackActivity::rows() const {
-    InnerActivityManager* manager = ActivityManager();
-    const vexa::InneractivityConfigGroup* tables = manager ? manager->InneractivityConfigGroup() : nullptr;
+    const vexa::InneractivityConfigGroup* tables = OfferTables(*this);
     return tables && tables->TimePackActivityConfigList ? &*tables->TimePackActivityConfigList : nullptr;
 }
 

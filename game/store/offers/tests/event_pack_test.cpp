@@ -51,18 +51,10 @@ float AngleZ(const engine::Object& node) {
     return 2.f * std::atan2(r.z, r.w) * 180.f / 3.14159265f;
 }
 
-class EventPackTest : public LiveOpsTestBase<GameUiTest<vexa::testing::StorageTest>> {
+// The packs on the offers' fixture: the restaurant events open and end their runs here.
+class EventPackTest : public OfferTest {
 protected:
-    EventPackTest() {
-        RegisterRewardComponents();
-        overrides["Config/Common/inneractivity"] = kPackTables;
-    }
-    void SetUp() override {
-        modes_installation = services.Install<RestaurantModes>(modes);
-        store_installation = services.Install<StoreService>(store);
-        StartFramework();
-        ConnectGameUi();
-    }
+    EventPackTest() { overrides["Config/Common/inneractivity"] = kPackTables; }
     InnerActivityManager& StartManager() {
         StartHubAndProgression();
         ActivityKindMakers makers;
@@ -73,16 +65,6 @@ protected:
     FestivalPackActivity& Festival() { return *manager->GetActivity<FestivalPackActivity>(); }
     ChristmasPackActivity& Christmas() { return *manager->GetActivity<ChristmasPackActivity>(); }
 
-    vexa::CommonStorage& Common() { return *storage->Storage<vexa::CommonStorage>(); }
-    static vexa::ActivityDataStorage& Run(const EventPackActivity& pack) {
-        return *pack.CurrentActivity()->Storage;
-    }
-    // Reports a verified purchase of the product.
-    void Report(int shop_config_id) {
-        vexa::ShopConfig row;
-        row.Id = shop_config_id;
-        store.verified.Emit(VerifiedPurchase{row, platform::Format("tx-{0}", ++reports)});
-    }
     // One run opened by the restaurant event and ended by it, after the buy button or not.
     void RunOnce(EventPackActivity& pack, bool press_buy) {
         pack.OpenByActivity();
@@ -90,10 +72,6 @@ protected:
         if (press_buy) pack.Purchase();
         pack.CloseActiviy(InnerActivity::ActivityStatus::TimeEnd);
     }
-
-    RecordingStore store;
-    vexa::ServiceRegistry::Installation store_installation;
-    int reports = 0;
 };
 
 TEST_F(EventPackTest, AFirstRunOfANonPayerOffersTheFirstRowAndEitherEndSavesRungOne) {

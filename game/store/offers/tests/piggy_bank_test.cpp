@@ -22,6 +22,7 @@
 #include "game/store/offers/piggy_bank_small_windows.h"
 #include "game/store/offers/piggy_bank_window.h"
 #include "game/store/offers/tests/offer_test_fixture.h"
+#include "game/testing/service_fakes.h"
 
 namespace game::testing {
 namespace {
@@ -35,16 +36,6 @@ constexpr const char* kBankTables = R"({"PiggyBankActivity": [
    "RewardBegan": 200, "RewardEnd": 1000, "RewardFull": 300, "PriceOff": 25, "ShopConfigID": 105},
   {"Id": 3, "UnlockLevel": 1033, "Duration": 86400, "OpenInterval": 7200, "DropDiamond": {"V1": 12, "V2": 12},
    "RewardBegan": 400, "RewardEnd": 2000, "RewardFull": 500, "PriceOff": 30, "ShopConfigID": 106}]})";
-
-// The level window the hint leads to, recorded.
-class RecordingLevelWindow : public LevelChooseWindow {
-public:
-    int opened = 0;
-    LevelChooseUI* Open(ZarnRestaurant&) override {
-        ++opened;
-        return nullptr;
-    }
-};
 
 class PiggyBankTest : public OfferTest {
 protected:
@@ -211,7 +202,13 @@ TEST_F(PiggyBankTest, AFixedDropAlwaysDropsItsAmountAndTheLobbyFlightShowsEveryD
 
 TEST_F(PiggyBankTest, ABankNotFullShowsItsShareAndPointsOutTheMissingDiamondsThenTheLevels) {
     StartOffers();
-    RecordingLevelWindow levels;
+    // The level window the hint leads to, counted.
+    int levels_opened = 0;
+    ScriptedLevelChooseWindow levels;
+    levels.OnOpen = [&](ZarnRestaurant&) -> LevelChooseUI* {
+        ++levels_opened;
+        return nullptr;
+    };
     const auto installed = services.Install<LevelChooseWindow>(levels);
     Cook().SetRealMaxLevel(1013);
     ASSERT_TRUE(Bank().CheckOpen(false));
@@ -243,7 +240,7 @@ TEST_F(PiggyBankTest, ABankNotFullShowsItsShareAndPointsOutTheMissingDiamondsThe
     TapAt(*tips, "Root/Rewards/Button");
     EXPECT_TRUE(RunUntil([&] { return !IsOpen<PiggyBankTips>() && !IsOpen<PiggyBankWindow>(); }, 120, kFrame))
         << "the hint and the bank's window close";
-    EXPECT_GE(levels.opened, 1) << "and the levels of the current world are offered";
+    EXPECT_GE(levels_opened, 1) << "and the levels of the current world are offered";
 
     // A bank not full closes by its close button at once.
     ASSERT_NE(OpenWindow(), nullptr);
