@@ -16,7 +16,6 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "DebugWindowService",  // the debug window
     "LobbyHudFeatures",    // the HUD's windows of the daily features
     "ShareService",        // the sharing
-    "WinStreakService",    // the win-streak mini events
 };
 
 }  // namespace game::testing

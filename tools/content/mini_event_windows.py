@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes the mini events' content into data/: their tables in Common/inneractivity.json, the
+templates of their windows, cards and scheduler slots under Prefab/UI/Activity/, and their texts in
+the seven languages.
+
+Run from anywhere: python3 tools/content/mini_event_windows.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from event_kitchens import load, write_indented, write_texts  # noqa: E402
+from level_choose_windows import DATA, UI, label, localized, node, skeleton, window_root  # noqa: E402
+
+ACTIVITY = os.path.join(UI, "Activity")
+DAY = 86400
+
+
+def image(sprite=None, atlas=None, raycast=False):
+    p = {"raycast_target": raycast}
+    if sprite:
+        p["atlas"] = atlas
+        p["sprite"] = sprite
+    return {"type": "Image", "properties": p}
+
+
+def text(name, w, h, x=0, y=0, term=None, size=34, active=True):
+    components = [label(size=size)] + ([localized(term)] if term else [])
+    return node(name, w, h, x, y, components=components, active=active)
+
+
+def button(name, w, h, x, y, children=(), active=True):
+    return node(name, w, h, x, y, children, [image(raycast=True), {"type": "Button"}], active=active)
+
+
+def window(name, w, h, children, extra=()):
+    """A window whose "Root" panel carries the common animation and the outside-tap rectangle."""
+    root = window_root(name, [node("Root", w, h, 0, 0, children, [image(raycast=True)])])
+    root["components"] += list(extra)
+    return root
+
+
+# ---------------------------------------------------------------- the magic hat
+
+MAGIC_ICONS = {21: "reward_icon_magic_coin_max", 24: "reward_icon_magic_patience_max",
+               25: "reward_icon_magic_instant_cook_max", 26: "reward_icon_magic_instant_cook_max",
+               27: "reward_icon_magic_super_cook_max", 28: "reward_icon_magic_super_cook_max",
+               29: "reward_icon_magic_combo_time_max", 30: "reward_icon_magic_combo_time_max",
+               22: "reward_icon_magic_coin_max", 23: "reward_icon_magic_customer_max"}
+# The small hat's boosts and the large hat's, by their Rewards rows. The draw never gives a list's
+# first boost while two or more fit the level, so each list leads with the one it can spare.
+SMALL_HAT = [24, 29, 21, 25, 27]
+LARGE_HAT = [23, 30, 22, 26, 28]
+MAGIC_HAT_UNLOCK = 1023
+
+
+def magic_hat_rows():
+    return [
+        {"Id": 1, "OpenDuration": 3 * DAY, "OpenParamList": [MAGIC_HAT_UNLOCK], "OpenTypeList": [1],
+         "RewardList": SMALL_HAT, "WeeklyOpenDayList": [1, 3, 5, 6], "WinCount": 3},
+        {"Id": 2, "OpenDuration": 0, "OpenParamList": [], "OpenTypeList": [], "RewardList": LARGE_HAT,
+         "WeeklyOpenDayList": [], "WinCount": 6},
+    ]
+
+
+def hat(name, x, boosts):
+    props = [node("Prop%d" % (i + 1), 90, 90, -160 + 80 * i, 0, components=[image(MAGIC_ICONS[b], "StoreAtlas")])
+             for i, b in enumerate(boosts)]
+    return node(name, 400, 360, x, 0, [
+        node("Boosts", 400, 120, 0, -140, props, active=False),
+        node("Sign", 200, 200, 0, 40, components=[image()], active=False),
+        node("GiveUpSign", 200, 200, 0, 40, components=[image()], active=False),
+    ], [image()])
+
+
+def magic_hat_window():
+    return window("MagicHatWindow", 900, 1300, [
+        node("Bg", 900, 1300, components=[image()], children=[text("Title", 700, 80, 0, 580, "UI_magic_hat_title")]),
+        node("Talk", 700, 160, 0, 380, [text("Tips", 680, 150, size=30)], [image()]),
+        node("Current", 300, 80, 0, 240, [text("Text", 300, 80, size=44)], [image()]),
+        node("Hat", 860, 400, 0, -20, [hat("Small", -210, SMALL_HAT), hat("Large", 210, LARGE_HAT)]),
+        node("Character", 300, 300, -300, 420, components=[
+            skeleton("magic_hat_magician", [("idle", 2.0), ("fail_loop", 1.5)])]),
+        button("PlayNowButton", 320, 110, 0, -520, [text("Text", 300, 80, term="UI_button_play")]),
+        button("KeepPlayingButton", 360, 110, 0, -520, [text("Text", 340, 80, term="UI_magic_hat_keep_playing")],
+               active=False),
+        button("CloseButton", 90, 90, 400, 580),
+    ])
+
+
+def magic_hat_card():
+    return window("MagicHatRandomBoostUI", 700, 820, [
+        text("Title", 600, 80, 0, 340, "UI_magic_hat_card_title"),
+        node("info", 300, 300, 0, 80, [
+            node("Icon", 200, 200, components=[image()]),
+            node("Percent", 100, 60, 90, -90, components=[image()], active=False),
+        ]),
+        text("Info", 600, 120, 0, -160, size=30),
+        button("CloseButton", 320, 110, 0, -320, [text("Text", 300, 80, term="UI_button_collect")]),
+    ])
+
+
+def magic_hat_scheduler():
+    return node("MagicHatScheduler", 100, 100, components=[image()])
+
+
+# ---------------------------------------------------------------- writing
+
+def templates():
+    return {
+        ("MagicHat", "MagicHatWindow"): magic_hat_window(),
+        ("MagicHat", "MagicHatRandomBoostUI"): magic_hat_card(),
+        ("MagicHat", "MagicHatScheduler"): magic_hat_scheduler(),
+    }
+
+
+def write_tables():
+    path = os.path.join(DATA, "Config", "Common", "inneractivity.json")
+    activities = load(path)
+    activities["MagicHatActivity"] = magic_hat_rows()
+    write_indented(path, activities, 2)
+
+
+def t(cn, en, de, fr, jp, kr, hk):
+    return {"cn": cn, "en": en, "de": de, "fr": fr, "jp": jp, "kr": kr, "hk": hk}
+
+
+TEXTS = {
+    "UI_magic_hat_title": t("魔法帽连赢", "Magic Hat", "Zauberhut", "Chapeau magique", "マジックハット", "마법 모자",
+                            "魔法帽連贏"),
+    "UI_no_magic_hat": t("再连赢 %s 关，就能获得小魔法帽！", "Win %s more levels in a row to get the small magic hat!",
+                         "Gewinne noch %s Level am Stück für den kleinen Zauberhut!",
+                         "Gagnez encore %s niveaux d'affilée pour obtenir le petit chapeau magique !",
+                         "あと %s レベル連続でクリアすると小さなマジックハットがもらえるよ！",
+                         "%s 레벨을 더 연속으로 이기면 작은 마법 모자를 받아요!", "再連贏 %s 關，就能獲得小魔法帽！"),
+    "UI_get_small_magic_hat": t("你有小魔法帽了！每关开始都会送你一个魔法道具。再连赢 %s 关换大魔法帽！",
+                                "You have the small magic hat: a free magic boost at the start of every level! "
+                                "Win %s more in a row for the large hat!",
+                                "Du hast den kleinen Zauberhut: ein Zauber-Booster zu Beginn jedes Levels! "
+                                "Gewinne noch %s am Stück für den großen Hut!",
+                                "Vous avez le petit chapeau magique : un bonus magique au début de chaque niveau ! "
+                                "Encore %s victoires d'affilée pour le grand chapeau !",
+                                "小さなマジックハットをゲット！毎レベルの開始時にマジックブーストがもらえるよ。"
+                                "あと %s 連勝で大きなハットに！",
+                                "작은 마법 모자를 얻었어요! 매 레벨 시작 시 마법 부스터를 받아요. %s 연승 더 하면 큰 모자!",
+                                "你有小魔法帽了！每關開始都會送你一個魔法道具。再連贏 %s 關換大魔法帽！"),
+    "UI_get_large_magic_hat": t("你有大魔法帽了！每关开始都会送你一个更强的魔法道具！",
+                                "You have the large magic hat: a stronger magic boost at the start of every level!",
+                                "Du hast den großen Zauberhut: ein stärkerer Zauber-Booster zu Beginn jedes Levels!",
+                                "Vous avez le grand chapeau magique : un bonus magique plus fort au début de chaque "
+                                "niveau !",
+                                "大きなマジックハットをゲット！毎レベルの開始時に強力なマジックブーストがもらえるよ！",
+                                "큰 마법 모자를 얻었어요! 매 레벨 시작 시 더 강한 마법 부스터를 받아요!",
+                                "你有大魔法帽了！每關開始都會送你一個更強的魔法道具！"),
+    "UI_giveup_magic_hat": t("现在放弃，你的连胜和魔法帽都会消失！", "Give up now and you lose your win streak and your "
+                             "magic hat!", "Gibst du jetzt auf, verlierst du deine Siegesserie und deinen Zauberhut!",
+                             "Abandonner maintenant vous fait perdre votre série de victoires et votre chapeau "
+                             "magique !", "今やめると連勝記録とマジックハットがなくなっちゃうよ！",
+                             "지금 포기하면 연승 기록과 마법 모자를 잃어요!", "現在放棄，你的連勝和魔法帽都會消失！"),
+    "UI_title_out_of_chance": t("确定放弃吗？", "Are you sure?", "Bist du sicher?", "Vous êtes sûr ?", "本当にやめる？",
+                                "정말 포기할까요?", "確定放棄嗎？"),
+    "UI_magic_hat_keep_playing": t("继续游戏", "Keep playing", "Weiterspielen", "Continuer", "プレイを続ける",
+                                   "계속하기", "繼續遊戲"),
+    "UI_magic_hat_card_title": t("魔法帽的礼物", "A gift from the magic hat", "Ein Geschenk des Zauberhuts",
+                                 "Un cadeau du chapeau magique", "マジックハットからのプレゼント", "마법 모자의 선물",
+                                 "魔法帽的禮物"),
+}
+
+
+def main():
+    for (folder, name), template in templates().items():
+        write_indented(os.path.join(ACTIVITY, folder, name + ".prefab"), template, 2)
+    write_tables()
+    write_texts(TEXTS)
+
+
+if __name__ == "__main__":
+    main()
