@@ -31,6 +31,7 @@
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/events/mini/magic_hat_windows.h"
+#include "game/events/mini/puppy_house_windows.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
@@ -232,6 +233,8 @@ public:
             } else if (MoreGuestUI* offer = window<MoreGuestUI>(); offer && since_tap >= kRetapSeconds) {
                 // The robot plays without second chances: the offer is closed as a player would.
                 tap(*offer, "Moreguest/Title/close");
+                since_tap = 0.f;
+            } else if (since_tap >= kRetapSeconds && give_up_past_warning()) {
                 since_tap = 0.f;
             }
         }
@@ -773,6 +776,18 @@ private:
             kWindowSeconds);
         if (!closed) problem = "the target window did not close";
         return closed;
+    }
+
+    // A win-streak event's warning before a give-up: the player gives up all the same. True when one
+    // was tapped.
+    bool give_up_past_warning() {
+        if (MagicHatWindow* hat = window<MagicHatWindow>();
+            hat && hat->State() == vexa::WindowUI::WindowState::Opened)
+            return tap(*hat, "Root/CloseButton");
+        if (PuppyHouseWarning* house = window<PuppyHouseWarning>();
+            house && house->State() == vexa::WindowUI::WindowState::Opened)
+            return tap(*house, "Root/BottomGroup/ExitButton");
+        return false;
     }
 
     // The magic hat's card, which holds play back until the player dismisses it: its button answers

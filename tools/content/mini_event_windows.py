@@ -25,7 +25,7 @@ def image(sprite=None, atlas=None, raycast=False):
 
 
 def text(name, w, h, x=0, y=0, term=None, size=34, active=True):
-    components = [label(size=size)] + ([localized(term)] if term else [])
+    components = [label(size=size)] + ([localized(term)] if term is not None else [])
     return node(name, w, h, x, y, components=components, active=active)
 
 
@@ -76,7 +76,7 @@ def hat(name, x, boosts):
 def magic_hat_window():
     return window("MagicHatWindow", 900, 1300, [
         node("Bg", 900, 1300, components=[image()], children=[text("Title", 700, 80, 0, 580, "UI_magic_hat_title")]),
-        node("Talk", 700, 160, 0, 380, [text("Tips", 680, 150, size=30)], [image()]),
+        node("Talk", 700, 160, 0, 380, [text("Tips", 680, 150, term="", size=30)], [image()]),
         node("Current", 300, 80, 0, 240, [text("Text", 300, 80, size=44)], [image()]),
         node("Hat", 860, 400, 0, -20, [hat("Small", -210, SMALL_HAT), hat("Large", 210, LARGE_HAT)]),
         node("Character", 300, 300, -300, 420, components=[
@@ -95,13 +95,98 @@ def magic_hat_card():
             node("Icon", 200, 200, components=[image()]),
             node("Percent", 100, 60, 90, -90, components=[image()], active=False),
         ]),
-        text("Info", 600, 120, 0, -160, size=30),
+        text("Info", 600, 120, 0, -160, term="", size=30),
         button("CloseButton", 320, 110, 0, -320, [text("Text", 300, 80, term="UI_button_collect")]),
     ])
 
 
 def magic_hat_scheduler():
-    return node("MagicHatScheduler", 100, 100, components=[image()])
+    return scheduler("MagicHatScheduler")
+
+
+# ---------------------------------------------------------------- the puppy house
+
+PUPPY_HOUSE_ATLAS = "PuppyHouseLoadAtlas"
+# Three tiers of three houses: the streak each house needs and what it gives (Rewards rows: 1
+# diamonds, 2 coins, 5 ultra cooker, 7 instant cook, 8 combo time, 9 double coins).
+PUPPY_HOUSES = [
+    (1, [2], [200]), (2, [7], [1]), (3, [1], [10]),
+    (2, [2], [400]), (3, [8, 9], [1, 1]), (5, [1], [20]),
+    (3, [2], [600]), (5, [5, 7], [1, 1]), (7, [1, 2], [40, 1000]),
+]
+PUPPY_HOUSE_UNLOCK = 1033
+
+
+def puppy_house_rows():
+    rows = []
+    for i, (wins, rewards, counts) in enumerate(PUPPY_HOUSES, start=1):
+        row = {"Duration": 0, "Id": i, "OpenInterval": 0, "RewardCountList": counts, "RewardList": rewards,
+               "UnlockLevel": 0, "WeeklyOpenDayList": [], "WinCount": wins}
+        if i == 1:
+            row.update({"Duration": 2 * DAY, "UnlockLevel": PUPPY_HOUSE_UNLOCK, "WeeklyOpenDayList": [4, 5, 6, 0]})
+        rows.append(row)
+    return rows
+
+
+def house_node(k):
+    return node("Reward_%d" % k, 240, 520, -260 + 260 * (k - 1), -60, [
+        node("House", 220, 260, 0, -120, components=[image()]),
+        node("Complete", 120, 120, 0, -80, components=[image()], active=False),
+        node("Tips", 140, 60, 0, 40, [text("Text", 140, 60, size=30)], [image()]),
+        node("Reward", 240, 100, 0, 120, components=[
+            {"type": "HorizontalLayoutGroup", "properties": {"spacing": 10, "child_alignment": "middle_center"}}]),
+        node("TipsNode", 10, 10, 0, 180),
+    ], [image(raycast=True), {"type": "Button"}])
+
+
+def puppy_house_window():
+    slider = node("Progress", 760, 40, 0, 330, components=[image(), {"type": "Slider", "properties": {"value": 0}}])
+    return window("PuppyHouseWindow", 900, 1300, [
+        text("Title", 700, 80, 0, 580, "UI_puppy_house_title"),
+        text("Title_en", 700, 80, 0, 580, "UI_puppy_house_title_en", active=False),
+        node("TimeLabel", 300, 60, 0, 500, [text("Text", 300, 60)], [image()]),
+        node("Current", 300, 80, 0, 420, [text("Text", 300, 80, size=44)], [image()]),
+        slider,
+        node("RewardContent", 800, 560, 0, 0, [house_node(k) for k in (1, 2, 3)]),
+        button("GoToButton", 320, 110, 0, -520, [text("Text", 300, 80, term="UI_button_play")]),
+        button("CloseButton", 90, 90, 400, 580),
+        button("InfoButton", 80, 80, -400, 580),
+    ])
+
+
+def help_window(name, term):
+    appear = {"type": "Animator", "properties": {
+        "states": [{"name": name + "_appear", "clip": name + "_appear", "length": 0.6, "loop": False,
+                    "end": "OnAnimationFinished"}],
+        "state": name + "_appear"}}
+    root = window_root(name, [node("Root", 860, 1100, 0, 0, [
+        text("Text", 760, 900, 0, 40, term, size=30),
+        text("Tip", 700, 60, 0, -500, "UI_mini_event_help_close", size=26),
+    ], [image()])])
+    root["components"].append(appear)
+    return root
+
+
+def puppy_house_warning():
+    return window("PuppyHouseWarning", 800, 760, [
+        text("Title", 700, 80, 0, 300, "UI_title_out_of_chance"),
+        text("Text", 700, 240, 0, 80, "UI_giveup_puppy_house", size=30),
+        node("BottomGroup", 760, 140, 0, -260, [
+            button("ExitButton", 300, 110, -180, 0, [text("Text", 280, 80, term="UI_button_quit")]),
+            button("ContinueButton", 300, 110, 180, 0, [text("Text", 280, 80, term="UI_magic_hat_keep_playing")]),
+        ]),
+    ])
+
+
+def reward_item(name, icon, count):
+    return node(name, 90, 100, components=[image()], children=[
+        node(icon, 70, 70, 0, 10, components=[image()]),
+        text(count, 90, 36, 0, -36, size=26),
+    ])
+
+
+def scheduler(name):
+    return node(name, 100, 100, components=[image()])
 
 
 # ---------------------------------------------------------------- writing
@@ -111,6 +196,11 @@ def templates():
         ("MagicHat", "MagicHatWindow"): magic_hat_window(),
         ("MagicHat", "MagicHatRandomBoostUI"): magic_hat_card(),
         ("MagicHat", "MagicHatScheduler"): magic_hat_scheduler(),
+        ("PuppyHouse", "PuppyHouseWindow"): puppy_house_window(),
+        ("PuppyHouse", "PuppyHouseHelp"): help_window("PuppyHouseHelp", "UI_puppy_house_help"),
+        ("PuppyHouse", "PuppyHouseWarning"): puppy_house_warning(),
+        ("PuppyHouse", "PuppyHouseReward"): reward_item("PuppyHouseReward", "RewardIcon", "Text_Z1"),
+        ("PuppyHouse", "PuppyHouseScheduler"): scheduler("PuppyHouseScheduler"),
     }
 
 
@@ -118,7 +208,18 @@ def write_tables():
     path = os.path.join(DATA, "Config", "Common", "inneractivity.json")
     activities = load(path)
     activities["MagicHatActivity"] = magic_hat_rows()
+    activities["PuppyHouseActivity"] = puppy_house_rows()
     write_indented(path, activities, 2)
+
+
+def atlas(names):
+    return {"Sprites": [{"Name": name, "Rect": [i % 16 * 128, i // 16 * 128, 128, 128], "Pivot": [64, 64]}
+                        for i, name in enumerate(names)]}
+
+
+def write_atlases():
+    houses = ["156-Puppy House-house-%d" % i for i in range(1, len(PUPPY_HOUSES) + 1)]
+    write_indented(os.path.join(DATA, "SpriteAtlas", "Common", PUPPY_HOUSE_ATLAS + ".spriteatlas"), atlas(houses), 2)
 
 
 def t(cn, en, de, fr, jp, kr, hk):
@@ -164,6 +265,41 @@ TEXTS = {
     "UI_magic_hat_card_title": t("魔法帽的礼物", "A gift from the magic hat", "Ein Geschenk des Zauberhuts",
                                  "Un cadeau du chapeau magique", "マジックハットからのプレゼント", "마법 모자의 선물",
                                  "魔法帽的禮物"),
+    "UI_puppy_house_title": t("小狗寻家", "Puppy House", "Welpenhaus", "La maison des chiots", "子犬のおうち",
+                              "강아지 집", "小狗尋家"),
+    "UI_puppy_house_title_en": t("Puppy House", "Puppy House", "Puppy House", "Puppy House", "Puppy House",
+                                 "Puppy House", "Puppy House"),
+    "UI_puppy_house_help": t("连续过关，帮小狗找到新家！\n每座房子需要一定的连胜次数，达到后即可领取奖励。\n"
+                             "领取第三座房子后，连胜清零，进入下一组房子。\n失败、重试或退出关卡都会让连胜清零。",
+                             "Win levels in a row to help the puppies find a home!\nEach house needs a win streak; "
+                             "reach it to claim the house's reward.\nClaiming a row's third house starts the streak "
+                             "over on the next row.\nA failed, retried or quit level sets the streak back to 0.",
+                             "Gewinne Level am Stück und hilf den Welpen, ein Zuhause zu finden!\nJedes Haus braucht "
+                             "eine Siegesserie; erreiche sie, um seine Belohnung zu holen.\nMit dem dritten Haus "
+                             "einer Reihe beginnt die Serie in der nächsten Reihe neu.\nEin verlorenes, wiederholtes "
+                             "oder abgebrochenes Level setzt die Serie auf 0.",
+                             "Gagnez des niveaux d'affilée pour aider les chiots à trouver un foyer !\nChaque maison "
+                             "demande une série de victoires ; atteignez-la pour récupérer sa récompense.\nLa "
+                             "troisième maison d'une rangée relance la série sur la rangée suivante.\nUn niveau "
+                             "perdu, recommencé ou quitté remet la série à 0.",
+                             "連続でレベルをクリアして子犬におうちを見つけてあげよう！\nおうちごとに必要な連勝数が"
+                             "あり、達成すると報酬がもらえるよ。\n3軒目を受け取ると連勝がリセットされ、次の列に"
+                             "進むよ。\n失敗・リトライ・中断すると連勝は0に戻るよ。",
+                             "연속으로 레벨을 깨서 강아지에게 집을 찾아 주세요!\n집마다 필요한 연승 수가 있고, "
+                             "달성하면 보상을 받아요.\n세 번째 집을 받으면 연승이 초기화되고 다음 줄로 넘어가요.\n"
+                             "실패, 재시도, 중단하면 연승이 0이 돼요.",
+                             "連續過關，幫小狗找到新家！\n每座房子需要一定的連勝次數，達到後即可領取獎勵。\n"
+                             "領取第三座房子後，連勝清零，進入下一組房子。\n失敗、重試或退出關卡都會讓連勝清零。"),
+    "UI_giveup_puppy_house": t("现在放弃，连胜就会清零，小狗们还在等你！", "Give up now and your win streak goes "
+                               "back to 0. The puppies are waiting for you!",
+                               "Gibst du jetzt auf, fällt deine Siegesserie auf 0. Die Welpen warten auf dich!",
+                               "Abandonner maintenant remet votre série à 0. Les chiots vous attendent !",
+                               "今やめると連勝が0に戻っちゃうよ。子犬たちが待ってるよ！",
+                               "지금 포기하면 연승이 0이 돼요. 강아지들이 기다리고 있어요!",
+                               "現在放棄，連勝就會清零，小狗們還在等你！"),
+    "UI_mini_event_help_close": t("点击任意位置关闭", "Tap anywhere to close", "Zum Schließen irgendwo tippen",
+                                  "Touchez n'importe où pour fermer", "どこかをタップして閉じる",
+                                  "아무 곳이나 눌러 닫기", "點擊任意位置關閉"),
 }
 
 
@@ -171,6 +307,7 @@ def main():
     for (folder, name), template in templates().items():
         write_indented(os.path.join(ACTIVITY, folder, name + ".prefab"), template, 2)
     write_tables()
+    write_atlases()
     write_texts(TEXTS)
 
 

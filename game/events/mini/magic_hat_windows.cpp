@@ -13,10 +13,10 @@
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/mini/magic_hat_activity.h"
+#include "game/events/mini/mini_event_common.h"
+#include "game/events/mini/mini_event_panels.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
-#include "game/model/zarn_manager.h"
-#include "game/model/zarn_world.h"
 #include "platform/format.h"
 
 namespace game {
@@ -27,34 +27,7 @@ constexpr const char* kPartPaths[] = {"Root/Hat/Small/Boosts",     "Root/Hat/Lar
                                       "Root/Hat/Small/Sign",       "Root/Hat/Large/Sign",
                                       "Root/Hat/Small/GiveUpSign", "Root/Hat/Large/GiveUpSign"};
 
-// Opens the current world's level window on the level to play, as every play button of the events does.
-void open_level_window(vexa::ServiceRegistry& services) {
-    ZarnManager* zarn = services.Find<ZarnManager>();
-    if (ZarnWorld* world = zarn ? zarn->CurrentWorld() : nullptr) world->OpenLevelWindow(true);
-}
-
 }  // namespace
-
-// ---- the two ways out of a warning ----
-
-void GiveUpChoice::Set(std::function<void()> exit_action, std::function<void()> continue_action) {
-    _exit = std::move(exit_action);
-    _continue = std::move(continue_action);
-}
-
-void GiveUpChoice::Exit() {
-    std::function<void()> action = std::exchange(_exit, nullptr);
-    _continue = nullptr;
-    if (action) action();
-}
-
-void GiveUpChoice::Continue() {
-    std::function<void()> action = std::exchange(_continue, nullptr);
-    _exit = nullptr;
-    if (action) action();
-}
-
-void GiveUpChoice::Clear() { Set(nullptr, nullptr); }
 
 // ---- the window ----
 
@@ -64,10 +37,7 @@ MagicHatActivity* MagicHatWindow::activity() const {
 }
 
 void MagicHatWindow::on_create() {
-    if (engine::Object* root = GetObject().Find("Root")) {
-        Property().CommonAnimationTransform = root;
-        Property().CloseWhenClickOutsideWindowRect = root->GetComponent<engine::RectTransform>();
-    }
+    mini_events::BindRoot(*this);
     _title = find_component<vexa::LocalizeTextLabel>("Root/Bg/Title");
     _tips = find_component<vexa::LocalizeTextLabel>("Root/Talk/Tips");
     _current = find_component<engine::RichTextLabel>("Root/Current/Text");
@@ -177,7 +147,7 @@ void MagicHatWindow::refresh_warn() {
 
 void MagicHatWindow::on_playnow_clicked() {
     ClickedPlay = true;
-    open_level_window(Services());
+    mini_events::OpenLevelWindow(Services());
     Close();
 }
 

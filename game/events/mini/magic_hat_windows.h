@@ -6,6 +6,7 @@
 #include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/ui/window_ui.h"
+#include "game/events/mini/give_up_choice.h"
 #include "game/liveops/activity_window.h"
 #include "game/model/currency_types.h"
 
@@ -22,23 +23,6 @@ class LocalizeTextLabel;
 namespace game {
 
 class MagicHatActivity;
-
-// What a warning window does with the two ways out of it. A warning closed any other way (a tap
-// outside it) goes back, as the continue button does, so the give-up it interrupted is never left
-// waiting.
-class GiveUpChoice {
-public:
-    void Set(std::function<void()> exit_action, std::function<void()> continue_action);
-    bool IsSet() const { return static_cast<bool>(_exit) || static_cast<bool>(_continue); }
-    // Each runs at most one of the two actions, once.
-    void Exit();
-    void Continue();
-    void Clear();
-
-private:
-    std::function<void()> _exit;
-    std::function<void()> _continue;
-};
 
 // The magic hat's window: the streak, the hats reached (with the boosts they give), and the play
 // button; opened with InitWarn it is the give-up warning instead, whose close button gives up and

@@ -1,5 +1,7 @@
 #include "game/events/mini/mini_event_common.h"
 
+#include "framework/core/service_registry.h"
+#include "framework/core/utils.h"
 #include "framework/framework.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_config_group.h"
@@ -8,6 +10,8 @@
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_manager.h"
+#include "game/model/zarn_world.h"
 
 namespace game::mini_events {
 
@@ -49,6 +53,15 @@ void Grant(const InnerActivity& activity, const std::vector<RewardData>& rewards
     wallet->AddRewardList(rewards,
                           vexa::ItemChangeParam(vexa::ItemReason::REASON_ACTIVITY, activity.ActivityName()),
                           GetWay::Free);
+}
+
+void OpenLevelWindow(vexa::ServiceRegistry& services) {
+    ZarnManager* zarn = services.Find<ZarnManager>();
+    if (ZarnWorld* world = zarn ? zarn->CurrentWorld() : nullptr) world->OpenLevelWindow(true);
+}
+
+std::string TimerText(std::int32_t remaining_seconds) {
+    return vexa::Utils::FormatSecondToTimeString(remaining_seconds, false);
 }
 
 InnerActivityConfig WeekdayRule(std::int32_t id, std::int32_t unlock_level, std::uint64_t duration,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/model/reward_data.h"
 
 namespace vexa {
+class ServiceRegistry;
 class UIManager;
 struct GameConfigGroup;
 struct InneractivityConfigGroup;
@@ -44,6 +46,11 @@ std::vector<RewardData> Rewards(const InnerActivity& activity, const std::vector
                                 const std::vector<int>& counts, bool doubled);
 // Credits them to the wallet as the activity's own free grant.
 void Grant(const InnerActivity& activity, const std::vector<RewardData>& rewards);
+
+// Opens the current world's level window on the level to play: every event window's play button.
+void OpenLevelWindow(vexa::ServiceRegistry& services);
+// The time left as the event windows' timers write it ("hh:mm:ss" below a day).
+std::string TimerText(std::int32_t remaining_seconds);
 
 // The open rule of the weekday events: the first run once the highest completed sublevel is at least
 // `unlock_level` (with `first_run_weekdays`, also on a listed weekday only), later runs on any listed

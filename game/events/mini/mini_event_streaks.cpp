@@ -7,6 +7,9 @@
 #include "game/events/mini/magic_hat_activity.h"
 #include "game/events/mini/magic_hat_windows.h"
 #include "game/events/mini/mini_event_common.h"
+#include "game/events/mini/puppy_house_activity.h"
+#include "game/liveops/inner_activity_manager.h"
+#include "game/model/services/activity_names.h"
 
 namespace game {
 
@@ -30,9 +33,27 @@ bool MiniEventStreaks::OpenMagicHatWarning(std::function<void()> on_exit, std::f
     return _magic_hat.OpenWarning(std::move(on_exit), std::move(on_continue)) != nullptr;
 }
 
-bool MiniEventStreaks::IsPuppyHouseOpen() { return false; }
-int MiniEventStreaks::PuppyHouseProgress() { return 0; }
-bool MiniEventStreaks::OpenPuppyHouseWarning(std::function<void()>, std::function<void()>) { return false; }
+PuppyHouseActivity* MiniEventStreaks::puppy_house() const {
+    InnerActivityManager* manager = _magic_hat.ActivityManager();
+    return manager ? dynamic_cast<PuppyHouseActivity*>(manager->FindActivity(activity_names::kPuppyHouse))
+                   : nullptr;
+}
+
+bool MiniEventStreaks::IsPuppyHouseOpen() {
+    PuppyHouseActivity* house = puppy_house();
+    return house && house->IsOpen();
+}
+
+int MiniEventStreaks::PuppyHouseProgress() {
+    PuppyHouseActivity* house = puppy_house();
+    return house ? house->Streak() : 0;
+}
+
+bool MiniEventStreaks::OpenPuppyHouseWarning(std::function<void()> on_exit,
+                                             std::function<void()> on_continue) {
+    PuppyHouseActivity* house = puppy_house();
+    return house && house->OpenWarning(std::move(on_exit), std::move(on_continue)) != nullptr;
+}
 
 bool MiniEventStreaks::OpenMagicHatCard(const std::vector<BoostType>& activated_boosts, int reward_id,
                                         std::function<void()> on_close) {

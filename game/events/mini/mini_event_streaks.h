@@ -7,6 +7,7 @@
 namespace game {
 
 class MagicHatActivity;
+class PuppyHouseActivity;
 
 // The game's WinStreakService while the magic hat runs: the level start's free magic boost and its
 // card, and the give-up warnings of the magic hat and the puppy house, the latter found by its
@@ -27,6 +28,8 @@ public:
                                           const ZarnLevel* level) override;
 
 private:
+    PuppyHouseActivity* puppy_house() const;
+
     MagicHatActivity& _magic_hat;
 };
 

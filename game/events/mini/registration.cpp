@@ -1,6 +1,9 @@
 #include "game/events/mini/registration.h"
 
+#include "engine/animator.h"
 #include "game/events/mini/magic_hat_activity.h"
+#include "game/events/mini/mini_event_panels.h"
+#include "game/events/mini/puppy_house_activity.h"
 #include "game/liveops/activity_kind_makers.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/services/activity_names.h"
@@ -8,9 +11,13 @@
 namespace game {
 
 void AddMiniEventKinds(ActivityKindMakers& makers) {
+    makers.Add<PuppyHouseActivity>(activity_names::kPuppyHouse);
     makers.Add<MagicHatActivity>(activity_names::kMagicHat);
 }
 
-void RegisterMiniEventComponents() {}
+void RegisterMiniEventComponents() {
+    engine::AnimationEvents::Register<MiniEventHelpWindow>("OnAnimationFinished",
+                                                           &MiniEventHelpWindow::OnAnimationFinished);
+}
 
 }  // namespace game
