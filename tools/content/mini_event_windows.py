@@ -50,7 +50,7 @@ MAGIC_ICONS = {21: "reward_icon_magic_coin_max", 24: "reward_icon_magic_patience
 # The small hat's boosts and the large hat's, by their Rewards rows. The draw never gives a list's
 # first boost while two or more fit the level, so each list leads with the one it can spare.
 SMALL_HAT = [24, 29, 21, 25, 27]
-LARGE_HAT = [23, 30, 22, 26, 28]
+LARGE_HAT = [23, 30, 22, 26, 24]
 MAGIC_HAT_UNLOCK = 1023
 
 
@@ -189,6 +189,74 @@ def scheduler(name):
     return node(name, 100, 100, components=[image()])
 
 
+# ---------------------------------------------------------------- the sweet cake and the food rush
+
+# (points, reward ids, counts) per box: key-giving sublevels for the cake, served guests for the rush.
+SWEET_CAKE_BOXES = [(3, [2], [300]), (6, [7, 8], [1, 1]), (10, [1], [30])]
+FOOD_RUSH_BOXES = [(60, [2], [300]), (150, [5, 9], [1, 1]), (300, [1], [30])]
+SWEET_CAKE_UNLOCK = 1023
+FOOD_RUSH_UNLOCK = 1033
+
+
+def point_rows(boxes, unlock, days, weekdays):
+    rows = []
+    for i, (points, rewards, counts) in enumerate(boxes, start=1):
+        row = {"Duration": 0, "Id": i, "OpenInterval": 0, "RewardCountList": counts, "RewardList": rewards,
+               "ServeCustomer": points, "UnlockLevel": 0, "WeeklyOpenDayList": []}
+        if i == 1:
+            row.update({"Duration": days * DAY, "UnlockLevel": unlock, "WeeklyOpenDayList": weekdays})
+        rows.append(row)
+    return rows
+
+
+def box_node(k, cake_mark):
+    """A box whose skeleton plays lv<Id>idle, lv<Id>open_idle, lv<Id>idlejz and lv<Id>open."""
+    animations = [("lv%d%s" % (k, state), 1.0) for state in ("idle", "open_idle", "idlejz", "open")]
+    children = [
+        node("BoxFigure", 200, 200, components=[skeleton("box_lv%d" % k, animations)]),
+        node("BoxButton", 200, 200, components=[image(raycast=True), {"type": "Button"}]),
+        node("TipsNode", 10, 10, 0, 140),
+        text("Text", 200, 50, 0, -130, size=28),
+    ]
+    if cake_mark:
+        children.append(node("Complete", 100, 100, 0, 0, components=[image()], active=False))
+    return node("Reward_%d" % k, 220, 260, -260 + 260 * (k - 1), -80, children)
+
+
+def point_window(name, title, cakes):
+    progress_children = []
+    if cakes:
+        progress_children = [node("ArrowContent", 40, 300, 0, 0, [node("Arrow", 40, 40, components=[image()])])]
+    children = [
+        text("Title", 700, 80, 0, 580, title),
+        node("TimeLabel", 300, 60, 0, 500, [text("Text", 300, 60)], [image()]),
+        node("Current", 300, 80, 0, 420, [text("Text", 300, 80, size=44)], [image()]),
+        node("Progress", 760, 40, 0, 300, progress_children,
+             [image(), {"type": "Slider", "properties": {"value": 0}}]),
+        node("RewardContent", 800, 320, 0, -60, [box_node(k, cakes) for k in (1, 2, 3)]),
+        button("GoToButton", 320, 110, 0, -520, [text("Text", 300, 80, term="UI_button_play")]),
+        button("CloseButton", 90, 90, 400, 580),
+    ]
+    if cakes:
+        children.insert(1, text("Title_en", 700, 80, 0, 580, title + "_en", active=False))
+        children.append(node("Cake", 800, 200, 0, 160, [
+            node("Cake%d" % k, 200, 200, -260 + 260 * (k - 1), 0, components=[image()], active=False)
+            for k in (1, 2, 3)]))
+        children.append(button("InfoButton", 80, 80, -400, 580))
+    return window(name, 900, 1300, children)
+
+
+# ---------------------------------------------------------------- the entry buttons
+
+def entry_with_fly_target(folder, name):
+    """The shipped entry button with the "FlyRT" child the lobby's flights land on."""
+    path = os.path.join(ACTIVITY, folder, name + ".prefab")
+    button_tree = load(path)
+    if not any(child.get("name") == "FlyRT" for child in button_tree.get("children", [])):
+        button_tree.setdefault("children", []).append(node("FlyRT", 60, 60, 0, 20))
+    return button_tree
+
+
 # ---------------------------------------------------------------- writing
 
 def templates():
@@ -201,6 +269,14 @@ def templates():
         ("PuppyHouse", "PuppyHouseWarning"): puppy_house_warning(),
         ("PuppyHouse", "PuppyHouseReward"): reward_item("PuppyHouseReward", "RewardIcon", "Text_Z1"),
         ("PuppyHouse", "PuppyHouseScheduler"): scheduler("PuppyHouseScheduler"),
+        ("PuppyHouse", "PuppyHouseButton"): entry_with_fly_target("PuppyHouse", "PuppyHouseButton"),
+        ("SweetCake", "SweetCakeWindow"): point_window("SweetCakeWindow", "UI_sweet_cake_title", True),
+        ("SweetCake", "SweetCakeHelp"): help_window("SweetCakeHelp", "UI_sweet_cake_help"),
+        ("SweetCake", "SweetCakeScheduler"): scheduler("SweetCakeScheduler"),
+        ("SweetCake", "SweetCakeButton"): entry_with_fly_target("SweetCake", "SweetCakeButton"),
+        ("FoodRush", "FoodRushWindow"): point_window("FoodRushWindow", "UI_food_rush_title", False),
+        ("FoodRush", "FoodRushScheduler"): scheduler("FoodRushScheduler"),
+        ("FoodRush", "FoodRushButton"): entry_with_fly_target("FoodRush", "FoodRushButton"),
     }
 
 
@@ -209,6 +285,9 @@ def write_tables():
     activities = load(path)
     activities["MagicHatActivity"] = magic_hat_rows()
     activities["PuppyHouseActivity"] = puppy_house_rows()
+    # The cake runs from Monday to Thursday, the rush from Thursday to Sunday.
+    activities["SweetCakeActivity"] = point_rows(SWEET_CAKE_BOXES, SWEET_CAKE_UNLOCK, 3, [1, 2, 3, 4])
+    activities["FoodRushActivity"] = point_rows(FOOD_RUSH_BOXES, FOOD_RUSH_UNLOCK, 3, [4, 5, 6, 0])
     write_indented(path, activities, 2)
 
 
@@ -297,15 +376,42 @@ TEXTS = {
                                "今やめると連勝が0に戻っちゃうよ。子犬たちが待ってるよ！",
                                "지금 포기하면 연승이 0이 돼요. 강아지들이 기다리고 있어요!",
                                "現在放棄，連勝就會清零，小狗們還在等你！"),
+    "UI_sweet_cake_title": t("甜蜜蛋糕", "Sweet Cake", "Süßer Kuchen", "Gâteau sucré", "スイートケーキ", "달콤한 케이크",
+                             "甜蜜蛋糕"),
+    "UI_sweet_cake_title_en": t("Sweet Cake", "Sweet Cake", "Sweet Cake", "Sweet Cake", "Sweet Cake", "Sweet Cake",
+                                "Sweet Cake"),
+    "UI_sweet_cake_help": t("完成能获得钥匙的关卡，就能收集蛋糕！\n集满蛋糕即可打开礼盒领取奖励。\n领取全部礼盒后活动完成。",
+                            "Complete levels that give keys to collect cakes!\nEnough cakes open a gift box with its "
+                            "reward.\nClaim every box to finish the event.",
+                            "Schaffe Level, die Schlüssel geben, und sammle Kuchen!\nGenug Kuchen öffnen eine "
+                            "Geschenkbox mit Belohnung.\nHole alle Boxen, um das Event abzuschließen.",
+                            "Terminez les niveaux qui donnent des clés pour collecter des gâteaux !\nAssez de gâteaux "
+                            "ouvrent une boîte cadeau et sa récompense.\nRécupérez toutes les boîtes pour finir "
+                            "l'événement.",
+                            "カギがもらえるレベルをクリアしてケーキを集めよう！\nケーキが集まるとギフトボックスが"
+                            "開いて報酬がもらえるよ。\nすべてのボックスを受け取るとイベント完了！",
+                            "열쇠를 주는 레벨을 완료해 케이크를 모으세요!\n케이크를 모으면 선물 상자가 열려 보상을 "
+                            "받아요.\n모든 상자를 받으면 이벤트 완료!",
+                            "完成能獲得鑰匙的關卡，就能收集蛋糕！\n集滿蛋糕即可打開禮盒領取獎勵。\n領取全部禮盒後活動完成。"),
+    "UI_food_rush_title": t("美食冲刺", "Food Rush", "Essensansturm", "Rush gourmand", "フードラッシュ", "푸드 러시",
+                            "美食衝刺"),
     "UI_mini_event_help_close": t("点击任意位置关闭", "Tap anywhere to close", "Zum Schließen irgendwo tippen",
                                   "Touchez n'importe où pour fermer", "どこかをタップして閉じる",
                                   "아무 곳이나 눌러 닫기", "點擊任意位置關閉"),
 }
 
 
+def fly_cake():
+    """The cake the lobby flies to the sweet cake's entry: the food rush's flight with its own name."""
+    tree = load(os.path.join(UI, "Effect", "FlyFoodRush.prefab"))
+    tree["name"] = "FlyCake"
+    return tree
+
+
 def main():
     for (folder, name), template in templates().items():
         write_indented(os.path.join(ACTIVITY, folder, name + ".prefab"), template, 2)
+    write_indented(os.path.join(UI, "Effect", "FlyCake.prefab"), fly_cake(), 2)
     write_tables()
     write_atlases()
     write_texts(TEXTS)

@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "game/events/mini/magic_hat_activity.h"
 #include "game/events/mini/mini_event_panels.h"
+#include "game/events/mini/point_box_activity.h"
 #include "game/events/mini/puppy_house_activity.h"
 #include "game/liveops/activity_kind_makers.h"
 #include "game/liveops/inner_activity_manager.h"
@@ -11,6 +12,8 @@
 namespace game {
 
 void AddMiniEventKinds(ActivityKindMakers& makers) {
+    makers.Add<FoodRushActivity>(activity_names::kFoodRush);
+    makers.Add<SweetCakeActivity>(activity_names::kSweetCake);
     makers.Add<PuppyHouseActivity>(activity_names::kPuppyHouse);
     makers.Add<MagicHatActivity>(activity_names::kMagicHat);
 }
