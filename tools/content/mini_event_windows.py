@@ -246,6 +246,71 @@ def point_window(name, title, cakes):
     return window(name, 900, 1300, children)
 
 
+# ---------------------------------------------------------------- the gift car
+
+# The paid nodes' products: the gift car grants a paid node's reward set itself when the store reports
+# the purchase, so the products are of a kind the store grants nothing for.
+GIFT_CAR_PRODUCT_TYPE = 30
+GIFT_CAR_PRODUCTS = [(141, 0.99), (142, 1.99), (143, 2.99)]
+GIFT_CAR_UNLOCK = 1043
+# (shop id or 0, parent node, loop, reward sets, their counts); a set holding reward 0 ends the usable sets.
+GIFT_CAR_NODES = [
+    (141, 0, 0, [[2], [1]], [[800], [20]]),
+    (0, 1, 0, [[7], [8]], [[1], [1]]),
+    (0, 0, 0, [[2], [9], [0]], [[300], [1], [0]]),
+    (142, 0, 0, [[1, 5], [1, 7]], [[40, 1], [40, 1]]),
+    (0, 4, 1, [[2], [6]], [[500], [2]]),
+    (0, 0, 0, [[8], [9]], [[1], [1]]),
+    (143, 0, 0, [[1], [1, 9]], [[60], [50, 1]]),
+    (0, 7, 0, [[2], [7]], [[1000], [2]]),
+]
+
+
+def gift_car_rows():
+    rows = []
+    for i, (shop, parent, loop, sets, counts) in enumerate(GIFT_CAR_NODES, start=1):
+        row = {"Duration": 0, "FreeParentId": parent, "Id": i, "loop": loop, "OpenInterval": 0,
+               "RewardCountList": counts, "RewardList": sets, "ShopConfigID": shop, "UnlockLevel": 0,
+               "WeeklyOpenDayList": []}
+        if i == 1:
+            row.update({"Duration": 3 * DAY, "UnlockLevel": GIFT_CAR_UNLOCK, "WeeklyOpenDayList": [1, 3, 5]})
+        rows.append(row)
+    return rows
+
+
+def gift_car_shop_row(shop_id, price, n):
+    product = "giftcar%d" % n
+    return {"Amount": 0, "Best_deal": 0, "Description": "&key.UI_gift_car_title", "Discount": 0, "Id": shop_id,
+            "Image": "store_gems3", "Name": "&key.UI_gift_car_title", "NoAds": 0, "Price": price,
+            "Product_id": "com.quorvix.pantrova." + product, "Product_id_ios": "com.quorvix.pantrova.ios." + product,
+            "Product_id_ios_cn": "com.quorvix.pantrova.ioscn." + product, "ProductType": GIFT_CAR_PRODUCT_TYPE,
+            "PurchaseType": 0, "Title": "&key.UI_gift_car_title"}
+
+
+def gift_car_window():
+    car = window_root("GIftCarWindow", [node("Root", 1000, 900, 0, 0, [
+        text("Title", 700, 80, 0, 380, "UI_gift_car_title"),
+        node("Clock", 80, 80, -250, 300, [node("Second", 10, 40, 0, 15, components=[image()])], [image()]),
+        node("TimeLabel", 300, 60, -40, 300, [text("Text", 300, 60)]),
+        node("ScrollView", 960, 520, 0, -40, [node("Viewport", 960, 520, 0, 0, [
+            node("Content", 1400, 520, 0, 0, [node("Content", 1400, 520, -480, 240)])])]),
+        button("CloseButton", 90, 90, 450, 380),
+    ], [image(raycast=True), {"type": "Animator", "properties": {
+        "states": [{"name": "car_disappear", "clip": "car_disappear", "length": 0.5, "loop": False}]}}])])
+    return car
+
+
+def gift_node(name):
+    return node(name, 250, 420, components=[image()], children=[
+        node("RewardUI", 240, 200, 0, 60, components=[
+            {"type": "VerticalLayoutGroup", "properties": {"spacing": 6, "child_alignment": "middle_center"}}]),
+        node("BuyButton", 220, 90, 0, -150, [node("Content", 220, 90, children=[
+            text("Text", 200, 60, term="UI_gift_car_free" if name == "GIftBlueUI" else None),
+            node("Lock", 60, 60, 80, 0, components=[image()], active=False),
+        ])], [image(raycast=True), {"type": "Button"}]),
+    ])
+
+
 # ---------------------------------------------------------------- the entry buttons
 
 def entry_with_fly_target(folder, name):
@@ -277,6 +342,10 @@ def templates():
         ("FoodRush", "FoodRushWindow"): point_window("FoodRushWindow", "UI_food_rush_title", False),
         ("FoodRush", "FoodRushScheduler"): scheduler("FoodRushScheduler"),
         ("FoodRush", "FoodRushButton"): entry_with_fly_target("FoodRush", "FoodRushButton"),
+        ("GIftCar", "GIftCarWindow"): gift_car_window(),
+        ("GIftCar", "GIftRedUI"): gift_node("GIftRedUI"),
+        ("GIftCar", "GIftBlueUI"): gift_node("GIftBlueUI"),
+        ("GiftCar", "GiftCarReward"): reward_item("GiftCarReward", "RewardIcon", "Text_Z1"),
     }
 
 
@@ -288,7 +357,26 @@ def write_tables():
     # The cake runs from Monday to Thursday, the rush from Thursday to Sunday.
     activities["SweetCakeActivity"] = point_rows(SWEET_CAKE_BOXES, SWEET_CAKE_UNLOCK, 3, [1, 2, 3, 4])
     activities["FoodRushActivity"] = point_rows(FOOD_RUSH_BOXES, FOOD_RUSH_UNLOCK, 3, [4, 5, 6, 0])
+    activities["GiftCarActivity"] = gift_car_rows()
     write_indented(path, activities, 2)
+
+    path = os.path.join(DATA, "Config", "Common", "game.json")
+    game = load(path)
+    ours = {shop_id for shop_id, _ in GIFT_CAR_PRODUCTS}
+    game["Shop"] = [r for r in game["Shop"] if r["Id"] not in ours]
+    game["Shop"] += [gift_car_shop_row(shop_id, price, n) for n, (shop_id, price) in enumerate(GIFT_CAR_PRODUCTS, 1)]
+    write_indented(path, game, 2)
+
+
+SOUNDS = ["sfx_car_didi"]
+
+
+def write_sounds():
+    for sound in SOUNDS:
+        path = os.path.join(DATA, "Audio", "Sound", sound + ".audioclip")
+        if not os.path.exists(path):
+            with open(path, "w", encoding="utf-8") as out:
+                out.write('{"Length":1.0,"Frequency":44100,"Channels":1}\n')
 
 
 def atlas(names):
@@ -395,6 +483,14 @@ TEXTS = {
                             "完成能獲得鑰匙的關卡，就能收集蛋糕！\n集滿蛋糕即可打開禮盒領取獎勵。\n領取全部禮盒後活動完成。"),
     "UI_food_rush_title": t("美食冲刺", "Food Rush", "Essensansturm", "Rush gourmand", "フードラッシュ", "푸드 러시",
                             "美食衝刺"),
+    "UI_gift_car_title": t("礼包小汽车", "Gift Car", "Geschenkauto", "Voiture à cadeaux", "ギフトカー", "선물 자동차",
+                           "禮包小汽車"),
+    "UI_gift_car_free": t("免费", "Free", "Gratis", "Gratuit", "無料", "무료", "免費"),
+    "UI_gift_car_tips": t("先领取前面的礼物，才能打开这个礼物哦！", "Get the gift before it first to open this one!",
+                          "Hole zuerst das Geschenk davor, um dieses zu öffnen!",
+                          "Récupérez d'abord le cadeau précédent pour ouvrir celui-ci !",
+                          "先にその前のギフトを受け取ると、このギフトが開くよ！",
+                          "앞의 선물을 먼저 받아야 이 선물을 열 수 있어요!", "先領取前面的禮物，才能打開這個禮物哦！"),
     "UI_mini_event_help_close": t("点击任意位置关闭", "Tap anywhere to close", "Zum Schließen irgendwo tippen",
                                   "Touchez n'importe où pour fermer", "どこかをタップして閉じる",
                                   "아무 곳이나 눌러 닫기", "點擊任意位置關閉"),
@@ -413,6 +509,7 @@ def main():
         write_indented(os.path.join(ACTIVITY, folder, name + ".prefab"), template, 2)
     write_indented(os.path.join(UI, "Effect", "FlyCake.prefab"), fly_cake(), 2)
     write_tables()
+    write_sounds()
     write_atlases()
     write_texts(TEXTS)
 

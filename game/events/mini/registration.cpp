@@ -1,6 +1,7 @@
 #include "game/events/mini/registration.h"
 
 #include "engine/animator.h"
+#include "game/events/mini/gift_car_activity.h"
 #include "game/events/mini/magic_hat_activity.h"
 #include "game/events/mini/mini_event_panels.h"
 #include "game/events/mini/point_box_activity.h"
@@ -14,6 +15,7 @@ namespace game {
 void AddMiniEventKinds(ActivityKindMakers& makers) {
     makers.Add<FoodRushActivity>(activity_names::kFoodRush);
     makers.Add<SweetCakeActivity>(activity_names::kSweetCake);
+    makers.Add<GiftCarActivity>(activity_names::kGiftCar);
     makers.Add<PuppyHouseActivity>(activity_names::kPuppyHouse);
     makers.Add<MagicHatActivity>(activity_names::kMagicHat);
 }
