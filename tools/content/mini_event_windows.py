@@ -311,6 +311,77 @@ def gift_node(name):
     ])
 
 
+# ---------------------------------------------------------------- the junior fund
+
+# (sublevel, reward ids, counts); the first sublevel also opens the fund, the last row is the big reward.
+JUNIOR_FUND_ROWS = [(1011, [1], [10]), (1021, [2], [500]), (1031, [1], [20]), (1041, [7, 8], [1, 1]),
+                    (1051, [1], [30]), (2011, [1, 5, 9], [80, 2, 2])]
+
+
+def junior_fund_rows():
+    rows = []
+    for i, (level, rewards, counts) in enumerate(JUNIOR_FUND_ROWS, start=1):
+        rows.append({"Duration": 7 * DAY if i == 1 else 0, "Id": i, "RewardCountList": counts,
+                     "RewardList": rewards, "UnlockLevel": level})
+    return rows
+
+
+def fund_claim_buttons():
+    def claim_button(name, term, x):
+        return button(name, 200, 80, x, 0, [text("Text", 190, 60, term=term, size=26)])
+    return node("ClaimButtonGroup", 240, 200, 0, -70, [
+        node("RewardedVideoGroup", 240, 200, children=[
+            claim_button("DoubleClaimButton", "UI_junior_fund_double", 0),
+            node("DoubleClaimButtonBiggerTsp", 10, 10, components=[image(raycast=True), {"type": "Button"}],
+                 active=False),
+            node("ClaimButton", 200, 60, 0, -80, [text("Text", 190, 50, term="UI_button_claim_text", size=24)],
+                 [image(raycast=True), {"type": "Button"}]),
+            node("ClaimButtonBiggerTsp", 10, 10, components=[image(raycast=True), {"type": "Button"}], active=False),
+        ]),
+        node("NoRewardedVideoGroup", 240, 200, children=[claim_button("ClaimButton", "UI_button_claim_text", 0)],
+             active=False),
+    ])
+
+
+def fund_cell_parts():
+    return [
+        node("Reward", 120, 140, 0, 80, [node("Icon", 100, 100, 0, 10, components=[image()]),
+                                         text("Count", 120, 40, 0, -50, size=26)]),
+        node("UnClaimed", 240, 320, 0, -60, [fund_claim_buttons(), text("DescText", 220, 60, 0, -60, size=26)]),
+        node("Claimed", 240, 320, 0, -60, [text("Text", 220, 60, term="UI_junior_fund_claimed", size=26)],
+             active=False),
+        node("BigReward", 260, 420, 0, 0, [
+            node("BoxUnClaimed", 220, 220, components=[image(raycast=True), {"type": "Button"}]),
+            node("BoxClaimed", 220, 220, components=[image()], active=False),
+        ], active=False),
+    ]
+
+
+def junior_fund_window():
+    content = node("Content", 1400, 520, 0, 0, components=[
+        {"type": "HorizontalLayoutGroup", "properties": {"spacing": 20, "child_alignment": "middle_left"}},
+        {"type": "ContentSizeFitter", "properties": {"horizontal_fit": "preferred_size"}}])
+    scroll = node("ScrollView", 700, 540, -120, -40, [node("Viewport", 700, 540, 0, 0, [content])], [
+        {"type": "ScrollRect", "properties": {
+            "horizontal": True, "vertical": False,
+            "content": {"$ref": "Root/ScrollView/Viewport/Content", "component": "RectTransform"},
+            "viewport": {"$ref": "Root/ScrollView/Viewport", "component": "RectTransform"}}}])
+    return window("JuniorFundWindow", 1000, 1100, [
+        text("Title", 700, 80, 0, 480, "UI_junior_fund_title"),
+        node("LevelLabel", 500, 60, 0, 400, [text("Text", 500, 60, term="", size=30)], [image()]),
+        node("TimeLabel", 300, 60, 0, 330, [text("Text", 300, 60)], [image()]),
+        scroll,
+        node("BigRewardCell", 260, 540, 380, -40, fund_cell_parts(), [image()]),
+        button("GoToButton", 320, 110, 0, -450, [text("Text", 300, 80, term="UI_button_play")]),
+        button("InfoButton", 80, 80, -450, 480),
+        button("CloseButton", 90, 90, 450, 480),
+    ])
+
+
+def junior_fund_cell():
+    return node("JuniorFundCell", 240, 520, components=[image()], children=fund_cell_parts())
+
+
 # ---------------------------------------------------------------- the entry buttons
 
 def entry_with_fly_target(folder, name):
@@ -342,6 +413,9 @@ def templates():
         ("FoodRush", "FoodRushWindow"): point_window("FoodRushWindow", "UI_food_rush_title", False),
         ("FoodRush", "FoodRushScheduler"): scheduler("FoodRushScheduler"),
         ("FoodRush", "FoodRushButton"): entry_with_fly_target("FoodRush", "FoodRushButton"),
+        ("JuniorFund", "JuniorFundWindow"): junior_fund_window(),
+        ("JuniorFund", "JuniorFundCell"): junior_fund_cell(),
+        ("JuniorFund", "JuniorFundHelp"): help_window("JuniorFundHelp", "UI_junior_fund_help"),
         ("GIftCar", "GIftCarWindow"): gift_car_window(),
         ("GIftCar", "GIftRedUI"): gift_node("GIftRedUI"),
         ("GIftCar", "GIftBlueUI"): gift_node("GIftBlueUI"),
@@ -358,6 +432,7 @@ def write_tables():
     activities["SweetCakeActivity"] = point_rows(SWEET_CAKE_BOXES, SWEET_CAKE_UNLOCK, 3, [1, 2, 3, 4])
     activities["FoodRushActivity"] = point_rows(FOOD_RUSH_BOXES, FOOD_RUSH_UNLOCK, 3, [4, 5, 6, 0])
     activities["GiftCarActivity"] = gift_car_rows()
+    activities["JuniorFundActivity"] = junior_fund_rows()
     write_indented(path, activities, 2)
 
     path = os.path.join(DATA, "Config", "Common", "game.json")
@@ -491,6 +566,25 @@ TEXTS = {
                           "Récupérez d'abord le cadeau précédent pour ouvrir celui-ci !",
                           "先にその前のギフトを受け取ると、このギフトが開くよ！",
                           "앞의 선물을 먼저 받아야 이 선물을 열 수 있어요!", "先領取前面的禮物，才能打開這個禮物哦！"),
+    "UI_junior_fund_title": t("新手基金", "Junior Fund", "Einsteigerfonds", "Fonds du débutant", "ビギナー基金",
+                              "초보자 기금", "新手基金"),
+    "UI_notice_unlock_level": t("当前关卡：%s", "Your level: %s", "Dein Level: %s", "Votre niveau : %s",
+                                "現在のレベル：%s", "현재 레벨: %s", "當前關卡：%s"),
+    "UI_junior_fund_double": t("双倍领取", "Claim x2", "x2 holen", "Récupérer x2", "2倍受け取り", "2배 받기",
+                               "雙倍領取"),
+    "UI_junior_fund_claimed": t("已领取", "Claimed", "Abgeholt", "Récupéré", "受け取り済み", "받음", "已領取"),
+    "UI_junior_fund_help": t("达到指定关卡即可领取对应奖励。\n观看视频可以领取双倍奖励！\n基金只开放一次，请在结束前领取。",
+                             "Reach each level to claim its reward.\nWatch a video to claim it doubled!\nThe fund "
+                             "opens only once: claim everything before it ends.",
+                             "Erreiche jedes Level, um seine Belohnung zu holen.\nSieh dir ein Video an, um sie "
+                             "doppelt zu holen!\nDer Fonds öffnet nur einmal: hole alles vor seinem Ende.",
+                             "Atteignez chaque niveau pour récupérer sa récompense.\nRegardez une vidéo pour la "
+                             "doubler !\nLe fonds n'ouvre qu'une fois : récupérez tout avant la fin.",
+                             "各レベルに到達すると報酬がもらえるよ。\n動画を見ると2倍で受け取れる！\n"
+                             "基金は一度きり。終了前にすべて受け取ろう。",
+                             "각 레벨에 도달하면 보상을 받아요.\n영상을 보면 2배로 받을 수 있어요!\n기금은 한 번만 "
+                             "열려요. 끝나기 전에 모두 받으세요.",
+                             "達到指定關卡即可領取對應獎勵。\n觀看影片可以領取雙倍獎勵！\n基金只開放一次，請在結束前領取。"),
     "UI_mini_event_help_close": t("点击任意位置关闭", "Tap anywhere to close", "Zum Schließen irgendwo tippen",
                                   "Touchez n'importe où pour fermer", "どこかをタップして閉じる",
                                   "아무 곳이나 눌러 닫기", "點擊任意位置關閉"),

@@ -2,6 +2,7 @@
 
 #include "engine/animator.h"
 #include "game/events/mini/gift_car_activity.h"
+#include "game/events/mini/junior_fund_activity.h"
 #include "game/events/mini/magic_hat_activity.h"
 #include "game/events/mini/mini_event_panels.h"
 #include "game/events/mini/point_box_activity.h"
@@ -13,6 +14,7 @@
 namespace game {
 
 void AddMiniEventKinds(ActivityKindMakers& makers) {
+    makers.Add<JuniorFundActivity>(activity_names::kJuniorFund);
     makers.Add<FoodRushActivity>(activity_names::kFoodRush);
     makers.Add<SweetCakeActivity>(activity_names::kSweetCake);
     makers.Add<GiftCarActivity>(activity_names::kGiftCar);
