@@ -382,6 +382,102 @@ def junior_fund_cell():
     return node("JuniorFundCell", 240, 520, components=[image()], children=fund_cell_parts())
 
 
+# ---------------------------------------------------------------- the magic gift
+
+# The pack's diamonds: a reward row of their own, which the window shows on its diamond label.
+MAGIC_GIFT_DIAMONDS = 101
+# (shop id, price, paid percentage, wins to pass the tier, pack items as (reward id, count)).
+MAGIC_GIFT_TIERS = [
+    (151, 0.99, 40, 3, [(101, 60), (2, 500), (7, 1), (8, 1)]),
+    (152, 1.99, 35, 5, [(101, 120), (2, 1000), (5, 1), (9, 1), (8, 2)]),
+    (153, 4.99, 30, 8, [(101, 300), (2, 2000), (5, 2), (7, 2), (9, 2), (3, 10)]),
+    (154, 9.99, 25, 10, [(101, 650), (2, 4000), (5, 3), (7, 3), (9, 3), (8, 3)]),
+]
+MAGIC_GIFT_UNLOCK = 1053
+
+
+def magic_gift_rows():
+    rows = []
+    for i, (shop, _, _, wins, items) in enumerate(MAGIC_GIFT_TIERS, start=1):
+        rows.append({"DiamondCount": dict(items).get(MAGIC_GIFT_DIAMONDS, 0), "Id": i,
+                     "OpenDuration": 3 * DAY if i == 1 else 0, "OpenInterval": DAY if i == 1 else 0,
+                     "ShopConfigID": shop, "UnlockLevel": MAGIC_GIFT_UNLOCK if i == 1 else 0,
+                     "WeeklyOpenDayList": [2, 4, 6] if i == 1 else [], "WInCount": wins})
+    return rows
+
+
+def magic_gift_shop_rows(game):
+    ours = {shop for shop, *_ in MAGIC_GIFT_TIERS}
+    game["Shop"] = [r for r in game["Shop"] if r["Id"] not in ours]
+    game["Bundle"] = [r for r in game["Bundle"] if r["ShopItemId"] not in ours]
+    for n, (shop, price, paid, _, items) in enumerate(MAGIC_GIFT_TIERS, start=1):
+        product = "magicgift%d" % n
+        game["Shop"].append({
+            "Amount": 0, "Best_deal": 0, "Description": "&key.UI_magic_gift_title", "Discount": 0, "Id": shop,
+            "Image": "store_gems3", "Name": "&key.UI_magic_gift_title", "NoAds": 0, "Price": price,
+            "Product_id": "com.quorvix.pantrova." + product, "Product_id_ios": "com.quorvix.pantrova.ios." + product,
+            "Product_id_ios_cn": "com.quorvix.pantrova.ioscn." + product, "ProductType": 4, "PurchaseType": 0,
+            "Title": "&key.UI_magic_gift_title"})
+        game["Bundle"].append({
+            "BundleId": shop, "BundleItemCountList": [c for _, c in items], "BundleItemList": [r for r, _ in items],
+            "Description": "&key.UI_magic_gift_title", "Discount": paid, "Icon": "store_gems3", "Image": "store_gems3",
+            "Name": "&key.UI_magic_gift_title", "ShopItemId": shop})
+    game["Rewards"] = [r for r in game["Rewards"] if r["Id"] != MAGIC_GIFT_DIAMONDS]
+    game["Rewards"].append({
+        "AtlasPath": "CommonAtlas", "BoostId": 0, "BoostParam": 0, "Id": MAGIC_GIFT_DIAMONDS,
+        "Image": "reward_icon_diamond", "LocalizeKey": "&key.UI_reward_name_gem", "MaxAtlasPath": "CommonAtlas",
+        "MaxImage": "reward_icon_diamond_max", "Name": "magic_gift_gem", "Type": 1})
+
+
+def magic_gift_window():
+    tiers = range(1, len(MAGIC_GIFT_TIERS) + 1)
+    return window("MagicGiftWindow", 900, 1300, [
+        text("Title", 700, 80, 0, 580, "UI_magic_gift_title"),
+        node("GiftFigure", 400, 400, 0, 300, components=[
+            skeleton("magic_gift", [("mofalihe_zhujiemian%d" % i, 2.0) for i in tiers])]),
+        node("ClockBg", 360, 80, 0, 520, [node("Clock", 360, 80, children=[
+            node("Second", 10, 40, -150, 15, components=[image()]), text("TimeLabel", 260, 60, 40, 0)])],
+             [image()]),
+        node("Table", 700, 120, 0, 80, [
+            node("Current", 300, 60, 0, 30, [text("Text", 300, 60)]),
+            node("ProgressBg", 600, 40, 0, -30, [node("ProgressBar", 600, 40, components=[
+                {"type": "Image", "properties": {"raycast_target": False, "fill_amount": 0}}])], [image()]),
+        ]),
+        node("InfoBg", 800, 620, 0, -260, [
+            node("rewardBg", 760, 200, 0, 120, [
+                node("Reward", 760, 200, components=[
+                    {"type": "HorizontalLayoutGroup", "properties": {"spacing": 16, "child_alignment": "middle_center"}}]),
+                node("Reward3", 760, 200, children=[node("Slot%d" % i, 140, 160, -240 + 240 * (i - 1), 0)
+                                                     for i in (1, 2, 3)]),
+            ]),
+            node("Diamond", 300, 80, 0, 0, [text("Text", 280, 70, size=40)], [image()]),
+            node("GemAmountImage", 200, 100, -280, 0, [node("Tier%d" % i, 100, 100, components=[image()],
+                                                            active=i == 1) for i in tiers]),
+            node("Discount", 140, 80, 320, 260, [text("Text", 140, 70)], [image()]),
+            button("PurchaseButton", 360, 120, 0, -200, [
+                text("Text", 340, 80), node("Flag", 220, 50, 0, 80, [text("Text", 220, 50, size=26)], [image()])]),
+        ], [image()]),
+        button("CloseButton", 90, 90, 400, 580),
+    ])
+
+
+def magic_gift_scheduler():
+    return node("MagicGiftScheduler", 100, 100, components=[image()], children=[
+        node("Tier%d" % i, 100, 100, components=[image()], active=i == 1) for i in range(1, len(MAGIC_GIFT_TIERS) + 1)])
+
+
+def magic_gift_entry():
+    entry = entry_with_fly_target("MagicGift", "MagicGiftButton")
+    children = [c for c in entry.get("children", []) if c.get("name") not in ("Icon", "ProgressNode")]
+    children.append(node("Icon", 140, 140, children=[
+        node("Tier%d" % i, 140, 140, components=[image()], active=i == 1) for i in range(1, len(MAGIC_GIFT_TIERS) + 1)]))
+    children.append(node("ProgressNode", 150, 40, 0, -50, [
+        node("Bar", 150, 30, components=[{"type": "Image", "properties": {"raycast_target": False, "fill_amount": 0}}]),
+        text("Progress", 150, 36, size=24)]))
+    entry["children"] = children
+    return entry
+
+
 # ---------------------------------------------------------------- the entry buttons
 
 def entry_with_fly_target(folder, name):
@@ -416,6 +512,10 @@ def templates():
         ("JuniorFund", "JuniorFundWindow"): junior_fund_window(),
         ("JuniorFund", "JuniorFundCell"): junior_fund_cell(),
         ("JuniorFund", "JuniorFundHelp"): help_window("JuniorFundHelp", "UI_junior_fund_help"),
+        ("MagicGift", "MagicGiftWindow"): magic_gift_window(),
+        ("MagicGift", "MagicGiftReward"): reward_item("MagicGiftReward", "Icon", "Text"),
+        ("MagicGift", "MagicGiftScheduler"): magic_gift_scheduler(),
+        ("MagicGift", "MagicGiftButton"): magic_gift_entry(),
         ("GIftCar", "GIftCarWindow"): gift_car_window(),
         ("GIftCar", "GIftRedUI"): gift_node("GIftRedUI"),
         ("GIftCar", "GIftBlueUI"): gift_node("GIftBlueUI"),
@@ -433,6 +533,7 @@ def write_tables():
     activities["FoodRushActivity"] = point_rows(FOOD_RUSH_BOXES, FOOD_RUSH_UNLOCK, 3, [4, 5, 6, 0])
     activities["GiftCarActivity"] = gift_car_rows()
     activities["JuniorFundActivity"] = junior_fund_rows()
+    activities["MagicGiftActivity"] = magic_gift_rows()
     write_indented(path, activities, 2)
 
     path = os.path.join(DATA, "Config", "Common", "game.json")
@@ -440,6 +541,7 @@ def write_tables():
     ours = {shop_id for shop_id, _ in GIFT_CAR_PRODUCTS}
     game["Shop"] = [r for r in game["Shop"] if r["Id"] not in ours]
     game["Shop"] += [gift_car_shop_row(shop_id, price, n) for n, (shop_id, price) in enumerate(GIFT_CAR_PRODUCTS, 1)]
+    magic_gift_shop_rows(game)
     write_indented(path, game, 2)
 
 
@@ -585,6 +687,8 @@ TEXTS = {
                              "각 레벨에 도달하면 보상을 받아요.\n영상을 보면 2배로 받을 수 있어요!\n기금은 한 번만 "
                              "열려요. 끝나기 전에 모두 받으세요.",
                              "達到指定關卡即可領取對應獎勵。\n觀看影片可以領取雙倍獎勵！\n基金只開放一次，請在結束前領取。"),
+    "UI_magic_gift_title": t("魔法礼包", "Magic Gift", "Zaubergeschenk", "Cadeau magique", "マジックギフト", "마법 선물",
+                             "魔法禮包"),
     "UI_mini_event_help_close": t("点击任意位置关闭", "Tap anywhere to close", "Zum Schließen irgendwo tippen",
                                   "Touchez n'importe où pour fermer", "どこかをタップして閉じる",
                                   "아무 곳이나 눌러 닫기", "點擊任意位置關閉"),

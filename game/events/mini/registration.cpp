@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "game/events/mini/gift_car_activity.h"
 #include "game/events/mini/junior_fund_activity.h"
+#include "game/events/mini/magic_gift_activity.h"
 #include "game/events/mini/magic_hat_activity.h"
 #include "game/events/mini/mini_event_panels.h"
 #include "game/events/mini/point_box_activity.h"
@@ -20,6 +21,7 @@ void AddMiniEventKinds(ActivityKindMakers& makers) {
     makers.Add<GiftCarActivity>(activity_names::kGiftCar);
     makers.Add<PuppyHouseActivity>(activity_names::kPuppyHouse);
     makers.Add<MagicHatActivity>(activity_names::kMagicHat);
+    makers.Add<MagicGiftActivity>(activity_names::kMagicGift);
 }
 
 void RegisterMiniEventComponents() {
