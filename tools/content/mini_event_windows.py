@@ -314,8 +314,8 @@ def gift_node(name):
 # ---------------------------------------------------------------- the junior fund
 
 # (sublevel, reward ids, counts); the first sublevel also opens the fund, the last row is the big reward.
-JUNIOR_FUND_ROWS = [(1011, [1], [10]), (1021, [2], [500]), (1031, [1], [20]), (1041, [7, 8], [1, 1]),
-                    (1051, [1], [30]), (2011, [1, 5, 9], [80, 2, 2])]
+JUNIOR_FUND_ROWS = [(1021, [1], [10]), (1031, [2], [500]), (1041, [1], [20]), (1051, [7, 8], [1, 1]),
+                    (1061, [1], [30]), (2011, [1, 5, 9], [80, 2, 2])]
 
 
 def junior_fund_rows():
@@ -519,7 +519,7 @@ def templates():
         ("GIftCar", "GIftCarWindow"): gift_car_window(),
         ("GIftCar", "GIftRedUI"): gift_node("GIftRedUI"),
         ("GIftCar", "GIftBlueUI"): gift_node("GIftBlueUI"),
-        ("GiftCar", "GiftCarReward"): reward_item("GiftCarReward", "RewardIcon", "Text_Z1"),
+        ("GIftCar", "GiftCarReward"): reward_item("GiftCarReward", "RewardIcon", "Text_Z1"),
     }
 
 

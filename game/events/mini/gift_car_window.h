@@ -24,7 +24,9 @@ public:
     static constexpr std::string_view DefaultPrefabPath = "Activity/GIftCar/GIftCarWindow";
     static constexpr std::string_view PaidNodePath = "Activity/GIftCar/GIftRedUI";
     static constexpr std::string_view FreeNodePath = "Activity/GIftCar/GIftBlueUI";
-    static constexpr std::string_view RewardPrefabPath = "Activity/GiftCar/GiftCarReward";
+    // In the car's own folder: bundles are named by their folder in lower case, so a second folder
+    // spelled "GiftCar" would give the same bundle.
+    static constexpr std::string_view RewardPrefabPath = "Activity/GIftCar/GiftCarReward";
     static constexpr std::string_view DisappearState = "car_disappear";
     static constexpr int showCount = 5;
     static constexpr float kNodeStep = 274.f;
