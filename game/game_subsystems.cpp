@@ -10,6 +10,7 @@
 #include "game/events/mini/registration.h"
 #include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
+#include "game/features/minigames/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -56,6 +57,8 @@ constexpr GameSubsystemRow kRows[] = {
     {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
+    {17, "CoinSpinManager", &RegisterCoinSpinManager},
+    {18, "TileMatchManager", &RegisterTileMatchManager},
     {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
     {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
     {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},

@@ -11,10 +11,8 @@ namespace game::testing {
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
-    "CoinSpinFlyTargets",  // the coin spin
     "DailyBonusPopup",     // the seven-day login bonus
     "DebugWindowService",  // the debug window
-    "LobbyHudFeatures",    // the HUD's windows of the daily features
     "ShareService",        // the sharing
 };
 

@@ -27,9 +27,12 @@
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
+#include "game/features/minigames/coin_spin_manager.h"
+#include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/resource_update_manager.h"
@@ -125,6 +128,7 @@ const std::vector<Entry>& Entries() {
         entry<ShareService>(),
         entry<WinStreakService>(),
         // the lobby's pieces and the level's parts
+        entry<LobbyHudFeatureRegistry>(),
         entry<CandyButtonFactory>(),
         entry<NewRestaurantWindowOpener>(),
         entry<WorldDownloadWindowOpener>(),
@@ -143,6 +147,7 @@ const std::vector<Entry>& Entries() {
         entry<AccountManager>(),
         entry<AgreementManager>(),
         entry<ChristmasRestaurantManager>(),
+        entry<CoinSpinManager>(),
         entry<CustomerManager>(),
         entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
@@ -155,6 +160,7 @@ const std::vector<Entry>& Entries() {
         entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
+        entry<TileMatchManager>(),
         entry<ZarnCurrencyManager>(),
         entry<ZarnManager>(),
     };

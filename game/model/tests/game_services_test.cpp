@@ -156,9 +156,11 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          [&](ServiceRegistry& r) {
              MembershipService& membership = r.Get<MembershipService>();
              return std::to_string(membership.GetFreeReviveCountToday()) + " " +
-                    yes_no(membership.FreeRevive());
+                    yes_no(membership.FreeRevive()) + " " +
+                    std::to_string(membership.GetFreeMatchCountToday()) + " " +
+                    yes_no(membership.FreeMatch());
          },
-         "0 no",
+         "0 no 0 no",
          nullptr,
          {}},
         {"AdsService",
