@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,13 @@ namespace game::testing {
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
     "DailyBonusPopup",     // the seven-day login bonus
-    "DebugWindowService",  // the debug window
     "ShareService",        // the sharing
 };
+
+// The services of the developer tools, which a build without them neither installs nor asks for.
+inline bool IsDebugToolsService(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"DebugWindowService", "DebugProgramHooks"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 }  // namespace game::testing

@@ -88,7 +88,10 @@ const std::vector<Entry>& Entries() {
         entry<WeeklyRankLevelRewards>(),
         entry<AgreementService>(),
         entry<SettingsWindowService>(),
+#if QB_DEBUG_TOOLS
         entry<DebugWindowService>(),
+        entry<DebugProgramHooks>(),
+#endif
         entry<CoinSpinFlyTargets>(),
         entry<StoreFlyTargets>(),
         entry<LobbyFlyTargets>(),
@@ -235,8 +238,11 @@ TEST(ServiceRegistryEntries, EveryServiceTheProgramAsksForProvidesOrDeclaresIsCh
     }
     const std::set<std::string> checked = EntryNames();
     ASSERT_GT(wanted.size(), 40u) << "the sources were not found under " << SourceRoot();
-    for (const auto& [name, where] : wanted)
+    for (const auto& [name, where] : wanted) {
+        // A build without the developer tools has neither the debug services nor anything asking.
+        if (!QB_DEBUG_TOOLS && testing::IsDebugToolsService(name)) continue;
         EXPECT_TRUE(checked.count(name)) << name << " (" << where << ") is not an entry of the registry test";
+    }
     for (std::string_view name : testing::kServicesOfFeaturesNotBuilt)
         EXPECT_TRUE(checked.count(std::string(name))) << name << " is listed as not built but is no entry";
 }
