@@ -9,6 +9,7 @@
 #include "game/events/mini/magic_gift_window.h"
 #include "game/events/mini/tests/mini_event_fixture.h"
 #include "game/model/services/activity_names.h"
+#include "game/testing/editable_tables.h"
 
 namespace game::testing {
 namespace {
@@ -115,6 +116,28 @@ TEST_F(MagicGiftTest, APackOfFourFillsTheThreeSlotsAfterItsDiamonds) {
         EXPECT_EQ(node->ChildCount(), 1) << slot;
     }
     EXPECT_EQ(window->GetObject().Find("Root/InfoBg/rewardBg/Reward")->ChildCount(), 0);
+}
+
+// A pack of four that does not lead with its diamonds has an item with no slot: that item is left out
+// with an error, and the others keep the slots after the diamonds.
+TEST_F(MagicGiftTest, APackOfFourNotLeadingWithDiamondsLeavesTheFirstItemOutWithAnError) {
+    EditableTables tables{"Config/Common/game"};
+    nlohmann::json& bundle = tables.Row("Bundle", "ShopItemId", 151);
+    bundle["BundleItemList"] = {2, 101, 7, 8};
+    bundle["BundleItemCountList"] = {500, 60, 1, 1};
+    tables.HandOver(overrides);
+    StartWithRun();
+    ASSERT_NE(Gift().OpenMainWindow(), nullptr);
+    MagicGiftWindow* window = WaitOpen<MagicGiftWindow>();
+    ASSERT_NE(window, nullptr);
+    const std::vector<int> expected = {0, 1, 1};
+    for (int slot = 1; slot <= 3; ++slot) {
+        engine::Object* node =
+            window->GetObject().Find("Root/InfoBg/rewardBg/Reward3/Slot" + std::to_string(slot));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->ChildCount(), expected[slot - 1]) << slot;
+    }
+    EXPECT_TRUE(log.Contains("bundle 151: item 0 has no slot of the three"));
 }
 
 TEST_F(MagicGiftTest, ATierOfNoWinsShowsMax) {
