@@ -5,6 +5,7 @@
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_components.h"
+#include "game/events/mini/registration.h"
 #include "game/events/weekly_rank/weely_rank_help_window.h"
 #include "game/features/minigames/tile_match_small_windows.h"
 #include "game/guide/registration.h"
@@ -31,6 +32,7 @@ void RegisterTemplateComponents() {
     RegisterBattlePassComponents();
     RegisterWeeklyRankComponents();
     RegisterMinigameComponents();
+    RegisterMiniEventComponents();
     RegisterPiggyBankComponents();
 }
 

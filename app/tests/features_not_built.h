@@ -14,7 +14,6 @@ inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",    // the achievements
     "DailyBonusPopup",     // the seven-day login bonus
     "ShareService",        // the sharing
-    "WinStreakService",    // the win-streak mini events
 };
 
 // The services of the developer tools, which a build without them neither installs nor asks for.

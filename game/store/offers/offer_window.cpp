@@ -88,8 +88,12 @@ void OfferWindow::clear_reward_cells() {
 }
 
 void OfferWindow::bind_clock(const std::string& clock_path) {
-    bind_countdown(clock_path + "/TimeLabel");
-    _second_hand = GetObject().Find(clock_path + "/Second");
+    bind_clock(clock_path + "/TimeLabel", clock_path + "/Second");
+}
+
+void OfferWindow::bind_clock(const std::string& label_path, const std::string& hand_path) {
+    bind_countdown(label_path);
+    _second_hand = GetObject().Find(hand_path);
     _hand_moved_at = engine::Time::TimeSinceStart();
 }
 
