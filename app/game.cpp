@@ -61,6 +61,8 @@ void Game::Awake() {
     _lobby_windows_installations = _lobby_windows->Install(Services());
     _lobby_hud.emplace(*_framework, *_lobby_windows);
     _lobby_hud_installations = _lobby_hud->Install(Services());
+    _hud_features_installation = Services().Install<LobbyHudFeatures>(_hud_features);
+    _hud_feature_registry_installation = Services().Install<LobbyHudFeatureRegistry>(_hud_features);
     GetEngine().StartTask(*this, init_game());
 }
 

@@ -19,6 +19,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/lobby/lobby_hud_answers.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_level_windows.h"
 #include "game/lobby/lobby_piece_windows.h"
 #include "game/lobby/lobby_windows.h"
@@ -39,7 +40,8 @@ namespace game {
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
 // another, enters the first scene and drives the framework with the frame time on every frame. It
 // owns the game's service registry, hosted for everything under its object, and provides in it the
-// scene router, the game's random source, the level's windows and the lobby's windows and HUD answers.
+// scene router, the game's random source, the level's windows and the lobby's windows, HUD answers and
+// the registry of the HUD's feature buttons.
 class Game : public vexa::Module<vexa::VexaBehaviour>, public vexa::ServiceHost {
 public:
     static constexpr const char* ProjectName = "Quillbrook1";
@@ -193,6 +195,10 @@ private:
     // What the flights and the world-map guides ask of the lobby's HUD.
     std::optional<LobbyHudAnswers> _lobby_hud;
     std::vector<vexa::ServiceRegistry::Installation> _lobby_hud_installations;
+    // The HUD's buttons of other features, each answered by the entry its feature adds at its start.
+    LobbyHudFeatureRegistry _hud_features;
+    vexa::ServiceRegistry::Installation _hud_features_installation;
+    vexa::ServiceRegistry::Installation _hud_feature_registry_installation;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

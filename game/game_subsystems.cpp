@@ -6,6 +6,8 @@
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
 #include "game/events/weekly_rank/registration.h"
+#include "game/features/daily_bonus/registration.h"
+#include "game/features/daily_tasks/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -41,6 +43,8 @@ constexpr GameSubsystemRow kRows[] = {
     {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
+    {14, "DailyBonusManager", &RegisterDailyBonusManager},
+    {16, "DailyTaskManager", &RegisterDailyTaskManager},
     {22, "InnerActivityManager", &register_live_ops},
 };
 

@@ -6,6 +6,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_components.h"
 #include "game/events/weekly_rank/weely_rank_help_window.h"
+#include "game/features/daily_tasks/daily_task_window.h"
 #include "game/guide/registration.h"
 #include "game/lobby/lobby_components.h"
 #include "game/restaurant/level_window_components.h"
@@ -28,6 +29,7 @@ void RegisterTemplateComponents() {
     RegisterLobbyComponents();
     RegisterBattlePassComponents();
     RegisterWeeklyRankComponents();
+    RegisterDailyTaskComponents();
 }
 
 }  // namespace game

@@ -12,11 +12,9 @@ namespace game::testing {
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "AchievementPopup",       // the achievements
     "CoinSpinFlyTargets",     // the coin spin
-    "DailyBonusPopup",        // the seven-day login bonus
     "DebugWindowService",     // the debug window
     "EventModeWindows",       // the event restaurants' mode and result windows
     "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
-    "LobbyHudFeatures",       // the HUD's windows of the daily features, the store and the membership
     "MembershipPopup",        // the membership
     "MembershipService",      // the membership
     "RestaurantModes",        // the event restaurants' modes

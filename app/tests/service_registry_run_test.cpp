@@ -26,9 +26,12 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/features/daily_bonus/daily_bonus_manager.h"
+#include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/lobby_window_services.h"
 #include "game/lobby/resource_update_manager.h"
@@ -122,7 +125,9 @@ const std::vector<Entry>& Entries() {
         entry<ShareService>(),
         entry<WinStreakService>(),
         // the lobby's pieces and the level's parts
+        entry<LobbyHudFeatureRegistry>(),
         entry<CandyButtonFactory>(),
+        entry<DailyTaskCardFactory>(),
         entry<NewRestaurantWindowOpener>(),
         entry<WorldDownloadWindowOpener>(),
         entry<EventMapDecorations>(),
@@ -140,6 +145,8 @@ const std::vector<Entry>& Entries() {
         entry<AccountManager>(),
         entry<AgreementManager>(),
         entry<CustomerManager>(),
+        entry<DailyBonusManager>(),
+        entry<DailyTaskManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),

@@ -124,6 +124,10 @@ void WorldMainUI::on_create() {
         _small_food_ui = engine::Ref<vexa::BaseUI>(small_food);
         if (!small_food) candy->SetActive(false);
     }
+    for (const std::string& path : {std::string("TaskButton/DailyTaskMiniUI"),
+                                    std::string(kFixedContent) + "TaskButton/DailyTaskMiniUI"})
+        if (engine::Object* card = GetObject().Find(path))
+            if (!Services().Get<DailyTaskCardFactory>().CreateDailyTaskMiniUI(*this, *card)) card->SetActive(false);
     const bool tasks = features.IsUnlocked(LobbyFeature::DailyTask);
     if (engine::Object* task = GetObject().Find("TaskButton")) task->SetActive(tasks && !isPad);
     if (engine::Object* task = GetObject().Find(std::string(kFixedContent) + "TaskButton"))

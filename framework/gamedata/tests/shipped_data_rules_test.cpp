@@ -247,11 +247,18 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
             }
         }
     }
+    // The login bonus reads its seven days by position: diamonds (1) or a boost (2) whose id a Rewards
+    // row carries, so the claim's flight has an icon.
+    ASSERT_GE(game->DailybonusConfigList->size(), 7u) << "Dailybonus: a day of the cycle without a row";
     for (size_t i = 0; i < game->DailybonusConfigList->size(); ++i) {
         const DailybonusConfig& d = (*game->DailybonusConfigList)[i];
-        EXPECT_TRUE(rewards.count(d.Reward))
-            << RowName("Dailybonus", i, d) << ", Reward: no Rewards row " << d.Reward;
-        EXPECT_GT(d.Arg1, 0) << RowName("Dailybonus", i, d) << ", Arg1";
+        EXPECT_TRUE(d.Type == 1 || d.Type == 2) << RowName("Dailybonus", i, d) << ", Type " << d.Type;
+        EXPECT_GT(d.Reward, 0) << RowName("Dailybonus", i, d) << ", Reward";
+        if (d.Type == 2) {
+            bool named = false;
+            for (const RewardsConfig& r : *game->RewardsConfigList) named |= r.BoostId == d.Arg1;
+            EXPECT_TRUE(named) << RowName("Dailybonus", i, d) << ", Arg1: no Rewards row of boost " << d.Arg1;
+        }
     }
 }
 

@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Writes the daily features' windows into data/: the login bonus window; the daily task window with
+its task row and help window; and the sprite lists of "UIDailyBonus" (the days' rewards),
+"DailyTaskAtlas" (the tasks' icons) and "DailyAtlas" (the frames and buttons these windows share).
+
+Run from anywhere: python3 tools/content/daily_feature_windows.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_choose_windows import (DATA, UI, animator, atlas, label, localized, node, skeleton,  # noqa: E402
+                                  sprites_in, window_root, write_json)
+
+DAILY_ATLAS = "DailyAtlas"
+BONUS_ATLAS = "UIDailyBonus"
+TASK_ATLAS = "DailyTaskAtlas"
+
+
+def image(sprite=None, atlas_name=DAILY_ATLAS, raycast=False):
+    p = {"raycast_target": raycast}
+    if sprite:
+        p["atlas"] = atlas_name
+        p["sprite"] = sprite
+    return {"type": "Image", "properties": p}
+
+
+def text(name, w, h, x, y, value="", size=36):
+    return node(name, w, h, x, y, components=[label(value, size)])
+
+
+def term(name, w, h, x, y, key, size=36):
+    return node(name, w, h, x, y, components=[localized(key, size)])
+
+
+def button(name, w, h, x, y, sprite="btn_green", children=(), active=True):
+    return node(name, w, h, x, y, children, [image(sprite, raycast=True), {"type": "Button"}], active=active)
+
+
+def labelled(name, w, h, x, y, key, sprite="btn_green", active=True):
+    return button(name, w, h, x, y, sprite, [term("Text", w - 40, h - 20, 0, 0, key, 34)], active)
+
+
+# ---------------------------------------------------------------- the login bonus
+
+def bonus_day(day, x, y):
+    wide = day == 7
+    w = 560 if wide else 250
+    content = node("Content", w, 300, 0, 0, [
+        node("bg_can_claim", w, 300, 0, 0, components=[image("day_bg_can_claim")], active=False),
+        node("bg_can_not_claim", w, 300, 0, 0, components=[image("day_bg")]),
+        node("RewardIcon", 140, 140, 0, 10, components=[image("daily_bonus_%d" % day, BONUS_ATLAS)]),
+        text("RewardAmount", 200, 60, 0, -100, "x0", 36),
+        text("DayText", 220, 60, 0, 115, "", 32),
+    ])
+    root = node("Root", w, 300, 0, 0, [
+        content,
+        node("CompletedSign", 100, 100, w / 2 - 50, -100, components=[image("completed_sign")], active=False),
+    ])
+    return node("Day%d" % day, w, 300, x, y, [root])
+
+
+def daily_bonus():
+    days = [bonus_day(1, -290, 330), bonus_day(2, 0, 330), bonus_day(3, 290, 330),
+            bonus_day(4, -290, 10), bonus_day(5, 0, 10), bonus_day(6, 290, 10), bonus_day(7, 0, -310)]
+    buttons = node("Button", 900, 140, 0, -540, [
+        node("RewardedVideoGroup", 900, 140, 0, 0, [
+            button("DoubleBonusButton", 360, 120, -200, 0, "btn_video", [
+                node("Icon", 70, 70, -120, 0, components=[image("icon_video")]),
+                term("Text", 240, 100, 40, 0, "&key.UI_button_double_claim", 34)]),
+            labelled("NextButton", 320, 120, 200, 0, "&key.UI_button_claim_text"),
+        ], active=False),
+        node("Normal", 900, 140, 0, 0, [
+            button("NextButton", 360, 120, 0, 0, children=[text("Text", 320, 100, 0, 0, "", 36)]),
+        ]),
+    ])
+    root = node("Root", 960, 1300, 0, 0, [
+        term("Title", 700, 100, 0, 580, "&key.UI_daily_bonus_title", 52),
+        *days,
+        buttons,
+    ], [image("window_bg", raycast=True)])
+    return window_root("DailyBounsUI", [root])
+
+
+# ---------------------------------------------------------------- the daily tasks
+
+CHEST_CELL_STATES = [("GiftCell1_normal", 0.3, False), ("GiftCell1_Complete", 0.6, True),
+                     ("GiftCell1_Opened", 0.3, False), ("GiftCell1_click", 0.3, False)]
+
+
+def slider(name, w, h, x, y, children=()):
+    return node(name, w, h, x, y, list(children), [image("bar_bg"), {"type": "Slider", "properties": {"value": 0}}])
+
+
+def chest(number, x, required):
+    base = "bx%d" % number
+    chest_skeleton = skeleton("chest_%d" % number, [(base, 0.6), (base + "_idle", 0.8), (base + "_open", 0.5)])
+    chest_skeleton["properties"].update({"animation": base + "_idle", "loop": False})
+    box = node("BoxGroup", 120, 120, 0, 20, [node("Image", 120, 120, 0, 0, components=[chest_skeleton])])
+    root = node("Root", 140, 180, 0, 0, [
+        box,
+        node("ActiveLevelGroup", 120, 40, 0, -60, [text("__QuantityText", 100, 40, 0, 0, str(required), 28)]),
+    ])
+    return node("__StageGroup%d" % number, 140, 180, x, 0, [root],
+                [image("chest_cell", raycast=True), {"type": "Button"}, animator(CHEST_CELL_STATES, "GiftCell1_normal")])
+
+
+def daily_task(chests):
+    handle = node("Handle Slide Area", 40, 40, 0, 0, [node("Handle", 40, 40, 0, 0, components=[image("bar_handle")])])
+    bar = slider("__ProgressBar", 760, 40, 40, -40, [
+        handle,
+        node("ActiveLevel", 90, 90, -430, 0, [text("__LevelText", 80, 60, 0, 0, "0", 34)],
+             [image("icon_activation")]),
+    ])
+    gifts = node("GiftGroup", 760, 200, 40, 80,
+                 [chest(i + 1, -300 + 150 * i, c["RequirePoint"]) for i, c in enumerate(chests)])
+    progress = node("ProgressGroup", 960, 360, 0, 360, [
+        gifts,
+        bar,
+        node("RefreshTimerGroup", 400, 50, 200, -110, [
+            term("Label", 200, 50, -100, 0, "&key.UI_dailytask_activation_reset", 26),
+            text("__TimerText", 180, 50, 110, 0, "", 28)]),
+        button("InformationButton", 70, 70, 440, 150, "btn_info"),
+    ])
+    layout = node("Layout", 960, 820, 0, -220, components=[
+        {"type": "VerticalLayoutGroup", "properties": {"spacing": 20}}])
+    bottom = node("BottomGroup", 960, 80, 0, -680, [
+        term("Label", 400, 60, -120, 0, "&key.UI_dailytask_renew_in", 28),
+        text("__DailyTaskTimerText", 220, 60, 200, 0, "", 32),
+    ])
+    panel = node("DailyTask", 1000, 1500, 0, 0, [
+        term("Title", 700, 100, 0, 680, "&key.UI_dailytask_title", 52),
+        progress,
+        layout,
+        bottom,
+        button("close", 90, 90, 460, 700, "btn_close"),
+    ], [image("window_bg", raycast=True)])
+    return window_root("DailyTask", [panel])
+
+
+def reward_pair(name, x, sprite, atlas_name=DAILY_ATLAS):
+    return node(name, 160, 60, x, 0, [
+        node("IconImage", 50, 50, -40, 0, components=[image(sprite, atlas_name)]),
+        text("QuantityText", 100, 50, 30, 0, "0", 30),
+    ])
+
+
+def daily_task_item():
+    undone = node("UndoneState", 340, 100, 0, 0, [
+        button("RefreshButton", 100, 90, -110, 0, "btn_video", [node("Icon", 60, 60, 0, 0, components=[image("icon_video")])]),
+        labelled("GotoViewButton", 200, 90, 60, 0, "&key.UI_button_go"),
+    ])
+    return node("DailyTaskItem", 940, 250, 0, 0, [
+        node("Image", 140, 140, -380, 20, components=[image(None, TASK_ATLAS)]),
+        text("Name", 420, 50, -60, 80, "", 34),
+        text("Desc", 420, 50, -60, 30, "", 26),
+        node("RewardPreviewGroup", 340, 60, -100, -30, [
+            reward_pair("ActiveLevelGroup", -90, "icon_activation"),
+            reward_pair("DiamondGroup", 90, "reward_icon_diamond", "CommonAtlas"),
+        ]),
+        slider("Slider", 420, 36, -60, -90, [
+            node("Fill Area", 420, 36, 0, 0, [text("Number", 300, 36, 0, 0, "0/0", 26)])]),
+        node("BottomGroup", 340, 200, 290, 0, [
+            undone,
+            node("TaskClear", 120, 120, 0, 0, components=[image("completed_sign")], active=False),
+            labelled("GetRewardButton", 240, 90, 0, 0, "&key.UI_button_claim_text", active=False),
+        ]),
+    ], [image("row_bg")])
+
+
+def daily_task_help():
+    panel = node("Panel", 900, 900, 0, 0, [
+        term("Title", 700, 100, 0, 360, "&key.UI_dailytask_help_title", 48),
+        term("Text", 800, 600, 0, 0, "&key.UI_dailytask_help_text", 32),
+    ], [image("window_bg")])
+    help_window = window_root("DailyTaskHelp", [panel])
+    # The whole window is the button; its opening tells the window when taps may close it.
+    opening = {"name": "open", "clip": "open", "length": 0.5, "loop": False, "end": "OnAnimationFinished"}
+    help_window["components"] += [{"type": "Button"},
+                                  {"type": "Animator", "properties": {"states": [opening], "state": "open"}}]
+    return help_window
+
+
+# ---------------------------------------------------------------- texts
+
+LANGUAGES = ("cn", "en", "de", "fr", "jp", "kr", "hk")
+# Key: the texts in the order of LANGUAGES.
+TEXTS = {
+    "UI_daily_bonus_title": ("每日奖励", "Daily Bonus", "Tagesbonus", "Bonus quotidien", "デイリーボーナス",
+                             "일일 보너스", "每日獎勵"),
+    "UI_daily_bonus_day": ("第%s天", "Day %s", "Tag %s", "Jour %s", "%s日目", "%s일차", "第%s天"),
+    "UI_button_double_claim": ("双倍领取", "Claim x2", "x2 abholen", "Récupérer x2", "2倍で受け取る", "2배 받기",
+                               "雙倍領取"),
+    "UI_button_ok": ("好的", "OK", "OK", "OK", "OK", "확인", "好的"),
+    "UI_button_go": ("前往", "Go", "Los", "Aller", "行く", "이동", "前往"),
+    "UI_dailytask_title": ("每日任务", "Daily Tasks", "Tagesaufgaben", "Tâches du jour", "デイリータスク",
+                           "일일 과제", "每日任務"),
+    "UI_dailytask_renew_in": ("任务刷新：", "New tasks in:", "Neue Aufgaben in:", "Nouvelles tâches dans :",
+                              "タスク更新まで：", "과제 갱신까지:", "任務刷新："),
+    "UI_dailytask_activation_reset": ("活跃度重置：", "Points reset in:", "Punkte zurück in:",
+                                      "Points remis à zéro dans :", "ポイントリセットまで：", "포인트 초기화까지:",
+                                      "活躍度重置："),
+    "UI_dailytask_refresh_tip": ("观看一段视频即可更换这个任务，要更换吗？",
+                                 "Watch a video to swap this task for another one?",
+                                 "Ein Video ansehen und diese Aufgabe gegen eine andere tauschen?",
+                                 "Regarder une vidéo pour échanger cette tâche contre une autre ?",
+                                 "動画を見てこのタスクを別のタスクに交換しますか？",
+                                 "동영상을 보고 이 과제를 다른 과제로 바꿀까요?",
+                                 "觀看一段影片即可更換這個任務，要更換嗎？"),
+    "UI_dailytask_help_title": ("活跃度", "Task Points", "Aufgabenpunkte", "Points de tâches", "タスクポイント",
+                                "과제 포인트", "活躍度"),
+    "UI_dailytask_help_text": (
+        "完成每日任务可获得活跃度。活跃度达到宝箱的数值后即可打开宝箱。活跃度和宝箱每七天重置一次。",
+        "Each daily task you complete earns points. Reach a chest's points to open it. Points and chests "
+        "start over every seven days.",
+        "Jede erledigte Tagesaufgabe bringt Punkte. Erreiche die Punkte einer Truhe, um sie zu öffnen. "
+        "Punkte und Truhen beginnen alle sieben Tage von vorn.",
+        "Chaque tâche du jour accomplie rapporte des points. Atteignez les points d'un coffre pour l'ouvrir. "
+        "Points et coffres repartent de zéro tous les sept jours.",
+        "デイリータスクを達成するとポイントがもらえます。宝箱のポイントに届くと開けられます。"
+        "ポイントと宝箱は7日ごとにリセットされます。",
+        "일일 과제를 완료하면 포인트를 얻습니다. 상자의 포인트에 도달하면 열 수 있습니다. "
+        "포인트와 상자는 7일마다 초기화됩니다.",
+        "完成每日任務可獲得活躍度。活躍度達到寶箱的數值後即可打開寶箱。活躍度和寶箱每七天重置一次。"),
+    "UI_dailytask_name_pass": ("完成关卡", "Level Up", "Level geschafft", "Niveaux réussis", "レベルクリア",
+                               "레벨 클리어", "完成關卡"),
+    "UI_dailytask_desc_pass": ("完成%s个关卡", "Complete %s levels", "Schaffe %s Level", "Réussissez %s niveaux",
+                               "レベルを%s回クリアする", "레벨 %s개 클리어", "完成%s個關卡"),
+    "UI_dailytask_name_3star": ("三星大厨", "Star Chef", "Sternekoch", "Chef étoilé", "三つ星シェフ", "스타 셰프",
+                                "三星大廚"),
+    "UI_dailytask_desc_3star": ("完成%s个关卡的第三阶段", "Complete the third stage of %s levels",
+                                "Schaffe die dritte Stufe von %s Leveln", "Réussissez la troisième étape de %s niveaux",
+                                "%s個のレベルで第3ステージをクリアする", "레벨 %s개의 3단계 클리어",
+                                "完成%s個關卡的第三階段"),
+    "UI_dailytask_name_serve": ("热情招待", "Warm Welcome", "Herzlich willkommen", "Accueil chaleureux",
+                                "おもてなし", "따뜻한 환대", "熱情招待"),
+    "UI_dailytask_desc_serve": ("服务%s位顾客", "Serve %s customers", "Bediene %s Gäste", "Servez %s clients",
+                                "お客さんを%s人もてなす", "손님 %s명 접대", "服務%s位顧客"),
+    "UI_dailytask_name_dish": ("出餐能手", "Busy Kitchen", "Volle Küche", "Cuisine animée", "大忙しキッチン",
+                               "바쁜 주방", "出餐能手"),
+    "UI_dailytask_desc_dish": ("送出%s份餐点", "Serve %s dishes", "Serviere %s Gerichte", "Servez %s plats",
+                               "料理を%s皿出す", "요리 %s개 제공", "送出%s份餐點"),
+    "UI_dailytask_name_coin": ("赚取金币", "Coin Collector", "Münzsammler", "Collecteur de pièces", "コイン集め",
+                               "코인 수집가", "賺取金幣"),
+    "UI_dailytask_desc_coin": ("赚取%s枚金币", "Earn %s coins", "Verdiene %s Münzen", "Gagnez %s pièces",
+                               "コインを%s枚かせぐ", "코인 %s개 획득", "賺取%s枚金幣"),
+    "UI_dailytask_name_tipcoin": ("小费达人", "Big Tipper", "Trinkgeldkönig", "Pourboires royaux", "チップ名人",
+                                  "팁 달인", "小費達人"),
+    "UI_dailytask_desc_tipcoin": ("获得%s枚小费", "Earn %s coins in tips", "Verdiene %s Münzen Trinkgeld",
+                                  "Gagnez %s pièces de pourboire", "チップを%s枚もらう", "팁 %s코인 획득",
+                                  "獲得%s枚小費"),
+    "UI_dailytask_name_combocoin": ("连击高手", "Combo Master", "Kombomeister", "Maître du combo", "コンボの達人",
+                                    "콤보 마스터", "連擊高手"),
+    "UI_dailytask_desc_combocoin": ("通过连击赚取%s枚金币", "Earn %s coins from combos",
+                                    "Verdiene %s Münzen mit Kombos", "Gagnez %s pièces avec des combos",
+                                    "コンボでコインを%s枚かせぐ", "콤보로 코인 %s개 획득", "透過連擊賺取%s枚金幣"),
+    "UI_dailytask_name_boost": ("道具助力", "Boosted", "Mit Extras", "Coup de pouce", "アイテム活用",
+                                "아이템 활용", "道具助力"),
+    "UI_dailytask_desc_boost": ("使用%s个道具", "Use %s boosts", "Setze %s Extras ein", "Utilisez %s bonus",
+                                "アイテムを%s個使う", "아이템 %s개 사용", "使用%s個道具"),
+    "UI_dailytask_name_like": ("人见人爱", "Crowd Pleaser", "Publikumsliebling", "Chouchou du public",
+                               "人気者", "인기 만점", "人見人愛"),
+    "UI_dailytask_desc_like": ("获得%s个赞", "Earn %s likes", "Sammle %s Likes", "Obtenez %s j'aime",
+                               "いいねを%s個もらう", "좋아요 %s개 받기", "獲得%s個讚"),
+}
+# The texts go in after this key, away from the ends where other features add theirs.
+TEXTS_AFTER = "UI_common_title_tips"
+
+
+def write_texts():
+    folder = os.path.join(DATA, "Config", "LocalizeConfig")
+    for index, language in enumerate(LANGUAGES):
+        path = os.path.join(folder, "localize_%s.json" % language)
+        with open(path, encoding="utf-8") as f:
+            entries = json.load(f)
+        mine = [{"Key": key, "Value": values[index]} for key, values in TEXTS.items()]
+        kept = [e for e in entries if e["Key"] not in TEXTS]
+        at = next(i for i, e in enumerate(kept) if e["Key"] == TEXTS_AFTER) + 1
+        write_json(path, kept[:at] + mine + kept[at:])
+
+
+def main():
+    with open(os.path.join(DATA, "Config", "Common", "game.json"), encoding="utf-8") as f:
+        game = json.load(f)
+    templates = {
+        os.path.join(UI, "DailyBonus", "DailyBounsUI.prefab"): daily_bonus(),
+        os.path.join(UI, "Common", "DailyTask", "DailyTask.prefab"): daily_task(game["Frenzypoint"]),
+        os.path.join(UI, "Common", "DailyTask", "DailyTaskItem.prefab"): daily_task_item(),
+        os.path.join(UI, "Common", "DailyTask", "DailyTaskHelp.prefab"): daily_task_help(),
+    }
+    for path, template in templates.items():
+        write_json(path, template)
+    daily, bonus = set(), set()
+    for template in templates.values():
+        sprites_in(template, DAILY_ATLAS, daily)
+        sprites_in(template, BONUS_ATLAS, bonus)
+    bonus.update(r["Image"] for r in game["Dailybonus"] if r.get("Image"))
+    tasks = {r["TaskIcon"] for r in game["Task"] if r.get("TaskIcon")}
+    common = os.path.join(DATA, "SpriteAtlas", "Common")
+    write_json(os.path.join(common, DAILY_ATLAS + ".spriteatlas"), atlas(daily))
+    write_json(os.path.join(common, BONUS_ATLAS + ".spriteatlas"), atlas(bonus))
+    write_json(os.path.join(common, TASK_ATLAS + ".spriteatlas"), atlas(tasks))
+    write_texts()
+
+
+if __name__ == "__main__":
+    main()
