@@ -23,6 +23,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_input.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
@@ -456,6 +457,7 @@ private:
         if ((dynamic_cast<NewRestaurantWindow*>(top) || dynamic_cast<ClaimRewardWindow*>(top)) &&
             dismiss_new_restaurant())
             return true;
+        if (auto* bonus = dynamic_cast<DailyBonusWindow*>(top)) return take_daily_bonus(*bonus);
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;
@@ -474,6 +476,11 @@ private:
             return tap(*bonus, "ContentGroup/Button");
         NewRestaurantWindow* opened = window<NewRestaurantWindow>();
         return open(opened) && tap(*opened, "NewRestaurant/BonusLayout/Button/Button");
+    }
+    // The login bonus is claimed as a player does, without the video, and its window then left by its
+    // OK button (the same button, once the reward has flown).
+    bool take_daily_bonus(DailyBonusWindow& bonus) {
+        return tap(bonus, "Root/Button/Normal/NextButton") || tap(bonus, "Root/Button/RewardedVideoGroup/NextButton");
     }
     static engine::Object* find_close_button(engine::Object& node) {
         std::string name = node.Name();

@@ -8,6 +8,7 @@
 #include "game/events/weekly_rank/registration.h"
 #include "game/features/daily_bonus/registration.h"
 #include "game/features/daily_tasks/registration.h"
+#include "game/features/mail/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -42,6 +43,7 @@ constexpr GameSubsystemRow kRows[] = {
     {8, "LogicAdsManager", &RegisterLogicAdsManager},
     {9, "AgreementManager", &RegisterAgreementManager},
     {11, "GuideManager", &RegisterGuideManager},
+    {12, "MailManager", &RegisterMailManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {14, "DailyBonusManager", &RegisterDailyBonusManager},
     {16, "DailyTaskManager", &RegisterDailyTaskManager},

@@ -30,6 +30,7 @@
 #include "framework/ui/common_window.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
@@ -135,15 +136,19 @@ protected:
         run->GetGame().UIInput->Tap(*point);
         Step(2);
     }
-    // Closes the activities' pop-ups the chain shows on its way (the battle pass's, once it opened).
+    // Closes the pop-ups the chain shows on its way: the activities' (the battle pass's, once it
+    // opened), which it counts, and the login bonus's.
     int CloseActivityPopups() {
         int closed = 0;
-        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
-            if (dynamic_cast<ActivityWindow*>(window) &&
-                window->State() == vexa::WindowUI::WindowState::Opened) {
+        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow()) {
+            if (window->State() != vexa::WindowUI::WindowState::Opened) continue;
+            if (dynamic_cast<ActivityWindow*>(window)) {
                 window->Close();
                 ++closed;
+            } else if (dynamic_cast<DailyBonusWindow*>(window)) {
+                window->Close();
             }
+        }
         return closed;
     }
     bool GuideUp(S step, int sub_step) {

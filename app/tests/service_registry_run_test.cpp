@@ -28,6 +28,7 @@
 #include "game/agreement/agreement_manager.h"
 #include "game/features/daily_bonus/daily_bonus_manager.h"
 #include "game/features/daily_tasks/daily_task_manager.h"
+#include "game/features/mail/mail_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -152,6 +153,7 @@ const std::vector<Entry>& Entries() {
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
+        entry<MailManager>(),
         entry<ResourceUpdateManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),

@@ -182,6 +182,63 @@ def daily_task_help():
     return help_window
 
 
+# ---------------------------------------------------------------- mail
+
+def scroll(path, name, w, h, x, y):
+    content = node("Content", w, h, 0, 0, components=[
+        {"type": "VerticalLayoutGroup", "properties": {"spacing": 12}},
+        {"type": "ContentSizeFitter", "properties": {"vertical_fit": "preferred_size"}}])
+    viewport = node("Viewport", w, h, 0, 0, [content])
+    return node(name, w, h, x, y, [viewport], [
+        {"type": "ScrollRect", "properties": {
+            "horizontal": False, "vertical": True,
+            "content": {"$ref": path + "/Viewport/Content", "component": "RectTransform"},
+            "viewport": {"$ref": path + "/Viewport", "component": "RectTransform"}}}])
+
+
+def mail_box():
+    box = node("FBMailBox", 960, 1300, 0, 0, [
+        term("Title", 700, 100, 0, 580, "&key.UI_mail_title", 52),
+        scroll("FBMailBox/Scroll View", "Scroll View", 900, 1000, 0, -20),
+        node("MidImage", 600, 200, 0, 0, [term("Text", 560, 160, 0, 0, "&key.UI_mail_empty", 34)], active=False),
+        button("Button", 90, 90, 430, 600, "btn_close"),
+    ], [image("window_bg", raycast=True)])
+    return window_root("FBMailBox", [box])
+
+
+def mail_item():
+    return node("FBMailBoxItem2", 880, 180, 0, 0, [
+        text("Name", 560, 60, -120, 40, "", 34),
+        text("Desc", 560, 60, -120, -30, "", 26),
+        node("Diamond", 80, 80, 250, 0, [text("Number", 120, 50, 0, -50, "", 28)],
+             [image("reward_icon_diamond", "CommonAtlas")]),
+        node("New", 60, 60, -410, 60, components=[image("icon_new")]),
+        labelled("Button", 160, 90, 360, 0, "&key.UI_mail_open"),
+    ], [image("row_bg")])
+
+
+def mail_announcement():
+    bonus = node("Bonus", 600, 160, 0, -250, [
+        node(str(i), 160, 160, -200 + 200 * (i - 1), 0, [
+            node("Icon", 100, 100, 0, 20, components=[image("reward_icon_diamond", "CommonAtlas")]),
+            text("Number", 140, 40, 0, -55, "", 28),
+        ]) for i in range(1, 4)])
+    body = node("Content", 760, 420, 0, 60, [
+        scroll("Floor/Image/Mail_content/Content/Scroll View", "Scroll View", 760, 420, 0, 0)])
+    body["children"][0]["children"][0]["children"][0]["children"] = [text("Text1", 740, 400, 0, 0, "", 30)]
+    content = node("Mail_content", 860, 1000, 0, 0, [
+        text("Title", 700, 80, 0, 420, "", 44),
+        body,
+        text("RemainingTime", 600, 50, 0, -120, "", 28),
+        bonus,
+        button("CloseButton", 90, 90, 400, 440, "btn_close", active=False),
+        labelled("GoToButton", 280, 100, 0, -420, "&key.UI_mail_go_to", active=False),
+        labelled("Button", 280, 100, 0, -420, "&key.UI_button_confirm"),
+    ])
+    floor = node("Floor", 900, 1100, 0, 0, [node("Image", 900, 1100, 0, 0, [content], [image("window_bg", raycast=True)])])
+    return window_root("Mail", [floor])
+
+
 # ---------------------------------------------------------------- texts
 
 LANGUAGES = ("cn", "en", "de", "fr", "jp", "kr", "hk")
@@ -194,6 +251,15 @@ TEXTS = {
                                "雙倍領取"),
     "UI_button_ok": ("好的", "OK", "OK", "OK", "OK", "확인", "好的"),
     "UI_button_go": ("前往", "Go", "Los", "Aller", "行く", "이동", "前往"),
+    "UI_mail_title": ("邮件", "Mail", "Post", "Courrier", "メール", "우편함", "郵件"),
+    "UI_mail_empty": ("暂时没有邮件", "No mail yet", "Noch keine Post", "Aucun courrier pour l'instant",
+                      "メールはまだありません", "아직 우편이 없습니다", "暫時沒有郵件"),
+    "UI_mail_open": ("查看", "Open", "Öffnen", "Ouvrir", "開く", "열기", "查看"),
+    "UI_mail_go_to": ("前往", "Go there", "Hingehen", "Y aller", "移動する", "이동하기", "前往"),
+    "UI_common_expired_time": ("剩余时间", "Expires in", "Läuft ab in", "Expire dans", "残り時間", "남은 시간",
+                               "剩餘時間"),
+    "UI_common_time_d": ("天", "d", "T", "j", "日", "일", "天"),
+    "UI_common_time_h": ("小时", "h", "Std", "h", "時間", "시간", "小時"),
     "UI_dailytask_title": ("每日任务", "Daily Tasks", "Tagesaufgaben", "Tâches du jour", "デイリータスク",
                            "일일 과제", "每日任務"),
     "UI_dailytask_renew_in": ("任务刷新：", "New tasks in:", "Neue Aufgaben in:", "Nouvelles tâches dans :",
@@ -288,6 +354,9 @@ def main():
         os.path.join(UI, "Common", "DailyTask", "DailyTask.prefab"): daily_task(game["Frenzypoint"]),
         os.path.join(UI, "Common", "DailyTask", "DailyTaskItem.prefab"): daily_task_item(),
         os.path.join(UI, "Common", "DailyTask", "DailyTaskHelp.prefab"): daily_task_help(),
+        os.path.join(UI, "Common", "Agreement", "FBMailBox.prefab"): mail_box(),
+        os.path.join(UI, "Common", "Agreement", "FBMailBoxItem2.prefab"): mail_item(),
+        os.path.join(UI, "Common", "Agreement", "Mail.prefab"): mail_announcement(),
     }
     for path, template in templates.items():
         write_json(path, template)

@@ -266,7 +266,8 @@ TEST_F(DailyTaskManagerTest, AReplacementTakesOnlyACategoryNotOnTheBoard) {
     for (int id = 1; id <= 4; ++id) rows.push_back(Row(id, "pass", id, 5, 10));
     rows.push_back(Row(5, "serve", 5, 5, 10, 0, /*valid=*/0));
     StartTasks(rows);
-    std::set<int> board(Ids().begin(), Ids().end());
+    const std::vector<int> ids = Ids();
+    const std::set<int> board(ids.begin(), ids.end());
     int free_row = 0;
     for (int id = 1; id <= 4; ++id)
         if (!board.count(id)) free_row = id;

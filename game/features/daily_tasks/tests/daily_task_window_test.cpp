@@ -211,6 +211,7 @@ TEST_F(DailyTaskWindowTest, TheHelpWindowClosesOnATapOnlyOnceItsOpeningHasPlayed
     Frames(2);
     EXPECT_NE(Window<DailyTaskHelpWindow>(), nullptr) << "too early";
     ASSERT_TRUE(RunUntil([&] { return help->AnimationFinished(); }, 120, kFrame));
+    clock.Advance(1000);  // past the button's debounce
     help->GetObject().GetComponent<engine::Button>()->OnClick().Emit();
     EXPECT_TRUE(WaitClosed<DailyTaskHelpWindow>());
 }
