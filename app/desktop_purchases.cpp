@@ -11,6 +11,10 @@ platform::DesktopPurchaseStore::Settings settings_of(const std::string& data_fol
     settings.folder = data_folder;
     settings.receipt_key = std::string(build_settings::StoreReceiptKey);
     settings.answer = answer;
+    // The membership's longer periods; the weekly one runs the store's default week.
+    constexpr std::uint64_t kDayMs = 24ull * 3600 * 1000;
+    settings.subscription_periods["com.quorvix.pantrova.membership_month"] = 30 * kDayMs;
+    settings.subscription_periods["com.quorvix.pantrova.membership_year"] = 365 * kDayMs;
     return settings;
 }
 }  // namespace

@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"quillbrook: the game client, run headless"};
     game::RunOptions options;
     std::string level = "error";
-    cli.add_option("--data-dir", options.data_dir, "the writable data folder (made when missing)");
+    CLI::Option* data_dir_option = cli.add_option(
+        "--data-dir", options.data_dir,
+        "the writable data folder (made when missing; for play, default: a temporary one of its own)");
     cli.add_option("--package-dir", options.package_dir,
                    "the packaged read-only folder (default: beside the program)");
     cli.add_option("--log-level", level, "none, error, warning or log")
@@ -165,6 +167,11 @@ int main(int argc, char** argv) {
     CLI::Option* all_option =
         play->add_flag("--all", play_options.all, "every sublevel of world 1, in order, on one save");
     level_option->excludes(all_option);
+    int play_world = 0;
+    CLI::Option* world_option =
+        play->add_option("--world", play_world,
+                         "after the first level, every level of an event world (101, 201, 202), in its mode");
+    world_option->excludes(level_option)->excludes(all_option);
     std::uint64_t play_seed = 0;
     CLI::Option* play_seed_option =
         play->add_option("--seed", play_seed,
@@ -236,7 +243,8 @@ int main(int argc, char** argv) {
     options.log_level = levels.at(lowered);
     const ProgramLogLevel log_level(options.log_level);
     if (play->parsed()) {
-        play_options.data_dir = options.data_dir;
+        // A play given no folder takes a temporary one of its own, not the run's default beside it.
+        if (data_dir_option->count() > 0) play_options.data_dir = options.data_dir;
         play_options.package_dir = options.package_dir;
         play_options.app_dir = options.app_dir;
         play_options.log_level = options.log_level;
@@ -244,6 +252,7 @@ int main(int argc, char** argv) {
         play_options.api = options.api;
         play_options.ads_answer = options.ads_answer;
         if (level_option->count() > 0) play_options.level = play_level;
+        if (world_option->count() > 0) play_options.world = play_world;
         if (play_seed_option->count() > 0)
             play_options.seed = play_seed;
         else

@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data_folder_lock.h"
@@ -27,6 +29,9 @@
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
+#include "game/events/event_restaurants/event_mode_ui.h"
+#include "game/events/event_restaurants/event_restaurant_windows.h"
+#include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/lobby/find_key_window.h"
@@ -40,11 +45,14 @@
 #include "game/lobby/world_ui.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/zarn_currency_manager.h"
+#include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_manager.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
+#include "game/model/zarn_special_level.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_utils.h"
 #include "game/model/zarn_world.h"
@@ -129,7 +137,9 @@ public:
             if (sublevel && std::find(plan.begin(), plan.end(), sublevel) == plan.end())
                 plan.push_back(sublevel);
         };
-        if (_options.all && world) {
+        if (_options.world) {
+            for (ZarnSublevel* sublevel : event_sublevels(*_options.world)) add(sublevel);
+        } else if (_options.all && world) {
             for (ZarnRestaurant* restaurant : world->RestaurantList())
                 if (!_options.restaurant || restaurant->ID() == *_options.restaurant)
                     for (ZarnLevel* level : restaurant->LevelList())
@@ -139,6 +149,23 @@ public:
             if (world->TryGetSublevel(*_options.level, asked)) add(asked);
         }
         return plan;
+    }
+
+    // The sublevels the event levels of an event world play, in the order of its level table; none
+    // when the world is no event world.
+    std::vector<ZarnSublevel*> event_sublevels(int world_id) const {
+        std::vector<ZarnSublevel*> sublevels;
+        ZarnManager* zarn = Zarn();
+        ZarnWorld* world = zarn && world_id > 100 ? zarn->GetWorld(world_id) : nullptr;
+        ZarnRestaurant* restaurant = world ? world->FirstRestaurant() : nullptr;
+        if (!restaurant) return sublevels;
+        auto add = [&](int sublevel_id) {
+            ZarnSublevel* sublevel = nullptr;
+            if (world->TryGetSublevel(sublevel_id, sublevel) && sublevel) sublevels.push_back(sublevel);
+        };
+        for (const auto& level : restaurant->SpecialLevelList()) add(level->GetUnlockLevelId());
+        for (const auto& level : restaurant->FestivalLevelList()) add(level->GetUnlockLevelId());
+        return sublevels;
     }
 
     // The next sublevel of `left` to play: the one the game is in, or the one the lobby's world guides
@@ -322,7 +349,15 @@ private:
                 problem = "the game has no progression";
                 return nullptr;
             }
-            if (!play_from_lobby(sublevel, problem)) {
+            const int world_id = sublevel.Level().Restaurant().World().WorldId();
+            if (world_id > 100) {
+                // An event level is played only as the player reaches it: by its level panel, in its
+                // mode, never entered directly.
+                if (!play_event_level(sublevel, world_id, problem)) {
+                    if (problem.empty()) problem = "the event's level panel did not start the level";
+                    return nullptr;
+                }
+            } else if (!play_from_lobby(sublevel, problem)) {
                 if (!problem.empty()) return nullptr;
                 // A sublevel the player cannot reach yet (an earlier one lost, keys short): entered
                 // the way the debug window enters any level, so the plan still plays every one.
@@ -568,6 +603,87 @@ private:
         if (!info || info->Level() != &level || !info->PlayButton()) return false;
         return tap_node(info->PlayButton()->GetObject());
     }
+
+    // The event world's mode manager, null for a world without one.
+    EventRestaurantManager* mode_manager(int world_id) const {
+        vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
+        if (!container) return nullptr;
+        switch (world_id) {
+            case SpecialRestaurantManager::WorldId:
+                return container->Subsystem<SpecialRestaurantManager>();
+            case FestivalRestaurantManager::WorldId:
+                return container->Subsystem<FestivalRestaurantManager>();
+            case ChristmasRestaurantManager::WorldId:
+                return container->Subsystem<ChristmasRestaurantManager>();
+            default:
+                return nullptr;
+        }
+    }
+    bool in_world(int world_id) const {
+        ZarnManager* zarn = Zarn();
+        return in_lobby() && zarn && zarn->CurrentWorldID() == world_id;
+    }
+    // The event world's level panel, open or opening; null when none is.
+    EventModeUI* event_panel(int world_id) const {
+        EventModeUI* panel = nullptr;
+        if (world_id == SpecialRestaurantManager::WorldId) panel = window<SpecialModeUI>();
+        if (world_id == FestivalRestaurantManager::WorldId) panel = window<FestivalModeUI>();
+        if (world_id == ChristmasRestaurantManager::WorldId) panel = window<ChristmasModeUI>();
+        return panel;
+    }
+    bool event_result_open(int world_id) const {
+        if (world_id == SpecialRestaurantManager::WorldId) return window<SpecialResultWindow>() != nullptr;
+        if (world_id == FestivalRestaurantManager::WorldId) return window<FestivalResultWindow>() != nullptr;
+        return window<ChristmasResultWindow>() != nullptr;
+    }
+
+    // From the lobby into an event level as a player goes: into the event's world the way its
+    // invitation's play button leads (once: the mode then lasts), the pop-ups closed, the HUD's play
+    // button and the level panel's play button, once the panel offers that very level.
+    bool play_event_level(ZarnSublevel& sublevel, int world_id, std::string& problem) {
+        EventRestaurantManager* mode = mode_manager(world_id);
+        if (!mode) {
+            problem = fmt::format("world {} is no event world", world_id);
+            return false;
+        }
+        if (!in_world(world_id) || !event_mode_on(world_id)) {
+            mode->EnterGame();
+            if (!run_until([&] { return in_world(world_id); }, kSceneChangeSeconds)) {
+                problem = fmt::format("the event world {} did not open", world_id);
+                return false;
+            }
+        }
+        if (!finish_lobby_chain(problem)) return false;
+        if (leaving_lobby()) return true;
+        if (!tap_until<WorldMainUI>("PlayButton",
+                                    [&] { return event_panel(world_id) || event_result_open(world_id); })) {
+            problem = "the play button opened no level panel";
+            return false;
+        }
+        EventModeUI* panel = event_panel(world_id);
+        if (!panel) {
+            problem = "the event's levels are all passed already";
+            return false;
+        }
+        if (!run_until([&] { return panel->State() == vexa::WindowUI::WindowState::Opened; },
+                       kWindowSeconds)) {
+            problem = "the level panel did not open";
+            return false;
+        }
+        RestaurantSceneParam offered;
+        if (!panel->MakeParam(offered) || offered.Sublevel != &sublevel) {
+            problem = fmt::format("the level panel offers another level than {}", sublevel.ID());
+            return false;
+        }
+        return tap(*panel, "ROOT/InformationGroup/MainGroup/PlayButton");
+    }
+    bool event_mode_on(int world_id) {
+        RestaurantModes& modes = services().Get<RestaurantModes>();
+        if (world_id == SpecialRestaurantManager::WorldId) return modes.IsSpecialMode();
+        if (world_id == FestivalRestaurantManager::WorldId) return modes.IsFestivalMode();
+        return modes.IsChristmasMode();
+    }
+    vexa::ServiceRegistry& services() { return _game.Services(); }
 
     // Taps the restaurant's marker on the map, through its key window when it is locked, until its
     // level window is open.
@@ -902,6 +1018,10 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
         errors << "quillbrook play: world 1 has no sublevel " << *options.level << "\n";
         return 1;
     }
+    if (options.world && plan.size() < 2) {
+        errors << "quillbrook play: world " << *options.world << " is no event world with levels to play\n";
+        return 1;
+    }
     interruption.planned = plan.size();
     std::vector<ZarnSublevel*> left = plan;
     while (!left.empty() && !player.Interrupted()) {
@@ -924,6 +1044,35 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
     interruption.signal = player.Interrupted();
     return report();
 }
+
+// The data folder of a play given none: made fresh under the system's temporary folder (TMPDIR), with
+// a name no other folder has, and removed with everything in it when the play ends.
+class PlayFolder {
+public:
+    static std::unique_ptr<PlayFolder> Make(std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (temporary / "quillbrook-play-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder under the temporary folder " + temporary.string();
+            return nullptr;
+        }
+        return std::unique_ptr<PlayFolder>(new PlayFolder(pattern));
+    }
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+    ~PlayFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    explicit PlayFolder(std::filesystem::path path) : _path(std::move(path)) {}
+
+    std::filesystem::path _path;
+};
 
 }  // namespace
 
@@ -948,13 +1097,22 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
         errors << "quillbrook play: " << error << "\n";
         return 1;
     }
-    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(options.data_dir, error);
+    std::unique_ptr<PlayFolder> own_folder;
+    if (options.data_dir.empty()) {
+        own_folder = PlayFolder::Make(error);
+        if (!own_folder) {
+            errors << "quillbrook play: " << error << "\n";
+            return 1;
+        }
+    }
+    const std::string data_dir = own_folder ? own_folder->Path().string() : options.data_dir;
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(data_dir, error);
     if (!lock) {
         errors << "quillbrook play: " << error << "\n";
         return 1;
     }
     // A new player every time: the play's own folder, emptied first.
-    const std::filesystem::path folder = std::filesystem::path(options.data_dir) / "play";
+    const std::filesystem::path folder = std::filesystem::path(data_dir) / "play";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (ec) {
@@ -970,7 +1128,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors) {
         return 1;
     }
     const int code = play_and_report(*host, clock, seed, options, out, errors);
-    if (options.end_process_after_summary) host->EndProcess(out, code);
+    if (options.end_process_after_summary)
+        host->EndProcess(out, code, own_folder ? own_folder->Path().string() : std::string());
     return code;
 }
 

@@ -17,8 +17,9 @@ struct PlayedLevel;
 // What one `quillbrook play` does.
 struct PlayOptions {
     // The play keeps its own new player in "<data_dir>/play", which it empties first, so a run
-    // starts from the same save every time.
-    std::string data_dir = ".quillbrook-data";
+    // starts from the same save every time. Empty: a folder of its own under the system's temporary
+    // folder, removed when the play ends, so a play leaves nothing behind where it was started.
+    std::string data_dir;
     std::string package_dir;  // the packaged read-only folder; empty: beside the program
     std::string app_dir = ".";
     APISettings api;  // the game server's address and authority; empty: the build's
@@ -28,6 +29,9 @@ struct PlayOptions {
     std::optional<int> level;       // a sublevel id; none: the first level
     bool all = false;               // every sublevel of world 1 in order
     std::optional<int> restaurant;  // with `all`: only the sublevels of this restaurant (its map id)
+    // An event world (101 special, 201 festival, 202 Christmas): after the first level, every event
+    // level of its restaurant in order, entered from the lobby in the event's mode by its level panel.
+    std::optional<int> world;
     std::optional<std::uint64_t> seed;
     bool json = false;
     float frame_time = 1.f / 60.f;
@@ -72,11 +76,12 @@ struct PlayedLevel {
 };
 
 // Starts the game headless with a new player, lets the auto-player play the first level (then the
-// one asked for, or every sublevel of world 1 on the same save), takes each result window's main
-// button and writes the results to `out` as a table or as JSON. Answers 0 when every level passed,
-// 2 when one failed, 1 when one could not be played, 128 + the signal's number when it was
-// interrupted (after writing what it played); with `end_process_after_summary` a play that
-// got as far as making the game ends the process with that code instead of returning. What kept the
+// one asked for, every sublevel of world 1, or every level of an event world on the same save),
+// takes each result window's main button and writes the results to `out` as a table or as JSON.
+// Answers 0 when every level passed, 2 when one failed, 1 when one could not be played, 128 + the
+// signal's number when it was interrupted (after writing what it played); with
+// `end_process_after_summary` a play that got as far as making the game ends the process with that
+// code instead of returning. What kept the
 // play from its results (no game, no level to play, a refused data folder) goes to `errors`, the
 // program's standard error, so that `out` holds the results alone, as JSON with `json`.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& errors);

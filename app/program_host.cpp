@@ -140,10 +140,14 @@ ProgramHost::~ProgramHost() {
     _ads.reset();        // after the game's ads bridge, likewise
 }
 
-void ProgramHost::EndProcess(std::ostream& out, int code) {
+void ProgramHost::EndProcess(std::ostream& out, int code, const std::string& remove_folder) {
     out.flush();
     std::fflush(nullptr);
     _engine->GetKeyValueStore().Close(engine::KeyValueStore::CloseMode::KeepLog);
+    if (!remove_folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(remove_folder, ec);
+    }
     std::_Exit(code);
 }
 

@@ -80,8 +80,9 @@ public:
     // acknowledged save in it, which the store's crash test proves), the analytics file is flushed line
     // by line, and what else the objects hold is memory, which the system takes back. `out` and the C
     // streams are flushed and the store closed first, so what the next process finds is what a clean
-    // end would leave, the log aside.
-    [[noreturn]] void EndProcess(std::ostream& out, int code);
+    // end would leave, the log aside. A folder of the run's own that goes with it (`remove_folder`, a
+    // play's temporary one; empty: none) is removed once the store is closed.
+    [[noreturn]] void EndProcess(std::ostream& out, int code, const std::string& remove_folder = {});
 
     engine::Engine& Engine() { return *_engine; }
     Game& GetGame() { return *_game; }

@@ -53,6 +53,7 @@ set(_allowed
   "game/store/tests/|tools/gameserver/"
   "game/store/tests/|game/events/"
   "game/store/tests/|game/liveops/"
+  "game/store/offers/|game/liveops/"
   "app/tests/|tools/gameserver/"
 )
 

@@ -1,10 +1,13 @@
 #include "game/game_subsystems.h"
 
 #include "framework/core/logger.h"
+#include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
 #include "game/account/registration.h"
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
+#include "game/events/event_restaurants/registration.h"
+#include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
 #include "game/features/daily_bonus/registration.h"
 #include "game/features/daily_tasks/registration.h"
@@ -13,16 +16,26 @@
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
 #include "game/model/registration.h"
+#include "game/model/services/monetisation_services.h"
 #include "game/store/ads/registration.h"
+#include "game/store/offers/registration.h"
 #include "game/store/registration.h"
 
 namespace game {
 
 namespace {
 
+// What the membership answers before its row has started.
+class MembershipNotStartedYet final : public MembershipService {
+public:
+    bool IsSubscriptionKnown() override { return false; }
+};
+
 // The live-ops engine with the activity kinds built above it.
 engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     ActivityKindMakers makers;
+    AddEventPackKinds(makers);
+    AddEventRestaurantKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
@@ -47,7 +60,11 @@ constexpr GameSubsystemRow kRows[] = {
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {14, "DailyBonusManager", &RegisterDailyBonusManager},
     {16, "DailyTaskManager", &RegisterDailyTaskManager},
+    {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
+    {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
+    {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},
     {22, "InnerActivityManager", &register_live_ops},
+    {23, "MembershipMgr", &RegisterMembershipMgr},
 };
 
 }  // namespace
@@ -60,6 +77,12 @@ engine::Task RegisterGameSubsystems(vexa::SubsystemContainer* container,
         vexa::Logger::Error("RegisterGameSubsystems: no subsystem container, no subsystem is started");
         co_return;
     }
+    // The membership starts last: until it has, whether the player is a member is not known, and the
+    // wallet holds back the refill of the energy of the time away rather than fill it to the cap of a
+    // player without the membership.
+    MembershipNotStartedYet not_started;
+    const vexa::ServiceRegistry::Installation pending =
+        container->Services().Install<MembershipService>(not_started);
     for (const GameSubsystemRow& row : rows) co_await row.Register(*container);
 }
 

@@ -10,17 +10,11 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",       // the achievements
-    "CoinSpinFlyTargets",     // the coin spin
-    "DebugWindowService",     // the debug window
-    "EventModeWindows",       // the event restaurants' mode and result windows
-    "EventPassCloseWindows",  // the festival and Christmas restaurants' close windows
-    "MembershipPopup",        // the membership
-    "MembershipService",      // the membership
-    "RestaurantModes",        // the event restaurants' modes
-    "ShareService",           // the sharing
-    "StoreFlyTargets",        // the store window
-    "WinStreakService",       // the win-streak mini events
+    "AchievementPopup",    // the achievements
+    "CoinSpinFlyTargets",  // the coin spin
+    "DebugWindowService",  // the debug window
+    "ShareService",        // the sharing
+    "WinStreakService",    // the win-streak mini events
 };
 
 }  // namespace game::testing

@@ -43,6 +43,7 @@
 #include "game/restaurant/restaurant_tray_component.h"
 #include "game/restaurant/restaurant_ui.h"
 #include "game/restaurant/start_game_target_ui.h"
+#include "game/store/store_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -57,9 +58,7 @@ protected:
     T* Window() {
         return testing::RunWindow<T>(*run);
     }
-    ZarnManager& Zarn() {
-        return *run->Subsystem<ZarnManager>();
-    }
+    ZarnManager& Zarn() { return *run->Subsystem<ZarnManager>(); }
     vexa::BaseScene* Scene() { return run->CurrentScene(); }
     // One frame, the clock the double taps read moving with it.
     void Step(int n = 1) { testing::StepWithClock(*run, clock, kFrame, n); }
@@ -68,8 +67,8 @@ protected:
     }
     // The target window's appear clip ends; a tap anywhere starts play.
     void TapTargetAway() {
-        ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); },
-                              600));
+        ASSERT_TRUE(StepUntil(
+            [&] { return Window<StartGameTargetUI>() && Window<StartGameTargetUI>()->CloseEnabled(); }, 600));
         const engine::Screen& screen = run->Engine().GetScreen();
         taps.TapScreen(*run, {screen.width * 0.5f, screen.height * 0.5f});
         ASSERT_TRUE(StepUntil([&] { return Window<StartGameTargetUI>() == nullptr; }, 120));
@@ -82,7 +81,8 @@ protected:
         auto* guests = view.Services().Find<CustomerManager>();
         if (!guests) return std::nullopt;
         for (const auto& guest : guests->CustomerBornList()) {
-            if (guest->State != CustomerState::WaitFinishing || !guest->GetOrderUI() || !guest->GetOrderUI()->InShow())
+            if (guest->State != CustomerState::WaitFinishing || !guest->GetOrderUI() ||
+                !guest->GetOrderUI()->InShow())
                 continue;
             for (const auto& food : guest->FoodDataList)
                 if (!food.IsProvided) ++wanted[food.FoodID];
@@ -91,7 +91,8 @@ protected:
         std::vector<RestaurantTrayComponent*> plates, drinks;
         for (RestaurantTrayComponent* tray : view.TrayComponentList()) {
             if (!tray->IsUnlock) continue;
-            (tray->TrayComponentType == TrayComponentType::ProcessByCook_ToOrder ? drinks : plates).push_back(tray);
+            (tray->TrayComponentType == TrayComponentType::ProcessByCook_ToOrder ? drinks : plates)
+                .push_back(tray);
         }
         for (RestaurantTrayComponent* tray : drinks)
             if (wanted[kCola] > 0 && tray->CurrentFoodID == kCola && !tray->IsFlying()) return at(*tray);
@@ -106,7 +107,8 @@ protected:
         }
         int cooking = 0;
         for (RestaurantCookComponent* grill : view.CookComponentList()) {
-            if (!grill->IsUnlock || grill->CookComponentType != CookComponentType::ProcessRawMachine_TrayArea) continue;
+            if (!grill->IsUnlock || grill->CookComponentType != CookComponentType::ProcessRawMachine_TrayArea)
+                continue;
             if (grill->IsOverCooked) return at(*grill);
             if (grill->IsIdle()) continue;
             ++cooking;
@@ -124,7 +126,8 @@ protected:
         if (!node) return {};
         // Where the UI camera shows the area on the screen, as the playfield maps touches back.
         engine::Vector3 at = node->GetTransform().Position();
-        if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine())) at = camera->WorldToScreen(at);
+        if (const engine::Camera* camera = engine::Camera::Ui(view.GetEngine()))
+            at = camera->WorldToScreen(at);
         return {at.x, at.y};
     }
     WorldGuideManager* WorldTutorial() {
@@ -135,7 +138,8 @@ protected:
     // Plays the level on the screen until it settles; a tap at most every other frame.
     RestaurantSceneState PlayByTaps(RestaurantScene& level, float max_seconds) {
         const int frames = static_cast<int>(max_seconds / kFrame);
-        for (int i = 0; i < frames && level.GetRestaurantShareData().State() == RestaurantSceneState::Playing; ++i) {
+        for (int i = 0; i < frames && level.GetRestaurantShareData().State() == RestaurantSceneState::Playing;
+             ++i) {
             RestaurantUI* playfield = Window<RestaurantUI>();
             if (GameGuideManager* guide = Tutorial(); guide && guide->IsRunning()) {
                 // The first level's tutorial takes only the touches it points at.
@@ -148,7 +152,6 @@ protected:
                 if (auto point = NextTap(*playfield->GetRestaurantSceneUI())) {
                     run->GetGame().UIInput->Tap(*point);
                     ++play_taps;
-
                 }
             Step();
         }
@@ -185,6 +188,8 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     ASSERT_NE(lobby, nullptr);
     constexpr int kChooseLevelCheck = 31;  // counted from 0
     int guide_touches = 0;
+    bool store_closed = false;
+    const int boosts = Zarn().Currency()->GetBoostCount(BoostType::SupperCook);
     ASSERT_TRUE(StepUntil(
         [&] {
             if (lobby->CurrentCheckIndex() >= kChooseLevelCheck) return true;
@@ -192,20 +197,28 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
             if (auto point = world ? world->PendingTouchPoint() : std::nullopt) {
                 taps.TapScreen(*run, *point);
                 ++guide_touches;
+            } else if (StoreWindow* store = Window<StoreWindow>();
+                       store && store->State() == vexa::WindowUI::WindowState::Opened && guide_touches == 3) {
+                // The free boost taken, the player leaves the store.
+                taps.TapAt(*run, *store, "close");
+                store_closed = true;
             }
             return false;
         },
         1200));
-    // The free boost in the store is not pointed out: this build has no store window that could finish
-    // that guide, which would otherwise come back on every visit.
-    EXPECT_EQ(guide_touches, 0) << "nothing is pointed out before the level window";
+    // The free boost in the store is pointed out, as the super cook has just unlocked: the store
+    // button, the store's boost tab, the free boost; the chain goes on once the store is left.
+    EXPECT_EQ(guide_touches, 3) << "the store, its boost tab and the free boost";
+    EXPECT_TRUE(store_closed);
+    EXPECT_EQ(Zarn().Currency()->GetBoostCount(BoostType::SupperCook), boosts + 1);
+    EXPECT_TRUE(WorldTutorial()->IsFinished(WorldGuideStepType::E_BoostStore));
     ASSERT_EQ(dynamic_cast<LobbyScene*>(Scene()), lobby) << "no map guide leads into a level";
 
     // The level window: the flight ends on the suggested level, the next one, and the list points at
     // its play button.
     WorldGuideManager& world = *WorldTutorial();
-    ASSERT_TRUE(StepUntil([&] { return world.Running() && world.CurrentStep() == WorldGuideStepType::E_Select_1021; },
-                          1200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return world.Running() && world.CurrentStep() == WorldGuideStepType::E_Select_1021; }, 1200));
     LevelChooseUI* window = Window<LevelChooseUI>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Restaurant(), &diner);
@@ -214,8 +227,10 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     EXPECT_EQ(list.SelectedCell()->Level(), diner.FindLevel());
     ASSERT_NE(diner.FindLevel()->CurrentSublevel(), nullptr);
     EXPECT_EQ(diner.FindLevel()->CurrentSublevel()->ID(), 1021);
-    EXPECT_EQ(world.SubStep(), 2) << "the suggested cell is selected already: the guide goes to its play button";
-    const engine::Object* play = window->GetObject().Find("ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
+    EXPECT_EQ(world.SubStep(), 2)
+        << "the suggested cell is selected already: the guide goes to its play button";
+    const engine::Object* play =
+        window->GetObject().Find("ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(world.PendingTouchPoint(), play->GetComponent<engine::RectTransform>()->WorldRect().Center());
     EXPECT_EQ(lobby->CurrentCheckIndex(), kChooseLevelCheck) << "the chain waits while a guide is up";
@@ -243,7 +258,7 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     ASSERT_TRUE(StepUntil([&] { return Window<UpgradeFindExpWindow>() != nullptr; }, 60));
     Step(30);
     taps.TapAt(*run, *Window<UpgradeFindExpWindow>(),
-          "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton");
+               "CookerLevelUpAtRestaurantUI/UpgradeUILayout/InstantlyUpgradeItem/UpgradeButton");
     EXPECT_EQ(grills->Item().Level(), 1);
     EXPECT_EQ(wallet.Diamond(), diamonds - price);
     // The help window closes after the upgrade; the player's next tap lands once it has gone.
@@ -274,13 +289,16 @@ TEST_F(LevelSelectRunTest, ThePlayerWinsTheFirstLevelUpgradesInTheLevelWindowAnd
     ASSERT_EQ(list.InfoState1()->Level(), &data.Sublevel()->Level());
     taps.TapAt(*run, *window, "ROOT/LevelToggleList/InformationGroup/State1/PlayButton");
     RestaurantScene* next = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        next = dynamic_cast<RestaurantScene*>(Scene());
-        return next && Window<RestaurantUI>() && Window<RestaurantUI>()->GetRestaurantSceneUI();
-    }, 1200));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            next = dynamic_cast<RestaurantScene*>(Scene());
+            return next && Window<RestaurantUI>() && Window<RestaurantUI>()->GetRestaurantSceneUI();
+        },
+        1200));
     EXPECT_EQ(next->LevelParam().Sublevel->ID(), 1012);
     bool grill_found = false;
-    for (RestaurantCookComponent* cooker : Window<RestaurantUI>()->GetRestaurantSceneUI()->CookComponentList())
+    for (RestaurantCookComponent* cooker :
+         Window<RestaurantUI>()->GetRestaurantSceneUI()->CookComponentList())
         if (cooker->IsUnlock && (cooker->Config.AreaId == 1 || cooker->Config.AreaId == 2)) {
             grill_found = true;
             EXPECT_EQ(cooker->Level, 1) << "area " << cooker->Config.AreaId;

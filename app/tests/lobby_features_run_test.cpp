@@ -1,7 +1,8 @@
 // The lobby's seams as the whole program answers them: the world-map guides that press the HUD's
 // candy button and open the key window, the download question on mobile data, the battle pass
-// answering the chain's portrait check, its flight after a won level and its random reminder, and the
-// interstitial and reward box after a won level.
+// answering the chain's portrait check, its flight after a won level and its random reminder, the
+// special restaurant's invitation leading into its world and mode, and the interstitial and reward box
+// after a won level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,19 +31,25 @@
 #include "framework/ui/common_window.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_panels.h"
+#include "game/events/event_restaurants/event_mode_ui.h"
+#include "game/events/event_restaurants/event_restaurant_activity.h"
+#include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
+#include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_window.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/common_notice_windows.h"
 #include "game/lobby/find_key_window.h"
 #include "game/lobby/hourly_bonus_window.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/top_ui.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/model/currency_types.h"
 #include "game/model/restaurant_scene_param.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/services/scene_router.h"
 #include "game/model/services/world_guide_types.h"
 #include "game/model/zarn_currency_manager.h"
@@ -55,6 +62,9 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/rewards/claim_reward_window.h"
 #include "game/store/ads/ads_reward_windows.h"
+#include "game/store/membership_windows.h"
+#include "game/store/offers/event_pack_activity.h"
+#include "game/store/store_window.h"
 #include "platform/clock.h"
 
 namespace game {
@@ -118,6 +128,10 @@ protected:
         RestaurantSceneParam param;
         param.Sublevel = sublevel;
         Zarn().EnterLevel(param);
+        return StartedLevel();
+    }
+    // The level being entered, once it has started; null when it did not (reported).
+    RestaurantScene* StartedLevel() {
         vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
         RestaurantScene* level = nullptr;
         EXPECT_TRUE(StepUntil(
@@ -137,12 +151,12 @@ protected:
         Step(2);
     }
     // Closes the pop-ups the chain shows on its way: the activities' (the battle pass's, once it
-    // opened), which it counts, and the login bonus's.
+    // opened) and the membership's offer, which it counts, and the login bonus's.
     int CloseActivityPopups() {
         int closed = 0;
         for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow()) {
             if (window->State() != vexa::WindowUI::WindowState::Opened) continue;
-            if (dynamic_cast<ActivityWindow*>(window)) {
+            if (dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) {
                 window->Close();
                 ++closed;
             } else if (dynamic_cast<DailyBonusWindow*>(window)) {
@@ -211,7 +225,8 @@ TEST_F(LobbyFeaturesRunTest,
 
 TEST_F(LobbyFeaturesRunTest, TheMapTwoLockGuideOpensTheKeyWindowWhosePointedButtonFinishesTheStep) {
     Start();
-    Guides().SaveStep(S::E_HourlyBonus);  // the candy maker's guide is behind the player
+    // The candy maker's and the store's free-boost guides are behind the player.
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, WorldCheckGuider::LockedRestaurantGuideSublevelId);
     ASSERT_NE(EnterLevel(WorldCheckGuider::LockedRestaurantGuideSublevelId), nullptr);
     Zarn().FinishLevel(*Zarn().GetRestaurant(1)->LevelList().back());
@@ -248,7 +263,7 @@ TEST_F(LobbyFeaturesRunTest, OnMobileDataTheNextRestaurantsDownloadIsAskedAndCon
     Start([&](engine::Engine& engine) { PackageWithoutTheThirdRestaurant(engine, package); });
     ZarnRestaurant& third = *Zarn().GetRestaurant(3);
     ASSERT_EQ(third.ResourceState(), RestaurantResourceState::NotReady);
-    Guides().SaveStep(S::E_HourlyBonus);
+    for (S step : {S::E_HourlyBonus, S::E_BoostStore}) Guides().SaveStep(step);
     WinBefore(1, 2000);
     ZarnRestaurant& second = *Zarn().GetRestaurant(2);
     Zarn().Currency()->AddKey(second.RoundList().front()->GetUnlockKeyCost());
@@ -285,7 +300,8 @@ protected:
     // A player past the pass's unlock level, back in the lobby, where the chain opens the pass.
     BattlePassActivity& OpenThePass() {
         Start();
-        for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+        for (S step : {S::E_HourlyBonus, S::E_BoostStore, S::E_PlayLevel, S::E_PlayRestaurantFrament})
+            Guides().SaveStep(step);
         WinBefore(1, 1041);
         EXPECT_NE(EnterLobby(), nullptr);
         EXPECT_TRUE(FinishChain());
@@ -356,6 +372,78 @@ TEST_F(BattlePassLobbyRunTest, AfterAWonLevelThePassesProgressFliesToItsButtonAn
     EXPECT_EQ(Record(pass).RandomCheckCount(), 0) << "the reminder's count starts again";
 }
 
+// ---- the event restaurants ----
+
+// The player who reached the special restaurant's level meets its invitation in the lobby's chain;
+// its play button leads into the special world, where the mode holds, the special pack the event
+// opened has its entry, and the HUD's play button starts the first special level through its panel.
+TEST_F(LobbyFeaturesRunTest, AtItsLevelTheSpecialRestaurantInvitesThePlayerIntoItsWorldAndItsMode) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1021);  // the special restaurant opens with 1013
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    SpecialRestaurantWindow* invitation = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            invitation = Window<SpecialRestaurantWindow>();
+            if (invitation) return invitation->State() == vexa::WindowUI::WindowState::Opened;
+            CloseActivityPopups();
+            return false;
+        },
+        2400))
+        << "the chain's special-restaurant step popped the invitation up";
+    EXPECT_FALSE(lobby->ChainOver()) << "the invitation holds the chain";
+    auto* manager = run->Subsystem<InnerActivityManager>();
+    SpecialPackActivity* pack = manager->GetActivity<SpecialPackActivity>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_NE(pack->CurrentActivity(), nullptr) << "the event's opening opened its pack";
+    EXPECT_FALSE(pack->IsOpen()) << "which counts as open only in the special mode";
+
+    Tap(*invitation->GetObject().Find("Root/PlayNowButton"));
+    vexa::SceneManager* scenes = run->GetGame().Framework().SceneManager();
+    ASSERT_TRUE(StepUntil([&] { return Lobby() && Lobby() != lobby && !scenes->IsChangingScene(); }, 1200))
+        << "the lobby reloaded in the event's world";
+    lobby = Lobby();
+    EXPECT_TRUE(Services().Get<RestaurantModes>().IsSpecialMode());
+    EXPECT_EQ(Zarn().CurrentWorldID(), 101);
+    EXPECT_EQ(Zarn().Storage()->LastWorldId(), 1);
+    EXPECT_TRUE(Zarn().Storage()->HasShowSpecialUnlook());
+    EXPECT_TRUE(pack->IsOpen());
+    EXPECT_FALSE(manager->GetActivity<SpecialRestaurantActivity>()->IsOpen())
+        << "the event itself is closed in its own mode";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver();
+        },
+        2400));
+    ASSERT_NE(lobby->Hud(), nullptr);
+    engine::Object* column = lobby->Hud()->ActivityRightRT();
+    ASSERT_NE(column, nullptr);
+    bool pack_entry = false;
+    for (int i = 0; i < column->ChildCount(); ++i)
+        if (const auto* entry = column->Child(i)->GetComponent<ActivityEntryUI>())
+            pack_entry = pack_entry || entry->Activity() == pack;
+    EXPECT_TRUE(pack_entry) << "the special pack's entry in the right-hand column";
+
+    Tap(*lobby->Hud()->PlayButton());
+    SpecialModeUI* panel = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            panel = Window<SpecialModeUI>();
+            return panel && panel->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the HUD's play button opened the special level panel";
+    Tap(*panel->GetObject().Find("ROOT/InformationGroup/MainGroup/PlayButton"));
+    RestaurantScene* level = StartedLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->LevelParam().IsSpecialMode);
+    ASSERT_NE(level->LevelParam().Sublevel, nullptr);
+    EXPECT_EQ(level->LevelParam().Sublevel->ID(), 101011) << "the first special level's sublevel";
+}
+
 // ---- the ads ----
 
 // After a won level the chain holds for an interstitial until the player closes it, then offers the
@@ -423,6 +511,55 @@ TEST_F(LobbyFeaturesRunTest, AfterAWonLevelTheLobbyHoldsForTheInterstitialThenOf
     Tap(*prize->GetObject().Find("ContentGroup/Button"));
     EXPECT_TRUE(StepUntil([&] { return Window<AdsBoxWindow>() == nullptr; }, 600));
     EXPECT_TRUE(StepUntil([&] { return next_checks() > before; }, 600)) << "and its close hands the chain on";
+}
+
+// A player who leaves the store window without buying is offered the diamond gift of the closed store:
+// the real ads answer that a video is ready, the gift's video plays and its drawn diamonds are granted.
+TEST_F(LobbyFeaturesRunTest, LeavingTheStoreWithoutBuyingOffersTheDiamondGiftForAVideo) {
+    Start();
+    platform::DesktopAdsSdk& sdk = run->Ads().Sdk();
+    sdk.GetSettings().player_closes = true;
+    WinBefore(1, 1041);  // past the gift's unlock level
+    for (S step : {S::E_BoostStore, S::E_Select_1021, S::E_PlayLevel, S::E_HourlyBonus})
+        Guides().SaveStep(step);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    AdsService& ads = Services().Get<AdsService>();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            if (sdk.AdOnScreen() && sdk.AdOnScreenHasPlayed()) sdk.CloseAdOnScreen();  // an interstitial
+            return lobby->ChainOver() && ads.IsPlacementReady(LogicRewardedVideoPlacement::CloseStore);
+        },
+        1800));
+    WorldMainUI* hud = Window<WorldMainUI>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetTopUI(), nullptr);
+    Tap(*hud->GetTopUI()->GetObject().Find("TopUILayout/TopDiamondsUI/TopDiamondsBT"));
+    StoreWindow* store = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            store = Window<StoreWindow>();
+            return store && store->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        120))
+        << "the top bar's diamonds open the store";
+    Tap(*store->GetObject().Find("close"));
+
+    AdsDiamondWindow* gift = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            gift = Window<AdsDiamondWindow>();
+            return gift && gift->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300))
+        << "the store's close offers the gift";
+    const int diamonds = Zarn().Currency()->Diamond();
+    Tap(*gift->GetObject().Find("Root/Button"));
+    ASSERT_TRUE(StepUntil([&] { return sdk.AdOnScreenHasPlayed(); }, 120)) << "a video of the closed store";
+    ASSERT_TRUE(sdk.CloseAdOnScreen());
+    ASSERT_TRUE(StepUntil([&] { return Zarn().Currency()->Diamond() > diamonds; }, 120))
+        << "the drawn diamonds";
 }
 
 }  // namespace

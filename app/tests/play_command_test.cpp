@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -133,6 +134,48 @@ TEST_F(PlayCommandTest, AProcessEndedAfterTheResultsPrintsThemWholeAndKeepsItsSt
     EXPECT_NE(ended.find("\ncpu: "), std::string::npos) << "the last line:\n" << ended;
 }
 
+// A play given no data folder keeps its player in a folder of its own under the system's temporary
+// folder while it plays, and removes it when it ends, whether it returns or ends its process: nothing is
+// left where it was started or in the temporary folder.
+TEST_F(PlayCommandTest, APlayWithoutADataFolderPlaysInATemporaryOneAndRemovesIt) {
+    namespace fs = std::filesystem;
+    const fs::path temporary = dir.Path() / "tmp";
+    fs::create_directories(temporary);
+    const char* kept_tmpdir = std::getenv("TMPDIR");
+    const std::string previous = kept_tmpdir ? kept_tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const fs::path started_in = fs::current_path();
+    const bool had_default = fs::exists(started_in / ".quillbrook-data");
+
+    PlayOptions own = play;
+    own.data_dir.clear();
+    std::vector<std::string> while_playing;
+    own.stop_after = [&](const PlayedLevel&) {
+        for (const auto& entry : fs::directory_iterator(temporary))
+            if (fs::exists(entry.path() / "play" / "prefs.sqlite"))
+                while_playing.push_back(entry.path().filename().string());
+        return true;
+    };
+    std::ostringstream out;
+    EXPECT_EQ(Play(own, out), 0) << out.str();
+    ASSERT_EQ(while_playing.size(), 1u) << "the player's save in one folder of the temporary folder";
+    EXPECT_TRUE(while_playing[0].starts_with("quillbrook-play-")) << while_playing[0];
+    EXPECT_TRUE(fs::is_empty(temporary)) << "removed once the play returned";
+
+    own.stop_after = nullptr;
+    own.end_process_after_summary = true;
+    const testing::ChildEnd end = testing::RunInChild([&] { Play(own, std::cout); });
+    EXPECT_EQ(end.exit_code, 0) << end.out;
+    EXPECT_NE(end.out.find("summary: 1 of 1 passed"), std::string::npos) << end.out;
+    EXPECT_TRUE(fs::is_empty(temporary)) << "removed before the process ended";
+
+    EXPECT_EQ(fs::exists(started_in / ".quillbrook-data"), had_default) << "nothing where it was started";
+    if (kept_tmpdir)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 // A play on a data folder another program holds is refused before it empties the folder's play folder,
 // whose save stays as it was.
 TEST_F(PlayCommandTest, ADataFolderInUseIsRefusedAndItsPlayFolderKept) {
@@ -211,6 +254,47 @@ TEST_F(PlayCommandTest, AnUnknownLevelIsRefusedWithAMessage) {
     EXPECT_EQ(Play(play, out, errors), 1);
     EXPECT_EQ(errors.str(), "quillbrook play: world 1 has no sublevel 9999\n");
     EXPECT_EQ(out.str(), "") << "no results, and no message among them";
+}
+
+// An event world's levels, after the first level, each entered from the lobby in the event's mode by
+// the HUD's play button and the event's level panel, never directly; every special level passes.
+TEST_F(PlayCommandTest, AnEventWorldsLevelsArePlayedInItsModeThroughItsLevelPanel) {
+    play.world = 101;
+    play.log_level = vexa::Logger::LogLevel::Log;
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
+    int code = -1;
+    const nlohmann::json doc = PlayJson(&code);
+    engine::SetLogSink(nullptr);
+    ASSERT_EQ(doc["levels"].size(), 11u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][0]["level"], 1011) << "the new player's first level comes first";
+    for (int n = 1; n <= 10; ++n) {
+        const nlohmann::json& level = doc["levels"][static_cast<size_t>(n)];
+        EXPECT_EQ(level["level"], 101000 + n * 10 + 1) << "the special levels in table order";
+        EXPECT_EQ(level["result"], "passed") << level.dump(2);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains("special level is unlocked, just go.")) << "the special level panel opened";
+    EXPECT_FALSE(log.Contains("entered directly"));
+}
+
+TEST_F(PlayCommandTest, TheChristmasLevelsArePlayedAsFestivalLevelsOfTheirOwnMap) {
+    play.world = 202;
+    play.stop_after = [](const PlayedLevel& level) { return level.level_id == 202021; };
+    const nlohmann::json doc = PlayJson();
+    ASSERT_EQ(doc["levels"].size(), 3u) << doc.dump(2);
+    EXPECT_EQ(doc["levels"][1]["level"], 202011);
+    EXPECT_EQ(doc["levels"][2]["level"], 202021);
+    EXPECT_EQ(doc["levels"][1]["result"], "passed") << doc.dump(2);
+    EXPECT_EQ(doc["levels"][2]["result"], "passed") << doc.dump(2);
+}
+
+TEST_F(PlayCommandTest, AWorldWithoutEventLevelsIsRefusedWithAMessage) {
+    play.world = 1;
+    std::ostringstream out;
+    EXPECT_EQ(Play(play, out), 1);
+    EXPECT_NE(out.str().find("world 1 is no event world with levels to play"), std::string::npos)
+        << out.str();
 }
 
 // The balance check of the shipped data: the robot plays every sublevel of the first restaurant on one

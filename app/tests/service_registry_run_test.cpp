@@ -29,6 +29,7 @@
 #include "game/features/daily_bonus/daily_bonus_manager.h"
 #include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/features/mail/mail_manager.h"
+#include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -61,6 +62,7 @@
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_scene_ui.h"
 #include "game/store/ads/logic_ads_manager.h"
+#include "game/store/membership_mgr.h"
 #include "game/store/store_manager.h"
 
 namespace game {
@@ -121,6 +123,7 @@ const std::vector<Entry>& Entries() {
         entry<InfinityEnergyRewardWindow>(),
         entry<ConfirmWindow>(),
         entry<LevelNoticeWindow>(),
+        entry<TipWindowService>(),
         entry<FindKeyWindowService>(),
         entry<SceneRouter>(),
         entry<ShareService>(),
@@ -145,16 +148,20 @@ const std::vector<Entry>& Entries() {
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
         entry<AgreementManager>(),
+        entry<ChristmasRestaurantManager>(),
         entry<CustomerManager>(),
         entry<DailyBonusManager>(),
         entry<DailyTaskManager>(),
+        entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
         entry<MailManager>(),
+        entry<MembershipMgr>(),
         entry<ResourceUpdateManager>(),
+        entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
         entry<ZarnCurrencyManager>(),

@@ -7,11 +7,25 @@
 #include <string>
 
 #include "app/tests/account_startup_test.h"
+#include "app/tests/run_windows.h"
 #include "build_settings/game_server.h"
 #include "framework/gamedata/common_storage.h"
+#include "game/guide/world_guide_manager.h"
+#include "game/lobby/lobby_scene.h"
+#include "game/lobby/top_ui.h"
+#include "game/lobby/world_main_ui.h"
+#include "game/lobby/world_ui.h"
 #include "game/model/services/monetisation_services.h"
+#include "game/model/services/scene_router.h"
+#include "game/model/services/world_guide_types.h"
 #include "game/model/zarn_currency_manager.h"
+#include "game/rewards/claim_reward_window.h"
+#include "game/rewards/common_reward_item_ui.h"
+#include "game/store/membership_mgr.h"
+#include "game/store/membership_windows.h"
+#include "game/store/store_item_cells.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_window.h"
 #include "platform/desktop_purchase_store.h"
 
 namespace game::testing {
@@ -146,6 +160,142 @@ TEST_F(StorePurchaseRun, AKillBetweenTheGrantAndTheConfirmationGrantsOnce) {
     const auto payment = server->Store().PaymentByTransaction(transaction);
     ASSERT_TRUE(payment);
     EXPECT_EQ(payment->status, tools::ServerStore::Payment::Status::Fulfilled);
+}
+
+// A player in the lobby taps the top bar's diamonds, the store window opens, a pack is bought by a tap
+// on its button: the desktop store sells it, the game server verifies it, the wallet holds the
+// diamonds and the reward window shows them.
+TEST_F(StorePurchaseRun, APlayerBuysADiamondPackFromTheStoreWindowByTaps) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
+    ASSERT_NE(level, nullptr) << "a new player starts in the first level";
+    Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+    // The world map's walkthroughs are behind this player.
+    WorldGuideManager& guides = *run->Subsystem<GuideManager>()->WorldGuide();
+    for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
+                                    WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
+        guides.SaveStep(step);
+    run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+    PlayerTaps taps(&clock, 300);
+    // The chain's pop-ups closed as the player closes them.
+    ASSERT_TRUE(Until(*run, [&] {
+        auto* lobby = dynamic_cast<LobbyScene*>(Scene(*run));
+        if (!lobby) return false;
+        for (vexa::WindowUI* open : run->GetGame().Framework().UIManager()->AllWindow())
+            if (!dynamic_cast<WorldUI*>(open) && !dynamic_cast<WorldMainUI*>(open) &&
+                open->State() == vexa::WindowUI::WindowState::Opened)
+                open->Close();
+        clock.Advance(16);
+        return lobby->ChainOver() && !run->WaitsOnNetwork();
+    }));
+    run->RunFrames(30);
+    WorldMainUI* hud = RunWindow<WorldMainUI>(*run);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetTopUI(), nullptr);
+    const int diamonds = Diamonds(*run);
+    taps.TapAt(*run, *hud->GetTopUI(), "TopUILayout/TopDiamondsUI/TopDiamondsBT");
+    run->RunFrames(10);
+    StoreWindow* window = RunWindow<StoreWindow>(*run);
+    ASSERT_NE(window, nullptr) << "the diamonds of the top bar open the store";
+    EXPECT_EQ(window->Placement(), RevenuePlacement::TopUI);
+    ASSERT_FALSE(window->BreviaryDiamondCells().empty());
+    StorePurchaseItemUI* pack = window->BreviaryDiamondCells().front().Get();
+    ASSERT_EQ(pack->Config()->Id, kGems);
+    taps.TapAt(*run, *pack, "__button");
+    ASSERT_TRUE(
+        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    EXPECT_EQ(Diamonds(*run), diamonds + 60) << "verified, then granted";
+    EXPECT_EQ(Unconfirmed(run->Purchases().Store()), 0) << "confirmed with the store";
+    ClaimRewardWindow* shown = RunWindow<ClaimRewardWindow>(*run);
+    ASSERT_NE(shown, nullptr) << "the reward window shows the diamonds";
+    run->RunFrames(30);
+    ASSERT_EQ(shown->Items().size(), 1u);
+    EXPECT_EQ(shown->Items().front().Get()->Count, 60);
+    EXPECT_FALSE(window->CheckAdsWindowWhenClosed) << "bought here: no gift offered on leaving";
+}
+
+// A member who comes to the lobby is given the day's reward by the chain: claimed from the game
+// server, granted, played by the reward window, whose claim hands the chain on; the next visit of the
+// day asks nothing more.
+TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
+    ASSERT_NE(level, nullptr);
+    Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+    // Past the membership's level, the map's walkthroughs behind the player.
+    Zarn(*run)->SetMaxLevel(1100);
+    WorldGuideManager& guides = *run->Subsystem<GuideManager>()->WorldGuide();
+    for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
+                                    WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
+        guides.SaveStep(step);
+    constexpr int kWeekly = 8;
+    ASSERT_TRUE(Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
+    ASSERT_TRUE(
+        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    MembershipMgr* membership = run->Subsystem<MembershipMgr>();
+    ASSERT_NE(membership, nullptr);
+    EXPECT_EQ(&run->GetGame().HostedServices().Get<MembershipService>(), membership);
+    ASSERT_TRUE(membership->CanClaimedToday());
+    const int diamonds = Diamonds(*run);
+    PlayerTaps taps(&clock, 300);
+    const auto visit = [&](bool claim) {
+        run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+        return Until(*run, [&] {
+            auto* lobby = dynamic_cast<LobbyScene*>(Scene(*run));
+            if (!lobby) return false;
+            for (vexa::WindowUI* open : run->GetGame().Framework().UIManager()->AllWindow()) {
+                if (open->State() != vexa::WindowUI::WindowState::Opened) continue;
+                if (auto* reward = dynamic_cast<MembershipRewardWindow*>(open)) {
+                    if (claim) taps.TapAt(*run, *reward, "MembershipReward/ClaimButton");
+                    claim = false;
+                } else if (!dynamic_cast<WorldUI*>(open) && !dynamic_cast<WorldMainUI*>(open)) {
+                    open->Close();
+                }
+            }
+            clock.Advance(16);
+            return lobby->ChainOver() && !run->WaitsOnNetwork();
+        });
+    };
+    ASSERT_TRUE(visit(true));
+    EXPECT_EQ(Diamonds(*run), diamonds + 100) << "the day's member reward";
+    EXPECT_EQ(Requests("/api/game/subscription/claim"), 1);
+    EXPECT_FALSE(membership->CanClaimedToday());
+    ASSERT_TRUE(visit(false));
+    EXPECT_EQ(Requests("/api/game/subscription/read"), 1) << "nothing more asked today";
+    EXPECT_EQ(Diamonds(*run), diamonds + 100);
+}
+
+// A member away for hours finds the energy refilled up to the member's cap at the next start, not to
+// the cap of a player without the membership: the refill of the time away waits until the membership
+// can answer.
+TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
+    constexpr int kWeekly = 8;
+    {
+        auto run = Start("device");
+        ASSERT_TRUE(Ready(*run));
+        // The first level behind the player, so the next start goes to the lobby and spends no energy.
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
+        ASSERT_NE(level, nullptr);
+        Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+        ASSERT_TRUE(
+            Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
+        ASSERT_TRUE(Until(
+            *run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+        ZarnCurrencyManager& wallet = *Zarn(*run)->Currency();
+        ASSERT_EQ(wallet.MaxEnergy(), 10) << "the member's cap";
+        ASSERT_TRUE(wallet.SetEnergy(0, vexa::ItemReason::REASON_DEBUG));
+        run->RunFrames(2);
+        ASSERT_EQ(wallet.Energy(), 0);
+    }
+    clock.Advance(12ull * 1800 * 1000);  // twelve refill periods away
+    auto run = Start("device");
+    ASSERT_TRUE(Until(*run, [&] { return run->Subsystem<MembershipMgr>() != nullptr; }));
+    ASSERT_TRUE(Ready(*run));
+    run->RunFrames(5);
+    EXPECT_TRUE(run->Subsystem<MembershipMgr>()->IsSubscribed());
+    EXPECT_EQ(Zarn(*run)->Currency()->Energy(), 10);
 }
 
 }  // namespace

@@ -133,6 +133,12 @@ public:
     const StorageDictionary<std::string, std::int32_t>& MembershipFreeMatchHistory() const {
         return _membershipFreeMatchHistory;
     }
+    // The member reward's claims sent to the game server and not yet answered, by the local date they
+    // are for, with the UTC second they named: a claim whose answer was lost is asked again.
+    StorageDictionary<std::string, std::int64_t>& MembershipClaimsSent() { return _membershipClaimsSent; }
+    const StorageDictionary<std::string, std::int64_t>& MembershipClaimsSent() const {
+        return _membershipClaimsSent;
+    }
     bool TestSubscribe() const { return _testSubscribe; }
     void SetTestSubscribe(bool value);
     bool DownloadMusicSpriteAtlasMigrated() const { return _downloadMusicSpriteAtlasMigrated; }
@@ -199,6 +205,7 @@ public:
         visit("_grantedPurchases", self._grantedPurchases);
         visit("_preparedPayments", self._preparedPayments);
         visit("_deliveredPayments", self._deliveredPayments);
+        visit("_membershipClaimsSent", self._membershipClaimsSent);
     }
 
     void WriteJson(engine::JsonWriter& writer) const override;
@@ -249,6 +256,7 @@ private:
     bool _tileMatchFreeFirst = false;
     StorageDictionary<std::string, std::int32_t> _membershipFreeReviveHistory;
     StorageDictionary<std::string, std::int32_t> _membershipFreeMatchHistory;
+    StorageDictionary<std::string, std::int64_t> _membershipClaimsSent;
     bool _testSubscribe = false;
     bool _downloadMusicSpriteAtlasMigrated = false;
     std::optional<std::string> _localname;

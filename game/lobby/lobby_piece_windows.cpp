@@ -22,6 +22,7 @@ std::vector<vexa::ServiceRegistry::Installation> LobbyPieceWindows::Install(vexa
     installed.push_back(services.Install<WorldDownloadWindowOpener>(*this));
     installed.push_back(services.Install<EventMapDecorations>(*this));
     installed.push_back(services.Install<LevelNoticeWindow>(*this));
+    installed.push_back(services.Install<TipWindowService>(*this));
     return installed;
 }
 
@@ -62,6 +63,18 @@ bool LobbyPieceWindows::Open(int level_id) {
         return false;
     }
     window->Init(level_id);
+    return true;
+}
+
+bool LobbyPieceWindows::Open(const std::string& message, const engine::Object& at, int offset_x,
+                             int offset_y) {
+    vexa::UIManager* ui = _framework->UIManager();
+    TipWindow* window = ui ? ui->OpenWindow<TipWindow>(vexa::UILayer::Common) : nullptr;
+    if (!window) {
+        vexa::Logger::Error("LobbyPieceWindows: the tip bubble cannot be made");
+        return false;
+    }
+    window->Init(message, &at, offset_x, offset_y);
     return true;
 }
 

@@ -15,13 +15,14 @@ namespace game {
 class EventMapDecorationUI;
 
 // The lobby pieces that attach to the world map and the HUD (the candy button, the new restaurant
-// window, the world download window, the event maps' decorations) and the level notice, as the
-// map, the HUD and the other features ask for them. The program installs it.
+// window, the world download window, the event maps' decorations), the level notice and the tip
+// bubble, as the map, the HUD and the other features ask for them. The program installs it.
 class LobbyPieceWindows : public CandyButtonFactory,
                           public NewRestaurantWindowOpener,
                           public WorldDownloadWindowOpener,
                           public EventMapDecorations,
-                          public LevelNoticeWindow {
+                          public LevelNoticeWindow,
+                          public TipWindowService {
 public:
     explicit LobbyPieceWindows(vexa::Framework& framework) : _framework(&framework) {}
 
@@ -32,6 +33,7 @@ public:
     bool Open(ZarnRestaurant& restaurant) override;
     bool Open(ZarnWorld& world) override;
     bool Open(int level_id) override;
+    bool Open(const std::string& message, const engine::Object& at, int offset_x, int offset_y) override;
     void RefreshPumpkin(WorldMapUI& map, engine::Object& root) override;
     void RefreshLamp(WorldMapUI& map, engine::Object& root) override;
     void Tick(WorldMapUI& map, float dt) override;

@@ -1,7 +1,5 @@
 #include "game/lobby/top_ui.h"
 
-#include <charconv>
-
 #include "engine/object.h"
 #include "engine/tweens.h"
 #include "engine/ui_text.h"
@@ -18,15 +16,6 @@
 namespace game {
 
 namespace {
-
-// A counter's text as a number; 0 when it is not a whole number.
-int shown_number(const engine::RichTextLabel* text) {
-    if (!text) return 0;
-    const std::string& value = text->GetText();
-    int number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    return error == std::errc() && end == value.data() + value.size() ? number : 0;
-}
 
 ZarnCurrencyManager* wallet(const vexa::BaseUI& piece) {
     ZarnManager* zarn = piece.Services().Find<ZarnManager>();
@@ -77,7 +66,8 @@ void TopUI::write_energy_text() {
     if (_subRect) _subRect->SetActive(subscribed);
     if (_subSign) _subSign->SetActive(subscribed);
     const ZarnCurrencyManager* money = wallet(*this);
-    if (_energy_text && money) _energy_text->SetText(platform::Format("{0}/{1}", money->Energy(), money->MaxEnergy()));
+    if (_energy_text && money)
+        _energy_text->SetText(platform::Format("{0}/{1}", money->Energy(), money->MaxEnergy()));
 }
 
 void TopUI::Update() {
@@ -94,7 +84,8 @@ void TopUI::Update() {
         write_energy_text();
     }
     if (money->Energy() <= 0)
-        _energy_text->SetText(ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(money->EnergyRecoverLeftTime() / 1000)));
+        _energy_text->SetText(
+            ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(money->EnergyRecoverLeftTime() / 1000)));
 }
 
 void TopUI::count_to(engine::RichTextLabel* text, int value) {
@@ -104,7 +95,7 @@ void TopUI::count_to(engine::RichTextLabel* text, int value) {
     // A newer count replaces one still waiting or running.
     const int generation = ++(coins ? _coin_generation : _diamond_generation);
     if (tween) tween->Kill();
-    if (shown_number(text) >= value) {
+    if (ZarnUtils::ShownNumber(text) >= value) {
         text->SetText(std::to_string(value));
         return;
     }
@@ -112,18 +103,21 @@ void TopUI::count_to(engine::RichTextLabel* text, int value) {
         [this, text, value, coins, generation] {
             if ((coins ? _coin_generation : _diamond_generation) != generation) return;
             (coins ? _coin_tween : _diamond_tween) = engine::Tweens::ValueInt(
-                shown_number(text), value, CountSeconds, [text](int shown) { text->SetText(std::to_string(shown)); },
-                &GetObject());
+                ZarnUtils::ShownNumber(text), value, CountSeconds,
+                [text](int shown) { text->SetText(std::to_string(shown)); }, &GetObject());
         },
         CountDelaySeconds);
 }
 
 void TopUI::on_prepare_currency_fly(CurrencyType type, int count) {
     // The amount before the grant: a counter already past it jumps back and counts up with the icons.
-    engine::RichTextLabel* text = type == CurrencyType::Coin ? _coin_text : type == CurrencyType::Diamond ? _diamond_text : nullptr;
+    engine::RichTextLabel* text = type == CurrencyType::Coin      ? _coin_text
+                                  : type == CurrencyType::Diamond ? _diamond_text
+                                                                  : nullptr;
     if (!text) return;
-    if (shown_number(text) > count) {
-        if (engine::TweenHandle& tween = type == CurrencyType::Coin ? _coin_tween : _diamond_tween) tween->Kill();
+    if (ZarnUtils::ShownNumber(text) > count) {
+        if (engine::TweenHandle& tween = type == CurrencyType::Coin ? _coin_tween : _diamond_tween)
+            tween->Kill();
         text->SetText(std::to_string(count));
     }
     count_to(text, count);
@@ -157,7 +151,7 @@ void TopUI::on_energy_clicked() {
 
 void TopUI::on_diamond_clicked() {
     Services().Get<StoreService>().OpenStoreWindow(RevenuePlacement::TopUI, StorePageType::Breviary,
-                                                  StoreFocusType::Diamond);
+                                                   StoreFocusType::Diamond);
 }
 
 }  // namespace game

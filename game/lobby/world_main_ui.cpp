@@ -135,7 +135,7 @@ void WorldMainUI::on_create() {
     if (engine::Object* achievement = GetObject().Find(std::string(kMenu) + "/Achievement"))
         achievement->SetActive(features.IsUnlocked(LobbyFeature::Achievement));
     if (engine::Object* shop = GetObject().Find("__ShopRoot/ShopButton"))
-        shop->SetActive(features.IsUnlocked(LobbyFeature::Store));
+        shop->SetActive(Services().Get<StoreService>().IsUnlocked());
 
     _rv_scheduler.Init(1.f);
     refresh_activity_columns();
@@ -251,8 +251,7 @@ void WorldMainUI::bind_membership() {
             engine::Object* button = GetObject().Find(path);
             if (!button) continue;
             button->SetActive((i == 1) == even_day);
-            register_button(
-                path, [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Membership); });
+            register_button(path, [this] { Services().Get<MembershipService>().OpenMembershipWindow(); });
         }
     }
 }

@@ -92,6 +92,8 @@ GameEventManager* ZarnCurrencyManager::hub() const {
 
 void ZarnCurrencyManager::on_tick(float) {
     if (!_storage) return;
+    // A refill to a cap not known yet would spend the time away on the lower one.
+    if (_is_subscription_known && !_is_subscription_known()) return;
     if (Energy() < MaxEnergy() && _storage->LastAddEnergyTime() > 0 && EnergyRecoverLeftTime() <= 0)
         recover_energy();
 }

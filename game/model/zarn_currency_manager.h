@@ -24,13 +24,15 @@ class GameEventManager;
 class ZarnCurrencyManager : public vexa::Module<ZarnManager> {
 public:
     // Wiring set by the owner: the save record (not owned), the configuration group, the event hub
-    // (without one, the registry's), whether the membership subscription is active and whether a
-    // sublevel is unlocked.
+    // (without one, the registry's), whether the membership subscription is active, whether that is
+    // known yet (the energy of the time away refills only once it is: to the cap it decides) and
+    // whether a sublevel is unlocked.
     void RefreshStorage(vexa::CookStorage* storage) { _storage = storage; }
     vexa::CookStorage* Storage() const { return _storage; }
     void SetGameConfigGroup(const vexa::GameConfigGroup* group);
     void SetEventHub(GameEventManager* hub) { _hub = hub; }
     void SetSubscribedCheck(std::function<bool()> check) { _is_subscribed = std::move(check); }
+    void SetSubscriptionKnownCheck(std::function<bool()> check) { _is_subscription_known = std::move(check); }
     void SetSublevelUnlockedCheck(std::function<bool(int)> check) {
         _is_sublevel_unlocked = std::move(check);
     }
@@ -175,6 +177,7 @@ private:
     vexa::GlobalConfig _global_config;
     GameEventManager* _hub = nullptr;
     std::function<bool()> _is_subscribed;
+    std::function<bool()> _is_subscription_known;
     std::function<bool(int)> _is_sublevel_unlocked;
     vexa::ServiceRegistry::Installation _installation;
 };

@@ -108,6 +108,8 @@ void ZarnManager::wire_currency() {
     _currency->SetGameConfigGroup(_game_config_group);
     // Asked at every use: the membership may be installed or leave while the wallet lives.
     _currency->SetSubscribedCheck([this] { return Services().Get<MembershipService>().IsSubscribed(); });
+    _currency->SetSubscriptionKnownCheck(
+        [this] { return Services().Get<MembershipService>().IsSubscriptionKnown(); });
     _currency->SetSublevelUnlockedCheck([this](int level_id) { return IsSublevelUnlocked(level_id); });
 }
 
@@ -563,13 +565,16 @@ ZarnSublevel* ZarnManager::FindMaxCompletedSublevel() const {
 
 ZarnSublevel* ZarnManager::FindNearestSublevel(int level_id) const {
     ZarnSublevel* last = nullptr;
-    for (ZarnWorld* world : _world_list)
+    for (ZarnWorld* world : _world_list) {
+        // The event worlds' sublevels lie outside the progression a level id counts in.
+        if (world->WorldId() > kLastNormalMapId) continue;
         for (ZarnRound* round : world->RoundList())
             for (ZarnLevel* level : round->LevelList())
                 for (ZarnSublevel* sublevel : level->SublevelList()) {
                     if (sublevel->ID() >= level_id) return sublevel;
                     last = sublevel;
                 }
+    }
     return last;
 }
 

@@ -130,6 +130,14 @@ engine::Task progress_text(engine::Ref<Label> label, float from, float to, float
 
 }  // namespace
 
+int ZarnUtils::ShownNumber(const engine::RichTextLabel* label) {
+    if (!label) return 0;
+    const std::string& value = label->GetText();
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    return error == std::errc() && end == value.data() + value.size() ? number : 0;
+}
+
 std::string ZarnUtils::FloatToText(float value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

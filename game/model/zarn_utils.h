@@ -71,6 +71,9 @@ public:
     static void TweenBuyBoost(engine::Object& transform);
     // A float as the labels show it: shortest form, no trailing zeros ("100", "12.5").
     static std::string FloatToText(float value);
+    // A label's text as a whole number, 0 when it is none (or there is no label): where a counter
+    // that counts up stands.
+    static int ShownNumber(const engine::RichTextLabel* label);
 };
 
 }  // namespace game

@@ -66,6 +66,8 @@ void MoreGuestUI::on_create() {
     _buy_icons = create_ui<BoostUI>(base + "Boost");
     _video_icons = create_ui<BoostUI>("Moreguest/MinUI/WatchVideo/Boost");
     _subscribe_ui = GetObject().Find("Moreguest/SubscribeUI");
+    if (engine::Object* subscribe = _subscribe_ui.Get())
+        Services().Get<MembershipService>().CreateSubscribeButton(*this, *subscribe);
     _watch_video = GetObject().Find("Moreguest/MinUI/WatchVideo");
     _video_button = register_button("Moreguest/MinUI/WatchVideo/VideoButton", [this] { on_video(); });
     _video_text = find_component<engine::RichTextLabel>("Moreguest/MinUI/WatchVideo/Text");

@@ -30,8 +30,10 @@ void BuyEnergyWindow::on_create() {
         price->SetText(std::to_string(wallet ? wallet->EnergyGemPrice() : 0));
     _subscribe_ui = GetObject().Find("BuyEnergy/UI/SubscribeUI");
     MembershipService& membership = Services().Get<MembershipService>();
-    if (engine::Object* subscribe = _subscribe_ui.Get())
+    if (engine::Object* subscribe = _subscribe_ui.Get()) {
+        membership.CreateSubscribeButton(*this, *subscribe);
         subscribe->SetActive(!membership.IsSubscribed() && membership.IsMembershipUnlocked());
+    }
     if (engine::Button* video = _button_watch_ads.Get())
         video->GetObject().SetActive(
             Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::AskForEnergy));

@@ -27,6 +27,8 @@
 #include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_manager.h"
+#include "game/store/error_code_names.h"
+#include "game/store/store_window.h"
 #include "platform/analytics.h"
 #include "platform/crypto.h"
 #include "platform/format.h"
@@ -36,11 +38,6 @@ namespace game {
 namespace {
 
 using vexa::Logger;
-
-std::string error_name(ErrorCode code) {
-    const std::string& name = ErrorCode_Name(code);
-    return name.empty() ? std::to_string(static_cast<int>(code)) : name;
-}
 
 const char* true_false(bool value) { return value ? "True" : "False"; }
 
@@ -59,6 +56,7 @@ void StoreManager::OnDestroy() { leave_platform_store(); }
 
 engine::Task StoreManager::on_init(vexa::ParamList /*param_list*/) {
     _store_installation = Services().Install<StoreService>(*this);
+    _fly_installation = Services().Install<StoreFlyTargets>(*this);
     _self_installation = Services().Install<StoreManager>(*this);
     if (vexa::StorageManager* storage = storage_manager()) {
         _reset_owner = storage;
@@ -82,6 +80,7 @@ engine::Task StoreManager::on_cleanup() {
     _reset_owner = nullptr;
     leave_platform_store();
     _store_installation.Remove();
+    _fly_installation.Remove();
     _self_installation.Remove();
     co_return;
 }
@@ -232,7 +231,7 @@ std::string StoreManager::GetProductPrice(const vexa::ShopConfig& shop_config) {
     return StoreService::GetProductPrice(shop_config);
 }
 
-bool StoreManager::IsUnlocked() const {
+bool StoreManager::IsUnlocked() {
     const ZarnManager* progression = zarn();
     const ZarnCurrencyManager* wallet = progression ? progression->Currency() : nullptr;
     return wallet && wallet->IsBoostUnlocked(BoostType::SupperCook);
@@ -275,7 +274,7 @@ bool StoreManager::IsMembershipSubscribed() const {
 // ---- windows ----
 
 void StoreManager::OpenStoreForDiamonds() {
-    OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Whole, StoreFocusType::Diamond);
+    OpenStoreWindow(RevenuePlacement::BuyEnergy, StorePageType::Breviary, StoreFocusType::Diamond);
 }
 
 void StoreManager::OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) {
@@ -285,8 +284,35 @@ void StoreManager::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
         Services().Get<LobbyActivities>().OpenMainWindow(activity_names::kStarterPack, nullptr);
         return;
     }
-    Logger::Warning("IAP: no store window to open (placement {0}, page {1}, focus {2})", ToString(placement),
-                    static_cast<int>(page), static_cast<int>(focus));
+    vexa::UIManager* windows = ui();
+    StoreWindow* window = windows ? windows->OpenWindow<StoreWindow>(vexa::UILayer::Common) : nullptr;
+    if (!window) {
+        Logger::Error("IAP: the store window cannot be made (placement {0})", ToString(placement));
+        return;
+    }
+    window->Init(page, focus, placement);
+}
+
+bool StoreManager::HasStoreWindow() { return ui() != nullptr; }
+
+bool StoreManager::WatchStoreWindow(std::function<void()> on_close) {
+    vexa::UIManager* windows = ui();
+    StoreWindow* window =
+        windows ? windows->FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath)) : nullptr;
+    if (!window || window->State() == vexa::WindowUI::WindowState::CloseAnimation ||
+        window->State() == vexa::WindowUI::WindowState::Closed)
+        return false;
+    window->CheckAdsWindowWhenClosed = false;
+    auto once = std::make_shared<std::function<void()>>(std::move(on_close));
+    window->OnWindowClose.Connect([once](vexa::WindowUI&) {
+        if (auto callback = std::exchange(*once, nullptr)) callback();
+    });
+    return true;
+}
+
+engine::RectTransform* StoreManager::DiamondIcon(vexa::UIManager& windows) {
+    StoreWindow* window = windows.FindWindow<StoreWindow>(std::string(StoreWindow::DefaultPrefabPath));
+    return window ? window->DiamondIcon() : nullptr;
 }
 
 void StoreManager::show_failed_notice() {
@@ -395,10 +421,10 @@ void StoreManager::prepare(const std::string& product_id, std::function<void(con
         [self, product_id, failed = std::move(failed)](ErrorCode code, const std::string& message) {
             StoreManager* store = self.Get();
             if (!store) return;
-            Logger::Error("IAP: prepare payment on_error: {0}, {1}", error_name(code), message);
+            Logger::Error("IAP: prepare payment on_error: {0}, {1}", ErrorCodeName(code), message);
             store->OnAPIError(product_id, code, message);
             vexa::AnalyticsEvents::AddIAPEvent("c2s.prepare", "error", "", false,
-                                               platform::Format("{0} : {1}", error_name(code), message));
+                                               platform::Format("{0} : {1}", ErrorCodeName(code), message));
             store->end_flow(product_id);
             if (failed) failed();
         });
@@ -588,10 +614,10 @@ void StoreManager::confirm(const std::string& product_id) {
 
 void StoreManager::on_verify_error(const Delivery& delivery, ErrorCode code, const std::string& message) {
     _verifying.erase(TransactionDigest(delivery.transaction_id));
-    Logger::Error("IAP: verify payment on_error: {0}, {1}", error_name(code), message);
+    Logger::Error("IAP: verify payment on_error: {0}, {1}", ErrorCodeName(code), message);
     OnAPIError(delivery.product_id, code, message);
     vexa::AnalyticsEvents::AddIAPEvent("c2s.verify", "error", "", false,
-                                       platform::Format("{0} : {1}", message, error_name(code)));
+                                       platform::Format("{0} : {1}", message, ErrorCodeName(code)));
     // The server has verified this purchase before, with another payment: when it was granted here,
     // it is done with; the payment of this delivery is of no further use.
     const std::string digest = TransactionDigest(delivery.transaction_id);
@@ -624,10 +650,10 @@ void StoreManager::fulfil(const Delivery& delivery) {
         [self, delivery](ErrorCode code, const std::string& message) {
             StoreManager* store = self.Get();
             if (!store) return;
-            Logger::Error("IAP: FulfilPayment, error = {0}, error_code = {1}", message, error_name(code));
+            Logger::Error("IAP: FulfilPayment, error = {0}, error_code = {1}", message, ErrorCodeName(code));
             store->OnAPIError(delivery.product_id, code, message);
             vexa::AnalyticsEvents::AddIAPEvent("c2s.verify", "error", "", false,
-                                               platform::Format("{0} : {1}", message, error_name(code)));
+                                               platform::Format("{0} : {1}", message, ErrorCodeName(code)));
             // Fulfilled before (a restart between the fulfil and its answer): nothing is left to do.
             if (code == PAYMENT_ALREADY_FULFILLED_ERROR) store->forget_payment(delivery);
         });
@@ -643,7 +669,7 @@ void StoreManager::forget_payment(const Delivery& delivery) {
 
 void StoreManager::OnAPIError(const std::string& product_id, ErrorCode code, const std::string& message) {
     release_hold(product_id);
-    Logger::Log("error: {0} : {1}", message, error_name(code));
+    Logger::Log("error: {0} : {1}", message, ErrorCodeName(code));
 }
 
 void StoreManager::OnPurchaseFailed(const platform::Product& product,

@@ -15,6 +15,7 @@
 #include "framework/api/fwd.h"
 #include "framework/core/service_registry.h"
 #include "framework/subsystem_container.h"
+#include "game/model/services/fly_targets.h"
 #include "game/model/services/monetisation_services.h"
 #include "platform/purchase_store.h"
 
@@ -40,8 +41,12 @@ class ZarnManager;
 // paid total and the purchase history, and tells the rest of the game through OnPurchaseSuccessCallback.
 // Each store transaction is granted once: its digest is saved with the grant, before the purchase is
 // confirmed with the store, so a purchase delivered again (at the next start, on a restore, after a
-// failed verification) is verified and confirmed but never granted twice. Installed as StoreService.
-class StoreManager : public vexa::Subsystem, public StoreService, private platform::StoreListener {
+// failed verification) is verified and confirmed but never granted twice. It opens the store window.
+// Installed as StoreService and StoreFlyTargets.
+class StoreManager : public vexa::Subsystem,
+                     public StoreService,
+                     public StoreFlyTargets,
+                     private platform::StoreListener {
 public:
     static constexpr std::string_view WeeklyMemberShipProductId = "com.quorvix.pantrova.membership";
     static constexpr std::string_view MonthlyMemberShipProductId = "com.quorvix.pantrova.membership_month";
@@ -77,7 +82,10 @@ public:
     void OpenStoreForDiamonds() override;
     void RestorePurchase() override;
     void OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) override;
-    bool HasStoreWindow() override { return false; }
+    bool HasStoreWindow() override;
+    bool WatchStoreWindow(std::function<void()> on_close) override;
+    // Whether the store is open to the player: the super-cook boost is unlocked.
+    bool IsUnlocked() override;
     engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override {
         return OnPurchaseSuccessCallback;
     }
@@ -86,14 +94,15 @@ public:
     std::string GetProductPrice(const vexa::ShopConfig& shop_config) override;
     bool IsRemoveAds() override { return std::as_const(*this).IsRemoveAds(); }
 
+    // StoreFlyTargets: the open store window's diamond icon.
+    engine::RectTransform* DiamondIcon(vexa::UIManager& ui) override;
+
     // Starts the purchase of the row; false when it could not start (the reason is logged).
     bool Purchase(const vexa::ShopConfig& shop_config, const vexa::RevenueParam& param);
     // The store's product of the row or id; null before the store has initialised or without one.
     const platform::Product* GetProduct(const vexa::ShopConfig& shop_config) const;
     const platform::Product* GetProduct(std::string_view product_id) const;
     bool IsInitialized() const { return _store_controller != nullptr; }
-    // Whether the store is open to the player: the super-cook boost is unlocked.
-    bool IsUnlocked() const;
     // A product that removes ads is in the purchase history.
     bool IsRemoveAds() const;
     bool HistoryContainsId(std::string_view product_id) const;
@@ -201,6 +210,7 @@ private:
     engine::Signal<>::Id _reset_id = 0;
     int _poll_hook = 0;
     vexa::ServiceRegistry::Installation _store_installation;
+    vexa::ServiceRegistry::Installation _fly_installation;
     vexa::ServiceRegistry::Installation _self_installation;
 };
 

@@ -182,6 +182,14 @@ public:
             if (entry.path == path) status = entry.status;
         return status;
     }
+    // The decoded body of the last request of `path`; an empty message when there was none.
+    template <class Message>
+    Message LastRequest(const std::string& path) const {
+        Message message;
+        for (const auto& entry : server->Journal())
+            if (entry.path == path) message.ParseFromString(entry.body);
+        return message;
+    }
     // Requests of `path` in the server's journal.
     int Requests(const std::string& path) const {
         int count = 0;

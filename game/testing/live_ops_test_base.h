@@ -5,11 +5,15 @@
 #include <map>
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/task.h"
 #include "framework/config/config_manager.h"
 #include "framework/core/service_registry.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/subsystem_container.h"
+#include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/zarn_manager.h"
 #include "game/testing/service_fakes.h"
@@ -21,7 +25,7 @@ namespace game::testing {
 // What the tests of the live-ops engine and of the activities built on it share, over `Base`, a
 // fixture that starts the framework with the game's save layout: the analytics events kept in memory,
 // the restaurant modes as a test sets them, the shipped tables (any file replaceable through
-// `overrides`), and the event hub and the progression manager beside the activities.
+// `overrides`), and the event hub and the progression manager beside the activity manager.
 template <class Base>
 class LiveOpsTestBase : public Base {
 protected:
@@ -44,6 +48,33 @@ protected:
         EXPECT_TRUE(this->RunUntil([&] { return hub->IsEnabled() && zarn->IsEnabled(); }));
     }
 
+    // The activity manager on a node of its own with the kinds `params` hands it (its makers), started
+    // over the hub and the progression and then driven by the frames; started again after
+    // StopActivityManager, it is a new start of the game over the same save.
+    InnerActivityManager& StartActivityManager(vexa::ParamList params = {}) {
+        manager_node = &this->root.CreateChild("Activities");
+        manager = &manager_node->template AddComponent<InnerActivityManager>(configs);
+        this->engine.StartTask(*manager,
+                               manager->Init(this->framework->SubsystemContainer(), std::move(params)));
+        EXPECT_TRUE(this->RunUntil([&] { return manager->IsEnabled(); }))
+            << "the manager's start did not end";
+        this->drive(*manager);
+        return *manager;
+    }
+    // The manager's cleanup run to its end and its node gone, as the game ends.
+    void StopActivityManager() {
+        bool done = false;
+        this->engine.StartTask(*manager, [](InnerActivityManager* m, bool* flag) -> engine::Task {
+            co_await m->Cleanup();
+            *flag = true;
+        }(manager, &done));
+        EXPECT_TRUE(this->RunUntil([&] { return done; }));
+        engine::Destroy(*manager_node);
+        this->RunFrames(1);
+        manager = nullptr;
+        manager_node = nullptr;
+    }
+
     vexa::CookStorage& Cook() { return *this->storage->template Storage<vexa::CookStorage>(); }
 
     platform::DesktopAnalytics analytics;
@@ -54,6 +85,8 @@ protected:
     vexa::ConfigManager* configs = nullptr;
     GameEventManager* hub = nullptr;
     ZarnManager* zarn = nullptr;
+    engine::Object* manager_node = nullptr;
+    InnerActivityManager* manager = nullptr;
 };
 
 }  // namespace game::testing

@@ -11,9 +11,11 @@
 #include "framework/subsystem_container.h"
 #include "framework/testing/game_storage_test.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/agreement_services.h"
+#include "game/model/services/live_ops_services.h"
 #include "game/model/zarn_manager.h"
 #include "game/store/ads/ads_manager.h"
 #include "game/store/ads/logic_ads_manager.h"
@@ -45,7 +47,9 @@ TEST(GameSubsystemRows, TheRowsKeepTheFixedOrder) {
          {Fixed{1, "GameEventManager"}, Fixed{2, "APIManager"}, Fixed{3, "AccountManager"},
           Fixed{4, "ABTestManager"}, Fixed{5, "ZarnManager"}, Fixed{6, "ResourceUpdateManager"},
           Fixed{7, "StoreManager"}, Fixed{8, "LogicAdsManager"}, Fixed{9, "AgreementManager"},
-          Fixed{13, "HourlyBonusManager"}, Fixed{22, "InnerActivityManager"}}) {
+          Fixed{13, "HourlyBonusManager"}, Fixed{19, "SpecialRestaurantManager"},
+          Fixed{20, "FestivalRestaurantManager"}, Fixed{21, "ChristmasRestaurantManager"},
+          Fixed{22, "InnerActivityManager"}}) {
         SCOPED_TRACE(std::string(fixed.name));
         bool found = false;
         for (const GameSubsystemRow& row : rows)
@@ -105,6 +109,14 @@ TEST_F(RegisterGameSubsystemsTest, EachRowStartsBeforeTheNextIsMadeAndItsSubsyst
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(&services.Get<AdsService>(), ads);
     EXPECT_EQ(&services.Get<LobbyAds>(), ads);
+    // The event modes start before the live-ops engine, which reads them through its gate.
+    EXPECT_EQ(services.Find<SpecialRestaurantManager>(), container->Subsystem<SpecialRestaurantManager>());
+    EXPECT_NE(services.Find<FestivalRestaurantManager>(), nullptr);
+    EXPECT_NE(services.Find<ChristmasRestaurantManager>(), nullptr);
+    ASSERT_TRUE(services.IsInstalled<RestaurantModes>());
+    services.Find<ChristmasRestaurantManager>()->SetFestivalMode(true);
+    EXPECT_TRUE(services.Get<RestaurantModes>().IsChristmasMode());
+    EXPECT_FALSE(services.Get<RestaurantModes>().IsFestivalMode());
 
     // Cleaned up, they leave the registry.
     engine.StartTask(*container, container->DeregisterSubsystem<ZarnManager>());

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the lobby's templates into data/: the HUD with its currency bar, the world map window and
-world 1's map with its restaurant markers, the world unlock window and the key window of a locked
+world 1's map with its restaurant markers, the event worlds' maps, the world unlock window and the key window of a locked
 restaurant, and the sprite lists of "UIGameAtlas" and "PortraitAtlas".
 
 Run from anywhere: python3 tools/content/lobby_windows.py
@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import (DATA, UI, animator, atlas, image, label, localized, node,  # noqa: E402
                                   skeleton, sprites_in, window_root, write_json)
+from lobby_common_windows import lamp_decoration, pumpkin_decoration  # noqa: E402
 
 UI_GAME_ATLAS = "UIGameAtlas"
 
@@ -183,20 +184,25 @@ def marker(map_id, x, y):
                 [ui_image("map_restaurant%d" % map_id, raycast=True), {"type": "Button"}])
 
 
-def world_map(world_id, map_ids):
+def world_map(world_id, map_ids, decoration=None):
+    """A world's map; with `decoration` an event world's, whose only way on is the train back to the
+    world the player came from, and whose progress the decoration draws."""
     restaurants = [marker(m, -300 + 420 * i, 200 * (i % 2)) for i, m in enumerate(map_ids)]
-    restaurants += [
-        button("NextWorldButton", 200, 160, 1700, 0, "train_next", active=False),
-        button("LastWorldButton", 200, 160, -500, 0, "train_last", active=False),
-        button("ComingSoon", 260, 200, 1700, 0, "coming_soon", active=False),
-        node("DownloadButton", 160, 160, 1700, 240, [
-            node("Image", 150, 150, 0, 0, components=[ui_image("download_fill")]),
-            node("TextProgress", 150, 40, 0, 0, components=[label("", 28)]),
-            node("DownLoadButton", 100, 100, 0, 0, components=[ui_image("download_icon")]),
-        ], [ui_image("download_bg", raycast=True), {"type": "Button"}], active=False),
-        node("boat", 200, 140, 1500, -300, components=[skeleton("boat", [("idle", 1.0), ("move", 2.0)])]),
-        node("Pumpkin", 10, 10, 0, 0),
-    ]
+    if decoration is not None:
+        restaurants += [button("LastWorldButton", 200, 160, -500, 0, "train_last", active=False), decoration]
+    else:
+        restaurants += [
+            button("NextWorldButton", 200, 160, 1700, 0, "train_next", active=False),
+            button("LastWorldButton", 200, 160, -500, 0, "train_last", active=False),
+            button("ComingSoon", 260, 200, 1700, 0, "coming_soon", active=False),
+            node("DownloadButton", 160, 160, 1700, 240, [
+                node("Image", 150, 150, 0, 0, components=[ui_image("download_fill")]),
+                node("TextProgress", 150, 40, 0, 0, components=[label("", 28)]),
+                node("DownLoadButton", 100, 100, 0, 0, components=[ui_image("download_icon")]),
+            ], [ui_image("download_bg", raycast=True), {"type": "Button"}], active=False),
+            node("boat", 200, 140, 1500, -300, components=[skeleton("boat", [("idle", 1.0), ("move", 2.0)])]),
+            node("Pumpkin", 10, 10, 0, 0),
+        ]
     content = node("Content", 3600, 1920, 0, 0, [node("Restaurants", 3600, 1920, 0, 0, restaurants)],
                    [ui_image("world%d_map" % world_id)])
     viewport = node("Viewport", 1080, 1920, 0, 0, [content], stretch=True)
@@ -252,6 +258,10 @@ def main():
         os.path.join(UI, "Common", "Base", "TopUI.prefab"): top_ui(),
         os.path.join(UI, "Common", "MainUI", "WorldScrollMap.prefab"): window_root("WorldScrollMap", []),
         os.path.join(UI, "World1", "restaurants_Vexa.prefab"): world_map(1, [1, 2, 3]),
+        # The event worlds: the festival map carries its pumpkins, the Christmas map its lamps.
+        os.path.join(UI, "World101", "restaurants_Vexa.prefab"): world_map(101, [101], node("Pumpkin", 10, 10, 0, 0)),
+        os.path.join(UI, "World201", "restaurants_Vexa.prefab"): world_map(201, [201], pumpkin_decoration()),
+        os.path.join(UI, "World202", "restaurants_Vexa.prefab"): world_map(202, [202], lamp_decoration()),
         os.path.join(UI, "Common", "MainUI", "WorldUnlockUI.prefab"): world_unlock_ui(2),
         os.path.join(UI, "Common", "Base", "Fragment1.prefab"): find_key_window(),
     }

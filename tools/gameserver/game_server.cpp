@@ -28,6 +28,7 @@
 #include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
+#include "framework/api/proto/api/subscription.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
@@ -425,6 +426,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res) {
     entry.at_ms = Now();
 
     const ServerRoute* route = FindServerRoute(req.path, req.method);
+    if (route && route->debug_only && !_settings.debug_routes) route = nullptr;
     if (!route) {
         res.status = 404;
         entry.status = 404;
@@ -519,6 +521,12 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return verify_payment(req.body, caller);
         case RouteKind::FulfillPayment:
             return fulfill_payment(req.body, caller);
+        case RouteKind::ReadMembership:
+            return read_membership(req.body, caller);
+        case RouteKind::ClaimMembership:
+            return claim_membership(req.body, caller);
+        case RouteKind::DeleteMembershipClaims:
+            return delete_membership_claims(req.body, caller);
         case RouteKind::Placeholder:
             break;
     }
@@ -1091,6 +1099,104 @@ GameServer::Answer GameServer::fulfill_payment(const std::string& body, const Ca
     SFulfillPayment reply;
     fill_payment(fulfilled, *reply.mutable_payment());
     return Answer::Of(reply);
+}
+
+namespace {
+
+constexpr std::uint64_t kDaySeconds = 86'400;
+// The zones a clock can be in, in whole hours off UTC.
+constexpr std::int64_t kEarliestZone = -12;
+constexpr std::int64_t kLatestZone = 14;
+// How far a request's time may lie from the server's: a claim asked again after its answer was lost
+// names the moment it was first sent, up to two days back.
+constexpr std::uint64_t kMembershipRequestWindowS = 2 * kDaySeconds;
+// A new claim is for the day the server's clock is in, give or take this much of a client clock's drift.
+constexpr std::uint64_t kClockDriftS = 600;
+
+// The day of a UTC second in a zone, counted from 1970-01-01; none before that.
+std::optional<std::uint64_t> local_day(std::uint64_t utc_s, std::int64_t timezone) {
+    const std::int64_t local = static_cast<std::int64_t>(utc_s) + timezone * 3600;
+    if (local < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(local) / kDaySeconds;
+}
+
+std::uint64_t distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+bool GameServer::is_member(const Caller& caller) const {
+    return _store.LatestExpiry(caller.player_id, _settings.membership_products) > Now();
+}
+
+std::optional<GameServer::Answer> GameServer::membership_day(std::uint64_t player_id,
+                                                             const std::string& app_id,
+                                                             std::uint64_t timestamp_s, std::int64_t timezone,
+                                                             const Caller& caller, std::uint64_t& day) const {
+    // The member is the signed-in player: a body naming anyone else is refused, never believed.
+    if (player_id != 0 && player_id != caller.player_id)
+        return Answer::Failed(PARAMETER_ERROR, "the request names another player");
+    if (!app_id.empty() && app_id != _settings.app_id) return Answer::Failed(PARAMETER_ERROR, "another app");
+    if (timezone < kEarliestZone || timezone > kLatestZone)
+        return Answer::Failed(PARAMETER_ERROR, "no such time zone");
+    if (distance(timestamp_s, Now() / 1000) > kMembershipRequestWindowS)
+        return Answer::Failed(PARAMETER_ERROR, "the request's time is too far from now");
+    const std::optional<std::uint64_t> named = local_day(timestamp_s, timezone);
+    if (!named) return Answer::Failed(PARAMETER_ERROR, "the request's time is too far from now");
+    day = *named;
+    return std::nullopt;
+}
+
+GameServer::Answer GameServer::read_membership(const std::string& body, const Caller& caller) {
+    ReqQuerySubstitution request;
+    request.ParseFromString(body);
+    std::uint64_t day = 0;
+    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(),
+                                                       request.timestamp(), request.timezone(), caller, day))
+        return std::move(*refused);
+    if (!is_member(caller)) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no membership in force");
+    RespQuerySubstitution reply;
+    reply.set_claimcount(_store.FindMembershipClaim(caller.player_id, day) ? 1 : 0);
+    return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::claim_membership(const std::string& body, const Caller& caller) {
+    ReqClaimSubstitution request;
+    request.ParseFromString(body);
+    std::uint64_t day = 0;
+    if (std::optional<Answer> refused = membership_day(request.player_id(), request.app_id(),
+                                                       request.timestamp(), request.timezone(), caller, day))
+        return std::move(*refused);
+    // Asked again (its answer was lost on the way): the day's claim is answered as it was, once granted.
+    if (_store.FindMembershipClaim(caller.player_id, day)) return Answer::Of(RespClaimSubstitution());
+    const std::uint64_t now_s = Now() / 1000;
+    const std::int64_t zone = request.timezone();
+    if (day != local_day(now_s - std::min(now_s, kClockDriftS), zone) &&
+        day != local_day(now_s + kClockDriftS, zone))
+        return Answer::Failed(PARAMETER_ERROR, "a day other than today was never claimed");
+    if (!is_member(caller)) return Answer::Failed(PAYMENT_NOT_EXISTS_ERROR, "no membership in force");
+    ServerStore::MembershipClaim claim;
+    claim.player_id = caller.player_id;
+    claim.day = day;
+    claim.timezone = zone;
+    claim.claimed_at = Now();
+    claim.platform = request.platform();
+    claim.country = request.country().substr(0, 8);
+    claim.client_version = request.client_version().substr(0, 32);
+    if (!_store.AddMembershipClaim(claim))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot store the claim");
+    return Answer::Of(RespClaimSubstitution());
+}
+
+GameServer::Answer GameServer::delete_membership_claims(const std::string& body, const Caller& caller) {
+    ReqDeleteSubstitution request;
+    request.ParseFromString(body);
+    if (request.player_id() != 0 && request.player_id() != caller.player_id)
+        return Answer::Failed(PARAMETER_ERROR, "the request names another player");
+    // Today in every zone: the request names none.
+    const std::uint64_t today = Now() / 1000 / kDaySeconds;
+    if (!_store.DeleteMembershipClaims(caller.player_id, today == 0 ? 0 : today - 1, today + 1))
+        return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot delete the claims");
+    return Answer::Of(RespDeleteSubstitution());
 }
 
 }  // namespace tools

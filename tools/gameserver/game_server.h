@@ -92,6 +92,13 @@ public:
         // Score updates one player may send within the window; more are refused.
         int rank_update_limit = 10;
         std::uint64_t rank_update_window_ms = 60'000;
+        // The products whose verified purchases make the player a member until their receipts' end.
+        std::vector<std::string> membership_products = {"com.quorvix.pantrova.membership",
+                                                        "com.quorvix.pantrova.membership_month",
+                                                        "com.quorvix.pantrova.membership_year"};
+        // Whether the developers' routes are served (the membership's claim deletion); off, they are
+        // not found.
+        bool debug_routes = false;
     };
 
     // One request as it came, and what was answered.
@@ -263,6 +270,15 @@ private:
     Answer prepare_payment(const std::string& body, const Caller& caller);
     Answer verify_payment(const std::string& body, const Caller& caller);
     Answer fulfill_payment(const std::string& body, const Caller& caller);
+    Answer read_membership(const std::string& body, const Caller& caller);
+    Answer claim_membership(const std::string& body, const Caller& caller);
+    Answer delete_membership_claims(const std::string& body, const Caller& caller);
+    // The member's day a request names (its UTC second in its zone), checked against the caller, the
+    // app and the server's clock; an answer when the request is refused.
+    std::optional<Answer> membership_day(std::uint64_t player_id, const std::string& app_id,
+                                         std::uint64_t timestamp_s, std::int64_t timezone,
+                                         const Caller& caller, std::uint64_t& day) const;
+    bool is_member(const Caller& caller) const;
     void fill_payment(const ServerStore::Payment& stored, Payment& out) const;
     // The payment of that id when it is the caller's; none otherwise.
     std::optional<ServerStore::Payment> callers_payment(const std::string& payment_id,

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
            "--ads-config", ads_config,
            "a file whose text the client configuration answers as its ads part (the ads table's JSON)")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--debug-routes", settings.debug_routes,
+                 "serves the developers' routes too (the membership's claim deletion)");
     std::string rank_map;
     cli.add_option("--rank-map", rank_map,
                    "runs a weekly tournament of this map from now for seven days (its id \"local-week\")");

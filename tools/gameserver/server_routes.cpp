@@ -18,8 +18,19 @@ namespace {
 template <class Request, class Reply>
 ServerRoute route(std::string path, RouteKind kind = RouteKind::Placeholder, std::string method = "POST",
                   bool without_sign_in = false) {
-    return {std::move(path),     std::move(method), Request::descriptor(),
-            Reply::descriptor(), without_sign_in,   kind};
+    return {std::move(path),
+            std::move(method),
+            Request::descriptor(),
+            Reply::descriptor(),
+            without_sign_in,
+            kind,
+            false};
+}
+template <class Request, class Reply>
+ServerRoute debug_route(std::string path, RouteKind kind) {
+    ServerRoute r = route<Request, Reply>(std::move(path), kind);
+    r.debug_only = true;
+    return r;
 }
 
 // The server keeps its own table rather than reading the client's: a path or method the client gets
@@ -44,10 +55,12 @@ std::vector<ServerRoute> build() {
                                                           RouteKind::ReadComplaints),
         route<CSendComplainMessage, SSendComplainMessage>("/api/game/complain/update",
                                                           RouteKind::SendComplaint),
-        // Membership claims per local day come with the membership's issue.
-        route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read"),
-        route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim"),
-        route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete"),
+        route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read",
+                                                           RouteKind::ReadMembership),
+        route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim",
+                                                           RouteKind::ClaimMembership),
+        debug_route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete",
+                                                                   RouteKind::DeleteMembershipClaims),
         route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update",
                                                         RouteKind::RankUpdate),
         route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read", RouteKind::RankRead),

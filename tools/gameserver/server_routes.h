@@ -29,7 +29,10 @@ enum class RouteKind {
     PreparePayment,
     VerifyPayment,
     FulfillPayment,
-    Placeholder,  // answers a valid empty reply until its behaviour is built
+    ReadMembership,
+    ClaimMembership,
+    DeleteMembershipClaims,  // a developers' route
+    Placeholder,             // answers a valid empty reply until its behaviour is built
 };
 
 // One route of the server: its path and method, the messages it reads and writes, and whether it
@@ -41,6 +44,8 @@ struct ServerRoute {
     const google::protobuf::Descriptor* reply = nullptr;
     bool without_sign_in = false;
     RouteKind kind = RouteKind::Placeholder;
+    // Served only by a server that runs with its developers' routes on.
+    bool debug_only = false;
 };
 
 // Every route the server serves; anything else is 404.

@@ -210,6 +210,15 @@ CREATE TABLE IF NOT EXISTS payments(
   created_at INTEGER NOT NULL,
   verified_at INTEGER NOT NULL,
   fulfilled_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS membership_claims(
+  player_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  timezone INTEGER NOT NULL,
+  claimed_at INTEGER NOT NULL,
+  platform INTEGER NOT NULL,
+  country TEXT NOT NULL,
+  client_version TEXT NOT NULL,
+  PRIMARY KEY(player_id, day));
 )sql";
 
 constexpr const char* kPaymentColumns =
@@ -486,7 +495,8 @@ bool ServerStore::DeletePlayer(std::uint64_t player_id) {
           "DELETE FROM mails WHERE player_id = ?",
           "DELETE FROM profiles WHERE player_id = ?", "DELETE FROM personas WHERE player_id = ?",
           "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM rank_members WHERE player_id = ?",
-          "DELETE FROM rank_entries WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
+          "DELETE FROM rank_entries WHERE player_id = ?", "DELETE FROM membership_claims WHERE player_id = ?",
+          "DELETE FROM players WHERE player_id = ?"}) {
         Statement remove(_db, sql);
         ok = ok && remove.Bind(player_id).Done();
     }
@@ -687,6 +697,63 @@ bool ServerStore::MarkFulfilled(const std::string& payment_id, std::uint64_t now
              .Done())
         return false;
     return sqlite3_changes(_db) == 1;
+}
+
+std::uint64_t ServerStore::LatestExpiry(std::uint64_t player_id,
+                                        const std::vector<std::string>& product_ids) const {
+    if (product_ids.empty()) return 0;
+    std::string sql =
+        "SELECT IFNULL(MAX(expiry_time), 0) FROM payments WHERE player_id = ? AND status >= ? AND "
+        "product_id IN (?";
+    for (size_t i = 1; i < product_ids.size(); ++i) sql += ", ?";
+    sql += ")";
+    std::lock_guard lock(_mutex);
+    Statement find(_db, sql.c_str());
+    find.Bind(player_id).Bind(static_cast<std::uint64_t>(Payment::Status::Verified));
+    for (const std::string& id : product_ids) find.Bind(id);
+    return find.Row() ? find.Number() : 0;
+}
+
+std::optional<ServerStore::MembershipClaim> ServerStore::FindMembershipClaim(std::uint64_t player_id,
+                                                                             std::uint64_t day) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db,
+                   "SELECT player_id, day, timezone, claimed_at, platform, country, client_version "
+                   "FROM membership_claims WHERE player_id = ? AND day = ?");
+    if (!find.Bind(player_id).Bind(day).Row()) return std::nullopt;
+    MembershipClaim claim;
+    claim.player_id = find.Number();
+    claim.day = find.Number();
+    claim.timezone = static_cast<std::int64_t>(find.Number());
+    claim.claimed_at = find.Number();
+    claim.platform = static_cast<int>(find.Number());
+    claim.country = find.Text();
+    claim.client_version = find.Text();
+    return claim;
+}
+
+bool ServerStore::AddMembershipClaim(const MembershipClaim& claim) {
+    std::lock_guard lock(_mutex);
+    // One statement: of two claims of one day at once, the table keeps the first.
+    Statement insert(
+        _db,
+        "INSERT OR IGNORE INTO membership_claims(player_id, day, timezone, claimed_at, platform, "
+        "country, client_version) VALUES(?, ?, ?, ?, ?, ?, ?)");
+    return insert.Bind(claim.player_id)
+        .Bind(claim.day)
+        .Bind(static_cast<std::uint64_t>(claim.timezone))
+        .Bind(claim.claimed_at)
+        .Bind(static_cast<std::uint64_t>(claim.platform))
+        .Bind(claim.country)
+        .Bind(claim.client_version)
+        .Done();
+}
+
+bool ServerStore::DeleteMembershipClaims(std::uint64_t player_id, std::uint64_t first_day,
+                                         std::uint64_t last_day) {
+    std::lock_guard lock(_mutex);
+    Statement remove(_db, "DELETE FROM membership_claims WHERE player_id = ? AND day >= ? AND day <= ?");
+    return remove.Bind(player_id).Bind(first_day).Bind(last_day).Done();
 }
 
 }  // namespace tools

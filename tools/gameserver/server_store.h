@@ -100,6 +100,17 @@ public:
     };
     // What marking a payment verified came to.
     enum class VerifyResult { Verified, TransactionTaken, NotPrepared, Failed };
+    // The member reward of one player's local day, claimed once; the day counts from 1970-01-01 in the
+    // zone the claim named.
+    struct MembershipClaim {
+        std::uint64_t player_id = 0;
+        std::uint64_t day = 0;
+        std::int64_t timezone = 0;  // whole hours off UTC, as the client sent them
+        std::uint64_t claimed_at = 0;
+        int platform = 0;
+        std::string country;
+        std::string client_version;
+    };
 
     // The social accounts bound to a player.
     struct Bindings {
@@ -144,8 +155,9 @@ public:
     // Claims the player's own mail once, while it has not expired.
     ClaimMailResult ClaimMail(std::uint64_t player_id, const std::string& mail_id, std::uint64_t now_s);
 
-    // Removes the player and everything kept of it (its device, sessions, bindings, profile, persona
-    // and support thread), in one transaction: a later sign-in of the same device makes a new player.
+    // Removes the player and everything kept of it (its device, sessions, bindings, profile, persona,
+    // support thread, mails and member claims), in one transaction: a later sign-in of the same device
+    // makes a new player.
     bool DeletePlayer(std::uint64_t player_id);
     // Whether the player still exists.
     bool HasPlayer(std::uint64_t player_id) const;
@@ -181,6 +193,16 @@ public:
                               std::uint64_t expiry_time, std::uint64_t now_ms);
     // Fulfils a verified payment; false when it is not verified (or fulfilled already).
     bool MarkFulfilled(const std::string& payment_id, std::uint64_t now_ms);
+    // The latest end (UTC ms) of the player's verified purchases of the products; 0 when none.
+    std::uint64_t LatestExpiry(std::uint64_t player_id, const std::vector<std::string>& product_ids) const;
+
+    // The claim of the player's day; none when it was not claimed.
+    std::optional<MembershipClaim> FindMembershipClaim(std::uint64_t player_id, std::uint64_t day) const;
+    // Records the claim unless the day holds one already; false only when the store failed. The claim
+    // kept is the first, whichever asked first.
+    bool AddMembershipClaim(const MembershipClaim& claim);
+    // Forgets the player's claims of the days first_day to last_day; false when the store failed.
+    bool DeleteMembershipClaims(std::uint64_t player_id, std::uint64_t first_day, std::uint64_t last_day);
 
 private:
     bool exec(const char* sql) const;

@@ -143,7 +143,7 @@ void ExpectEveryFieldRoundTrips(std::size_t field_count) {
 }
 
 TEST(SaveRecords, EveryFieldIsLoadedAndWrittenBackUnchanged) {
-    ExpectEveryFieldRoundTrips<CommonStorage>(50);
+    ExpectEveryFieldRoundTrips<CommonStorage>(51);
     ExpectEveryFieldRoundTrips<CookStorage>(137);
 }
 

@@ -56,7 +56,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "Game_more_time_tips", "Game_more_customer_title", "Game_more_customer_tips", "UI_desc_total_free",
     "UI_desc_your_have",
     // the lobby's level window and key window refusing an unlock
-    "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip"};
+    "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip",
+    // the membership window's claim button
+    "UI_button_claim_text", "UI_membership_claimed_today"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 
@@ -143,7 +145,10 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
                 if ((column == "ShopItemId" || column == "ShopConfigID") && value != 0) {
                     EXPECT_TRUE(shop.count(value)) << where << ": no Shop row " << value;
                 }
-                if (column == "TimelineLevelId" || column == "LevelId") ExpectSublevel(where, value);
+                // A festival row's LevelId is the event level's number, which its foods unlock by.
+                if (column == "TimelineLevelId" ||
+                    (column == "LevelId" && table != "Festivalrestaurantlevel"))
+                    ExpectSublevel(where, value);
             }
         };
         Row::VisitFields(row, visit);
@@ -458,8 +463,10 @@ TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
         const int first = std::stoi(match[1]), last = std::stoi(match[2]);
         EXPECT_EQ(first % 10, 1) << where << ", LevelRegion: starts at " << first
                                  << ", not at a first sublevel";
-        EXPECT_EQ(last % 10, 3) << where << ", LevelRegion: ends at " << last
-                                << ", not at the last sublevel of a level";
+        const bool event = IsEventMap(r.MapId);
+        const int per_level = event ? 1 : 3;
+        EXPECT_EQ(last % 10, per_level)
+            << where << ", LevelRegion: ends at " << last << ", not at the last sublevel of a level";
         EXPECT_EQ(first / 1000, r.MapId)
             << where << ", LevelRegion: " << first << " is not of map " << r.MapId;
         EXPECT_EQ(last / 1000, r.MapId) << where << ", LevelRegion: " << last << " is not of map " << r.MapId;
@@ -470,8 +477,8 @@ TEST_F(ShippedDataRulesTest, RoundsCoverTheLevelsOfTheirRestaurant) {
         std::vector<const LevelConfig*> rows;
         for (const LevelConfig& level : *tables->LevelConfigList)
             if (level.LevelId >= first && level.LevelId <= last) rows.push_back(&level);
-        EXPECT_EQ(rows.size(), static_cast<size_t>(level_count) * 3)
-            << where << ", LevelRegion: " << level_count << " levels need " << level_count * 3
+        EXPECT_EQ(rows.size(), static_cast<size_t>(level_count * per_level))
+            << where << ", LevelRegion: " << level_count << " levels need " << level_count * per_level
             << " sublevel rows in map " << r.MapId << ", found " << rows.size();
         int keys = 0;
         for (const LevelConfig* level : rows) keys += level->UnlockFragment;
@@ -511,7 +518,10 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             EXPECT_TRUE(foods.count(id)) << file << where << ": no Food row " << id;
         };
 
-        // Levels: ids by the sublevel rule, in order, three sublevels per level.
+        // Levels: ids by the sublevel rule, in order, three sublevels per level; an event restaurant
+        // has one sublevel per level.
+        const bool event = IsEventMap(map_id);
+        const size_t per_level = event ? 1 : 3;
         const auto& level_rows = *tables->LevelConfigList;
         ASSERT_FALSE(level_rows.empty()) << file << "Level has no rows";
         for (size_t i = 0; i < level_rows.size(); ++i) {
@@ -521,10 +531,12 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             EXPECT_EQ(l.MapId, std::to_string(map_id)) << file << where << ", MapId";
             EXPECT_EQ(l.LevelId / 1000, map_id)
                 << file << where << ", LevelId: not map id x 1000 + level x 10 + sublevel";
-            EXPECT_EQ(l.LevelId % 10, static_cast<int>(i % 3) + 1)
+            EXPECT_EQ(l.LevelId % 10, static_cast<int>(i % per_level) + 1)
                 << file << where << ", LevelId: sublevels must run 1, 2, 3 in table order";
-            if (i % 3 != 0) {
+            if (i % per_level != 0) {
                 EXPECT_EQ(l.LevelId, level_rows[i - 1].LevelId + 1) << file << where << ", LevelId";
+            } else if (event && i > 0) {
+                EXPECT_EQ(l.LevelId, level_rows[i - 1].LevelId + 10) << file << where << ", LevelId";
             }
             EXPECT_GE(l.LevelPassType, -1) << file << where << ", LevelPassType";
             EXPECT_LE(l.LevelPassType, 3) << file << where << ", LevelPassType";
@@ -543,15 +555,18 @@ TEST_F(ShippedDataRulesTest, RestaurantTablesAreConsistent) {
             EXPECT_GE(l.UnlockFragment, 0) << file << where << ", UnlockFragment";
             if (l.NewFoodId != 0) expect_food(where + ", NewFoodId", l.NewFoodId);
         }
-        EXPECT_EQ(level_rows.size() % 3, 0u) << file << "Level: the last level lacks sublevels";
+        EXPECT_EQ(level_rows.size() % per_level, 0u) << file << "Level: the last level lacks sublevels";
+        // An event restaurant's foods unlock by the number of the event level played.
+        const std::set<int> unlock_levels = event ? EventLevelNumbers(map_id) : levels;
 
         for (size_t i = 0; i < tables->FoodConfigList->size(); ++i) {
             const FoodConfig& f = (*tables->FoodConfigList)[i];
             const std::string where = RowName("Food", i, f);
             for (int id : f.Ingredients) expect_food(where + ", Ingredients", id);
             if (f.UnlockLevel != 0) {
-                EXPECT_TRUE(levels.count(f.UnlockLevel))
-                    << file << where << ", UnlockLevel: no Level row " << f.UnlockLevel;
+                EXPECT_TRUE(unlock_levels.count(f.UnlockLevel))
+                    << file << where << ", UnlockLevel: no " << (event ? "event level " : "Level row ")
+                    << f.UnlockLevel;
             }
             if (f.FormulaId != 0) {
                 auto formula =

@@ -2,7 +2,8 @@
 // the stations, the order bubble, the guests and the level's effects look up in their templates, every
 // picture a template or table names in its atlas, every sound a table or the level names, the names
 // that become resource paths, and that each sublevel's guests order only what its open stations make
-// and ask no more than a player who serves well can reach. A failure names the file and the node,
+// and ask no more than a player who serves well can reach (each event level by its event row). A
+// failure names the file and the node,
 // row or column, so bad content is found here and not in a level.
 #include <gtest/gtest.h>
 
@@ -166,6 +167,18 @@ protected:
             if (world_id == 1) ids.push_back(map);
         return ids;
     }
+    std::vector<int> EventMaps() const {
+        std::vector<int> ids;
+        for (const auto& [map, world_id] : map_world)
+            if (IsEventMap(map)) ids.push_back(map);
+        return ids;
+    }
+    // Every restaurant with a kitchen: world 1's and the event restaurants.
+    std::vector<int> KitchenMaps() const {
+        std::vector<int> ids = WorldMaps();
+        for (int id : EventMaps()) ids.push_back(id);
+        return ids;
+    }
 
     std::map<std::string, json> templates;
     std::map<std::string, std::set<std::string>> atlases;  // atlas -> sprite names
@@ -174,7 +187,9 @@ protected:
 
 TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsStationsLookUp) {
     ASSERT_EQ(WorldMaps().size(), 3u) << "world 1 has three restaurants";
-    for (int id : WorldMaps()) {
+    ASSERT_EQ(EventMaps(), (std::vector<int>{101, 201, 202}))
+        << "the special, festival and Christmas restaurants";
+    for (int id : KitchenMaps()) {
         const std::string path = "UI/Map/Map" + std::to_string(id) + "/map" + std::to_string(id);
         const json* map = Template(path);
         if (!map) continue;
@@ -293,7 +308,7 @@ TEST_F(ShippedKitchenRulesTest, EveryMapTemplateHoldsTheNodesThePlayfieldAndItsS
 }
 
 TEST_F(ShippedKitchenRulesTest, EveryOrderedFoodHasAnOrderIconWithTheNodesItsDishShows) {
-    for (int id : WorldMaps()) {
+    for (int id : KitchenMaps()) {
         const MapconfigConfigGroup& tables = *maps.at(id);
         std::map<int, const FoodConfig*> foods;
         for (const FoodConfig& f : *tables.FoodConfigList) foods[f.Id] = &f;
@@ -429,7 +444,7 @@ TEST_F(ShippedKitchenRulesTest, EverySoundATableOrTheLevelNamesIsShipped) {
         const ComboconfigConfig& row = (*game->ComboconfigConfigList)[i];
         if (!row.Audio.empty()) ExpectSound(row.Audio, RowName("Comboconfig", i, row) + ", Audio");
     }
-    for (int id : WorldMaps()) {
+    for (int id : KitchenMaps()) {
         const MapconfigConfigGroup& tables = *maps.at(id);
         const std::string file = "map " + std::to_string(id) + ": ";
         for (size_t i = 0; i < tables.FoodConfigList->size(); ++i) {
@@ -460,9 +475,11 @@ TEST_F(ShippedKitchenRulesTest, EverySoundATableOrTheLevelNamesIsShipped) {
 
 // Whether `food` can be had in `level`: a station open there offers it, or cooks it, or assembles it
 // from ingredients that can be had.
+// An event level unlocks foods by its own number and areas by the sublevel it plays.
 class Kitchen {
 public:
-    Kitchen(const MapconfigConfigGroup& tables, int level) : _tables(tables), _level(level) {
+    Kitchen(const MapconfigConfigGroup& tables, int level, int area_level)
+        : _tables(tables), _level(level), _area_level(area_level) {
         for (const FoodConfig& f : *tables.FoodConfigList) _foods[f.Id] = &f;
         for (const FormulaConfig& f : *tables.FormulaConfigList) _formulas[f.Id] = &f;
     }
@@ -494,28 +511,62 @@ private:
     bool open(int area) const {
         for (const RegionunlockConfig& r : *_tables.RegionunlockConfigList)
             if (r.Id == area && r.LevelRange.size() == 2)
-                return r.LevelRange[0] <= _level && _level <= r.LevelRange[1];
+                return r.LevelRange[0] <= _area_level && _area_level <= r.LevelRange[1];
         return true;
     }
     const MapconfigConfigGroup& _tables;
     int _level;
+    int _area_level;
     std::map<int, const FoodConfig*> _foods;
     std::map<int, const FormulaConfig*> _formulas;
 };
 
+// One level as it is played: a sublevel of world 1 by its Level row, an event level by its event row.
+struct Play {
+    std::string where;
+    int timeline = 0, pass_type = 0, pass_value = 0, timeout = 0, patience = 0;
+    int food_level = 0, area_level = 0;
+};
+
+std::vector<Play> PlaysOf(int map_id, const MapconfigConfigGroup& tables, const GameConfigGroup& game) {
+    std::vector<Play> plays;
+    const std::string file = "map " + std::to_string(map_id) + ": ";
+    if (map_id <= 100) {
+        for (const LevelConfig& level : *tables.LevelConfigList)
+            plays.push_back({file + "level " + std::to_string(level.LevelId), level.LevelId,
+                             level.LevelPassType, level.LevelPassValue, level.Timeout,
+                             level.OverlappedDefaultPatience, level.LevelId, level.LevelId});
+        return plays;
+    }
+    // A mode level plays with the fixed patience of every mode level.
+    constexpr int kModePatience = 25;
+    for (const SpecialrestaurantlevelConfig& row : *game.SpecialrestaurantlevelConfigList)
+        if (row.MapId == map_id)
+            plays.push_back({file + "special level " + std::to_string(row.id), row.TimelineLevelId,
+                             row.LevelPassType, row.LevelPassValue, row.Timeout, kModePatience, row.id,
+                             row.UnlockLevel});
+    for (const FestivalrestaurantlevelConfig& row : *game.FestivalrestaurantlevelConfigList)
+        if (row.MapId == map_id)
+            plays.push_back({file + "festival level " + std::to_string(row.id), row.TimelineLevelId,
+                             row.LevelPassType, row.LevelPassValue, row.Timeout, kModePatience, row.LevelId,
+                             row.UnlockLevel});
+    return plays;
+}
+
 TEST_F(ShippedKitchenRulesTest, EverySublevelOrdersWhatItsOpenStationsMakeAndAsksWhatAGoodPlayerReaches) {
-    for (int id : WorldMaps()) {
+    for (int id : KitchenMaps()) {
         const MapconfigConfigGroup& tables = *maps.at(id);
         std::map<int, int> price;
         for (const FoodConfig& f : *tables.FoodConfigList)
             price[f.Id] = f.Price.empty() ? 0 : f.Price.front();
-        for (const LevelConfig& level : *tables.LevelConfigList) {
-            const std::string where =
-                "map " + std::to_string(id) + ": level " + std::to_string(level.LevelId);
+        const std::vector<Play> plays = PlaysOf(id, tables, *game);
+        EXPECT_FALSE(plays.empty()) << "map " << id << ": nothing is played there";
+        for (const Play& play : plays) {
+            const std::string& where = play.where;
             auto timeline = std::find_if(tables.TimelineConfigList->begin(), tables.TimelineConfigList->end(),
-                                         [&](const TimelineConfig& t) { return t.LevelId == level.LevelId; });
+                                         [&](const TimelineConfig& t) { return t.LevelId == play.timeline; });
             ASSERT_NE(timeline, tables.TimelineConfigList->end()) << where << ": no timeline";
-            const Kitchen kitchen(tables, level.LevelId);
+            const Kitchen kitchen(tables, play.food_level, play.area_level);
             int foods = 0;
             for (const TimelineItem& item : timeline->Items)
                 for (int food : item.Foods) {
@@ -523,32 +574,32 @@ TEST_F(ShippedKitchenRulesTest, EverySublevelOrdersWhatItsOpenStationsMakeAndAsk
                     EXPECT_TRUE(kitchen.Makes(food))
                         << where << ": food " << food << " is ordered but no open station makes it";
                 }
-            EXPECT_GT(level.OverlappedDefaultPatience, 0) << where << ": guests without patience";
+            EXPECT_GT(play.patience, 0) << where << ": guests without patience";
             const int guests = static_cast<int>(timeline->Items.size());
-            switch (level.LevelPassType) {
+            switch (play.pass_type) {
                 case kDishTarget:
-                    EXPECT_LE(level.LevelPassValue, foods) << where << ": more dishes asked than ordered";
+                    EXPECT_LE(play.pass_value, foods) << where << ": more dishes asked than ordered";
                     break;
                 case kHappyTarget:
-                    EXPECT_LE(level.LevelPassValue, guests) << where << ": more happy guests asked than come";
+                    EXPECT_LE(play.pass_value, guests) << where << ": more happy guests asked than come";
                     break;
                 case kCoinTarget: {
                     // A timed level plays its timeline again and again; what arrives in its time, served
                     // at once at the lowest prices with full tips and in one unbroken combo chain,
                     // bounds what any player can earn.
-                    ASSERT_GT(level.Timeout, 0) << where << ": a coin target without a clock";
+                    ASSERT_GT(play.timeout, 0) << where << ": a coin target without a clock";
                     double clock = 0, coins = 0;
                     int served = 0;
-                    for (int pass = 0; pass < 100 && clock < level.Timeout; ++pass)
+                    for (int pass = 0; pass < 100 && clock < play.timeout; ++pass)
                         for (const TimelineItem& item : timeline->Items) {
                             clock += item.Time;
-                            if (clock >= level.Timeout) break;
+                            if (clock >= play.timeout) break;
                             for (int food : item.Foods) {
                                 coins += price[food] * (1 + kTipShare);
                                 coins += ChainComboCoins(++served);
                             }
                         }
-                    EXPECT_LE(level.LevelPassValue, coins * 0.7)
+                    EXPECT_LE(play.pass_value, coins * 0.7)
                         << where << ": the target leaves a good player no slack";
                     break;
                 }

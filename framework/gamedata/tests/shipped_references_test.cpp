@@ -36,6 +36,14 @@ std::vector<std::string> Split(const std::string& text) {
 
 bool EndsWith(const std::string& text, const std::string& end) { return text.ends_with(end); }
 
+// The battle-pass points rows of the shop (product type 22) name no sprite in their picture: "1" to "3"
+// say which of the store cell's three pictures shows.
+bool IsPassPointsPicture(const json& row, const std::string& column) {
+    if (column != "Image" || row.value("ProductType", -1) != 22) return false;
+    const std::string image = row.value("Image", "");
+    return image == "1" || image == "2" || image == "3";
+}
+
 // The package as authored: its sound clips, its atlases' sprites and its templates by path.
 class ShippedReferencesTest : public ::testing::Test {
 protected:
@@ -111,6 +119,7 @@ TEST_F(ShippedReferencesTest, EverySpriteATableNamesIsShipped) {
     ForEachRow([&](const json& row, const std::string& where) {
         for (const auto& [column, value] : row.items()) {
             if (!EndsWith(column, "Image") && !EndsWith(column, "Icon")) continue;
+            if (IsPassPointsPicture(row, column)) continue;
             std::vector<std::string> names;
             if (value.is_string() && !value.get<std::string>().empty()) names.push_back(value);
             if (value.is_array())

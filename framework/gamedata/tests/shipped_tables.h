@@ -93,6 +93,19 @@ protected:
         }
     }
 
+    // The event restaurants (special 101, festival 201, Christmas 202): one sublevel per level, and
+    // foods that unlock by the number of the event level played.
+    static bool IsEventMap(int map_id) { return map_id > 100; }
+    // Those numbers for a map: its special rows' id, its festival rows' LevelId.
+    std::set<int> EventLevelNumbers(int map_id) const {
+        std::set<int> numbers;
+        for (const SpecialrestaurantlevelConfig& row : *game->SpecialrestaurantlevelConfigList)
+            if (row.MapId == map_id) numbers.insert(row.id);
+        for (const FestivalrestaurantlevelConfig& row : *game->FestivalrestaurantlevelConfigList)
+            if (row.MapId == map_id) numbers.insert(row.LevelId);
+        return numbers;
+    }
+
     ConfigManager* manager = nullptr;
     const GameConfigGroup* game = nullptr;
     const WorldConfigGroup* world = nullptr;

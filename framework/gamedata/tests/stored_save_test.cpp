@@ -56,13 +56,13 @@ TEST_F(StoredSaveTest, TheSaveTextAndItsStoredFormAreTheKnownOnes) {
     storage->ForceSave();
     const std::string json = storage->SerializeStorage();
     const std::string stored = StoredRaw(StorageManager::LocalStorageKey);
-    EXPECT_EQ(json.size(), 6820u);
-    EXPECT_EQ(platform::Sha1Hex(json), "5177024411a7a8cdba5696eeb90a7704a2683122");
+    EXPECT_EQ(json.size(), 6847u);
+    EXPECT_EQ(platform::Sha1Hex(json), "a7e2485236c6bc97adc2509b4f98600f18323fcf");
     // Under any cipher the stored text reads back as the save.
     EXPECT_EQ(Stored(StorageManager::LocalStorageKey), json);
 #ifdef QB_SAVE_CIPHER_IS_DEVELOPMENT_DEFAULT
-    EXPECT_EQ(stored.size(), 9112u);
-    EXPECT_EQ(platform::Sha1Hex(stored), "5f09f5d65d9408d856b56895115a44dd13f0baeb");
+    EXPECT_EQ(stored.size(), 9132u);
+    EXPECT_EQ(platform::Sha1Hex(stored), "646f55d63e165e21d7758fb30b5700db603f1645");
 #endif
 }
 

@@ -26,14 +26,6 @@ constexpr std::uint64_t kTokenLife = 2ull * 3600 * 1000;  // the server's defaul
 
 class AccountSignInTest : public AccountTest {
 protected:
-    // The decoded body of the last request of `path`.
-    template <class Message>
-    Message LastRequest(const std::string& path) const {
-        Message message;
-        for (const auto& entry : server->Journal())
-            if (entry.path == path) message.ParseFromString(entry.body);
-        return message;
-    }
     // Device A's guest, signed in and bound to the desktop social network's first test user.
     std::uint64_t SignInBoundOnDeviceA() {
         SetDeviceId("device-a");
@@ -302,9 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SERVER_INTERNAL_ERROR, false},
         // Only a time-out keeps the tokens for the next attempt; any other failure ends the sign-in, and
         // a guest is then signed in again by device (new tokens) rather than refreshing for ever.
-        TransientCase{"time_out",
-                      [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
-                      HTTP_TIMEOUT_ERROR, true},
+        TransientCase{
+            "time_out",
+            [](AccountTest& t) { fault(t, Fault::Delayed(ShortRefreshTimeOut::kRefreshTimeOutMs + 2500)); },
+            HTTP_TIMEOUT_ERROR, true},
         TransientCase{"refused_15", [](AccountTest& t) { fault(t, Fault::WithError(400, AUTH_FAIL_ERROR)); },
                       AUTH_FAIL_ERROR, false},
         TransientCase{"refused_16",

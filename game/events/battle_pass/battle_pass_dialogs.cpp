@@ -1,22 +1,19 @@
 #include "game/events/battle_pass/battle_pass_dialogs.h"
 
-#include <cmath>
-
 #include "engine/rect_transform.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "framework/analytics/revenue_param.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/game_config_group.h"
-#include "framework/localize/localize_manager.h"
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_activity.h"
 #include "game/events/battle_pass/battle_pass_core.h"
 #include "game/events/battle_pass/battle_pass_window.h"
 #include "game/liveops/inner_activity_manager.h"
+#include "game/model/offer_price_texts.h"
 #include "game/model/services/monetisation_services.h"
-#include "platform/format.h"
 
 namespace game {
 
@@ -50,15 +47,6 @@ Base* open_for_set(vexa::UIManager& ui, const BattlePassSet& set) {
 }
 
 }  // namespace
-
-BattlePassPriceTexts MakePriceTexts(const std::string& store_price, int discount) {
-    const auto [currency, amount] = vexa::LocalizeManager::GetCurrencyInfo(store_price);
-    // Single precision for the division, then to the nearest hundredth, ties to the even one.
-    const float full = discount != 0 ? amount / (static_cast<float>(discount) / 100.f) : amount;
-    const double rounded = std::nearbyint(static_cast<double>(full) * 100.0) / 100.0;
-    return {platform::Format("-{0}%", 100 - discount), platform::Format("{0} {1}", currency, rounded),
-            store_price};
-}
 
 BattlePassBuyWindowBase* OpenBuyWindow(vexa::UIManager& ui, const BattlePassSet& set) {
     return open_for_set<BattlePassBuyWindow, FestivalBattlePassBuyWindow, ChristmasBattlePassBuyWindow,
@@ -94,11 +82,11 @@ bool BattlePassBuyWindowBase::fill(int shop_config_id, const char* item, const c
               bundle ? "shop" : "bundle");
         return false;
     }
-    const BattlePassPriceTexts texts =
-        MakePriceTexts(Services().Get<StoreService>().GetProductPrice(*shop), bundle->Discount);
+    const OfferPriceTexts texts =
+        MakeOfferPriceTexts(Services().Get<StoreService>().GetProductPrice(*shop), bundle->Discount);
     const std::string root = std::string("Root/") + item;
     set_text(GetObject(), root + "/Discount/Text", texts.Discount);
-    set_text(GetObject(), root + "/Flag/Text", texts.Original);
+    set_text(GetObject(), root + "/Flag/Text", texts.Undiscounted);
     set_text(GetObject(), root + "/" + button + "/Text", texts.Price);
     return true;
 }

@@ -20,15 +20,6 @@ namespace game {
 
 class BattlePassCore;
 
-// The texts of one product in the purchase dialog.
-struct BattlePassPriceTexts {
-    std::string Discount;  // "-50%"
-    std::string Original;  // the crossed-out full price: currency, a blank, the amount
-    std::string Price;     // the store's price as it stands
-};
-// `discount` is the share of the full price that is charged, in percent.
-BattlePassPriceTexts MakePriceTexts(const std::string& store_price, int discount);
-
 // The purchase dialog of a pass: its products with their prices and discounts. It starts a
 // purchase and closes; what was bought reaches the pass only when the store reports the purchase
 // verified. While the store cannot sell, the dialog says so.

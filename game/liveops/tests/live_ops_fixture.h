@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "game/testing/live_ops_test_base.h"
 #include "engine/ui_text.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/common_storage.h"
@@ -22,6 +21,7 @@
 #include "game/model/services/live_ops_services.h"
 #include "game/model/services/monetisation_services.h"
 #include "game/model/zarn_manager.h"
+#include "game/testing/live_ops_test_base.h"
 #include "platform/analytics.h"
 #include "platform/format.h"
 
@@ -52,7 +52,8 @@ public:
     float SchedulerProgress() override { return progress; }
     bool IsShowScheduler() override { return true; }
     void InitSchedulerUI(const SchedulerUIInit& init) override {
-        if (!content_template.empty()) init(content_template, [this](vexa::BaseUI* panel) { contents.push_back(panel); });
+        if (!content_template.empty())
+            init(content_template, [this](vexa::BaseUI* panel) { contents.push_back(panel); });
     }
     using InnerActivity::open_activity;
 };
@@ -67,7 +68,8 @@ protected:
         templates["Prefab/UI/Test/ActivityMain"] = R"({"name": "ActivityMain", "components": [
             {"type": "RectTransform", "properties": {"size": [600, 800]}}],
             "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]})";
-        templates["Prefab/UI/Test/SlotContent"] = R"({"name": "SlotContent", "components": [{"type": "RectTransform"}]})";
+        templates["Prefab/UI/Test/SlotContent"] =
+            R"({"name": "SlotContent", "components": [{"type": "RectTransform"}]})";
     }
     void SetUp() override {
         StartFramework();
@@ -79,11 +81,7 @@ protected:
     // `params` is the manager's start parameter list (the kind makers).
     InnerActivityManager& StartManager(vexa::ParamList params = {}) {
         StartHubAndProgression();
-        manager = &root.AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), std::move(params)));
-        EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
-        drive(*manager);
-        return *manager;
+        return StartActivityManager(std::move(params));
     }
     // The windowed kind, started under the manager.
     WindowedActivity& StartWindowed() {
@@ -136,7 +134,8 @@ protected:
             if (const auto* name = event.properties.Get<std::string>("ActivityName")) line = *name;
             if (const auto* bi = event.properties.Get<std::string>("event_name")) line += " " + *bi;
             if (const auto* reason = event.properties.Get<std::string>("Reason")) line += " " + *reason;
-            if (const auto* is_auto = event.properties.Get<bool>("IsAuto"); is_auto && *is_auto) line += " auto";
+            if (const auto* is_auto = event.properties.Get<bool>("IsAuto"); is_auto && *is_auto)
+                line += " auto";
             out.push_back(line);
         }
         return out;
@@ -144,7 +143,6 @@ protected:
 
     StoreService store;  // its purchase signal is raised by the tests
     vexa::ServiceRegistry::Installation store_installation;
-    InnerActivityManager* manager = nullptr;
 };
 
 }  // namespace game::testing

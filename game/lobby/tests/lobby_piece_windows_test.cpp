@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/rect_transform.h"
 #include "engine/ui_image.h"
 #include "game/lobby/common_notice_windows.h"
 #include "game/lobby/event_map_decoration_ui.h"
@@ -63,6 +64,18 @@ TEST_F(LobbyPieceWindowsTest, TheMapOpensTheNewRestaurantAndTheWorldDownloadWind
     EXPECT_TRUE(services.Get<WorldDownloadWindowOpener>().Open(*zarn->GetWorld(2)));
     EXPECT_NE(Window<WorldUpdateDownloadWindow>(), nullptr);
     EXPECT_EQ(starts, 1) << "the window starts the world's download";
+}
+
+TEST_F(LobbyPieceWindowsTest, TheNoticeAndTheTipBubbleOpenForOtherFeatures) {
+    StartLobby();
+    EXPECT_TRUE(services.Get<LevelNoticeWindow>().Open(1021));
+    EXPECT_NE(Window<LevelNoticeUI>(), nullptr);
+    engine::Object& anchor = ui_root.CreateChild("Anchor");
+    anchor.AddComponent<engine::RectTransform>().SetAnchoredPosition({100.f, 50.f});
+    EXPECT_TRUE(services.Get<TipWindowService>().Open("&key.UI_hourlybonus_title", anchor, 0, 0));
+    TipWindow* tip = Window<TipWindow>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(Text(*tip, "Input/Image/Text2"), "UI_hourlybonus_title") << "the key's text";
 }
 
 TEST_F(LobbyPieceWindowsTest, TheMapsDecorationIsDrawnOnItsRootAndTickedOnlyOnTheFestivalWorld) {

@@ -31,9 +31,22 @@ public:
     bool IsUnlocked(LobbyFeature) override { return true; }
 };
 
+// The membership window's openings, counted.
+class RecordingMembership : public MembershipService {
+public:
+    int opened = 0;
+    vexa::WindowUI* OpenMembershipWindow() override {
+        ++opened;
+        return nullptr;
+    }
+};
+
 class WorldMainUITest : public LobbyTest {
 protected:
-    WorldMainUITest() { installs.push_back(services.Install<LobbyHudFeatures>(features)); }
+    WorldMainUITest() {
+        installs.push_back(services.Install<LobbyHudFeatures>(features));
+        installs.push_back(services.Install<MembershipService>(membership));
+    }
 
     WorldMainUI& Hud() {
         LobbyScene* lobby = Lobby();
@@ -47,6 +60,7 @@ protected:
     }
 
     RecordingFeatures features;
+    RecordingMembership membership;
 };
 
 TEST_F(WorldMainUITest, TheTabletShapeIsDecidedByTheScreensSidesAtCreation) {
@@ -75,8 +89,9 @@ TEST_F(WorldMainUITest, TheMembershipGroupShowsFromItsLevelWithTheButtonOfTheDay
         bool shown;
         bool first_button;
     };
-    for (const Case c : {Case{"one level short", -1, 14, false, true}, Case{"at the level, even day", 0, 14, true, true},
-                         Case{"at the level, odd day", 0, 15, true, false}}) {
+    for (const Case c :
+         {Case{"one level short", -1, 14, false, true}, Case{"at the level, even day", 0, 14, true, true},
+          Case{"at the level, odd day", 0, 15, true, false}}) {
         SCOPED_TRACE(c.name);
         Cook().SetMaxLevel(UnlockLevel() + c.max_level_offset);
         clock.Set(static_cast<std::uint64_t>(platform::UnixMsFromCivil({2026, 1, c.day, 12, 0, 0, 0})));
@@ -85,8 +100,9 @@ TEST_F(WorldMainUITest, TheMembershipGroupShowsFromItsLevelWithTheButtonOfTheDay
         if (!c.shown) continue;
         EXPECT_EQ(Shown(Hud(), "Membership/MemberShipButton_1"), c.first_button);
         EXPECT_EQ(Shown(Hud(), "Membership/MemberShipButton_2"), !c.first_button);
+        const int before = membership.opened;
         TapAt(Hud(), c.first_button ? "Membership/MemberShipButton_1" : "Membership/MemberShipButton_2");
-        EXPECT_EQ(features.opened.back(), LobbyFeature::Membership);
+        EXPECT_EQ(membership.opened, before + 1);
     }
 }
 
@@ -115,9 +131,10 @@ TEST_F(WorldMainUITest, TheMenuFoldsOutAndItsEntriesCloseItBeforeOpeningTheirWin
 TEST_F(WorldMainUITest, TheTaskButtonAndTheMenusDailyBonusRecordTheirGameEventAndOpenTheirWindow) {
     StartGame();
     ASSERT_NE(EnterLobby(), nullptr);
-    const std::string task = Hud().GetObject().Find("TaskButton") ? "TaskButton"
-                                                                    : "__ContentFitterGroup/FixedGroup/ScrollView/"
-                                                                      "Viewport/Content/TaskButton";
+    const std::string task = Hud().GetObject().Find("TaskButton")
+                                 ? "TaskButton"
+                                 : "__ContentFitterGroup/FixedGroup/ScrollView/"
+                                   "Viewport/Content/TaskButton";
     TapAt(Hud(), task);
     ASSERT_FALSE(features.opened.empty());
     EXPECT_EQ(features.opened.back(), LobbyFeature::DailyTask);
@@ -164,7 +181,8 @@ TEST_F(WorldMainUITest, AnEmptyEnergyMeterShowsTheTimeToTheNextPoint) {
     Wallet().CostEnergy(Wallet().Energy(), vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
     Frames(2);
     const std::string shown = Text(*top, energy);
-    EXPECT_EQ(shown, ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(Wallet().EnergyRecoverLeftTime() / 1000)));
+    EXPECT_EQ(shown,
+              ZarnUtils::GetTimeString("%mm:%ss", static_cast<int>(Wallet().EnergyRecoverLeftTime() / 1000)));
     EXPECT_EQ(shown.find('/'), std::string::npos);
 }
 

@@ -55,8 +55,9 @@ public:
     virtual bool CheckAchievementNotify(LobbyNext next);
 };
 
-// The windows of other features that the lobby's HUD opens, and the unlock and reminder states its
-// buttons show.
+// The windows of the daily features and the debug window that the lobby's HUD opens, and the unlock
+// and reminder states their buttons show. The store and the membership answer for their own buttons
+// (StoreService, MembershipService).
 enum class LobbyFeature {
     CoinSpin = 0,
     TileMatch = 1,
@@ -66,9 +67,7 @@ enum class LobbyFeature {
     DailyBonus = 5,
     Mail = 6,
     Achievement = 7,
-    Membership = 8,
     Debug = 9,
-    Store = 10,
 };
 
 // Default: every feature is locked, shows no reminder and opens no window (logged).

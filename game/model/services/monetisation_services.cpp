@@ -69,9 +69,17 @@ vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_
 
 MembershipService::~MembershipService() = default;
 bool MembershipService::IsSubscribed() { return false; }
+bool MembershipService::IsSubscriptionKnown() { return true; }
 bool MembershipService::IsMembershipUnlocked() { return false; }
 int MembershipService::GetFreeReviveCountToday() { return 0; }
 bool MembershipService::FreeRevive() { return false; }
+int MembershipService::GetFreeMatchCountToday() { return 0; }
+bool MembershipService::FreeMatch() { return false; }
+vexa::WindowUI* MembershipService::OpenMembershipWindow() {
+    vexa::Logger::Warning("MembershipService: no membership window to open");
+    return nullptr;
+}
+vexa::BaseUI* MembershipService::CreateSubscribeButton(vexa::BaseUI&, engine::Object&) { return nullptr; }
 
 AdsService::~AdsService() = default;
 void AdsService::UpdateAdsConfig(const std::string& config) {
@@ -98,6 +106,7 @@ void StoreService::OpenStoreWindow(RevenuePlacement placement, StorePageType pag
                           static_cast<int>(placement), static_cast<int>(page), static_cast<int>(focus));
 }
 bool StoreService::HasStoreWindow() { return false; }
+bool StoreService::IsUnlocked() { return false; }
 bool StoreService::WatchStoreWindow(std::function<void()>) { return false; }
 engine::Signal<const VerifiedPurchase&>& StoreService::OnPurchaseSuccess() { return _never_bought; }
 bool StoreService::IsPurchasable(int) { return false; }

@@ -5,11 +5,15 @@
 
 #include "engine/signal.h"
 
+namespace engine {
+class Object;
+}
 namespace vexa {
 class WindowUI;
 struct ShopConfig;
 struct RevenueParam;
 struct ActivityParam;
+class BaseUI;
 }  // namespace vexa
 
 namespace game {
@@ -81,19 +85,32 @@ vexa::RevenueParam MakeRevenueParam(RevenuePlacement placement, int shop_config_
 enum class StorePageType { None = 0, Breviary = 1, Whole = 2, Boost = 3 };
 enum class StoreFocusType { None = 0, Diamond = 1, Boost = 2, GiftBag = 3 };
 
-// The membership subscription. Default: not subscribed, the offer is not unlocked and no free
-// second chance is left.
+// The membership subscription. Default: not subscribed, the offer is not unlocked, no free second
+// chance or free tile-match game is left and no membership window opens.
 class MembershipService {
 public:
     virtual ~MembershipService();
     // An active subscription raises the energy cap.
     virtual bool IsSubscribed();
+    // Whether IsSubscribed answers for this run yet: not while the store that holds the receipts has
+    // not answered its start. Default: yes (no membership, so no member).
+    virtual bool IsSubscriptionKnown();
     // Whether the player may be offered the membership yet.
     virtual bool IsMembershipUnlocked();
     // The subscriber's free second chances left today.
     virtual int GetFreeReviveCountToday();
     // Uses one of today's free second chances; false when none is left.
     virtual bool FreeRevive();
+    // The subscriber's free tile-match games left today.
+    virtual int GetFreeMatchCountToday();
+    // Uses today's free tile-match game; false when none is left (the caller then starts nothing).
+    virtual bool FreeMatch();
+    // Opens the membership window on the Common layer with its buttons refreshed; null when it could
+    // not open.
+    virtual vexa::WindowUI* OpenMembershipWindow();
+    // Makes `node` of the window `host` the button that opens the membership window; null when there
+    // is no membership to offer.
+    virtual vexa::BaseUI* CreateSubscribeButton(vexa::BaseUI& host, engine::Object& node);
 };
 
 // The ads: rewarded videos by placement, and the settings the account hands on. Default: no video is
@@ -141,6 +158,8 @@ public:
     // Whether pressing the lobby's store button opens a store window; the tutorials that lead into
     // the store stay away without one. Default: no.
     virtual bool HasStoreWindow();
+    // Whether the store is open to the player yet (the lobby shows its store button by it). Default: no.
+    virtual bool IsUnlocked();
     // The store window opened last stops its advert check on close and runs `on_close` once when it
     // closes (the tutorial that leads into the store goes on then); false when no store window is
     // open. Default: none is.

@@ -45,6 +45,12 @@ bool LevelNoticeWindow::Open(int level_id) {
     return false;
 }
 
+TipWindowService::~TipWindowService() = default;
+bool TipWindowService::Open(const std::string& message, const engine::Object&, int, int) {
+    vexa::Logger::Warning("TipWindowService: no bubble to show {0}", message);
+    return false;
+}
+
 FindKeyWindowService::~FindKeyWindowService() = default;
 bool FindKeyWindowService::Open(ZarnRound&) {
     vexa::Logger::Warning("FindKeyWindow: no key window to open");

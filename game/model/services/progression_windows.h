@@ -2,6 +2,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 class LevelChooseUI;
@@ -68,6 +72,15 @@ public:
     virtual ~LevelNoticeWindow();
     // Opens the notice for the sublevel `level_id` on the Common layer; false when it could not open.
     virtual bool Open(int level_id);
+};
+
+// A text bubble beside a node (a boost's description). Default: it does not open (logged).
+class TipWindowService {
+public:
+    virtual ~TipWindowService();
+    // Opens the bubble with `message` (a "&key." key is translated) at `at`, moved by the offsets, on
+    // the Common layer; false when it could not open.
+    virtual bool Open(const std::string& message, const engine::Object& at, int offset_x, int offset_y);
 };
 
 // The window that tells where the keys for a locked round are earned. Default: it does not open

@@ -13,11 +13,13 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/analytics/analytics_enums.h"
 #include "framework/core/environment.h"
+#include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_restaurant_upgrade.h"
 #include "game/model/zarn_restaurant_upgrade_item.h"
 #include "game/model/zarn_round.h"
+#include "game/model/zarn_special_level.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_world.h"
 #include "game/testing/service_fakes.h"
@@ -102,7 +104,9 @@ json WonLevels(int map_id, const std::vector<int>& level_numbers,
 
 TEST_F(ProgressionTreeTest, ShippedWorldOneBuildsItsTreeFromTheTables) {
     StartZarn();
-    ASSERT_EQ(zarn->WorldList().size(), 1u);
+    std::vector<int> worlds;
+    for (const ZarnWorld* w : zarn->WorldList()) worlds.push_back(w->WorldId());
+    ASSERT_EQ(worlds, (std::vector<int>{1, 101, 201, 202})) << "world 1 and the three event worlds";
     ZarnWorld& world = World(1);
     EXPECT_EQ(world.State(), WorldState::Unlocked) << "world 1 is always open";
     EXPECT_EQ(world.ResourceState(), WorldResourceState::Downloaded) << "world 1 needs no bundle check";
@@ -404,6 +408,40 @@ TEST_F(ProgressionTreeTest, WorldOneNeedsFourLevelsAtTheirThirdSublevelBeforeRep
     }
 }
 
+TEST_F(ProgressionTreeTest, ShippedEventWorldsHoldOneLevelForEachEventLevel) {
+    StartZarn();
+    struct EventCase {
+        int world;
+        size_t levels;
+    };
+    for (const EventCase& c : {EventCase{101, 10}, EventCase{201, 40}, EventCase{202, 40}}) {
+        SCOPED_TRACE(c.world);
+        ZarnWorld& world = World(c.world);
+        ASSERT_EQ(world.RestaurantList().size(), 1u) << "an event world is its one restaurant";
+        ZarnRestaurant& restaurant = *world.FirstRestaurant();
+        EXPECT_EQ(restaurant.ID(), c.world);
+        EXPECT_EQ(restaurant.ResourceState(), RestaurantResourceState::Downloaded) << "shipped with the game";
+        ASSERT_EQ(restaurant.LevelList().size(), c.levels);
+        const size_t events =
+            c.world == 101 ? restaurant.SpecialLevelList().size() : restaurant.FestivalLevelList().size();
+        ASSERT_EQ(events, c.levels) << "one event level per level of the restaurant";
+        for (size_t n = 0; n < c.levels; ++n) {
+            const ZarnLevel& level = *restaurant.LevelList()[n];
+            ASSERT_EQ(level.SublevelList().size(), 1u);
+            const int id = level.SublevelList().front()->ID();
+            EXPECT_EQ(id, ZarnLevelId::Make(c.world, static_cast<int>(n) + 1, 1));
+            const int unlock = c.world == 101 ? restaurant.SpecialLevelList()[n]->GetUnlockLevelId()
+                                              : restaurant.FestivalLevelList()[n]->GetUnlockLevelId();
+            EXPECT_EQ(unlock, id) << "the event level plays the restaurant's level of the same place";
+            ZarnSublevel* found = nullptr;
+            EXPECT_TRUE(world.TryGetSublevel(unlock, found));
+        }
+    }
+    // The event sublevels lie past world 1's, yet nothing of world 1 leads into them.
+    EXPECT_EQ(zarn->FindNearestSublevel(999999)->ID(), 2063) << "map 3 is not loaded here";
+    EXPECT_EQ(zarn->CurrentLevelID(), 1011);
+}
+
 // ---- a fixture of two worlds and the event restaurants ----
 
 // World 2 holds map 4 (ten levels in two rounds, bundles laid down by the tests that need them) and
@@ -412,7 +450,16 @@ class ProgressionFixtureTest : public ProgressionTreeTest {
 protected:
     void SetUp() override {
         ProgressionTreeTest::SetUp();
+        // The fixture's own event restaurants take the place of the shipped ones.
+        auto shipped_only = [](json& rows) {
+            json kept = json::array();
+            for (const json& row : rows)
+                if (row.value("WorldId", 0) <= 100) kept.push_back(row);
+            rows = kept;
+        };
         json world = json::parse(ReadShipped("WorldConfig/world"));
+        shipped_only(world["AllWorld"]);
+        shipped_only(world["MapInWorld"]);
         world["AllWorld"].push_back({{"WorldId", 2}, {"WorldName", "w2"}});
         world["AllWorld"].push_back({{"WorldId", 201}, {"WorldName", "festival"}});
         world["AllWorld"].push_back({{"WorldId", 202}, {"WorldName", "christmas"}});
@@ -423,6 +470,7 @@ protected:
         overrides["Config/WorldConfig/world"] = world.dump();
 
         json game = json::parse(ReadShipped("Common/game"));
+        shipped_only(game["Rounds"]);
         auto round = [&](int id, int world_id, int map, const char* region, int keys) {
             game["Rounds"].push_back({{"Id", id},
                                       {"WorldId", world_id},

@@ -466,6 +466,23 @@ TEST_F(WalletTest, TheCapFollowsTheSubscriptionAndALockedBoostCanRunUnlimited) {
     EXPECT_EQ(time, 3'000);
 }
 
+// The time away refills only once the membership knows whether the player is a member, and then up to
+// the cap that decides: the member's.
+TEST_F(WalletTest, TheRefillWaitsUntilTheSubscriptionIsKnown) {
+    Start();
+    bool known = false;
+    wallet->SetSubscribedCheck([&] { return known; });  // a member, once it is known
+    wallet->SetSubscriptionKnownCheck([&] { return known; });
+    storage.SetEnergy(0);
+    storage.SetLastAddEnergyTime(Now());
+    clock.Advance(static_cast<std::uint64_t>(kPeriod) * 20);
+    RunFrames(3);
+    EXPECT_EQ(wallet->Energy(), 0) << "held back";
+    known = true;
+    RunFrames(1);
+    EXPECT_EQ(wallet->Energy(), 8) << "the member's cap";
+}
+
 TEST_F(WalletTest, AmountsSaturateInsteadOfOverflowing) {
     Start();
     const std::int32_t max = std::numeric_limits<std::int32_t>::max();

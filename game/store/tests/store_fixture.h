@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "build_settings/game_server.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_input.h"
 #include "framework/analytics/revenue_param.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -103,6 +105,18 @@ public:
             shop_config_id, MakeRevenueParam(RevenuePlacement::Lobby, shop_config_id, activity));
         Finish();
         return started;
+    }
+
+    // A player's tap at the node's place on the screen, past the buttons' debounce; cells made from
+    // one template share their names, so a path could not tell them apart.
+    void TapIn(const vexa::BaseUI& owner, const std::string& path) {
+        engine::Object* node = owner.GetObject().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        auto* rect = node->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << path;
+        clock.Advance(300);
+        input->Tap(rect->WorldRect().Center());
+        RunFrames(1);
     }
 
     int Diamonds() { return Wallet().Diamond(); }

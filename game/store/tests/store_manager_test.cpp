@@ -14,6 +14,7 @@
 #include "game/model/services/activity_names.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/model/services/lobby_services.h"
+#include "game/store/store_window.h"
 #include "game/store/tests/store_fixture.h"
 #include "game/testing/editable_tables.h"
 
@@ -31,12 +32,14 @@ TEST_F(StoreTest, SellsEveryShopRowWithAProductIdByItsKind) {
     EXPECT_NE(std::find(consumables.begin(), consumables.end(), "com.quorvix.pantrova.battlepass1"),
               consumables.end());
     EXPECT_EQ(store->NonConsumableProductIdList(), std::vector<std::string>{"com.quorvix.pantrova.noads"});
-    EXPECT_EQ(store->SubscriptionProductIdList(),
-              std::vector<std::string>{"com.quorvix.pantrova.membership"});
+    EXPECT_EQ(
+        store->SubscriptionProductIdList(),
+        (std::vector<std::string>{"com.quorvix.pantrova.membership", "com.quorvix.pantrova.membership_month",
+                                  "com.quorvix.pantrova.membership_year"}));
     EXPECT_TRUE(
         log.Contains("IAP: load product from game.json config: &key.UI_shop_name_gems => "
                      "com.quorvix.pantrova.gems1, purchaseType: 0"));
-    EXPECT_TRUE(log.Contains("IAP: InitIAP, product count = " + std::to_string(consumables.size() + 2)));
+    EXPECT_TRUE(log.Contains("IAP: InitIAP, product count = " + std::to_string(consumables.size() + 4)));
     EXPECT_TRUE(log.Contains("IAP: init succeed"));
     EXPECT_TRUE(store->IsPurchasable(kGems1Id));
     EXPECT_FALSE(store->IsPurchasable(999));
@@ -467,14 +470,20 @@ TEST_F(StoreTest, TheStoreIsOpenedOrTheStarterPackOfferedInstead) {
     store->OpenStoreWindow(RevenuePlacement::Lobby, StorePageType::Breviary, StoreFocusType::None);
     store->OpenStoreWindow(RevenuePlacement::BattlePass, StorePageType::Whole, StoreFocusType::Diamond);
     EXPECT_TRUE(pack.opened.empty());
-    EXPECT_TRUE(log.Contains("IAP: no store window to open (placement Lobby, page 1, focus 0)"));
+    StoreWindow* opened = Window<StoreWindow>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Placement(), RevenuePlacement::BattlePass) << "opened again by the second call";
+    opened->Close();
+    RunFrames(2);
     store->OpenStoreWindow(RevenuePlacement::TopUI, StorePageType::Breviary, StoreFocusType::Diamond);
     store->OpenStoreForDiamonds();
     EXPECT_EQ(pack.opened, (std::vector<std::string>{"StarterPackActivity", "StarterPackActivity"}));
     pack.open = false;
     store->OpenStoreWindow(RevenuePlacement::TopUI, StorePageType::Breviary, StoreFocusType::Diamond);
     EXPECT_EQ(pack.opened.size(), 2u);
-    EXPECT_FALSE(store->HasStoreWindow());
+    ASSERT_NE(Window<StoreWindow>(), nullptr);
+    EXPECT_EQ(Window<StoreWindow>()->Placement(), RevenuePlacement::TopUI);
+    EXPECT_TRUE(store->HasStoreWindow());
 }
 
 }  // namespace

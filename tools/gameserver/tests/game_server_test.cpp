@@ -20,6 +20,7 @@
 #include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
+#include "framework/api/proto/api/subscription.pb.h"
 #include "framework/api/proto/error_code.pb.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
@@ -63,6 +64,7 @@ protected:
         settings.clock = &clock;
         settings.token_lifetime_ms = 60'000;
         settings.refresh_token_lifetime_ms = 600'000;
+        settings.debug_routes = debug_routes;
         return std::make_unique<GameServer>(settings);
     }
 
@@ -117,6 +119,15 @@ protected:
                 {"playerId", std::to_string(login.player_id())},
                 {"playerSecret", login.secret()}};
     }
+    // The server stopped and started again over its state.
+    void Restart() {
+        client.reset();  // its kept-alive connections first, so the workers end at once
+        server->Stop();
+        server = MakeServer();
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<platform::CurlHttpClient>(
+            platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    }
     // The code of an error reply; -1 when it is none.
     static int ErrorCodeOf(const HttpResponse& response) {
         if (response.status != 400 && response.status != 500) return -1;
@@ -124,6 +135,8 @@ protected:
         return error.ParseFromString(response.body) ? error.code() : -1;
     }
 
+    // The server serves its developers' routes (at its next start).
+    bool debug_routes = false;
     fs::path folder;
     platform::ManualClock clock{kStart};
     std::unique_ptr<GameServer> server;
@@ -374,7 +387,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 5);
+    EXPECT_EQ(placeholders, 2);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -1269,12 +1282,7 @@ TEST_F(PaymentRoutes, PaymentsAndTheirTransactionsOutliveARestart) {
     const auto player = SignIn(Login("device-a"));
     const std::string payment = Prepared(player, kGems);
     ASSERT_EQ(Verify(player, payment, "t-1", Receipt("t-1", kGems)).status, 200);
-    client.reset();
-    server->Stop();
-    server = MakeServer();
-    ASSERT_TRUE(server->Start());
-    client = std::make_unique<platform::CurlHttpClient>(
-        platform::CurlHttpClient::Settings{(folder / "ca-out.pem").string()});
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(ErrorCodeOf(Verify(player, Prepared(player, kGems), "t-1", Receipt("t-1", kGems))),
               DATABASE_DUPLICATE_KEY_ERROR);
     EXPECT_EQ(Fulfil(player, payment).status, 200);
@@ -1288,6 +1296,160 @@ TEST_F(PaymentRoutes, ReceiptsNeverReachTheJournalsText) {
         EXPECT_EQ(entry.decoded.find("t-secret-1"), std::string::npos) << entry.decoded;
         EXPECT_EQ(entry.decoded.find("Signature"), std::string::npos) << entry.decoded;
     }
+}
+
+// ---- membership ----
+
+class MembershipRoutes : public PaymentRoutes {
+protected:
+    static constexpr const char* kWeekly = "com.quorvix.pantrova.membership";
+    static constexpr std::uint64_t kDayMs = 86'400'000;
+
+    // A verified purchase of the weekly membership that runs `days` from now.
+    void Subscribe(const Headers& player, const std::string& transaction_id, std::uint64_t days = 7) {
+        const std::string payment = Prepared(player, kWeekly);
+        const std::string receipt = platform::PurchaseReceipt{transaction_id, kWeekly, clock.UtcNowMs(),
+                                                              clock.UtcNowMs() + days * kDayMs}
+                                        .Sign(build_settings::StoreReceiptKey);
+        ASSERT_EQ(Verify(player, payment, transaction_id, receipt).status, 200);
+    }
+    std::uint64_t NowS() const { return clock.UtcNowMs() / 1000; }
+    HttpResponse Read(const Headers& headers, std::int64_t timezone = 0,
+                      std::optional<std::uint64_t> at_s = {}, std::uint64_t player_id = 0) {
+        ReqQuerySubstitution request;
+        request.set_player_id(player_id);
+        request.set_app_id(std::string(build_settings::AppID));
+        request.set_product_id("com.quorvix.pantrova.fake_membership_product_id");
+        request.set_timestamp(at_s.value_or(NowS()));
+        request.set_timezone(timezone);
+        return Post("/api/game/subscription/read", request, headers);
+    }
+    // The claims the server counts for the day; -1 (with the code) when it refused.
+    int ClaimCount(const Headers& headers, std::int64_t timezone = 0,
+                   std::optional<std::uint64_t> at_s = {}) {
+        const HttpResponse response = Read(headers, timezone, at_s);
+        RespQuerySubstitution reply;
+        if (response.status != 200 || !reply.ParseFromString(response.body)) return -1;
+        return static_cast<int>(reply.claimcount());
+    }
+    HttpResponse Claim(const Headers& headers, std::int64_t timezone = 0,
+                       std::optional<std::uint64_t> at_s = {}, std::uint64_t player_id = 0) {
+        ReqClaimSubstitution request;
+        request.set_player_id(player_id);
+        request.set_app_id(std::string(build_settings::AppID));
+        request.set_platform(PLATFORM_GOOGLE);
+        request.set_country("US");
+        request.set_client_version("1.0.0");
+        request.set_product_id("com.quorvix.pantrova.fake_membership_product_id");
+        request.set_timestamp(at_s.value_or(NowS()));
+        request.set_timezone(timezone);
+        return Post("/api/game/subscription/claim", request, headers);
+    }
+};
+
+// Entitlement is the server's: only a verified purchase of a membership product that has not run out
+// makes the signed-in player a member, whatever the body says.
+TEST_F(MembershipRoutes, OnlyAVerifiedSubscriptionInForceIsAMember) {
+    const SLogin login = Login("device-a");
+    const auto player = SignIn(login);
+    EXPECT_EQ(ErrorCodeOf(Read(player)), PAYMENT_NOT_EXISTS_ERROR) << "never subscribed";
+    EXPECT_EQ(ErrorCodeOf(Claim(player)), PAYMENT_NOT_EXISTS_ERROR);
+    Prepared(player, kWeekly);
+    EXPECT_EQ(ErrorCodeOf(Read(player)), PAYMENT_NOT_EXISTS_ERROR) << "a prepared payment is no purchase";
+
+    ASSERT_NO_FATAL_FAILURE(Subscribe(player, "t-week", 7));
+    EXPECT_EQ(ClaimCount(player), 0);
+    const auto other = SignIn(Login("device-b"));
+    EXPECT_EQ(ErrorCodeOf(Read(other)), PAYMENT_NOT_EXISTS_ERROR) << "another player's subscription";
+    EXPECT_EQ(ErrorCodeOf(Read(other, 0, {}, login.player_id())), PARAMETER_ERROR)
+        << "a body naming the member is not believed";
+    EXPECT_EQ(ErrorCodeOf(Claim(other, 0, {}, login.player_id())), PARAMETER_ERROR);
+
+    clock.Advance(7 * kDayMs);
+    EXPECT_EQ(ErrorCodeOf(Read(SignIn(Login("device-a")))), PAYMENT_NOT_EXISTS_ERROR) << "run out";
+}
+
+// One claim per player and local day: asked again (a lost answer), the day's claim is answered as it
+// was and still counted once; the next day, or a zone whose day has turned, starts a new one.
+TEST_F(MembershipRoutes, ClaimsAreKeptPerPlayerAndLocalDayAndAnsweredAgainAsTheyWere) {
+    clock.Set(static_cast<std::uint64_t>(platform::UnixMsFromCivil({2026, 3, 10, 20, 0, 0, 0})));
+    const SLogin login = Login("device-a");
+    auto player = SignIn(login);
+    ASSERT_NO_FATAL_FAILURE(Subscribe(player, "t-week", 7));
+    ASSERT_EQ(ClaimCount(player), 0);
+    ASSERT_EQ(Claim(player).status, 200);
+    EXPECT_EQ(ClaimCount(player), 1);
+    EXPECT_EQ(Claim(player).status, 200) << "the same claim, answered again";
+    EXPECT_EQ(ClaimCount(player), 1);
+    const auto claim = server->Store().FindMembershipClaim(login.player_id(), NowS() / 86'400);
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->claimed_at, clock.UtcNowMs());
+    EXPECT_EQ(claim->country, "US");
+
+    // 20:00 UTC is already the next day five hours east.
+    EXPECT_EQ(ClaimCount(player, 5), 0);
+    EXPECT_EQ(ClaimCount(player, -5), 1) << "15:00 of the same day five hours west";
+    ASSERT_EQ(Claim(player, 5).status, 200);
+    EXPECT_EQ(ClaimCount(player, 5), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    player = SignIn(Login("device-a"));
+    EXPECT_EQ(ClaimCount(player), 1) << "kept over a restart";
+    // The claim made five hours east is the one of the 11th, wherever it is asked from.
+    clock.Advance(2 * 86'400'000);
+    player = SignIn(Login("device-a"));
+    EXPECT_EQ(ClaimCount(player), 0) << "the 12th";
+    EXPECT_EQ(ClaimCount(player, 0, NowS() - 86'400), 1) << "the 11th, asked by its time";
+}
+
+// A claim names the moment it was first sent: asked again after midnight it is still answered when the
+// server holds it, but no day other than the server's today is claimed anew, and a request's time or
+// zone outside what a clock can be is refused.
+TEST_F(MembershipRoutes, OnlyTodayIsClaimedAnewAndOnlyWithATimeAndZoneAClockCanHave) {
+    clock.Set(static_cast<std::uint64_t>(platform::UnixMsFromCivil({2026, 3, 10, 23, 58, 0, 0})));
+    auto player = SignIn(Login("device-a"));
+    ASSERT_NO_FATAL_FAILURE(Subscribe(player, "t-week", 7));
+    const std::uint64_t sent = NowS();
+    ASSERT_EQ(Claim(player, 0, sent).status, 200);
+    clock.Advance(3 * 3'600'000);
+    player = SignIn(Login("device-a"));
+    EXPECT_EQ(Claim(player, 0, sent).status, 200) << "yesterday's claim asked again";
+    EXPECT_EQ(ErrorCodeOf(Claim(player, 0, sent - 86'400)), PARAMETER_ERROR) << "a day never claimed";
+    EXPECT_EQ(Claim(player, 0, NowS() - 300).status, 200) << "a clock a few minutes behind claims today";
+    EXPECT_EQ(ClaimCount(player), 1);
+    struct Case {
+        const char* name;
+        std::int64_t timezone;
+        std::uint64_t at_s;
+    };
+    for (const Case& c : {Case{"west of every zone", -13, NowS()}, Case{"east of every zone", 15, NowS()},
+                          Case{"three days ago", 0, NowS() - 3 * 86'400},
+                          Case{"tomorrow and more", 0, NowS() + 3 * 86'400}, Case{"before 1970", -12, 0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorCodeOf(Read(player, c.timezone, c.at_s)), PARAMETER_ERROR);
+        EXPECT_EQ(ErrorCodeOf(Claim(player, c.timezone, c.at_s)), PARAMETER_ERROR);
+    }
+}
+
+TEST_F(MembershipRoutes, TheDebugDeletionIsServedOnlyWithTheDevelopersRoutesOn) {
+    auto player = SignIn(Login("device-a"));
+    ASSERT_NO_FATAL_FAILURE(Subscribe(player, "t-week", 7));
+    ASSERT_EQ(Claim(player).status, 200);
+    ReqDeleteSubstitution remove;
+    EXPECT_EQ(Post("/api/debug/subscription/delete", remove, player).status, 404);
+    EXPECT_EQ(ClaimCount(player), 1);
+
+    debug_routes = true;
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    player = SignIn(Login("device-a"));
+    const auto other = SignIn(Login("device-b"));
+    ASSERT_NO_FATAL_FAILURE(Subscribe(other, "t-other", 7));
+    ASSERT_EQ(Claim(other).status, 200);
+    EXPECT_EQ(Post("/api/debug/subscription/delete", remove, player).status, 200);
+    EXPECT_EQ(ClaimCount(player), 0) << "today's claim forgotten";
+    EXPECT_EQ(ClaimCount(other), 1) << "only the caller's";
+    EXPECT_EQ(Claim(player).status, 200);
+    EXPECT_EQ(ClaimCount(player), 1);
 }
 
 }  // namespace

@@ -98,24 +98,9 @@ protected:
         if (!configs) StartHubAndProgression();
         ActivityKindMakers makers;
         AddBattlePassKinds(makers);
-        manager_node = &root.CreateChild("Activities");
-        manager = &manager_node->AddComponent<InnerActivityManager>(configs);
-        engine.StartTask(*manager, manager->Init(framework->SubsystemContainer(), {makers}));
-        EXPECT_TRUE(RunUntil([&] { return manager->IsEnabled(); })) << "the manager's start did not end";
-        drive(*manager);
-        return *manager;
+        return StartActivityManager({makers});
     }
-    void StopManager() {
-        bool done = false;
-        engine.StartTask(*manager, [](InnerActivityManager* m, bool* flag) -> engine::Task {
-            co_await m->Cleanup();
-            *flag = true;
-        }(manager, &done));
-        EXPECT_TRUE(RunUntil([&] { return done; }));
-        engine::Destroy(*manager_node);
-        RunFrames(1, kFrame);
-        manager = nullptr;
-    }
+    void StopManager() { StopActivityManager(); }
 
     BattlePassActivity& Pass() { return *manager->GetActivity<BattlePassActivity>(); }
     FestivalBattlePassActivity& Festival() { return *manager->GetActivity<FestivalBattlePassActivity>(); }
@@ -144,8 +129,6 @@ protected:
 
     ReportedPurchaseStore store;
     vexa::ServiceRegistry::Installation store_installation;
-    engine::Object* manager_node = nullptr;
-    InnerActivityManager* manager = nullptr;
 };
 
 }  // namespace game::testing

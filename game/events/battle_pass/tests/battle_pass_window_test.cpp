@@ -301,28 +301,6 @@ TEST_F(PassWindow, TheHelpPageClosesOnATapOnlyAfterItsOpeningAnimation) {
 
 // ---- the purchase dialog ----
 
-TEST(BattlePassPrices, TheCrossedOutPriceIsTheFullPriceToTheNearestHundredth) {
-    struct Case {
-        const char* price;
-        int discount;
-        const char* shown_discount;
-        const char* original;
-    };
-    const Case cases[] = {
-        {"$4.99", 50, "-50%", "$ 9.98"},
-        {"$4.99", 100, "-0%", "$ 4.99"},
-        {"$9.99", 40, "-60%", "$ 24.97"},  // single precision: 24.974998  {"US$0.99", 30, "-70%", "US$ 3.3"},
-        {"€1.99", 80, "-20%", "€ 2.49"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.price);
-        const BattlePassPriceTexts texts = MakePriceTexts(c.price, c.discount);
-        EXPECT_EQ(texts.Discount, c.shown_discount);
-        EXPECT_EQ(texts.Original, c.original);
-        EXPECT_EQ(texts.Price, c.price);
-    }
-}
-
 TEST_F(PassWindow, TheDialogShowsBothProductsAndTheBonusExperience) {
     BattlePassWindow& window = Open();
     Tap(window, "Root/BuyBg/BuyButton");
