@@ -25,6 +25,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_input.h"
+#include "game/features/achievements/achievement_window.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
@@ -493,6 +494,7 @@ private:
             dismiss_new_restaurant())
             return true;
         if (auto* bonus = dynamic_cast<DailyBonusWindow*>(top)) return take_daily_bonus(*bonus);
+        if (auto* reached = dynamic_cast<AchievementCompleteWindow*>(top)) return tap(*reached, "Root/ButtonConfirm");
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;

@@ -9,6 +9,7 @@
 #include "game/events/event_restaurants/registration.h"
 #include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
+#include "game/features/achievements/registration.h"
 #include "game/features/daily_bonus/registration.h"
 #include "game/features/daily_tasks/registration.h"
 #include "game/features/mail/registration.h"
@@ -59,6 +60,7 @@ constexpr GameSubsystemRow kRows[] = {
     {12, "MailManager", &RegisterMailManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
     {14, "DailyBonusManager", &RegisterDailyBonusManager},
+    {15, "AchievementManager", &RegisterAchievementManager},
     {16, "DailyTaskManager", &RegisterDailyTaskManager},
     {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
     {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},

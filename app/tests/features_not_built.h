@@ -10,7 +10,6 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",    // the achievements
     "CoinSpinFlyTargets",  // the coin spin
     "DebugWindowService",  // the debug window
     "ShareService",        // the sharing

@@ -34,6 +34,7 @@
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_activity.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
+#include "game/features/achievements/achievement_window.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
@@ -151,7 +152,8 @@ protected:
         Step(2);
     }
     // Closes the pop-ups the chain shows on its way: the activities' (the battle pass's, once it
-    // opened) and the membership's offer, which it counts, and the login bonus's.
+    // opened) and the membership's offer, which it counts, and the daily features' (the login bonus,
+    // the notice of a reached achievement).
     int CloseActivityPopups() {
         int closed = 0;
         for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow()) {
@@ -159,7 +161,7 @@ protected:
             if (dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) {
                 window->Close();
                 ++closed;
-            } else if (dynamic_cast<DailyBonusWindow*>(window)) {
+            } else if (dynamic_cast<DailyBonusWindow*>(window) || dynamic_cast<AchievementCompleteWindow*>(window)) {
                 window->Close();
             }
         }

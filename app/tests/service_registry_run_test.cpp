@@ -26,6 +26,7 @@
 #include "game/account/account_manager.h"
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
+#include "game/features/achievements/achievement_manager.h"
 #include "game/features/daily_bonus/daily_bonus_manager.h"
 #include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/features/mail/mail_manager.h"
@@ -147,6 +148,7 @@ const std::vector<Entry>& Entries() {
         entry<APISettings>(),
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
+        entry<AchievementManager>(),
         entry<AgreementManager>(),
         entry<ChristmasRestaurantManager>(),
         entry<CustomerManager>(),

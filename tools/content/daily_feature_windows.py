@@ -239,6 +239,62 @@ def mail_announcement():
     return window_root("Mail", [floor])
 
 
+# ---------------------------------------------------------------- achievements
+
+def achievements_group():
+    view = scroll("Root/ScrollView1", "ScrollView1", 900, 1100, 0, -60)
+    # The list lays its rows itself.
+    view["children"][0]["children"][0]["components"] = [c for c in view["children"][0]["children"][0]["components"]
+                                                       if c["type"] == "RectTransform"]
+    root = node("Root", 960, 1400, 0, 0, [
+        node("TopGroup", 960, 120, 0, 620, [
+            term("Title", 700, 100, 0, 0, "&key.UI_achievement_title", 52),
+            button("CloseButton", 90, 90, 430, 0, "btn_close"),
+        ]),
+        view,
+    ], [image("window_bg", raycast=True)])
+    return window_root("AchievementsGroup", [root])
+
+
+def achievements_item():
+    def star(i):
+        return node("star%d" % i, 50, 50, -60 + 60 * (i - 1), 0, [
+            node("star", 50, 50, 0, 0, components=[image("star_on")], active=False)], [image("star_off")])
+    buttons = node("ButtonGroup", 300, 200, 290, 0, [
+        node("RewardedVideo", 300, 200, 0, 0, [
+            labelled("Claim", 240, 80, 0, 45, "&key.UI_button_claim_text"),
+            button("DoubleClaim", 240, 80, 0, -45, "btn_video", [
+                node("Icon", 50, 50, -80, 0, components=[image("icon_video")]),
+                term("Text", 160, 70, 30, 0, "&key.UI_button_double_claim", 28)]),
+        ], active=False),
+        node("NoRewardedVideo", 300, 200, 0, 0, [labelled("Claim", 240, 90, 0, 0, "&key.UI_button_claim_text")]),
+    ], active=False)
+    return node("AchievementsItem", 880, 220, 0, 0, [
+        node("Image", 140, 140, -360, 10, components=[image("achievement_icon")], active=False),
+        node("ImageGray", 140, 140, -360, 10, components=[image("achievement_icon_gray")]),
+        text("Name", 440, 50, -60, 70, "", 34),
+        text("Desc", 440, 50, -60, 20, "", 26),
+        slider("Slider", 440, 36, -60, -40, [
+            node("Fill Area", 440, 36, 0, 0, [text("Number", 300, 36, 0, 0, "0/0", 26)])]),
+        node("star", 200, 60, 290, 0, [star(i) for i in (1, 2, 3)]),
+        node("Diamond", 60, 60, 200, -80, components=[image("reward_icon_diamond", "CommonAtlas")]),
+        text("Number", 100, 50, 270, -80, "0", 28),
+        buttons,
+    ], [image("row_bg")])
+
+
+def achievements_completed():
+    root = node("Root", 800, 700, 0, 0, [
+        term("Header", 600, 80, 0, 280, "&key.UI_achievement_completed", 44),
+        node("Icon", 200, 200, 0, 120, components=[image("achievement_icon")]),
+        text("Title", 700, 70, 0, -20, "", 40),
+        text("Desc", 700, 60, 0, -90, "", 30),
+        labelled("ButtonConfirm", 260, 100, -150, -250, "&key.UI_button_confirm"),
+        labelled("ButtonShare", 260, 100, 150, -250, "&key.UI_button_share", "btn_blue"),
+    ], [image("window_bg", raycast=True)])
+    return window_root("AchievementsCompleted", [root])
+
+
 # ---------------------------------------------------------------- texts
 
 LANGUAGES = ("cn", "en", "de", "fr", "jp", "kr", "hk")
@@ -260,6 +316,70 @@ TEXTS = {
                                "剩餘時間"),
     "UI_common_time_d": ("天", "d", "T", "j", "日", "일", "天"),
     "UI_common_time_h": ("小时", "h", "Std", "h", "時間", "시간", "小時"),
+    "UI_achievement_title": ("成就", "Achievements", "Erfolge", "Succès", "実績", "업적", "成就"),
+    "UI_achievement_completed": ("达成成就！", "Achievement reached!", "Erfolg erreicht!", "Succès atteint !",
+                                 "実績達成！", "업적 달성!", "達成成就！"),
+    "UI_button_share": ("分享", "Share", "Teilen", "Partager", "シェア", "공유", "分享"),
+    "UI_achievement_title_map1": ("汉堡达人", "Burger Star", "Burger-Star", "Star du burger", "バーガースター",
+                                  "버거 스타", "漢堡達人"),
+    "UI_achievement_desc_map1": ("汉堡店的每个关卡都达到第%s阶段", "Bring every burger bar level to stage %s",
+                                 "Bringe jedes Level der Burgerbar auf Stufe %s",
+                                 "Amenez chaque niveau du burger à l'étape %s",
+                                 "バーガー店の全レベルをステージ%sまで進める", "버거 가게의 모든 레벨을 %s단계까지",
+                                 "漢堡店的每個關卡都達到第%s階段"),
+    "UI_achievement_title_map2": ("披萨大师", "Pizza Master", "Pizzameister", "Maître pizzaiolo", "ピザマスター",
+                                  "피자 마스터", "披薩大師"),
+    "UI_achievement_desc_map2": ("披萨店的每个关卡都达到第%s阶段", "Bring every pizzeria level to stage %s",
+                                 "Bringe jedes Level der Pizzeria auf Stufe %s",
+                                 "Amenez chaque niveau de la pizzeria à l'étape %s",
+                                 "ピザ店の全レベルをステージ%sまで進める", "피자 가게의 모든 레벨을 %s단계까지",
+                                 "披薩店的每個關卡都達到第%s階段"),
+    "UI_achievement_title_map3": ("寿司名厨", "Sushi Chef", "Sushikoch", "Chef sushi", "寿司職人", "초밥 셰프",
+                                  "壽司名廚"),
+    "UI_achievement_desc_map3": ("寿司店的每个关卡都达到第%s阶段", "Bring every sushi bar level to stage %s",
+                                 "Bringe jedes Level der Sushibar auf Stufe %s",
+                                 "Amenez chaque niveau du bar à sushis à l'étape %s",
+                                 "寿司店の全レベルをステージ%sまで進める", "초밥 가게의 모든 레벨을 %s단계까지",
+                                 "壽司店的每個關卡都達到第%s階段"),
+    "UI_achievement_title_served": ("宾至如归", "Full House", "Volles Haus", "Salle comble", "満員御礼",
+                                    "만석", "賓至如歸"),
+    "UI_achievement_desc_served": ("服务%s位顾客", "Serve %s customers", "Bediene %s Gäste", "Servez %s clients",
+                                   "お客さんを%s人もてなす", "손님 %s명 접대", "服務%s位顧客"),
+    "UI_achievement_title_ultra_cooker": ("超级厨具", "Super Cooker", "Superherd", "Super cuisson",
+                                          "スーパー調理", "슈퍼 조리기", "超級廚具"),
+    "UI_achievement_desc_ultra_cooker": ("使用超级厨具%s次", "Use the ultra cooker %s times",
+                                         "Nutze den Superherd %s Mal", "Utilisez la super cuisson %s fois",
+                                         "スーパー調理を%s回使う", "슈퍼 조리기 %s회 사용", "使用超級廚具%s次"),
+    "UI_achievement_title_candy": ("甜蜜魔法", "Sweet Magic", "Süßer Zauber", "Magie sucrée", "甘い魔法",
+                                   "달콤한 마법", "甜蜜魔法"),
+    "UI_achievement_desc_candy": ("使用魔法糖果%s次", "Use magic candy %s times", "Nutze %s Mal Zauberbonbons",
+                                  "Utilisez %s fois un bonbon magique", "魔法のキャンディを%s回使う",
+                                  "마법 사탕 %s회 사용", "使用魔法糖果%s次"),
+    "UI_achievement_title_combo": ("连击不断", "Combo Streak", "Kombo-Serie", "Série de combos", "連続コンボ",
+                                   "연속 콤보", "連擊不斷"),
+    "UI_achievement_desc_combo": ("完成%s次三连击", "Reach a combo of three %s times",
+                                  "Schaffe %s Mal eine Dreierkombo", "Réussissez %s combos de trois",
+                                  "3コンボを%s回達成する", "3콤보 %s회 달성", "完成%s次三連擊"),
+    "UI_achievement_title_burgers": ("汉堡传奇", "Burger Legend", "Burgerlegende", "Légende du burger",
+                                     "バーガー伝説", "버거 전설", "漢堡傳奇"),
+    "UI_achievement_desc_burgers": ("送出%s个汉堡", "Serve %s burgers", "Serviere %s Burger", "Servez %s burgers",
+                                    "バーガーを%s個出す", "버거 %s개 제공", "送出%s個漢堡"),
+    "UI_achievement_title_pizzas": ("披萨传奇", "Pizza Legend", "Pizzalegende", "Légende de la pizza",
+                                    "ピザ伝説", "피자 전설", "披薩傳奇"),
+    "UI_achievement_desc_pizzas": ("送出%s个披萨", "Serve %s pizzas", "Serviere %s Pizzen", "Servez %s pizzas",
+                                   "ピザを%s枚出す", "피자 %s개 제공", "送出%s個披薩"),
+    "UI_achievement_title_sushi": ("寿司传奇", "Sushi Legend", "Sushilegende", "Légende du sushi", "寿司伝説",
+                                   "초밥 전설", "壽司傳奇"),
+    "UI_achievement_desc_sushi": ("送出%s份寿司", "Serve %s sushi", "Serviere %s Sushi", "Servez %s sushis",
+                                  "寿司を%s貫出す", "초밥 %s개 제공", "送出%s份壽司"),
+    "UI_achievement_title_likes": ("人气之星", "Crowd Favourite", "Publikumsliebling", "Coqueluche",
+                                   "人気の星", "인기 스타", "人氣之星"),
+    "UI_achievement_desc_likes": ("获得%s个赞", "Earn %s likes", "Sammle %s Likes", "Obtenez %s j'aime",
+                                  "いいねを%s個もらう", "좋아요 %s개 받기", "獲得%s個讚"),
+    "UI_achievement_title_days": ("忠实常客", "Regular", "Stammgast", "Habitué", "常連さん", "단골", "忠實常客"),
+    "UI_achievement_desc_days": ("在%s个不同的日子里开店", "Open up on %s different days",
+                                 "Öffne an %s verschiedenen Tagen", "Ouvrez %s jours différents",
+                                 "%s日間お店を開く", "%s일 동안 가게 열기", "在%s個不同的日子裡開店"),
     "UI_dailytask_title": ("每日任务", "Daily Tasks", "Tagesaufgaben", "Tâches du jour", "デイリータスク",
                            "일일 과제", "每日任務"),
     "UI_dailytask_renew_in": ("任务刷新：", "New tasks in:", "Neue Aufgaben in:", "Nouvelles tâches dans :",
@@ -357,6 +477,9 @@ def main():
         os.path.join(UI, "Common", "Agreement", "FBMailBox.prefab"): mail_box(),
         os.path.join(UI, "Common", "Agreement", "FBMailBoxItem2.prefab"): mail_item(),
         os.path.join(UI, "Common", "Agreement", "Mail.prefab"): mail_announcement(),
+        os.path.join(UI, "Common", "Achievement", "AchievementsGroup.prefab"): achievements_group(),
+        os.path.join(UI, "Common", "Achievement", "AchievementsItem.prefab"): achievements_item(),
+        os.path.join(UI, "Common", "Achievement", "AchievementsCompleted.prefab"): achievements_completed(),
     }
     for path, template in templates.items():
         write_json(path, template)
