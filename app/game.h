@@ -19,6 +19,7 @@
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
 #include "game/lobby/lobby_hud_answers.h"
+#include "game/features/social/profile_hud_entries.h"
 #include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_level_windows.h"
 #include "game/lobby/lobby_piece_windows.h"
@@ -199,6 +200,9 @@ private:
     LobbyHudFeatureRegistry _hud_features;
     vexa::ServiceRegistry::Installation _hud_features_installation;
     vexa::ServiceRegistry::Installation _hud_feature_registry_installation;
+    // The HUD's profile and star leaderboard buttons, which no subsystem owns.
+    std::optional<ProfileHudEntries> _profile_hud;
+    std::vector<LobbyHudFeatureRegistry::Registration> _profile_hud_entries;
     vexa::Framework* _framework = nullptr;  // on this object
     bool _disableStore = false;
     bool _game_started = false;

@@ -13,6 +13,7 @@
 #include "game/features/daily_bonus/registration.h"
 #include "game/features/daily_tasks/registration.h"
 #include "game/features/mail/registration.h"
+#include "game/features/social/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -56,6 +57,7 @@ constexpr GameSubsystemRow kRows[] = {
     {7, "StoreManager", &RegisterStoreManager},
     {8, "LogicAdsManager", &RegisterLogicAdsManager},
     {9, "AgreementManager", &RegisterAgreementManager},
+    {10, "ShareManager", &RegisterShareManager},
     {11, "GuideManager", &RegisterGuideManager},
     {12, "MailManager", &RegisterMailManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},

@@ -12,7 +12,6 @@ namespace game::testing {
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
     "CoinSpinFlyTargets",  // the coin spin
     "DebugWindowService",  // the debug window
-    "ShareService",        // the sharing
     "WinStreakService",    // the win-streak mini events
 };
 

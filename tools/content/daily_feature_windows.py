@@ -295,6 +295,111 @@ def achievements_completed():
     return window_root("AchievementsCompleted", [root])
 
 
+# ---------------------------------------------------------------- the profile and the star leaderboard
+
+PORTRAIT_ATLAS = "PortraitAtlas"
+
+
+def player_info():
+    def list_view(name, path):
+        content = node("Content", 860, 400, 0, 0, components=[
+            {"type": "GridLayoutGroup",
+             "properties": {"cell_size": [150, 150], "spacing": [16, 16], "constraint": "fixed_column_count",
+                            "constraint_count": 5, "start_corner": "upper_left"}},
+            {"type": "ContentSizeFitter", "properties": {"vertical_fit": "preferred_size"}}])
+        return node(name, 860, 420, 0, -300, [node("Viewport", 860, 420, 0, 0, [content])], [
+            {"type": "ScrollRect", "properties": {
+                "horizontal": False, "vertical": True,
+                "content": {"$ref": path + "/Viewport/Content", "component": "RectTransform"},
+                "viewport": {"$ref": path + "/Viewport", "component": "RectTransform"}}}])
+    frames = list_view("FrameScrollView", "Root/FrameScrollView")
+    frames["active"] = False
+    board = node("Board", 900, 380, 0, 180, [
+        node("portrait", 200, 200, -300, 40, components=[image("portrait_1", PORTRAIT_ATLAS)]),
+        node("frame", 220, 220, -300, 40, [
+            text("Default", 300, 50, 0, -140, "", 28),
+            text("UseTimeAll", 300, 40, 0, -180, "", 24),
+        ], [image("portrait_frame_1", PORTRAIT_ATLAS)]),
+        labelled("tab1", 200, 80, 100, -150, "&key.UI_profile_tab_portrait", "btn_blue"),
+        labelled("tab2", 200, 80, 320, -150, "&key.UI_profile_tab_frame", "btn_blue"),
+    ])
+    root = node("Root", 960, 1300, 0, 0, [
+        term("Title", 700, 100, 0, 580, "&key.UI_profile_title", 52),
+        board,
+        node("Input", 420, 80, 150, 300, [text("Text", 400, 70, 0, 0, "", 34)],
+             [image("input_bg", raycast=True), {"type": "InputField"}]),
+        button("EditButton", 80, 80, 400, 300, "btn_edit"),
+        list_view("ScrollView", "Root/ScrollView"),
+        frames,
+        labelled("OkButton", 280, 100, 0, -580, "&key.UI_button_confirm"),
+        button("CloseButton", 90, 90, 430, 600, "btn_close"),
+    ], [image("window_bg", raycast=True)])
+    return window_root("PlayerInfoWindow", [root])
+
+
+def picture_item(name):
+    return node(name, 150, 150, 0, 0, [
+        node("Image", 130, 130, 0, 0, components=[image(None, PORTRAIT_ATLAS)]),
+        node("Choose", 150, 150, 0, 0, components=[image("chosen_mark")], active=False),
+    ], [image("cell_bg", raycast=True), {"type": "Button"}])
+
+
+def star_rank():
+    content = node("Content", 860, 99 * 90, 0, 0)
+    view = node("ScrollView", 860, 1000, 0, -60, [node("Viewport", 860, 1000, 0, 0, [content])], [
+        {"type": "ScrollRect", "properties": {
+            "horizontal": False, "vertical": True,
+            "content": {"$ref": "Root/ScrollView/Viewport/Content", "component": "RectTransform"},
+            "viewport": {"$ref": "Root/ScrollView/Viewport", "component": "RectTransform"}}}])
+    root = node("Root", 960, 1300, 0, 0, [
+        node("Bg", 960, 1300, 0, 0, [
+            node("Loading", 600, 200, 0, 0, [term("Text", 560, 160, 0, 0, "&key.UI_star_rank_loading_failed", 32)],
+                 active=False)]),
+        term("Title", 700, 100, 0, 580, "&key.UI_star_rank_title", 52),
+        view,
+        button("CloseButton", 90, 90, 430, 600, "btn_close"),
+    ], [image("window_bg", raycast=True)])
+    return window_root("StarRankWindow", [root])
+
+
+def star_rank_item():
+    rank = node("RankNode", 120, 80, -360, 0, [
+        node("First", 80, 80, 0, 0, components=[image("rank_1")], active=False),
+        node("Second", 80, 80, 0, 0, components=[image("rank_2")], active=False),
+        node("Third", 80, 80, 0, 0, components=[image("rank_3")], active=False),
+        node("Other", 80, 80, 0, 0, [text("Rank", 80, 60, 0, 0, "", 32)], active=False),
+    ])
+    return node("StarRankItem", 860, 84, 0, 0, [node("Root", 860, 84, 0, 0, [
+        rank,
+        node("Portrait", 70, 70, -240, 0, components=[image("portrait_1", PORTRAIT_ATLAS)]),
+        node("Frame", 80, 80, -240, 0, components=[image("portrait_frame_1", PORTRAIT_ATLAS)]),
+        node("NameNode", 360, 70, 0, 0, [node("BG1", 360, 70, 0, 0, [text("Name", 340, 60, 0, 0, "", 30)])]),
+        node("ScoreNode", 200, 70, 300, 0, [node("BG1", 200, 70, 0, 0, [
+            node("Star", 40, 40, -60, 0, components=[image("star_on")]),
+            text("Score", 140, 60, 20, 0, "", 30)])]),
+    ], [image("row_bg")])])
+
+
+def share_pictures():
+    """The built-in sources of the share pictures, as binary pixmaps: a band of the restaurant's colour
+    under a sky, and a warm one for the invitation."""
+    colours = {"share_map_1": (220, 120, 40), "share_map_2": (200, 50, 60), "share_map_3": (40, 150, 110),
+               "share_invite": (240, 180, 60)}
+    folder = os.path.join(DATA, "Resources", "Upload", "Share")
+    os.makedirs(folder, exist_ok=True)
+    width, height = 96, 54
+    for name, (r, g, b) in colours.items():
+        pixels = bytearray()
+        for y in range(height):
+            for x in range(width):
+                if y < height // 2:
+                    pixels += bytes((120 + x, 180 + y, 230))
+                else:
+                    pixels += bytes((r, g, (b + x) % 256))
+        with open(os.path.join(folder, name + ".bytes"), "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (width, height) + bytes(pixels))
+
+
 # ---------------------------------------------------------------- texts
 
 LANGUAGES = ("cn", "en", "de", "fr", "jp", "kr", "hk")
@@ -317,6 +422,63 @@ TEXTS = {
     "UI_common_time_d": ("天", "d", "T", "j", "日", "일", "天"),
     "UI_common_time_h": ("小时", "h", "Std", "h", "時間", "시간", "小時"),
     "UI_achievement_title": ("成就", "Achievements", "Erfolge", "Succès", "実績", "업적", "成就"),
+    "NAME": ("Quillbrook", "Quillbrook", "Quillbrook", "Quillbrook", "Quillbrook", "Quillbrook", "Quillbrook"),
+    "UI_share_unlock_restaurant_title": ("我在%NAME开了一家新餐厅！", "I opened a new restaurant in %NAME!",
+                                         "Ich habe in %NAME ein neues Restaurant eröffnet!",
+                                         "J'ai ouvert un nouveau restaurant dans %NAME !",
+                                         "%NAMEで新しいレストランを開きました！",
+                                         "%NAME에서 새 식당을 열었어요!", "我在%NAME開了一家新餐廳！"),
+    "UI_share_unlock_restaurant_msg": ("快来和我一起经营吧！", "Come and cook with me!", "Koch mit mir!",
+                                       "Venez cuisiner avec moi !", "一緒に料理しよう！", "같이 요리해요!",
+                                       "快來和我一起經營吧！"),
+    "UI_social_invite_share_title": ("一起玩%NAME，领取%s颗钻石！", "Play %NAME with me and get %s diamonds!",
+                                     "Spiel %NAME mit mir und hol dir %s Diamanten!",
+                                     "Jouez à %NAME avec moi et gagnez %s diamants !",
+                                     "一緒に%NAMEで遊んでダイヤを%s個もらおう！",
+                                     "나와 함께 %NAME 하고 다이아 %s개 받기!", "一起玩%NAME，領取%s顆鑽石！"),
+    "UI_social_invite_share_msg": ("这是我最喜欢的餐厅游戏。", "This is my favourite restaurant game.",
+                                   "Das ist mein liebstes Restaurantspiel.", "C'est mon jeu de restaurant préféré.",
+                                   "お気に入りのレストランゲームです。", "제가 제일 좋아하는 식당 게임이에요.",
+                                   "這是我最喜歡的餐廳遊戲。"),
+    "UI_profile_title": ("个人资料", "Profile", "Profil", "Profil", "プロフィール", "프로필", "個人資料"),
+    "UI_profile_tab_portrait": ("头像", "Portraits", "Porträts", "Portraits", "アイコン", "초상화", "頭像"),
+    "UI_profile_tab_frame": ("头像框", "Frames", "Rahmen", "Cadres", "フレーム", "테두리", "頭像框"),
+    "UI_star_rank_title": ("星级排行", "Star Ranking", "Sterne-Rangliste", "Classement des étoiles",
+                           "スターランキング", "별 순위", "星級排行"),
+    "UI_star_rank_loading_failed": ("排行榜暂时无法加载", "The ranking cannot be loaded right now",
+                                    "Die Rangliste lässt sich gerade nicht laden",
+                                    "Le classement ne peut pas être chargé pour l'instant",
+                                    "ランキングを読み込めません", "지금은 순위를 불러올 수 없어요", "排行榜暫時無法載入"),
+    "UI_Portrait_unlock_by_battle_pass": ("购买通行证后解锁", "Unlocked with the battle pass's paid track",
+                                          "Mit dem bezahlten Pass freigeschaltet",
+                                          "Débloqué avec le pass payant", "有料パスで解放", "유료 패스로 잠금 해제",
+                                          "購買通行證後解鎖"),
+    "UI_Portrait_unlock_by_sp_battle_pass": ("特别通行证奖励", "A special pass reward", "Eine Belohnung des Sonderpasses",
+                                             "Une récompense du pass spécial", "スペシャルパスの報酬",
+                                             "스페셜 패스 보상", "特別通行證獎勵"),
+    "UI_Portrait_unlock_by_festival_halloween_battle_pass": ("万圣节通行证奖励", "A Halloween pass reward",
+                                                             "Eine Belohnung des Halloween-Passes",
+                                                             "Une récompense du pass d'Halloween",
+                                                             "ハロウィンパスの報酬", "핼러윈 패스 보상",
+                                                             "萬聖節通行證獎勵"),
+    "UI_Portrait_unlock_by_festival_christmas_battle_pass": ("圣诞通行证奖励", "A Christmas pass reward",
+                                                             "Eine Belohnung des Weihnachtspasses",
+                                                             "Une récompense du pass de Noël", "クリスマスパスの報酬",
+                                                             "크리스마스 패스 보상", "聖誕通行證獎勵"),
+    "UI_Frame_unlock_by_subscribed": ("会员专属头像框", "A frame for members", "Ein Rahmen für Mitglieder",
+                                      "Un cadre pour les membres", "メンバー限定フレーム", "멤버 전용 테두리",
+                                      "會員專屬頭像框"),
+    "UI_Frame_unlock_by_sp_battle_pass": ("特别通行证奖励", "A special pass reward", "Eine Belohnung des Sonderpasses",
+                                          "Une récompense du pass spécial", "スペシャルパスの報酬", "스페셜 패스 보상",
+                                          "特別通行證獎勵"),
+    "UI_Frame_unlock_by_festival_halloween_battle_pass": ("万圣节通行证奖励", "A Halloween pass reward",
+                                                          "Eine Belohnung des Halloween-Passes",
+                                                          "Une récompense du pass d'Halloween",
+                                                          "ハロウィンパスの報酬", "핼러윈 패스 보상", "萬聖節通行證獎勵"),
+    "UI_Frame_unlock_by_festival_christmas_battle_pass": ("圣诞通行证奖励", "A Christmas pass reward",
+                                                          "Eine Belohnung des Weihnachtspasses",
+                                                          "Une récompense du pass de Noël", "クリスマスパスの報酬",
+                                                          "크리스마스 패스 보상", "聖誕通行證獎勵"),
     "UI_achievement_completed": ("达成成就！", "Achievement reached!", "Erfolg erreicht!", "Succès atteint !",
                                  "実績達成！", "업적 달성!", "達成成就！"),
     "UI_button_share": ("分享", "Share", "Teilen", "Partager", "シェア", "공유", "分享"),
@@ -480,6 +642,11 @@ def main():
         os.path.join(UI, "Common", "Achievement", "AchievementsGroup.prefab"): achievements_group(),
         os.path.join(UI, "Common", "Achievement", "AchievementsItem.prefab"): achievements_item(),
         os.path.join(UI, "Common", "Achievement", "AchievementsCompleted.prefab"): achievements_completed(),
+        os.path.join(UI, "Common", "PlayerInfo", "PlayerInfoWindow.prefab"): player_info(),
+        os.path.join(UI, "Common", "PlayerInfo", "PortraitUI.prefab"): picture_item("PortraitUI"),
+        os.path.join(UI, "Common", "PlayerInfo", "FrameUI.prefab"): picture_item("FrameUI"),
+        os.path.join(UI, "Common", "StarRank", "StarRankWindow.prefab"): star_rank(),
+        os.path.join(UI, "Common", "StarRank", "StarRankItem.prefab"): star_rank_item(),
     }
     for path, template in templates.items():
         write_json(path, template)
@@ -494,6 +661,7 @@ def main():
     write_json(os.path.join(common, BONUS_ATLAS + ".spriteatlas"), atlas(bonus))
     write_json(os.path.join(common, TASK_ATLAS + ".spriteatlas"), atlas(tasks))
     write_texts()
+    share_pictures()
 
 
 if __name__ == "__main__":
