@@ -25,14 +25,14 @@
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_input.h"
-#include "game/features/achievements/achievement_window.h"
-#include "game/features/daily_bonus/daily_bonus_window.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
+#include "game/features/achievements/achievement_window.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/lobby/find_key_window.h"
@@ -494,7 +494,8 @@ private:
             dismiss_new_restaurant())
             return true;
         if (auto* bonus = dynamic_cast<DailyBonusWindow*>(top)) return take_daily_bonus(*bonus);
-        if (auto* reached = dynamic_cast<AchievementCompleteWindow*>(top)) return tap(*reached, "Root/ButtonConfirm");
+        if (auto* reached = dynamic_cast<AchievementCompleteWindow*>(top))
+            return tap(*reached, "Root/ButtonConfirm");
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;
@@ -517,7 +518,8 @@ private:
     // The login bonus is claimed as a player does, without the video, and its window then left by its
     // OK button (the same button, once the reward has flown).
     bool take_daily_bonus(DailyBonusWindow& bonus) {
-        return tap(bonus, "Root/Button/Normal/NextButton") || tap(bonus, "Root/Button/RewardedVideoGroup/NextButton");
+        return tap(bonus, "Root/Button/Normal/NextButton") ||
+               tap(bonus, "Root/Button/RewardedVideoGroup/NextButton");
     }
     static engine::Object* find_close_button(engine::Object& node) {
         std::string name = node.Name();

@@ -26,7 +26,8 @@ std::optional<int> header_number(std::string_view bytes, size_t& at) {
     const size_t start = at;
     while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])) && at - start < 6)
         value = value * 10 + (bytes[at++] - '0');
-    if (at == start || at >= bytes.size() || !std::isspace(static_cast<unsigned char>(bytes[at]))) return std::nullopt;
+    if (at == start || at >= bytes.size() || !std::isspace(static_cast<unsigned char>(bytes[at])))
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -35,7 +36,9 @@ struct ErrorTrap {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
 };
-[[noreturn]] void on_error(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1); }
+[[noreturn]] void on_error(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
 void on_message(j_common_ptr) {}
 
 }  // namespace

@@ -58,7 +58,8 @@ protected:
     float RowY(int index) const {
         for (int i = 0; i < content_rect->GetObject().ChildCount(); ++i) {
             Object* row = content_rect->GetObject().Child(i);
-            if (row->ActiveSelf() && shown.at(row) == index) return row->GetComponent<RectTransform>()->AnchoredPosition().y;
+            if (row->ActiveSelf() && shown.at(row) == index)
+                return row->GetComponent<RectTransform>()->AnchoredPosition().y;
         }
         return 1.f;
     }
@@ -100,7 +101,8 @@ TEST_F(RecyclingListTest, ScrollToPutsTheIndexAtTheTopAsFarAsTheContentAllows) {
     EXPECT_FLOAT_EQ(content_rect->AnchoredPosition().y, 600.f);
     EXPECT_EQ(Shown(), (std::vector<int>{5, 6, 7, 8}));
     list.ScrollTo(9);
-    EXPECT_FLOAT_EQ(content_rect->AnchoredPosition().y, 10 * 120.f - 20.f - 300.f) << "the last rows fill the view";
+    EXPECT_FLOAT_EQ(content_rect->AnchoredPosition().y, 10 * 120.f - 20.f - 300.f)
+        << "the last rows fill the view";
     EXPECT_EQ(Shown(), (std::vector<int>{6, 7, 8, 9}));
     list.ScrollTo(-1);
     list.ScrollTo(10);

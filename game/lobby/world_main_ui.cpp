@@ -127,7 +127,8 @@ void WorldMainUI::on_create() {
     for (const std::string& path : {std::string("TaskButton/DailyTaskMiniUI"),
                                     std::string(kFixedContent) + "TaskButton/DailyTaskMiniUI"})
         if (engine::Object* card = GetObject().Find(path))
-            if (!Services().Get<DailyTaskCardFactory>().CreateDailyTaskMiniUI(*this, *card)) card->SetActive(false);
+            if (!Services().Get<DailyTaskCardFactory>().CreateDailyTaskMiniUI(*this, *card))
+                card->SetActive(false);
     const bool tasks = features.IsUnlocked(LobbyFeature::DailyTask);
     if (engine::Object* task = GetObject().Find("TaskButton")) task->SetActive(tasks && !isPad);
     if (engine::Object* task = GetObject().Find(std::string(kFixedContent) + "TaskButton"))

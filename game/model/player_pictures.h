@@ -25,7 +25,8 @@ struct PlayerPictures {
     static std::string FrameId(int number) { return "portrait_frame_" + std::to_string(number); }
 
     // Whether the player may choose `id` now; any id without an unlock rule is free.
-    static bool IsUnlocked(std::string_view id, vexa::ServiceRegistry& services, const ZarnCurrencyManager* wallet);
+    static bool IsUnlocked(std::string_view id, vexa::ServiceRegistry& services,
+                           const ZarnCurrencyManager* wallet);
     // The notice's text key of a locked `id`; empty for one that needs no unlock.
     static std::string_view LockedMessageKey(std::string_view id);
     // Takes back the two pictures that can be lost again (the battle pass's portrait, the member

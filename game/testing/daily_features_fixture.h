@@ -47,8 +47,8 @@ protected:
     nlohmann::json& Table(const std::string& path) {
         auto [it, made] = tables.try_emplace(path);
         if (made)
-            it->second =
-                nlohmann::json::parse(*engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json"));
+            it->second = nlohmann::json::parse(
+                *engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json"));
         return it->second;
     }
     nlohmann::json& GameTable(const std::string& table) { return Table("Config/Common/game")[table]; }

@@ -8,8 +8,10 @@ namespace platform {
 namespace {
 
 std::string Pixmap(int width, int height, const std::string& header_extra = "") {
-    std::string bytes = "P6\n" + header_extra + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (int i = 0; i < width * height; ++i) bytes += std::string{static_cast<char>(i), static_cast<char>(2 * i), '\x80'};
+    std::string bytes =
+        "P6\n" + header_extra + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (int i = 0; i < width * height; ++i)
+        bytes += std::string{static_cast<char>(i), static_cast<char>(2 * i), '\x80'};
     return bytes;
 }
 
@@ -25,9 +27,10 @@ TEST(ImageFiles, APixmapIsReadWithItsSizeAndPixels) {
 }
 
 TEST(ImageFiles, WhatIsNoBinaryPixmapIsRefused) {
-    for (const std::string& bytes : {std::string(""), std::string("P3\n1 1\n255\n\x01\x02\x03"),
-                                     std::string("P6\n2 2\n255\n\x01\x02\x03"), std::string("P6\n1 1\n65535\n......"),
-                                     std::string("P6\n0 1\n255\n"), std::string("P6 x 1 255 abc")})
+    for (const std::string& bytes :
+         {std::string(""), std::string("P3\n1 1\n255\n\x01\x02\x03"),
+          std::string("P6\n2 2\n255\n\x01\x02\x03"), std::string("P6\n1 1\n65535\n......"),
+          std::string("P6\n0 1\n255\n"), std::string("P6 x 1 255 abc")})
         EXPECT_FALSE(ReadPortablePixmap(bytes)) << bytes;
 }
 

@@ -12,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import (DATA, UI, animator, atlas, label, localized, node, skeleton,  # noqa: E402
                                   sprites_in, window_root, write_json)
+from lobby_windows import scroll_view  # noqa: E402
 
 DAILY_ATLAS = "DailyAtlas"
 BONUS_ATLAS = "UIDailyBonus"
@@ -184,22 +185,10 @@ def daily_task_help():
 
 # ---------------------------------------------------------------- mail
 
-def scroll(path, name, w, h, x, y):
-    content = node("Content", w, h, 0, 0, components=[
-        {"type": "VerticalLayoutGroup", "properties": {"spacing": 12}},
-        {"type": "ContentSizeFitter", "properties": {"vertical_fit": "preferred_size"}}])
-    viewport = node("Viewport", w, h, 0, 0, [content])
-    return node(name, w, h, x, y, [viewport], [
-        {"type": "ScrollRect", "properties": {
-            "horizontal": False, "vertical": True,
-            "content": {"$ref": path + "/Viewport/Content", "component": "RectTransform"},
-            "viewport": {"$ref": path + "/Viewport", "component": "RectTransform"}}}])
-
-
 def mail_box():
     box = node("FBMailBox", 960, 1300, 0, 0, [
         term("Title", 700, 100, 0, 580, "&key.UI_mail_title", 52),
-        scroll("FBMailBox/Scroll View", "Scroll View", 900, 1000, 0, -20),
+        scroll_view("FBMailBox/Scroll View", "Scroll View", 900, 1000, 0, -20),
         node("MidImage", 600, 200, 0, 0, [term("Text", 560, 160, 0, 0, "&key.UI_mail_empty", 34)], active=False),
         button("Button", 90, 90, 430, 600, "btn_close"),
     ], [image("window_bg", raycast=True)])
@@ -224,7 +213,7 @@ def mail_announcement():
             text("Number", 140, 40, 0, -55, "", 28),
         ]) for i in range(1, 4)])
     body = node("Content", 760, 420, 0, 60, [
-        scroll("Floor/Image/Mail_content/Content/Scroll View", "Scroll View", 760, 420, 0, 0)])
+        scroll_view("Floor/Image/Mail_content/Content/Scroll View", "Scroll View", 760, 420, 0, 0)])
     body["children"][0]["children"][0]["children"][0]["children"] = [text("Text1", 740, 400, 0, 0, "", 30)]
     content = node("Mail_content", 860, 1000, 0, 0, [
         text("Title", 700, 80, 0, 420, "", 44),
@@ -242,7 +231,7 @@ def mail_announcement():
 # ---------------------------------------------------------------- achievements
 
 def achievements_group():
-    view = scroll("Root/ScrollView1", "ScrollView1", 900, 1100, 0, -60)
+    view = scroll_view("Root/ScrollView1", "ScrollView1", 900, 1100, 0, -60)
     # The list lays its rows itself.
     view["children"][0]["children"][0]["components"] = [c for c in view["children"][0]["children"][0]["components"]
                                                        if c["type"] == "RectTransform"]

@@ -836,9 +836,10 @@ GameServer::Answer GameServer::star_rank() const {
             rival.star_count = stars(random);
             board.push_back(std::move(rival));
         }
-        std::stable_sort(board.begin(), board.end(), [](const ServerStore::Persona& a, const ServerStore::Persona& b) {
-            return a.star_count > b.star_count;
-        });
+        std::stable_sort(board.begin(), board.end(),
+                         [](const ServerStore::Persona& a, const ServerStore::Persona& b) {
+                             return a.star_count > b.star_count;
+                         });
     }
     for (const ServerStore::Persona& p : board) add(p);
     return Answer::Of(reply);

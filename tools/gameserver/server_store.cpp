@@ -49,13 +49,15 @@ public:
     // Bytes kept as they are (an encoded message).
     Statement& BindBlob(const std::string& bytes) {
         if (_stmt)
-            sqlite3_bind_blob(_stmt, ++_bound, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(_stmt, ++_bound, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
         return *this;
     }
     std::string Blob() {
         const int column = _read++;
         const auto* data = static_cast<const char*>(sqlite3_column_blob(_stmt, column));
-        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column))) : std::string();
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
+                    : std::string();
     }
 
 private:
@@ -444,7 +446,8 @@ std::vector<ServerStore::Complaint> ServerStore::ComplaintsOf(std::uint64_t play
 
 bool ServerStore::AddMail(const StoredMail& mail) {
     std::lock_guard lock(_mutex);
-    Statement insert(_db, "INSERT INTO mails(mail_id, player_id, body, expire_time, claimed) VALUES(?, ?, ?, ?, ?)");
+    Statement insert(
+        _db, "INSERT INTO mails(mail_id, player_id, body, expire_time, claimed) VALUES(?, ?, ?, ?, ?)");
     return insert.Bind(mail.mail_id)
         .Bind(mail.player_id)
         .BindBlob(mail.body)
@@ -453,7 +456,8 @@ bool ServerStore::AddMail(const StoredMail& mail) {
         .Done();
 }
 
-std::vector<ServerStore::StoredMail> ServerStore::MailsOf(std::uint64_t player_id, std::uint64_t now_s) const {
+std::vector<ServerStore::StoredMail> ServerStore::MailsOf(std::uint64_t player_id,
+                                                          std::uint64_t now_s) const {
     std::lock_guard lock(_mutex);
     Statement find(_db,
                    "SELECT mail_id, player_id, body, expire_time, claimed FROM mails WHERE player_id = ? AND "
@@ -492,11 +496,10 @@ bool ServerStore::DeletePlayer(std::uint64_t player_id) {
     bool ok = true;
     for (const char* sql :
          {"DELETE FROM sessions WHERE player_id = ?", "DELETE FROM social_bindings WHERE player_id = ?",
-          "DELETE FROM mails WHERE player_id = ?",
-          "DELETE FROM profiles WHERE player_id = ?", "DELETE FROM personas WHERE player_id = ?",
-          "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM rank_members WHERE player_id = ?",
-          "DELETE FROM rank_entries WHERE player_id = ?", "DELETE FROM membership_claims WHERE player_id = ?",
-          "DELETE FROM players WHERE player_id = ?"}) {
+          "DELETE FROM mails WHERE player_id = ?", "DELETE FROM profiles WHERE player_id = ?",
+          "DELETE FROM personas WHERE player_id = ?", "DELETE FROM complaints WHERE player_id = ?",
+          "DELETE FROM rank_members WHERE player_id = ?", "DELETE FROM rank_entries WHERE player_id = ?",
+          "DELETE FROM membership_claims WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
         Statement remove(_db, sql);
         ok = ok && remove.Bind(player_id).Done();
     }

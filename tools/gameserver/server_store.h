@@ -63,7 +63,7 @@ public:
     struct StoredMail {
         std::string mail_id;
         std::uint64_t player_id = 0;
-        std::string body;              // the Mail message's encoding
+        std::string body;               // the Mail message's encoding
         std::uint64_t expire_time = 0;  // UTC s; 0: it never expires
         bool claimed = false;
     };

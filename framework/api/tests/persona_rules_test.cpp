@@ -24,7 +24,10 @@ TEST(PersonaRules, ANameIsTrimmedStrippedOfControlsAndCutToTheLimit) {
         {"trimmed", "  Ann \t", "Ann"},
         {"controls inside", "A\nn\x01n\x7f", "Ann"},
         {"a C1 control and a line separator", "A\xc2\x85n\xe2\x80\xa8n", "Ann"},
-        {"wide spaces at the ends", "\xe3\x80\x80" "Ann\xc2\xa0", "Ann"},
+        {"wide spaces at the ends",
+         "\xe3\x80\x80"
+         "Ann\xc2\xa0",
+         "Ann"},
         {"stray bytes", "A\xffn\xc0\xafn", "Ann"},
         {"a surrogate's bytes", "A\xed\xa0\x80nn", "Ann"},
         {"cut to twenty characters", std::string(25, 'x'), std::string(20, 'x')},

@@ -153,7 +153,8 @@ void Achievement::listen(GameEventManager& hub) {
                 std::string_view names = _config.Arg1;
                 while (true) {
                     const size_t comma = names.find(',');
-                    if (const auto found = foods.find(std::string(names.substr(0, comma))); found != foods.end())
+                    if (const auto found = foods.find(std::string(names.substr(0, comma)));
+                        found != foods.end())
                         add(found->second);
                     if (comma == std::string_view::npos) break;
                     names.remove_prefix(comma + 1);
@@ -224,7 +225,8 @@ engine::Task AchievementManager::on_cleanup() {
 }
 
 void AchievementManager::disconnect_reset() {
-    if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
 }
 
@@ -237,7 +239,8 @@ void AchievementManager::on_reset_storage() {
             continue;
         }
         achievement->BindStorage(_storage->AchievementProgressDict().EnsureGetValue(
-            std::to_string(achievement->ID()), [] { return std::make_shared<vexa::CookAchivementStorage>(); }));
+            std::to_string(achievement->ID()),
+            [] { return std::make_shared<vexa::CookAchivementStorage>(); }));
     }
     RefreshAchievement();
 }
@@ -268,9 +271,10 @@ void AchievementManager::RewardDiamond(int count) {
 
 bool AchievementManager::IsUnlocked() {
     const ZarnManager* zarn = Services().Find<ZarnManager>();
-    const int level = _game_config && _game_config->GlobalConfigList && !_game_config->GlobalConfigList->empty()
-                          ? _game_config->GlobalConfigList->front().AchievementUnlockLevel
-                          : 0;
+    const int level =
+        _game_config && _game_config->GlobalConfigList && !_game_config->GlobalConfigList->empty()
+            ? _game_config->GlobalConfigList->front().AchievementUnlockLevel
+            : 0;
     return zarn && zarn->IsSublevelUnlocked(level);
 }
 
@@ -291,8 +295,9 @@ void AchievementManager::open_next_notice(LobbyNext completed_callback) {
     // A notice shown already (the queue is built again on every change) is not shown twice.
     while (!_notify_queue.empty() && _notify_queue.front()->AnimationPlayed()) _notify_queue.pop_front();
     vexa::UIManager* ui = Framework() ? Framework()->UIManager() : nullptr;
-    auto* window = !_notify_queue.empty() && ui ? ui->OpenWindow<AchievementCompleteWindow>(vexa::UILayer::Common)
-                                                : nullptr;
+    auto* window = !_notify_queue.empty() && ui
+                       ? ui->OpenWindow<AchievementCompleteWindow>(vexa::UILayer::Common)
+                       : nullptr;
     if (!window) {
         if (completed_callback) completed_callback();
         return;

@@ -83,7 +83,9 @@ private:
 
 // The achievements: one per table row, counting from the start whether or not the feature is shown;
 // the lobby's chain announces each newly reachable one once, and the window claims their stars.
-class AchievementManager : public vexa::Subsystem, public AchievementPopup, public LobbyHudFeatureRegistry::Entry {
+class AchievementManager : public vexa::Subsystem,
+                           public AchievementPopup,
+                           public LobbyHudFeatureRegistry::Entry {
 public:
     AchievementManager();
     ~AchievementManager() override;

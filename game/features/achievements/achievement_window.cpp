@@ -50,16 +50,19 @@ void AchievementWindow::AchievementItemUI::on_create() {
     _image = GetObject().Find("Image");
     _image_gray = GetObject().Find("ImageGray");
     // Which buttons a row has is settled when it is made.
-    const bool video = Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::DoubleAchievement);
+    const bool video =
+        Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::DoubleAchievement);
     set_active(engine::Ref<engine::Object>(GetObject().Find("ButtonGroup/RewardedVideo")), video);
     set_active(engine::Ref<engine::Object>(GetObject().Find("ButtonGroup/NoRewardedVideo")), !video);
     register_button("ButtonGroup/RewardedVideo/Claim", [this] { claim(false); });
     register_button("ButtonGroup/NoRewardedVideo/Claim", [this] { claim(false); });
     register_button("ButtonGroup/RewardedVideo/DoubleClaim", [this] {
         const engine::Ref<AchievementItemUI> self(this);
-        Services().Get<AdsService>().QuickShowRewardedVideo(LogicRewardedVideoPlacement::DoubleAchievement, [self] {
-            if (AchievementItemUI* row = self.Get()) row->claim(true);
-        });
+        Services().Get<AdsService>().QuickShowRewardedVideo(LogicRewardedVideoPlacement::DoubleAchievement,
+                                                            [self] {
+                                                                if (AchievementItemUI* row = self.Get())
+                                                                    row->claim(true);
+                                                            });
     });
 }
 
@@ -88,7 +91,8 @@ void AchievementWindow::AchievementItemUI::draw() {
     set_active(_button_group, reached);
     set_active(_stars, !reached);
     for (int i = 0; i < kStarMarks; ++i) set_active(_star_marks[static_cast<size_t>(i)], i < a.Star());
-    const float bar = a.Target() > 0 ? static_cast<float>(a.Progress()) / static_cast<float>(a.Target()) : 1.f;
+    const float bar =
+        a.Target() > 0 ? static_cast<float>(a.Progress()) / static_cast<float>(a.Target()) : 1.f;
     if (engine::Slider* slider = _slider.Get()) slider->SetValueWithoutNotify(std::max(bar, kLeastBar));
     set_text(_slider_text, platform::Format("{0}/{1}", a.Progress(), a.Target()));
 }
@@ -99,7 +103,8 @@ void AchievementWindow::AchievementItemUI::claim(bool will_double) {
     draw();
     vexa::UIManager* ui = GetUIManager();
     auto* from = _diamond.Get() ? _diamond.Get()->GetComponent<engine::RectTransform>() : nullptr;
-    if (ui && from) FlyEffectUIExtension::FlyDiamonds(*ui, from->WorldPosition(), diamonds, {}, 0.8f, nullptr);
+    if (ui && from)
+        FlyEffectUIExtension::FlyDiamonds(*ui, from->WorldPosition(), diamonds, {}, 0.8f, nullptr);
 }
 
 // ---- the window ----
@@ -117,7 +122,8 @@ void AchievementWindow::on_create() {
     _list.Init(
         *scroll, RowHeight, RowSpacing,
         [this](engine::RectTransform& content) -> engine::Object* {
-            auto* row = create_ui<AchievementItemUI>("Common/Achievement/AchievementsItem", &content.GetObject());
+            auto* row =
+                create_ui<AchievementItemUI>("Common/Achievement/AchievementsItem", &content.GetObject());
             if (!row) return nullptr;
             _rows.emplace_back(row);
             return &row->GetObject();
@@ -125,18 +131,20 @@ void AchievementWindow::on_create() {
         [this, manager](engine::Object& row, int index) {
             auto* item = row.GetComponent<AchievementItemUI>();
             const auto& list = manager->DisplayAchievementList();
-            if (item && index >= 0 && static_cast<size_t>(index) < list.size()) item->Show(*list[static_cast<size_t>(index)]);
+            if (item && index >= 0 && static_cast<size_t>(index) < list.size())
+                item->Show(*list[static_cast<size_t>(index)]);
         });
     const auto& list = manager->DisplayAchievementList();
     _list.SetItemCount(static_cast<int>(list.size()));
-    const auto first = std::find_if(list.begin(), list.end(), [](const Achievement* a) { return a->EnableClaimReward(); });
+    const auto first =
+        std::find_if(list.begin(), list.end(), [](const Achievement* a) { return a->EnableClaimReward(); });
     _list.ScrollTo(first == list.end() ? -1 : static_cast<int>(first - list.begin()));
 }
 
 AchievementWindow::AchievementItemUI* AchievementWindow::RowOf(int achievement_id) const {
     for (const auto& row : _rows)
-        if (AchievementItemUI* item = row.Get(); item && item->GetObject().ActiveSelf() && item->Shown() &&
-                                                 item->Shown()->ID() == achievement_id)
+        if (AchievementItemUI* item = row.Get();
+            item && item->GetObject().ActiveSelf() && item->Shown() && item->Shown()->ID() == achievement_id)
             return item;
     return nullptr;
 }
@@ -155,7 +163,8 @@ void AchievementCompleteWindow::Init(const Achievement& achievement) {
     if (auto* title = find_component<engine::RichTextLabel>("Root/Title"))
         title->SetText(translator.Translate(achievement.Config().Title, {}));
     if (auto* desc = find_component<engine::RichTextLabel>("Root/Desc"))
-        desc->SetText(translator.Translate(achievement.Config().Desc, {std::to_string(achievement.Target())}));
+        desc->SetText(
+            translator.Translate(achievement.Config().Desc, {std::to_string(achievement.Target())}));
 }
 
 }  // namespace game

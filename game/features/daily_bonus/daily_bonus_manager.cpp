@@ -33,8 +33,8 @@ Streak streak_of(const vexa::CookStorage& save) {
     Streak s;
     s.today = DailyBonusManager::Today();
     // In 32 bits, as the day numbers are kept.
-    const std::int32_t gap =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(s.today) - static_cast<std::uint32_t>(save.LastLoginDay()));
+    const std::int32_t gap = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.today) -
+                                                       static_cast<std::uint32_t>(save.LastLoginDay()));
     s.new_day = gap >= 1;
     if (gap == 1)
         s.consecutive = save.ConsecutiveLoginDays() + 1;
@@ -50,7 +50,7 @@ DailyBonusManager::BonusState state_of(int day, const Streak& s, const vexa::Coo
     if (day < current) return DailyBonusManager::BonusState::Claimed;
     if (day > current) return DailyBonusManager::BonusState::WaitToClaim;
     return save.LastClaimDailyBonusDay() < s.today ? DailyBonusManager::BonusState::CanClaim
-                                                    : DailyBonusManager::BonusState::Claimed;
+                                                   : DailyBonusManager::BonusState::Claimed;
 }
 
 }  // namespace
@@ -113,7 +113,8 @@ int DailyBonusManager::CalculateConsecutiveLoginDays() {
     if (!save) return 1;
     const Streak s = streak_of(*save);
     if (s.new_day)
-        if (GameEventManager* hub = Services().Find<GameEventManager>()) hub->OnPlayTotalDay.Emit(s.consecutive);
+        if (GameEventManager* hub = Services().Find<GameEventManager>())
+            hub->OnPlayTotalDay.Emit(s.consecutive);
     save->SetLastLoginDay(s.today);
     save->SetConsecutiveLoginDays(s.consecutive);
     return s.consecutive;
@@ -141,8 +142,8 @@ bool DailyBonusManager::ClaimBonusAtDay(int day, int ratio, std::optional<Reward
         return false;
     const std::shared_ptr<vexa::CookStorage> save = storage();
     if (!save) return false;
-    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_CLAIM_REWARD, /*is_auto=*/false,
-                                        std::to_string(day), std::to_string(ratio));
+    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYBONUS_CLAIM_REWARD,
+                                        /*is_auto=*/false, std::to_string(day), std::to_string(ratio));
     RewardData granted;
     const vexa::DailybonusConfig* row = DayConfig(day);
     if (!row) error("ClaimBonusAtDay: no Dailybonus row for day {0}; nothing is granted", day);
@@ -158,7 +159,8 @@ bool DailyBonusManager::ClaimBonusAtDay(int day, int ratio, std::optional<Reward
         return std::nullopt;
     };
     if (row && row->Type == static_cast<int>(BonusType::Boost)) {
-        granted.Config = first_reward_row([&](const vexa::RewardsConfig& r) { return r.BoostId == row->Arg1; });
+        granted.Config =
+            first_reward_row([&](const vexa::RewardsConfig& r) { return r.BoostId == row->Arg1; });
         if (wallet) wallet->AddBoostCount(row->Arg1, change, granted.Count, GetWay::Free);
     } else if (row && row->Type == static_cast<int>(BonusType::Diamond)) {
         granted.Config = first_reward_row([](const vexa::RewardsConfig& r) { return r.Type == 1; });

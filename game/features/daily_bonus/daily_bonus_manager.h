@@ -24,7 +24,9 @@ class ZarnManager;
 // consecutive days move along the cycle, a gap of two days or more starts it over at day 1. Only the
 // day of the cycle that matches today can be claimed, once per UTC day, and a rewarded video doubles
 // it. All state is read from the save on every call, so a replaced save needs no handling here.
-class DailyBonusManager : public vexa::Subsystem, public DailyBonusPopup, public LobbyHudFeatureRegistry::Entry {
+class DailyBonusManager : public vexa::Subsystem,
+                          public DailyBonusPopup,
+                          public LobbyHudFeatureRegistry::Entry {
 public:
     static constexpr int DailyDays = 7;
     static constexpr std::uint64_t DayMs = 86'400'000;

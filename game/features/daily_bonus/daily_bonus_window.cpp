@@ -40,7 +40,8 @@ void DailyBonusItem::Refresh(const vexa::DailybonusConfig* row, int day, int cur
     const bool claimable_look = today && state != DailyBonusManager::BonusState::Claimed;
     set_active(_bg_can_claim, claimable_look);
     set_active(_bg_can_not_claim, !claimable_look);
-    set_active(_completed_sign, day < current_day || (today && state == DailyBonusManager::BonusState::Claimed));
+    set_active(_completed_sign,
+               day < current_day || (today && state == DailyBonusManager::BonusState::Claimed));
     if (engine::Image* icon = _reward_icon.Get(); icon && row) {
         icon->SetSprite(find_sprite("UIDailyBonus", row->Image));
         icon->SetNativeSize();
@@ -48,7 +49,8 @@ void DailyBonusItem::Refresh(const vexa::DailybonusConfig* row, int day, int cur
     if (engine::RichTextLabel* amount = _reward_amount.Get())
         amount->SetText("x" + std::to_string(row ? row->Reward : 0));
     if (engine::RichTextLabel* text = _day_text.Get())
-        text->SetText(Services().Get<vexa::Translator>().Translate("&key.UI_daily_bonus_day", {std::to_string(day)}));
+        text->SetText(
+            Services().Get<vexa::Translator>().Translate("&key.UI_daily_bonus_day", {std::to_string(day)}));
 }
 
 // ---- the window ----
@@ -64,7 +66,8 @@ void DailyBonusWindow::on_create() {
     _claim_text = find_component<engine::RichTextLabel>("Root/Button/Normal/NextButton/Text");
     _rv_group = GetObject().Find("Root/Button/RewardedVideoGroup");
     _normal_group = GetObject().Find("Root/Button/Normal");
-    register_button("Root/Button/RewardedVideoGroup/DoubleBonusButton", [this] { on_double_claim_clicked(); });
+    register_button("Root/Button/RewardedVideoGroup/DoubleBonusButton",
+                    [this] { on_double_claim_clicked(); });
     register_button("Root/Button/RewardedVideoGroup/NextButton", [this] { on_claim_clicked(); });
     register_button("Root/Button/Normal/NextButton", [this] { on_claim_clicked(); });
     Refresh();
@@ -87,7 +90,8 @@ void DailyBonusWindow::Refresh() {
     vexa::Translator& translator = Services().Get<vexa::Translator>();
     const bool can_claim = _state == DailyBonusManager::BonusState::CanClaim;
     if (engine::RichTextLabel* text = _claim_text.Get())
-        text->SetText(translator.Translate(can_claim ? "&key.UI_button_claim_text" : "&key.UI_button_ok", {}));
+        text->SetText(
+            translator.Translate(can_claim ? "&key.UI_button_claim_text" : "&key.UI_button_ok", {}));
     const bool video =
         can_claim && Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::DailyBonus);
     show(_rv_group, video);

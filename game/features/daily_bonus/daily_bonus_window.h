@@ -19,7 +19,8 @@ namespace game {
 // One day of the cycle: its reward, its day number and whether it is done, claimable or waiting.
 class DailyBonusItem : public vexa::BaseUI {
 public:
-    void Refresh(const vexa::DailybonusConfig* row, int day, int current_day, DailyBonusManager::BonusState state);
+    void Refresh(const vexa::DailybonusConfig* row, int day, int current_day,
+                 DailyBonusManager::BonusState state);
     engine::Image* RewardIcon() const { return _reward_icon.Get(); }
     static void VisitFields(engine::FieldVisitor<DailyBonusItem> auto&) {}
 

@@ -135,8 +135,8 @@ void DailyTask::stop_listening() {
 DailyTaskActivationNode::State DailyTaskActivationNode::GetState() const {
     if (_manager->CurrentActivation() < _config.RequirePoint) return State::Doing;
     const vexa::CookStorage* save = _manager->Storage();
-    const bool claimed = save && _index < save->ActivationStateList().Count() &&
-                         save->ActivationStateList()[_index] != 0;
+    const bool claimed =
+        save && _index < save->ActivationStateList().Count() && save->ActivationStateList()[_index] != 0;
     return claimed ? State::Complete : State::WaitClaim;
 }
 
@@ -179,7 +179,8 @@ engine::Task DailyTaskManager::on_init(vexa::ParamList /*param_list*/) {
     _nodes.clear();
     if (_game_config && _game_config->FrenzypointConfigList)
         for (const vexa::FrenzypointConfig& row : *_game_config->FrenzypointConfigList)
-            _nodes.push_back(std::make_unique<DailyTaskActivationNode>(*this, static_cast<int>(_nodes.size()), row));
+            _nodes.push_back(
+                std::make_unique<DailyTaskActivationNode>(*this, static_cast<int>(_nodes.size()), row));
     _progress_nodes.clear();
     load_slots();
     CheckRefresh();
@@ -198,7 +199,8 @@ engine::Task DailyTaskManager::on_cleanup() {
 }
 
 void DailyTaskManager::disconnect_reset() {
-    if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
 }
 
@@ -208,9 +210,10 @@ std::int64_t DailyTaskManager::now() const { return static_cast<std::int64_t>(pl
 
 bool DailyTaskManager::IsUnlocked() {
     const ZarnManager* zarn = Services().Find<ZarnManager>();
-    const int level = _game_config && _game_config->GlobalConfigList && !_game_config->GlobalConfigList->empty()
-                          ? _game_config->GlobalConfigList->front().DailyTaskUnlockLevel
-                          : 0;
+    const int level =
+        _game_config && _game_config->GlobalConfigList && !_game_config->GlobalConfigList->empty()
+            ? _game_config->GlobalConfigList->front().DailyTaskUnlockLevel
+            : 0;
     return zarn && zarn->IsSublevelUnlocked(level);
 }
 
@@ -233,7 +236,8 @@ void DailyTaskManager::on_reset_storage() {
 void DailyTaskManager::load_slots() {
     if (!_storage || !_game_config || !_game_config->TaskConfigList) return;
     for (const std::unique_ptr<DailyTask>& task : _tasks) {
-        const std::shared_ptr<vexa::DailyTaskStorage>* record = _storage->CurrentDailyTaskDict().Find(task->Index());
+        const std::shared_ptr<vexa::DailyTaskStorage>* record =
+            _storage->CurrentDailyTaskDict().Find(task->Index());
         if (!record || !*record) continue;
         std::optional<vexa::TaskConfig> row;
         for (const vexa::TaskConfig& r : *_game_config->TaskConfigList)
@@ -248,7 +252,9 @@ void DailyTaskManager::load_slots() {
 
 int DailyTaskManager::CurrentActivation() const { return _storage ? _storage->CurrentActivation() : 0; }
 
-int DailyTaskManager::MaxActivation() const { return _nodes.empty() ? 0 : _nodes.back()->Config().RequirePoint; }
+int DailyTaskManager::MaxActivation() const {
+    return _nodes.empty() ? 0 : _nodes.back()->Config().RequirePoint;
+}
 
 float DailyTaskManager::ActivationPercent() const {
     const int max = MaxActivation();
@@ -314,8 +320,9 @@ void DailyTaskManager::RefreshSingleDailyTask(DailyTask& task) {
     if (!_game_config || !_game_config->TaskConfigList) return;
     const auto& rows = *_game_config->TaskConfigList;
     auto on_board = [&](int id) {
-        return std::any_of(_tasks.begin(), _tasks.end(),
-                           [&](const std::unique_ptr<DailyTask>& t) { return t->HasTask() && t->ID() == id; });
+        return std::any_of(_tasks.begin(), _tasks.end(), [&](const std::unique_ptr<DailyTask>& t) {
+            return t->HasTask() && t->ID() == id;
+        });
     };
     const vexa::CookStorage* save = _storage.get();
     std::vector<const vexa::TaskConfig*> guides;
@@ -323,8 +330,9 @@ void DailyTaskManager::RefreshSingleDailyTask(DailyTask& task) {
         if (row.Guide > 0 && !on_board(row.Id) && !(save && save->FinishedGuideTaskIDList().Contains(row.Id)))
             guides.push_back(&row);
     // Equal guide orders keep the table's order.
-    std::stable_sort(guides.begin(), guides.end(),
-                     [](const vexa::TaskConfig* a, const vexa::TaskConfig* b) { return a->Guide < b->Guide; });
+    std::stable_sort(guides.begin(), guides.end(), [](const vexa::TaskConfig* a, const vexa::TaskConfig* b) {
+        return a->Guide < b->Guide;
+    });
     if (!guides.empty()) {
         task.RefreshConfig(*guides.front(), true);
         return;
@@ -350,8 +358,8 @@ void DailyTaskManager::RefreshSingleDailyTask(DailyTask& task) {
 bool DailyTaskManager::TryClaimDailyTaskReward(DailyTask& task) {
     if (!task.IsComplete() || task.IsClaimed() || !task.Storage()) return false;
     const vexa::TaskConfig row = *task.Config();
-    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYTASK_CLAIM_SINGLETASK, /*is_auto=*/false,
-                                        std::to_string(row.Id));
+    vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYTASK_CLAIM_SINGLETASK,
+                                        /*is_auto=*/false, std::to_string(row.Id));
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     if (ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr)
         wallet->AddDiamond(row.Diamond, vexa::ItemChangeParam(vexa::ItemReason::REASON_TASK_REWARD, row.Id),
@@ -374,7 +382,8 @@ bool DailyTaskManager::TryClaimActivationReward(DailyTaskActivationNode& node) {
     const ZarnManager* zarn = Services().Find<ZarnManager>();
     if (ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr)
         wallet->AddRewardList(node.GetRewardDataList(),
-                              vexa::ItemChangeParam(vexa::ItemReason::REASON_TASK_BONUS, node.Index()), GetWay::Free);
+                              vexa::ItemChangeParam(vexa::ItemReason::REASON_TASK_BONUS, node.Index()),
+                              GetWay::Free);
     else
         error("TryClaimActivationReward: no wallet; chest {0} grants nothing", node.Index());
     node.SetClaimed(true);
@@ -399,9 +408,10 @@ void DailyTaskManager::OnTaskProgress(DailyTaskProgressNode node) {
 }
 
 void DailyTaskManager::refresh_reminder() {
-    bool reminder = std::any_of(_nodes.begin(), _nodes.end(), [](const std::unique_ptr<DailyTaskActivationNode>& n) {
-        return n->GetState() == DailyTaskActivationNode::State::WaitClaim;
-    });
+    bool reminder =
+        std::any_of(_nodes.begin(), _nodes.end(), [](const std::unique_ptr<DailyTaskActivationNode>& n) {
+            return n->GetState() == DailyTaskActivationNode::State::WaitClaim;
+        });
     // A slot without a task has nothing to claim.
     for (const std::unique_ptr<DailyTask>& task : _tasks)
         reminder |= task->IsComplete() && !task->IsClaimed();

@@ -139,7 +139,8 @@ public:
 
     // The weighted walk: the first candidate whose weight is at least `r` is taken, `r` less each
     // weight passed. With r = 0 the first candidate is taken whatever its weight.
-    static const vexa::TaskConfig* PickWeighted(const std::vector<const vexa::TaskConfig*>& candidates, int r);
+    static const vexa::TaskConfig* PickWeighted(const std::vector<const vexa::TaskConfig*>& candidates,
+                                                int r);
 
     vexa::CookStorage* Storage() const { return _storage.get(); }
     const vexa::GameConfigGroup* GameConfig() const { return _game_config; }

@@ -83,8 +83,9 @@ void DailyTaskMiniUI::on_real_time_tick(float dt) {
         _finished_scheduler.emplace().Init(HoldSeconds);
     } else {
         _escape_time += dt;
-        _current_progress = _escape_time / FillSeconds * static_cast<float>(node.CurrentProgress - node.PreviousProgress) +
-                            static_cast<float>(node.PreviousProgress);
+        _current_progress =
+            _escape_time / FillSeconds * static_cast<float>(node.CurrentProgress - node.PreviousProgress) +
+            static_cast<float>(node.PreviousProgress);
     }
     draw();
 }

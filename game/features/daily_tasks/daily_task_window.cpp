@@ -51,7 +51,8 @@ void DailyTaskWindow::DailyTaskUI::on_create() {
     _name = find_component<engine::RichTextLabel>("Name");
     _desc = find_component<engine::RichTextLabel>("Desc");
     _activation_icon = find_component<engine::RectTransform>("RewardPreviewGroup/ActiveLevelGroup/IconImage");
-    _activation_count = find_component<engine::RichTextLabel>("RewardPreviewGroup/ActiveLevelGroup/QuantityText");
+    _activation_count =
+        find_component<engine::RichTextLabel>("RewardPreviewGroup/ActiveLevelGroup/QuantityText");
     _diamond_icon = find_component<engine::RectTransform>("RewardPreviewGroup/DiamondGroup/IconImage");
     _diamond_count = find_component<engine::RichTextLabel>("RewardPreviewGroup/DiamondGroup/QuantityText");
     _slider = find_component<engine::Slider>("Slider");
@@ -99,15 +100,17 @@ void DailyTaskWindow::DailyTaskUI::on_refresh_clicked() {
     data.OnConfirm = [self] {
         DailyTaskUI* row = self.Get();
         if (!row) return;
-        row->Services().Get<AdsService>().QuickShowRewardedVideo(LogicRewardedVideoPlacement::RefreshDailyTask, [self] {
-            DailyTaskUI* shown = self.Get();
-            DailyTaskManager* tasks = shown ? shown->Services().Find<DailyTaskManager>() : nullptr;
-            if (!shown || !shown->_task || !tasks) return;
-            vexa::AnalyticsEvents::AddGameEvent(vexa::GameEventBI::GAME_EVENT_DAILYTASK_REFRESH_SINGLETASK,
-                                                /*is_auto=*/false, std::to_string(shown->_task->ID()));
-            tasks->RefreshSingleDailyTask(*shown->_task);
-            shown->Refresh();
-        });
+        row->Services().Get<AdsService>().QuickShowRewardedVideo(
+            LogicRewardedVideoPlacement::RefreshDailyTask, [self] {
+                DailyTaskUI* shown = self.Get();
+                DailyTaskManager* tasks = shown ? shown->Services().Find<DailyTaskManager>() : nullptr;
+                if (!shown || !shown->_task || !tasks) return;
+                vexa::AnalyticsEvents::AddGameEvent(
+                    vexa::GameEventBI::GAME_EVENT_DAILYTASK_REFRESH_SINGLETASK,
+                    /*is_auto=*/false, std::to_string(shown->_task->ID()));
+                tasks->RefreshSingleDailyTask(*shown->_task);
+                shown->Refresh();
+            });
     };
     ui->OpenCommonWindow(std::move(data));
 }
@@ -138,8 +141,8 @@ void DailyTaskWindow::DailyTaskUI::on_claim_clicked() {
     engine::RectTransform* handle = window ? window->ActivationSliderHandleRT() : nullptr;
     engine::RectTransform* from = _activation_icon.Get();
     if (!from || !handle) return;
-    FlyEffectUIExtension::FlyActivation(*ui, from->WorldPosition(), handle->WorldPosition(), {}, row.Point, 0.8f,
-                                        [target = _window] {
+    FlyEffectUIExtension::FlyActivation(*ui, from->WorldPosition(), handle->WorldPosition(), {}, row.Point,
+                                        0.8f, [target = _window] {
                                             if (DailyTaskWindow* w = target.Get()) w->RefreshActivation();
                                         });
 }
@@ -161,7 +164,8 @@ void DailyTaskWindow::ActivationNodeUI::Init(DailyTaskActivationNode& node) {
 std::string DailyTaskWindow::ActivationNodeUI::base_name() const {
     const engine::SkeletonAnimation* chest = _chest.Get();
     const engine::SkeletonAnimation::TrackState* track = chest ? chest->Track(0) : nullptr;
-    const std::string playing = track ? track->animation : (chest ? chest->StartingAnimation() : std::string());
+    const std::string playing =
+        track ? track->animation : (chest ? chest->StartingAnimation() : std::string());
     return playing.substr(0, 3);
 }
 
@@ -247,13 +251,15 @@ void DailyTaskWindow::on_create() {
             engine::Ref<engine::RectTransform>(panel->GetComponent<engine::RectTransform>());
     }
     _daily_task_manager = engine::Ref<DailyTaskManager>(Services().Find<DailyTaskManager>());
-    _daily_task_timer_text = find_component<engine::RichTextLabel>("DailyTask/BottomGroup/__DailyTaskTimerText");
+    _daily_task_timer_text =
+        find_component<engine::RichTextLabel>("DailyTask/BottomGroup/__DailyTaskTimerText");
     _activation_timer_text =
         find_component<engine::RichTextLabel>("DailyTask/ProgressGroup/RefreshTimerGroup/__TimerText");
     _activation_slider = find_component<engine::Slider>("DailyTask/ProgressGroup/__ProgressBar");
-    _handle = find_component<engine::RectTransform>("DailyTask/ProgressGroup/__ProgressBar/Handle Slide Area");
-    _activation_text =
-        find_component<engine::RichTextLabel>("DailyTask/ProgressGroup/__ProgressBar/ActiveLevel/__LevelText");
+    _handle =
+        find_component<engine::RectTransform>("DailyTask/ProgressGroup/__ProgressBar/Handle Slide Area");
+    _activation_text = find_component<engine::RichTextLabel>(
+        "DailyTask/ProgressGroup/__ProgressBar/ActiveLevel/__LevelText");
     _activation_node_ui_list.clear();
     _daily_task_ui_list.clear();
     if (DailyTaskManager* tasks = manager()) {
@@ -315,7 +321,8 @@ void DailyTaskWindow::RefreshActivation() {
     if (!tasks) return;
     for (const auto& widget : _activation_node_ui_list)
         if (ActivationNodeUI* w = widget.Get()) w->Refresh();
-    if (engine::Slider* slider = _activation_slider.Get()) slider->SetValueWithoutNotify(tasks->ActivationPercent());
+    if (engine::Slider* slider = _activation_slider.Get())
+        slider->SetValueWithoutNotify(tasks->ActivationPercent());
     set_text(_activation_text, std::to_string(tasks->CurrentActivation()));
 }
 
@@ -323,7 +330,8 @@ void DailyTaskWindow::RefreshTimer() {
     const DailyTaskManager* tasks = manager();
     if (!tasks) return;
     set_text(_daily_task_timer_text,
-             ZarnUtils::GetTimeString("%hh:%mm:%ss", static_cast<int>(tasks->CalculateRefreshDailyTaskTime() / 1000)));
+             ZarnUtils::GetTimeString("%hh:%mm:%ss",
+                                      static_cast<int>(tasks->CalculateRefreshDailyTaskTime() / 1000)));
     set_text(_activation_timer_text,
              vexa::Utils::FormatMillisecondToTimeString(tasks->CalculateRefreshActivationTime(), false));
 }
@@ -343,7 +351,7 @@ void DailyTaskHelpWindow::on_create() {
 
 void RegisterDailyTaskComponents() {
     engine::AnimationEvents::Register<DailyTaskHelpWindow>("OnAnimationFinished",
-                                                          &DailyTaskHelpWindow::OnAnimationFinished);
+                                                           &DailyTaskHelpWindow::OnAnimationFinished);
 }
 
 }  // namespace game

@@ -91,7 +91,9 @@ public:
     void RefreshTimer();
     engine::RectTransform* ActivationSliderHandleRT() const { return _handle.Get(); }
     const std::vector<engine::Ref<DailyTaskUI>>& TaskRows() const { return _daily_task_ui_list; }
-    const std::vector<engine::Ref<ActivationNodeUI>>& ChestWidgets() const { return _activation_node_ui_list; }
+    const std::vector<engine::Ref<ActivationNodeUI>>& ChestWidgets() const {
+        return _activation_node_ui_list;
+    }
     static void VisitFields(engine::FieldVisitor<DailyTaskWindow> auto&) {}
 
 protected:

@@ -61,7 +61,8 @@ engine::Task MailManager::on_cleanup() {
 void MailManager::disconnect() {
     if (AccountManager* account = _account_manager.Get()) account->OnAuthSuccessCallback.Disconnect(_auth_id);
     _account_manager = nullptr;
-    if (vexa::StorageManager* storage = _reset_owner.Get()) storage->ResetStorageCallback.Disconnect(_reset_id);
+    if (vexa::StorageManager* storage = _reset_owner.Get())
+        storage->ResetStorageCallback.Disconnect(_reset_id);
     _reset_owner = nullptr;
 }
 
@@ -144,8 +145,9 @@ void MailManager::ClaimMail(const std::string& mail_id) {
             MailManager* mail = self.Get();
             if (!mail) return;
             // The list may have been replaced meanwhile: a mail no longer there grants nothing.
-            const auto found = std::find_if(mail->_mail_list.begin(), mail->_mail_list.end(),
-                                            [&](const MailData& m) { return m.GetMail().mail_id() == mail_id; });
+            const auto found =
+                std::find_if(mail->_mail_list.begin(), mail->_mail_list.end(),
+                             [&](const MailData& m) { return m.GetMail().mail_id() == mail_id; });
             if (found == mail->_mail_list.end()) return;
             const Mail claimed = found->GetMail();
             std::vector<RewardData> rewards;
@@ -159,7 +161,8 @@ void MailManager::ClaimMail(const std::string& mail_id) {
                 const ZarnManager* zarn = mail->Services().Find<ZarnManager>();
                 if (ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr)
                     wallet->AddRewardList(
-                        rewards, vexa::ItemChangeParam(vexa::ItemReason::REASON_MAIL, claimed.mail_info().title()),
+                        rewards,
+                        vexa::ItemChangeParam(vexa::ItemReason::REASON_MAIL, claimed.mail_info().title()),
                         GetWay::Free);
                 else
                     mail->error("ClaimMail: no wallet; the mail's rewards are not granted");
@@ -169,7 +172,8 @@ void MailManager::ClaimMail(const std::string& mail_id) {
             }
             // A questionnaire stays until the next list.
             if (claimed.mail_type() == QUESTIONNAIRE) return;
-            std::erase_if(mail->_mail_list, [&](const MailData& m) { return m.GetMail().mail_id() == mail_id; });
+            std::erase_if(mail->_mail_list,
+                          [&](const MailData& m) { return m.GetMail().mail_id() == mail_id; });
             mail->MailRefreshCallback.Emit();
         },
         [self](ErrorCode code, const std::string& message) {

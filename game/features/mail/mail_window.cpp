@@ -53,8 +53,10 @@ void MailWindow::MailItemUI::Init(const MailData& data) {
     set_plain(_desc.Get(), info.message());
     if (mail.rewards().empty()) {
         set_active(_diamond.Get(), false);
-    } else if (const std::optional<RewardData> first = manager ? manager->ToRewardData(mail.rewards(0)) : std::nullopt) {
-        if (engine::Image* icon = _diamond_icon.Get()) icon->SetSprite(find_sprite("CommonAtlas", first->Config->Image));
+    } else if (const std::optional<RewardData> first =
+                   manager ? manager->ToRewardData(mail.rewards(0)) : std::nullopt) {
+        if (engine::Image* icon = _diamond_icon.Get())
+            icon->SetSprite(find_sprite("CommonAtlas", first->Config->Image));
         if (engine::RichTextLabel* number = _number.Get())
             number->SetText(vexa::ConfigExtension::ToRewardNumberText(&*first->Config, first->Count));
     }
@@ -67,7 +69,8 @@ void MailWindow::MailItemUI::on_open_clicked() {
     if (!manager || !ui) return;
     for (const MailData& data : manager->MailList())
         if (data.GetMail().mail_id() == _mail_id) {
-            if (auto* window = ui->OpenWindow<MailAnnouncementWindow>(vexa::UILayer::Common)) window->Init(data);
+            if (auto* window = ui->OpenWindow<MailAnnouncementWindow>(vexa::UILayer::Common))
+                window->Init(data);
             return;
         }
 }
@@ -127,8 +130,10 @@ void MailAnnouncementWindow::on_create() {
 }
 
 std::optional<std::string> MailAnnouncementWindow::RemainingTimeText(std::uint64_t expire_time,
-                                                                     std::uint64_t now_ms, const vexa::BaseUI& ui) {
-    const std::int64_t left = static_cast<std::int64_t>(expire_time) * 1000 - static_cast<std::int64_t>(now_ms);
+                                                                     std::uint64_t now_ms,
+                                                                     const vexa::BaseUI& ui) {
+    const std::int64_t left =
+        static_cast<std::int64_t>(expire_time) * 1000 - static_cast<std::int64_t>(now_ms);
     if (left < 0) return std::nullopt;
     vexa::Translator& translator = ui.Services().Get<vexa::Translator>();
     const std::string expires = translator.Translate("&key.UI_common_expired_time", {}) + " ";
@@ -152,7 +157,8 @@ void MailAnnouncementWindow::Init(const MailData& data) {
         if (i < mail.rewards_size() && manager) reward = manager->ToRewardData(mail.rewards(i));
         set_active(cell, i < mail.rewards_size());
         if (!cell || !reward) continue;
-        if (auto* icon = find_component<engine::Image>("Icon", cell)) icon->SetSprite(find_sprite("CommonAtlas", reward->Config->Image));
+        if (auto* icon = find_component<engine::Image>("Icon", cell))
+            icon->SetSprite(find_sprite("CommonAtlas", reward->Config->Image));
         if (auto* number = find_component<engine::RichTextLabel>("Number", cell))
             number->SetText(std::to_string(mail.rewards(i).reward_value()));
     }
@@ -164,7 +170,8 @@ void MailAnnouncementWindow::Init(const MailData& data) {
     set_plain(find_component<engine::RichTextLabel>(content + "Title"), info.title());
     set_plain(find_component<engine::RichTextLabel>(content + "Content/Scroll View/Viewport/Content/Text1"),
               info.message());
-    const std::optional<std::string> left = RemainingTimeText(mail.expire_time(), platform::UtcNowMs(), *this);
+    const std::optional<std::string> left =
+        RemainingTimeText(mail.expire_time(), platform::UtcNowMs(), *this);
     if (auto* remaining = find_component<engine::RichTextLabel>(content + "RemainingTime")) {
         remaining->GetObject().SetActive(left.has_value());
         if (left) remaining->SetText(*left);

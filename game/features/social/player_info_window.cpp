@@ -111,7 +111,8 @@ void PlayerInfoWindow::OnBtnFrame() {
 
 void PlayerInfoWindow::CheckInit() {
     const auto stored = common();
-    if (stored && stored->PlayerName().empty()) stored->SetPlayerName("chef " + std::to_string(stored->PlayerID()));
+    if (stored && stored->PlayerName().empty())
+        stored->SetPlayerName("chef " + std::to_string(stored->PlayerID()));
 }
 
 void PlayerInfoWindow::CheckUnlock() {
@@ -131,8 +132,10 @@ void PlayerInfoWindow::Init() {
             if (const auto save = record.lock()) save->SetPlayerName(vexa::PersonaRules::CleanName(text));
         });
     }
-    if (engine::Image* board = _cur_portrait.Get()) board->SetSprite(find_sprite("PortraitAtlas", stored->PlayerPortrait()));
-    if (engine::Image* board = _cur_frame.Get()) board->SetSprite(find_sprite("PortraitAtlas", stored->PlayerPortraitFrame()));
+    if (engine::Image* board = _cur_portrait.Get())
+        board->SetSprite(find_sprite("PortraitAtlas", stored->PlayerPortrait()));
+    if (engine::Image* board = _cur_frame.Get())
+        board->SetSprite(find_sprite("PortraitAtlas", stored->PlayerPortraitFrame()));
     auto make = [this](const char* template_path, engine::Object* parent, const std::string& id, bool frame,
                        const std::string& chosen) -> PortraitUI* {
         if (!parent) return nullptr;
@@ -145,22 +148,23 @@ void PlayerInfoWindow::Init() {
         return item;
     };
     for (int i = 1; i <= PlayerPictures::Portraits; ++i) {
-        PortraitUI* item = make("Common/PlayerInfo/PortraitUI", _portrait_content.Get(), PlayerPictures::PortraitId(i),
-                                false, stored->PlayerPortrait());
+        PortraitUI* item = make("Common/PlayerInfo/PortraitUI", _portrait_content.Get(),
+                                PlayerPictures::PortraitId(i), false, stored->PlayerPortrait());
         if (!item) continue;
         _portraits.emplace_back(item);
         if (item->Name() == stored->PlayerPortrait()) _last_portrait = engine::Ref<PortraitUI>(item);
     }
     for (int i = 1; i <= PlayerPictures::Frames; ++i) {
-        PortraitUI* item = make("Common/PlayerInfo/FrameUI", _frame_content.Get(), PlayerPictures::FrameId(i), true,
-                                stored->PlayerPortraitFrame());
+        PortraitUI* item = make("Common/PlayerInfo/FrameUI", _frame_content.Get(), PlayerPictures::FrameId(i),
+                                true, stored->PlayerPortraitFrame());
         if (!item) continue;
         _frames.emplace_back(item);
         if (item->Name() == stored->PlayerPortraitFrame()) _last_frame = engine::Ref<PortraitUI>(item);
     }
 }
 
-bool PlayerInfoWindow::choose(PortraitUI& item, engine::Ref<PortraitUI>& last, engine::Image* board, bool frame) {
+bool PlayerInfoWindow::choose(PortraitUI& item, engine::Ref<PortraitUI>& last, engine::Image* board,
+                              bool frame) {
     if (!PlayerPictures::IsUnlocked(item.Name(), Services(), wallet_of(*this))) {
         vexa::CommonWindow::Data notice;
         notice.Content = "&key." + std::string(PlayerPictures::LockedMessageKey(item.Name()));
@@ -173,14 +177,19 @@ bool PlayerInfoWindow::choose(PortraitUI& item, engine::Ref<PortraitUI>& last, e
     item.SetChoose(true);
     last = engine::Ref<PortraitUI>(&item);
     if (board) board->SetSprite(find_sprite("PortraitAtlas", item.Name()));
-    if (const auto stored = common()) frame ? stored->SetPlayerPortraitFrame(item.Name()) : stored->SetPlayerPortrait(item.Name());
+    if (const auto stored = common())
+        frame ? stored->SetPlayerPortraitFrame(item.Name()) : stored->SetPlayerPortrait(item.Name());
     if (engine::RichTextLabel* label = _frame_name_text.Get()) label->SetText(item.Name());
     return true;
 }
 
-void PlayerInfoWindow::OnClickPortrait(PortraitUI& item) { choose(item, _last_portrait, _cur_portrait.Get(), false); }
+void PlayerInfoWindow::OnClickPortrait(PortraitUI& item) {
+    choose(item, _last_portrait, _cur_portrait.Get(), false);
+}
 
-void PlayerInfoWindow::OnClickPortraitFrame(PortraitUI& item) { choose(item, _last_frame, _cur_frame.Get(), true); }
+void PlayerInfoWindow::OnClickPortraitFrame(PortraitUI& item) {
+    choose(item, _last_frame, _cur_frame.Get(), true);
+}
 
 void PlayerInfoWindow::SendInfo() {
     const auto stored = common();
@@ -198,8 +207,9 @@ void PlayerInfoWindow::SendInfo() {
     request.set_name(name.empty() ? "chef" + std::to_string(stored->PlayerID()) : name);
     request.set_avatar_id(stored->PlayerPortrait().empty() ? std::string(PlayerPictures::DefaultPortrait)
                                                            : stored->PlayerPortrait());
-    request.set_avatar_frame_id(stored->PlayerPortraitFrame().empty() ? std::string(PlayerPictures::DefaultFrame)
-                                                                     : stored->PlayerPortraitFrame());
+    request.set_avatar_frame_id(stored->PlayerPortraitFrame().empty()
+                                    ? std::string(PlayerPictures::DefaultFrame)
+                                    : stored->PlayerPortraitFrame());
     request.set_iap_count(stored->RevenueTimes());
     request.set_iap_total(stored->RevenueUSDCents());
     request.set_star_count(cook ? not_negative(cook->StarCount()) : 0);

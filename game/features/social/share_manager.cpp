@@ -39,7 +39,8 @@ engine::Task ShareManager::on_init(vexa::ParamList /*param_list*/) {
     engine::CurrentLogSink().Write(engine::LogSeverity::Info, "abtest: init ShareManager");
     _installation = Services().Install<ShareService>(*this);
     _version_manager = Framework() ? Framework()->VersionManager() : nullptr;
-    if (const ZarnManager* zarn = Services().Find<ZarnManager>()) _game_config_group = zarn->GameConfigGroup();
+    if (const ZarnManager* zarn = Services().Find<ZarnManager>())
+        _game_config_group = zarn->GameConfigGroup();
     co_return;
 }
 
@@ -61,7 +62,8 @@ std::string ShareManager::replace_app_name(const std::string& text) const {
 }
 
 std::string ShareManager::make_sure_root_dir() const {
-    const std::string root = (std::filesystem::path(GetEngine().GetApplication().temporary_cache_path) / ShareFolderName).string();
+    const std::string root =
+        (std::filesystem::path(GetEngine().GetApplication().temporary_cache_path) / ShareFolderName).string();
     std::string error;
     if (!engine::files::CreateDirectories(root, &error)) this->error("make_sure_root_dir: {0}", error);
     return root;
@@ -85,7 +87,9 @@ bool ShareManager::save_image_to_local_path(const std::string& image_name) const
     return true;
 }
 
-bool ShareManager::check_save_image_to_local_path(const std::string&, const std::string&) const { return true; }
+bool ShareManager::check_save_image_to_local_path(const std::string&, const std::string&) const {
+    return true;
+}
 
 std::string ShareManager::picture(const std::string& image_name) const {
     const std::string path = make_sure_root_dir() + image_name + ".jpg";
@@ -94,15 +98,18 @@ std::string ShareManager::picture(const std::string& image_name) const {
     return {};
 }
 
-void ShareManager::share_sheet(const std::string& text, const std::string& picture_path, const std::string& caption) {
-    log("share sheet: \"{0}\", picture {1}, caption \"{2}\"", text, picture_path.empty() ? "none" : picture_path,
-        caption);
+void ShareManager::share_sheet(const std::string& text, const std::string& picture_path,
+                               const std::string& caption) {
+    log("share sheet: \"{0}\", picture {1}, caption \"{2}\"", text,
+        picture_path.empty() ? "none" : picture_path, caption);
     platform::CurrentShareSheet().SharePictureAndText({text, picture_path, true, caption, kPictureMime});
 }
 
-void ShareManager::share(const std::string& /*image_name*/, const std::string& image_path, const std::string& title,
-                         const std::string& desc, const std::string& /*button_text*/, const std::string& link_url,
-                         const std::string& /*image_url*/, const std::string& /*page_id*/, bool /*fixed_image*/) {
+void ShareManager::share(const std::string& /*image_name*/, const std::string& image_path,
+                         const std::string& title, const std::string& desc,
+                         const std::string& /*button_text*/, const std::string& link_url,
+                         const std::string& /*image_url*/, const std::string& /*page_id*/,
+                         bool /*fixed_image*/) {
     const vexa::NativeManager* native = Framework() ? Framework()->NativeManager() : nullptr;
     const AccountManager* account = Services().Find<AccountManager>();
     FacebookManager* facebook = account ? account->GetFacebookManager() : nullptr;
@@ -118,7 +125,8 @@ void ShareManager::ShareNewRestaurant(ZarnRestaurant& restaurant) {
     const std::string name = "share_map_" + std::to_string(restaurant.ID());
     const std::string title = replace_app_name(translate("&key.UI_share_unlock_restaurant_title"));
     const std::string desc = translate("&key.UI_share_unlock_restaurant_msg");
-    if (_version_manager) log("image_url: " + _version_manager->GetRemoteFileUrl("upload/share/" + name + ".jpg"));
+    if (_version_manager)
+        log("image_url: " + _version_manager->GetRemoteFileUrl("upload/share/" + name + ".jpg"));
     share(name, picture(name), title, desc, "", _settings.store_listing_url, "", "", false);
 }
 
@@ -128,7 +136,8 @@ void ShareManager::SendSystemInvite() {
                                  !_game_config_group->GlobalConfigList->empty()
                              ? _game_config_group->GlobalConfigList->front().InviteRewardDiamond
                              : 0;
-    const std::string title = replace_app_name(translate("&key.UI_social_invite_share_title", {std::to_string(diamonds)}));
+    const std::string title =
+        replace_app_name(translate("&key.UI_social_invite_share_title", {std::to_string(diamonds)}));
     const std::string msg = translate("&key.UI_social_invite_share_msg");
     // Never the social network's app: an invitation names the makers' page, not the store.
     share_sheet(title, picture(name), msg + "\r\n" + _settings.makers_page_url);

@@ -95,7 +95,8 @@ void StarRankWindow::Init() {
     _cur_index = 0;
     _wait_time = 0.4f;
     if (engine::Object* content = _portrait_content.Get())
-        if (auto* rect = content->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0.f, 0.f});
+        if (auto* rect = content->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({0.f, 0.f});
     APIManager* client = subsystem<APIManager>();
     if (!client) return;
     const engine::Ref<StarRankWindow> self(this);
@@ -108,13 +109,15 @@ void StarRankWindow::Init() {
             window->_player_rank_infos.assign(reply.players().begin(), reply.players().end());
             window->_answered = true;
             for (size_t i = 0; i < window->_node_ui_list.size() && i < window->_player_rank_infos.size(); ++i)
-                if (PortraitUI* row = window->_node_ui_list[i].Get()) row->Init(window->_player_rank_infos[i]);
+                if (PortraitUI* row = window->_node_ui_list[i].Get())
+                    row->Init(window->_player_rank_infos[i]);
         },
         [self](ErrorCode code, const std::string& message) {
             StarRankWindow* window = self.Get();
             if (!window) return;
             if (engine::Object* loading = window->_loading_node.Get()) loading->SetActive(true);
-            if (engine::ScrollRect* scroll = window->_portrait_scroll.Get()) scroll->GetObject().SetActive(false);
+            if (engine::ScrollRect* scroll = window->_portrait_scroll.Get())
+                scroll->GetObject().SetActive(false);
             window->error("SGetStarRank Fail：" + vexa::EnumExtension::CodeName(code) + ":" + message);
         });
 }
@@ -139,12 +142,14 @@ void StarRankWindow::updateCreateNode(float /*dt*/) {
 
 void StarRankWindow::create_node(int index) {
     index = std::clamp(index, 0, Slots - 1);
-    if (_node_ui_list.size() != static_cast<size_t>(Slots) || _node_ui_list[static_cast<size_t>(index)].Get()) return;
+    if (_node_ui_list.size() != static_cast<size_t>(Slots) || _node_ui_list[static_cast<size_t>(index)].Get())
+        return;
     engine::Object* content = _portrait_content.Get();
     if (!content) return;
     auto* row = create_ui<PortraitUI>("Common/StarRank/StarRankItem", content);
     if (!row) return;
-    row->GetObject().GetTransform().SetLocalPosition({0.f, -RowPitch * static_cast<float>(index) - 50.f, 0.f});
+    row->GetObject().GetTransform().SetLocalPosition(
+        {0.f, -RowPitch * static_cast<float>(index) - 50.f, 0.f});
     row->Init(index + 1);
     if (_answered && static_cast<size_t>(index) < _player_rank_infos.size())
         row->Init(_player_rank_infos[static_cast<size_t>(index)]);
@@ -152,13 +157,15 @@ void StarRankWindow::create_node(int index) {
 }
 
 StarRankWindow::PortraitUI* StarRankWindow::Row(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < _node_ui_list.size() ? _node_ui_list[static_cast<size_t>(index)].Get()
-                                                                           : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < _node_ui_list.size()
+               ? _node_ui_list[static_cast<size_t>(index)].Get()
+               : nullptr;
 }
 
 int StarRankWindow::CreatedRows() const {
-    return static_cast<int>(std::count_if(_node_ui_list.begin(), _node_ui_list.end(),
-                                          [](const engine::Ref<PortraitUI>& row) { return row.Get() != nullptr; }));
+    return static_cast<int>(
+        std::count_if(_node_ui_list.begin(), _node_ui_list.end(),
+                      [](const engine::Ref<PortraitUI>& row) { return row.Get() != nullptr; }));
 }
 
 }  // namespace game

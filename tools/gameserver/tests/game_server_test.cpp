@@ -608,12 +608,14 @@ TEST_F(GameServerTest, APersonaWithAnUncleanNameOrAnUnknownPictureIsRefusedAndNo
     };
     const Case cases[] = {
         {"a clean one", [](CUpdatePersona&) {}, true},
-        {"no name, no pictures", [](CUpdatePersona& p) { p.clear_name(), p.clear_avatar_id(), p.clear_avatar_frame_id(); }, true},
+        {"no name, no pictures",
+         [](CUpdatePersona& p) { p.clear_name(), p.clear_avatar_id(), p.clear_avatar_frame_id(); }, true},
         {"a control character", [](CUpdatePersona& p) { p.set_name("Ann\nBo"); }, false},
         {"spaces at the end", [](CUpdatePersona& p) { p.set_name("Ann "); }, false},
         {"too long", [](CUpdatePersona& p) { p.set_name(std::string(21, 'a')); }, false},
         {"an unknown portrait", [](CUpdatePersona& p) { p.set_avatar_id("portrait_14"); }, false},
-        {"a portrait named as a frame", [](CUpdatePersona& p) { p.set_avatar_id("portrait_frame_1"); }, false},
+        {"a portrait named as a frame", [](CUpdatePersona& p) { p.set_avatar_id("portrait_frame_1"); },
+         false},
         {"an unknown frame", [](CUpdatePersona& p) { p.set_avatar_frame_id("portrait_frame_8"); }, false},
         {"a padded number", [](CUpdatePersona& p) { p.set_avatar_frame_id("portrait_frame_01"); }, false},
     };

@@ -15,9 +15,11 @@
 namespace game::testing {
 namespace {
 
-nlohmann::json Row(int id, int type, std::vector<int> targets, std::vector<int> diamonds, const std::string& arg1 = "") {
-    return {{"Id", id},           {"Type", type},        {"Targets", targets},
-            {"DiamondRewards", diamonds}, {"Arg1", arg1}, {"Title", "&key.title_" + std::to_string(id)},
+nlohmann::json Row(int id, int type, std::vector<int> targets, std::vector<int> diamonds,
+                   const std::string& arg1 = "") {
+    return {{"Id", id},           {"Type", type},
+            {"Targets", targets}, {"DiamondRewards", diamonds},
+            {"Arg1", arg1},       {"Title", "&key.title_" + std::to_string(id)},
             {"Desc", "&key.desc"}};
 }
 
@@ -31,7 +33,8 @@ protected:
     Achievement& A(int id) { return *achievements->Find(id); }
     // Every level of world 1's first restaurant taken `times` sublevels on, rounds opened as needed.
     void FinishEveryLevel(int times) {
-        for (ZarnRound* round : zarn->GetRestaurant(1)->RoundList()) zarn->UnlockRound(*round, /*force=*/true);
+        for (ZarnRound* round : zarn->GetRestaurant(1)->RoundList())
+            zarn->UnlockRound(*round, /*force=*/true);
         for (int i = 0; i < times; ++i)
             for (ZarnLevel* level : zarn->GetRestaurant(1)->LevelList()) zarn->FinishLevel(*level);
     }
@@ -147,7 +150,8 @@ TEST_F(AchievementManagerTest, ARestaurantsTierRisesWithItsSlowestLevelAndIsNeve
 }
 
 TEST_F(AchievementManagerTest, TheNoticesOpenOneAfterAnotherOncePerAchievementThenTheChainGoesOn) {
-    StartAchievements(nlohmann::json::array({Row(5, 5, {10, 20}, {1, 1}), Row(6, 9, {1}, {1}), Row(7, 9, {50}, {1})}));
+    StartAchievements(
+        nlohmann::json::array({Row(5, 5, {10, 20}, {1, 1}), Row(6, 9, {1}, {1}), Row(7, 9, {50}, {1})}));
     hub->OnServedCustomer.Emit(12);
     hub->OnReceivedLike.Emit(3);
     EXPECT_FALSE(achievements->IsUnlocked()) << "counted before the feature is shown";

@@ -18,8 +18,13 @@ protected:
     void StartAchievements() {
         nlohmann::json rows = nlohmann::json::array();
         for (int id = 1; id <= 12; ++id)
-            rows.push_back({{"Id", id}, {"Type", 5}, {"Targets", {10 * id, 20 * id, 30 * id}}, {"DiamondRewards", {3, 6, 9}},
-                            {"Arg1", ""}, {"Title", "&key.title"}, {"Desc", "&key.desc"}});
+            rows.push_back({{"Id", id},
+                            {"Type", 5},
+                            {"Targets", {10 * id, 20 * id, 30 * id}},
+                            {"DiamondRewards", {3, 6, 9}},
+                            {"Arg1", ""},
+                            {"Title", "&key.title"},
+                            {"Desc", "&key.desc"}});
         GameTable("Achievement") = rows;
         StartGame();
         achievements = &StartSubsystem<AchievementManager>();
@@ -90,7 +95,8 @@ TEST_F(AchievementWindowTest, AClaimRedrawsTheRowAndTheDoubleClaimPaysTwiceAfter
     EXPECT_EQ(Text(*row, "Slider/Fill Area/Number"), "55/20");
     EXPECT_TRUE(Shown(*row, "Image")) << "coloured from the first star on";
     TapAt(*row, "ButtonGroup/RewardedVideo/DoubleClaim");
-    EXPECT_EQ(ads.shown, std::vector<LogicRewardedVideoPlacement>{LogicRewardedVideoPlacement::DoubleAchievement});
+    EXPECT_EQ(ads.shown,
+              std::vector<LogicRewardedVideoPlacement>{LogicRewardedVideoPlacement::DoubleAchievement});
     EXPECT_EQ(Wallet().Diamond(), diamonds + 3 + 12);
     EXPECT_EQ(Text(*row, "Slider/Fill Area/Number"), "35/30");
     TapAt(*row, "ButtonGroup/RewardedVideo/Claim");

@@ -62,9 +62,9 @@ TEST_F(DailyBonusManagerTest, TheFirstQueryCountsDayOneWhichAloneIsClaimable) {
     StartBonus();
     EXPECT_TRUE(bonus->HasReminder()) << "worked out at the start, before the first count";
     EXPECT_EQ(Cook().LastLoginDay(), 0) << "the start counts nothing";
-    EXPECT_EQ(States(), (std::vector<State>{State::CanClaim, State::WaitToClaim, State::WaitToClaim,
-                                            State::WaitToClaim, State::WaitToClaim, State::WaitToClaim,
-                                            State::WaitToClaim}));
+    EXPECT_EQ(States(),
+              (std::vector<State>{State::CanClaim, State::WaitToClaim, State::WaitToClaim, State::WaitToClaim,
+                                  State::WaitToClaim, State::WaitToClaim, State::WaitToClaim}));
     EXPECT_EQ(Cook().ConsecutiveLoginDays(), 1);
     EXPECT_EQ(Cook().LastLoginDay(), DailyBonusManager::Today());
 }
@@ -80,8 +80,9 @@ TEST_F(DailyBonusManagerTest, AClaimPaysTheDayOnceAndTheRestOfTheDayNothingIsCla
     EXPECT_EQ(Wallet().Diamond(), before + 30);
     EXPECT_EQ(BonusEvents(), (std::vector<std::string>{"GameEvent GAME_EVENT_DAILYBONUS_CLAIM_REWARD 3"}));
     EXPECT_EQ(bonus->GetDailyBonusState(3), State::Claimed);
-    EXPECT_EQ(States(), (std::vector<State>{State::Claimed, State::Claimed, State::Claimed, State::WaitToClaim,
-                                            State::WaitToClaim, State::WaitToClaim, State::WaitToClaim}));
+    EXPECT_EQ(States(),
+              (std::vector<State>{State::Claimed, State::Claimed, State::Claimed, State::WaitToClaim,
+                                  State::WaitToClaim, State::WaitToClaim, State::WaitToClaim}));
     EXPECT_FALSE(bonus->HasReminder());
     EXPECT_FALSE(Claim(3)) << "a second claim the same day";
     EXPECT_FALSE(reward.has_value());
@@ -128,9 +129,8 @@ TEST_F(DailyBonusManagerTest, TheStreakFollowsTheUtcDaysAcrossTheCycleAndItsGaps
     };
     // Consecutive days, a day skipped, the cycle's end, a clock set back, a second query the same day.
     const Step steps[] = {
-        {0, 1, 1},         {kDay, 2, 2},     {kDay, 3, 3},          {2 * kDay, 1, 1},
-        {kDay, 2, 2},      {kDay, 3, 3},     {kDay, 4, 4},          {kDay, 5, 5},
-        {kDay, 6, 6},      {kDay, 7, 7},     {kDay, 8, 1},          {kDay / 2, 8, 1},
+        {0, 1, 1},    {kDay, 2, 2}, {kDay, 3, 3}, {2 * kDay, 1, 1}, {kDay, 2, 2}, {kDay, 3, 3},
+        {kDay, 4, 4}, {kDay, 5, 5}, {kDay, 6, 6}, {kDay, 7, 7},     {kDay, 8, 1}, {kDay / 2, 8, 1},
     };
     int step_number = 0;
     for (const Step& step : steps) {
@@ -167,7 +167,8 @@ TEST_F(DailyBonusManagerTest, ANewDayRaisesThePlayDayEventOnceBeforeTheDayIsWrit
     StartBonus();
     EXPECT_TRUE(play_days.empty()) << "the start counts nothing";
     std::vector<std::int32_t> stored_when_raised;
-    hub->OnPlayTotalDay.Connect([this, &stored_when_raised](int) { stored_when_raised.push_back(Cook().LastLoginDay()); });
+    hub->OnPlayTotalDay.Connect(
+        [this, &stored_when_raised](int) { stored_when_raised.push_back(Cook().LastLoginDay()); });
     States();
     States();
     EXPECT_EQ(play_days, std::vector<int>{1});

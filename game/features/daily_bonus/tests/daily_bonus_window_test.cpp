@@ -24,7 +24,9 @@ protected:
         EXPECT_TRUE(WaitOpened(window));
         return window;
     }
-    static std::string Day(int day, const std::string& child) { return "Root/Day" + std::to_string(day) + "/Root/" + child; }
+    static std::string Day(int day, const std::string& child) {
+        return "Root/Day" + std::to_string(day) + "/Root/" + child;
+    }
     int ShippedReward(int day) { return GameTable("Dailybonus")[day - 1]["Reward"].get<int>(); }
 
     static constexpr const char* kDouble = "Root/Button/RewardedVideoGroup/DoubleBonusButton";
@@ -44,7 +46,8 @@ TEST_F(DailyBonusWindowTest, TheCellsShowTheDaysBeforeTodayDoneTodayClaimableAnd
         EXPECT_EQ(Shown(*window, Day(day, "Content/bg_can_not_claim")), day != 3);
         EXPECT_EQ(Shown(*window, Day(day, "CompletedSign")), day < 3);
         EXPECT_EQ(Text(*window, Day(day, "Content/RewardAmount")), "x" + std::to_string(ShippedReward(day)));
-        EXPECT_EQ(Text(*window, Day(day, "Content/DayText")), "UI_daily_bonus_day(" + std::to_string(day) + ")");
+        EXPECT_EQ(Text(*window, Day(day, "Content/DayText")),
+                  "UI_daily_bonus_day(" + std::to_string(day) + ")");
     }
     EXPECT_EQ(Text(*window, kClaim + std::string("/Text")), "UI_button_claim_text");
     EXPECT_FALSE(Shown(*window, "Root/Button/RewardedVideoGroup")) << "no video is ready";

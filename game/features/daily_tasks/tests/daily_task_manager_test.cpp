@@ -21,9 +21,17 @@ using NodeState = DailyTaskActivationNode::State;
 // A row of the task table.
 nlohmann::json Row(int id, const std::string& type, int category, int count, int probability, int guide = 0,
                    int valid = 1) {
-    return {{"Id", id},       {"Type", type},   {"Category", category},       {"Count", count},
-            {"Diamond", id},  {"Point", 10 * id}, {"Probability", probability}, {"Guide", guide},
-            {"Valid", valid}, {"Name", "&key.name_" + std::to_string(id)},       {"Desc", "&key.desc"},
+    return {{"Id", id},
+            {"Type", type},
+            {"Category", category},
+            {"Count", count},
+            {"Diamond", id},
+            {"Point", 10 * id},
+            {"Probability", probability},
+            {"Guide", guide},
+            {"Valid", valid},
+            {"Name", "&key.name_" + std::to_string(id)},
+            {"Desc", "&key.desc"},
             {"TaskIcon", "task_icon_" + type}};
 }
 
@@ -32,7 +40,8 @@ protected:
     // One row per counted type, each of its own category, and three chests at 20, 50 and 80 points.
     static nlohmann::json OneOfEachType() {
         nlohmann::json rows = nlohmann::json::array();
-        const char* types[] = {"pass", "serve", "coin", "tipcoin", "3star", "like", "dish", "boost", "combocoin"};
+        const char* types[] = {"pass", "serve", "coin",  "tipcoin",  "3star",
+                               "like", "dish",  "boost", "combocoin"};
         int id = 1;
         for (const char* type : types) rows.push_back(Row(id, type, id, 10, 10)), ++id;
         return rows;
@@ -83,7 +92,8 @@ TEST_F(DailyTaskManagerTest, ANewSaveFillsTheThreeSlotsAndResetsThePointsAtTheSt
     EXPECT_EQ(categories.size(), 3u) << "no two slots of one category";
     EXPECT_EQ(Cook().LastCreateDailyTaskTime(), static_cast<std::int64_t>(Now()));
     EXPECT_EQ(Cook().LastRefreshActivationTime(), static_cast<std::int64_t>(Now()));
-    EXPECT_EQ(Tracked("GameEvent"), std::vector<std::string>{"GameEvent GAME_EVENT_DAILYTASK_REFRESH_ACTIVATION 0"});
+    EXPECT_EQ(Tracked("GameEvent"),
+              std::vector<std::string>{"GameEvent GAME_EVENT_DAILYTASK_REFRESH_ACTIVATION 0"});
     EXPECT_EQ(Cook().CurrentDailyTaskDict().Count(), 3);
     EXPECT_EQ(tasks->MaxActivation(), 80);
     EXPECT_FALSE(tasks->HasReminder());
@@ -106,9 +116,9 @@ TEST_F(DailyTaskManagerTest, EachTypeCountsItsOwnEventAndNoOther) {
         const char* type;
         int expected;
     };
-    const Case cases[] = {{1, "pass", 2}, {2, "serve", 7},    {3, "coin", 40},  {4, "tipcoin", 11},
-                          {5, "3star", 1}, {6, "like", 3},    {7, "dish", 9},   {8, "boost", 2},
-                          {9, "combocoin", 13}};
+    const Case cases[] = {{1, "pass", 2},     {2, "serve", 7}, {3, "coin", 40},
+                          {4, "tipcoin", 11}, {5, "3star", 1}, {6, "like", 3},
+                          {7, "dish", 9},     {8, "boost", 2}, {9, "combocoin", 13}};
     StartTasks();
     ZarnSublevel* first = Sublevel(1011);
     ZarnSublevel* third = Sublevel(1013);
@@ -188,7 +198,8 @@ TEST_F(DailyTaskManagerTest, AClaimPaysDiamondsAndPointsOnceAndSendsItsEvent) {
     EXPECT_FALSE(tasks->TryClaimDailyTaskReward(*serve)) << "claimed already";
     EXPECT_EQ(Wallet().Diamond(), diamonds + 2);
     const std::vector<std::string> events = Tracked("GameEvent");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent GAME_EVENT_DAILYTASK_CLAIM_SINGLETASK 2"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent GAME_EVENT_DAILYTASK_CLAIM_SINGLETASK 2"),
+              1);
     EXPECT_EQ(NodeState::WaitClaim, Chest(0).GetState());
     EXPECT_TRUE(tasks->HasReminder()) << "the first chest waits";
 }
@@ -257,7 +268,8 @@ TEST_F(DailyTaskManagerTest, TheWeightedWalkTakesTheFirstRowWhoseWeightReachesTh
     b.Probability = 5;
     const std::vector<const vexa::TaskConfig*> pool = {&a, &b};
     const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 2}, {4, 2}};
-    for (const auto& [r, id] : cases) EXPECT_EQ(DailyTaskManager::PickWeighted(pool, r)->Id, id) << "r = " << r;
+    for (const auto& [r, id] : cases)
+        EXPECT_EQ(DailyTaskManager::PickWeighted(pool, r)->Id, id) << "r = " << r;
     EXPECT_EQ(DailyTaskManager::PickWeighted({}, 0), nullptr);
 }
 
@@ -274,7 +286,8 @@ TEST_F(DailyTaskManagerTest, AReplacementTakesOnlyACategoryNotOnTheBoard) {
     ASSERT_NE(free_row, 0);
     const int replaced = Slot(1).ID();
     tasks->RefreshSingleDailyTask(Slot(1));
-    EXPECT_EQ(Slot(1).ID(), free_row) << "the one row whose category no slot holds; never a row left out of the pool";
+    EXPECT_EQ(Slot(1).ID(), free_row)
+        << "the one row whose category no slot holds; never a row left out of the pool";
     EXPECT_EQ(Slot(1).Progress(), 0);
     tasks->RefreshSingleDailyTask(Slot(1));
     EXPECT_EQ(Slot(1).ID(), replaced) << "and back: its own category's row is free again";

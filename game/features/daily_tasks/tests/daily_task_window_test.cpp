@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/animator.h"
-#include "engine/ui_button.h"
 #include "engine/skeleton_animation.h"
+#include "engine/ui_button.h"
 #include "engine/ui_toggle.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/ui/common_window.h"
@@ -49,7 +49,10 @@ protected:
         return Chest(window, i).GetObject().GetComponent<engine::Animator>()->CurrentState();
     }
     std::string ChestPlays(DailyTaskWindow& window, int i) {
-        auto* skeleton = Chest(window, i).GetObject().Find("Root/BoxGroup/Image")->GetComponent<engine::SkeletonAnimation>();
+        auto* skeleton = Chest(window, i)
+                             .GetObject()
+                             .Find("Root/BoxGroup/Image")
+                             ->GetComponent<engine::SkeletonAnimation>();
         const auto* track = skeleton->Track(0);
         return track ? track->animation + (track->loop ? " loop" : "") : "";
     }
@@ -135,7 +138,8 @@ TEST_F(DailyTaskWindowTest, AReplacementAsksThenNeedsTheVideoWatched) {
     EXPECT_EQ(notice->GetData().Content, "&key.UI_dailytask_refresh_tip");
     ASSERT_TRUE(notice->GetData().OnConfirm);
     notice->GetData().OnConfirm();
-    EXPECT_EQ(ads.shown, std::vector<LogicRewardedVideoPlacement>{LogicRewardedVideoPlacement::RefreshDailyTask});
+    EXPECT_EQ(ads.shown,
+              std::vector<LogicRewardedVideoPlacement>{LogicRewardedVideoPlacement::RefreshDailyTask});
     EXPECT_EQ(Slot(0).ID(), before) << "a video not watched replaces nothing";
     ads.reward = true;
     notice->GetData().OnConfirm();

@@ -171,7 +171,8 @@ TEST_F(MailManagerTest, AClaimAnsweredAfterANewListWithoutTheMailGrantsNothing) 
     server->InjectFault("/api/game/mail/claim", tools::GameServer::Fault::HeldBack());
     mail->ClaimMail(id);
     // Meanwhile a list without the mail replaces the client's.
-    server->InjectFault("/api/game/mail/read", tools::GameServer::Fault::WithStatus(200, SListMails().SerializeAsString()));
+    server->InjectFault("/api/game/mail/read",
+                        tools::GameServer::Fault::WithStatus(200, SListMails().SerializeAsString()));
     RunFrames(130);
     mail->RequestMailList();
     ASSERT_TRUE(Settle([&] { return mail->MailList().empty(); }));
@@ -212,8 +213,8 @@ TEST_F(MailManagerTest, TheTextsAreThePlayersLanguageElseEnglishElseTheMailsOwn)
 }
 
 TEST_F(MailManagerTest, AnOpenedMailIsMarkedReadAndItsTextsShowAsPlainText) {
-    Mail m = MakeMail("<link=\"https://example.com\">Win</link>", NowS() + 25 * 3600, {{"gem", 5}, {"coin", 1},
-                                                                                       {"energy", 1}, {"gem", 2}});
+    Mail m = MakeMail("<link=\"https://example.com\">Win</link>", NowS() + 25 * 3600,
+                      {{"gem", 5}, {"coin", 1}, {"energy", 1}, {"gem", 2}});
     m.mutable_mail_info()->set_message("<sprite name=\"x\">click");
     Send(m);
     Fetch();
@@ -224,7 +225,8 @@ TEST_F(MailManagerTest, AnOpenedMailIsMarkedReadAndItsTextsShowAsPlainText) {
     MailWindow::MailItemUI& item = *window->Items().front().Get();
     EXPECT_TRUE(item.GetObject().Find("New")->ActiveSelf());
     auto* name = item.GetObject().Find("Name")->GetComponent<engine::RichTextLabel>();
-    EXPECT_EQ(name->ShownText(), "<link=\"https://example.com\">Win</link>") << "the markup is shown, not acted on";
+    EXPECT_EQ(name->ShownText(), "<link=\"https://example.com\">Win</link>")
+        << "the markup is shown, not acted on";
     const std::string id = item.MailId();
     EXPECT_FALSE(mail->IsMailRead(id));
     Tap(PathOf(*item.GetObject().Find("Button")));
@@ -238,7 +240,8 @@ TEST_F(MailManagerTest, AnOpenedMailIsMarkedReadAndItsTextsShowAsPlainText) {
         return opened->GetObject().Find(content + path)->GetComponent<engine::RichTextLabel>()->ShownText();
     };
     EXPECT_EQ(text("Content/Scroll View/Viewport/Content/Text1"), "<sprite name=\"x\">click");
-    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(opened->GetObject().Find(content + "Bonus/" + std::to_string(i))->ActiveSelf());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(opened->GetObject().Find(content + "Bonus/" + std::to_string(i))->ActiveSelf());
     EXPECT_TRUE(opened->GetObject().Find(content + "Button")->ActiveSelf());
     EXPECT_FALSE(opened->GetObject().Find(content + "GoToButton")->ActiveSelf());
     EXPECT_NE(text("RemainingTime").find(" 1d1h"), std::string::npos) << text("RemainingTime");
@@ -267,7 +270,8 @@ TEST_F(MailManagerTest, TheRemainingTimeShowsDaysAndHoursOrHoursAndMinutes) {
         {0, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> shown = MailAnnouncementWindow::RemainingTimeText(c.expire_s, now - now % 1000, ui);
+        const std::optional<std::string> shown =
+            MailAnnouncementWindow::RemainingTimeText(c.expire_s, now - now % 1000, ui);
         EXPECT_EQ(shown, c.shown) << c.expire_s;
     }
 }

@@ -63,7 +63,9 @@ protected:
         ADD_FAILURE() << "no item " << id;
         return nullptr;
     }
-    static bool Chosen(const PlayerInfoWindow::PortraitUI& item) { return item.GetObject().Find("Choose")->ActiveSelf(); }
+    static bool Chosen(const PlayerInfoWindow::PortraitUI& item) {
+        return item.GetObject().Find("Choose")->ActiveSelf();
+    }
     engine::InputField* Input(PlayerInfoWindow& window) {
         return window.GetObject().Find("Root/Input")->GetComponent<engine::InputField>();
     }
@@ -113,7 +115,10 @@ TEST_F(ProfileTest, ALockedPictureShowsWhyAndAnUnlockedOneIsChosenAndStored) {
     EXPECT_EQ(Common().PlayerPortrait(), "portrait_11");
     EXPECT_TRUE(Chosen(*Item(window->Portraits(), "portrait_11")));
     EXPECT_FALSE(Chosen(*Item(window->Portraits(), "portrait_1")));
-    EXPECT_EQ(window->GetObject().Find("Root/Board/frame/Default")->GetComponent<engine::RichTextLabel>()->GetText(),
+    EXPECT_EQ(window->GetObject()
+                  .Find("Root/Board/frame/Default")
+                  ->GetComponent<engine::RichTextLabel>()
+                  ->GetText(),
               "portrait_11");
     membership.Subscribed = true;
     window->OnClickPortraitFrame(*Item(window->Frames(), "portrait_frame_4"));
@@ -144,7 +149,8 @@ TEST_F(ProfileTest, ATypedNameIsStoredCleanAndAClearedOneBecomesTheDefaultAgain)
         std::string typed;
         std::string stored;
     };
-    const Case cases[] = {{"  Ann \n", "Ann"}, {"A\x01n\x7fn", "Ann"}, {std::string(30, 'z'), std::string(20, 'z')}, {"", ""}};
+    const Case cases[] = {
+        {"  Ann \n", "Ann"}, {"A\x01n\x7fn", "Ann"}, {std::string(30, 'z'), std::string(20, 'z')}, {"", ""}};
     for (const Case& c : cases) {
         Input(*window)->SetText(c.typed);
         EXPECT_EQ(Common().PlayerName(), c.stored) << c.typed;
@@ -203,7 +209,11 @@ TEST_F(ProfileTest, TheLeaderboardFillsTheRowsItMadeWithTheServersPlayersAndMake
         auto* row = window->Row(i);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->Rank(), i + 1);
-        EXPECT_FALSE(row->GetObject().Find("Root/NameNode/BG1/Name")->GetComponent<engine::RichTextLabel>()->GetText().empty());
+        EXPECT_FALSE(row->GetObject()
+                         .Find("Root/NameNode/BG1/Name")
+                         ->GetComponent<engine::RichTextLabel>()
+                         ->GetText()
+                         .empty());
     }
     // The medals of the first three ranks, the plain rank from the fourth on.
     auto active = [&](int row, int child) {
@@ -223,7 +233,11 @@ TEST_F(ProfileTest, TheLeaderboardFillsTheRowsItMadeWithTheServersPlayersAndMake
     auto* beyond = window->Row(26);
     ASSERT_NE(beyond, nullptr);
     EXPECT_EQ(beyond->Rank(), 27);
-    EXPECT_TRUE(beyond->GetObject().Find("Root/NameNode/BG1/Name")->GetComponent<engine::RichTextLabel>()->GetText().empty())
+    EXPECT_TRUE(beyond->GetObject()
+                    .Find("Root/NameNode/BG1/Name")
+                    ->GetComponent<engine::RichTextLabel>()
+                    ->GetText()
+                    .empty())
         << "past the twenty players a row shows only its rank";
 }
 
@@ -248,7 +262,8 @@ TEST_F(ProfileTest, APlayersOwnNameOnTheBoardIsShownAsPlainText) {
     ASSERT_NE(rank, nullptr);
     EXPECT_TRUE(Idle());
     RunFrames(30);
-    auto* name = rank->Row(0)->GetObject().Find("Root/NameNode/BG1/Name")->GetComponent<engine::RichTextLabel>();
+    auto* name =
+        rank->Row(0)->GetObject().Find("Root/NameNode/BG1/Name")->GetComponent<engine::RichTextLabel>();
     EXPECT_EQ(name->ShownText(), "<b>Ann</b>");
 }
 

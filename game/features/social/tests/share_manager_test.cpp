@@ -52,7 +52,9 @@ TEST_F(ShareManagerTest, ARestaurantsPictureIsWrittenAsAJpegBeforeTheShareSheetG
     EXPECT_TRUE(shared[0].show_chooser);
     EXPECT_EQ(shared[0].mime_type, "image/*");
     EXPECT_EQ(shared[0].text, "UI_share_unlock_restaurant_title");
-    EXPECT_EQ(shared[0].chooser_caption, "UI_share_unlock_restaurant_msg\r\nhttps://play.google.com/store/apps/details?id=com.quorvix.pantrova");
+    EXPECT_EQ(shared[0].chooser_caption,
+              "UI_share_unlock_restaurant_msg\r\nhttps://play.google.com/store/apps/"
+              "details?id=com.quorvix.pantrova");
     const auto bytes = engine::files::ReadAllText(shared[0].picture_path);
     ASSERT_TRUE(bytes) << "the file stays where it was shared from";
     ASSERT_GT(bytes->size(), 2u);
@@ -78,7 +80,8 @@ TEST_F(ShareManagerTest, TheInvitationNamesTheDiamondsAndTheMakersPage) {
     EXPECT_EQ(invite.picture_path, ShareFolder() + "share_invite.jpg");
     EXPECT_TRUE(fs::exists(invite.picture_path));
     EXPECT_EQ(invite.text, "UI_social_invite_share_title(" +
-                               std::to_string(GameTable("Global")[0]["InviteRewardDiamond"].get<int>()) + ")");
+                               std::to_string(GameTable("Global")[0]["InviteRewardDiamond"].get<int>()) +
+                               ")");
     EXPECT_EQ(invite.chooser_caption, "UI_social_invite_share_msg\r\nhttps://www.quorvix.com");
 }
 
