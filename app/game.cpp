@@ -65,6 +65,11 @@ void Game::Awake() {
     _hud_feature_registry_installation = Services().Install<LobbyHudFeatureRegistry>(_hud_features);
     _profile_hud.emplace(*_framework);
     _profile_hud_entries = _profile_hud->AddTo(_hud_features);
+#if QB_DEBUG_TOOLS
+    _debug_window.emplace(*_framework);
+    _debug_window_installation = Services().Install<DebugWindowService>(*_debug_window);
+    _debug_hooks_installation = Services().Install<DebugProgramHooks>(_debug_hooks);
+#endif
     GetEngine().StartTask(*this, init_game());
 }
 
@@ -141,6 +146,12 @@ void Game::DisableDebugEntry() {
     if (DebugConsoleEntry) DebugConsoleEntry->SetActive(false);
     if (GameEventSystem) GameEventSystem->SetActive(true);
 }
+
+#if QB_DEBUG_TOOLS
+void GameDebugHooks::DisableDebugEntry() { _game.DisableDebugEntry(); }
+void GameDebugHooks::DisableStore() { _game.DisableStore(); }
+bool GameDebugHooks::IsStoreDisabled() { return _game.IsDebugDisableStore(); }
+#endif
 
 vexa::FrameworkContext Game::make_context() {
     vexa::FrameworkContext context;

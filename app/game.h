@@ -28,6 +28,10 @@
 #include "game/restaurant/customer_manager.h"
 #include "game/restaurant/restaurant_level_windows.h"
 #include "game/restaurant/restaurant_ui.h"
+#if QB_DEBUG_TOOLS
+#include "debug/window/debug_window_opener.h"
+#include "game/model/services/debug_services.h"
+#endif
 
 namespace engine {
 class Camera;
@@ -36,6 +40,22 @@ class UiInput;
 }  // namespace engine
 
 namespace game {
+
+#if QB_DEBUG_TOOLS
+class Game;
+
+// The debug window's ways into the entry behaviour: hiding the debug entries, shutting the store.
+class GameDebugHooks : public DebugProgramHooks {
+public:
+    explicit GameDebugHooks(Game& game) : _game(game) {}
+    void DisableDebugEntry() override;
+    void DisableStore() override;
+    bool IsStoreDisabled() override;
+
+private:
+    Game& _game;
+};
+#endif
 
 // The entry behaviour: the one component the program puts on the first object. It fits the camera,
 // builds the start-up settings, starts the framework root, registers the game subsystems one after
@@ -78,8 +98,11 @@ public:
                                float max_size);
     void refresh_screen_adapt(float width, float height);
     void DisableDebugEntry();
+#if QB_DEBUG_TOOLS
+    // Set by the debug tools for the rest of the run: the store window no longer opens.
     void DisableStore() { _disableStore = true; }
     bool IsDebugDisableStore() const { return _disableStore; }
+#endif
 
     // The start-up settings this behaviour hands to the framework.
     vexa::FrameworkContext make_context();
@@ -203,8 +226,15 @@ private:
     // The HUD's profile and star leaderboard buttons, which no subsystem owns.
     std::optional<ProfileHudEntries> _profile_hud;
     std::vector<LobbyHudFeatureRegistry::Registration> _profile_hud_entries;
-    vexa::Framework* _framework = nullptr;  // on this object
+#if QB_DEBUG_TOOLS
+    // The debug window, opened by the hidden debug buttons, and what it asks of this behaviour.
+    std::optional<DebugWindowOpener> _debug_window;
+    GameDebugHooks _debug_hooks{*this};
+    vexa::ServiceRegistry::Installation _debug_window_installation;
+    vexa::ServiceRegistry::Installation _debug_hooks_installation;
     bool _disableStore = false;
+#endif
+    vexa::Framework* _framework = nullptr;  // on this object
     bool _game_started = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/engine.h"
 
@@ -9,6 +10,12 @@ namespace engine {
 Object& Object::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
 
 Object::Object(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)) {}
+
+int Object::InstanceID() const {
+    static std::atomic<int> next{0};
+    if (_instance_id == 0) _instance_id = ++next;
+    return _instance_id;
+}
 
 Object::~Object() {
     // Freed by a parent or by the engine: the behaviours leave the update list with their object.

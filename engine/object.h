@@ -40,6 +40,8 @@ public:
         return _life;
     }
     bool IsDestroyed() const { return _destroyed; }
+    // A number no other object of the run has, given when first asked for.
+    int InstanceID() const;
 
     bool ActiveSelf() const { return _active_self; }
     bool ActiveInHierarchy() const;
@@ -190,7 +192,8 @@ private:
 
     Engine& _engine;
     std::string _name;
-    mutable LifeToken _life;  // see Life()
+    mutable LifeToken _life;       // see Life()
+    mutable int _instance_id = 0;  // see InstanceID()
     bool _active_self = true;
     bool _destroyed = false;
     Object* _parent = nullptr;

@@ -14,6 +14,7 @@
 #include "game/features/daily_tasks/registration.h"
 #include "game/features/mail/registration.h"
 #include "game/features/social/registration.h"
+#include "game/features/minigames/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -64,6 +65,8 @@ constexpr GameSubsystemRow kRows[] = {
     {14, "DailyBonusManager", &RegisterDailyBonusManager},
     {15, "AchievementManager", &RegisterAchievementManager},
     {16, "DailyTaskManager", &RegisterDailyTaskManager},
+    {17, "CoinSpinManager", &RegisterCoinSpinManager},
+    {18, "TileMatchManager", &RegisterTileMatchManager},
     {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},
     {20, "FestivalRestaurantManager", &RegisterFestivalRestaurantManager},
     {21, "ChristmasRestaurantManager", &RegisterChristmasRestaurantManager},

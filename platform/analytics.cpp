@@ -333,9 +333,36 @@ std::vector<std::string> AnalyticsProperties::Keys() const {
 
 DesktopAnalytics::DesktopAnalytics(Options options) : _options(std::move(options)) {}
 
-void DesktopAnalytics::Start(const AnalyticsSettings&) {
+void DesktopAnalytics::Start(const AnalyticsSettings& settings) {
     std::lock_guard lock(_mutex);
     _started = true;
+    _settings = settings;
+}
+
+AnalyticsFacts DesktopAnalytics::Facts() const {
+    std::lock_guard lock(_mutex);
+    const bool file = !_options.file_path.empty();
+    const bool memory = _options.record_in_memory;
+    return {_distinct_id,
+            _settings.app_id,
+            _settings.server_url,
+            file && memory ? "FileAndMemory"
+            : file         ? "File"
+            : memory       ? "Memory"
+                           : "Discard",
+            "UTC",
+            "Etc/UTC"};
+}
+
+void DesktopAnalytics::Flush() {
+    std::lock_guard lock(_mutex);
+    ++_flushes;
+    if (_file.is_open()) _file.flush();
+}
+
+int DesktopAnalytics::FlushCount() const {
+    std::lock_guard lock(_mutex);
+    return _flushes;
 }
 
 void DesktopAnalytics::Identify(const std::string& distinct_id) {

@@ -68,6 +68,17 @@ struct AnalyticsSettings {
     std::string server_url;
 };
 
+// What the analytics service says about itself, for a developer to look at: the device it counts, the
+// settings it was started with, and its mode and time zone by its own names.
+struct AnalyticsFacts {
+    std::string device_id;
+    std::string app_id;
+    std::string server_url;
+    std::string mode;
+    std::string time_zone;
+    std::string time_zone_id;
+};
+
 // The analytics service: who the device and the player are, and the events they raise. No callbacks.
 class Analytics {
 public:
@@ -83,6 +94,9 @@ public:
     virtual std::string GetDistinctId() const = 0;
     // The key under which another service (attribution) should pass the distinct id along.
     virtual std::string DistinctIdKey() const = 0;
+    virtual AnalyticsFacts Facts() const = 0;
+    // Hands every event kept back over now.
+    virtual void Flush() = 0;
 };
 
 // One tracked event as the desktop analytics keeps it.
@@ -118,8 +132,13 @@ public:
     void Track(const std::string& name, const AnalyticsProperties& properties) override;
     std::string GetDistinctId() const override;
     std::string DistinctIdKey() const override { return "analytics_distinct_id"; }
+    // Mode "File", "Memory", "FileAndMemory" or "Discard" by where events go; events are stamped in UTC.
+    AnalyticsFacts Facts() const override;
+    // Every line is written as it comes: a flush only makes sure the file has it.
+    void Flush() override;
 
     bool IsStarted() const;
+    int FlushCount() const;
     bool AutoEventsEnabled() const;
     std::string UserId() const;
     const std::string& FilePath() const { return _options.file_path; }
@@ -139,6 +158,8 @@ private:
     Options _options;
     mutable std::mutex _mutex;
     bool _started = false;
+    AnalyticsSettings _settings;
+    int _flushes = 0;
     bool _auto_events = false;
     std::string _distinct_id;
     std::string _user_id;

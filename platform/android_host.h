@@ -29,7 +29,8 @@ public:
     // application context and the activity. False, and nothing bound, when there is no activity.
     virtual bool Initialize() = 0;
 
-    // The host class's static methods, by their host names.
+    // The host class's static methods, by their host names. The device's hardware identifiers (IMEI,
+    // Android id, MAC) are never asked for: the install's own id serves wherever the game names a device.
     virtual std::string GetVersionName() = 0;                          // "getVersionName"
     virtual std::int32_t GetVersionCode() = 0;                         // "getVersionCode"
     virtual std::string GetDeviceType() = 0;                           // "getDeviceType"
@@ -37,9 +38,6 @@ public:
     virtual bool IsFacebookInstalled() = 0;                            // "isFacebookInstalled"
     virtual bool IsUserNotificationEnabled() = 0;                      // "isUserNotificationEnabled"
     virtual std::string GetDeviceId() = 0;                             // "getDeviceId"
-    virtual std::string GetIMEI() = 0;                                 // "getIMEI"
-    virtual std::string GetAndroidID() = 0;                            // "getAndroidID"
-    virtual std::string GetMacAddress() = 0;                           // "getMacAddress"
     virtual void Copy(const std::string& text) = 0;                    // "copy"
     virtual std::string Paste() = 0;                                   // "paste"
     virtual void PopupPrivacy(const std::string& title, const std::string& message,
@@ -81,9 +79,6 @@ public:
         bool facebook_installed = false;
         bool notifications_enabled = true;
         std::string device_id;
-        std::string imei;
-        std::string android_id;
-        std::string mac_address;
         std::int32_t sdk_version = 33;
         std::string sdk_version_error;  // not empty: reading the API level fails with this text
         std::string advertising_id;     // empty: the request fails
@@ -132,9 +127,6 @@ public:
     bool IsFacebookInstalled() override { return _settings.facebook_installed; }
     bool IsUserNotificationEnabled() override { return _settings.notifications_enabled; }
     std::string GetDeviceId() override { return _settings.device_id; }
-    std::string GetIMEI() override { return _settings.imei; }
-    std::string GetAndroidID() override { return _settings.android_id; }
-    std::string GetMacAddress() override { return _settings.mac_address; }
     void Copy(const std::string& text) override { _clipboard = text; }
     std::string Paste() override { return _clipboard; }
     void PopupPrivacy(const std::string& title, const std::string& message, const std::string& link_title,

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -10,9 +11,13 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "CoinSpinFlyTargets",  // the coin spin
-    "DebugWindowService",  // the debug window
     "WinStreakService",    // the win-streak mini events
 };
+
+// The services of the developer tools, which a build without them neither installs nor asks for.
+inline bool IsDebugToolsService(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"DebugWindowService", "DebugProgramHooks"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 }  // namespace game::testing

@@ -140,6 +140,8 @@ public:
     void Track(const std::string&, const platform::AnalyticsProperties&) override { ++tracked; }
     std::string GetDistinctId() const override { return {}; }
     std::string DistinctIdKey() const override { return "id"; }
+    platform::AnalyticsFacts Facts() const override { return {}; }
+    void Flush() override {}
     int tracked = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "app/game.h"
 #include "app/testing/game_process.h"
 #include "app/tests/program_log.h"
+#include "app/tests/run_progress.h"
 #include "app/tests/run_windows.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -102,16 +103,7 @@ protected:
         return testing::RunWindow<T>(*run);
     }
 
-    // Every sublevel of the restaurant won up to (not including) `before_id`, its rounds opened.
-    void WinBefore(int map_id, int before_id) {
-        ZarnRestaurant& restaurant = *Zarn().GetRestaurant(map_id);
-        for (ZarnRound* round : restaurant.RoundList()) Zarn().UnlockRound(*round, /*force=*/true);
-        for (ZarnLevel* level : restaurant.LevelList())
-            for (int won = 0; won < 3 && level->State() != LevelState::Completed &&
-                              level->CurrentSublevel() && level->CurrentSublevel()->ID() < before_id;
-                 ++won)
-                Zarn().FinishLevel(*level);
-    }
+    void WinBefore(int map_id, int before_id) { testing::WinBefore(Zarn(), map_id, before_id); }
     LobbyScene* Lobby() { return dynamic_cast<LobbyScene*>(run->CurrentScene()); }
     // Into the lobby as a level's way out goes; the entering has ended when this returns.
     LobbyScene* EnterLobby() {

@@ -31,6 +31,8 @@
 #include "game/features/daily_bonus/daily_bonus_manager.h"
 #include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/features/mail/mail_manager.h"
+#include "game/features/minigames/coin_spin_manager.h"
+#include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -90,7 +92,10 @@ const std::vector<Entry>& Entries() {
         entry<WeeklyRankLevelRewards>(),
         entry<AgreementService>(),
         entry<SettingsWindowService>(),
+#if QB_DEBUG_TOOLS
         entry<DebugWindowService>(),
+        entry<DebugProgramHooks>(),
+#endif
         entry<CoinSpinFlyTargets>(),
         entry<StoreFlyTargets>(),
         entry<LobbyFlyTargets>(),
@@ -151,6 +156,7 @@ const std::vector<Entry>& Entries() {
         entry<AchievementManager>(),
         entry<AgreementManager>(),
         entry<ChristmasRestaurantManager>(),
+        entry<CoinSpinManager>(),
         entry<CustomerManager>(),
         entry<DailyBonusManager>(),
         entry<DailyTaskManager>(),
@@ -166,6 +172,7 @@ const std::vector<Entry>& Entries() {
         entry<SpecialRestaurantManager>(),
         entry<StoreManager>(),
         entry<RestaurantSceneUI>(),
+        entry<TileMatchManager>(),
         entry<ZarnCurrencyManager>(),
         entry<ZarnManager>(),
     };
@@ -240,8 +247,11 @@ TEST(ServiceRegistryEntries, EveryServiceTheProgramAsksForProvidesOrDeclaresIsCh
     }
     const std::set<std::string> checked = EntryNames();
     ASSERT_GT(wanted.size(), 40u) << "the sources were not found under " << SourceRoot();
-    for (const auto& [name, where] : wanted)
+    for (const auto& [name, where] : wanted) {
+        // A build without the developer tools has neither the debug services nor anything asking.
+        if (!QB_DEBUG_TOOLS && testing::IsDebugToolsService(name)) continue;
         EXPECT_TRUE(checked.count(name)) << name << " (" << where << ") is not an entry of the registry test";
+    }
     for (std::string_view name : testing::kServicesOfFeaturesNotBuilt)
         EXPECT_TRUE(checked.count(std::string(name))) << name << " is listed as not built but is no entry";
 }

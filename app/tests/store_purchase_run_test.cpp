@@ -1,7 +1,8 @@
-// The whole game buying from the desktop store against the local game server, and a run killed in
-// the middle of a purchase.
+// The whole game buying from the desktop store against the local game server, a run killed in the
+// middle of a purchase, and what the membership bought gives the player.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,13 @@
 #include "app/tests/run_windows.h"
 #include "build_settings/game_server.h"
 #include "framework/gamedata/common_storage.h"
+#include "framework/gamedata/cook_storage.h"
+#include "framework/save/storage_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "game/features/minigames/tile_match_small_windows.h"
+#include "game/features/minigames/tile_match_window.h"
 #include "game/guide/world_guide_manager.h"
+#include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/top_ui.h"
 #include "game/lobby/world_main_ui.h"
@@ -90,6 +97,8 @@ private:
     platform::StoreExtensions* _extensions = nullptr;
 };
 
+constexpr int kWeekly = 8;  // the weekly membership
+
 class StorePurchaseRun : public AccountStartUpTest {
 protected:
     static StoreManager* Store(GameProcess& run) { return run.Subsystem<StoreManager>(); }
@@ -103,6 +112,43 @@ protected:
     // A started run whose store has initialised.
     bool Ready(GameProcess& run) {
         return Started(run) && Until(run, [&] { return Store(run) && Store(run)->IsInitialized(); });
+    }
+    // In a ready run in the first level: wins it, so the way out leads to the lobby.
+    static bool WinTheFirstLevel(GameProcess& run) {
+        auto* level = dynamic_cast<RestaurantScene*>(Scene(run));
+        if (!level || !level->HasParam() || !level->LevelParam().Sublevel) return false;
+        Zarn(run)->FinishLevel(level->LevelParam().Sublevel->Level());
+        return true;
+    }
+    // The weekly membership bought, verified and fulfilled: the run's first purchase.
+    bool BuyTheWeeklyMembership(GameProcess& run) {
+        return Store(run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)) &&
+               Until(run,
+                     [&] { return Requests("/api/game/payment/fullfill") == 1 && !run.WaitsOnNetwork(); });
+    }
+    // The map's walkthroughs behind the player, so none stands over the lobby.
+    static void SkipMapWalkthroughs(GameProcess& run) {
+        WorldGuideManager& guides = *run.Subsystem<GuideManager>()->WorldGuide();
+        for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
+                                        WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
+            guides.SaveStep(step);
+    }
+    // Into the lobby as a level's way out goes, and on until its chain is over: `answer` is shown each
+    // open window over the map and says whether it dealt with it; the player closes the others.
+    bool VisitLobby(GameProcess& run, const std::function<bool(vexa::WindowUI&)>& answer = {}) {
+        run.GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
+        return Until(run, [&] {
+            auto* lobby = dynamic_cast<LobbyScene*>(Scene(run));
+            if (!lobby) return false;
+            for (vexa::WindowUI* open : run.GetGame().Framework().UIManager()->AllWindow()) {
+                if (open->State() != vexa::WindowUI::WindowState::Opened || dynamic_cast<WorldUI*>(open) ||
+                    dynamic_cast<WorldMainUI*>(open))
+                    continue;
+                if (!answer || !answer(*open)) open->Close();
+            }
+            clock.Advance(16);
+            return lobby->ChainOver() && !run.WaitsOnNetwork();
+        });
     }
 };
 
@@ -221,19 +267,11 @@ TEST_F(StorePurchaseRun, APlayerBuysADiamondPackFromTheStoreWindowByTaps) {
 TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     auto run = Start("device");
     ASSERT_TRUE(Ready(*run));
-    auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
-    ASSERT_NE(level, nullptr);
-    Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
+    ASSERT_TRUE(WinTheFirstLevel(*run));
     // Past the membership's level, the map's walkthroughs behind the player.
     Zarn(*run)->SetMaxLevel(1100);
-    WorldGuideManager& guides = *run->Subsystem<GuideManager>()->WorldGuide();
-    for (WorldGuideStepType step : {WorldGuideStepType::E_BoostStore, WorldGuideStepType::E_Select_1021,
-                                    WorldGuideStepType::E_PlayLevel, WorldGuideStepType::E_HourlyBonus})
-        guides.SaveStep(step);
-    constexpr int kWeekly = 8;
-    ASSERT_TRUE(Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
-    ASSERT_TRUE(
-        Until(*run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+    SkipMapWalkthroughs(*run);
+    ASSERT_TRUE(BuyTheWeeklyMembership(*run));
     MembershipMgr* membership = run->Subsystem<MembershipMgr>();
     ASSERT_NE(membership, nullptr);
     EXPECT_EQ(&run->GetGame().HostedServices().Get<MembershipService>(), membership);
@@ -241,21 +279,12 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
     const int diamonds = Diamonds(*run);
     PlayerTaps taps(&clock, 300);
     const auto visit = [&](bool claim) {
-        run->GetGame().HostedServices().Get<SceneRouter>().EnterLobby(/*at_start=*/false);
-        return Until(*run, [&] {
-            auto* lobby = dynamic_cast<LobbyScene*>(Scene(*run));
-            if (!lobby) return false;
-            for (vexa::WindowUI* open : run->GetGame().Framework().UIManager()->AllWindow()) {
-                if (open->State() != vexa::WindowUI::WindowState::Opened) continue;
-                if (auto* reward = dynamic_cast<MembershipRewardWindow*>(open)) {
-                    if (claim) taps.TapAt(*run, *reward, "MembershipReward/ClaimButton");
-                    claim = false;
-                } else if (!dynamic_cast<WorldUI*>(open) && !dynamic_cast<WorldMainUI*>(open)) {
-                    open->Close();
-                }
-            }
-            clock.Advance(16);
-            return lobby->ChainOver() && !run->WaitsOnNetwork();
+        return VisitLobby(*run, [&](vexa::WindowUI& open) {
+            auto* reward = dynamic_cast<MembershipRewardWindow*>(&open);
+            if (!reward) return false;
+            if (claim) taps.TapAt(*run, *reward, "MembershipReward/ClaimButton");
+            claim = false;
+            return true;
         });
     };
     ASSERT_TRUE(visit(true));
@@ -271,18 +300,12 @@ TEST_F(StorePurchaseRun, AMembersLobbyVisitClaimsTheDaysRewardOnce) {
 // the cap of a player without the membership: the refill of the time away waits until the membership
 // can answer.
 TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
-    constexpr int kWeekly = 8;
     {
         auto run = Start("device");
         ASSERT_TRUE(Ready(*run));
         // The first level behind the player, so the next start goes to the lobby and spends no energy.
-        auto* level = dynamic_cast<RestaurantScene*>(Scene(*run));
-        ASSERT_NE(level, nullptr);
-        Zarn(*run)->FinishLevel(level->LevelParam().Sublevel->Level());
-        ASSERT_TRUE(
-            Store(*run)->Purchase(kWeekly, MakeRevenueParam(RevenuePlacement::Subscription, kWeekly)));
-        ASSERT_TRUE(Until(
-            *run, [&] { return Requests("/api/game/payment/fullfill") == 1 && !run->WaitsOnNetwork(); }));
+        ASSERT_TRUE(WinTheFirstLevel(*run));
+        ASSERT_TRUE(BuyTheWeeklyMembership(*run));
         ZarnCurrencyManager& wallet = *Zarn(*run)->Currency();
         ASSERT_EQ(wallet.MaxEnergy(), 10) << "the member's cap";
         ASSERT_TRUE(wallet.SetEnergy(0, vexa::ItemReason::REASON_DEBUG));
@@ -296,6 +319,62 @@ TEST_F(StorePurchaseRun, AMembersEnergyRefillsToTheMembersCapAfterATimeAway) {
     run->RunFrames(5);
     EXPECT_TRUE(run->Subsystem<MembershipMgr>()->IsSubscribed());
     EXPECT_EQ(Zarn(*run)->Currency()->Energy(), 10);
+}
+
+// A member's tile-match game of the day is free, once: the membership counts it in the save under the
+// day's date, no coin is taken, and the game after it is offered for coins again.
+TEST_F(StorePurchaseRun, AMembersFreeTileMatchGameComesOnceADay) {
+    auto run = Start("device");
+    ASSERT_TRUE(Ready(*run));
+    ASSERT_TRUE(WinTheFirstLevel(*run));
+    vexa::StorageManager& storage = *run->GetGame().Framework().StorageManager();
+    storage.Storage<vexa::CommonStorage>()->SetTileMatchFreeFirst(true);  // the first game ever was had
+    ASSERT_TRUE(BuyTheWeeklyMembership(*run));
+    MembershipMgr* membership = run->Subsystem<MembershipMgr>();
+    ASSERT_NE(membership, nullptr);
+    ASSERT_TRUE(membership->IsSubscribed());
+    ASSERT_EQ(membership->GetFreeMatchCountToday(), 1);
+    // Into the lobby, the map's walkthroughs behind the player, who closes what the chain shows.
+    SkipMapWalkthroughs(*run);
+    ASSERT_TRUE(VisitLobby(*run));
+
+    auto* window = dynamic_cast<TileMatchWindow*>(
+        run->GetGame().HostedServices().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::TileMatch));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until(*run, [&] { return window->State() == vexa::WindowUI::WindowState::Opened; }));
+    const auto shown = [&](const std::string& path) {
+        const engine::Object* node = window->GetObject().Find(path);
+        return node && node->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(shown("Root/MiddleGroup/StartButton"));
+    EXPECT_TRUE(shown("Root/MiddleGroup/FreeButton/SubSign")) << "the member's mark on the free game";
+    EXPECT_FALSE(shown("Root/SubscribeUI")) << "a member is offered no membership";
+    const int coins = Zarn(*run)->Currency()->Coin();
+    PlayerTaps taps(&clock, 300);
+    taps.TapAt(*run, *window, "Root/MiddleGroup/FreeButton");
+    ASSERT_TRUE(window->IsGameStarted());
+    EXPECT_EQ(Zarn(*run)->Currency()->Coin(), coins);
+    EXPECT_EQ(membership->GetFreeMatchCountToday(), 0);
+    std::int32_t used = 0;
+    EXPECT_TRUE(storage.Storage<vexa::CommonStorage>()->MembershipFreeMatchHistory().TryGetValue(
+        MembershipMgr::LocalDate(clock.UtcNowMs()), used));
+    EXPECT_EQ(used, 1);
+
+    // The time runs out; the player gives the continue up and takes the rewards.
+    run->RunFrames(static_cast<int>(window->Duration() / 0.2f) + 10, 0.2f);
+    auto* offer = RunWindow<TileMatchTapToPlayContinue>(*run);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(Until(*run, [&] { return offer->State() == vexa::WindowUI::WindowState::Opened; }));
+    taps.TapAt(*run, *offer, "Content/CloseButton");
+    TileMatchClaimRewardWindow* reward = nullptr;
+    ASSERT_TRUE(Until(*run, [&] {
+        reward = RunWindow<TileMatchClaimRewardWindow>(*run);
+        return reward && reward->State() == vexa::WindowUI::WindowState::Opened;
+    }));
+    taps.TapAt(*run, *reward, "ContentGroup/Button");
+    ASSERT_TRUE(Until(*run, [&] { return RunWindow<TileMatchClaimRewardWindow>(*run) == nullptr; }));
+    EXPECT_TRUE(shown("Root/MiddleGroup/StartButton")) << "the next game of the day costs coins";
+    EXPECT_FALSE(shown("Root/MiddleGroup/FreeButton"));
 }
 
 }  // namespace

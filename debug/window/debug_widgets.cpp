@@ -7,6 +7,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_dropdown.h"
 #include "engine/ui_input_field.h"
+#include "engine/ui_layout.h"
 #include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
 #include "framework/core/logger.h"
@@ -421,6 +422,10 @@ void DebugTabPanel::Tick(float dt) {
         DebugUI* widget = it->Get();
         if (widget && widget->OnTick) widget->OnTick(dt);
     }
+}
+
+void DebugTabPanel::SetCellSize(engine::Vector2 size) {
+    if (auto* grid = GetObject().GetComponent<engine::GridLayoutGroup>()) grid->SetCellSize(size);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component_fields.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 #include "framework/ui/base_ui.h"
 
@@ -274,6 +275,8 @@ public:
 
     // Runs each widget's OnTick, the last added first.
     void Tick(float dt);
+    // The size of each cell of the panel's grid.
+    void SetCellSize(engine::Vector2 size);
     const std::vector<engine::Ref<DebugUI>>& Widgets() const { return _debug_ui_list; }
     static void VisitFields(engine::FieldVisitor<DebugTabPanel> auto&) {}
 

@@ -11,6 +11,7 @@
 #include "engine/ui_text.h"
 #include "framework/device/native_manager.h"
 #include "framework/framework.h"
+#include "framework/ui/ui_manager.h"
 #include "game/model/zarn_utils.h"
 
 namespace game {
@@ -252,6 +253,7 @@ void DebugWindow::on_create() {
 }
 
 void DebugWindow::on_destroy() {
+    lift_touch_block();
     if (vexa::NativeManager* native = _native.Get()) native->OnScreenChanged.Disconnect(_screen_changed_id);
 }
 
@@ -266,6 +268,14 @@ void DebugWindow::on_tick(float dt) {
     if (!_tab_ui) return;
     if (DebugTabItemUI* current = _tab_ui->CurrentTabItemUI)
         if (current->TabPanel) current->TabPanel->Tick(dt);
+}
+
+vexa::Framework* DebugWindow::framework() const {
+    return GetUIManager() ? GetUIManager()->Framework() : nullptr;
+}
+
+void DebugWindow::toast(const std::string& message) const {
+    if (vexa::UIManager* ui = GetUIManager()) ui->AddCommonMessage(message);
 }
 
 DebugWindow* DebugWindow::Refresh(std::string_view tab) {

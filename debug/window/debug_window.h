@@ -4,6 +4,7 @@
 // window closes. Compiled into debug builds only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@ class RectTransform;
 }  // namespace engine
 
 namespace vexa {
+class Framework;
 class NativeManager;
 enum class DeviceOrientation;
 }  // namespace vexa
@@ -152,6 +154,17 @@ public:
     // Selects the tab of that title (the first tab when no row has it) and answers the window.
     DebugWindow* Refresh(std::string_view tab);
     DebugTabPanel* create_debug_panel(const std::string& name);
+
+    // "关闭DEBUG": hides the debug entries for the rest of the run and closes the window.
+    void onClickCloseDebug();
+    // "关闭付费相关功能": the store stays shut for the run and every open activity ends.
+    void OnClickCloseStore();
+    // "清除所有挑战关存档": forgets every passed challenge level.
+    void OnClickClearChallengeLevel();
+    // "屏蔽触摸(5s)": every open window ignores touches for that long. The block is lifted by the
+    // window manager's own tick, so it ends on time whatever happens to this window, and at once when
+    // this window goes.
+    void BlockTouches(float seconds);
     DebugTabUI& TabUI() const { return *_tab_ui; }
     engine::RectTransform* PanelContent() const { return _panel_content.Get(); }
     static void VisitFields(engine::FieldVisitor<DebugWindow> auto&) {}
@@ -163,6 +176,10 @@ protected:
 
 private:
     void on_screen_changed(vexa::DeviceOrientation orientation, const engine::SafeArea& safe_area);
+    void toast(const std::string& message) const;
+    // The framework of this window's manager; null without one.
+    vexa::Framework* framework() const;
+    void lift_touch_block();
     std::vector<DebugTabItemData> tab_items();
 
     // One operation per tab, each in the file of its tab.
@@ -183,8 +200,11 @@ private:
     DebugTabPanel* create_scene_panel();
     DebugTabPanel* create_resource_update_panel();
 
+    struct TouchBlock;
+
     DebugTabUI* _tab_ui = nullptr;
     engine::Ref<engine::RectTransform> _panel_content;
+    std::shared_ptr<TouchBlock> _touch_block;
     engine::Ref<vexa::NativeManager> _native;
     std::uint64_t _screen_changed_id = 0;
 };

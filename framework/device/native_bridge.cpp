@@ -102,21 +102,6 @@ std::string NativeBridge::GetDeviceID() {
     return host ? host->GetDeviceId() : std::string();
 }
 
-std::string NativeBridge::GetIMEI() {
-    auto* host = host_for("GetIMEI");
-    return host ? host->GetIMEI() : std::string();
-}
-
-std::string NativeBridge::GetAndroidID() {
-    auto* host = host_for("GetAndroidID");
-    return host ? host->GetAndroidID() : std::string();
-}
-
-std::string NativeBridge::GetMacAddress() {
-    auto* host = host_for("GetMacAddress");
-    return host ? host->GetMacAddress() : std::string();
-}
-
 void NativeBridge::Copy(const std::string& text) {
     if (auto* host = host_for("Copy")) host->Copy(text);
 }

@@ -25,9 +25,6 @@ public:
     static bool IsFacebookInstalled();
     static bool IsNotificationEnabled();
     static std::string GetDeviceID();
-    static std::string GetIMEI();
-    static std::string GetAndroidID();
-    static std::string GetMacAddress();
     static void Copy(const std::string& text);
     static std::string Paste();
     static void OpenPrivacy(const std::string& title, const std::string& message,

@@ -195,9 +195,6 @@ std::optional<std::int32_t> NativeManager::GetAndroidSDKVersion(std::string* err
 std::string NativeManager::GetVersionName() const { return NativeBridge::GetVersionName(); }
 std::int32_t NativeManager::GetVersionCode() const { return NativeBridge::GetVersionCode(); }
 std::string NativeManager::GetDeviceType() const { return NativeBridge::GetDeviceType(); }
-std::string NativeManager::GetIMEI() const { return NativeBridge::GetIMEI(); }
-std::string NativeManager::GetAndroidID() const { return NativeBridge::GetAndroidID(); }
-std::string NativeManager::GetMacAddress() const { return NativeBridge::GetMacAddress(); }
 
 std::int32_t NativeManager::GetScreenOrientation() const {
     return static_cast<std::int32_t>(CurrentDeviceOrientation(GetEngine().GetScreen()));

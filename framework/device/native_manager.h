@@ -63,9 +63,6 @@ public:
     std::string GetVersionName() const;
     std::int32_t GetVersionCode() const;
     std::string GetDeviceType() const;
-    std::string GetIMEI() const;
-    std::string GetAndroidID() const;
-    std::string GetMacAddress() const;
     // The engine's current screen orientation (DeviceOrientation numbering, Portrait to LandscapeRight).
     std::int32_t GetScreenOrientation() const;
     void Copy(const std::string& text);

@@ -46,8 +46,11 @@ std::vector<APIMap::Route> APIMap::BuildRoutes(bool with_debug_routes) {
         route<CVerifyPayment, SVerifyPayment>("/api/game/payment/verify", Post, false, {"payment"}));
     routes.push_back(
         route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill", Post, false, {"payment"}));
+    // A build without the developer tools holds not even the debug routes' paths.
+#if QB_DEBUG_TOOLS
     if (with_debug_routes)
         routes.push_back(route<CDeleteAccount, SDeleteAccount>("/api/debug/account", HttpMethod::Delete));
+#endif
     routes.push_back(route<CListMails, SListMails>("/api/game/mail/read", Post));
     routes.push_back(route<CUpdateMail, SUpdateMail>("/api/game/mail/update", Post));
     routes.push_back(route<CClaimMail, SClaimMail>("/api/game/mail/claim", Post));
@@ -58,9 +61,11 @@ std::vector<APIMap::Route> APIMap::BuildRoutes(bool with_debug_routes) {
     routes.push_back(route<ReqQuerySubstitution, RespQuerySubstitution>("/api/game/subscription/read", Post));
     routes.push_back(
         route<ReqClaimSubstitution, RespClaimSubstitution>("/api/game/subscription/claim", Post));
+#if QB_DEBUG_TOOLS
     if (with_debug_routes)
         routes.push_back(
             route<ReqDeleteSubstitution, RespDeleteSubstitution>("/api/debug/subscription/delete", Post));
+#endif
     routes.push_back(route<CUpdateRankActivity, SUpdateRankActivity>("/api/game/activity/rank/update", Post));
     routes.push_back(route<CListRankActivity, SListRankActivity>("/api/game/activity/rank/read", Post));
     routes.push_back(route<CUpdatePersona, SUpdatePersona>("/api/game/persona/update", Post));

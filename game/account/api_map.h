@@ -34,7 +34,8 @@ public:
 
     // Every route in table order; built once, on first use, and never changed afterwards.
     static const std::vector<Route>& APIConfigDict();
-    // The table as a build with or without the debug routes has it.
+    // The table as a build with or without the debug routes has it; a build without the developer
+    // tools has no debug routes to add.
     static std::vector<Route> BuildRoutes(bool with_debug_routes);
     // The route of exactly this request type (no fall-back to a related type), or null.
     static const APIConfig* Find(const google::protobuf::Descriptor& request_type);

@@ -20,6 +20,7 @@
 #include "game/model/game_event_manager.h"
 #include "game/model/reward_data.h"
 #include "game/model/services/agreement_services.h"
+#include "game/model/services/debug_services.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/model/services/lobby_services.h"
 #include "game/model/services/monetisation_services.h"
@@ -109,10 +110,12 @@ void WorldMainUI::on_create() {
     bind_membership();
     if (engine::Object* debug = GetObject().Find("DebugButton")) {
         _debug_button = engine::Ref<engine::Object>(debug);
-        debug->SetActive(false);
+        // A hidden button is no lock: without the developer tools it has no handler at all.
+#if QB_DEBUG_TOOLS
         register_button(
-            "DebugButton", [this] { Services().Get<LobbyHudFeatures>().OpenWindow(LobbyFeature::Debug); },
-            false);
+            "DebugButton", [this] { Services().Get<DebugWindowService>().OpenLevelTab(); }, false);
+#endif
+        debug->SetActive(false);
     }
     _top_ui =
         engine::Ref<TopUI>(create_ui<TopUI>(std::string(TopUI::DefaultPrefabPath), GetObject().Find("Top")));
@@ -311,6 +314,7 @@ void WorldMainUI::OnPlayClicked() {
     }
 }
 
+#if QB_DEBUG_TOOLS
 void WorldMainUI::DisableDebugButton() {
     if (engine::Object* debug = _debug_button.Get()) debug->SetActive(false);
 }
@@ -320,6 +324,7 @@ void WorldMainUI::DebugDisableStore() {
         if (engine::Object* node = group.Get()) node->SetActive(false);
     if (ReminderButtonUI* store = _store_button.Get()) store->GetObject().SetActive(false);
 }
+#endif
 
 void WorldMainUI::refresh_activity_columns() {
     engine::Object* left = _activity_left.Get();

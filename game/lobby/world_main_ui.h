@@ -46,8 +46,11 @@ public:
 
     void OnStoreClicked();
     void OnPlayClicked();
+#if QB_DEBUG_TOOLS
+    // The debug window's: hides the debug button again, or the membership and store buttons.
     void DisableDebugButton();
     void DebugDisableStore();
+#endif
 
     void Update() override;
 

@@ -27,7 +27,12 @@ void LoginUI::on_create() {
         _facebook_button = register_button("FacebookButton", group, [this] { on_facebook_clicked(); });
         _save_progress_button =
             register_button("SaveProgressButton", group, [this] { on_save_progress_clicked(); });
+        // A hidden button is no lock: without the developer tools it has no handler at all.
+#if QB_DEBUG_TOOLS
         _debug_button = register_button("DebugButton", group, [this] { on_debug_clicked(); });
+#else
+        _debug_button = find_component<engine::Button>("DebugButton", group);
+#endif
     }
     if (engine::Button* debug = _debug_button.Get()) debug->GetObject().SetActive(false);
     _account_manager = subsystem<AccountManager>();
@@ -137,6 +142,8 @@ void LoginUI::on_save_progress_clicked() {
     });
 }
 
+#if QB_DEBUG_TOOLS
 void LoginUI::on_debug_clicked() { Services().Get<DebugWindowService>().OpenAccountTab(); }
+#endif
 
 }  // namespace game

@@ -31,7 +31,9 @@ private:
     void on_login_clicked();
     void on_facebook_clicked();
     void on_save_progress_clicked();
+#if QB_DEBUG_TOOLS
     void on_debug_clicked();
+#endif
     void refresh_login_button_state();
     void on_play_result(AccountOperationResult result);
     void on_facebook_result(AccountOperationResult result);

@@ -59,7 +59,10 @@ void RestaurantControllerUI::on_create() {
     _big_food = pair("CakeButton2", "CakeButton2_Pad", &RestaurantControllerUI::on_big_food);
     _pause = pair("PauseButton", "PauseButton_Pad", &RestaurantControllerUI::on_pause);
     _debug_button = GetObject().Find("DebugButton");
+    // A hidden button is no lock: without the developer tools it has no handler at all.
+#if QB_DEBUG_TOOLS
     register_button("DebugButton", [this] { on_debug(); });
+#endif
     if (engine::Object* debug = _debug_button.Get()) debug->SetActive(false);
     for (size_t i = 0; i < _buffs.size(); ++i)
         _buffs[i] = create_ui<BuffUI>("Buff/Buff" + std::to_string(i + 1));
@@ -205,9 +208,11 @@ engine::RectTransform* RestaurantControllerUI::LevelTypeTargetRT() {
     return top ? top->LevelTypeRT() : nullptr;
 }
 
+#if QB_DEBUG_TOOLS
 void RestaurantControllerUI::DisableDebugButton() {
-    if (engine::Object* debug = GetObject().Find("DebugButton")) debug->SetActive(false);
+    if (engine::Object* debug = _debug_button.Get()) debug->SetActive(false);
 }
+#endif
 
 // ---- buttons ----
 
@@ -240,7 +245,9 @@ void RestaurantControllerUI::on_pause() {
     if (!Services().Get<LevelWindows>().OpenPauseWindow(*scene)) scene->Resume();
 }
 
+#if QB_DEBUG_TOOLS
 void RestaurantControllerUI::on_debug() { Services().Get<DebugWindowService>().OpenGameTab(); }
+#endif
 
 bool RestaurantControllerUI::inside(const engine::RectTransform* button, engine::Vector2 screen_point) {
     if (!button || !button->GetObject().ActiveInHierarchy()) return false;

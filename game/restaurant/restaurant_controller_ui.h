@@ -168,7 +168,10 @@ public:
     void HideBuffUI();
     void RefreshBuffUI();
     BuffUI* FindBuffUI(BoostType boost) const;
+#if QB_DEBUG_TOOLS
+    // The debug window's: hides the debug button again.
     void DisableDebugButton();
+#endif
     InGameTopUI* InGameTop() const { return _inGameTopUI.Get(); }
     RestaurantScene* Scene() const { return _scene.Get(); }
 
@@ -192,7 +195,9 @@ private:
     void on_small_food();
     void on_big_food();
     void on_pause();
+#if QB_DEBUG_TOOLS
     void on_debug();
+#endif
     static bool inside(const engine::RectTransform* button, engine::Vector2 screen_point);
 
     engine::Ref<InGameTopUI> _inGameTopUI;

@@ -4,10 +4,8 @@
 
 #include "engine/rect_transform.h"
 #include "engine/ui_image.h"
-#include "framework/audio/audio_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/rewards/common_reward_item_ui.h"
-#include "game/rewards/fly_effect_ui_extension.h"
 
 namespace game {
 
@@ -98,21 +96,8 @@ void ClaimRewardWindow::on_claim() {
     // A second tap while the window is closing must not fly the rewards or run the callback again.
     if (_claimed || !_ui_manager) return;
     _claimed = true;
-    vexa::UIManager& ui = *_ui_manager;
-    for (auto& item : _item_ui_list) {
-        CommonRewardItemUI* cell = item.Get();
-        if (!cell) continue;
-        engine::Image* icon = cell->IconImage.Get();
-        const engine::Vector3 start =
-            icon ? icon->GetTransform().Position() : cell->GetTransform().Position();
-        // The window is gone by the time the sound is due, so the sound goes through the manager.
-        vexa::UIManager* manager = &ui;
-        FlyEffectUIExtension::FlyReward(ui, start, cell->Config ? &*cell->Config : nullptr, cell->Count, {},
-                                        FlyDuration, [manager] {
-                                            if (vexa::AudioManager* audio = manager->GetAudioManager())
-                                                audio->PlaySound("sfx_collect");
-                                        });
-    }
+    for (auto& item : _item_ui_list)
+        if (const CommonRewardItemUI* cell = item.Get()) cell->FlyToCounter(*_ui_manager, FlyDuration);
     if (auto callback = std::exchange(_close_callback, nullptr)) callback();
     Close();
 }

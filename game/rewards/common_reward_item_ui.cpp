@@ -4,7 +4,10 @@
 
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/gamedata/config_extension.h"
+#include "framework/ui/ui_manager.h"
+#include "game/rewards/fly_effect_ui_extension.h"
 
 namespace game {
 
@@ -41,6 +44,16 @@ void CommonRewardItemUI::RefreshCount(std::int32_t count, std::string_view prefi
     Count = count;
     if (engine::RichTextLabel* text = CountText.Get())
         text->SetText(std::string(prefix) + std::to_string(count));
+}
+
+void CommonRewardItemUI::FlyToCounter(vexa::UIManager& ui, float duration) const {
+    const engine::Image* icon = IconImage.Get();
+    const engine::Vector3 start = icon ? icon->GetTransform().Position() : GetTransform().Position();
+    // The window is gone by the time the reward lands, so the sound goes through the manager.
+    vexa::UIManager* manager = &ui;
+    FlyEffectUIExtension::FlyReward(ui, start, Config ? &*Config : nullptr, Count, {}, duration, [manager] {
+        if (vexa::AudioManager* audio = manager->GetAudioManager()) audio->PlaySound("sfx_collect");
+    });
 }
 
 }  // namespace game

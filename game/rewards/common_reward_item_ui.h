@@ -17,6 +17,10 @@ class Image;
 class RichTextLabel;
 }  // namespace engine
 
+namespace vexa {
+class UIManager;
+}
+
 namespace game {
 
 // One reward cell: the reward's icon and its amount text.
@@ -34,6 +38,9 @@ public:
     void Refresh(const RewardData& reward, std::string_view prefix = "");
     void RefreshImage(std::shared_ptr<const engine::Sprite> sprite);
     void RefreshCount(std::int32_t count, std::string_view prefix = "");
+    // Flies the cell's reward from its icon to the reward's counter, playing "sfx_collect" when it
+    // lands; the claim windows call it for rewards granted before they opened.
+    void FlyToCounter(vexa::UIManager& ui, float duration) const;
 
     // A copy is filled by its window: nothing to list.
     static void VisitFields(engine::FieldVisitor<CommonRewardItemUI> auto&) {}

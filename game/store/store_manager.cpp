@@ -23,6 +23,7 @@
 #include "game/account/api_manager.h"
 #include "game/model/currency_types.h"
 #include "game/model/services/activity_names.h"
+#include "game/model/services/debug_services.h"
 #include "game/model/services/live_ops_services.h"
 #include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
@@ -278,6 +279,13 @@ void StoreManager::OpenStoreForDiamonds() {
 }
 
 void StoreManager::OpenStoreWindow(RevenuePlacement placement, StorePageType page, StoreFocusType focus) {
+#if QB_DEBUG_TOOLS
+    // The debug window may shut the store for the rest of the run; windows open already stay.
+    if (Services().Get<DebugProgramHooks>().IsStoreDisabled()) {
+        Logger::Log("IAP: the store is shut for this run (placement {0})", ToString(placement));
+        return;
+    }
+#endif
     // Outside the lobby and the battle pass, an open starter pack is offered instead of the store.
     if (placement != RevenuePlacement::Lobby && placement != RevenuePlacement::BattlePass &&
         Services().Get<LobbyActivityState>().IsOpen(activity_names::kStarterPack)) {

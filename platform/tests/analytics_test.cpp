@@ -134,6 +134,32 @@ TEST_F(DesktopAnalyticsTest, AFileThatCannotBeOpenedIsReportedAndMemoryGoesOn) {
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 
+TEST_F(DesktopAnalyticsTest, ItsFactsNameTheStartSettingsAndWhereEventsGo) {
+    struct Case {
+        bool file;
+        bool memory;
+        const char* mode;
+    };
+    for (const Case c : {Case{true, true, "FileAndMemory"}, Case{true, false, "File"},
+                         Case{false, true, "Memory"}, Case{false, false, "Discard"}}) {
+        SCOPED_TRACE(c.mode);
+        DesktopAnalytics analytics({c.file ? (dir / "facts.jsonl").string() : "", c.memory});
+        EXPECT_EQ(analytics.Facts().app_id, "") << "not started";
+        analytics.Start({"app-7", "https://analytics.example"});
+        analytics.Identify("device-9");
+        const AnalyticsFacts facts = analytics.Facts();
+        EXPECT_EQ(facts.device_id, "device-9");
+        EXPECT_EQ(facts.app_id, "app-7");
+        EXPECT_EQ(facts.server_url, "https://analytics.example");
+        EXPECT_EQ(facts.mode, c.mode);
+        EXPECT_EQ(facts.time_zone, "UTC");
+        EXPECT_EQ(facts.time_zone_id, "Etc/UTC");
+        analytics.Track("e", {});
+        analytics.Flush();
+        EXPECT_EQ(analytics.FlushCount(), 1);
+    }
+}
+
 TEST(DesktopAnalyticsParse, RejectsLinesItDidNotWrite) {
     const char* lines[] = {
         "not json",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the developers' windows into data/Prefab/UI/Debug/: the debug window with its tab picker and
 panel area, the tab panel, the widget templates its panels are lists of, and the sound broadcast
-overlay with its entry. They are drawn without atlases: plain coloured rectangles and labels.
+overlay with its entry; and the text-check walk-through into data/Prefab/UI/Common/Language/. They are
+drawn without atlases: plain coloured rectangles and labels.
 
 Run from anywhere: python3 tools/content/debug_windows.py
 """
@@ -164,6 +165,21 @@ def audio_broadcast_item():
                 [rect(0, 0, 0, 0.5)])
 
 
+# ---------------------------------------------------------------- the text-check walk-through
+
+def debug_language_window():
+    """A small panel in the bottom corner: its button opens the next window, the cross ends the walk."""
+    btn = node("btn", 260, 90, -40, 0, [text("Text", 240, 80, 0, 0, "open", 32)],
+               [rect(0.25, 0.45, 0.8, raycast=True), {"type": "Button"}])
+    close = node("close", 80, 80, 150, 0, [text("Text", 70, 70, 0, 0, "X", 36)],
+                 [rect(0.8, 0.2, 0.2, raycast=True), {"type": "Button"}])
+    root = node("Root", 400, 120, 300, -820, [btn, close], [rect(0.1, 0.1, 0.1, 0.8, raycast=True)])
+    window = window_root("DebugLanguageWindow", [root])
+    # The tester reads the windows it opens: only its own panel takes touches.
+    window["components"] = [c for c in window["components"] if c["type"] != "EmptyGraphic"]
+    return window
+
+
 def main():
     for name, template in widgets().items():
         write_json(os.path.join(DEBUG, name + ".prefab"), template)
@@ -171,6 +187,7 @@ def main():
     write_json(os.path.join(DEBUG, "DebugWindow.prefab"), debug_window())
     write_json(os.path.join(DEBUG, "AudioBroadcastWindow.prefab"), audio_broadcast_window())
     write_json(os.path.join(DEBUG, "AudioBroadcastItem.prefab"), audio_broadcast_item())
+    write_json(os.path.join(UI, "Common", "Language", "DebugLanguageWindow.prefab"), debug_language_window())
 
 
 if __name__ == "__main__":

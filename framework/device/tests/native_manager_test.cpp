@@ -258,9 +258,6 @@ TEST_F(NativeManagerTest, TheBridgeAnswersFromTheBoundHostAndCachesTheVersion) {
     settings.device_type = "tablet";
     settings.facebook_installed = true;
     settings.installed_apps = {"com.example.chat"};
-    settings.imei = "imei";
-    settings.android_id = "android-id";
-    settings.mac_address = "02:00:00:00:00:00";
     auto& manager = StartModule<NativeManager>();
     EXPECT_TRUE(NativeBridge::IsBound());
     EXPECT_TRUE(host.IsInitialized());
@@ -273,9 +270,6 @@ TEST_F(NativeManagerTest, TheBridgeAnswersFromTheBoundHostAndCachesTheVersion) {
     EXPECT_TRUE(manager.IsAppInstalled("com.example.chat"));
     EXPECT_FALSE(manager.IsAppInstalled("com.example.other"));
     EXPECT_TRUE(manager.IsNotificationEnabled());
-    EXPECT_EQ(manager.GetIMEI(), "imei");
-    EXPECT_EQ(manager.GetAndroidID(), "android-id");
-    EXPECT_EQ(manager.GetMacAddress(), "02:00:00:00:00:00");
     manager.Copy("clip");
     EXPECT_EQ(manager.Paste(), "clip");
     manager.OpenPrivacy("title", "message", "link", "https://example.com/p", "agree", "cancel", "Receiver");

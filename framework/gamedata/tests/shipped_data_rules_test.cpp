@@ -20,6 +20,7 @@
 
 #include "engine/file_system.h"
 #include "framework/config/config_manager.h"
+#include "framework/gamedata/coinspin_config_group.h"
 #include "framework/gamedata/config_extension.h"
 #include "framework/gamedata/config_group_table.h"
 #include "framework/gamedata/game_config_group.h"
@@ -28,6 +29,7 @@
 #include "framework/gamedata/mapconfig_config_group.h"
 #include "framework/gamedata/npc_config_group.h"
 #include "framework/gamedata/tests/shipped_tables.h"
+#include "framework/gamedata/tilematch_config_group.h"
 #include "framework/gamedata/world_config_group.h"
 #include "framework/localize/localize_config.h"
 #include "framework/testing/headless_test.h"
@@ -57,6 +59,9 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_desc_your_have",
     // the lobby's level window and key window refusing an unlock
     "UI_unlock_round_failed_tip", "UI_unlock_restaurant_failed_tip",
+    // the mini-games' notices and formatted texts
+    "UI_coin_not_enough_click_to_win", "UI_tile_match_game_reward_level",
+    "UI_tile_match_game_reward_level_info", "UI_tilematch_continue_info",
     // the membership window's claim button
     "UI_button_claim_text", "UI_membership_claimed_today"};
 
@@ -804,6 +809,71 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
     for (const auto& [key, value] : tables["cn"])
         if (english.count(key) && english.at(key) == value) ++same_as_english;
     EXPECT_LT(same_as_english * 4, static_cast<int>(english.size())) << "localize_cn copies localize_en";
+}
+
+// The mini-games read their wheels, boxes and levels as they are: every box a wheel names exists and
+// every reward a box or level names is a reward row; a box that grants one reward or picks one has
+// one to give; a wheel fits the window's ten cells; a board is 3, 5 or 7 tiles wide; a level's reward
+// lists go in step and its weights can pick one; the continue's prices exist.
+TEST_F(ShippedDataRulesTest, TheMiniGamesTablesAreUsable) {
+    const auto* spin = manager->SingleConfigGroup<CoinspinConfigGroup>();
+    ASSERT_TRUE(spin && spin->CoinspinConfigList && spin->CoinspinrewardboxConfigList)
+        << "Common/coinspin.json did not load at start";
+    ASSERT_FALSE(spin->CoinspinConfigList->empty()) << "the coin spin has no wheel";
+    std::set<int> boxes;
+    for (const CoinspinrewardboxConfig& box : *spin->CoinspinrewardboxConfigList) {
+        const std::string where = "Coinspinrewardbox " + std::to_string(box.Id);
+        boxes.insert(box.Id);
+        EXPECT_GE(box.Type, 0) << where;
+        EXPECT_LE(box.Type, 2) << where << ": a type that grants nothing";
+        EXPECT_FALSE(box.Reward.empty()) << where << ": no reward";
+        int weight = 0;
+        for (const IntV3& reward : box.Reward) {
+            EXPECT_TRUE(rewards.count(reward.V1)) << where << ": no Rewards row " << reward.V1;
+            EXPECT_GT(reward.V2, 0) << where << ": reward " << reward.V1 << " of no amount";
+            weight += reward.V3;
+        }
+        if (box.Type == 1) {
+            EXPECT_GT(weight, 0) << where << ": a weighted box whose weights pick nothing";
+        }
+    }
+    for (const CoinspinConfig& wheel : *spin->CoinspinConfigList) {
+        const std::string where = "Coinspin " + std::to_string(wheel.Id);
+        EXPECT_FALSE(wheel.RewardItem.empty()) << where << ": no cell";
+        EXPECT_LE(wheel.RewardItem.size(), 10u) << where << ": more cells than the wheel shows";
+        for (const IntV2& cell : wheel.RewardItem) {
+            EXPECT_TRUE(boxes.count(cell.V1)) << where << ": no Coinspinrewardbox " << cell.V1;
+            EXPECT_GE(cell.V2, 0) << where << ": a negative weight";
+        }
+        EXPECT_FALSE(wheel.PriceList.empty()) << where << ": no price";
+        for (int price : wheel.PriceList) EXPECT_GT(price, 0) << where << ": a price no spin can be paid at";
+    }
+
+    const auto* match = manager->SingleConfigGroup<TilematchConfigGroup>();
+    ASSERT_TRUE(match && match->TilematchConfigList && match->TilematchMetaDataConfigList)
+        << "Common/tilematch.json did not load at start";
+    ASSERT_FALSE(match->TilematchConfigList->empty()) << "the tile match has no level";
+    ASSERT_FALSE(match->TilematchMetaDataConfigList->empty()) << "the tile match has no continue rules";
+    const TilematchMetaDataConfig& meta = match->TilematchMetaDataConfigList->front();
+    EXPECT_FALSE(meta.RetryDiamondCost.empty()) << "TilematchMetaData: no continue price";
+    EXPECT_GT(meta.RetryTickAdvance, 0) << "TilematchMetaData: a continue that gives no time";
+    int expected_id = 1;
+    for (const TilematchConfig& level : *match->TilematchConfigList) {
+        const std::string where = "Tilematch " + std::to_string(level.Id);
+        EXPECT_EQ(level.Id, expected_id++) << where << ": the levels are numbered from 1 in order";
+        EXPECT_TRUE(level.GridWidth == 3 || level.GridWidth == 5 || level.GridWidth == 7)
+            << where << ": a board " << level.GridWidth << " wide has no layout";
+        EXPECT_GT(level.Duration, 0) << where;
+        EXPECT_GT(level.CoinCost, 0) << where;
+        EXPECT_FALSE(level.RandomRewardList.empty()) << where << ": no reward";
+        EXPECT_EQ(level.RandomRewardList.size(), level.RandomRewardCountList.size()) << where;
+        EXPECT_EQ(level.RandomRewardList.size(), level.RewardProb.size()) << where;
+        int weight = 0;
+        for (int p : level.RewardProb) weight += p;
+        EXPECT_GT(weight, 0) << where << ": weights that pick nothing";
+        for (int id : level.RandomRewardList)
+            EXPECT_TRUE(rewards.count(id)) << where << ": no Rewards row " << id;
+    }
 }
 
 // A strict decimal integer of a text cell; none when the text is anything else.

@@ -78,11 +78,12 @@ TEST(APIMap, TheDebugRoutesAreInDebugBuildsOnly) {
     for (const bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "a debug build" : "a shipped build");
         const auto table = APIMap::BuildRoutes(debug);
-        EXPECT_EQ(table.size(), debug ? 23u : 21u);
+        const bool with_debug = debug && QB_DEBUG_TOOLS;
+        EXPECT_EQ(table.size(), with_debug ? 23u : 21u);
         int debug_paths = 0;
         for (const auto& [request, config] : table)
             debug_paths += config.Uri.starts_with("/api/debug/") ? 1 : 0;
-        EXPECT_EQ(debug_paths, debug ? 2 : 0);
+        EXPECT_EQ(debug_paths, with_debug ? 2 : 0);
     }
 }
 

@@ -55,9 +55,9 @@ public:
     virtual bool CheckAchievementNotify(LobbyNext next);
 };
 
-// The windows of the daily features and the debug window that the lobby's HUD opens, and the unlock
-// and reminder states their buttons show. The store and the membership answer for their own buttons
-// (StoreService, MembershipService).
+// The windows of the daily features that the lobby's HUD opens, and the unlock and reminder states
+// their buttons show. The store and the membership answer for their own buttons (StoreService,
+// MembershipService), the debug window for its hidden one (DebugWindowService).
 enum class LobbyFeature {
     CoinSpin = 0,
     TileMatch = 1,
@@ -67,7 +67,6 @@ enum class LobbyFeature {
     DailyBonus = 5,
     Mail = 6,
     Achievement = 7,
-    Debug = 9,
 };
 
 // Default: every feature is locked, shows no reminder and opens no window (logged).

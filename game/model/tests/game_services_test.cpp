@@ -156,9 +156,11 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
          [&](ServiceRegistry& r) {
              MembershipService& membership = r.Get<MembershipService>();
              return std::to_string(membership.GetFreeReviveCountToday()) + " " +
-                    yes_no(membership.FreeRevive());
+                    yes_no(membership.FreeRevive()) + " " +
+                    std::to_string(membership.GetFreeMatchCountToday()) + " " +
+                    yes_no(membership.FreeMatch());
          },
-         "0 no",
+         "0 no 0 no",
          nullptr,
          {}},
         {"AdsService",
@@ -207,13 +209,22 @@ TEST_F(GameServicesTest, WithNothingInstalledEachServiceGivesTheSafeDefault) {
         {"LevelNoticeWindow",
          [&](ServiceRegistry& r) { return yes_no(r.Get<LevelNoticeWindow>().Open(1051)); }, "no",
          "LevelNoticeWindow: no notice to open for level 1051", engine::LogSeverity::Warning},
+#if QB_DEBUG_TOOLS
         {"DebugWindowService",
          [](ServiceRegistry& r) {
+             r.Get<DebugWindowService>().OpenLevelTab();
              r.Get<DebugWindowService>().OpenGameTab();
              r.Get<DebugWindowService>().OpenAccountTab();
              return std::string("asked");
          },
          "asked", "DebugWindowService: no debug window", engine::LogSeverity::Warning},
+        {"DebugProgramHooks",
+         [&](ServiceRegistry& r) {
+             r.Get<DebugProgramHooks>().DisableStore();
+             return yes_no(r.Get<DebugProgramHooks>().IsStoreDisabled());
+         },
+         "no", "DebugProgramHooks: no program to shut the store of", engine::LogSeverity::Warning},
+#endif
         {"LobbyFlyTargets",
          [&](ServiceRegistry& r) {
              LobbyFlyTargets& lobby = r.Get<LobbyFlyTargets>();
