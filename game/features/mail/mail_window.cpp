@@ -1,5 +1,6 @@
 #include "game/features/mail/mail_window.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/object.h"
@@ -132,8 +133,12 @@ void MailAnnouncementWindow::on_create() {
 std::optional<std::string> MailAnnouncementWindow::RemainingTimeText(std::uint64_t expire_time,
                                                                      std::uint64_t now_ms,
                                                                      const vexa::BaseUI& ui) {
-    const std::int64_t left =
-        static_cast<std::int64_t>(expire_time) * 1000 - static_cast<std::int64_t>(now_ms);
+    // The server's time in milliseconds; one too far ahead to be counted in them is simply far ahead.
+    constexpr std::uint64_t kLastCountableSecond = std::numeric_limits<std::int64_t>::max() / 1000;
+    const std::int64_t expires_ms = expire_time > kLastCountableSecond
+                                        ? std::numeric_limits<std::int64_t>::max()
+                                        : static_cast<std::int64_t>(expire_time) * 1000;
+    const std::int64_t left = expires_ms - static_cast<std::int64_t>(now_ms);
     if (left < 0) return std::nullopt;
     vexa::Translator& translator = ui.Services().Get<vexa::Translator>();
     const std::string expires = translator.Translate("&key.UI_common_expired_time", {}) + " ";
