@@ -20,6 +20,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/ui_image.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_button.h"
@@ -38,6 +39,7 @@
 #include "game/features/achievements/achievement_manager.h"
 #include "game/features/achievements/achievement_window.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
+#include "game/features/social/player_info_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
@@ -353,6 +355,45 @@ TEST_F(LobbyFeaturesRunTest, TheChainShowsTheLoginBonusThenAReachedAchievementAn
         2400));
     EXPECT_EQ(Window<DailyBonusWindow>(), nullptr) << "claimed today";
     EXPECT_EQ(Window<AchievementCompleteWindow>(), nullptr) << "announced once";
+}
+
+// The profile opened from the HUD's menu: a portrait chosen there is the menu's own once the window has
+// closed by its OK button.
+TEST_F(LobbyFeaturesRunTest, APortraitChosenInTheProfileIsTheMenusOnceTheProfileCloses) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1021);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver();
+        },
+        2400));
+    WorldMainUI& hud = *lobby->Hud();
+    auto shown = [&] {
+        engine::Object* node = hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo/Icon/mask/portrait");
+        const auto* image = node ? node->GetComponent<engine::Image>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->Name : std::string("<none>");
+    };
+    EXPECT_EQ(shown(), "portrait_1");
+    Tap(*hud.GetObject().Find("IntegrationButton/Button"));
+    Tap(*hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo"));
+    PlayerInfoWindow* profile = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            profile = Window<PlayerInfoWindow>();
+            return profile && profile->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300));
+    for (const auto& item : profile->Portraits())
+        if (item.Get() && item.Get()->Name() == "portrait_3") profile->OnClickPortrait(*item.Get());
+    EXPECT_EQ(Common().PlayerPortrait(), "portrait_3");
+    EXPECT_EQ(shown(), "portrait_1") << "the menu follows once the window has closed";
+    Tap(*profile->GetObject().Find("Root/OkButton"));
+    ASSERT_TRUE(StepUntil([&] { return Window<PlayerInfoWindow>() == nullptr; }, 300));
+    EXPECT_EQ(shown(), "portrait_3");
 }
 
 // ---- the battle pass ----
