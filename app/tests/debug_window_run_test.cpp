@@ -915,18 +915,20 @@ TEST_F(DebugWindowRunTest, TheDailyFeaturesControlsSetProgressRenewTheTasksAndMo
     DebugTabPanel& panel = Panel(DebugWindow::Tab_Subsystem);
     const std::vector<std::string> labels = Labels(panel);
     const std::vector<std::string> daily(labels.begin(), labels.begin() + std::min<size_t>(8, labels.size()));
-    EXPECT_EQ(daily, (std::vector<std::string>{"设置成就进度", "强制刷新每日任务活跃度", "设置每日任务\n活跃度",
-                                               "检查刷新每日任务", "强制刷新每日任务", "设置每日任务进度",
-                                               "刷新每日登录[下一天]", "刷新每日登录[重置]"}));
+    EXPECT_EQ(daily,
+              (std::vector<std::string>{"设置成就进度", "强制刷新每日任务活跃度", "设置每日任务\n活跃度",
+                                        "检查刷新每日任务", "强制刷新每日任务", "设置每日任务进度",
+                                        "刷新每日登录[下一天]", "刷新每日登录[重置]"}));
 
     // An achievement picked shows its progress in the entry, and the button sets it.
-    const std::vector<Achievement*>& achievements = run->Subsystem<AchievementManager>()->DisplayAchievementList();
+    const std::vector<Achievement*>& achievements =
+        run->Subsystem<AchievementManager>()->DisplayAchievementList();
     ASSERT_GE(achievements.size(), 2u);
     Achievement& second = *achievements[1];
     second.SetProgress(4);
     auto& achievement_row = Widget<DebugDropdownInputButtonUI>(panel, "设置成就进度");
-    EXPECT_EQ(Options(achievement_row.List()).front(),
-              std::to_string(achievements[0]->ID()) + " " + Zarn().Translate(achievements[0]->Config().Title));
+    EXPECT_EQ(Options(achievement_row.List()).front(), std::to_string(achievements[0]->ID()) + " " +
+                                                           Zarn().Translate(achievements[0]->Config().Title));
     Pick(achievement_row.List(), 1);
     EXPECT_EQ(achievement_row.Input().InputText(), "4");
     testing::Type(achievement_row.Input(), std::to_string(second.Target()));
@@ -1158,20 +1160,12 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     Step(5);
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
     // The windows of features this build does not have yet; each counts as a step all the same.
-    EXPECT_EQ(not_built, (std::vector<std::string>{"FoodRushWindow",
-                                                   "GiftCarWindow",
-                                                   "JuniorFundHelpWindow",
-                                                   "JuniorFundWindow",
-                                                   "OfferOnePlusOneWindow",
-                                                   "PiggyBankHelpWindow",
-                                                   "PiggyBankTips",
-                                                   "PiggyBankWindow",
-                                                   "PuppyHouseHelpWindow",
-                                                   "PuppyHouseWindow",
-                                                   "StarterPackWindow",
-                                                   "SweetCakeHelpWindow",
-                                                   "SweetCakeWindow",
-                                                   "PiggyBankCollectWindow"}));
+    EXPECT_EQ(not_built,
+              (std::vector<std::string>{"FoodRushWindow", "GiftCarWindow", "JuniorFundHelpWindow",
+                                        "JuniorFundWindow", "OfferOnePlusOneWindow", "PiggyBankHelpWindow",
+                                        "PiggyBankTips", "PiggyBankWindow", "PuppyHouseHelpWindow",
+                                        "PuppyHouseWindow", "StarterPackWindow", "SweetCakeHelpWindow",
+                                        "SweetCakeWindow", "PiggyBankCollectWindow"}));
 }
 
 TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll) {

@@ -11,7 +11,7 @@ namespace game::testing {
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
 inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "WinStreakService",    // the win-streak mini events
+    "WinStreakService",  // the win-streak mini events
 };
 
 // The services of the developer tools, which a build without them neither installs nor asks for.

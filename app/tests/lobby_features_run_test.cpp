@@ -20,10 +20,10 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "engine/ui_image.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_button.h"
+#include "engine/ui_image.h"
 #include "engine/ui_input.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -373,7 +373,8 @@ TEST_F(LobbyFeaturesRunTest, APortraitChosenInTheProfileIsTheMenusOnceTheProfile
         2400));
     WorldMainUI& hud = *lobby->Hud();
     auto shown = [&] {
-        engine::Object* node = hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo/Icon/mask/portrait");
+        engine::Object* node =
+            hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo/Icon/mask/portrait");
         const auto* image = node ? node->GetComponent<engine::Image>() : nullptr;
         return image && image->GetSprite() ? image->GetSprite()->Name : std::string("<none>");
     };

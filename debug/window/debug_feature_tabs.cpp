@@ -126,8 +126,9 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
     if (DailyTaskManager* tasks = subsystem<DailyTaskManager>()) {
         panel->AddDebugButton("强制刷新每日任务活跃度",
                               std::function<void()>([tasks] { tasks->CheckRefreshActivation(true); }));
-        panel->AddDebugInputIntButton("设置每日任务\n活跃度", std::to_string(tasks->CurrentActivation()),
-                                      std::function<bool(int)>([tasks](int v) { return tasks->SetActivation(v); }));
+        panel->AddDebugInputIntButton(
+            "设置每日任务\n活跃度", std::to_string(tasks->CurrentActivation()),
+            std::function<bool(int)>([tasks](int v) { return tasks->SetActivation(v); }));
         panel->AddDebugButton("检查刷新每日任务", std::function<void()>([tasks] { tasks->CheckRefresh(); }));
         panel->AddDebugButton("强制刷新每日任务",
                               std::function<void()>([tasks] { tasks->CheckRefreshDailyTask(true); }));
@@ -141,8 +142,10 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
         progress_list("设置每日任务进度", slots, options);
     }
     if (DailyBonusManager* bonus = subsystem<DailyBonusManager>()) {
-        panel->AddDebugButton("刷新每日登录[下一天]", std::function<void()>([bonus] { bonus->DebugToNextDay(); }));
-        panel->AddDebugButton("刷新每日登录[重置]", std::function<void()>([bonus] { bonus->DebugToReset(); }));
+        panel->AddDebugButton("刷新每日登录[下一天]",
+                              std::function<void()>([bonus] { bonus->DebugToNextDay(); }));
+        panel->AddDebugButton("刷新每日登录[重置]",
+                              std::function<void()>([bonus] { bonus->DebugToReset(); }));
     }
     panel->AddDebugButton("重置金币轮盘", std::function<void()>([this] {
                               if (auto* spin = subsystem<CoinSpinManager>()) spin->ResetSpinTimes();

@@ -67,12 +67,13 @@ const std::vector<std::string> kKeysOfTheProgram = {
     // the daily features: the login bonus's days and button, the task replacement's question, a mail's
     // time left, the locked pictures' notices and the shares' texts
     "UI_daily_bonus_day", "UI_button_ok", "UI_dailytask_refresh_tip", "UI_common_expired_time",
-    "UI_common_time_d", "UI_common_time_h", "UI_Portrait_unlock_by_battle_pass", "UI_Frame_unlock_by_subscribed",
-    "UI_Portrait_unlock_by_sp_battle_pass", "UI_Portrait_unlock_by_festival_halloween_battle_pass",
+    "UI_common_time_d", "UI_common_time_h", "UI_Portrait_unlock_by_battle_pass",
+    "UI_Frame_unlock_by_subscribed", "UI_Portrait_unlock_by_sp_battle_pass",
+    "UI_Portrait_unlock_by_festival_halloween_battle_pass",
     "UI_Portrait_unlock_by_festival_christmas_battle_pass", "UI_Frame_unlock_by_sp_battle_pass",
     "UI_Frame_unlock_by_festival_halloween_battle_pass", "UI_Frame_unlock_by_festival_christmas_battle_pass",
-    "NAME", "UI_share_unlock_restaurant_title", "UI_share_unlock_restaurant_msg", "UI_social_invite_share_title",
-    "UI_social_invite_share_msg"};
+    "NAME", "UI_share_unlock_restaurant_title", "UI_share_unlock_restaurant_msg",
+    "UI_social_invite_share_title", "UI_social_invite_share_msg"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 
@@ -908,8 +909,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // that a renewal fills every slot; an achievement has a reward for each star and names things that
 // exist: a boost, a combo level, the foods the levels serve, a restaurant.
 TEST_F(ShippedDataRulesTest, TheDailyFeaturesTablesAreUsable) {
-    const std::set<std::string> task_types = {"pass", "serve",   "coin",  "tipcoin",  "3star",
-                                              "like", "dish",    "boost", "combocoin"};
+    const std::set<std::string> task_types = {"pass", "serve", "coin",  "tipcoin",  "3star",
+                                              "like", "dish",  "boost", "combocoin"};
     std::set<int> pool_categories;
     for (size_t i = 0; i < game->TaskConfigList->size(); ++i) {
         const TaskConfig& t = (*game->TaskConfigList)[i];
@@ -936,7 +937,8 @@ TEST_F(ShippedDataRulesTest, TheDailyFeaturesTablesAreUsable) {
             const std::optional<int> id = IntCell(ids[k]);
             EXPECT_TRUE(id && rewards.count(*id)) << where << ", RewardType: no Rewards row " << ids[k];
             const std::optional<int> count = k < counts.size() ? IntCell(counts[k]) : std::nullopt;
-            EXPECT_TRUE(count && *count > 0) << where << ", RewardCount " << (k < counts.size() ? counts[k] : "");
+            EXPECT_TRUE(count && *count > 0)
+                << where << ", RewardCount " << (k < counts.size() ? counts[k] : "");
         }
     }
 

@@ -276,7 +276,8 @@ TEST_F(MailManagerTest, TheRemainingTimeShowsDaysAndHoursOrHoursAndMinutes) {
         EXPECT_EQ(shown, c.shown) << c.expire_s;
     }
     // A time past what milliseconds can count is far ahead, not before now.
-    const std::int64_t left = std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(now - now % 1000);
+    const std::int64_t left =
+        std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(now - now % 1000);
     EXPECT_EQ(MailAnnouncementWindow::RemainingTimeText(~std::uint64_t{0}, now - now % 1000, ui),
               "Expires in " + std::to_string(left / 86'400'000) + "d" +
                   std::to_string(left % 86'400'000 / 3'600'000) + "h");
