@@ -30,6 +30,8 @@
 #include "framework/ui/ui_manager.h"
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
+#include "game/events/mini/magic_hat_windows.h"
+#include "game/events/mini/puppy_house_windows.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
 #include "game/features/achievements/achievement_window.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
@@ -46,7 +48,9 @@
 #include "game/lobby/world_ui.h"
 #include "game/model/restaurant_scene_param.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/model/services/activity_names.h"
 #include "game/model/services/live_ops_services.h"
+#include "game/model/services/lobby_services.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/model/zarn_festival_level.h"
 #include "game/model/zarn_level.h"
@@ -201,6 +205,11 @@ public:
         if (Interrupted()) return std::nullopt;
         if (!scene) return result;
         if (!close_target_window(result.problem)) return Interrupted() ? std::nullopt : std::optional(result);
+        if (!scene->LevelParam().MagicBoostList.empty()) {
+            result.magic_boost = scene->LevelParam().MagicBoostList.front();
+            if (!close_magic_hat_card(result.problem))
+                return Interrupted() ? std::nullopt : std::optional(result);
+        }
         auto* robot = dynamic_cast<RestaurantRobot*>(scene->Robot());
         if (!robot) {
             result.problem = "the level has no auto-player";
@@ -227,6 +236,8 @@ public:
                 // The robot plays without second chances: the offer is closed as a player would.
                 tap(*offer, "Moreguest/Title/close");
                 since_tap = 0.f;
+            } else if (since_tap >= kRetapSeconds && give_up_past_warning()) {
+                since_tap = 0.f;
             }
         }
         result.cpu_seconds = cpu() - cpu_start;
@@ -239,6 +250,7 @@ public:
         }
         read_result(*scene, data, result);
         take_main_button(result.passed, result.problem);
+        read_events(result);
         // The result stands though the way back to the lobby was cut short.
         if (Interrupted()) result.problem.clear();
         return result;
@@ -777,6 +789,47 @@ private:
         return closed;
     }
 
+    // A win-streak event's warning before a give-up: the player gives up all the same. True when one
+    // was tapped.
+    bool give_up_past_warning() {
+        if (MagicHatWindow* hat = window<MagicHatWindow>();
+            hat && hat->State() == vexa::WindowUI::WindowState::Opened)
+            return tap(*hat, "Root/CloseButton");
+        if (PuppyHouseWarning* house = window<PuppyHouseWarning>();
+            house && house->State() == vexa::WindowUI::WindowState::Opened)
+            return tap(*house, "Root/BottomGroup/ExitButton");
+        return false;
+    }
+
+    // The magic hat's card, which holds play back until the player dismisses it: its button answers
+    // once the card lets it.
+    bool close_magic_hat_card(std::string& problem) {
+        if (!run_until(
+                [&] {
+                    MagicHatRandomBoostUI* card = window<MagicHatRandomBoostUI>();
+                    return card && card->State() == vexa::WindowUI::WindowState::Opened && card->CanClose();
+                },
+                kWindowSeconds)) {
+            problem = "the magic hat's card did not open";
+            return false;
+        }
+        if (!tap_until<MagicHatRandomBoostUI>("Root/CloseButton",
+                                              [&] { return window<MagicHatRandomBoostUI>() == nullptr; })) {
+            problem = "the magic hat's card did not close";
+            return false;
+        }
+        return true;
+    }
+
+    // What the mini events counted up to after the level: their streaks and points.
+    void read_events(PlayedLevel& result) {
+        LobbyActivityState& state = services().Get<LobbyActivityState>();
+        for (const char* name :
+             {activity_names::kMagicHat, activity_names::kPuppyHouse, activity_names::kSweetCake,
+              activity_names::kFoodRush, activity_names::kMagicGift})
+            if (state.IsOpen(name)) result.events.emplace_back(name, state.Progress(name));
+    }
+
     void read_result(const RestaurantScene& scene, const RestaurantShareData& data,
                      PlayedLevel& result) const {
         result.passed = data.State() == RestaurantSceneState::Completed;
@@ -869,6 +922,11 @@ nlohmann::ordered_json level_json(const PlayedLevel& level) {
     Counts counts;
     counts.Add(level);
     counts.Write(row);
+    if (level.magic_boost != 0) row["magic_boost"] = level.magic_boost;
+    if (!level.events.empty()) {
+        nlohmann::ordered_json& events = row["events"];
+        for (const auto& [name, value] : level.events) events[name] = value;
+    }
     if (!level.problem.empty()) row["problem"] = level.problem;
     return row;
 }

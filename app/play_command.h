@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/logger.h"
@@ -72,6 +73,10 @@ struct PlayedLevel {
     float level_time = 0.f;  // seconds on the level clock
     int frames = 0;          // frames from the first tap of play to the result window
     double cpu_seconds = 0.0;
+    // The magic hat's free boost the level started with (its reward row), 0 for none.
+    int magic_boost = 0;
+    // The streaks and counts of the mini events with a run open after the level, by activity name.
+    std::vector<std::pair<std::string, int>> events;
     std::string problem;  // why the level gave no result; empty when it did
 };
 

@@ -7,6 +7,7 @@
 #include "game/agreement/registration.h"
 #include "game/events/battle_pass/registration.h"
 #include "game/events/event_restaurants/registration.h"
+#include "game/events/mini/registration.h"
 #include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
 #include "game/features/achievements/registration.h"
@@ -41,6 +42,7 @@ engine::Task register_live_ops(vexa::SubsystemContainer& container) {
     AddEventRestaurantKinds(makers);
     AddBattlePassKinds(makers);
     AddWeeklyRankKind(makers);
+    AddMiniEventKinds(makers);
     return RegisterInnerActivityManager(container, std::move(makers));
 }
 

@@ -5,6 +5,7 @@
 #include "framework/localize/localize_text_label.h"
 #include "framework/ui/ui_manager.h"
 #include "game/events/battle_pass/battle_pass_components.h"
+#include "game/events/mini/registration.h"
 #include "game/events/weekly_rank/weely_rank_help_window.h"
 #include "game/features/daily_tasks/daily_task_window.h"
 #include "game/features/minigames/tile_match_small_windows.h"
@@ -32,6 +33,7 @@ void RegisterTemplateComponents() {
     RegisterWeeklyRankComponents();
     RegisterDailyTaskComponents();
     RegisterMinigameComponents();
+    RegisterMiniEventComponents();
 }
 
 }  // namespace game

@@ -93,7 +93,8 @@ void LobbyScene::install_random() {
     const vexa::CookStorage* storage = zarn ? zarn->Storage() : nullptr;
     std::uint64_t salt = 0x9E3779B97F4A7C15ull;
     if (storage)
-        salt *= static_cast<std::uint64_t>(storage->RealMaxLevel()) * 1009u + static_cast<std::uint64_t>(storage->StarCount()) +
+        salt *= static_cast<std::uint64_t>(storage->RealMaxLevel()) * 1009u +
+                static_cast<std::uint64_t>(storage->StarCount()) +
                 static_cast<std::uint64_t>(storage->MysteryBoxLevelCounter()) * 7919u + 1u;
     _random.emplace(Services().Get<GameRandom>().BaseSeed() ^ salt);
     _random_installation = Services().Install<GameRandom>(*_random);
@@ -156,7 +157,8 @@ void LobbyScene::ReplaceCheck(int index, CheckFunc check) {
 void LobbyScene::build_check_list() {
     _check_func_list.clear();
     auto add = [this](bool (LobbyScene::*check)(NextCallback)) {
-        _check_func_list.push_back([this, check](NextCallback next) { return (this->*check)(std::move(next)); });
+        _check_func_list.push_back(
+            [this, check](NextCallback next) { return (this->*check)(std::move(next)); });
     };
     add(&LobbyScene::check_portrait_unlock);
     add(&LobbyScene::check_level_reward);
@@ -241,7 +243,9 @@ std::function<void(bool)> LobbyScene::on_activity_close(NextCallback next) {
     };
 }
 
-void LobbyScene::mark_activity_open(const std::string& activity_name) { activityOpenState[activity_name] = true; }
+void LobbyScene::mark_activity_open(const std::string& activity_name) {
+    activityOpenState[activity_name] = true;
+}
 
 // ---- the checks, in chain order ----
 
@@ -265,9 +269,12 @@ bool LobbyScene::check_level_reward(NextCallback next) {
         const char* effect;
     };
     static constexpr Flight kFlights[] = {
-        {kBattlePass, "Effect/FlyBattlePass"},           {kFestivalBattlePass, "Effect/FlyFestivalBattlePass"},
-        {kChristmasBattlePass, "Effect/FlyChristmasBattlePass"}, {kSpecialBattlePass, "Effect/FlySpecialBattlePass"},
-        {kSweetCake, "Effect/FlyCake"},                  {kFoodRush, "Effect/FlyFoodRush"},
+        {kBattlePass, "Effect/FlyBattlePass"},
+        {kFestivalBattlePass, "Effect/FlyFestivalBattlePass"},
+        {kChristmasBattlePass, "Effect/FlyChristmasBattlePass"},
+        {kSpecialBattlePass, "Effect/FlySpecialBattlePass"},
+        {kSweetCake, "Effect/FlyCake"},
+        {kFoodRush, "Effect/FlyFoodRush"},
     };
     bool any_activity = piggy > 0;
     int progress[std::size(kFlights)] = {};
@@ -280,11 +287,13 @@ bool LobbyScene::check_level_reward(NextCallback next) {
     ui->SetEnableTouch(false);
     float y = 0.f;
     if (data->RewardCoins() > 0) {
-        FlyEffectUIExtension::FlyCoin(*ui, {0.f, y, 0.f}, data->RewardCoins(), {}, kCurrencyFlightWait, nullptr);
+        FlyEffectUIExtension::FlyCoin(*ui, {0.f, y, 0.f}, data->RewardCoins(), {}, kCurrencyFlightWait,
+                                      nullptr);
         y = 0.8f;
     }
     if (data->RewardDiamond > 0) {
-        FlyEffectUIExtension::FlyDiamonds(*ui, {0.f, y, 0.f}, data->RewardDiamond, {}, kCurrencyFlightWait, nullptr);
+        FlyEffectUIExtension::FlyDiamonds(*ui, {0.f, y, 0.f}, data->RewardDiamond, {}, kCurrencyFlightWait,
+                                          nullptr);
         y += 0.8f;
     }
     float wait = kCurrencyFlightWait;
@@ -294,8 +303,9 @@ bool LobbyScene::check_level_reward(NextCallback next) {
     if (piggy > 0 && hud && hud->ActivityRightRT()) {
         if (engine::Object* entry = activities.FindActivityEntry(*hud->ActivityRightRT(), kPiggyBank)) {
             activities.PlayEntryAnimation(*entry, piggy);
-            FlyEffectUIExtension::FlyDiamonds(*ui, {0.f, y, 0.f}, activities.EntryFlyTarget(*entry), piggy, {}, 0.8f,
-                                              [registry] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(kPiggyBank); });
+            FlyEffectUIExtension::FlyDiamonds(
+                *ui, {0.f, y, 0.f}, activities.EntryFlyTarget(*entry), piggy, {}, 0.8f,
+                [registry] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(kPiggyBank); });
             wait = kActivityFlightWait;
             y += 0.8f;
         }
@@ -306,10 +316,12 @@ bool LobbyScene::check_level_reward(NextCallback next) {
         if (!entry) continue;  // it flies on a later visit
         engine::RectTransform* target = activities.EntryFlyTarget(*entry);
         const std::string name = kFlights[i].name;
-        GetEngine().StartTask(*this, FlyEffectUIExtension::FlyActivityCollect(
-                                         ui, kFlights[i].effect, {0.f, y, 0.f},
-                                         engine::Ref<engine::Object>(target ? &target->GetObject() : entry), nullptr,
-                                         [registry, name] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(name); }));
+        GetEngine().StartTask(
+            *this,
+            FlyEffectUIExtension::FlyActivityCollect(
+                ui, kFlights[i].effect, {0.f, y, 0.f},
+                engine::Ref<engine::Object>(target ? &target->GetObject() : entry), nullptr,
+                [registry, name] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(name); }));
         wait = kActivityFlightWait;
     }
     DelayCall(
@@ -349,12 +361,14 @@ bool LobbyScene::check_its_ads(NextCallback next) {
 bool LobbyScene::check_rv_ads(NextCallback next) {
     if (!after_level()) return false;
     const RestaurantShareData* data = share_data();
-    if (!data || !(data->State() == RestaurantSceneState::Completed || data->IsOpenUpgradeWindow)) return false;
+    if (!data || !(data->State() == RestaurantSceneState::Completed || data->IsOpenUpgradeWindow))
+        return false;
     const int r = Services().Get<GameRandom>().Range(2, 4);
     ZarnManager* zarn = zarn_manager();
     vexa::CookStorage* storage = zarn ? zarn->Storage() : nullptr;
     if (!storage || storage->MysteryBoxLevelCounter() < r) return false;
-    if (!Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::RewardBoxFromLevel)) return false;
+    if (!Services().Get<AdsService>().IsPlacementReady(LogicRewardedVideoPlacement::RewardBoxFromLevel))
+        return false;
     vexa::WindowUI* window = Services().Get<LobbyAds>().OpenAdsBoxWindow();
     if (!window) return false;
     storage->SetMysteryBoxLevelCounter(0);
@@ -370,19 +384,21 @@ bool LobbyScene::check_festival_level_complete(NextCallback next) {
     ZarnManager* zarn = zarn_manager();
     ZarnWorld* world = zarn ? zarn->CurrentWorld() : nullptr;
     ZarnRestaurant* restaurant = world ? world->FirstRestaurant() : nullptr;
-    std::shared_ptr<ZarnFestivalLevel> level = restaurant ? restaurant->GetCurrentShowFestivalLevel() : nullptr;
+    std::shared_ptr<ZarnFestivalLevel> level =
+        restaurant ? restaurant->GetCurrentShowFestivalLevel() : nullptr;
     if (!level) return false;
     level->SetPassedShow();
     const vexa::GameConfigGroup* tables = zarn->GameConfigGroup();
     if (!tables || !tables->FestivalrewardConfigList) return false;
     const auto& rows = *tables->FestivalrewardConfigList;
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const vexa::FestivalrewardConfig& r) { return r.level == level->GetConfig().id; });
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const vexa::FestivalrewardConfig& r) {
+        return r.level == level->GetConfig().id;
+    });
     if (row == rows.end()) return false;
-    std::vector<RewardData> rewards = RewardData::CreateList(row->RewardList, row->RewardCountList,
-                                                             tables->RewardsConfigList ? *tables->RewardsConfigList
-                                                                                       : std::vector<vexa::RewardsConfig>{},
-                                                             /*doubled=*/false);
+    std::vector<RewardData> rewards = RewardData::CreateList(
+        row->RewardList, row->RewardCountList,
+        tables->RewardsConfigList ? *tables->RewardsConfigList : std::vector<vexa::RewardsConfig>{},
+        /*doubled=*/false);
     vexa::UIManager* ui = ui_manager();
     ClaimRewardWindow* window = ui ? ui->OpenWindow<ClaimRewardWindow>(vexa::UILayer::Common) : nullptr;
     if (!window) return false;
@@ -401,9 +417,11 @@ bool LobbyScene::check_super_sale(NextCallback next) {
 }
 
 bool LobbyScene::check_subscribe(NextCallback next) {
-    if (Services().Get<LobbyActivities>().TryPopupMainWindow(kStarterPack, false, on_activity_close(next))) return true;
+    if (Services().Get<LobbyActivities>().TryPopupMainWindow(kStarterPack, false, on_activity_close(next)))
+        return true;
     vexa::WindowUI* window = nullptr;
-    if (Services().Get<MembershipPopup>().TryPopupMembershipWindow(window)) return continue_on_close(window, next);
+    if (Services().Get<MembershipPopup>().TryPopupMembershipWindow(window))
+        return continue_on_close(window, next);
     return false;
 }
 
@@ -424,8 +442,8 @@ bool LobbyScene::check_magic_gift_activity(NextCallback next) {
 bool LobbyScene::check_magic_hat_activity(NextCallback next) {
     // The notification stays open while the chain goes on over it, so its close hands on nothing.
     auto clicked = std::make_shared<bool>(false);
-    if (!Services().Get<LobbyActivities>().TryPopupNotificationWindow(kMagicHat,
-                                                                      [clicked](bool play) { *clicked = play; }))
+    if (!Services().Get<LobbyActivities>().TryPopupNotificationWindow(
+            kMagicHat, [clicked](bool play) { *clicked = play; }))
         return false;
     if (!*clicked) next();
     return true;
@@ -445,11 +463,14 @@ void LobbyScene::activity_flow(const std::string& activity_name, NextCallback ne
 }
 
 bool LobbyScene::check_activation_activity(NextCallback next) {
-    activity_flow(kJuniorFund, [this, next] {
-        activity_flow(kFoodRush, [this, next] {
-            activity_flow(kPuppyHouse, [this, next] { activity_flow(kTimePack, next); });
-        });
-    });
+    // A window of the flow can close with the scene it opened over: the flow then goes no further.
+    const engine::Ref<LobbyScene> self(this);
+    auto then = [self](const char* activity_name, NextCallback after) {
+        return [self, activity_name, after = std::move(after)] {
+            if (LobbyScene* scene = self.Get()) scene->activity_flow(activity_name, after);
+        };
+    };
+    activity_flow(kJuniorFund, then(kFoodRush, then(kPuppyHouse, then(kTimePack, std::move(next)))));
     return true;
 }
 
@@ -491,7 +512,8 @@ bool LobbyScene::check_weekly_rank_activity(NextCallback next) {
     Services().Get<WeeklyRankLobby>().TryOpenActivity([registry, visit, this_visit, answered, next] {
         const auto alive = visit.lock();
         if (!alive || *alive != this_visit || std::exchange(*answered, true)) return;
-        if (!registry->Get<LobbyActivities>().TryPopupMainWindow(kWeeklyRank, false, on_activity_close(next))) next();
+        if (!registry->Get<LobbyActivities>().TryPopupMainWindow(kWeeklyRank, false, on_activity_close(next)))
+            next();
     });
     return true;
 }
@@ -566,16 +588,21 @@ bool LobbyScene::random_check_activity(NextCallback next) {
     LobbyActivityState& state = Services().Get<LobbyActivityState>();
     LobbyActivities& activities = Services().Get<LobbyActivities>();
     auto fire = [&](const char* name) { return activities.OpenMainWindow(name, on_activity_close(next)); };
-    auto not_popped = [&](const char* name) { return activityOpenState.find(name) == activityOpenState.end(); };
+    auto not_popped = [&](const char* name) {
+        return activityOpenState.find(name) == activityOpenState.end();
+    };
 
     for (const char* pass : {kBattlePass, kFestivalBattlePass, kChristmasBattlePass, kSpecialBattlePass})
-        if (state.IsOpen(pass) && state.HasRewardWaitClaim(pass) && counter_rule(pass, 2, 3) && fire(pass)) return true;
+        if (state.IsOpen(pass) && state.HasRewardWaitClaim(pass) && counter_rule(pass, 2, 3) && fire(pass))
+            return true;
     if (state.IsOpen(kTimePack) && not_popped(kTimePack) && counter_rule(kTimePack, 2, 3) && fire(kTimePack))
         return true;
-    if (state.IsOpen(kPiggyBank) && not_popped(kPiggyBank) && state.Progress(kPiggyBank) >= state.PiggyBankRewardEnd() &&
-        counter_rule(kPiggyBank, 2, 3) && fire(kPiggyBank))
+    if (state.IsOpen(kPiggyBank) && not_popped(kPiggyBank) &&
+        state.Progress(kPiggyBank) >= state.PiggyBankRewardEnd() && counter_rule(kPiggyBank, 2, 3) &&
+        fire(kPiggyBank))
         return true;
-    if (state.IsOpen(kOnePlusOne) && not_popped(kOnePlusOne) && counter_rule(kOnePlusOne, 3, 4) && fire(kOnePlusOne))
+    if (state.IsOpen(kOnePlusOne) && not_popped(kOnePlusOne) && counter_rule(kOnePlusOne, 3, 4) &&
+        fire(kOnePlusOne))
         return true;
 
     RestaurantModes& modes = Services().Get<RestaurantModes>();
@@ -668,7 +695,8 @@ bool LobbyScene::check_resource_update(NextCallback next) {
 
 bool LobbyScene::check_membership_reward(NextCallback next) {
     MembershipPopup& membership = Services().Get<MembershipPopup>();
-    if (!Services().Get<MembershipService>().IsMembershipUnlocked() || !membership.CanClaimedToday()) return false;
+    if (!Services().Get<MembershipService>().IsMembershipUnlocked() || !membership.CanClaimedToday())
+        return false;
     return membership.RequestClaimDailyMembershipReward(std::move(next));
 }
 

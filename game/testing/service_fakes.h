@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/analytics/revenue_param.h"
 #include "framework/localize/translator.h"
 #include "game/model/services/game_random.h"
 #include "game/model/services/live_ops_services.h"
@@ -101,6 +102,23 @@ public:
 };
 
 // The store windows asked for, as "placement page focus", and purchases the test raises.
+// A store whose purchases a test reports by hand, as the store would after the game server verified
+// them; it records what was asked of it.
+class ReportedPurchaseStore : public StoreService {
+public:
+    std::vector<int> started;
+    bool purchasable = true;
+    bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override {
+        started.push_back(shop_config_id);
+        last_param = param;
+        return purchasable;
+    }
+    bool IsPurchasable(int) override { return purchasable; }
+    engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override { return verified; }
+    engine::Signal<const VerifiedPurchase&> verified;
+    vexa::RevenueParam last_param;
+};
+
 class FakeStore : public StoreService {
 public:
     std::vector<std::string> opened;  // "placement page focus"

@@ -73,8 +73,12 @@ void OfferWindow::clear_reward_cells() {
 }
 
 void OfferWindow::bind_clock(const std::string& clock_path) {
-    _time_label = find_component<engine::RichTextLabel>(clock_path + "/TimeLabel", nullptr, false);
-    _second_hand = GetObject().Find(clock_path + "/Second");
+    bind_clock(clock_path + "/TimeLabel", clock_path + "/Second");
+}
+
+void OfferWindow::bind_clock(const std::string& label_path, const std::string& hand_path) {
+    _time_label = find_component<engine::RichTextLabel>(label_path, nullptr, false);
+    _second_hand = GetObject().Find(hand_path);
     _hand_moved_at = engine::Time::TimeSinceStart();
 }
 

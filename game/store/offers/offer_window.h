@@ -49,6 +49,8 @@ protected:
 
     // The countdown label "TimeLabel" and the second hand "Second" below `clock_path`, from on_create.
     void bind_clock(const std::string& clock_path);
+    // The same for a window whose countdown label and second hand lie apart.
+    void bind_clock(const std::string& label_path, const std::string& hand_path);
     // The countdown shows `remaining_seconds` while they are 0 or more (a run already over leaves it).
     void show_countdown(std::int32_t remaining_seconds);
     // On every tick: the countdown, and the hand turns a quarter (an overshooting half-second turn)

@@ -31,23 +31,6 @@
 
 namespace game::testing {
 
-// A store whose purchases a test reports by hand, as the store would after the game server verified
-// them; it records what was asked of it.
-class ReportedPurchaseStore : public StoreService {
-public:
-    std::vector<int> started;
-    bool purchasable = true;
-    bool Purchase(int shop_config_id, const vexa::RevenueParam& param) override {
-        started.push_back(shop_config_id);
-        last_param = param;
-        return purchasable;
-    }
-    bool IsPurchasable(int) override { return purchasable; }
-    engine::Signal<const VerifiedPurchase&>& OnPurchaseSuccess() override { return verified; }
-    engine::Signal<const VerifiedPurchase&> verified;
-    vexa::RevenueParam last_param;
-};
-
 // The pass tables of the tests. Regular tiers 1..4 with totals 0, 20, 50 and 90, the final tier costing
 // 40 (so endless tiers 5, 6 reach at 130, 170). Festival map-201 tiers 1..3 (0, 10, 20), Christmas map-202
 // rows Id 11..13 with ProgressId 1..3 (5, 10, 15), special tiers 1..3 (0, 15, 30).
