@@ -109,10 +109,20 @@ void LayoutRunner::Leave(LayoutController& controller) {
 
 void LayoutRunner::Run() {
     if (_controllers.empty()) return;
+    // The lists are the runner's own, taken for the walk and handed back, so a frame allocates none;
+    // a walk begun inside this one would take empty lists of its own.
+    Walk walk = std::move(_walk);
+    run(walk);
+    _walk = std::move(walk);
+}
+
+void LayoutRunner::run(Walk& walk) {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
-    const std::vector<LayoutController*> controllers = _controllers;
-    std::vector<Object*> roots;
-    std::vector<double> inputs;
+    std::vector<LayoutController*>& controllers = walk.controllers;
+    std::vector<Object*>& roots = walk.roots;
+    std::vector<double>& inputs = walk.inputs;
+    controllers.assign(_controllers.begin(), _controllers.end());
+    roots.clear();
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller)) continue;
         inputs.clear();
