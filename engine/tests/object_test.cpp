@@ -155,8 +155,11 @@ TEST(Object, ANoticeSeesTheFlagsOfObjectsNotYetNotified) {
     struct Watcher : engine::Behaviour {
         Object* watched = nullptr;
         std::vector<bool> seen;
-        void OnEnable() override { seen.push_back(watched->ActiveInHierarchy()); }
-        void OnDisable() override { seen.push_back(watched->ActiveInHierarchy()); }
+        void OnEnable() override { look(); }
+        void OnDisable() override { look(); }
+        void look() {
+            if (watched) seen.push_back(watched->ActiveInHierarchy());
+        }
     };
     Engine engine;
     Object& root = engine.CreateObject("root");
@@ -164,8 +167,7 @@ TEST(Object, ANoticeSeesTheFlagsOfObjectsNotYetNotified) {
     Object& second = root.CreateChild("second");
     Object& deep = second.CreateChild("deep");
     Watcher& watcher = first.AddComponent<Watcher>();
-    watcher.watched = &deep;
-    watcher.seen.clear();
+    watcher.watched = &deep;  // after its first notice, which came as it was added
     root.SetActive(false);
     root.SetActive(true);
     Object& elsewhere = engine.CreateObject("elsewhere");
