@@ -67,7 +67,8 @@ Vector2 RectTransform::Size() const {
     // Layout reads the sizes of every rect it lays out each frame, and each read would climb to the
     // root through every rect above.
     const Screen& screen = GetEngine().GetScreen();
-    if (_kept_at == t_size_changes && _kept_screen_width == screen.width && _kept_screen_height == screen.height)
+    if (_kept_at == t_size_changes && _kept_screen_width == screen.width &&
+        _kept_screen_height == screen.height)
         return _kept_size;
     const Vector2 parent = parent_size();
     _kept_size = {parent.x * (_anchor_max.x - _anchor_min.x) + _size_delta.x,

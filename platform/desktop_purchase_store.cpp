@@ -104,9 +104,7 @@ std::optional<PurchaseDialogueAnswer> PurchaseDialogueAnswer::Parse(std::string_
 class DesktopPurchaseStore::Controller final : public StoreController, public StoreExtensions {
 public:
     explicit Controller(DesktopPurchaseStore& store) : _store(store) {}
-    const Product* FindProduct(std::string_view id) const override {
-        return _store.product(id);
-    }
+    const Product* FindProduct(std::string_view id) const override { return _store.product(id); }
     void InitiatePurchase(const Product& product) override { _store.open_dialogue(product.id); }
     void ConfirmPendingPurchase(const Product& product) override { _store.confirm(product.id); }
     void RestoreTransactions(std::function<void(bool)> on_result) override {

@@ -120,7 +120,8 @@ TEST(Object, ActiveInHierarchyStaysTrueThroughEveryChangeOfTheTree) {
                 node->SetActive(!node->ActiveSelf());
                 break;
             case 1:
-                if (nodes.size() < 40) nodes.push_back(&node->CreateChild("n" + std::to_string(nodes.size())));
+                if (nodes.size() < 40)
+                    nodes.push_back(&node->CreateChild("n" + std::to_string(nodes.size())));
                 break;
             case 2: {
                 Object* parent = pick();

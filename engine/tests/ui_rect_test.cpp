@@ -220,7 +220,8 @@ Vector2 SizeFromScratch(const RectTransform& rect) {
     Vector2 parent{static_cast<float>(rect.GetEngine().GetScreen().width),
                    static_cast<float>(rect.GetEngine().GetScreen().height)};
     if (const Object* above = rect.GetObject().Parent())
-        if (const auto* parent_rect = above->GetComponent<RectTransform>()) parent = SizeFromScratch(*parent_rect);
+        if (const auto* parent_rect = above->GetComponent<RectTransform>())
+            parent = SizeFromScratch(*parent_rect);
     return {parent.x * (rect.AnchorMax().x - rect.AnchorMin().x) + rect.SizeDelta().x,
             parent.y * (rect.AnchorMax().y - rect.AnchorMin().y) + rect.SizeDelta().y};
 }
@@ -248,16 +249,22 @@ TEST_F(RectTransformTest, ASizeReadAgainFollowsEveryChangeAboveIt) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"the parent's size delta", [&] { parent_rect.SetSizeDelta({300.f, 150.f}); }},
-        {"the parent's anchors", [&] {
+        {"the parent's size delta",
+         [&] {
+             parent_rect.SetSizeDelta({300.f, 150.f});
+         }},
+        {"the parent's anchors",
+         [&] {
              parent_rect.SetAnchorMin({0.f, 0.f});
              parent_rect.SetAnchorMax({0.5f, 0.25f});
          }},
-        {"the parent's width and height", [&] {
+        {"the parent's width and height",
+         [&] {
              parent_rect.SetWidth(640.f);
              parent_rect.SetHeight(320.f);
          }},
-        {"the child's corners", [&] {
+        {"the child's corners",
+         [&] {
              rect.SetOffsetMin({5.f, 6.f});
              rect.SetOffsetMax({-7.f, -8.f});
          }},
@@ -267,7 +274,10 @@ TEST_F(RectTransformTest, ASizeReadAgainFollowsEveryChangeAboveIt) {
         {"the child back under the parent", [&] { child.SetParent(&parent); }},
         {"a copy written into the parent's rect", [&] { engine::CopyComponent(source, parent); }},
         {"the parent's rect marked for destruction", [&] { engine.Destroy(parent_rect); }},
-        {"a rect added above the child", [&] { parent.AddComponent<RectTransform>().SetSizeDelta({90.f, 45.f}); }},
+        {"a rect added above the child",
+         [&] {
+             parent.AddComponent<RectTransform>().SetSizeDelta({90.f, 45.f});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
