@@ -20,6 +20,10 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
+#include "game/features/achievements/achievement_window.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
+#include "game/features/daily_tasks/daily_task_window.h"
+#include "game/features/mail/mail_window.h"
 #include "game/features/minigames/coin_spin_small_windows.h"
 #include "game/features/minigames/coin_spin_window.h"
 #include "game/features/minigames/tile_match_small_windows.h"
@@ -125,13 +129,13 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
                                       nullptr, nullptr);
      }},
     {"HourlyBonusWindow", &plain<HourlyBonusWindow>},
-    {"MailWindow", nullptr},
-    {"DailyTaskWindow", nullptr},
+    {"MailWindow", &plain<MailWindow>},
+    {"DailyTaskWindow", &plain<DailyTaskWindow>},
     {"CoinSpinWindow", &plain<CoinSpinWindow>},
     {"TileMatchWindow", &plain<TileMatchWindow>},
-    {"AchievementWindow", nullptr},
+    {"AchievementWindow", &plain<AchievementWindow>},
     {"MembershipWindow", [](const Sample& s) { open<MembershipWindow>(s).Init(); }},
-    {"DailyBonusWindow", nullptr},
+    {"DailyBonusWindow", &plain<DailyBonusWindow>},
     {"SettingWindow", &plain<SettingWindow>},
     {"LevelChooseUI",
      [](const Sample& s) {
@@ -156,7 +160,7 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"TileMatchHelpWindow", &plain<TileMatchHelpWindow>},
     {"TileMatchInfoPanel", &plain<TileMatchInfoPanel>},
     {"TileMatchClaimRewardWindow", &plain<TileMatchClaimRewardWindow>},
-    {"DailyBonusWindow", nullptr},
+    {"DailyBonusWindow", &plain<DailyBonusWindow>},
     {"WorldUnlockUI",
      [](const Sample& s) {
          const std::vector<ZarnWorld*>& worlds = s.zarn ? s.zarn->WorldList() : std::vector<ZarnWorld*>{};
@@ -169,11 +173,11 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"MembershipRewardWindow", [](const Sample& s) { open<MembershipRewardWindow>(s).Init([] {}); }},
     {"MembershipWindow", &plain<MembershipWindow>},
     {"StoreWindow", &plain<StoreWindow>},
-    {"AchievementCompleteWindow", nullptr},
+    {"AchievementCompleteWindow", &plain<AchievementCompleteWindow>},
     {"BindFBWindow", &plain<BindFBWindow>},
     {"CommonRewardTipsWindow", &plain<CommonRewardTipsWindow>},
-    {"DailyTaskHelpWindow", nullptr},
-    {"MailAnnouncementWindow", nullptr},
+    {"DailyTaskHelpWindow", &plain<DailyTaskHelpWindow>},
+    {"MailAnnouncementWindow", &plain<MailAnnouncementWindow>},
     {"MoreGuestUI",
      [](const Sample& s) {
          RestaurantScene& level = scene(s);
