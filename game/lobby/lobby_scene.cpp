@@ -69,6 +69,13 @@ LobbyScene::NextCallback once(LobbyScene::NextCallback next) {
     };
 }
 
+// The salt of a draw beside the lobby's sequence for the activity: the moment and the activity's name.
+std::uint64_t side_salt(std::string_view activity_name) {
+    std::uint64_t salt = vexa::Utils::CurrentTimestamp();
+    for (const char c : activity_name) salt = (salt ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    return salt;
+}
+
 }  // namespace
 
 ZarnManager* LobbyScene::zarn_manager() const { return Services().Find<ZarnManager>(); }
@@ -303,9 +310,11 @@ bool LobbyScene::check_level_reward(NextCallback next) {
     if (piggy > 0 && hud && hud->ActivityRightRT()) {
         if (engine::Object* entry = activities.FindActivityEntry(*hud->ActivityRightRT(), kPiggyBank)) {
             activities.PlayEntryAnimation(*entry, piggy);
+            // The bank's drop flies beside the lobby's sequence, as it was drawn beside the game's.
             FlyEffectUIExtension::FlyDiamonds(
                 *ui, {0.f, y, 0.f}, activities.EntryFlyTarget(*entry), piggy, {}, 0.8f,
-                [registry] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(kPiggyBank); });
+                [registry] { registry->Get<LobbyActivityState>().SetProgressAnimationPlayed(kPiggyBank); },
+                std::make_shared<GameRandom>(Services().Get<GameRandom>().Side(side_salt(kPiggyBank))));
             wait = kActivityFlightWait;
             y += 0.8f;
         }
@@ -573,7 +582,14 @@ bool LobbyScene::check_magic_hat_level_up(NextCallback next) {
 
 bool LobbyScene::counter_rule(const std::string& activity_name, int low, int high) {
     LobbyActivityState& state = Services().Get<LobbyActivityState>();
-    const int r = Services().Get<GameRandom>().Range(low, high + 1);
+    GameRandom& random = Services().Get<GameRandom>();
+    // The offers that a level's end and the lobby open draw beside the lobby's sequence, as their roll
+    // and drop draw beside the game's: what the lobby and the next level's start draw afterwards is
+    // the same whether such an offer was open or not.
+    const bool beside =
+        activity_name == kTimePack || activity_name == kPiggyBank || activity_name == kOnePlusOne;
+    const int r =
+        beside ? random.SideRange(side_salt(activity_name), low, high + 1) : random.Range(low, high + 1);
     const int count = state.RandomCheckCount(activity_name);
     if (count >= r) {
         state.SetRandomCheckCount(activity_name, 0);

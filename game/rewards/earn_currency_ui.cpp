@@ -16,7 +16,6 @@
 namespace game {
 
 void EarnCurrencyUI::on_create() {
-    _spawnDistribution = Services().Get<GameRandom>().Range(0.3f, 1.f);
     _amountLabel = GetObject().Find(AmountLabelPath);
     if (!_amountLabel) warning("{0}: no amount label \"{1}\"", GetObject().Name(), AmountLabelPath);
 }
@@ -37,7 +36,11 @@ void EarnCurrencyUI::Init(std::string sprite_template_path, std::shared_ptr<cons
 
 void EarnCurrencyUI::PlaySound(const std::string& name) { play_sound(name); }
 
+GameRandom& EarnCurrencyUI::Random() { return _draws ? *_draws : Services().Get<GameRandom>(); }
+
 void EarnCurrencyUI::StartAnimation() {
+    GameRandom& random = Random();
+    _spawnDistribution = random.Range(0.3f, 1.f);
     const float multiple = _tuning.CountMultiple > 0.f ? _tuning.CountMultiple : 1.f;
     const int wanted = static_cast<int>(std::ceil(static_cast<float>(_flyamount) / multiple));
     const int n = std::clamp(wanted, 0, std::max(0, _tuning.MaxCount));
@@ -52,7 +55,6 @@ void EarnCurrencyUI::StartAnimation() {
     _accumulator = 0.f;
     const float speed = _tuning.SpeedFactor;
     vexa::UIManager* ui = GetUIManager();
-    GameRandom& random = Services().Get<GameRandom>();
     for (int i = 0; i < n; ++i) {
         engine::Object* sprite = ui ? ui->LoadUIObject(_currencyPrefabPath, &GetObject()) : nullptr;
         if (!sprite) {

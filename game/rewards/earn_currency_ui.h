@@ -18,6 +18,7 @@ class RichTextLabel;
 namespace game {
 
 class FlyEffectUIExtension;
+class GameRandom;
 
 // The burst-and-fly effect of a reward: a number of icons burst around the start, then fly to the
 // destination one after another, with an amount label rising over the start. It removes itself when
@@ -43,6 +44,10 @@ public:
     void Init(std::string sprite_template_path, std::shared_ptr<const engine::Sprite> icon,
               engine::Vector2 sprite_size, int sprite_count, int amount, engine::Vector3 start,
               engine::Vector3 destination, bool label_shown, engine::Vector3 label_offset);
+    // Draws beside the game's sequence from `draws` (its burst, its angles, its arrival sounds); without
+    // it they come from the game's random source. Before StartAnimation.
+    void DrawFrom(std::shared_ptr<GameRandom> draws) { _draws = std::move(draws); }
+    GameRandom& Random();
     void StartAnimation();
     void PlaySound(const std::string& name);
     void SetupArriveDestinationCallback(std::function<void(bool)> callback) {
@@ -51,7 +56,7 @@ public:
 
     const Tuning& GetTuning() const { return _tuning; }
     void SetTuning(const Tuning& tuning) { _tuning = tuning; }
-    // Burst radius; drawn at random in [0.3, 1] when the effect is made.
+    // Burst radius; drawn at random in [0.3, 1] when the effect starts.
     float SpawnDistribution() const { return _spawnDistribution; }
     void SetSpawnDistribution(float radius) { _spawnDistribution = radius; }
 
@@ -100,6 +105,7 @@ private:
     float _spawnDistribution = 0.65f;
     engine::Vector3 _labelOffset;
     std::vector<engine::Ref<engine::Object>> _sprites;
+    std::shared_ptr<GameRandom> _draws;
 };
 
 }  // namespace game

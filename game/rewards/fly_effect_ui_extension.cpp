@@ -88,9 +88,7 @@ std::function<void(bool)> arrival_sound(EarnCurrencyUI& effect, const char* pref
     // The effect owns this callback, so the pointer cannot outlive it.
     EarnCurrencyUI* self = &effect;
     std::string name = prefix;
-    return [self, name](bool) {
-        self->PlaySound(name + std::to_string(self->Services().Get<GameRandom>().Range(1, 4)));
-    };
+    return [self, name](bool) { self->PlaySound(name + std::to_string(self->Random().Range(1, 4))); };
 }
 
 engine::Vector3 position_of(const engine::RectTransform& target) { return target.GetTransform().Position(); }
@@ -131,7 +129,7 @@ float FlyEffectUIExtension::FlyDiamonds(vexa::UIManager& ui, engine::Vector3 sta
 float FlyEffectUIExtension::FlyDiamonds(vexa::UIManager& ui, engine::Vector3 start,
                                         engine::RectTransform* target, int diamond_count,
                                         engine::Vector3 label_offset, float duration,
-                                        std::function<void()> callback) {
+                                        std::function<void()> callback, std::shared_ptr<GameRandom> draws) {
     if (!target) {
         report_unflown(ui, CurrencyType::Diamond);
         schedule(ui, std::move(callback), 0.f);
@@ -145,7 +143,9 @@ float FlyEffectUIExtension::FlyDiamonds(vexa::UIManager& ui, engine::Vector3 sta
     prepare_fly(ui, CurrencyType::Diamond, diamond_count);
     const int sprites = std::min(diamond_count, MaxDiamondSprites);
     start_effect(ui, ui.FindSprite(kCommonAtlas, "reward_icon_diamond"), target->Size(), sprites,
-                 diamond_count, start, position_of(*target), true, label_offset, [](EarnCurrencyUI& effect) {
+                 diamond_count, start, position_of(*target), true, label_offset,
+                 [draws = std::move(draws)](EarnCurrencyUI& effect) mutable {
+                     effect.DrawFrom(std::move(draws));
                      effect.PlaySound("sfx_ui_gems_new");
                      effect.SetupArriveDestinationCallback(arrival_sound(effect, "sfx_ui_gem_"));
                  });

@@ -19,6 +19,8 @@ class UIManager;
 
 namespace game {
 
+class GameRandom;
+
 // The counters a reward can fly to; each lives in a window of another feature.
 enum class FlyTarget {
     CoinSpinCoin,      // the coin icon of the coin-spin window
@@ -43,9 +45,11 @@ public:
                          engine::Vector3 label_offset, float duration, std::function<void()> callback);
     static float FlyDiamonds(vexa::UIManager& ui, engine::Vector3 start, int diamond_count,
                              engine::Vector3 label_offset, float duration, std::function<void()> callback);
+    // To a target of the caller's; with `draws`, the flight draws from them, beside the game's
+    // sequence (a flight after a level that the next level's draws must not feel).
     static float FlyDiamonds(vexa::UIManager& ui, engine::Vector3 start, engine::RectTransform* target,
                              int diamond_count, engine::Vector3 label_offset, float duration,
-                             std::function<void()> callback);
+                             std::function<void()> callback, std::shared_ptr<GameRandom> draws = nullptr);
     static void FlyReward(vexa::UIManager& ui, engine::Vector3 start, const vexa::RewardsConfig* row,
                           int count, engine::Vector3 label_offset, float duration,
                           std::function<void()> callback);

@@ -291,6 +291,47 @@ TEST_F(LobbyChainTest, APiggyBankWhoseFullMarkIsNotKnownIsNeverPoppedAsFull) {
         << ::testing::PrintToString(activities.asked);
 }
 
+// The activities the re-show step finds open, each with a reward waiting and its counter kept.
+class OpenForTheReshowStep : public LobbyActivityState {
+public:
+    std::vector<std::string> open;
+    std::map<std::string, int> counts;
+    bool IsOpen(const std::string& name) override {
+        return std::find(open.begin(), open.end(), name) != open.end();
+    }
+    bool HasRewardWaitClaim(const std::string&) override { return true; }
+    int Progress(const std::string&) override { return 500; }
+    int PiggyBankRewardEnd() override { return 500; }
+    int RandomCheckCount(const std::string& name) override { return counts[name]; }
+    void SetRandomCheckCount(const std::string& name, int value) override { counts[name] = value; }
+};
+
+TEST_F(LobbyChainTest, TheOffersReshowChecksDrawBesideTheLobbysSequenceAndThePassesFromIt) {
+    router.FromLevel = true;
+    Shared().SetState(RestaurantSceneState::Completed);
+    OpenForTheReshowStep state;
+    installs.push_back(services.Install<LobbyActivityState>(state));
+    GameRandom random(7);
+    installs.push_back(services.Install<GameRandom>(random));
+    // What the lobby's sequence gives next once the chain has run, with these activities open.
+    auto next_draw = [&](std::vector<std::string> open) {
+        state.open = std::move(open);
+        state.counts.clear();
+        Cook().SetMysteryBoxLevelCounter(0);
+        if (!EnterLobby()) return -1;
+        Frames(10);
+        EXPECT_FALSE(state.counts.empty() && !state.open.empty()) << "the re-show step asked none";
+        return services.Get<GameRandom>().Range(0, 1 << 30);
+    };
+    const int alone = next_draw({});
+    ASSERT_GE(alone, 0);
+    EXPECT_EQ(next_draw({}), alone) << "the same visit draws the same";
+    EXPECT_EQ(next_draw({activity_names::kTimePack, activity_names::kPiggyBank, activity_names::kOnePlusOne}),
+              alone)
+        << "the time pack's, the full bank's and the buy-one-get-one's checks leave the sequence";
+    EXPECT_NE(next_draw({activity_names::kBattlePass}), alone) << "the pass's check draws from it";
+}
+
 TEST_F(LobbyChainTest, TheWeeklyRankCheckWaitsForTheServerAnswerThenOffersThePopupOnce) {
     HeldTournament tournament;
     installs.push_back(services.Install<WeeklyRankLobby>(tournament));

@@ -20,12 +20,16 @@ std::uint64_t GameRandom::NextSeed() {
 }
 
 int GameRandom::SideRange(std::uint64_t salt, int min, int max_exclusive) {
+    return Side(salt).Range(min, max_exclusive);
+}
+
+GameRandom GameRandom::Side(std::uint64_t salt) const {
     // splitmix64's finaliser spreads neighbouring salts (successive moments) over the whole seed.
     std::uint64_t mixed = salt + 0x9E3779B97F4A7C15ull;
     mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
     mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
     mixed ^= mixed >> 31;
-    return engine::Random(_seed ^ mixed).Range(min, max_exclusive);
+    return GameRandom(_seed ^ mixed);
 }
 
 }  // namespace game

@@ -31,6 +31,9 @@ public:
     // leaving this sequence where it is: a draw after a level (an offer's roll, a bank's drop) that the
     // next level's draws must not feel. The same seed and salt give the same draw.
     virtual int SideRange(std::uint64_t salt, int min, int max_exclusive);
+    // The sequence of its own that SideRange draws its first number from, for a part that draws more
+    // than once beside this one (a flight after a level).
+    GameRandom Side(std::uint64_t salt) const;
 
 private:
     std::uint64_t _seed;

@@ -286,6 +286,15 @@ TEST_F(GameServicesTest, ADrawBesideTheSequenceLeavesItAndRepeatsForTheSameSeedA
     for (std::uint64_t salt = 0; salt < 20; ++salt)
         differ += random.SideRange(salt, 0, 1000) != other_seed.SideRange(salt, 0, 1000);
     EXPECT_GT(differ, 15) << "another seed, other draws";
+    // A sequence beside it, for a part that draws more than once: the same for the same seed and salt.
+    GameRandom side = random.Side(1234), again = GameRandom(7).Side(1234), other_salt = random.Side(1235);
+    int other = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int drawn = side.Range(0, 1000);
+        EXPECT_EQ(again.Range(0, 1000), drawn);
+        other += other_salt.Range(0, 1000) != drawn;
+    }
+    EXPECT_GT(other, 4) << "another salt, another sequence";
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(random.Range(0, 1000), untouched.Range(0, 1000)) << "its sequence stands";
     EXPECT_EQ(random.SideRange(5, 3, 3), 3) << "an empty range gives its start";

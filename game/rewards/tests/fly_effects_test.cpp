@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,22 @@ TEST_F(FlyEffectsTest, TheCurveTheBurstAndTheArrivalSoundDrawFromTheGameRandom) 
     RunFor(3.f);
     EXPECT_GT(Plays("sfx_ui_coin_3"), 0) << "the last of the three arrival sounds";
     EXPECT_EQ(Plays("sfx_ui_coin_1") + Plays("sfx_ui_coin_2"), 0);
+}
+
+TEST_F(FlyEffectsTest, AFlightGivenDrawsOfItsOwnTakesNoneFromTheGameRandom) {
+    GameRandom game(7), untouched(7);
+    const auto installed = services.Install<GameRandom>(game);
+    SetDiamonds(100);
+    engine::RectTransform& target = PutTarget(FlyTarget::LobbyDiamond, {500.f, 900.f, 0.f});
+    FlyEffectUIExtension::FlyDiamonds(*ui, {100.f, 100.f, 0.f}, &target, 12, {}, 0.5f, nullptr,
+                                      std::make_shared<TopDraws>());
+    EarnCurrencyUI* effect = OnlyEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->SpawnDistribution(), 1.f) << "the burst radius from the flight's own draws";
+    RunFor(3.f);
+    EXPECT_GT(Plays("sfx_ui_gem_3"), 0) << "and the arrival sounds";
+    EXPECT_EQ(Plays("sfx_ui_gem_1") + Plays("sfx_ui_gem_2"), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.Range(0, 1000), untouched.Range(0, 1000));
 }
 
 TEST_F(FlyEffectsTest, FlyingSpriteFollowsItsCurveAfterTheDelayAndCallsBackOnce) {
