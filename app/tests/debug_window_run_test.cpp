@@ -1090,28 +1090,12 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     Step(5);
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
     // The windows of features this build does not have yet; each counts as a step all the same.
-    EXPECT_EQ(not_built, (std::vector<std::string>{"MailWindow",
-                                                   "DailyTaskWindow",
-                                                   "AchievementWindow",
-                                                   "DailyBonusWindow",
-                                                   "FoodRushWindow",
-                                                   "GiftCarWindow",
-                                                   "JuniorFundHelpWindow",
-                                                   "JuniorFundWindow",
-                                                   "OfferOnePlusOneWindow",
-                                                   "PiggyBankHelpWindow",
-                                                   "PiggyBankTips",
-                                                   "PiggyBankWindow",
-                                                   "PuppyHouseHelpWindow",
-                                                   "PuppyHouseWindow",
-                                                   "StarterPackWindow",
-                                                   "SweetCakeHelpWindow",
-                                                   "SweetCakeWindow",
-                                                   "DailyBonusWindow",
-                                                   "PiggyBankCollectWindow",
-                                                   "AchievementCompleteWindow",
-                                                   "DailyTaskHelpWindow",
-                                                   "MailAnnouncementWindow"}));
+    EXPECT_EQ(not_built,
+              (std::vector<std::string>{
+                  "MailWindow", "DailyTaskWindow", "AchievementWindow", "DailyBonusWindow",
+                  "OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips", "PiggyBankWindow",
+                  "StarterPackWindow", "DailyBonusWindow", "PiggyBankCollectWindow",
+                  "AchievementCompleteWindow", "DailyTaskHelpWindow", "MailAnnouncementWindow"}));
 }
 
 TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll) {
