@@ -63,6 +63,8 @@ void Game::Awake() {
     _lobby_hud_installations = _lobby_hud->Install(Services());
     _hud_features_installation = Services().Install<LobbyHudFeatures>(_hud_features);
     _hud_feature_registry_installation = Services().Install<LobbyHudFeatureRegistry>(_hud_features);
+    _profile_hud.emplace(*_framework);
+    _profile_hud_entries = _profile_hud->AddTo(_hud_features);
 #if QB_DEBUG_TOOLS
     _debug_window.emplace(*_framework);
     _debug_window_installation = Services().Install<DebugWindowService>(*_debug_window);

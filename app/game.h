@@ -18,6 +18,7 @@
 #include "framework/localize/localize_context.h"
 #include "framework/ui/ui_context.h"
 #include "game/account/api_settings.h"
+#include "game/features/social/profile_hud_entries.h"
 #include "game/lobby/lobby_hud_answers.h"
 #include "game/lobby/lobby_hud_features.h"
 #include "game/lobby/lobby_level_windows.h"
@@ -222,6 +223,9 @@ private:
     LobbyHudFeatureRegistry _hud_features;
     vexa::ServiceRegistry::Installation _hud_features_installation;
     vexa::ServiceRegistry::Installation _hud_feature_registry_installation;
+    // The HUD's profile and star leaderboard buttons, which no subsystem owns.
+    std::optional<ProfileHudEntries> _profile_hud;
+    std::vector<LobbyHudFeatureRegistry::Registration> _profile_hud_entries;
 #if QB_DEBUG_TOOLS
     // The debug window, opened by the hidden debug buttons, and what it asks of this behaviour.
     std::optional<DebugWindowOpener> _debug_window;

@@ -33,6 +33,8 @@
 #include "game/events/mini/magic_hat_windows.h"
 #include "game/events/mini/puppy_house_windows.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
+#include "game/features/achievements/achievement_window.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/lobby/find_key_window.h"
@@ -503,6 +505,9 @@ private:
         if ((dynamic_cast<NewRestaurantWindow*>(top) || dynamic_cast<ClaimRewardWindow*>(top)) &&
             dismiss_new_restaurant())
             return true;
+        if (auto* bonus = dynamic_cast<DailyBonusWindow*>(top)) return take_daily_bonus(*bonus);
+        if (auto* reached = dynamic_cast<AchievementCompleteWindow*>(top))
+            return tap(*reached, "Root/ButtonConfirm");
         if (engine::Object* close = find_close_button(top->GetObject())) {
             tap_node(*close);
             return true;
@@ -521,6 +526,12 @@ private:
             return tap(*bonus, "ContentGroup/Button");
         NewRestaurantWindow* opened = window<NewRestaurantWindow>();
         return open(opened) && tap(*opened, "NewRestaurant/BonusLayout/Button/Button");
+    }
+    // The login bonus is claimed as a player does, without the video, and its window then left by its
+    // OK button (the same button, once the reward has flown).
+    bool take_daily_bonus(DailyBonusWindow& bonus) {
+        return tap(bonus, "Root/Button/Normal/NextButton") ||
+               tap(bonus, "Root/Button/RewardedVideoGroup/NextButton");
     }
     static engine::Object* find_close_button(engine::Object& node) {
         std::string name = node.Name();

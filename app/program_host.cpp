@@ -105,6 +105,7 @@ std::unique_ptr<ProgramHost> ProgramHost::Make(const Settings& settings, std::st
     engine::Application& app = engine.GetApplication();
     app.data_path = absolute(settings.app_dir);
     app.persistent_data_path = data_path;
+    app.temporary_cache_path = (std::filesystem::path(data_path) / "cache").string();
     app.streaming_assets_path = package_path(settings);
 
     if (store)

@@ -23,6 +23,14 @@ if(QB_SQLITE3_ARCHIVE AND TARGET SQLite::SQLite3)
   set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES m Threads::Threads ${CMAKE_DL_LIBS})
   list(APPEND QB_UNNEEDED_LIBRARIES libsqlite3)
 endif()
+find_package(JPEG REQUIRED)
+# libjpeg from its static archive (the same package): only the share pictures use it, and a shared
+# library costs every launch its mapping and its place in every symbol search.
+find_library(QB_JPEG_ARCHIVE libjpeg.a)
+if(QB_JPEG_ARCHIVE AND TARGET JPEG::JPEG)
+  set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${QB_JPEG_ARCHIVE}")
+  list(APPEND QB_UNNEEDED_LIBRARIES libjpeg)
+endif()
 find_package(CURL REQUIRED)
 # Opened by the HTTP layer when it is first needed (platform/curl_library.*), never linked.
 list(APPEND QB_UNNEEDED_LIBRARIES libcurl)

@@ -35,12 +35,13 @@ struct Screen {
 };
 
 // The folders of the application: where the app itself is (its data folder), its packaged
-// read-only assets, and its writable data folder; and the addresses handed to the system browser or
-// store app.
+// read-only assets, its writable data folder and its temporary cache; and the addresses handed to
+// the system browser or store app.
 struct Application {
     std::string data_path = ".";
     std::string streaming_assets_path = "package";
     std::string persistent_data_path = "data";
+    std::string temporary_cache_path = "cache";
     // Headless, nothing opens: every address asked for is kept, in order.
     std::vector<std::string> opened_urls;
     void OpenURL(std::string url) { opened_urls.push_back(std::move(url)); }

@@ -7,6 +7,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_input_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_raycast.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_recycling_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll_rect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
@@ -31,5 +32,6 @@ if(TARGET engine_tests)
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ui_rect_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ui_recycling_list_test.cpp
   )
 endif()

@@ -10,7 +10,12 @@
 #include "game/events/mini/registration.h"
 #include "game/events/restaurant_modes/registration.h"
 #include "game/events/weekly_rank/registration.h"
+#include "game/features/achievements/registration.h"
+#include "game/features/daily_bonus/registration.h"
+#include "game/features/daily_tasks/registration.h"
+#include "game/features/mail/registration.h"
 #include "game/features/minigames/registration.h"
+#include "game/features/social/registration.h"
 #include "game/guide/registration.h"
 #include "game/liveops/registration.h"
 #include "game/lobby/registration.h"
@@ -55,8 +60,13 @@ constexpr GameSubsystemRow kRows[] = {
     {7, "StoreManager", &RegisterStoreManager},
     {8, "LogicAdsManager", &RegisterLogicAdsManager},
     {9, "AgreementManager", &RegisterAgreementManager},
+    {10, "ShareManager", &RegisterShareManager},
     {11, "GuideManager", &RegisterGuideManager},
+    {12, "MailManager", &RegisterMailManager},
     {13, "HourlyBonusManager", &RegisterHourlyBonusManager},
+    {14, "DailyBonusManager", &RegisterDailyBonusManager},
+    {15, "AchievementManager", &RegisterAchievementManager},
+    {16, "DailyTaskManager", &RegisterDailyTaskManager},
     {17, "CoinSpinManager", &RegisterCoinSpinManager},
     {18, "TileMatchManager", &RegisterTileMatchManager},
     {19, "SpecialRestaurantManager", &RegisterSpecialRestaurantManager},

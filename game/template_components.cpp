@@ -7,6 +7,7 @@
 #include "game/events/battle_pass/battle_pass_components.h"
 #include "game/events/mini/registration.h"
 #include "game/events/weekly_rank/weely_rank_help_window.h"
+#include "game/features/daily_tasks/daily_task_window.h"
 #include "game/features/minigames/tile_match_small_windows.h"
 #include "game/guide/registration.h"
 #include "game/lobby/lobby_components.h"
@@ -30,6 +31,7 @@ void RegisterTemplateComponents() {
     RegisterLobbyComponents();
     RegisterBattlePassComponents();
     RegisterWeeklyRankComponents();
+    RegisterDailyTaskComponents();
     RegisterMinigameComponents();
     RegisterMiniEventComponents();
 }

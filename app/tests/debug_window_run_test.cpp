@@ -61,6 +61,9 @@
 #include "game/events/mini/point_box_activity.h"
 #include "game/events/mini/point_box_windows.h"
 #include "game/events/weekly_rank/weekly_rank_activity.h"
+#include "game/features/achievements/achievement_manager.h"
+#include "game/features/daily_bonus/daily_bonus_manager.h"
+#include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
@@ -911,6 +914,73 @@ TEST_F(DebugWindowRunTest, TheFeatureWindowsOpenAndTheCandyMakerIsReadyAtOnce) {
     EXPECT_LE(candy.GetRefreshTime(), 0) << "ready now";
 }
 
+TEST_F(DebugWindowRunTest, TheDailyFeaturesControlsSetProgressRenewTheTasksAndMoveTheLoginBonus) {
+    ASSERT_NE(Start(), nullptr);
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Subsystem);
+    const std::vector<std::string> labels = Labels(panel);
+    const std::vector<std::string> daily(labels.begin(), labels.begin() + std::min<size_t>(8, labels.size()));
+    EXPECT_EQ(daily,
+              (std::vector<std::string>{"设置成就进度", "强制刷新每日任务活跃度", "设置每日任务\n活跃度",
+                                        "检查刷新每日任务", "强制刷新每日任务", "设置每日任务进度",
+                                        "刷新每日登录[下一天]", "刷新每日登录[重置]"}));
+
+    // An achievement picked shows its progress in the entry, and the button sets it.
+    const std::vector<Achievement*>& achievements =
+        run->Subsystem<AchievementManager>()->DisplayAchievementList();
+    ASSERT_GE(achievements.size(), 2u);
+    Achievement& second = *achievements[1];
+    second.SetProgress(4);
+    auto& achievement_row = Widget<DebugDropdownInputButtonUI>(panel, "设置成就进度");
+    EXPECT_EQ(Options(achievement_row.List()).front(), std::to_string(achievements[0]->ID()) + " " +
+                                                           Zarn().Translate(achievements[0]->Config().Title));
+    Pick(achievement_row.List(), 1);
+    EXPECT_EQ(achievement_row.Input().InputText(), "4");
+    testing::Type(achievement_row.Input(), std::to_string(second.Target()));
+    Tap(achievement_row.Button());
+    EXPECT_EQ(second.Progress(), second.Target());
+    EXPECT_TRUE(second.EnableClaimReward());
+    EXPECT_EQ(achievements[0]->Progress(), 0) << "only the picked one";
+
+    DailyTaskManager& tasks = *run->Subsystem<DailyTaskManager>();
+    Enter(Widget<DebugInputButtonUI>(panel, "设置每日任务\n活跃度"), "45");
+    EXPECT_EQ(tasks.CurrentActivation(), 45);
+    Tap(Widget<DebugButtonUI>(panel, "强制刷新每日任务活跃度"));
+    EXPECT_EQ(tasks.CurrentActivation(), 0);
+
+    ASSERT_TRUE(tasks.DailyTaskList()[1]->HasTask());
+    auto& task_row = Widget<DebugDropdownInputButtonUI>(panel, "设置每日任务进度");
+    EXPECT_EQ(Options(task_row.List()).size(), tasks.DailyTaskList().size());
+    EXPECT_EQ(Options(task_row.List())[1], "1" + Zarn().Translate(tasks.DailyTaskList()[1]->Config()->Name));
+    Pick(task_row.List(), 1);
+    testing::Type(task_row.Input(), "2");
+    Tap(task_row.Button());
+    EXPECT_EQ(tasks.DailyTaskList()[1]->Progress(), 2);
+
+    // The check renews only once the day has run out; the forced renewal at once.
+    vexa::CookStorage& cook = *Zarn().Storage();
+    const std::int64_t renewed = cook.LastCreateDailyTaskTime();
+    clock.Advance(60'000);
+    Tap(Widget<DebugButtonUI>(panel, "检查刷新每日任务"));
+    EXPECT_EQ(cook.LastCreateDailyTaskTime(), renewed);
+    Tap(Widget<DebugButtonUI>(panel, "强制刷新每日任务"));
+    EXPECT_GT(cook.LastCreateDailyTaskTime(), renewed);
+    EXPECT_EQ(tasks.DailyTaskList()[1]->Progress(), 0) << "a new board";
+    const std::int64_t forced = cook.LastCreateDailyTaskTime();
+    clock.Advance(DailyTaskManager::TaskPeriodMs);
+    Tap(Widget<DebugButtonUI>(panel, "检查刷新每日任务"));
+    EXPECT_GT(cook.LastCreateDailyTaskTime(), forced);
+
+    DailyBonusManager& bonus = *run->Subsystem<DailyBonusManager>();
+    const int streak = bonus.CalculateConsecutiveLoginDays();
+    Tap(Widget<DebugButtonUI>(panel, "刷新每日登录[下一天]"));
+    EXPECT_EQ(cook.ConsecutiveLoginDays(), streak + 1);
+    EXPECT_EQ(bonus.GetDailyBonusState(DailyBonusManager::CycleDay(streak + 1)),
+              DailyBonusManager::BonusState::CanClaim);
+    Tap(Widget<DebugButtonUI>(panel, "刷新每日登录[重置]"));
+    EXPECT_EQ(cook.ConsecutiveLoginDays(), 1);
+    EXPECT_EQ(bonus.GetDailyBonusState(1), DailyBonusManager::BonusState::CanClaim);
+}
+
 TEST_F(DebugWindowRunTest, TheAdsButtonsAnswerWhetherTheirAdShowed) {
     ASSERT_NE(Start(), nullptr);
     DebugTabPanel& panel = Panel(DebugWindow::Tab_Ads);
@@ -1095,11 +1165,8 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
     // The windows of features this build does not have yet; each counts as a step all the same.
     EXPECT_EQ(not_built,
-              (std::vector<std::string>{
-                  "MailWindow", "DailyTaskWindow", "AchievementWindow", "DailyBonusWindow",
-                  "OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips", "PiggyBankWindow",
-                  "StarterPackWindow", "DailyBonusWindow", "PiggyBankCollectWindow",
-                  "AchievementCompleteWindow", "DailyTaskHelpWindow", "MailAnnouncementWindow"}));
+              (std::vector<std::string>{"OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips",
+                                        "PiggyBankWindow", "StarterPackWindow", "PiggyBankCollectWindow"}));
 }
 
 // The walk opens a mini event's window as the player would see it: a run opened and moved on from

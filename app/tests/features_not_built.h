@@ -10,11 +10,7 @@ namespace game::testing {
 // (service_registry_run_test.cpp) fails while this list and the program disagree, both ways: a
 // feature that installs its service takes its line out here, and a service that is built but left
 // uninstalled cannot hide.
-inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {
-    "AchievementPopup",    // the achievements
-    "DailyBonusPopup",     // the seven-day login bonus
-    "ShareService",        // the sharing
-};
+inline const std::vector<std::string_view> kServicesOfFeaturesNotBuilt = {};
 
 // The services of the developer tools, which a build without them neither installs nor asks for.
 inline bool IsDebugToolsService(std::string_view name) {

@@ -63,14 +63,18 @@ TEST_F(GameAnalyticsRunTest, EachRunAppendsTheLaunchStepUnderTheKeptDeviceId) {
     ASSERT_EQ(all_events.size(), static_cast<size_t>(first_run + second_run)) << "appended, not replaced";
     platform::AnalyticsProperties launch;
     launch.Set("event_name", "FTE_EVENT_LAUNCH_APP");  // before the game subsystems: no common set
-    // Each run: the launch step first, then entering the game (after the subsystems started).
+    // Each run: the launch step first, then entering the game (after the subsystems started, whose
+    // starts may report game events of their own, as a new save's daily tasks do).
     std::vector<platform::TrackedEvent> events;
     for (const size_t run_start : {size_t{0}, static_cast<size_t>(first_run)}) {
         EXPECT_EQ(all_events[run_start].name, "FTEEvent");
         EXPECT_EQ(all_events[run_start].properties, launch);
         events.push_back(all_events[run_start]);
-        EXPECT_EQ(all_events[run_start + 1].name, "FTEEvent");
-        const std::string* step = all_events[run_start + 1].properties.Get<std::string>("event_name");
+        size_t entering = run_start + 1;
+        while (entering < all_events.size() && all_events[entering].name == "GameEvent") ++entering;
+        ASSERT_LT(entering, all_events.size());
+        EXPECT_EQ(all_events[entering].name, "FTEEvent");
+        const std::string* step = all_events[entering].properties.Get<std::string>("event_name");
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(*step, "FTE_EVENT_ENTER_GAME_LOADING_START");
     }

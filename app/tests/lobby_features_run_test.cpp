@@ -23,6 +23,7 @@
 #include "engine/rect_transform.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui_button.h"
+#include "engine/ui_image.h"
 #include "engine/ui_input.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/gamedata/cook_storage.h"
@@ -35,6 +36,10 @@
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_activity.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
+#include "game/features/achievements/achievement_manager.h"
+#include "game/features/achievements/achievement_window.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
+#include "game/features/social/player_info_window.h"
 #include "game/guide/guide_manager.h"
 #include "game/guide/world_guide_manager.h"
 #include "game/guide/world_guiders.h"
@@ -141,16 +146,21 @@ protected:
         run->GetGame().UIInput->Tap(*point);
         Step(2);
     }
-    // Closes the pop-ups the chain shows on its way (the battle pass's, once it opened, and the
-    // membership's offer).
+    // Closes the pop-ups the chain shows on its way: the activities' (the battle pass's, once it
+    // opened) and the membership's offer, which it counts, and the daily features' (the login bonus,
+    // the notice of a reached achievement).
     int CloseActivityPopups() {
         int closed = 0;
-        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
-            if ((dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) &&
-                window->State() == vexa::WindowUI::WindowState::Opened) {
+        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow()) {
+            if (window->State() != vexa::WindowUI::WindowState::Opened) continue;
+            if (dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) {
                 window->Close();
                 ++closed;
+            } else if (dynamic_cast<DailyBonusWindow*>(window) ||
+                       dynamic_cast<AchievementCompleteWindow*>(window)) {
+                window->Close();
             }
+        }
         return closed;
     }
     bool GuideUp(S step, int sub_step) {
@@ -279,6 +289,112 @@ TEST_F(LobbyFeaturesRunTest, OnMobileDataTheNextRestaurantsDownloadIsAskedAndCon
     Tap(*confirm);
     EXPECT_TRUE(sink.Contains("map101: update restaurant resource, 3")) << "the confirm started the download";
     EXPECT_TRUE(StepUntil([&] { return lobby->ChainOver(); }, 600)) << "the answer hands the chain on";
+}
+
+// ---- the daily features ----
+
+// Past the login bonus's unlock, with an achievement reached: the chain shows the bonus (a video is ready
+// for its double claim), which the player claims and leaves by its OK button, then the achievement's
+// notice, which the player confirms, and goes on; the next visit of the day shows neither.
+TEST_F(LobbyFeaturesRunTest, TheChainShowsTheLoginBonusThenAReachedAchievementAndGoesOnAsTheyAreTaken) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1041);
+    AchievementManager& achievements = *run->Subsystem<AchievementManager>();
+    Achievement* served = achievements.Find(101);
+    ASSERT_NE(served, nullptr);
+    served->SetProgress(served->Target());
+    const int diamonds = Zarn().Currency()->Diamond();
+    const int day_one = Zarn().GameConfigGroup()->DailybonusConfigList->front().Reward;
+    // The activities' and the membership's pop-ups of the way are closed; the daily features' are taken.
+    auto close_others = [&] {
+        for (vexa::WindowUI* window : run->GetGame().Framework().UIManager()->AllWindow())
+            if ((dynamic_cast<ActivityWindow*>(window) || dynamic_cast<MembershipWindow*>(window)) &&
+                window->State() == vexa::WindowUI::WindowState::Opened)
+                window->Close();
+    };
+    auto opened = [&]<class W>(W*& window) {
+        return StepUntil(
+            [&] {
+                close_others();
+                window = Window<W>();
+                return window && window->State() == vexa::WindowUI::WindowState::Opened;
+            },
+            900);
+    };
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    DailyBonusWindow* bonus = nullptr;
+    ASSERT_TRUE(opened(bonus)) << "the login bonus's pop-up";
+    EXPECT_FALSE(lobby->ChainOver());
+    engine::Object* claim = bonus->GetObject().Find("Root/Button/RewardedVideoGroup/NextButton");
+    ASSERT_TRUE(claim && claim->ActiveInHierarchy()) << "the video's group, as a video is ready";
+    Tap(*claim);
+    EXPECT_EQ(Zarn().Currency()->Diamond(), diamonds + day_one) << "day 1's diamonds";
+    engine::Object* ok = bonus->GetObject().Find("Root/Button/Normal/NextButton");
+    ASSERT_TRUE(StepUntil([&] { return ok->ActiveInHierarchy(); }, 300)) << "the reward has flown";
+    Tap(*ok);
+    AchievementCompleteWindow* notice = nullptr;
+    ASSERT_TRUE(opened(notice)) << "the achievement's notice after the bonus";
+    EXPECT_FALSE(lobby->ChainOver());
+    Tap(*notice->GetObject().Find("Root/ButtonConfirm"));
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            close_others();
+            return lobby->ChainOver();
+        },
+        2400));
+    EXPECT_TRUE(served->AnimationPlayed());
+
+    lobby = EnterLobby();
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            close_others();
+            return lobby->ChainOver();
+        },
+        2400));
+    EXPECT_EQ(Window<DailyBonusWindow>(), nullptr) << "claimed today";
+    EXPECT_EQ(Window<AchievementCompleteWindow>(), nullptr) << "announced once";
+}
+
+// The profile opened from the HUD's menu: a portrait chosen there is the menu's own once the window has
+// closed by its OK button.
+TEST_F(LobbyFeaturesRunTest, APortraitChosenInTheProfileIsTheMenusOnceTheProfileCloses) {
+    Start();
+    for (S step : {S::E_HourlyBonus, S::E_PlayLevel, S::E_PlayRestaurantFrament}) Guides().SaveStep(step);
+    WinBefore(1, 1021);
+    LobbyScene* lobby = EnterLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            CloseActivityPopups();
+            return lobby->ChainOver();
+        },
+        2400));
+    WorldMainUI& hud = *lobby->Hud();
+    auto shown = [&] {
+        engine::Object* node =
+            hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo/Icon/mask/portrait");
+        const auto* image = node ? node->GetComponent<engine::Image>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->Name : std::string("<none>");
+    };
+    EXPECT_EQ(shown(), "portrait_1");
+    Tap(*hud.GetObject().Find("IntegrationButton/Button"));
+    Tap(*hud.GetObject().Find("IntegrationButton/IntegrationUI/PlayerInfo"));
+    PlayerInfoWindow* profile = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            profile = Window<PlayerInfoWindow>();
+            return profile && profile->State() == vexa::WindowUI::WindowState::Opened;
+        },
+        300));
+    for (const auto& item : profile->Portraits())
+        if (item.Get() && item.Get()->Name() == "portrait_3") profile->OnClickPortrait(*item.Get());
+    EXPECT_EQ(Common().PlayerPortrait(), "portrait_3");
+    EXPECT_EQ(shown(), "portrait_1") << "the menu follows once the window has closed";
+    Tap(*profile->GetObject().Find("Root/OkButton"));
+    ASSERT_TRUE(StepUntil([&] { return Window<PlayerInfoWindow>() == nullptr; }, 300));
+    EXPECT_EQ(shown(), "portrait_3");
 }
 
 // ---- the battle pass ----

@@ -27,6 +27,10 @@
 #include "game/account/api_settings.h"
 #include "game/agreement/agreement_manager.h"
 #include "game/events/restaurant_modes/event_restaurant_manager.h"
+#include "game/features/achievements/achievement_manager.h"
+#include "game/features/daily_bonus/daily_bonus_manager.h"
+#include "game/features/daily_tasks/daily_task_manager.h"
+#include "game/features/mail/mail_manager.h"
 #include "game/features/minigames/coin_spin_manager.h"
 #include "game/features/minigames/tile_match_manager.h"
 #include "game/guide/game_guide_manager.h"
@@ -133,6 +137,7 @@ const std::vector<Entry>& Entries() {
         // the lobby's pieces and the level's parts
         entry<LobbyHudFeatureRegistry>(),
         entry<CandyButtonFactory>(),
+        entry<DailyTaskCardFactory>(),
         entry<NewRestaurantWindowOpener>(),
         entry<WorldDownloadWindowOpener>(),
         entry<EventMapDecorations>(),
@@ -148,16 +153,20 @@ const std::vector<Entry>& Entries() {
         entry<APISettings>(),
         // the subsystems and level parts found by their class
         entry<AccountManager>(),
+        entry<AchievementManager>(),
         entry<AgreementManager>(),
         entry<ChristmasRestaurantManager>(),
         entry<CoinSpinManager>(),
         entry<CustomerManager>(),
+        entry<DailyBonusManager>(),
+        entry<DailyTaskManager>(),
         entry<FestivalRestaurantManager>(),
         entry<GameEventManager>(),
         entry<GameGuideManager>(),
         entry<HourlyBonusManager>(),
         entry<InnerActivityManager>(),
         entry<LogicAdsManager>(),
+        entry<MailManager>(),
         entry<MembershipMgr>(),
         entry<ResourceUpdateManager>(),
         entry<SpecialRestaurantManager>(),

@@ -13,11 +13,15 @@
 #include "game/agreement/like_us_window.h"
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
+#include "game/features/achievements/achievement_manager.h"
+#include "game/features/daily_bonus/daily_bonus_manager.h"
+#include "game/features/daily_tasks/daily_task_manager.h"
 #include "game/features/minigames/coin_spin_manager.h"
 #include "game/liveops/inner_activity.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/lobby/hourly_bonus_manager.h"
 #include "game/model/services/monetisation_services.h"
+#include "game/model/zarn_manager.h"
 #include "game/store/ads/logic_ads_manager.h"
 #include "game/store/membership_mgr.h"
 #include "platform/analytics.h"
@@ -94,6 +98,55 @@ DebugTabPanel* DebugWindow::create_subsystem_panel() {
     DebugTabPanel* panel = create_debug_panel("SubsystemPanel");
     if (!panel) return panel;
     vexa::UIManager* ui = GetUIManager();
+    const ZarnManager* zarn = subsystem<ZarnManager>();
+    const auto translate = [zarn](const std::string& key) { return zarn ? zarn->Translate(key) : key; };
+    // A pick list of entries whose entry shows the picked one's progress, and whose button sets it.
+    const auto progress_list = [panel]<class T>(const std::string& label, const std::vector<T*>& entries,
+                                                const std::vector<std::string>& options) {
+        DebugDropdownInputButtonUI* row = panel->AddDebugDropdownInputIntButton(
+            options, label, entries.empty() ? "0" : std::to_string(entries.front()->Progress()),
+            [entries](int index, int value) {
+                if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+                entries[static_cast<size_t>(index)]->SetProgress(value);
+                return true;
+            });
+        if (row)
+            row->SetSelectedCallback([row, entries](int index) {
+                if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+                row->SetText(std::to_string(entries[static_cast<size_t>(index)]->Progress()));
+                return true;
+            });
+    };
+    if (AchievementManager* achievements = subsystem<AchievementManager>()) {
+        std::vector<std::string> options;
+        for (const Achievement* a : achievements->DisplayAchievementList())
+            options.push_back(platform::Format("{0} {1}", a->ID(), translate(a->Config().Title)));
+        progress_list("设置成就进度", achievements->DisplayAchievementList(), options);
+    }
+    if (DailyTaskManager* tasks = subsystem<DailyTaskManager>()) {
+        panel->AddDebugButton("强制刷新每日任务活跃度",
+                              std::function<void()>([tasks] { tasks->CheckRefreshActivation(true); }));
+        panel->AddDebugInputIntButton(
+            "设置每日任务\n活跃度", std::to_string(tasks->CurrentActivation()),
+            std::function<bool(int)>([tasks](int v) { return tasks->SetActivation(v); }));
+        panel->AddDebugButton("检查刷新每日任务", std::function<void()>([tasks] { tasks->CheckRefresh(); }));
+        panel->AddDebugButton("强制刷新每日任务",
+                              std::function<void()>([tasks] { tasks->CheckRefreshDailyTask(true); }));
+        std::vector<DailyTask*> slots;
+        std::vector<std::string> options;
+        for (const std::unique_ptr<DailyTask>& task : tasks->DailyTaskList()) {
+            slots.push_back(task.get());
+            options.push_back(std::to_string(task->Index()) +
+                              (task->Config() ? translate(task->Config()->Name) : std::string()));
+        }
+        progress_list("设置每日任务进度", slots, options);
+    }
+    if (DailyBonusManager* bonus = subsystem<DailyBonusManager>()) {
+        panel->AddDebugButton("刷新每日登录[下一天]",
+                              std::function<void()>([bonus] { bonus->DebugToNextDay(); }));
+        panel->AddDebugButton("刷新每日登录[重置]",
+                              std::function<void()>([bonus] { bonus->DebugToReset(); }));
+    }
     panel->AddDebugButton("重置金币轮盘", std::function<void()>([this] {
                               if (auto* spin = subsystem<CoinSpinManager>()) spin->ResetSpinTimes();
                           }));

@@ -24,6 +24,10 @@
 #include "game/events/mini/junior_fund_windows.h"
 #include "game/events/mini/point_box_windows.h"
 #include "game/events/mini/puppy_house_windows.h"
+#include "game/features/achievements/achievement_window.h"
+#include "game/features/daily_bonus/daily_bonus_window.h"
+#include "game/features/daily_tasks/daily_task_window.h"
+#include "game/features/mail/mail_window.h"
 #include "game/features/minigames/coin_spin_small_windows.h"
 #include "game/features/minigames/coin_spin_window.h"
 #include "game/features/minigames/tile_match_small_windows.h"
@@ -129,13 +133,13 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
                                       nullptr, nullptr);
      }},
     {"HourlyBonusWindow", &plain<HourlyBonusWindow>},
-    {"MailWindow", nullptr},
-    {"DailyTaskWindow", nullptr},
+    {"MailWindow", &plain<MailWindow>},
+    {"DailyTaskWindow", &plain<DailyTaskWindow>},
     {"CoinSpinWindow", &plain<CoinSpinWindow>},
     {"TileMatchWindow", &plain<TileMatchWindow>},
-    {"AchievementWindow", nullptr},
+    {"AchievementWindow", &plain<AchievementWindow>},
     {"MembershipWindow", [](const Sample& s) { open<MembershipWindow>(s).Init(); }},
-    {"DailyBonusWindow", nullptr},
+    {"DailyBonusWindow", &plain<DailyBonusWindow>},
     {"SettingWindow", &plain<SettingWindow>},
     {"LevelChooseUI",
      [](const Sample& s) {
@@ -160,7 +164,7 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"TileMatchHelpWindow", &plain<TileMatchHelpWindow>},
     {"TileMatchInfoPanel", &plain<TileMatchInfoPanel>},
     {"TileMatchClaimRewardWindow", &plain<TileMatchClaimRewardWindow>},
-    {"DailyBonusWindow", nullptr},
+    {"DailyBonusWindow", &plain<DailyBonusWindow>},
     {"WorldUnlockUI",
      [](const Sample& s) {
          const std::vector<ZarnWorld*>& worlds = s.zarn ? s.zarn->WorldList() : std::vector<ZarnWorld*>{};
@@ -173,11 +177,11 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"MembershipRewardWindow", [](const Sample& s) { open<MembershipRewardWindow>(s).Init([] {}); }},
     {"MembershipWindow", &plain<MembershipWindow>},
     {"StoreWindow", &plain<StoreWindow>},
-    {"AchievementCompleteWindow", nullptr},
+    {"AchievementCompleteWindow", &plain<AchievementCompleteWindow>},
     {"BindFBWindow", &plain<BindFBWindow>},
     {"CommonRewardTipsWindow", &plain<CommonRewardTipsWindow>},
-    {"DailyTaskHelpWindow", nullptr},
-    {"MailAnnouncementWindow", nullptr},
+    {"DailyTaskHelpWindow", &plain<DailyTaskHelpWindow>},
+    {"MailAnnouncementWindow", &plain<MailAnnouncementWindow>},
     {"MoreGuestUI",
      [](const Sample& s) {
          RestaurantScene& level = scene(s);

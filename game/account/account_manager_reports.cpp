@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "framework/analytics/bi_manager.h"
 #include "framework/api/enum_extension.h"
+#include "framework/api/persona_rules.h"
 #include "framework/api/proto/api/bi.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
@@ -82,7 +83,7 @@ void AccountManager::CheckSyncPersonal() {
     const vexa::CookStorage* cook = cook_storage();
     CUpdatePersona request;
     request.set_country(*s.Country());
-    request.set_name(s.PlayerName());
+    request.set_name(vexa::PersonaRules::CleanName(s.PlayerName()));
     request.set_platform(Platform_IsValid(s.Platform()) ? static_cast<Platform>(s.Platform())
                                                         : APIManager::GetPlatform());
     request.set_avatar_id(s.PlayerPortrait());

@@ -23,6 +23,7 @@
 #include "game/lobby/lobby_windows.h"
 #include "game/lobby/world_main_ui.h"
 #include "game/lobby/world_ui.h"
+#include "game/model/player_pictures.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/model/reward_data.h"
 #include "game/model/services/activity_names.h"
@@ -250,14 +251,8 @@ void LobbyScene::mark_activity_open(const std::string& activity_name) {
 
 bool LobbyScene::check_portrait_unlock(NextCallback next) {
     vexa::StorageManager* storage = Framework() ? Framework()->StorageManager() : nullptr;
-    if (auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr) {
-        if (common->PlayerPortrait() == "portrait_10" &&
-            !Services().Get<LobbyActivityState>().IsBattlePassPurchased())
-            common->SetPlayerPortrait("portrait_1");
-        if (common->PlayerPortraitFrame() == "portrait_frame_4" &&
-            !Services().Get<MembershipService>().IsSubscribed())
-            common->SetPlayerPortraitFrame("portrait_frame_1");
-    }
+    if (auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr)
+        PlayerPictures::RevertLost(*common, Services());
     next();
     return true;
 }

@@ -7,6 +7,9 @@ namespace game {
 CandyButtonFactory::~CandyButtonFactory() = default;
 vexa::BaseUI* CandyButtonFactory::CreateSmallFoodUI(vexa::BaseUI&, engine::Object&) { return nullptr; }
 
+DailyTaskCardFactory::~DailyTaskCardFactory() = default;
+vexa::BaseUI* DailyTaskCardFactory::CreateDailyTaskMiniUI(vexa::BaseUI&, engine::Object&) { return nullptr; }
+
 NewRestaurantWindowOpener::~NewRestaurantWindowOpener() = default;
 bool NewRestaurantWindowOpener::Open(ZarnRestaurant&) {
     vexa::Logger::Warning("WorldRestaurantUI: no new restaurant window to open");

@@ -24,6 +24,15 @@ public:
     virtual vexa::BaseUI* CreateSmallFoodUI(vexa::BaseUI& hud, engine::Object& node);
 };
 
+// The daily tasks' progress cards under the HUD's task buttons. Default: none, and the HUD hides
+// their nodes.
+class DailyTaskCardFactory {
+public:
+    virtual ~DailyTaskCardFactory();
+    // Makes the card on a "DailyTaskMiniUI" node as a child piece of `hud`; null when none.
+    virtual vexa::BaseUI* CreateDailyTaskMiniUI(vexa::BaseUI& hud, engine::Object& node);
+};
+
 // The window that presents a restaurant once its opening has played on the map. Default: it does
 // not open (logged), and the opening plays again on the next visit.
 class NewRestaurantWindowOpener {

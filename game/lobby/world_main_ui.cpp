@@ -78,15 +78,7 @@ void WorldMainUI::on_create() {
     _integration_rt = engine::Ref<engine::Object>(GetObject().Find(kMenu));
     if (engine::Object* menu = _integration_rt.Get()) menu->SetActive(false);
 
-    if (vexa::UIManager* ui = GetUIManager()) {
-        vexa::StorageManager* storage =
-            vexa::Framework::Instance() ? vexa::Framework::Instance()->StorageManager() : nullptr;
-        auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr;
-        if (auto* portrait = find_component<engine::Image>(
-                std::string(kMenu) + "/PlayerInfo/Icon/mask/portrait", nullptr, false);
-            portrait && common)
-            portrait->SetSprite(ui->GetPortrait(common->PlayerPortrait()));
-    }
+    draw_portrait();
 
     _activity_root_rt = engine::Ref<engine::Object>(GetObject().Find("__ContentFitterGroup"));
     _activity_left = engine::Ref<engine::Object>(
@@ -127,6 +119,11 @@ void WorldMainUI::on_create() {
         _small_food_ui = engine::Ref<vexa::BaseUI>(small_food);
         if (!small_food) candy->SetActive(false);
     }
+    for (const std::string& path : {std::string("TaskButton/DailyTaskMiniUI"),
+                                    std::string(kFixedContent) + "TaskButton/DailyTaskMiniUI"})
+        if (engine::Object* card = GetObject().Find(path))
+            if (!Services().Get<DailyTaskCardFactory>().CreateDailyTaskMiniUI(*this, *card))
+                card->SetActive(false);
     const bool tasks = features.IsUnlocked(LobbyFeature::DailyTask);
     if (engine::Object* task = GetObject().Find("TaskButton")) task->SetActive(tasks && !isPad);
     if (engine::Object* task = GetObject().Find(std::string(kFixedContent) + "TaskButton"))
@@ -275,16 +272,19 @@ void WorldMainUI::open_from_menu(int feature) {
         // The player may have chosen another portrait.
         const engine::Ref<WorldMainUI> self(this);
         window->OnWindowClose.Connect([self](vexa::WindowUI&) {
-            WorldMainUI* hud = self.Get();
-            vexa::Framework* framework = vexa::Framework::Instance();
-            vexa::StorageManager* storage = framework ? framework->StorageManager() : nullptr;
-            auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr;
-            if (!hud || !common || !hud->GetUIManager()) return;
-            if (auto* portrait = hud->GetObject().Find(std::string(kMenu) + "/PlayerInfo/Icon/mask/portrait"))
-                if (auto* image = portrait->GetComponent<engine::Image>())
-                    image->SetSprite(hud->GetUIManager()->GetPortrait(common->PlayerPortrait()));
+            if (WorldMainUI* hud = self.Get()) hud->draw_portrait();
         });
     }
+}
+
+void WorldMainUI::draw_portrait() {
+    vexa::UIManager* ui = GetUIManager();
+    vexa::StorageManager* storage =
+        vexa::Framework::Instance() ? vexa::Framework::Instance()->StorageManager() : nullptr;
+    auto common = storage ? storage->Storage<vexa::CommonStorage>() : nullptr;
+    auto* portrait =
+        find_component<engine::Image>(std::string(kMenu) + "/PlayerInfo/Icon/mask/portrait", nullptr, false);
+    if (ui && common && portrait) portrait->SetSprite(ui->GetPortrait(common->PlayerPortrait()));
 }
 
 void WorldMainUI::OnStoreClicked() {

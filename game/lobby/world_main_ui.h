@@ -64,6 +64,8 @@ private:
     void bind_membership();
     void toggle_menu();
     void open_from_menu(int feature);
+    // The menu's portrait, from the stored one.
+    void draw_portrait();
     void refresh_activity_columns();
     void on_scroll_changed(engine::ScrollRect& scroll, engine::Object& up, engine::Object& down);
     void check_rewarded_video();

@@ -63,9 +63,23 @@ def fixed_group():
         reminder("CoinSpinButton", 160, 160, 0, 0, "button_coinspin"),
         reminder("TileMatchButton", 160, 160, 0, 0, "button_tilematch"),
         reminder("TaskButton", 160, 160, 0, 0, "button_task", "TaskReminder",
-                 [node("__TaskProgress", 140, 30, 0, -60, components=[ui_image("bar_task")])], active=False),
+                 [node("__TaskProgress", 140, 30, 0, -60, components=[ui_image("bar_task")]), task_card()],
+                 active=False),
     ]
     return node("FixedGroup", 180, 600, -440, -300, [view])
+
+
+def task_card():
+    """The daily tasks' progress card under a task button, hidden until it has progress to play."""
+    slider = node("Slider", 240, 30, 40, -30, [
+        node("Fill Area", 240, 30, 0, 0, [node("Number", 200, 30, 0, 0, components=[label("", 24)])]),
+    ], [ui_image("bar_task"), {"type": "Slider", "properties": {"value": 0}}])
+    return node("DailyTaskMiniUI", 340, 120, 260, 0, [
+        node("Image1", 80, 80, -120, 0, components=[image(None)]),
+        node("Text1", 240, 40, 40, 30, components=[label("", 26)]),
+        node("Text2", 240, 30, 40, 0, components=[label("", 20)]),
+        slider,
+    ], [ui_image("menu_bg")], active=False)
 
 
 def integration_button():
@@ -128,7 +142,8 @@ def main_ui():
             ], [ui_image("candy_bg", raycast=True), {"type": "Button"}]),
         ]),
         reminder("TaskButton", 160, 160, -440, 560, "button_task", "TaskReminder",
-                 [node("__TaskProgress", 140, 30, 0, -60, components=[ui_image("bar_task")])], active=False),
+                 [node("__TaskProgress", 140, 30, 0, -60, components=[ui_image("bar_task")]), task_card()],
+                 active=False),
         node("__ShopRoot", 170, 170, 440, -760, [
             reminder("ShopButton", 160, 160, 0, 0, "button_shop", "__DiamondDiscountReminder")]),
         fitter,
@@ -257,7 +272,7 @@ def main():
         sprites_in(template, UI_GAME_ATLAS, sprites)
     write_json(os.path.join(DATA, "SpriteAtlas", "Common", UI_GAME_ATLAS + ".spriteatlas"), atlas(sprites))
     # The player's portraits and frames, which the HUD's menu shows.
-    portraits = ["portrait_%d" % i for i in range(1, 11)] + ["portrait_frame_%d" % i for i in range(1, 5)]
+    portraits = ["portrait_%d" % i for i in range(1, 14)] + ["portrait_frame_%d" % i for i in range(1, 8)]
     write_json(os.path.join(DATA, "SpriteAtlas", "Common", "PortraitAtlas.spriteatlas"), atlas(portraits))
 
 

@@ -19,10 +19,12 @@
 #include "build_settings/game_server.h"
 #include "framework/api/message_extension.h"
 #include "framework/api/message_text.h"
+#include "framework/api/persona_rules.h"
 #include "framework/api/proto/api/account.pb.h"
 #include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/api/mail.pb.h"
 #include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
@@ -39,6 +41,25 @@ namespace tools {
 namespace {
 
 constexpr const char* kBodyType = "application/x-protobuf";
+
+// The portraits and frames a persona may name: "portrait_1" to "portrait_13", "portrait_frame_1" to
+// "portrait_frame_7".
+constexpr int kPortraits = 13;
+constexpr int kFrames = 7;
+
+// An empty id is none chosen, which the client shows as the first.
+bool known_picture(const std::string& id, std::string_view prefix, int count) {
+    if (id.empty()) return true;
+    if (!id.starts_with(prefix)) return false;
+    const std::string_view number = std::string_view(id).substr(prefix.size());
+    if (number.empty() || number.size() > 2 || number.front() == '0') return false;
+    int value = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= count;
+}
 
 std::string random_hex(size_t bytes) {
     std::vector<std::uint8_t> data(bytes);
@@ -478,6 +499,10 @@ GameServer::Answer GameServer::answer_route(const ServerRoute& route, const http
             return update_persona(req.body, caller);
         case RouteKind::StarRank:
             return star_rank();
+        case RouteKind::ReadMails:
+            return read_mails(caller);
+        case RouteKind::ClaimMail:
+            return claim_mail(req.body, caller);
         case RouteKind::ReadComplaints:
             return read_complaints(caller);
         case RouteKind::SendComplaint:
@@ -649,6 +674,13 @@ GameServer::Answer GameServer::client_config() const {
 GameServer::Answer GameServer::update_persona(const std::string& body, const Caller& caller) {
     CUpdatePersona request;
     request.ParseFromString(body);
+    // The client cleans the name before it sends it; what arrives otherwise is refused, not repaired.
+    // A player who never named itself sends none.
+    if (vexa::PersonaRules::CleanName(request.name()) != request.name())
+        return Answer::Failed(PARAMETER_ERROR, "the name is too long or holds control characters");
+    if (!known_picture(request.avatar_id(), "portrait_", kPortraits) ||
+        !known_picture(request.avatar_frame_id(), "portrait_frame_", kFrames))
+        return Answer::Failed(PARAMETER_ERROR, "no such portrait or frame");
     ServerStore::Persona persona;
     persona.player_id = caller.player_id;
     persona.name = request.name();
@@ -665,17 +697,46 @@ GameServer::Answer GameServer::update_persona(const std::string& body, const Cal
     return Answer::Of(SUpdatePersona());
 }
 
-GameServer::Answer GameServer::star_rank() const {
-    SGetStarRank reply;
-    for (const ServerStore::Persona& p : _store.StarRank(100)) {
-        PlayerStarInfo& info = *reply.add_players();
-        info.set_player_id(p.player_id);
-        info.set_name(p.name);
-        info.set_avatar_id(p.avatar_id);
-        info.set_avatar_frame_id(p.avatar_frame_id);
-        info.set_start_count(p.star_count);
-    }
+GameServer::Answer GameServer::read_mails(const Caller& caller) const {
+    SListMails reply;
+    for (const ServerStore::StoredMail& stored : _store.MailsOf(caller.player_id, Now() / 1000))
+        if (!reply.add_mails()->ParseFromString(stored.body))
+            return Answer::Failed(DATABASE_INTERNAL_ERROR, "a stored mail does not decode");
     return Answer::Of(reply);
+}
+
+GameServer::Answer GameServer::claim_mail(const std::string& body, const Caller& caller) {
+    CClaimMail request;
+    request.ParseFromString(body);
+    switch (_store.ClaimMail(caller.player_id, request.mail_id(), Now() / 1000)) {
+        case ServerStore::ClaimMailResult::Claimed:
+            return Answer::Of(SClaimMail());
+        case ServerStore::ClaimMailResult::NotFound:
+            return Answer::Failed(PARAMETER_ERROR, "no such mail");
+        case ServerStore::ClaimMailResult::AlreadyClaimed:
+            return Answer::Failed(PARAMETER_ERROR, "the mail was claimed already");
+        case ServerStore::ClaimMailResult::Expired:
+            return Answer::Failed(PARAMETER_ERROR, "the mail has expired");
+        case ServerStore::ClaimMailResult::Failed:
+            break;
+    }
+    return Answer::Failed(DATABASE_INTERNAL_ERROR, "cannot claim the mail");
+}
+
+std::string GameServer::AddMail(std::uint64_t player_id, const Mail& mail) {
+    std::lock_guard lock(_state_mutex);
+    if (!_store.HasPlayer(player_id)) return {};
+    Mail sent = mail;
+    sent.set_mail_id(random_hex(12));
+    sent.set_player_id(player_id);
+    sent.set_mail_status(SENT);
+    ServerStore::StoredMail stored;
+    stored.mail_id = sent.mail_id();
+    stored.player_id = player_id;
+    stored.body = sent.SerializeAsString();
+    stored.expire_time = sent.expire_time();
+    if (stored.mail_id.empty() || !_store.AddMail(stored)) return {};
+    return stored.mail_id;
 }
 
 }  // namespace tools
@@ -745,6 +806,46 @@ constexpr const char* kRivalNames[] = {"Amelie", "Bruno", "Chiara", "Dmitri", "E
                                        "Oskar",  "Pia",   "Quinn",  "Rosa",   "Sven", "Tilda"};
 // Rivals' player ids start here, far above the ids players are given.
 constexpr std::uint64_t kRivalIdBase = 9'000'000'000'000ull;
+// A board without players shows rivals above these ids, apart from the tournaments' rivals.
+constexpr std::uint64_t kStarRivalIdBase = 9'500'000'000'000ull;
+
+}  // namespace
+
+GameServer::Answer GameServer::star_rank() const {
+    SGetStarRank reply;
+    auto add = [&reply](const ServerStore::Persona& p) {
+        PlayerStarInfo& info = *reply.add_players();
+        info.set_player_id(p.player_id);
+        info.set_name(p.name);
+        info.set_avatar_id(p.avatar_id);
+        info.set_avatar_frame_id(p.avatar_frame_id);
+        info.set_start_count(p.star_count);
+    };
+    std::vector<ServerStore::Persona> board = _store.StarRank(100);
+    if (board.empty()) {
+        // No player has shown its stars yet: seeded rivals, the same on every ask, most stars first.
+        std::mt19937_64 random(_settings.star_rank_seed);
+        std::uniform_int_distribution<std::uint64_t> stars(0, 180);
+        std::uniform_int_distribution<int> portrait(1, kPortraits), frame(1, 3);
+        for (int i = 0; i < _settings.star_rank_rivals; ++i) {
+            ServerStore::Persona rival;
+            rival.player_id = kStarRivalIdBase + static_cast<std::uint64_t>(i);
+            rival.name = std::string(kRivalNames[static_cast<size_t>(i) % std::size(kRivalNames)]);
+            rival.avatar_id = "portrait_" + std::to_string(portrait(random));
+            rival.avatar_frame_id = "portrait_frame_" + std::to_string(frame(random));
+            rival.star_count = stars(random);
+            board.push_back(std::move(rival));
+        }
+        std::stable_sort(board.begin(), board.end(),
+                         [](const ServerStore::Persona& a, const ServerStore::Persona& b) {
+                             return a.star_count > b.star_count;
+                         });
+    }
+    for (const ServerStore::Persona& p : board) add(p);
+    return Answer::Of(reply);
+}
+
+namespace {
 
 bool running(const GameServer::Tournament& t, std::uint64_t now_s) {
     return t.is_open == 1 && now_s >= t.start_time && now_s < t.end_time;

@@ -16,6 +16,7 @@
 #include "tools/gameserver/server_certificates.h"
 #include "tools/gameserver/server_store.h"
 
+class Mail;
 class Payment;
 
 namespace httplib {
@@ -83,6 +84,9 @@ public:
         int threads = 256;
         // The largest request body taken; a longer one is refused with 413 before it is read whole.
         std::size_t max_body_bytes = std::size_t{1} << 20;
+        // The seed of the rivals the star leaderboard shows while no player has a persona.
+        std::uint64_t star_rank_seed = 1;
+        int star_rank_rivals = 20;
         // The tournament running from the start; none: no tournament until a test sets one.
         std::optional<Tournament> tournament;
         // Score updates one player may send within the window; more are refused.
@@ -216,6 +220,11 @@ public:
     // Puts an entry on a group's leaderboard as it is, for tests (equal scores, a crafted group).
     bool PutRankEntry(const ServerStore::RankEntry& entry);
 
+    // Puts a mail into the player's mailbox: `mail` as it is sent, given a new id and the player;
+    // answers the id, empty when the player does not exist or the store failed. Its `expire_time`
+    // (UTC s, 0 for never) is checked by the server's clock.
+    std::string AddMail(std::uint64_t player_id, const Mail& mail);
+
     // Stores a player's profile as it is, for tests (a forced one, a version ahead).
     bool PutProfile(std::uint64_t player_id, const ServerStore::Profile& profile);
     void SetAdsConfig(std::string ads_config);
@@ -250,6 +259,8 @@ private:
     Answer client_config() const;
     Answer update_persona(const std::string& body, const Caller& caller);
     Answer star_rank() const;
+    Answer read_mails(const Caller& caller) const;
+    Answer claim_mail(const std::string& body, const Caller& caller);
     Answer read_complaints(const Caller& caller) const;
     Answer send_complaint(const std::string& body, const Caller& caller);
     Answer delete_account(const Caller& caller);

@@ -46,10 +46,9 @@ std::vector<ServerRoute> build() {
         // Spelled so by the client.
         route<CFulfillPayment, SFulfillPayment>("/api/game/payment/fullfill", RouteKind::FulfillPayment),
         route<CDeleteAccount, SDeleteAccount>("/api/debug/account", RouteKind::DeleteAccount, "DELETE"),
-        // Mail lists and claims come with the mail issue.
-        route<CListMails, SListMails>("/api/game/mail/read"),
+        route<CListMails, SListMails>("/api/game/mail/read", RouteKind::ReadMails),
         route<CUpdateMail, SUpdateMail>("/api/game/mail/update"),
-        route<CClaimMail, SClaimMail>("/api/game/mail/claim"),
+        route<CClaimMail, SClaimMail>("/api/game/mail/claim", RouteKind::ClaimMail),
         route<CClientConfig, SClientConfig>("/api/game/config/read", RouteKind::ClientConfig),
         route<CCreateBI, SCreateBI>("/api/game/bi/create"),
         route<CListComplainMessage, SListComplainMessage>("/api/game/complain/read",

@@ -18,6 +18,8 @@ enum class RouteKind {
     ClientConfig,
     UpdatePersona,
     StarRank,
+    ReadMails,
+    ClaimMail,
     ReadComplaints,
     SendComplaint,
     DeleteAccount,

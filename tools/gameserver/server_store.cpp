@@ -46,6 +46,19 @@ public:
                     : std::string();
     }
     std::uint64_t Number() { return static_cast<std::uint64_t>(sqlite3_column_int64(_stmt, _read++)); }
+    // Bytes kept as they are (an encoded message).
+    Statement& BindBlob(const std::string& bytes) {
+        if (_stmt)
+            sqlite3_bind_blob(_stmt, ++_bound, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
+        return *this;
+    }
+    std::string Blob() {
+        const int column = _read++;
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(_stmt, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
+                    : std::string();
+    }
 
 private:
     sqlite3_stmt* _stmt = nullptr;
@@ -162,6 +175,14 @@ CREATE TABLE IF NOT EXISTS complaints(
   email TEXT NOT NULL,
   platform INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS complaints_of_player ON complaints(player_id, id);
+CREATE TABLE IF NOT EXISTS mails(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  mail_id TEXT NOT NULL UNIQUE,
+  player_id INTEGER NOT NULL,
+  body BLOB NOT NULL,
+  expire_time INTEGER NOT NULL,
+  claimed INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS mails_of_player ON mails(player_id, id);
 CREATE TABLE IF NOT EXISTS rank_members(
   tournament_id TEXT NOT NULL,
   player_id INTEGER NOT NULL,
@@ -423,16 +444,62 @@ std::vector<ServerStore::Complaint> ServerStore::ComplaintsOf(std::uint64_t play
     return thread;
 }
 
+bool ServerStore::AddMail(const StoredMail& mail) {
+    std::lock_guard lock(_mutex);
+    Statement insert(
+        _db, "INSERT INTO mails(mail_id, player_id, body, expire_time, claimed) VALUES(?, ?, ?, ?, ?)");
+    return insert.Bind(mail.mail_id)
+        .Bind(mail.player_id)
+        .BindBlob(mail.body)
+        .Bind(mail.expire_time)
+        .Bind(static_cast<std::uint64_t>(mail.claimed ? 1 : 0))
+        .Done();
+}
+
+std::vector<ServerStore::StoredMail> ServerStore::MailsOf(std::uint64_t player_id,
+                                                          std::uint64_t now_s) const {
+    std::lock_guard lock(_mutex);
+    Statement find(_db,
+                   "SELECT mail_id, player_id, body, expire_time, claimed FROM mails WHERE player_id = ? AND "
+                   "claimed = 0 AND (expire_time = 0 OR expire_time > ?) ORDER BY id");
+    find.Bind(player_id).Bind(now_s);
+    std::vector<StoredMail> mails;
+    while (find.Row()) {
+        StoredMail m;
+        m.mail_id = find.Text();
+        m.player_id = find.Number();
+        m.body = find.Blob();
+        m.expire_time = find.Number();
+        m.claimed = find.Number() != 0;
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+ServerStore::ClaimMailResult ServerStore::ClaimMail(std::uint64_t player_id, const std::string& mail_id,
+                                                    std::uint64_t now_s) {
+    std::lock_guard lock(_mutex);
+    // One statement takes the claim, so two claims at once pay one.
+    Statement claim(_db,
+                    "UPDATE mails SET claimed = 1 WHERE player_id = ? AND mail_id = ? AND claimed = 0 AND "
+                    "(expire_time = 0 OR expire_time > ?)");
+    if (!claim.Bind(player_id).Bind(mail_id).Bind(now_s).Done()) return ClaimMailResult::Failed;
+    if (sqlite3_changes(_db) == 1) return ClaimMailResult::Claimed;
+    Statement find(_db, "SELECT claimed FROM mails WHERE player_id = ? AND mail_id = ?");
+    if (!find.Bind(player_id).Bind(mail_id).Row()) return ClaimMailResult::NotFound;
+    return find.Number() != 0 ? ClaimMailResult::AlreadyClaimed : ClaimMailResult::Expired;
+}
+
 bool ServerStore::DeletePlayer(std::uint64_t player_id) {
     std::lock_guard lock(_mutex);
     if (!exec("BEGIN IMMEDIATE;")) return false;
     bool ok = true;
     for (const char* sql :
          {"DELETE FROM sessions WHERE player_id = ?", "DELETE FROM social_bindings WHERE player_id = ?",
-          "DELETE FROM profiles WHERE player_id = ?", "DELETE FROM personas WHERE player_id = ?",
-          "DELETE FROM complaints WHERE player_id = ?", "DELETE FROM rank_members WHERE player_id = ?",
-          "DELETE FROM rank_entries WHERE player_id = ?", "DELETE FROM membership_claims WHERE player_id = ?",
-          "DELETE FROM players WHERE player_id = ?"}) {
+          "DELETE FROM mails WHERE player_id = ?", "DELETE FROM profiles WHERE player_id = ?",
+          "DELETE FROM personas WHERE player_id = ?", "DELETE FROM complaints WHERE player_id = ?",
+          "DELETE FROM rank_members WHERE player_id = ?", "DELETE FROM rank_entries WHERE player_id = ?",
+          "DELETE FROM membership_claims WHERE player_id = ?", "DELETE FROM players WHERE player_id = ?"}) {
         Statement remove(_db, sql);
         ok = ok && remove.Bind(player_id).Done();
     }

@@ -58,6 +58,16 @@ public:
         std::string email;
         int platform = 0;
     };
+    // One mail of a player's mailbox: the message as it is sent (its encoding), when it expires and
+    // whether it was claimed.
+    struct StoredMail {
+        std::string mail_id;
+        std::uint64_t player_id = 0;
+        std::string body;               // the Mail message's encoding
+        std::uint64_t expire_time = 0;  // UTC s; 0: it never expires
+        bool claimed = false;
+    };
+    enum class ClaimMailResult { Claimed, NotFound, AlreadyClaimed, Expired, Failed };
     // One leaderboard entry of a tournament group: a real player, a seeded rival or one of a player's
     // two bots (its player id with the group id and "_A" or "_B" as its player group id).
     struct RankEntry {
@@ -139,9 +149,15 @@ public:
     // The player's support thread, oldest first.
     std::vector<Complaint> ComplaintsOf(std::uint64_t player_id) const;
 
+    bool AddMail(const StoredMail& mail);
+    // The player's mails not claimed nor expired at `now_s` (UTC s), in the order they were added.
+    std::vector<StoredMail> MailsOf(std::uint64_t player_id, std::uint64_t now_s) const;
+    // Claims the player's own mail once, while it has not expired.
+    ClaimMailResult ClaimMail(std::uint64_t player_id, const std::string& mail_id, std::uint64_t now_s);
+
     // Removes the player and everything kept of it (its device, sessions, bindings, profile, persona,
-    // support thread and member claims), in one transaction: a later sign-in of the same device makes a new
-    // player.
+    // support thread, mails and member claims), in one transaction: a later sign-in of the same device
+    // makes a new player.
     bool DeletePlayer(std::uint64_t player_id);
     // Whether the player still exists.
     bool HasPlayer(std::uint64_t player_id) const;

@@ -63,7 +63,17 @@ const std::vector<std::string> kKeysOfTheProgram = {
     "UI_coin_not_enough_click_to_win", "UI_tile_match_game_reward_level",
     "UI_tile_match_game_reward_level_info", "UI_tilematch_continue_info",
     // the membership window's claim button
-    "UI_button_claim_text", "UI_membership_claimed_today"};
+    "UI_button_claim_text", "UI_membership_claimed_today",
+    // the daily features: the login bonus's days and button, the task replacement's question, a mail's
+    // time left, the locked pictures' notices and the shares' texts
+    "UI_daily_bonus_day", "UI_button_ok", "UI_dailytask_refresh_tip", "UI_common_expired_time",
+    "UI_common_time_d", "UI_common_time_h", "UI_Portrait_unlock_by_battle_pass",
+    "UI_Frame_unlock_by_subscribed", "UI_Portrait_unlock_by_sp_battle_pass",
+    "UI_Portrait_unlock_by_festival_halloween_battle_pass",
+    "UI_Portrait_unlock_by_festival_christmas_battle_pass", "UI_Frame_unlock_by_sp_battle_pass",
+    "UI_Frame_unlock_by_festival_halloween_battle_pass", "UI_Frame_unlock_by_festival_christmas_battle_pass",
+    "NAME", "UI_share_unlock_restaurant_title", "UI_share_unlock_restaurant_msg",
+    "UI_social_invite_share_title", "UI_social_invite_share_msg"};
 
 using ShippedDataRulesTest = ShippedTablesTest;
 
@@ -257,11 +267,18 @@ TEST_F(ShippedDataRulesTest, GameTablesReferToRowsThatExist) {
             }
         }
     }
+    // The login bonus reads its seven days by position: diamonds (1) or a boost (2) whose id a Rewards
+    // row carries, so the claim's flight has an icon.
+    ASSERT_GE(game->DailybonusConfigList->size(), 7u) << "Dailybonus: a day of the cycle without a row";
     for (size_t i = 0; i < game->DailybonusConfigList->size(); ++i) {
         const DailybonusConfig& d = (*game->DailybonusConfigList)[i];
-        EXPECT_TRUE(rewards.count(d.Reward))
-            << RowName("Dailybonus", i, d) << ", Reward: no Rewards row " << d.Reward;
-        EXPECT_GT(d.Arg1, 0) << RowName("Dailybonus", i, d) << ", Arg1";
+        EXPECT_TRUE(d.Type == 1 || d.Type == 2) << RowName("Dailybonus", i, d) << ", Type " << d.Type;
+        EXPECT_GT(d.Reward, 0) << RowName("Dailybonus", i, d) << ", Reward";
+        if (d.Type == 2) {
+            bool named = false;
+            for (const RewardsConfig& r : *game->RewardsConfigList) named |= r.BoostId == d.Arg1;
+            EXPECT_TRUE(named) << RowName("Dailybonus", i, d) << ", Arg1: no Rewards row of boost " << d.Arg1;
+        }
     }
 }
 
@@ -876,6 +893,90 @@ std::optional<int> IntCell(const std::string& text) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// The cells of a text list split at `separator`, as they stand.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream in(text);
+    while (std::getline(in, cell, separator)) cells.push_back(cell);
+    return cells;
+}
+
+// The daily features read their tables as they are: a task counts an event the game raises, every chest
+// pays rewards that exist and the bar's thresholds rise, and the random pool offers three categories so
+// that a renewal fills every slot; an achievement has a reward for each star and names things that
+// exist: a boost, a combo level, the foods the levels serve, a restaurant.
+TEST_F(ShippedDataRulesTest, TheDailyFeaturesTablesAreUsable) {
+    const std::set<std::string> task_types = {"pass", "serve", "coin",  "tipcoin",  "3star",
+                                              "like", "dish",  "boost", "combocoin"};
+    std::set<int> pool_categories;
+    for (size_t i = 0; i < game->TaskConfigList->size(); ++i) {
+        const TaskConfig& t = (*game->TaskConfigList)[i];
+        const std::string where = RowName("Task", i, t);
+        EXPECT_TRUE(task_types.count(t.Type)) << where << ", Type " << t.Type << " counts nothing";
+        EXPECT_GT(t.Count, 0) << where << ", Count";
+        EXPECT_GE(t.Probability, 0) << where << ", Probability";
+        if (t.Valid == 1 && t.Guide <= 0) pool_categories.insert(t.Category);
+    }
+    EXPECT_GE(pool_categories.size(), 3u) << "Task: a renewal would leave a slot without a task";
+
+    ASSERT_FALSE(game->FrenzypointConfigList->empty()) << "Frenzypoint: the bar has no chest";
+    int previous = 0;
+    for (size_t i = 0; i < game->FrenzypointConfigList->size(); ++i) {
+        const FrenzypointConfig& chest = (*game->FrenzypointConfigList)[i];
+        const std::string where = RowName("Frenzypoint", i, chest);
+        EXPECT_GT(chest.RequirePoint, previous) << where << ", RequirePoint: the thresholds rise";
+        previous = chest.RequirePoint;
+        const std::vector<std::string> ids = Split(chest.RewardType, ';');
+        const std::vector<std::string> counts = Split(chest.RewardCount, ';');
+        EXPECT_EQ(ids.size(), counts.size()) << where << ": rewards and counts in pairs";
+        EXPECT_FALSE(ids.empty()) << where << ": no reward";
+        for (size_t k = 0; k < ids.size(); ++k) {
+            const std::optional<int> id = IntCell(ids[k]);
+            EXPECT_TRUE(id && rewards.count(*id)) << where << ", RewardType: no Rewards row " << ids[k];
+            const std::optional<int> count = k < counts.size() ? IntCell(counts[k]) : std::nullopt;
+            EXPECT_TRUE(count && *count > 0)
+                << where << ", RewardCount " << (k < counts.size() ? counts[k] : "");
+        }
+    }
+
+    std::set<std::string> foods;
+    for (const auto& [map_id, tables] : maps)
+        for (const FoodConfig& f : *tables->FoodConfigList) foods.insert(f.Name);
+    std::set<int> rooms;
+    for (const MapInWorldConfig& m : *world->MapInWorldConfigList) rooms.insert(m.MapRoom);
+    const std::set<int> tracked = {0, 4, 5, 8, 9, 11, 12};
+    std::set<int> ids;
+    for (size_t i = 0; i < game->AchievementConfigList->size(); ++i) {
+        const AchievementConfig& a = (*game->AchievementConfigList)[i];
+        const std::string where = RowName("Achievement", i, a);
+        EXPECT_TRUE(ids.insert(a.Id).second) << where << ": the id twice";
+        EXPECT_TRUE(tracked.count(a.Type)) << where << ", Type " << a.Type << " never progresses";
+        EXPECT_FALSE(a.Targets.empty()) << where << ": no star";
+        EXPECT_GE(a.DiamondRewards.size(), a.Targets.size()) << where << ": a star without diamonds";
+        for (size_t k = 0; k < a.Targets.size(); ++k) {
+            EXPECT_GT(a.Targets[k], 0) << where << ", Targets[" << k << "]";
+            if (k > 0) {
+                EXPECT_GT(a.Targets[k], a.Targets[k - 1]) << where << ", Targets rise";
+            }
+        }
+        if (a.Type == 0) {
+            const std::optional<int> boost = IntCell(a.Arg1);
+            EXPECT_TRUE(boost && boosts.count(*boost)) << where << ", Arg1: no Boosts row " << a.Arg1;
+        }
+        if (a.Type == 4) {
+            EXPECT_TRUE(IntCell(a.Arg1)) << where << ", Arg1: a combo level";
+        }
+        if (a.Type == 8) {
+            for (const std::string& name : Split(a.Arg1, ','))
+                EXPECT_TRUE(foods.count(name)) << where << ", Arg1: no restaurant serves " << name;
+        }
+        if (a.Type == 12) {
+            EXPECT_TRUE(rooms.count(a.Id)) << where << ": no restaurant's MapRoom is its id";
+        }
+    }
 }
 
 // The level tutorials: what starts each guide exists, each step can end and names what is there,

@@ -16,6 +16,7 @@
 #include "framework/api/proto/api/activity.pb.h"
 #include "framework/api/proto/api/client_config.pb.h"
 #include "framework/api/proto/api/complain.pb.h"
+#include "framework/api/proto/api/mail.pb.h"
 #include "framework/api/proto/api/payment.pb.h"
 #include "framework/api/proto/api/persona.pb.h"
 #include "framework/api/proto/api/profile.pb.h"
@@ -386,7 +387,7 @@ TEST_F(GameServerTest, RoutesWithoutBehaviourYetAnswerAnEmptyReply) {
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(response.body.empty());
     }
-    EXPECT_EQ(placeholders, 4);
+    EXPECT_EQ(placeholders, 2);
 }
 
 TEST_F(GameServerTest, FaultsReplaceTheAnswerForTheirRouteAndCount) {
@@ -596,6 +597,153 @@ TEST_F(GameServerTest, PersonasAreKeptAndRankedByStars) {
     EXPECT_EQ(rank.players(1).player_id(), ids[0]);
     EXPECT_EQ(rank.players(2).player_id(), ids[2]);
     EXPECT_EQ(rank.players(0).start_count(), 12u);
+}
+
+TEST_F(GameServerTest, APersonaWithAnUncleanNameOrAnUnknownPictureIsRefusedAndNotStored) {
+    const SLogin login = Login("device-a");
+    struct Case {
+        const char* name;
+        std::function<void(CUpdatePersona&)> change;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a clean one", [](CUpdatePersona&) {}, true},
+        {"no name, no pictures",
+         [](CUpdatePersona& p) { p.clear_name(), p.clear_avatar_id(), p.clear_avatar_frame_id(); }, true},
+        {"a control character", [](CUpdatePersona& p) { p.set_name("Ann\nBo"); }, false},
+        {"spaces at the end", [](CUpdatePersona& p) { p.set_name("Ann "); }, false},
+        {"too long", [](CUpdatePersona& p) { p.set_name(std::string(21, 'a')); }, false},
+        {"an unknown portrait", [](CUpdatePersona& p) { p.set_avatar_id("portrait_14"); }, false},
+        {"a portrait named as a frame", [](CUpdatePersona& p) { p.set_avatar_id("portrait_frame_1"); },
+         false},
+        {"an unknown frame", [](CUpdatePersona& p) { p.set_avatar_frame_id("portrait_frame_8"); }, false},
+        {"a padded number", [](CUpdatePersona& p) { p.set_avatar_frame_id("portrait_frame_01"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUpdatePersona persona;
+        persona.set_name("Ann");
+        persona.set_avatar_id("portrait_13");
+        persona.set_avatar_frame_id("portrait_frame_7");
+        persona.set_star_count(4);
+        c.change(persona);
+        const HttpResponse response = Post("/api/game/persona/update", persona, SignIn(login));
+        if (c.taken) {
+            EXPECT_EQ(response.status, 200);
+            const auto kept = server->Store().PersonaOf(login.player_id());
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->name, persona.name());
+        } else {
+            EXPECT_EQ(ErrorCodeOf(response), PARAMETER_ERROR);
+            EXPECT_NE(server->Store().PersonaOf(login.player_id())->name, persona.name()) << "not stored";
+        }
+    }
+}
+
+TEST_F(GameServerTest, TheStarLeaderboardShowsTheSameSeededRivalsWhileNoPlayerIsOnIt) {
+    const auto headers = SignIn(Login("device-a"));
+    SGetStarRank first, again;
+    ASSERT_TRUE(first.ParseFromString(Post("/api/game/starrank/read", CGetStarRank(), headers).body));
+    ASSERT_TRUE(again.ParseFromString(Post("/api/game/starrank/read", CGetStarRank(), headers).body));
+    ASSERT_EQ(first.players_size(), 20);
+    EXPECT_EQ(first.SerializeAsString(), again.SerializeAsString());
+    for (int i = 1; i < first.players_size(); ++i)
+        EXPECT_GE(first.players(i - 1).start_count(), first.players(i).start_count());
+    for (const PlayerStarInfo& rival : first.players()) {
+        EXPECT_FALSE(rival.name().empty());
+        EXPECT_TRUE(rival.avatar_id().starts_with("portrait_"));
+    }
+    CUpdatePersona persona;
+    persona.set_name("Ann");
+    persona.set_star_count(3);
+    ASSERT_EQ(Post("/api/game/persona/update", persona, headers).status, 200);
+    SGetStarRank real;
+    ASSERT_TRUE(real.ParseFromString(Post("/api/game/starrank/read", CGetStarRank(), headers).body));
+    ASSERT_EQ(real.players_size(), 1) << "the rivals stand in only for an empty board";
+    EXPECT_EQ(real.players(0).name(), "Ann");
+}
+
+class MailRoutes : public GameServerTest {
+protected:
+    static Mail MakeMail(const std::string& title, std::uint64_t expire_time, int rewards = 1) {
+        Mail mail;
+        mail.set_mail_type(NORMAL);
+        mail.mutable_mail_info()->set_title(title);
+        mail.mutable_mail_info()->set_message("message of " + title);
+        MailInfo german;
+        german.set_title("Titel " + title);
+        (*mail.mutable_locale_mail_infos())["de"] = german;
+        for (int i = 0; i < rewards; ++i) {
+            Reward& reward = *mail.add_rewards();
+            reward.set_reward_type("gem");
+            reward.set_reward_value(10 + i);
+            reward.set_reward_id(i + 1);
+        }
+        mail.set_expire_time(expire_time);
+        return mail;
+    }
+    SListMails List(const std::vector<platform::HttpHeader>& headers) {
+        SListMails list;
+        const HttpResponse response = Post("/api/game/mail/read", CListMails(), headers);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(list.ParseFromString(response.body));
+        return list;
+    }
+    HttpResponse Claim(const std::string& mail_id, const std::vector<platform::HttpHeader>& headers) {
+        CClaimMail claim;
+        claim.set_mail_id(mail_id);
+        return Post("/api/game/mail/claim", claim, headers);
+    }
+    std::uint64_t NowS() const { return clock.UtcNowMs() / 1000; }
+};
+
+TEST_F(MailRoutes, EachPlayerReadsItsOwnMailsAsTheyWereSentInTheOrderAdded) {
+    const SLogin ann = Login("device-a"), bo = Login("device-b");
+    const std::string first = server->AddMail(ann.player_id(), MakeMail("one", 0, 2));
+    const std::string second = server->AddMail(ann.player_id(), MakeMail("two", NowS() + 3600));
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(server->AddMail(9'999'999, MakeMail("nobody", 0)).empty()) << "no such player";
+    const SListMails list = List(SignIn(ann));
+    ASSERT_EQ(list.mails_size(), 2);
+    EXPECT_EQ(list.mails(0).mail_id(), first);
+    EXPECT_EQ(list.mails(0).player_id(), ann.player_id());
+    EXPECT_EQ(list.mails(0).mail_info().title(), "one");
+    EXPECT_EQ(list.mails(0).locale_mail_infos().at("de").title(), "Titel one");
+    EXPECT_EQ(list.mails(0).rewards_size(), 2);
+    EXPECT_EQ(list.mails(1).mail_id(), second);
+    EXPECT_EQ(List(SignIn(bo)).mails_size(), 0);
+    EXPECT_EQ(ErrorCodeOf(Claim(first, SignIn(bo))), PARAMETER_ERROR) << "another player's mail";
+}
+
+TEST_F(MailRoutes, AMailIsClaimedOnceAndThenLeavesTheList) {
+    const auto headers = SignIn(Login("device-a"));
+    const std::string id = server->AddMail(Login("device-a").player_id(), MakeMail("one", 0));
+    EXPECT_EQ(Claim(id, headers).status, 200);
+    EXPECT_EQ(ErrorCodeOf(Claim(id, headers)), PARAMETER_ERROR);
+    EXPECT_EQ(List(headers).mails_size(), 0);
+    EXPECT_EQ(ErrorCodeOf(Claim("no-such-mail", headers)), PARAMETER_ERROR);
+}
+
+TEST_F(MailRoutes, AnExpiredMailIsNeitherListedNorClaimedByTheServersClock) {
+    const SLogin login = Login("device-a");
+    const auto headers = SignIn(login);
+    const std::string soon = server->AddMail(login.player_id(), MakeMail("soon", NowS() + 30));
+    const std::string never = server->AddMail(login.player_id(), MakeMail("never", 0));
+    EXPECT_EQ(List(headers).mails_size(), 2);
+    clock.Advance(30'000);  // well within the token's minute
+    const SListMails list = List(headers);
+    ASSERT_EQ(list.mails_size(), 1);
+    EXPECT_EQ(list.mails(0).mail_id(), never);
+    EXPECT_EQ(ErrorCodeOf(Claim(soon, headers)), PARAMETER_ERROR);
+    EXPECT_EQ(Claim(never, headers).status, 200);
+}
+
+TEST_F(MailRoutes, ADeletedAccountTakesItsMailsAlong) {
+    const SLogin login = Login("device-a");
+    ASSERT_FALSE(server->AddMail(login.player_id(), MakeMail("one", 0)).empty());
+    ASSERT_EQ(Exchange(HttpMethod::Delete, "/api/debug/account", SignIn(login)).status, 200);
+    EXPECT_EQ(List(SignIn(Login("device-a"))).mails_size(), 0);
 }
 
 TEST_F(GameServerTest, ATestMayPutUpAForcedProfile) {

@@ -1,16 +1,11 @@
 #pragma once
-// The mini-games over the shipped tables and templates, any table replaceable by a test: a started
-// framework with its window manager on a UI of nine layers, the progression with its wallet and event
-// hub, the HUD's feature registry, and scriptable ads, store and membership.
+// The mini-games over the shipped tables and templates (FeatureTablesTest), with the HUD's feature
+// registry and scriptable ads, store and membership.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/file_system.h"
 #include "engine/object.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/save/storage_manager.h"
@@ -20,11 +15,8 @@
 #include "game/lobby/lobby_hud_features.h"
 #include "game/model/game_event_manager.h"
 #include "game/model/services/game_random.h"
-#include "game/rewards/reward_components.h"
+#include "game/testing/feature_tables_fixture.h"
 #include "game/testing/service_fakes.h"
-#include "game/testing/ui_test_helpers.h"
-#include "game/testing/zarn_manager_fixture.h"
-#include "game/view/view_components.h"
 
 namespace game::testing {
 
@@ -54,11 +46,9 @@ public:
     bool IsRemoveAds() override { return RemoveAds; }
 };
 
-class MinigameTest : public GameUiTest<ZarnManagerTest> {
+class MinigameTest : public FeatureTablesTest {
 protected:
     MinigameTest() {
-        RegisterViewComponents();
-        RegisterRewardComponents();
         RegisterMinigameComponents();
         installs.push_back(services.Install<AdsService>(ads));
         installs.push_back(services.Install<StoreService>(store));
@@ -68,34 +58,6 @@ protected:
         installs.push_back(services.Install<GameRandom>(random));
     }
 
-    void SetUp() override {
-        ZarnManagerTest::SetUp();
-        ConnectGameUi();
-    }
-
-    // The shipped tables of a file under data/Config, for a test to change before StartGame.
-    nlohmann::json& Table(const std::string& path) {
-        auto [it, made] = tables.try_emplace(path);
-        if (made)
-            it->second = nlohmann::json::parse(
-                *engine::files::ReadAllText(std::string(QB_DATA_DIR) + "/" + path + ".json"));
-        return it->second;
-    }
-
-    // The hub, the tables and the progression with its wallet, as the game starts them.
-    void StartGame() {
-        for (const auto& [path, json] : tables) overrides[path] = json.dump();
-        StartZarnWithHub();
-    }
-
-    template <class M>
-    M& StartSubsystem() {
-        M& manager = root.AddComponent<M>();
-        engine.StartTask(manager, manager.Init(framework->SubsystemContainer(), {}));
-        EXPECT_TRUE(RunUntil([&] { return manager.IsEnabled(); })) << "the start did not end";
-        drive(manager);
-        return manager;
-    }
     CoinSpinManager& StartCoinSpin() { return *(spin = &StartSubsystem<CoinSpinManager>()); }
     TileMatchManager& StartTileMatch() { return *(match = &StartSubsystem<TileMatchManager>()); }
 
@@ -132,16 +94,11 @@ protected:
                              600, kFrame));
         return window;
     }
-    template <class T>
-    bool WaitClosed() {
-        return RunUntil([&] { return Window<T>() == nullptr; }, 600, kFrame);
-    }
     void Coins(int count) { Wallet().SetCoin(count, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG)); }
     void Diamonds(int count) {
         Wallet().SetDiamond(count, vexa::ItemChangeParam(vexa::ItemReason::REASON_DEBUG));
     }
 
-    std::map<std::string, nlohmann::json> tables;
     FakeAds ads;
     MinigameStore store;
     FakeMembership membership;
