@@ -298,7 +298,7 @@ private:
     template <class T>
     T* window() const {
         vexa::UIManager* ui = _game.Framework().UIManager();
-        T* found = ui ? ui->FindWindow<T>(std::string(T::DefaultPrefabPath)) : nullptr;
+        T* found = ui ? ui->FindWindow<T>(T::DefaultPrefabPath) : nullptr;
         return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
     }
     // A tap where the node is drawn; false when it is not shown.

@@ -9,14 +9,11 @@
 #include <string_view>
 
 #include "app/testing/game_process.h"
+#include "bench/first_level.h"
 #include "debug/restaurant_robot.h"
 #include "engine/log.h"
 #include "engine/testing/temp_folder.h"
-#include "engine/ui_input.h"
-#include "framework/scenes/scene_manager.h"
-#include "framework/ui/ui_manager.h"
 #include "game/restaurant/restaurant_scene.h"
-#include "game/restaurant/start_game_target_ui.h"
 
 namespace {
 
@@ -34,22 +31,6 @@ double cpu_seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A new player's first level, started and past its target window; null when it did not get there.
-game::RestaurantScene* StartFirstLevel(game::testing::GameProcess& run) {
-    game::Game& game = run.GetGame();
-    if (!run.RunUntil([&] { return game.IsGameStarted(); }, 3000)) return nullptr;
-    auto* level = dynamic_cast<game::RestaurantScene*>(game.Framework().SceneManager()->CurrentScene());
-    auto target = [&] {
-        return game.Framework().UIManager()->FindWindow<game::StartGameTargetUI>(
-            std::string(game::StartGameTargetUI::DefaultPrefabPath));
-    };
-    if (!level || !run.RunUntil([&] { return target() && target()->CloseEnabled(); })) return nullptr;
-    const engine::Screen& screen = run.Engine().GetScreen();
-    game.UIInput->Tap({screen.width * 0.5f, screen.height * 0.5f});
-    if (!run.RunUntil([&] { return target() == nullptr; }, 60)) return nullptr;
-    return level;
-}
-
 void PlayFirstLevel(benchmark::State& state, bool with_robot) {
     QuietSink quiet;
     engine::SetLogSink(&quiet);
@@ -57,7 +38,7 @@ void PlayFirstLevel(benchmark::State& state, bool with_robot) {
     for (auto _ : state) {
         engine::testing::TempFolder data;
         game::testing::GameProcess run(data.Path().string(), [](engine::Engine& e) { e.SetRandomSeed(7); });
-        game::RestaurantScene* level = StartFirstLevel(run);
+        game::RestaurantScene* level = bench::StartFirstLevel(run);
         game::RestaurantRobot* robot = level ? level->submodule<game::RestaurantRobot>() : nullptr;
         if (!robot) {
             state.SkipWithError("the first level did not start with its robot");
@@ -72,7 +53,8 @@ void PlayFirstLevel(benchmark::State& state, bool with_robot) {
         if (with_robot && robot->ActionsDone() == 0) state.SkipWithError("the robot did not tap");
     }
     engine::SetLogSink(nullptr);
-    const double per_play = state.iterations() > 0 ? cpu_total / static_cast<double>(state.iterations()) : 0.0;
+    const double per_play =
+        state.iterations() > 0 ? cpu_total / static_cast<double>(state.iterations()) : 0.0;
     state.counters["frames"] = kFrames;
     state.counters["x_real_time"] = per_play > 0.0 ? (kFrames * kFrame) / per_play : 0.0;
 }

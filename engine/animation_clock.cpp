@@ -9,6 +9,7 @@ void AnimationClock::Join(Animated& item, const LifeToken& life) { _items.push_b
 void AnimationClock::Leave(Animated& item) {
     for (auto& entry : _items)
         if (entry.item == &item) entry.item = nullptr;
+    _stale = true;
     if (!_advancing) compact();
 }
 
@@ -24,20 +25,26 @@ void AnimationClock::Advance(const TimeState& time) {
         explicit Walk(AnimationClock& c) : clock(c) { clock._advancing = true; }
         ~Walk() {
             clock._advancing = false;
-            clock.compact();
+            if (clock._stale) clock.compact();
         }
     } walk(*this);
     // By index over the entries there were: one that joins meanwhile waits for the next frame.
     const size_t count = _items.size();
     for (size_t i = 0; i < count; ++i) {
         Animated* item = _items[i].item;
-        if (!item || _items[i].life.expired()) continue;
+        if (!item || _items[i].life.expired()) {
+            _stale = true;
+            continue;
+        }
         item->Advance(time);
     }
+    // One that joined meanwhile may have gone meanwhile too.
+    if (_items.size() != count) _stale = true;
 }
 
 void AnimationClock::compact() {
     std::erase_if(_items, [](const Entry& e) { return !e.item || e.life.expired(); });
+    _stale = false;
 }
 
 }  // namespace engine

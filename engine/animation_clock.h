@@ -39,6 +39,8 @@ private:
 
     std::vector<Entry> _items;
     bool _advancing = false;
+    // An entry may be gone: the walk over every entry that takes them out is skipped while none is.
+    bool _stale = false;
 };
 
 }  // namespace engine

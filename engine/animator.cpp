@@ -336,6 +336,12 @@ bool Animator::advance_layer(int index, float dt) {
 void Animator::Advance(const TimeState& time) {
     if (IsDestroyed() || !IsActiveAndEnabled()) return;
     const float dt = time.delta_time * _speed;
+    // Most animators play on one layer: that one needs no list of the layers taken before any runs.
+    if (_layers.size() == 1) {
+        const auto& [index, layer] = *_layers.begin();
+        if (layer.state && !layer.ended) advance_layer(index, dt);
+        return;
+    }
     std::vector<int> indices;
     for (const auto& [index, layer] : _layers)
         if (layer.state && !layer.ended) indices.push_back(index);

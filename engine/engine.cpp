@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/rect_transform.h"
 #include "engine/task_scheduler.h"
 #include "engine/tween_runner.h"
 #include "engine/type_name.h"
@@ -210,6 +211,7 @@ Object& Engine::CreateObject(std::string name, Object* parent) {
     auto object = std::make_unique<Object>(*this, std::move(name));
     Object& ref = *object;
     ref._parent = parent;
+    ref._active_in_hierarchy = !parent || parent->_active_in_hierarchy;
     if (parent)
         parent->_children.push_back(std::move(object));
     else
@@ -242,6 +244,7 @@ void Engine::Destroy(Object& object) {
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
+    RectSizesChanged();  // a marked rect is no parent's any more
     _pending_components.emplace_back(component);
 }
 

@@ -5,6 +5,7 @@
 namespace engine {
 
 class LayoutController;
+class Object;
 
 // The layout controllers of one engine, and the inputs each was last laid out with. The engine runs
 // it last of its frame services, after the animations and the tweens, so what they changed this frame
@@ -23,6 +24,14 @@ public:
 private:
     std::vector<LayoutController*> _controllers;  // in creation order
     std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
+    // What a frame's walk works in, kept between frames (see Run).
+    struct Walk {
+        std::vector<LayoutController*> controllers;
+        std::vector<Object*> roots;
+        std::vector<double> inputs;
+    };
+    void run(Walk& walk);
+    Walk _walk;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/engine.h"
+#include "engine/rect_transform.h"
 
 namespace engine {
 
@@ -23,15 +24,18 @@ Object::~Object() {
         if (Behaviour* b = c->as_behaviour()) _engine.unregister_behaviour(*b);
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->_parent)
-        if (!o->_active_self) return false;
-    return true;
+void Object::update_active_in_hierarchy() {
+    const bool active = _active_self && (!_parent || _parent->_active_in_hierarchy);
+    if (active == _active_in_hierarchy) return;  // then no flag below changes either
+    _active_in_hierarchy = active;
+    for (const auto& child : _children) child->update_active_in_hierarchy();
 }
 
 void Object::SetActive(bool active) {
     if (_active_self == active) return;
     _active_self = active;
+    // Every flag is right before the first notice: a behaviour told it is enabled may look anywhere.
+    update_active_in_hierarchy();
     // Below an inactive parent nothing in the subtree was enabled nor becomes so (a copy is built
     // under an inactive holder, its root switched on last): there is nothing to tell.
     if (_parent && !_parent->ActiveInHierarchy()) return;
@@ -49,6 +53,8 @@ void Object::SetParent(Object* parent) {
         parent->_children.push_back(std::move(self));
     else
         _engine.add_root(std::move(self));
+    RectSizesChanged();  // a rect's size follows its parent's
+    update_active_in_hierarchy();
     // An inactive object's subtree is disabled wherever it stands.
     if (_active_self) _engine.refresh_enabled_tree(*this);
 }
@@ -126,6 +132,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c._object = this;
     _components.push_back(std::move(component));
     _lookup_cache.clear();
+    RectSizesChanged();  // a rect below may now have a parent rect
     Behaviour* behaviour = c.as_behaviour();
     // The engine is called only where it has something to do: a copy adds thousands of behaviours
     // below its inactive root, none of them in need of a notice yet, most of them without frame hooks.
@@ -151,6 +158,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
     _lookup_cache.clear();
+    RectSizesChanged();
     return out;
 }
 

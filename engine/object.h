@@ -44,7 +44,8 @@ public:
     int InstanceID() const;
 
     bool ActiveSelf() const { return _active_self; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs nothing however deep the object is.
+    bool ActiveInHierarchy() const { return _active_in_hierarchy; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return _transform; }
@@ -184,7 +185,13 @@ private:
     // A node of a copy, named as its source, under `parent` (already in the copy, inactive while the
     // copy is built). The name is copied straight into place: a copy makes thousands of nodes.
     Object(Engine& engine, const std::string& name, Object& parent, bool active)
-        : _engine(engine), _name(name), _active_self(active), _parent(&parent) {}
+        : _engine(engine),
+          _name(name),
+          _active_self(active),
+          _active_in_hierarchy(active && parent._active_in_hierarchy),
+          _parent(&parent) {}
+    // Sets the flag from the object's own and its parent's, and its subtree's below it where it changed.
+    void update_active_in_hierarchy();
     void attach(std::unique_ptr<Component> component);
     void notify_active_changed(bool was_active);
     std::unique_ptr<Object> detach_child(Object& child);
@@ -195,6 +202,7 @@ private:
     mutable LifeToken _life;       // see Life()
     mutable int _instance_id = 0;  // see InstanceID()
     bool _active_self = true;
+    bool _active_in_hierarchy = true;  // _active_self and the parent's flag: see ActiveInHierarchy
     bool _destroyed = false;
     Object* _parent = nullptr;
     Transform _transform{*this};

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/json_scan.h"
 #include "engine/log.h"
+#include "engine/rect_transform.h"
 #include "engine/template_reader_checks.h"
 #include "engine/thread_owned.h"
 #include "engine/type_name.h"
@@ -1993,9 +1994,12 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
             instance.components.push_back(&made);
         }
         for (size_t c = 0; c < components.size(); ++c)
-            if (components[c].type->apply)
+            if (components[c].type->apply) {
                 components[c].type->apply(*instance.components[c],
                                           TemplateProperties(source, components[c], instance));
+                // What the template sets goes straight into the fields, a rect's size among them.
+                RectSizesChanged();
+            }
     } catch (...) {
         if (root) engine.Destroy(*root);  // no half-built copy stays behind
         throw;
@@ -2093,6 +2097,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
             Component& copy = type->add_copy(*made[i]);
             type->copy(*from, copy);
+            RectSizesChanged();  // the fields are copied in place, a rect's size among them
             if (const Behaviour* from_behaviour = from->AsBehaviour())
                 if (Behaviour* copy_behaviour = copy.AsBehaviour();
                     copy_behaviour && copy_behaviour->Enabled() != from_behaviour->Enabled())
@@ -2118,6 +2123,7 @@ Component* CopyComponent(const Component& source, Object& target) {
     }
     Component& copy = type->add_copy(target);
     type->copy(source, copy);
+    RectSizesChanged();
     return &copy;
 }
 

@@ -12,10 +12,25 @@ namespace engine {
 
 namespace {
 Vector2 lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+// Starts above the kept count of a new rect, so its first read works its size out. Per thread, as
+// every engine is used from the one thread that made it.
+thread_local std::uint64_t t_size_changes = 1;
 }  // namespace
 
-void RectTransform::SetAnchorMin(Vector2 anchor) { _anchor_min = anchor; }
-void RectTransform::SetAnchorMax(Vector2 anchor) { _anchor_max = anchor; }
+void RectSizesChanged() { ++t_size_changes; }
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+    _anchor_min = anchor;
+    RectSizesChanged();
+}
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+    _anchor_max = anchor;
+    RectSizesChanged();
+}
+void RectTransform::SetSizeDelta(Vector2 size) {
+    _size_delta = size;
+    RectSizesChanged();
+}
 void RectTransform::SetPivot(Vector2 pivot) { _pivot = pivot; }
 
 Vector2 RectTransform::parent_size() const {
@@ -49,17 +64,29 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 }
 
 Vector2 RectTransform::Size() const {
+    // Layout reads the sizes of every rect it lays out each frame, and each read would climb to the
+    // root through every rect above.
+    const Screen& screen = GetEngine().GetScreen();
+    if (_kept_at == t_size_changes && _kept_screen_width == screen.width &&
+        _kept_screen_height == screen.height)
+        return _kept_size;
     const Vector2 parent = parent_size();
-    return {parent.x * (_anchor_max.x - _anchor_min.x) + _size_delta.x,
-            parent.y * (_anchor_max.y - _anchor_min.y) + _size_delta.y};
+    _kept_size = {parent.x * (_anchor_max.x - _anchor_min.x) + _size_delta.x,
+                  parent.y * (_anchor_max.y - _anchor_min.y) + _size_delta.y};
+    _kept_at = t_size_changes;
+    _kept_screen_width = screen.width;
+    _kept_screen_height = screen.height;
+    return _kept_size;
 }
 
 void RectTransform::SetWidth(float width) {
     _size_delta.x = width - parent_size().x * (_anchor_max.x - _anchor_min.x);
+    RectSizesChanged();
 }
 
 void RectTransform::SetHeight(float height) {
     _size_delta.y = height - parent_size().y * (_anchor_max.y - _anchor_min.y);
+    RectSizesChanged();
 }
 
 Rect RectTransform::LocalRect() const { return LocalRectIn(parent_size()); }
@@ -111,6 +138,7 @@ void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 change{offset.x - min.x, offset.y - min.y};
     const Vector2 position = AnchoredPosition();
     _size_delta = {_size_delta.x - change.x, _size_delta.y - change.y};
+    RectSizesChanged();
     // The pivot's share of the corner's move keeps the opposite corner in place.
     SetAnchoredPosition({position.x + change.x * (1.f - _pivot.x), position.y + change.y * (1.f - _pivot.y)});
 }
@@ -120,6 +148,7 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 change{offset.x - max.x, offset.y - max.y};
     const Vector2 position = AnchoredPosition();
     _size_delta = {_size_delta.x + change.x, _size_delta.y + change.y};
+    RectSizesChanged();
     SetAnchoredPosition({position.x + change.x * _pivot.x, position.y + change.y * _pivot.y});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "engine/component.h"
@@ -6,6 +7,11 @@
 #include "engine/math.h"
 
 namespace engine {
+
+// A rect's size is kept from one read to the next while nothing that could change one has changed:
+// a rect's anchors or size delta, an object's parent, a component list, the fields a copy or a
+// template writes in place. Each of those calls this, which makes every kept size stale at once.
+void RectSizesChanged();
 
 // An axis-aligned rectangle: its lower-left corner and its size.
 struct Rect {
@@ -32,7 +38,7 @@ public:
     Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 pivot);
     Vector2 SizeDelta() const { return _size_delta; }
-    void SetSizeDelta(Vector2 size) { _size_delta = size; }
+    void SetSizeDelta(Vector2 size);
 
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 position);
@@ -82,6 +88,12 @@ private:
     Vector2 _anchor_max{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
     Vector2 _size_delta{100.f, 100.f};
+    // The size as last read, with the count of changes and the screen it was read at (the screen is
+    // written in place, by the platform and by tests, and told to no one).
+    mutable Vector2 _kept_size{};
+    mutable std::uint64_t _kept_at = 0;
+    mutable int _kept_screen_width = 0;
+    mutable int _kept_screen_height = 0;
 };
 
 class Camera;

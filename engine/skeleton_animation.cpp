@@ -264,6 +264,12 @@ void SkeletonAnimation::advance_track(int index, float delta) {
 }
 
 void SkeletonAnimation::advance(float delta) {
+    // Most skeletons play on one track: that one needs no list of the tracks taken before any runs.
+    if (_tracks.size() == 1) {
+        const auto& [index, data] = *_tracks.begin();
+        if (!data.entries.empty() && !IsDestroyed()) advance_track(index, delta);
+        return;
+    }
     std::vector<int> indices = Tracks();
     for (int index : indices) {
         if (IsDestroyed()) return;

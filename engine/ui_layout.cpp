@@ -109,10 +109,20 @@ void LayoutRunner::Leave(LayoutController& controller) {
 
 void LayoutRunner::Run() {
     if (_controllers.empty()) return;
+    // The lists are the runner's own, taken for the walk and handed back, so a frame allocates none;
+    // a walk begun inside this one would take empty lists of its own.
+    Walk walk = std::move(_walk);
+    run(walk);
+    _walk = std::move(walk);
+}
+
+void LayoutRunner::run(Walk& walk) {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
-    const std::vector<LayoutController*> controllers = _controllers;
-    std::vector<Object*> roots;
-    std::vector<double> inputs;
+    std::vector<LayoutController*>& controllers = walk.controllers;
+    std::vector<Object*>& roots = walk.roots;
+    std::vector<double>& inputs = walk.inputs;
+    controllers.assign(_controllers.begin(), _controllers.end());
+    roots.clear();
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller)) continue;
         inputs.clear();
@@ -219,14 +229,28 @@ RectTransform* LayoutController::rect() const { return GetObject().GetComponent<
 
 // LayoutGroup --------------------------------------------------------------------------------------
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    const Object& self = GetObject();
+namespace {
+// The children a group lays out, in their order, handed to `use` one by one: the reads that every
+// frame's check of the inputs makes go through them without making a list.
+template <class Use>
+void each_layout_child(const Object& self, Use&& use) {
     for (int i = 0; i < self.ChildCount(); ++i) {
         Object* child = self.Child(i);
         if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        if (auto* rect = child->GetComponent<RectTransform>()) out.push_back(rect);
+        if (auto* rect = child->GetComponent<RectTransform>()) use(*rect);
     }
+}
+
+int layout_child_count(const Object& self) {
+    int count = 0;
+    each_layout_child(self, [&count](RectTransform&) { ++count; });
+    return count;
+}
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    each_layout_child(GetObject(), [&out](RectTransform& rect) { out.push_back(&rect); });
     return out;
 }
 
@@ -234,13 +258,13 @@ void LayoutGroup::AppendInputs(std::vector<double>& out) const {
     if (RectTransform* own = rect()) append_rect(out, *own);
     out.insert(out.end(), {_padding.left, _padding.right, _padding.top, _padding.bottom,
                            static_cast<double>(_child_alignment)});
-    for (RectTransform* child : LayoutChildren()) {
-        append_pointer(out, child);
-        append_rect(out, *child);
+    each_layout_child(GetObject(), [&out](RectTransform& child) {
+        append_pointer(out, &child);
+        append_rect(out, child);
         // A child's content (its own group, its text) decides its preferred size.
-        out.push_back(LayoutPreferredSize(child->GetObject(), 0));
-        out.push_back(LayoutPreferredSize(child->GetObject(), 1));
-    }
+        out.push_back(LayoutPreferredSize(child.GetObject(), 0));
+        out.push_back(LayoutPreferredSize(child.GetObject(), 1));
+    });
 }
 
 float LayoutGroup::padding_along(int axis) const {
@@ -289,9 +313,10 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::child_si
 HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::totals(int axis) const {
     const float padding = padding_along(axis);
     Sizes total{padding, padding, 0.f};
-    const auto children = LayoutChildren();
-    for (RectTransform* child : children) {
-        const Sizes sizes = child_sizes(*child, axis);
+    bool any = false;
+    each_layout_child(GetObject(), [&](RectTransform& child) {
+        any = true;
+        const Sizes sizes = child_sizes(child, axis);
         if (across(axis)) {
             total.min = std::max(total.min, sizes.min + padding);
             total.preferred = std::max(total.preferred, sizes.preferred + padding);
@@ -301,8 +326,8 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::totals(i
             total.preferred += sizes.preferred + _spacing;
             total.flexible += sizes.flexible;
         }
-    }
-    if (!across(axis) && !children.empty()) {
+    });
+    if (!across(axis) && any) {
         total.min -= _spacing;
         total.preferred -= _spacing;
     }
@@ -405,7 +430,7 @@ void GridLayoutGroup::cell_counts(int count, int& columns, int& rows) const {
 }
 
 float GridLayoutGroup::MinSize(int axis) const {
-    const int count = static_cast<int>(LayoutChildren().size());
+    const int count = layout_child_count(GetObject());
     int lines = 1;
     if (axis == 0) {
         if (_constraint == Constraint::FixedColumnCount)
@@ -431,7 +456,7 @@ float GridLayoutGroup::MinSize(int axis) const {
 float GridLayoutGroup::PreferredSize(int axis) const {
     if (axis == 1 || _constraint != Constraint::Flexible) return MinSize(axis);
     // A flexible grid would like to be square.
-    const int count = static_cast<int>(LayoutChildren().size());
+    const int count = layout_child_count(GetObject());
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     if (columns <= 0) return padding_along(0);
     return padding_along(0) + (_cell_size.x + _spacing.x) * static_cast<float>(columns) - _spacing.x;

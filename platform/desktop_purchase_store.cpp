@@ -104,11 +104,7 @@ std::optional<PurchaseDialogueAnswer> PurchaseDialogueAnswer::Parse(std::string_
 class DesktopPurchaseStore::Controller final : public StoreController, public StoreExtensions {
 public:
     explicit Controller(DesktopPurchaseStore& store) : _store(store) {}
-    const Product* FindProduct(std::string_view id) const override {
-        const auto it = std::find_if(_store._products.begin(), _store._products.end(),
-                                     [&](const Product& product) { return product.id == id; });
-        return it != _store._products.end() ? &*it : nullptr;
-    }
+    const Product* FindProduct(std::string_view id) const override { return _store.product(id); }
     void InitiatePurchase(const Product& product) override { _store.open_dialogue(product.id); }
     void ConfirmPendingPurchase(const Product& product) override { _store.confirm(product.id); }
     void RestoreTransactions(std::function<void(bool)> on_result) override {
@@ -212,6 +208,7 @@ void DesktopPurchaseStore::answer_initialize() {
         return;
     }
     _products.clear();
+    _product_index.clear();
     _products.reserve(_catalogue.Size());
     for (const ProductCatalogue::Entry& entry : _catalogue.Entries()) {
         if (_settings.unlisted.contains(entry.id)) continue;
@@ -226,6 +223,8 @@ void DesktopPurchaseStore::answer_initialize() {
         refresh_product(product);
         _products.push_back(std::move(product));
     }
+    // After the list is whole: the index holds views of its ids.
+    for (std::size_t i = 0; i < _products.size(); ++i) _product_index.emplace(_products[i].id, i);
     _initialized = true;
     _listener->OnInitialized(*_controller, *_controller);
     // Whatever the game has not confirmed comes again, as after a restart of the app.
@@ -234,9 +233,8 @@ void DesktopPurchaseStore::answer_initialize() {
 }
 
 Product* DesktopPurchaseStore::product(std::string_view id) {
-    const auto it =
-        std::find_if(_products.begin(), _products.end(), [&](const Product& p) { return p.id == id; });
-    return it != _products.end() ? &*it : nullptr;
+    const auto it = _product_index.find(id);
+    return it != _product_index.end() ? &_products[it->second] : nullptr;
 }
 
 DesktopPurchaseStore::Purchase* DesktopPurchaseStore::find_transaction(const std::string& transaction_id) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/purchase_store.h"
@@ -116,6 +118,8 @@ private:
     ProductCatalogue _catalogue;
     bool _initialized = false;
     std::vector<Product> _products;  // the collection once initialised; never resized afterwards
+    // Each id's first product in _products: the game asks for its subscriptions by id every frame.
+    std::unordered_map<std::string_view, std::size_t> _product_index;
     std::vector<Purchase> _kept;
     std::uint64_t _next_sequence = 1;
     std::vector<std::function<void()>> _due;  // run in the next Poll, in order

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/animation_clock.h"
 #include "engine/engine.h"
+#include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/tweens.h"
@@ -85,6 +87,95 @@ TEST(Object, ActiveInHierarchyFollowsAncestors) {
     EXPECT_FALSE(child.ActiveInHierarchy());
     root.SetActive(true);
     EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+// The flag as the tree defines it: the object and every object above it active.
+bool WalkedActive(const Object& object) {
+    for (const Object* o = &object; o; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
+    return true;
+}
+
+void ExpectFlagsAsWalked(const std::vector<Object*>& nodes) {
+    for (const Object* node : nodes)
+        EXPECT_EQ(node->ActiveInHierarchy(), WalkedActive(*node)) << node->Name();
+}
+
+// Every way a tree changes, drawn from a seeded source, with every flag checked after each change.
+TEST(Object, ActiveInHierarchyStaysTrueThroughEveryChangeOfTheTree) {
+    Engine engine;
+    std::vector<Object*> nodes{&engine.CreateObject("n0")};
+    std::mt19937 random(59);
+    auto pick = [&] { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(random)]; };
+    auto under = [](const Object* node, const Object* above) {
+        for (const Object* p = node; p; p = p->Parent())
+            if (p == above) return true;
+        return false;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        Object* node = pick();
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+            case 0:
+                node->SetActive(!node->ActiveSelf());
+                break;
+            case 1:
+                if (nodes.size() < 40)
+                    nodes.push_back(&node->CreateChild("n" + std::to_string(nodes.size())));
+                break;
+            case 2: {
+                Object* parent = pick();
+                if (!under(parent, node)) node->SetParent(parent);
+                break;
+            }
+            case 3:
+                node->SetParent(nullptr);
+                break;
+            case 4: {
+                // A copy of a live subtree, under another object: its nodes join the checked ones.
+                if (nodes.size() >= 40) break;
+                Object& copy = engine::Instantiate(*node, pick());
+                std::vector<Object*> stack{&copy};
+                while (!stack.empty()) {
+                    Object* made = stack.back();
+                    stack.pop_back();
+                    nodes.push_back(made);
+                    for (int i = 0; i < made->ChildCount(); ++i) stack.push_back(made->Child(i));
+                }
+                break;
+            }
+        }
+        ExpectFlagsAsWalked(nodes);
+        if (HasFailure()) return;
+    }
+}
+
+// A behaviour told it is enabled or disabled sees the whole tree as it now stands, also the objects
+// its notice comes before.
+TEST(Object, ANoticeSeesTheFlagsOfObjectsNotYetNotified) {
+    struct Watcher : engine::Behaviour {
+        Object* watched = nullptr;
+        std::vector<bool> seen;
+        void OnEnable() override { look(); }
+        void OnDisable() override { look(); }
+        void look() {
+            if (watched) seen.push_back(watched->ActiveInHierarchy());
+        }
+    };
+    Engine engine;
+    Object& root = engine.CreateObject("root");
+    Object& first = root.CreateChild("first");
+    Object& second = root.CreateChild("second");
+    Object& deep = second.CreateChild("deep");
+    Watcher& watcher = first.AddComponent<Watcher>();
+    watcher.watched = &deep;  // after its first notice, which came as it was added
+    root.SetActive(false);
+    root.SetActive(true);
+    Object& elsewhere = engine.CreateObject("elsewhere");
+    elsewhere.SetActive(false);
+    second.SetParent(&elsewhere);  // first is not told: only the flag it watches changes
+    root.SetActive(false);
+    EXPECT_EQ(watcher.seen, (std::vector<bool>{false, true, false}));
 }
 
 TEST(Object, ComponentsByClassAndInChildrenInTreeOrder) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
 
@@ -210,6 +213,87 @@ TEST_F(RectTransformTest, ScreenPointsThroughACameraAndWorldPointsToLocal) {
     child.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
     EXPECT_FALSE(engine::WorldToLocalInRect(rect, {-1.9f, -8.4f, 0.f}, &camera));
     EXPECT_FALSE(engine::RectangleContainsScreenPoint(rect, {300.f, 150.f}));
+}
+
+// A rect's size worked out afresh from what it and the rects above it hold now.
+Vector2 SizeFromScratch(const RectTransform& rect) {
+    Vector2 parent{static_cast<float>(rect.GetEngine().GetScreen().width),
+                   static_cast<float>(rect.GetEngine().GetScreen().height)};
+    if (const Object* above = rect.GetObject().Parent())
+        if (const auto* parent_rect = above->GetComponent<RectTransform>())
+            parent = SizeFromScratch(*parent_rect);
+    return {parent.x * (rect.AnchorMax().x - rect.AnchorMin().x) + rect.SizeDelta().x,
+            parent.y * (rect.AnchorMax().y - rect.AnchorMin().y) + rect.SizeDelta().y};
+}
+
+// Sizes are kept between reads: every change that moves a size shows at the next read of every rect
+// below it, however it is made.
+TEST_F(RectTransformTest, ASizeReadAgainFollowsEveryChangeAboveIt) {
+    // The child stretches over its parent, with a grandchild stretched over it, so each size passes on.
+    rect.SetAnchorMin({0.f, 0.f});
+    rect.SetAnchorMax({1.f, 1.f});
+    rect.SetSizeDelta({-20.f, -10.f});
+    Object& grandchild = child.CreateChild("Grandchild");
+    auto& inner = grandchild.AddComponent<RectTransform>();
+    inner.SetAnchorMin({0.f, 0.f});
+    inner.SetAnchorMax({0.5f, 1.f});
+    inner.SetSizeDelta({0.f, 0.f});
+    Object& other = engine.CreateObject("Other");
+    auto& other_rect = other.AddComponent<RectTransform>();
+    other_rect.SetSizeDelta({70.f, 30.f});
+    auto& source = engine.CreateObject("Source").AddComponent<RectTransform>();
+    source.SetSizeDelta({500.f, 300.f});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the parent's size delta",
+         [&] {
+             parent_rect.SetSizeDelta({300.f, 150.f});
+         }},
+        {"the parent's anchors",
+         [&] {
+             parent_rect.SetAnchorMin({0.f, 0.f});
+             parent_rect.SetAnchorMax({0.5f, 0.25f});
+         }},
+        {"the parent's width and height",
+         [&] {
+             parent_rect.SetWidth(640.f);
+             parent_rect.SetHeight(320.f);
+         }},
+        {"the child's corners",
+         [&] {
+             rect.SetOffsetMin({5.f, 6.f});
+             rect.SetOffsetMax({-7.f, -8.f});
+         }},
+        {"the screen", [&] { engine.GetScreen().width = 1200; }},
+        {"the child moved under another rect", [&] { child.SetParent(&other); }},
+        {"the child moved to the roots", [&] { child.SetParent(nullptr); }},
+        {"the child back under the parent", [&] { child.SetParent(&parent); }},
+        {"a copy written into the parent's rect", [&] { engine::CopyComponent(source, parent); }},
+        {"the parent's rect marked for destruction", [&] { engine.Destroy(parent_rect); }},
+        {"a rect added above the child",
+         [&] {
+             parent.AddComponent<RectTransform>().SetSizeDelta({90.f, 45.f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)inner.Size();  // read before the change, so that a kept size would be stale
+        (void)rect.Size();
+        c.change();
+        const Vector2 child_now = SizeFromScratch(rect), inner_now = SizeFromScratch(inner);
+        EXPECT_FLOAT_EQ(rect.Size().x, child_now.x);
+        EXPECT_FLOAT_EQ(rect.Size().y, child_now.y);
+        EXPECT_FLOAT_EQ(inner.Size().x, inner_now.x);
+        EXPECT_FLOAT_EQ(inner.Size().y, inner_now.y);
+    }
+    // The destroyed rect is swept away; the one added meanwhile is the parent's now.
+    engine.RunFrame(1.f / 60.f);
+    ASSERT_NE(parent.GetComponent<RectTransform>(), nullptr);
+    EXPECT_FLOAT_EQ(inner.Size().x, SizeFromScratch(inner).x);
 }
 
 TEST(CanvasGroupTest, AlphaMultipliesAndIgnoringParentsCutsTheChain) {

@@ -259,6 +259,10 @@ engine::Task ModuleCore::deregister_child(std::type_index type) {
 }
 
 BaseModule* ModuleCore::find_child(std::type_index type) const {
+    // A type's name is one string in the program, so its address finds the child at once; the full
+    // comparison, which reads the names of the children passed on the way, only where that fails.
+    for (const Child& c : _submodule_dict)
+        if (c.type.name() == type.name()) return c.module;
     for (const Child& c : _submodule_dict)
         if (c.type == type) return c.module;
     return nullptr;

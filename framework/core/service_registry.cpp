@@ -1,7 +1,7 @@
 #include "framework/core/service_registry.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,7 +20,7 @@ struct ServiceRegistry::State {
         std::shared_ptr<void> fallback;   // the default, made on first use
         bool reported = false;            // the missing provider has been logged
     };
-    std::map<std::type_index, Slot> slots;
+    std::unordered_map<const void*, Slot> slots;  // by type_key
     std::uint64_t last_id = 0;
 };
 
@@ -29,20 +29,20 @@ ServiceRegistry::ServiceRegistry() : _state(std::make_shared<State>()) {}
 // Installations still held elsewhere see the state expire and do nothing.
 ServiceRegistry::~ServiceRegistry() = default;
 
-ServiceRegistry::Installation ServiceRegistry::install(std::type_index type, void* service) {
+ServiceRegistry::Installation ServiceRegistry::install(const void* key, void* service) {
     const std::uint64_t id = ++_state->last_id;
-    _state->slots[type].providers.push_back({id, service});
-    return Installation(_state, type, id);
+    _state->slots[key].providers.push_back({id, service});
+    return Installation(_state, key, id);
 }
 
-void* ServiceRegistry::installed(std::type_index type) const {
-    const auto it = _state->slots.find(type);
+void* ServiceRegistry::installed(const void* key) const {
+    const auto it = _state->slots.find(key);
     return it == _state->slots.end() || it->second.providers.empty() ? nullptr
                                                                      : it->second.providers.back().service;
 }
 
-void* ServiceRegistry::lookup(std::type_index type, Missing missing) {
-    State::Slot& slot = _state->slots[type];
+void* ServiceRegistry::lookup(const void* key, std::type_index type, Missing missing) {
+    State::Slot& slot = _state->slots[key];
     if (!slot.providers.empty()) return slot.providers.back().service;
     if (!slot.reported) {
         slot.reported = true;
@@ -55,20 +55,20 @@ void* ServiceRegistry::lookup(std::type_index type, Missing missing) {
     return nullptr;
 }
 
-void* ServiceRegistry::fallback(std::type_index type, std::shared_ptr<void> (*make)()) {
-    State::Slot& slot = _state->slots[type];
+void* ServiceRegistry::fallback(const void* key, std::shared_ptr<void> (*make)()) {
+    State::Slot& slot = _state->slots[key];
     if (!slot.fallback) slot.fallback = make();
     return slot.fallback.get();
 }
 
 ServiceRegistry::Installation::Installation(Installation&& other) noexcept
-    : _state(std::move(other._state)), _type(other._type), _id(std::exchange(other._id, 0)) {}
+    : _state(std::move(other._state)), _key(other._key), _id(std::exchange(other._id, 0)) {}
 
 ServiceRegistry::Installation& ServiceRegistry::Installation::operator=(Installation&& other) noexcept {
     if (this == &other) return *this;
     Remove();
     _state = std::move(other._state);
-    _type = other._type;
+    _key = other._key;
     _id = std::exchange(other._id, 0);
     return *this;
 }
@@ -80,7 +80,7 @@ void ServiceRegistry::Installation::Remove() {
     const std::shared_ptr<State> state = _state.lock();
     _state.reset();
     if (id == 0 || !state) return;
-    const auto it = state->slots.find(_type);
+    const auto it = state->slots.find(_key);
     if (it == state->slots.end()) return;
     std::erase_if(it->second.providers, [id](const State::Provider& p) { return p.id == id; });
 }
@@ -88,7 +88,7 @@ void ServiceRegistry::Installation::Remove() {
 bool ServiceRegistry::Installation::Active() const {
     const std::shared_ptr<State> state = _state.lock();
     if (_id == 0 || !state) return false;
-    const auto it = state->slots.find(_type);
+    const auto it = state->slots.find(_key);
     return it != state->slots.end() && std::any_of(it->second.providers.begin(), it->second.providers.end(),
                                                    [this](const State::Provider& p) { return p.id == _id; });
 }

@@ -54,10 +54,10 @@ public:
 
     private:
         friend class ServiceRegistry;
-        Installation(std::weak_ptr<State> state, std::type_index type, std::uint64_t id)
-            : _state(std::move(state)), _type(type), _id(id) {}
+        Installation(std::weak_ptr<State> state, const void* key, std::uint64_t id)
+            : _state(std::move(state)), _key(key), _id(id) {}
         std::weak_ptr<State> _state;
-        std::type_index _type = typeid(void);
+        const void* _key = nullptr;  // the interface's slot (type_key)
         std::uint64_t _id = 0;
     };
 
@@ -70,7 +70,7 @@ public:
     // uncovers the one installed before it, if that is still installed.
     template <class I>
     [[nodiscard]] Installation Install(I& service) {
-        return install(typeid(I), static_cast<void*>(&service));
+        return install(&type_key<I>, static_cast<void*>(&service));
     }
 
     // The installed provider of I, or I's do-nothing default.
@@ -78,29 +78,35 @@ public:
     I& Get() {
         static_assert(std::is_polymorphic_v<I>, "a service interface has virtual members to override");
         static_assert(std::is_default_constructible_v<I>, "a service interface is its own default");
-        if (void* installed = lookup(typeid(I), Missing::UseDefault)) return *static_cast<I*>(installed);
+        if (void* installed = lookup(&type_key<I>, typeid(I), Missing::UseDefault))
+            return *static_cast<I*>(installed);
         return *static_cast<I*>(
-            fallback(typeid(I), [] { return std::shared_ptr<void>(std::make_shared<I>()); }));
+            fallback(&type_key<I>, [] { return std::shared_ptr<void>(std::make_shared<I>()); }));
     }
 
     // The installed provider of T, or null.
     template <class T>
     T* Find() {
-        return static_cast<T*>(lookup(typeid(T), Missing::AnswerNull));
+        return static_cast<T*>(lookup(&type_key<T>, typeid(T), Missing::AnswerNull));
     }
 
     // Whether a provider of I is installed; never logs.
     template <class I>
     bool IsInstalled() const {
-        return installed(typeid(I)) != nullptr;
+        return installed(&type_key<I>) != nullptr;
     }
 
 private:
     enum class Missing { UseDefault, AnswerNull };
-    Installation install(std::type_index type, void* service);
-    void* lookup(std::type_index type, Missing missing);
-    void* fallback(std::type_index type, std::shared_ptr<void> (*make)());
-    void* installed(std::type_index type) const;
+    // One address per interface: the slots are found by it, where a type's name would be compared
+    // letter by letter in every look-up, and the features look up several each frame. The type itself
+    // is kept for the log.
+    template <class I>
+    static inline const char type_key = 0;
+    Installation install(const void* key, void* service);
+    void* lookup(const void* key, std::type_index type, Missing missing);
+    void* fallback(const void* key, std::shared_ptr<void> (*make)());
+    void* installed(const void* key) const;
 
     std::shared_ptr<State> _state;
 };

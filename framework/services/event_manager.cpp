@@ -36,6 +36,8 @@ int EventManager::ListenerCount(std::string_view event_name) const {
 }
 
 void EventManager::on_tick(float) {
+    // Most frames dispatch nothing: then the lock, whose timed wait reads the clock, is not taken.
+    if (_event_queue.empty()) return;
     std::unique_lock lock(_lock, std::defer_lock);
     if (!lock.try_lock_for(LockWaitTime)) return;  // the queue keeps its events for the next frame
     // Events dispatched by a listener join the end of the queue and are delivered in this same drain.

@@ -69,7 +69,7 @@ public:
     }
     // The window under the path when it is a T; with an empty path, the first that is a T.
     template <class T>
-    T* FindWindow(const std::string& window_path) const {
+    T* FindWindow(std::string_view window_path) const {
         if (!window_path.empty()) {
             auto it = _window_dict.find(window_path);
             return it == _window_dict.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
@@ -188,7 +188,8 @@ private:
     void remove_window(const std::string& window_path, const WindowUI* window);
 
     std::optional<vexa::UIContext> _given_context;
-    std::map<std::string, engine::Ref<WindowUI>> _window_dict;
+    // Found by any text form of a path: the look-ups of a frame make no string of their own.
+    std::map<std::string, engine::Ref<WindowUI>, std::less<>> _window_dict;
     std::vector<engine::Ref<BaseUI>> _root_ui_set;  // in creation order
     vexa::UIContext _context;
     float _escape_time = 0.f;
