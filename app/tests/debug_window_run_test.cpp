@@ -2,6 +2,7 @@
 // buttons that open it, and its tabs acting on the game they belong to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game.h"
@@ -56,6 +58,8 @@
 #include "game/agreement/like_us_window.h"
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
+#include "game/events/mini/point_box_activity.h"
+#include "game/events/mini/point_box_windows.h"
 #include "game/events/weekly_rank/weekly_rank_activity.h"
 #include "game/features/achievements/achievement_manager.h"
 #include "game/features/daily_bonus/daily_bonus_manager.h"
@@ -1161,11 +1165,54 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
     // The windows of features this build does not have yet; each counts as a step all the same.
     EXPECT_EQ(not_built,
-              (std::vector<std::string>{"FoodRushWindow", "GiftCarWindow", "JuniorFundHelpWindow",
-                                        "JuniorFundWindow", "OfferOnePlusOneWindow", "PiggyBankHelpWindow",
-                                        "PiggyBankTips", "PiggyBankWindow", "PuppyHouseHelpWindow",
-                                        "PuppyHouseWindow", "StarterPackWindow", "SweetCakeHelpWindow",
-                                        "SweetCakeWindow", "PiggyBankCollectWindow"}));
+              (std::vector<std::string>{"OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips",
+                                        "PiggyBankWindow", "StarterPackWindow", "PiggyBankCollectWindow"}));
+}
+
+// The walk opens a mini event's window as the player would see it: a run opened and moved on from
+// the activity tab shows in it.
+TEST_F(DebugWindowRunTest, TheWalksSweetCakeWindowShowsTheRunTheActivityTabOpenedAndMovedOn) {
+    ASSERT_NE(Start(), nullptr);
+    const std::vector<InnerActivity*>& activities = run->Subsystem<InnerActivityManager>()->ActivityList();
+    const auto found = std::find_if(activities.begin(), activities.end(), [](const InnerActivity* a) {
+        return a->ActivityName() == activity_names::kSweetCake;
+    });
+    ASSERT_NE(found, activities.end());
+    auto& cake = dynamic_cast<SweetCakeActivity&>(**found);
+    ASSERT_GE(cake.Rows().size(), 2u);
+    const int reached = cake.Rows().front().ServeCustomer;
+    ASSERT_LT(reached, cake.Rows()[1].ServeCustomer);
+
+    DebugTabPanel& panel = Panel(DebugWindow::Tab_Activity);
+    Pick(Widget<DebugTextDropdown>(panel, "活动").List(), static_cast<int>(found - activities.begin()));
+    if (cake.IsOpen()) Tap(Widget<DebugButtonUI>(panel, "关闭活动"));
+    Tap(Widget<DebugButtonUI>(panel, "使用当前配置开启活动"));
+    ASSERT_TRUE(cake.IsOpen());
+    Enter(Widget<DebugInputButtonUI>(panel, "进度值"), std::to_string(reached));
+    ASSERT_EQ(cake.Points(), reached);
+
+    Tap(Widget<DebugButtonUI>(Panel(DebugWindow::Tab_Localize), "打开测试多语言面板"));
+    ASSERT_TRUE(StepUntil([&] { return Window<DebugLanguageWindow>() != nullptr; }, 60));
+    DebugLanguageWindow& walk = *Window<DebugLanguageWindow>();
+    Window<DebugWindow>()->Close();
+    const std::span<const DebugLanguageWindow::Step> steps = DebugLanguageWindow::Steps();
+    const auto step = std::find_if(steps.begin(), steps.end(), [](const DebugLanguageWindow::Step& s) {
+        return std::string_view(s.window) == "SweetCakeWindow";
+    });
+    ASSERT_NE(step, steps.end());
+    engine::Button& next = *walk.GetObject().Find("Root/btn")->GetComponent<engine::Button>();
+    ASSERT_TRUE(StepUntil([&] { return walk.Started(); }, 120));
+    for (int i = 0; i <= step - steps.begin(); ++i) {
+        clock.Advance(1000);
+        next.Press();
+        ASSERT_TRUE(StepUntil([&] { return walk.Count() == i + 1; }, 120)) << i + 1;
+    }
+    ASSERT_TRUE(StepUntil([&] { return Open<SweetCakeWindow>(); }, 120));
+    SweetCakeWindow& window = *Window<SweetCakeWindow>();
+    EXPECT_EQ(testing::LabelText(window, "Root/Current/Text"), std::to_string(reached));
+    ASSERT_GE(window.Nodes().size(), 2u);
+    EXPECT_EQ(window.Nodes()[0]->State(), ActivitySubStatus::WaitClaim) << "its threshold is reached";
+    EXPECT_EQ(window.Nodes()[1]->State(), ActivitySubStatus::None);
 }
 
 TEST_F(DebugWindowRunTest, OutsideALevelTheWalksLevelWindowsFailAndAreCountedAll) {

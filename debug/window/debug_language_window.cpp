@@ -20,6 +20,10 @@
 #include "game/agreement/privacy_window.h"
 #include "game/agreement/rate_us_window.h"
 #include "game/agreement/setting_window.h"
+#include "game/events/mini/gift_car_window.h"
+#include "game/events/mini/junior_fund_windows.h"
+#include "game/events/mini/point_box_windows.h"
+#include "game/events/mini/puppy_house_windows.h"
 #include "game/features/achievements/achievement_window.h"
 #include "game/features/daily_bonus/daily_bonus_window.h"
 #include "game/features/daily_tasks/daily_task_window.h"
@@ -142,19 +146,19 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
          ZarnRestaurant& restaurant = rest(s);
          open<LevelChooseUI>(s).Init(restaurant);
      }},
-    {"FoodRushWindow", nullptr},
-    {"GiftCarWindow", nullptr},
-    {"JuniorFundHelpWindow", nullptr},
-    {"JuniorFundWindow", nullptr},
+    {"FoodRushWindow", &plain<FoodRushWindow>},
+    {"GiftCarWindow", &plain<GiftCarWindow>},
+    {"JuniorFundHelpWindow", &plain<JuniorFundHelpWindow>},
+    {"JuniorFundWindow", &plain<JuniorFundWindow>},
     {"OfferOnePlusOneWindow", nullptr},
     {"PiggyBankHelpWindow", nullptr},
     {"PiggyBankTips", nullptr},
     {"PiggyBankWindow", nullptr},
-    {"PuppyHouseHelpWindow", nullptr},
-    {"PuppyHouseWindow", nullptr},
+    {"PuppyHouseHelpWindow", &plain<PuppyHouseHelpWindow>},
+    {"PuppyHouseWindow", &plain<PuppyHouseWindow>},
     {"StarterPackWindow", nullptr},
-    {"SweetCakeHelpWindow", nullptr},
-    {"SweetCakeWindow", nullptr},
+    {"SweetCakeHelpWindow", &plain<SweetCakeHelpWindow>},
+    {"SweetCakeWindow", &plain<SweetCakeWindow>},
     {"RewardInfinityEnergyWindow", &plain<RewardInfinityEnergyWindow>},
     {"CoinSpinInfoWindow", &plain<CoinSpinInfoWindow>},
     {"TileMatchHelpWindow", &plain<TileMatchHelpWindow>},
