@@ -1163,10 +1163,7 @@ TEST_F(DebugWindowRunTest, TheWalkThroughOpensEveryWindowOfItsListOneTapAtATime)
     press();
     Step(5);
     EXPECT_EQ(walk.Count(), 67) << "the walk has ended";
-    // The windows of features this build does not have yet; each counts as a step all the same.
-    EXPECT_EQ(not_built,
-              (std::vector<std::string>{"OfferOnePlusOneWindow", "PiggyBankHelpWindow", "PiggyBankTips",
-                                        "PiggyBankWindow", "StarterPackWindow", "PiggyBankCollectWindow"}));
+    EXPECT_EQ(not_built, std::vector<std::string>{}) << "every window of the walk is in this build";
 }
 
 // The walk opens a mini event's window as the player would see it: a run opened and moved on from

@@ -7,6 +7,8 @@
 #include "app/tests/run_windows.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/gamedata/inneractivity_config_group.h"
+#include "game/liveops/activity_kind_order.h"
+#include "game/liveops/activity_kinds.h"
 #include "game/liveops/inner_activity_manager.h"
 #include "game/model/zarn_currency_manager.h"
 #include "game/store/offers/offer_one_plus_one_activity.h"
@@ -179,6 +181,19 @@ TEST_F(OfferPurchaseRun, AFullPiggyBankBoughtPaysOutItsDiamondsOnceAndTheNextBan
     ASSERT_TRUE(bank->CheckOpen(false));
     EXPECT_EQ(bank->CurrentActivity()->Config.Id, 2) << "the chain's next bank";
     EXPECT_EQ(bank->Savings(), 200);
+}
+
+// With the lobby's offers the program builds every kind of the engine: none of its places is left to
+// a stand-in.
+TEST_F(OfferPurchaseRun, EveryPlaceOfTheEngineHoldsTheKindBuiltForIt) {
+    auto run = Start("device");
+    ASSERT_TRUE(Started(*run));
+    const std::vector<InnerActivity*>& kinds = run->Subsystem<InnerActivityManager>()->ActivityList();
+    ASSERT_EQ(kinds.size(), kActivityKindOrder.size());
+    for (const InnerActivity* kind : kinds) {
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(dynamic_cast<const StandInActivity*>(kind), nullptr) << kind->ActivityName();
+    }
 }
 
 }  // namespace

@@ -58,6 +58,10 @@
 #include "game/rewards/common_reward_tips_window.h"
 #include "game/store/ads/ads_reward_windows.h"
 #include "game/store/membership_windows.h"
+#include "game/store/offers/offer_one_plus_one_window.h"
+#include "game/store/offers/piggy_bank_small_windows.h"
+#include "game/store/offers/piggy_bank_window.h"
+#include "game/store/offers/starter_pack_window.h"
 #include "game/store/store_window.h"
 
 namespace game {
@@ -150,13 +154,14 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
     {"GiftCarWindow", &plain<GiftCarWindow>},
     {"JuniorFundHelpWindow", &plain<JuniorFundHelpWindow>},
     {"JuniorFundWindow", &plain<JuniorFundWindow>},
-    {"OfferOnePlusOneWindow", nullptr},
-    {"PiggyBankHelpWindow", nullptr},
-    {"PiggyBankTips", nullptr},
-    {"PiggyBankWindow", nullptr},
+    // The offers' windows show the current run, as their openers have them do, and say so without one.
+    {"OfferOnePlusOneWindow", [](const Sample& s) { open<OfferOnePlusOneWindow>(s).Refresh(); }},
+    {"PiggyBankHelpWindow", &plain<PiggyBankHelpWindow>},
+    {"PiggyBankTips", &plain<PiggyBankTips>},
+    {"PiggyBankWindow", [](const Sample& s) { open<PiggyBankWindow>(s).Refresh(); }},
     {"PuppyHouseHelpWindow", &plain<PuppyHouseHelpWindow>},
     {"PuppyHouseWindow", &plain<PuppyHouseWindow>},
-    {"StarterPackWindow", nullptr},
+    {"StarterPackWindow", &plain<StarterPackWindow>},
     {"SweetCakeHelpWindow", &plain<SweetCakeHelpWindow>},
     {"SweetCakeWindow", &plain<SweetCakeWindow>},
     {"RewardInfinityEnergyWindow", &plain<RewardInfinityEnergyWindow>},
@@ -173,7 +178,7 @@ constexpr DebugLanguageWindow::Step kSteps[] = {
      }},
     {"AdsBoxWindow", &plain<AdsBoxWindow>},
     {"SaveProgressWindow", [](const Sample& s) { open<SaveProgressWindow>(s).Init([] {}); }},
-    {"PiggyBankCollectWindow", nullptr},
+    {"PiggyBankCollectWindow", [](const Sample& s) { open<PiggyBankCollectWindow>(s).Init(1); }},
     {"MembershipRewardWindow", [](const Sample& s) { open<MembershipRewardWindow>(s).Init([] {}); }},
     {"MembershipWindow", &plain<MembershipWindow>},
     {"StoreWindow", &plain<StoreWindow>},
