@@ -264,12 +264,15 @@ long Count(const std::vector<std::string>& asked, const std::string& what) {
     return std::count(asked.begin(), asked.end(), what);
 }
 
-// An open piggy bank that keeps the chain's counters but does not tell its run's full mark, as a
-// provider that answers only part of the activity state does.
-class OpenPiggyBank : public LobbyActivityState {
+// The activities open, with the chain's counters kept; it tells nothing else, as a provider that
+// answers only part of the activity state does.
+class OpenActivities : public LobbyActivityState {
 public:
+    std::vector<std::string> open;
     std::map<std::string, int> counts;
-    bool IsOpen(const std::string& name) override { return name == activity_names::kPiggyBank; }
+    bool IsOpen(const std::string& name) override {
+        return std::find(open.begin(), open.end(), name) != open.end();
+    }
     int RandomCheckCount(const std::string& name) override { return counts[name]; }
     void SetRandomCheckCount(const std::string& name, int value) override { counts[name] = value; }
 };
@@ -277,7 +280,9 @@ public:
 TEST_F(LobbyChainTest, APiggyBankWhoseFullMarkIsNotKnownIsNeverPoppedAsFull) {
     router.FromLevel = true;
     Shared().SetState(RestaurantSceneState::Completed);
-    OpenPiggyBank piggy;
+    // An open piggy bank that does not tell its run's full mark.
+    OpenActivities piggy;
+    piggy.open = {activity_names::kPiggyBank};
     installs.push_back(services.Install<LobbyActivityState>(piggy));
     GameRandom random(7);
     installs.push_back(services.Install<GameRandom>(random));
@@ -291,19 +296,12 @@ TEST_F(LobbyChainTest, APiggyBankWhoseFullMarkIsNotKnownIsNeverPoppedAsFull) {
         << ::testing::PrintToString(activities.asked);
 }
 
-// The activities the re-show step finds open, each with a reward waiting and its counter kept.
-class OpenForTheReshowStep : public LobbyActivityState {
+// The activities the re-show step finds open, each with a reward waiting and a bank full.
+class OpenForTheReshowStep : public OpenActivities {
 public:
-    std::vector<std::string> open;
-    std::map<std::string, int> counts;
-    bool IsOpen(const std::string& name) override {
-        return std::find(open.begin(), open.end(), name) != open.end();
-    }
     bool HasRewardWaitClaim(const std::string&) override { return true; }
     int Progress(const std::string&) override { return 500; }
     int PiggyBankRewardEnd() override { return 500; }
-    int RandomCheckCount(const std::string& name) override { return counts[name]; }
-    void SetRandomCheckCount(const std::string& name, int value) override { counts[name] = value; }
 };
 
 TEST_F(LobbyChainTest, TheOffersReshowChecksDrawBesideTheLobbysSequenceAndThePassesFromIt) {
