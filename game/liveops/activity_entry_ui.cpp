@@ -60,4 +60,9 @@ void ActivityEntryUI::on_close(vexa::WindowUI& wd) {
     if (InnerActivity* activity = _activity.Get()) activity->ReportMainWindowClosed(wd);
 }
 
+void FlyEntryUI::on_create() {
+    ActivityEntryUI::on_create();
+    _fly_rt = GetObject().Find("FlyRT");
+}
+
 }  // namespace game

@@ -37,11 +37,24 @@ protected:
 
 private:
     engine::Ref<InnerActivity> _activity;
-    engine::Ref<engine::Object> _time_rt;            // "TimeNode", optional
-    engine::Ref<engine::RichTextLabel> _time_text;   // "TimeNode/Text"
-    engine::Ref<engine::Object> _reminder_rt;        // "ReminderSign", optional
+    engine::Ref<engine::Object> _time_rt;           // "TimeNode", optional
+    engine::Ref<engine::RichTextLabel> _time_text;  // "TimeNode/Text"
+    engine::Ref<engine::Object> _reminder_rt;       // "ReminderSign", optional
     vexa::SchedulerFloat _tick_scheduler;
-    bool _ticking = false;                           // a period only with an activity
+    bool _ticking = false;  // a period only with an activity
+};
+
+// An entry that the lobby's flights of new progress land on: its "FlyRT" child.
+class FlyEntryUI : public ActivityEntryUI {
+public:
+    engine::Object* FlyRT() const { return _fly_rt.Get(); }
+    engine::Object* FlyTarget() const override { return FlyRT(); }
+
+protected:
+    void on_create() override;
+
+private:
+    engine::Ref<engine::Object> _fly_rt;
 };
 
 }  // namespace game

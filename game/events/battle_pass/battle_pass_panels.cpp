@@ -10,11 +10,6 @@
 
 namespace game {
 
-void BattlePassEntryBase::on_create() {
-    ActivityEntryUI::on_create();
-    _fly_rt = GetObject().Find("FlyRT");
-}
-
 void BattlePassHelpBase::on_create() {
     Property().UseCommonAnimation = false;
     Property().PlayOpenCloseSound = false;

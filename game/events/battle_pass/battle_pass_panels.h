@@ -14,19 +14,6 @@ class RichTextLabel;
 
 namespace game {
 
-// A pass's lobby button: the base entry, and the node the lobby's collect effect flies to.
-class BattlePassEntryBase : public ActivityEntryUI {
-public:
-    engine::Object* FlyRT() const { return _fly_rt.Get(); }
-    engine::Object* FlyTarget() const override { return FlyRT(); }
-
-protected:
-    void on_create() override;
-
-private:
-    engine::Ref<engine::Object> _fly_rt;
-};
-
 // A pass's help page: one tap anywhere closes it, but only once its opening animation has ended.
 class BattlePassHelpBase : public vexa::WindowUI {
 public:
@@ -68,10 +55,10 @@ private:
         static constexpr std::string_view DefaultPrefabPath = path; \
     };
 
-QB_PASS_PANEL(BattlePassActivityEntry, BattlePassEntryBase)
-QB_PASS_PANEL(FestivalBattlePassActivityEntry, BattlePassEntryBase)
-QB_PASS_PANEL(ChristmasBattlePassActivityEntry, BattlePassEntryBase)
-QB_PASS_PANEL(SpecialBattlePassActivityEntry, BattlePassEntryBase)
+QB_PASS_PANEL(BattlePassActivityEntry, FlyEntryUI)
+QB_PASS_PANEL(FestivalBattlePassActivityEntry, FlyEntryUI)
+QB_PASS_PANEL(ChristmasBattlePassActivityEntry, FlyEntryUI)
+QB_PASS_PANEL(SpecialBattlePassActivityEntry, FlyEntryUI)
 QB_PASS_PANEL(BattlePassGameUI, BattlePassGameUIBase)
 QB_PASS_PANEL(FestivalBattlePassGameUI, BattlePassGameUIBase)
 QB_PASS_PANEL(ChristmasBattlePassGameUI, BattlePassGameUIBase)

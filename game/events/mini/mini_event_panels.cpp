@@ -16,11 +16,6 @@
 
 namespace game {
 
-void FlyEntryUI::on_create() {
-    ActivityEntryUI::on_create();
-    _fly_rt = GetObject().Find("FlyRT");
-}
-
 void MiniEventHelpWindow::on_create() {
     Property().UseCommonAnimation = false;
     Property().PlayOpenCloseSound = false;

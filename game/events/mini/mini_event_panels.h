@@ -17,19 +17,6 @@ namespace game {
 
 struct RewardData;
 
-// A lobby entry that the lobby's flights of new progress land on: its "FlyRT" child.
-class FlyEntryUI : public ActivityEntryUI {
-public:
-    engine::Object* FlyRT() const { return _fly_rt.Get(); }
-    engine::Object* FlyTarget() const override { return FlyRT(); }
-
-protected:
-    void on_create() override;
-
-private:
-    engine::Ref<engine::Object> _fly_rt;
-};
-
 // An event's help page: a tap anywhere closes it, but only once its own appear animation has told it
 // that it finished.
 class MiniEventHelpWindow : public vexa::WindowUI {
