@@ -50,8 +50,8 @@ void WarmUpCrypto();
 // anyone holds it. A large object that nobody holds any more is let go: templates and tables' texts
 // are read once into the form that uses them (a kept copy of the objects, the tables' rows), and
 // kept beside it they would be the largest part of the heap. Asked for again it is made afresh from
-// its bytes. Small objects (the sounds, asked for at every play) are
-// kept while the bundle lives, which costs less than making them again. Main thread only.
+// its bytes. Small objects (the sounds, asked for at every play) are kept while the bundle lives,
+// which costs less than making them again. Main thread only.
 class AssetBundle {
     struct Private {};
 
