@@ -334,7 +334,8 @@ TEST_F(ObjectTemplateTest, LargeAndSmallTextsReadInTurnReadAlikeEveryTime) {
         SCOPED_TRACE(padded ? "read where it lies" : "copied first");
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round);
-            for (const std::string* text : {&large, &small, &large}) {
+            for (const std::string* text :
+                 std::initializer_list<const std::string*>{&large, &small, &large}) {
                 std::string held = *text + std::string(ObjectTemplate::kReadPadding, '\0');
                 const std::string_view json(held.data(), text->size());
                 std::string error;
