@@ -7,7 +7,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/ui_image.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
@@ -423,6 +426,90 @@ TEST_F(CookerTest, ALockedCookerIsHiddenNeverTicksAndRefusesEveryTap) {
     EXPECT_FALSE(fryer.OnDoubleClicked(true));
     EXPECT_EQ(playfield->RegisteredComponent("cook_fryer"), nullptr) << "a locked station cannot be tapped";
 }
+
+// Every node's shown flag and every image's fill under a cooker, in walk order.
+std::vector<std::pair<bool, float>> LookOf(const engine::Object& node) {
+    std::vector<std::pair<bool, float>> look;
+    auto walk = [&look](const engine::Object& at, auto& self) -> void {
+        const engine::Image* image = at.GetComponent<engine::Image>();
+        look.emplace_back(at.ActiveSelf(), image ? image->FillAmount() : -1.f);
+        for (int i = 0; i < at.ChildCount(); ++i) self(*at.Child(i), self);
+    };
+    walk(node, walk);
+    return look;
+}
+
+struct LookCase {
+    const char* name;
+    int level;
+    // 0 none, 1 the instant-cook boost, 2 the super-cook boost; switched on at frame `boost_at`.
+    int boost;
+    int boost_at;
+};
+
+class KeptLook : public CookerTest, public ::testing::WithParamInterface<LookCase> {};
+
+// A cooking frame sets only what changed since the frame before; whatever happened meanwhile (a phase
+// ended, a turn-over, a burn, a throw, a restart, a boost), the look must be the one setting every
+// node again gives.
+TEST_P(KeptLook, IsEveryFrameTheLookAWholeRefreshGives) {
+    const LookCase& c = GetParam();
+    StartKitchen();
+    PlayKitchen(c.level);
+    std::vector<RestaurantCookComponent*> cookers;
+    for (RestaurantCookComponent* cooker : playfield->CookComponentList())
+        if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
+    ASSERT_FALSE(cookers.empty());
+    int compared = 0, phases_seen = 0, burnt_seen = 0;
+    std::set<std::pair<RestaurantCookComponent*, int>> phases;
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame == c.boost_at && c.boost != 0) {
+            if (c.boost == 1) Data().UseInstantBoost = true;
+            if (c.boost == 2) {
+                Data().UseSuperCookBoost = true;
+                playfield->ActivateSuperCook();
+            }
+        }
+        for (RestaurantCookComponent* cooker : cookers) {
+            // A player who starts what is idle, turns and takes what is ready now and then, and
+            // throws what burnt.
+            if (cooker->IsIdle() && frame % 7 == 0) {
+                if (cooker->IsProcessRawMachine())
+                    cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
+                else
+                    cooker->StartWork();
+            } else if (cooker->IsOverCooked && frame % 5 == 0) {
+                cooker->OnDoubleClicked(false);
+                ++burnt_seen;
+            } else if (frame % 11 == 0 && cooker->CheckEnableTriggerClick()) {
+                cooker->OnClicked(false);
+            }
+        }
+        RunFrames(1, kQuarter);
+        for (RestaurantCookComponent* cooker : cookers) {
+            phases.emplace(cooker, cooker->PhaseIndex());
+            const auto kept = LookOf(cooker->GetObject());
+            cooker->RefreshWholeLook();
+            ASSERT_EQ(kept, LookOf(cooker->GetObject()))
+                << "frame " << frame << ", cooker " << cooker->Config.HungNode << ", phase "
+                << cooker->PhaseIndex();
+            ++compared;
+        }
+    }
+    for (const auto& seen : phases) phases_seen += seen.second >= 0;
+    EXPECT_EQ(compared, 240 * static_cast<int>(cookers.size()));
+    EXPECT_GT(phases_seen, static_cast<int>(cookers.size())) << "some cooker went through two phases";
+    if (c.boost == 0) EXPECT_GT(burnt_seen, 0) << "left alone now and then, some food burnt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KeptLook,
+                         ::testing::Values(LookCase{"grill", 1011, 0, 0},
+                                           LookCase{"turn_over_pan", 2011, 0, 0},
+                                           LookCase{"third_restaurant", 3031, 0, 0},
+                                           LookCase{"instant_boost_midway", 1011, 1, 60},
+                                           LookCase{"super_boost_midway", 2011, 2, 60},
+                                           LookCase{"super_boost_third_restaurant", 3031, 2, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
     const char* name;
