@@ -322,7 +322,7 @@ void RestaurantCookComponent::refresh_display() {
     const ShownLook look{_phase_index, _phase_index == 0 && !IsTurnOver() && _escape_time > t0, bar.shown,
                          bar.image};
     // A cooking frame mostly shows what the frame before showed: only the bar's fill moves.
-    if (_shown_look != look) {
+    if (!_keeps_look || _shown_look != look) {
         for (size_t k = 0; k < _phase_transform_list.size(); ++k)
             set_active_with_children(_phase_transform_list[k], static_cast<int>(k) == _phase_index);
         set_active(_idle, false);
@@ -363,11 +363,6 @@ RestaurantCookComponent::BarChoice RestaurantCookComponent::choose_bar() const {
         default:
             return super ? hidden : warn(t2 > 0.f ? _escape_time / t2 : 1.f);
     }
-}
-
-void RestaurantCookComponent::RefreshWholeLook() {
-    _shown_look.reset();
-    refresh_display();
 }
 
 void RestaurantCookComponent::show_bar(engine::Image* bar) {

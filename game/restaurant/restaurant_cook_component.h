@@ -69,9 +69,12 @@ public:
     void ResetByBoost(float start_time);
     // The tutorial makes the food done at once.
     void InstantWorkForGameGuide();
-    // Shows the current state setting every node of the look again, as if nothing had been shown:
-    // the look a cooking frame keeps must be the one this gives.
-    void RefreshWholeLook();
+    // Off, every refresh sets every node of the look again instead of only what changed: the plain
+    // look that the kept one is checked against.
+    void SetKeepsLook(bool keeps) {
+        _keeps_look = keeps;
+        _shown_look.reset();
+    }
     // 1 start, 2 stop, 3 resume, 4 pause (keeping the id). A cooker bound to a spoon leaves its work
     // sound to the spoon unless the call comes from it.
     void SwitchWorkSound(int state, bool from_animation_component);
@@ -171,6 +174,7 @@ private:
         bool operator==(const ShownLook&) const = default;
     };
     std::optional<ShownLook> _shown_look;
+    bool _keeps_look = true;
     std::map<int, PhaseData> _phase_data_dict;
     std::vector<RestaurantCookComponent*> _trigger_cook_component_list;
     engine::Object* _animation_node = nullptr;

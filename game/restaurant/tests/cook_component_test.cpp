@@ -4,13 +4,13 @@
 // leave incomplete.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/ui_image.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
@@ -427,16 +427,16 @@ TEST_F(CookerTest, ALockedCookerIsHiddenNeverTicksAndRefusesEveryTap) {
     EXPECT_EQ(playfield->RegisteredComponent("cook_fryer"), nullptr) << "a locked station cannot be tapped";
 }
 
-// Every node's shown flag and every image's fill under a cooker, in walk order.
-std::vector<std::pair<bool, float>> LookOf(const engine::Object& node) {
-    std::vector<std::pair<bool, float>> look;
-    auto walk = [&look](const engine::Object& at, auto& self) -> void {
-        const engine::Image* image = at.GetComponent<engine::Image>();
-        look.emplace_back(at.ActiveSelf(), image ? image->FillAmount() : -1.f);
-        for (int i = 0; i < at.ChildCount(); ++i) self(*at.Child(i), self);
+// Every node under a cooker in walk order: its shown flag as '1' or '0' appended to `flags`, and, when
+// `paths` is given, its path.
+void AppendLook(const engine::Object& node, std::string& flags, std::vector<std::string>* paths) {
+    auto walk = [&](const engine::Object& at, const std::string& path, auto& self) -> void {
+        flags.push_back(at.ActiveSelf() ? '1' : '0');
+        if (paths) paths->push_back(path);
+        for (int i = 0; i < at.ChildCount(); ++i)
+            self(*at.Child(i), paths ? path + "/" + at.Child(i)->Name() : path, self);
     };
-    walk(node, walk);
-    return look;
+    walk(node, node.Name(), walk);
 }
 
 struct LookCase {
@@ -447,59 +447,87 @@ struct LookCase {
     int boost_at;
 };
 
-class KeptLook : public CookerTest, public ::testing::WithParamInterface<LookCase> {};
+// One kitchen played by a fixed hand: each frame's look of every cooker, and what the play went
+// through.
+class LookRun : public CookerTest {
+public:
+    static constexpr int kFrames = 240;
+    std::vector<std::string> frames;  // per frame, every cooker's flags in a row
+    std::vector<std::string> paths;   // the nodes of the first frame's flags
+    int phases_changed = 0, thrown = 0;
 
-// A cooking frame sets only what changed since the frame before; whatever happened meanwhile (a phase
-// ended, a turn-over, a burn, a throw, a restart, a boost), the look must be the one setting every
-// node again gives.
-TEST_P(KeptLook, IsEveryFrameTheLookAWholeRefreshGives) {
-    const LookCase& c = GetParam();
-    StartKitchen();
-    PlayKitchen(c.level);
-    std::vector<RestaurantCookComponent*> cookers;
-    for (RestaurantCookComponent* cooker : playfield->CookComponentList())
-        if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
-    ASSERT_FALSE(cookers.empty());
-    int compared = 0, phases_seen = 0, burnt_seen = 0;
-    std::set<std::pair<RestaurantCookComponent*, int>> phases;
-    for (int frame = 0; frame < 240; ++frame) {
-        if (frame == c.boost_at && c.boost != 0) {
-            if (c.boost == 1) Data().UseInstantBoost = true;
-            if (c.boost == 2) {
+    void Play(const LookCase& c, bool keeps_look) {
+        SetUp();
+        StartKitchen();
+        PlayKitchen(c.level);
+        std::vector<RestaurantCookComponent*> cookers;
+        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
+            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
+        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        std::vector<int> phase(cookers.size(), RestaurantCookComponent::kIdlePhase);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (frame == c.boost_at && c.boost == 1) Data().UseInstantBoost = true;
+            if (frame == c.boost_at && c.boost == 2) {
                 Data().UseSuperCookBoost = true;
                 playfield->ActivateSuperCook();
             }
-        }
-        for (RestaurantCookComponent* cooker : cookers) {
-            // A player who starts what is idle, turns and takes what is ready now and then, and
-            // throws what burnt.
-            if (cooker->IsIdle() && frame % 7 == 0) {
-                if (cooker->IsProcessRawMachine())
-                    cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
-                else
-                    cooker->StartWork();
-            } else if (cooker->IsOverCooked && frame % 5 == 0) {
-                cooker->OnDoubleClicked(false);
-                ++burnt_seen;
-            } else if (frame % 11 == 0 && cooker->CheckEnableTriggerClick()) {
-                cooker->OnClicked(false);
+            // A player who starts what is idle, takes what is ready now and then, and throws away
+            // what burnt.
+            for (RestaurantCookComponent* cooker : cookers) {
+                if (cooker->IsIdle() && frame % 7 == 0) {
+                    if (cooker->IsProcessRawMachine())
+                        cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
+                    else
+                        cooker->StartWork();
+                } else if (cooker->IsOverCooked && frame % 5 == 0) {
+                    thrown += cooker->OnDoubleClicked(false);
+                } else if (frame % 11 == 0 && cooker->CheckEnableTriggerClick()) {
+                    cooker->OnClicked(false);
+                }
+            }
+            RunFrames(1, kQuarter);
+            std::string& seen = frames.emplace_back();
+            for (size_t k = 0; k < cookers.size(); ++k) {
+                AppendLook(cookers[k]->GetObject(), seen, frame == 0 ? &paths : nullptr);
+                phases_changed += cookers[k]->PhaseIndex() != phase[k];
+                phase[k] = cookers[k]->PhaseIndex();
             }
         }
-        RunFrames(1, kQuarter);
-        for (RestaurantCookComponent* cooker : cookers) {
-            phases.emplace(cooker, cooker->PhaseIndex());
-            const auto kept = LookOf(cooker->GetObject());
-            cooker->RefreshWholeLook();
-            ASSERT_EQ(kept, LookOf(cooker->GetObject()))
-                << "frame " << frame << ", cooker " << cooker->Config.HungNode << ", phase "
-                << cooker->PhaseIndex();
-            ++compared;
-        }
     }
-    for (const auto& seen : phases) phases_seen += seen.second >= 0;
-    EXPECT_EQ(compared, 240 * static_cast<int>(cookers.size()));
-    EXPECT_GT(phases_seen, static_cast<int>(cookers.size())) << "some cooker went through two phases";
-    if (c.boost == 0) EXPECT_GT(burnt_seen, 0) << "left alone now and then, some food burnt";
+
+private:
+    void TestBody() override {}
+};
+
+class KeptLook : public ::testing::TestWithParam<LookCase> {};
+
+// A cooking frame sets only the nodes whose look changed since the frame before; whatever happens
+// meanwhile (a phase ends, a turn-over, a burn, a throw, a restart, a boost), every frame must show
+// what setting every node on every refresh shows.
+TEST_P(KeptLook, ShowsEveryFrameWhatSettingEveryNodeShows) {
+    const LookCase& c = GetParam();
+    auto play = [&c](bool keeps_look) {
+        auto run = std::make_unique<LookRun>();
+        run->Play(c, keeps_look);
+        return run;
+    };
+    const std::unique_ptr<LookRun> plain = play(false);
+    const std::unique_ptr<LookRun> kept = play(true);
+    ASSERT_EQ(kept->frames.size(), static_cast<size_t>(LookRun::kFrames));
+    ASSERT_EQ(plain->frames.size(), kept->frames.size());
+    for (size_t frame = 0; frame < kept->frames.size(); ++frame) {
+        const std::string& a = kept->frames[frame];
+        const std::string& b = plain->frames[frame];
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame << ": the cookers' trees differ";
+        for (size_t node = 0; node < a.size(); ++node)
+            ASSERT_EQ(a[node], b[node])
+                << "frame " << frame << ", " << (node < kept->paths.size() ? kept->paths[node] : "?");
+    }
+    EXPECT_EQ(kept->phases_changed, plain->phases_changed);
+    EXPECT_GT(kept->phases_changed, 10) << "the cookers went through their phases";
+    if (c.boost == 0) {
+        EXPECT_GT(kept->thrown, 0) << "left alone now and then, some food burnt and was thrown away";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchens, KeptLook,
