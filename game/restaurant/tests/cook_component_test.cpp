@@ -8,7 +8,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/model/restaurant_share_data.h"
@@ -452,6 +451,7 @@ struct LookCase {
 class LookRun : public CookerTest {
 public:
     static constexpr int kFrames = 240;
+    ~LookRun() override { TearDown(); }
     std::vector<std::string> frames;  // per frame, every cooker's flags in a row
     std::vector<std::string> paths;   // the nodes of the first frame's flags
     int phases_changed = 0, thrown = 0;
