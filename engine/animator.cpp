@@ -181,7 +181,7 @@ int AnimationEvents::Send(Object& object, const AnimationEvent& event) {
     return called;
 }
 
-void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
+void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
 
 void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 

@@ -277,7 +277,7 @@ void Engine::sweep() {
             Component* c = ref.Get();
             if (!c) continue;
             if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
-                b->_enable_notified = false;
+                set_enable_notified(*b, false);
                 guarded("OnDisable", *b, [b] { b->OnDisable(); });
             }
             guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
@@ -299,7 +299,7 @@ void Engine::call_destroy_hooks(Object& object) {
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component* c = object._components[i].get();
         if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
-            b->_enable_notified = false;
+            set_enable_notified(*b, false);
             guarded("OnDisable", *b, [b] { b->OnDisable(); });
         }
         guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
@@ -331,11 +331,20 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
 
 void Engine::refresh_enabled(Behaviour& behaviour) {
     if (!behaviour.enable_notice_due()) return;
-    behaviour._enable_notified = !behaviour._enable_notified;
+    set_enable_notified(behaviour, !behaviour._enable_notified);
     if (behaviour._enable_notified)
         guarded("OnEnable", behaviour, [&] { behaviour.OnEnable(); });
     else
         guarded("OnDisable", behaviour, [&] { behaviour.OnDisable(); });
+}
+
+// Set before the notice is delivered, so the frame services already walk (or pass over) the
+// behaviour when its OnEnable or OnDisable acts on it.
+void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
+    behaviour._enable_notified = enabled;
+    if (behaviour._notice_listeners & Behaviour::kAnimationClock)
+        _animation_clock->set_awake(behaviour, enabled);
+    if (behaviour._notice_listeners & Behaviour::kLayoutRunner) _layout_runner->set_awake(behaviour, enabled);
 }
 
 // A behaviour is told it is enabled only while its object is active in the hierarchy, and told it is

@@ -121,6 +121,7 @@ private:
     void register_behaviour(Behaviour& behaviour);
     void unregister_behaviour(Behaviour& behaviour);
     void refresh_enabled(Behaviour& behaviour);
+    void set_enable_notified(Behaviour& behaviour, bool enabled);
     void refresh_enabled_tree(Object& object);
     std::unique_ptr<Object> take_root(Object& object);
     void add_root(std::unique_ptr<Object> object);
