@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/time.h"
 
@@ -15,26 +16,38 @@ public:
 };
 
 // The animated components of one engine (animators, skeletons, particle effects, audio sources),
-// advanced in the order they joined, first of the engine's frame services. Components join when
-// attached and leave when destroyed; one that joins during the walk is first advanced the next frame.
+// advanced in the order they joined, first of the engine's frame services, each while its behaviour
+// is active and enabled. Components join when attached and leave when destroyed; one that joins during
+// the walk is first advanced the next frame.
 class AnimationClock {
 public:
     AnimationClock() = default;
     AnimationClock(const AnimationClock&) = delete;
     AnimationClock& operator=(const AnimationClock&) = delete;
 
-    void Join(Animated& item, const LifeToken& life);
+    // `owner` is the behaviour `item` belongs to, whose enable notices the engine hands on to the clock.
+    void Join(Animated& item, Behaviour& owner);
     void Leave(Animated& item);
-    // How many are advanced each frame.
+    // How many have joined and not left.
     int Count() const;
+    // How many of them a frame advances now: those whose behaviour was last told it is enabled.
+    int AwakeCount() const;
     bool Empty() const { return _items.empty(); }
     void Advance(const TimeState& time);
 
 private:
+    friend class Engine;
     struct Entry {
         Animated* item;
+        Behaviour* owner;
         std::weak_ptr<const bool> life;
+        // Most joined components stand in closed windows and pooled copies: the walk passes over
+        // those in the list itself, without reaching into each component to ask.
+        bool awake;
     };
+    // The engine's enable notice of a behaviour that joined: OnEnable wakes its entries, OnDisable
+    // puts them to sleep.
+    void set_awake(const Behaviour& owner, bool awake);
     void compact();
 
     std::vector<Entry> _items;

@@ -181,7 +181,7 @@ int AnimationEvents::Send(Object& object, const AnimationEvent& event) {
     return called;
 }
 
-void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
+void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
 
 void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
@@ -231,10 +231,17 @@ std::vector<AnimationClipData> Animator::Clips() const {
     return out;
 }
 
+namespace {
+// A state's names are its own (AddState replaces a state of the same name in place), so a layer's
+// state is the one its name finds: the frame reads the length from the state, without a search.
+float length_of(const AnimatorStateData& state, float default_length) {
+    return state.clip ? state.clip->length : default_length;
+}
+}  // namespace
+
 float Animator::StateLength(std::string_view name) const {
     const AnimatorStateData* state = FindState(name);
-    if (!state) return -1.f;
-    return state->clip ? state->clip->length : _default_length;
+    return state ? length_of(*state, _default_length) : -1.f;
 }
 
 bool Animator::Play(std::string_view name, int layer_index, std::optional<float> normalized_time) {
@@ -246,7 +253,7 @@ bool Animator::Play(std::string_view name, int layer_index, std::optional<float>
     }
     Layer& layer = _layers[layer_index];
     if (!normalized_time && layer.state == state && !layer.ended) return true;
-    const float length = StateLength(name);
+    const float length = length_of(*state, _default_length);
     const float start = std::clamp(normalized_time.value_or(0.f), 0.f, 1.f) * length;
     layer.state = state;
     layer.time = start;
@@ -274,7 +281,7 @@ float Animator::StateTime(int layer) const {
 float Animator::NormalizedTime(int layer) const {
     auto found = _layers.find(layer);
     if (found == _layers.end() || !found->second.state) return 0.f;
-    const float length = StateLength(found->second.state->name);
+    const float length = length_of(*found->second.state, _default_length);
     return length > 0.f ? found->second.time / length : 1.f;
 }
 
@@ -297,7 +304,7 @@ bool Animator::advance_layer(int index, float dt) {
         layer = &_layers[index];
         return layer->generation == generation && !IsDestroyed();
     };
-    const float length = StateLength(state->name);
+    const float length = length_of(*state, _default_length);
     const bool loop = state->clip && state->clip->loop && length > 0.f;
     const std::vector<AnimationEvent>* events = state->clip ? &state->clip->events : nullptr;
     layer->time += dt;

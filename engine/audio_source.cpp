@@ -24,7 +24,7 @@ AudioSource::~AudioSource() { std::erase(sources(), this); }
 
 void AudioSource::Awake() {
     sources().push_back(this);
-    GetEngine().GetAnimationClock().Join(*this, Life());
+    GetEngine().GetAnimationClock().Join(*this, *this);
 }
 
 void AudioSource::OnDestroy() {

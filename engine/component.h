@@ -118,7 +118,9 @@ public:
     static constexpr unsigned char FrameHooksOf();
 
 private:
+    friend class AnimationClock;
     friend class Engine;
+    friend class LayoutRunner;
     friend class Object;
     // Whether the frame calls it at all: its type defines a frame hook.
     bool in_frame() const { return _frame_hooks != 0; }
@@ -128,7 +130,11 @@ private:
     bool _started = false;
     bool _enable_notified = false;   // OnEnable was the last of OnEnable/OnDisable delivered
     unsigned char _frame_hooks = 0;  // FrameHook bits of its type
-    int _engine_slot = -1;           // position in the engine's list of frame-driven behaviours
+    // The frame services it joined, which walk only the behaviours last told they are enabled and
+    // so hear each of its notices.
+    enum NoticeListener : unsigned char { kAnimationClock = 1, kLayoutRunner = 2 };
+    unsigned char _notice_listeners = 0;
+    int _engine_slot = -1;  // position in the engine's list of frame-driven behaviours
 };
 
 // Every component type has one Component base, so a behaviour's is its Behaviour's and the cast is exact.

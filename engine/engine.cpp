@@ -22,6 +22,8 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+// The id a removed hook's slot is marked with until the frame ends; ids given start at 1.
+constexpr Engine::HookId kRemovedHook = 0;
 
 void report_hook_failure(const char* hook, const Component& component, const std::exception* e) {
     std::string message = std::string("Engine: ") + hook + " of " + TypeName(typeid(component)) + " on \"" +
@@ -142,8 +144,8 @@ void Engine::RunFrame(float dt) {
     sweep();
     _tasks->Collect();
     _phase = FramePhase::Idle;
-    if (_removed_hooks) {
-        std::erase_if(_hooks, [](const Hook& hook) { return !hook.run; });
+    if (_removed_hooks && _hook_walks == 0) {
+        std::erase_if(_hooks, [](const Hook& hook) { return hook.id == kRemovedHook; });
         _removed_hooks = false;
     }
 }
@@ -152,11 +154,19 @@ void Engine::run_hooks(FramePhase phase) {
     if (_hooks.empty()) return;
     // By index: a hook may add or remove hooks; those added run from the next frame on.
     const size_t count = _hooks.size();
+    ++_hook_walks;
+    struct Done {
+        int& walks;
+        ~Done() { --walks; }
+    } done{_hook_walks};
     for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
-        if (_hooks[i].phase != phase || !_hooks[i].run) continue;
-        const std::shared_ptr<std::function<void()>> run = _hooks[i].run;
+        if (_hooks[i].phase != phase || _hooks[i].id == kRemovedHook) continue;
+        // Called where it lies, without a count of its own taken and given back each time: a hook
+        // removed meanwhile (itself among them) is only marked until the frame ends, and one added
+        // moves the list but not the hook it points at.
+        std::function<void()>& run = *_hooks[i].run;
         try {
-            (*run)();
+            run();
         } catch (const std::exception& e) {
             ReportMessage(LogSeverity::Error, std::string("Engine: a frame hook failed: ") + e.what());
         }
@@ -277,7 +287,7 @@ void Engine::sweep() {
             Component* c = ref.Get();
             if (!c) continue;
             if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
-                b->_enable_notified = false;
+                set_enable_notified(*b, false);
                 guarded("OnDisable", *b, [b] { b->OnDisable(); });
             }
             guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
@@ -299,7 +309,7 @@ void Engine::call_destroy_hooks(Object& object) {
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component* c = object._components[i].get();
         if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
-            b->_enable_notified = false;
+            set_enable_notified(*b, false);
             guarded("OnDisable", *b, [b] { b->OnDisable(); });
         }
         guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
@@ -331,11 +341,20 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
 
 void Engine::refresh_enabled(Behaviour& behaviour) {
     if (!behaviour.enable_notice_due()) return;
-    behaviour._enable_notified = !behaviour._enable_notified;
+    set_enable_notified(behaviour, !behaviour._enable_notified);
     if (behaviour._enable_notified)
         guarded("OnEnable", behaviour, [&] { behaviour.OnEnable(); });
     else
         guarded("OnDisable", behaviour, [&] { behaviour.OnDisable(); });
+}
+
+// Set before the notice is delivered, so the frame services already walk (or pass over) the
+// behaviour when its OnEnable or OnDisable acts on it.
+void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
+    behaviour._enable_notified = enabled;
+    if (behaviour._notice_listeners & Behaviour::kAnimationClock)
+        _animation_clock->set_awake(behaviour, enabled);
+    if (behaviour._notice_listeners & Behaviour::kLayoutRunner) _layout_runner->set_awake(behaviour, enabled);
 }
 
 // A behaviour is told it is enabled only while its object is active in the hierarchy, and told it is
@@ -371,16 +390,22 @@ int Engine::FrameDrivenBehaviourCount() const {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _next_hook_id++;
-    if (hook) _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    if (hook) _hooks.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void Engine::RemoveFrameHook(HookId id) {
-    // Leave the slot empty rather than erase: the hook walk may be running. Emptied slots go when
-    // the frame ends.
+    if (id == kRemovedHook) return;
+    // While no hook runs the slot goes at once.
+    if (_hook_walks == 0) {
+        std::erase_if(_hooks, [id](const Hook& hook) { return hook.id == id; });
+        return;
+    }
+    // Mark the slot rather than erase it: the hook walk may be running, the hook itself among them.
+    // Marked slots go when the frame ends.
     for (auto& hook : _hooks)
         if (hook.id == id) {
-            hook.run.reset();
+            hook.id = kRemovedHook;
             _removed_hooks = true;
         }
 }

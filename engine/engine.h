@@ -109,8 +109,8 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        // Shared so a hook that adds or removes hooks while it runs keeps itself alive.
-        std::shared_ptr<std::function<void()>> run;
+        // On the heap, so a hook that adds hooks while it runs stays where it is as the list grows.
+        std::unique_ptr<std::function<void()>> run;
     };
     void run_hooks(FramePhase phase);
     void run_frame_services();
@@ -121,6 +121,7 @@ private:
     void register_behaviour(Behaviour& behaviour);
     void unregister_behaviour(Behaviour& behaviour);
     void refresh_enabled(Behaviour& behaviour);
+    void set_enable_notified(Behaviour& behaviour, bool enabled);
     void refresh_enabled_tree(Object& object);
     std::unique_ptr<Object> take_root(Object& object);
     void add_root(std::unique_ptr<Object> object);
@@ -155,6 +156,7 @@ private:
     std::vector<Hook> _hooks;
     HookId _next_hook_id = 1;
     bool _removed_hooks = false;
+    int _hook_walks = 0;  // run_hooks calls under way, a frame run from inside a hook among them
     bool _tearing_down = false;
     Engine* _previous_current = nullptr;
 };

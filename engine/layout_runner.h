@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class LayoutController;
 class Object;
 
@@ -16,13 +17,25 @@ public:
     LayoutRunner(const LayoutRunner&) = delete;
     LayoutRunner& operator=(const LayoutRunner&) = delete;
 
-    void Join(LayoutController& controller) { _controllers.push_back(&controller); }
+    void Join(LayoutController& controller);
     void Leave(LayoutController& controller);
     bool Empty() const { return _controllers.empty(); }
+    // How many controllers a frame looks at now: those last told they are enabled.
+    int AwakeCount() const;
     void Run();
 
 private:
-    std::vector<LayoutController*> _controllers;  // in creation order
+    friend class Engine;
+    struct Entry {
+        LayoutController* controller;
+        // Most controllers stand in closed windows and pooled copies: a frame passes over those in
+        // the list itself, without reaching into each controller to ask.
+        bool awake;
+    };
+    // The engine's enable notice of a controller: OnEnable wakes it, OnDisable puts it to sleep.
+    void set_awake(const Behaviour& owner, bool awake);
+
+    std::vector<Entry> _controllers;  // in creation order
     std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
     // What a frame's walk works in, kept between frames (see Run).
     struct Walk {

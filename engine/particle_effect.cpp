@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void ParticleEffect::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
+void ParticleEffect::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
 
 void ParticleEffect::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 

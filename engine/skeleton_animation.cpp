@@ -87,7 +87,7 @@ const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name
     return nullptr;
 }
 
-void SkeletonAnimation::Awake() { GetEngine().GetAnimationClock().Join(*this, Life()); }
+void SkeletonAnimation::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
 
 void SkeletonAnimation::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 

@@ -9,6 +9,7 @@ target_sources(engine PRIVATE
 target_link_libraries(engine PRIVATE nlohmann_json::nlohmann_json)
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/animation_clock_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/animator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/audio_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/camera_test.cpp

@@ -102,9 +102,30 @@ float anchor_factor(TextAnchor anchor, int axis) {
 
 }  // namespace
 
+void LayoutRunner::Join(LayoutController& controller) {
+    controller._notice_listeners |= Behaviour::kLayoutRunner;
+    // Awake as the controller's last notice left it: one joining from Awake is woken by its first OnEnable.
+    _controllers.push_back({&controller, controller._enable_notified});
+}
+
 void LayoutRunner::Leave(LayoutController& controller) {
-    std::erase(_controllers, &controller);
+    std::erase_if(_controllers, [&](const Entry& e) { return e.controller == &controller; });
     _inputs.erase(&controller);
+}
+
+void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
+    // From the back: a notice comes most often for a controller that has just joined, as its copy is
+    // switched on.
+    for (auto entry = _controllers.rbegin(); entry != _controllers.rend(); ++entry)
+        if (static_cast<const Behaviour*>(entry->controller) == &owner) {
+            entry->awake = awake;
+            return;
+        }
+}
+
+int LayoutRunner::AwakeCount() const {
+    return static_cast<int>(
+        std::count_if(_controllers.begin(), _controllers.end(), [](const Entry& e) { return e.awake; }));
 }
 
 void LayoutRunner::Run() {
@@ -118,10 +139,13 @@ void LayoutRunner::Run() {
 
 void LayoutRunner::run(Walk& walk) {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
+    // Only those told they are enabled can be live; laying out switches nothing on or off.
     std::vector<LayoutController*>& controllers = walk.controllers;
     std::vector<Object*>& roots = walk.roots;
     std::vector<double>& inputs = walk.inputs;
-    controllers.assign(_controllers.begin(), _controllers.end());
+    controllers.clear();
+    for (const Entry& entry : _controllers)
+        if (entry.awake) controllers.push_back(entry.controller);
     roots.clear();
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller)) continue;

@@ -25,6 +25,78 @@ TEST(FrameHooks, AHookMayRemoveItselfAndAddOthersWhileItRuns) {
     EXPECT_EQ(ran, (std::vector<std::string>{"input", "0", "1", "2", "3", "4", "5", "6", "7"}));
 }
 
+engine::Engine::HookId doomed = 0;
+
+void add_doomed(engine::Engine& engine, std::vector<std::string>& ran, engine::FramePhase phase) {
+    doomed = engine.AddFrameHook(phase, [&ran] { ran.push_back("doomed"); });
+}
+
+// However a hook is removed (outside a frame, by a hook before it in the same walk, by a hook of an
+// earlier phase, by itself around a frame run from inside it), it runs no more from then on, and
+// every other hook still runs.
+TEST(FrameHooks, ARemovedHookRunsNoMoreWhereverItIsRemovedFrom) {
+    using engine::FramePhase;
+    struct Case {
+        const char* name;
+        // Adds the hook "doomed" (which notes its runs in `ran`) and whatever removes it.
+        void (*arrange)(engine::Engine&, std::vector<std::string>&);
+        std::vector<std::string> first, second;  // what ran in the first two frames
+    };
+    const Case cases[] = {
+        {"outside a frame",
+         [](engine::Engine& engine, std::vector<std::string>& ran) {
+             add_doomed(engine, ran, FramePhase::Poll);
+             engine.AddFrameHook(FramePhase::Poll, [&ran] { ran.push_back("other"); });
+             engine.RemoveFrameHook(doomed);
+         },
+         {"other"},
+         {"other"}},
+        {"by a hook before it in the same walk",
+         [](engine::Engine& engine, std::vector<std::string>& ran) {
+             engine.AddFrameHook(FramePhase::Poll, [&engine, &ran] {
+                 ran.push_back("remover");
+                 engine.RemoveFrameHook(doomed);
+             });
+             add_doomed(engine, ran, FramePhase::Poll);
+         },
+         {"remover"},
+         {"remover"}},
+        {"by a hook of an earlier phase",
+         [](engine::Engine& engine, std::vector<std::string>& ran) {
+             add_doomed(engine, ran, FramePhase::Layout);
+             engine.AddFrameHook(FramePhase::Input, [&engine, &ran] {
+                 ran.push_back("remover");
+                 engine.RemoveFrameHook(doomed);
+             });
+         },
+         {"remover"},
+         {"remover"}},
+        {"by itself, around a frame run from inside it",
+         [](engine::Engine& engine, std::vector<std::string>& ran) {
+             doomed = engine.AddFrameHook(FramePhase::Poll, [&engine, &ran] {
+                 ran.push_back("doomed");
+                 engine.RemoveFrameHook(doomed);
+                 engine.RunFrame(0.1f);  // ends a frame while this hook still runs
+                 ran.push_back("doomed again");
+             });
+             engine.AddFrameHook(FramePhase::EndOfFrame, [&ran] { ran.push_back("end"); });
+         },
+         {"doomed", "end", "doomed again", "end"},
+         {"end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        std::vector<std::string> ran;
+        c.arrange(engine, ran);
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(ran, c.first);
+        ran.clear();
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(ran, c.second);
+    }
+}
+
 // The application's trips to the background are raised at the start of the frame after they were
 // queued, before anything of that frame runs, each change once; the frame that raises one is no
 // longer than a frame interval, so the time away never reaches the game as one long frame.

@@ -22,7 +22,7 @@ using engine::testing::FrameLoop;
 class ClockProbe : public engine::Behaviour, public engine::Animated {
 public:
     explicit ClockProbe(std::vector<std::string>& order) : _order(order) {}
-    void Awake() override { GetEngine().GetAnimationClock().Join(*this, Life()); }
+    void Awake() override { GetEngine().GetAnimationClock().Join(*this, *this); }
     void OnDestroy() override { GetEngine().GetAnimationClock().Leave(*this); }
     void Advance(const engine::TimeState&) override { _order.push_back("animators"); }
 

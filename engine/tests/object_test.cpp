@@ -550,7 +550,7 @@ struct Caller : engine::Behaviour {
 // Calls out when the animation clock advances it.
 struct AnimatedCaller : engine::Behaviour, engine::Animated {
     std::function<void()> call;
-    void Awake() override { GetEngine().GetAnimationClock().Join(*this, Life()); }
+    void Awake() override { GetEngine().GetAnimationClock().Join(*this, *this); }
     void OnDestroy() override { GetEngine().GetAnimationClock().Leave(*this); }
     void Advance(const engine::TimeState&) override { call(); }
 };

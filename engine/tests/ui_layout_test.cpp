@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/layout_runner.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/resource.h"
 #include "engine/task.h"
+#include "engine/testing/tree_changes.h"
 #include "engine/ui_components.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
@@ -376,6 +380,49 @@ TEST_F(LayoutTest, DestroyedOrDisabledGroupsNoLongerPlaceChildren) {
     EXPECT_EQ(a.AnchoredPosition(), kept);
     engine.DestroyImmediate(panel);
     RunFrames(1);  // nothing freed is visited (the sanitizers watch)
+}
+
+// Notes each time the layout pass asks for its inputs.
+class AskedGroup : public HorizontalLayoutGroup {
+public:
+    static void VisitFields(engine::FieldVisitor<AskedGroup> auto& v) {
+        engine::InheritFields<HorizontalLayoutGroup>(v);
+    }
+    void AppendInputs(std::vector<double>& out) const override {
+        if (asked) asked->insert(this);
+        HorizontalLayoutGroup::AppendInputs(out);
+    }
+    static inline std::set<const AskedGroup*>* asked = nullptr;
+};
+
+TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree) {
+    engine::testing::FrameLoop loop;
+    engine::testing::TreeChanges<AskedGroup> changes(loop.root, 59);
+    std::set<const AskedGroup*> asked;
+    AskedGroup::asked = &asked;
+    int live_seen = 0, asleep_seen = 0;
+    for (int change = 0; change < 40; ++change) changes.Change();  // a tree to start from
+    for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = 0; change < 3; ++change) changes.Change();
+        std::set<const AskedGroup*> live;
+        const std::vector<AskedGroup*> groups = changes.Behaviours();
+        for (const AskedGroup* group : groups)
+            if (group->IsActiveAndEnabled()) live.insert(group);
+        asked.clear();
+        loop.RunFrames(1);
+        EXPECT_EQ(asked, live);
+        const std::vector<AskedGroup*> after = changes.Behaviours();
+        EXPECT_EQ(loop.engine.GetLayoutRunner().AwakeCount(),
+                  std::count_if(after.begin(), after.end(),
+                                [](const AskedGroup* g) { return g->IsActiveAndEnabled(); }));
+        live_seen += static_cast<int>(live.size());
+        asleep_seen += static_cast<int>(groups.size() - live.size());
+    }
+    AskedGroup::asked = nullptr;
+    // The changes left groups on both sides often enough to mean something.
+    EXPECT_GT(live_seen, 500);
+    EXPECT_GT(asleep_seen, 500);
 }
 
 constexpr const char* kList = R"({

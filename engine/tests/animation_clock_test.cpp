@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation_clock.h"
+#include "engine/component_fields.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/testing/frame_loop.h"
+#include "engine/testing/tree_changes.h"
+
+namespace {
+
+using engine::Ref;
+
+class ClockProbe;
+
+// What the clock should do, worked out plainly: in one walk, every probe that joined before it is
+// advanced, in join order, exactly when it is active and enabled as the walk reaches it.
+struct ClockWalks {
+    struct Joined {
+        Ref<ClockProbe> probe;
+        int walk;  // the walk it joined in, or -1 between walks
+    };
+    void Joins(ClockProbe& probe);
+    void Advanced(ClockProbe& probe);
+    // No probe between the last one advanced and `end`, in join order, was due.
+    void PassedOverUpTo(size_t end);
+
+    engine::testing::TreeChanges<ClockProbe>* changes = nullptr;
+    std::vector<Joined> joined;
+    int walk = 0;
+    bool walking = false;
+    size_t next = 0;  // in `joined`, after the last probe advanced in this walk
+    int advances = 0;
+    int passed_over = 0;
+};
+
+ClockWalks* g_walks = nullptr;
+
+// Notes its advances, and sometimes changes the tree from inside one, as an animation event may.
+class ClockProbe : public engine::Behaviour, public engine::Animated {
+public:
+    static void VisitFields(engine::FieldVisitor<ClockProbe> auto&) {}
+    void Awake() override {
+        GetEngine().GetAnimationClock().Join(*this, *this);
+        if (g_walks) g_walks->Joins(*this);
+    }
+    void OnDestroy() override { GetEngine().GetAnimationClock().Leave(*this); }
+    void Advance(const engine::TimeState&) override {
+        // As every animated component does: one marked for destruction stands still until it goes.
+        if (IsDestroyed() || !g_walks) return;
+        g_walks->Advanced(*this);
+        if (g_walks->changes->Random().Range(0, 4) == 0) g_walks->changes->Change();
+    }
+    size_t slot = 0;  // in the join order
+};
+
+void ClockWalks::Joins(ClockProbe& probe) {
+    probe.slot = joined.size();
+    joined.push_back({&probe, walking ? walk : -1});
+}
+
+void ClockWalks::Advanced(ClockProbe& probe) {
+    ++advances;
+    EXPECT_TRUE(walking);
+    EXPECT_NE(joined[probe.slot].walk, walk) << "probe " << probe.slot << " joined during this walk";
+    EXPECT_GE(probe.slot, next) << "probe " << probe.slot << " advanced out of join order";
+    EXPECT_TRUE(probe.IsActiveAndEnabled()) << "probe " << probe.slot << " advanced while not active";
+    PassedOverUpTo(probe.slot);
+    next = probe.slot + 1;
+}
+
+void ClockWalks::PassedOverUpTo(size_t end) {
+    for (size_t i = next; i < end && i < joined.size(); ++i) {
+        ClockProbe* probe = joined[i].probe.Get();
+        if (!probe || probe->IsDestroyed() || joined[i].walk == walk) continue;
+        ++passed_over;
+        EXPECT_FALSE(probe->IsActiveAndEnabled()) << "probe " << i << " passed over while active";
+    }
+}
+
+TEST(AnimationClock, AdvancesWhatIsActiveAndEnabledThroughEveryChangeOfTheTree) {
+    engine::testing::FrameLoop loop;
+    engine::testing::TreeChanges<ClockProbe> changes(loop.root, 59);
+    ClockWalks walks;
+    walks.changes = &changes;
+    g_walks = &walks;
+    // Nothing between the update hooks and the clock changes the tree.
+    loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+        ++walks.walk;
+        walks.walking = true;
+        walks.next = 0;
+    });
+    // After the clock: whatever its walk did not reach was not due either.
+    loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+        walks.PassedOverUpTo(walks.joined.size());
+        walks.walking = false;
+    });
+    for (int change = 0; change < 40; ++change) changes.Change();  // a tree to start from
+    for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = 0; change < 3; ++change) changes.Change();
+        loop.RunFrames(1);
+        int due = 0;
+        for (ClockProbe* probe : changes.Behaviours())
+            if (probe->IsActiveAndEnabled()) ++due;
+        EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), due);
+    }
+    g_walks = nullptr;
+    // The changes reached both sides of the walk often enough to mean something.
+    EXPECT_GT(walks.advances, 500);
+    EXPECT_GT(walks.passed_over, 500);
+}
+
+}  // namespace
