@@ -30,6 +30,9 @@ struct JsonDirectState {
     bool busy = false;
     bool failed = false;
     int depth = 0;  // containers open, as the document counts them against its limit
+    // No backslash lies from backslash_from up to next_backslash: a note of a search, kept beside the text.
+    mutable std::uint32_t backslash_from = 1;
+    mutable std::uint32_t next_backslash = 0;
 
     // The character a place starts with: none at the two places past the last one, which the first
     // stage (and begin) set to the text's end, where its padding starts. The reading stops at the first
@@ -40,6 +43,18 @@ struct JsonDirectState {
         return {text + places[place], places[place + 1] - places[place]};
     }
     bool begin(std::string_view source);
+    // The place of the first backslash at or after `from` (the text's length when none is), looked for
+    // anew only past the one found last: strings are read in the text's order, so the searches together
+    // pass over the text once.
+    std::uint32_t backslash_after(std::uint32_t from) const {
+        if (from < backslash_from || from > next_backslash) {
+            const void* found = std::memchr(text + from, '\\', length - from);
+            next_backslash =
+                found ? static_cast<std::uint32_t>(static_cast<const char*>(found) - text) : length;
+            backslash_from = from;
+        }
+        return next_backslash;
+    }
     // The content of the string whose opening quote is at `quote`, its escapes undone, in `strings`.
     bool unescape(const char* quote, std::size_t source_size, std::string_view& out);
 };
@@ -105,6 +120,48 @@ bool short_fraction(std::string_view token, float& out) {
     return true;
 }
 
+// An integer of up to eight digits, from its token: a single digit told by two characters (most integer
+// cells of the tables are one: flags, kinds, counts), the rest a word at a time. A blank after the
+// digit ends the token (the first stage starts a new one at anything else after a blank).
+[[gnu::always_inline]] inline bool short_int(std::string_view token, std::int64_t& out) {
+    const auto digit = static_cast<unsigned char>(token[0] - '0');
+    if (digit < 10 && (token.size() == 1 || is_blank(token[1]))) [[likely]] {
+        out = digit;
+        return true;
+    }
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (!json_scan::ShortIntegerParts(token, negative, magnitude, length)) return false;
+    out = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+// The commonest fraction of the tables has one digit each side of the point ("4.5", "0.8"): told by
+// three characters, its value made as short_fraction makes it from those digits.
+[[gnu::always_inline]] inline bool tenths(std::string_view token, float& out) {
+    if (token.size() < 3) return false;
+    const auto whole = static_cast<unsigned char>(token[0] - '0');
+    const auto tenth = static_cast<unsigned char>(token[2] - '0');
+    if (!((whole < 10) & (tenth < 10) & (token[1] == '.')) || !(token.size() == 3 || is_blank(token[3])))
+        return false;
+    out = static_cast<float>(whole * 10 + tenth) / 1e1f;
+    return true;
+}
+
+// A float cell in any of its common forms: a short fraction, or a short integer (whose float is the
+// general reader's for it).
+[[gnu::always_inline]] inline bool short_float(std::string_view token, float& out) {
+    if (tenths(token, out) || short_fraction(token, out)) return true;
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    std::size_t length = 0;
+    if (!json_scan::ShortIntegerParts(token, negative, magnitude, length)) return false;
+    out = static_cast<float>(negative ? -static_cast<std::int64_t>(magnitude)
+                                      : static_cast<std::int64_t>(magnitude));
+    return true;
+}
+
 }  // namespace
 
 bool JsonMemberName::matches_long(const char* key, std::size_t room) const {
@@ -137,6 +194,8 @@ bool JsonDirectState::begin(std::string_view source) {
     end = padded.data() + padded.size();
     length = static_cast<std::uint32_t>(source.size());
     strings_at = strings.get();
+    backslash_from = 1;
+    next_backslash = 0;
     pos = 0;
     count = 0;
     if (stage->stage1(reinterpret_cast<const std::uint8_t*>(text), source.size(),
@@ -177,38 +236,48 @@ namespace {
     return state.unescape(raw.data(), raw.size(), out);
 }
 
-// The same for the common string, without escapes: its content runs to the first quote, which (no
-// backslash coming before it) closes it; the first stage starts a new token at anything but blanks
-// after a closing quote, so nothing but blanks follows it in the token. A quote within the first eight
-// bytes is told by one look at a word in place (the padded text runs on past any token); further on, by
-// the library's search, which reads wider words. Neither looks at the blanks after the string, whose
-// count changes from one string to the next.
-bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
-    const std::string_view raw = state.token(place);
-    if (raw.size() >= 2 && raw.front() == '"') {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        std::uint64_t word;
-        std::memcpy(&word, raw.data() + 1, sizeof word);
-        const std::uint64_t quotes = word ^ (kOnes * '"'), backslashes = word ^ (kOnes * '\\');
-        // The lowest byte flagged is the first quote or backslash (bytes above it may be flagged falsely).
-        const std::uint64_t found =
-            (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
-        if (found) {
-            const std::size_t length = static_cast<std::size_t>(std::countr_zero(found)) / 8;
-            if (length + 1 < raw.size() && raw[length + 1] == '"') {
-                out = raw.substr(1, length);
-                return true;
+// The same for the common string, without escapes. Its closing quote is the last character of its
+// token but blanks (the first stage starts a new token at anything else after a closing quote), so it
+// is found from the token's end: in the last eight bytes, or sixteen, the highest byte above a blank
+// (every blank sorts below '!'), told by one masked addition per word whatever the string's length and
+// however many blanks follow it. The string holds no escape when the text's next backslash from its
+// start lies beyond that quote. Nothing here loops over the string's bytes, so nothing branches on its
+// length, which changes from one string to the next.
+[[gnu::always_inline]] inline bool plain_string_at(const JsonDirectState& state, std::uint32_t place,
+                                                   std::string_view& out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint32_t open = state.places[place];
+        const std::uint32_t end = state.places[place + 1];
+        if (end >= 16 && state.text[open] == '"') [[likely]] {
+            constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHighs = 0x8080808080808080ull;
+            constexpr std::uint64_t kAboveBlank = 0x5F5F5F5F5F5F5F5Full;  // 0x7F - ' '
+            const auto above_blanks = [](std::uint64_t word) {
+                return (((word & kLow7) + kAboveBlank) | word) & kHighs;
+            };
+            std::uint64_t word;
+            std::memcpy(&word, state.text + end - 8, sizeof word);
+            std::uint64_t found = above_blanks(word);
+            std::uint32_t from = end - 8;
+            if (!found) {
+                std::memcpy(&word, state.text + end - 16, sizeof word);
+                found = above_blanks(word);
+                from = end - 16;
             }
-        } else {
-            const char* content = raw.data() + 1;
-            const auto* quote = static_cast<const char*>(std::memchr(content, '"', raw.size() - 1));
-            if (quote && !std::memchr(content, '\\', static_cast<std::size_t>(quote - content))) {
-                out = std::string_view(content, static_cast<std::size_t>(quote - content));
-                return true;
+            if (found) {
+                const std::uint32_t quote =
+                    from + static_cast<std::uint32_t>(63 - std::countl_zero(found)) / 8;
+                if (quote > open && state.text[quote] == '"' && quote < state.backslash_after(open + 1)) {
+                    out = std::string_view(state.text + open + 1, quote - open - 1);
+                    return true;
+                }
             }
         }
     }
-    return string_in_full(state, place, out);
+    return false;
+}
+
+bool string_at(JsonDirectState& state, std::uint32_t place, std::string_view& out) {
+    return plain_string_at(state, place, out) || string_in_full(state, place, out);
 }
 
 // A member's name from its token, whose opening quote the caller checked; likewise.
@@ -341,9 +410,7 @@ bool JsonDirectValue::read_number(json_scan::Number& number) {
 }
 
 bool JsonDirectValue::ReadInt(std::int64_t& out) {
-    // Most integer cells of the tables are one digit (flags, kinds, counts): told by two characters
-    // with no frame, the wider reads below being a tail call away. A blank after the digit ends the
-    // token (the first stage starts a new one at anything else after a blank).
+    // The commonest forms with no frame, the wider reads below being a tail call away.
     if (GetKind() == Kind::Number) [[likely]] {
         const std::string_view token = _state->token(_at);
         const auto digit = static_cast<unsigned char>(token[0] - '0');
@@ -407,20 +474,9 @@ bool JsonDirectValue::ReadDouble(double& out) {
 }
 
 bool JsonDirectValue::ReadFloat(float& out) {
-    // The commonest fraction of the tables has one digit each side of the point ("4.5", "0.8"): told by
-    // three characters with no frame, its value made as short_fraction makes it from those digits.
-    if (GetKind() == Kind::Number) [[likely]] {
-        const std::string_view token = _state->token(_at);
-        if (token.size() >= 3) {
-            const auto whole = static_cast<unsigned char>(token[0] - '0');
-            const auto tenths = static_cast<unsigned char>(token[2] - '0');
-            if ((whole < 10) & (tenths < 10) & (token[1] == '.') &&
-                (token.size() == 3 || is_blank(token[3]))) {
-                out = static_cast<float>(whole * 10 + tenths) / 1e1f;
-                mark_read();
-                return true;
-            }
-        }
+    if (GetKind() == Kind::Number && tenths(_state->token(_at), out)) [[likely]] {
+        mark_read();
+        return true;
     }
     return read_float_wider(out);
 }
@@ -583,6 +639,73 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     _child = place + 2;
     value.start(&state, place + 2);
     return true;
+}
+
+// A member found as NextMember finds it, and read by `read` (given the state and the value's place)
+// when it is the one expected; the value then counts as read, as after a read of it handed out.
+template <class Read>
+[[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_member_read(
+    const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
+    std::uint32_t place = 0;
+    const Step step = quick_step('}', place);
+    if (step == Step::Ended) return MemberStep::Ended;
+    if (step == Step::Next) {
+        JsonDirectState* state = _state;
+        const char* key = state->text + state->places[place] + 1;
+        if (key[-1] == '"' && state->at(place + 1) == ':' && expected._short &&
+            expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
+            const std::uint32_t at = place + 2;
+            _walk = Walk::Walking;
+            _child = at;
+            if (read(*state, at)) [[likely]] {
+                state->pos = at + 1;
+                return MemberStep::Read;
+            }
+            name = expected.View();
+            state->pos = at;
+            value.start(state, at);
+            return MemberStep::Member;
+        }
+    }
+    return next_member(name, value, expected) ? MemberStep::Member : MemberStep::Ended;
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextMemberInt(const JsonMemberName& expected, std::int64_t& out,
+                                                           std::string_view& name, JsonDirectValue& value) {
+    return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
+        return short_int(state.token(at), out);
+    });
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextMemberFloat(const JsonMemberName& expected, float& out,
+                                                             std::string_view& name, JsonDirectValue& value) {
+    return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
+        return short_float(state.token(at), out);
+    });
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextMemberString(const JsonMemberName& expected,
+                                                              std::string_view& out, std::string_view& name,
+                                                              JsonDirectValue& value) {
+    return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
+        return plain_string_at(state, at, out);
+    });
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, JsonDirectValue& element) {
+    std::uint32_t place = 0;
+    const Step step = quick_step(']', place);
+    if (step == Step::Ended) return MemberStep::Ended;
+    if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
+    _walk = Walk::Walking;
+    _child = place;
+    if (short_int(_state->token(place), out)) [[likely]] {
+        _state->pos = place + 1;
+        return MemberStep::Read;
+    }
+    _state->pos = place;
+    element.start(_state, place);
+    return MemberStep::Member;
 }
 
 bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }

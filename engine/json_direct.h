@@ -109,6 +109,22 @@ public:
     bool NextElement(JsonDirectValue& element);
     bool Failed() const;
 
+    // The commonest cells of a table, found and read in one step: the next member, when it is named
+    // `expected` and holds its value in the commonest form for the kind (an integer of up to eight
+    // digits; a fraction of up to seven digits each side of the point, or such an integer; a string
+    // without escapes), is read into `out` (Read), exactly as the reads above would read it. Anything
+    // else is handed out as NextMember hands it (Member: `name` and `value` set), or the object has
+    // ended (Ended; see Failed).
+    enum class MemberStep : std::uint8_t { Read, Member, Ended };
+    MemberStep NextMemberInt(const JsonMemberName& expected, std::int64_t& out, std::string_view& name,
+                             JsonDirectValue& value);
+    MemberStep NextMemberFloat(const JsonMemberName& expected, float& out, std::string_view& name,
+                               JsonDirectValue& value);
+    MemberStep NextMemberString(const JsonMemberName& expected, std::string_view& out, std::string_view& name,
+                                JsonDirectValue& value);
+    // The same for an array's next element, an integer of up to eight digits.
+    MemberStep NextElementInt(std::int64_t& out, JsonDirectValue& element);
+
 private:
     friend class JsonDirectText;
     enum class Walk : std::uint8_t { None, Begun, Walking, Ended };
@@ -130,6 +146,9 @@ private:
     bool step_slow(char close);
     bool other_name(std::uint32_t place, std::string_view& name);
     bool next_member(std::string_view& name, JsonDirectValue& value, const JsonMemberName& expected);
+    template <class Read>
+    MemberStep next_member_read(const JsonMemberName& expected, std::string_view& name,
+                                JsonDirectValue& value, Read read);
     bool next_element(JsonDirectValue& element);
 
     JsonDirectState* _state = nullptr;
@@ -277,7 +296,28 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
             return;
         }
         const JsonMemberName& expected = table.fields[cursor].expected;
-        if (!json.NextMember(name, member, expected)) {
+        using F = std::remove_reference_t<decltype(field)>;
+        using MemberStep = JsonDirectValue::MemberStep;
+        MemberStep got = MemberStep::Member;
+        // The commonest cells are read where the member is found, with no call of their own.
+        if constexpr (std::same_as<F, int> || std::same_as<F, std::int64_t>) {
+            std::int64_t read = 0;
+            got = json.NextMemberInt(expected, read, name, member);
+            if (got == MemberStep::Read) field = static_cast<F>(read);
+        } else if constexpr (std::same_as<F, float>) {
+            got = json.NextMemberFloat(expected, field, name, member);
+        } else if constexpr (std::same_as<F, std::string>) {
+            std::string_view read;
+            got = json.NextMemberString(expected, read, name, member);
+            if (got == MemberStep::Read) field.assign(read);
+        } else if (!json.NextMember(name, member, expected)) {
+            got = MemberStep::Ended;
+        }
+        if (got == MemberStep::Read) {
+            ++cursor;
+            return;
+        }
+        if (got == MemberStep::Ended) {
             step = Step::Ended;
             return;
         }
@@ -285,8 +325,7 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
             step = Step::Pending;
             return;
         }
-        if (!json_detail::read_field_at<std::remove_reference_t<decltype(field)>>(std::addressof(field),
-                                                                                  member)) {
+        if (!json_detail::read_field_at<F>(std::addressof(field), member)) {
             step = Step::Failed;
             return;
         }
@@ -375,10 +414,21 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
             constexpr std::size_t kGathered = 16;
             Item gathered[kGathered];
             std::size_t count = 0;
-            while (json.NextElement(element)) {
+            for (;;) {
+                JsonDirectValue::MemberStep got = JsonDirectValue::MemberStep::Member;
+                std::int64_t read = 0;
+                if constexpr (std::same_as<Item, int> || std::same_as<Item, std::int64_t>)
+                    got = json.NextElementInt(read, element);
+                else if (!json.NextElement(element))
+                    got = JsonDirectValue::MemberStep::Ended;
+                if (got == JsonDirectValue::MemberStep::Ended) break;
                 if (count == kGathered) {
                     value.insert(value.end(), gathered, gathered + count);
                     count = 0;
+                }
+                if (got == JsonDirectValue::MemberStep::Read) {
+                    gathered[count++] = static_cast<Item>(read);
+                    continue;
                 }
                 gathered[count] = JsonNewValue<Item>();
                 if (!ReadJsonDirect(element, gathered[count])) return false;

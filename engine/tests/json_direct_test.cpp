@@ -482,6 +482,114 @@ TEST(JsonDirect, FractionsOfEveryShapeAreTheGeneralReadersFloats) {
         }
 }
 
+// A record of the cells a table holds most, each read where its member is found.
+struct Cells {
+    int Count = -1;
+    float Scale = 2.f;
+    std::string Label = "unset";
+    std::vector<int> Ids;
+    std::int64_t Wide = -1;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Count", self.Count);
+        visit("Scale", self.Scale);
+        visit("Label", self.Label);
+        visit("Ids", self.Ids);
+        visit("Wide", self.Wide);
+    }
+    // Floats to the bit.
+    friend bool operator==(const Cells& a, const Cells& b) {
+        return a.Count == b.Count &&
+               std::bit_cast<std::uint32_t>(a.Scale) == std::bit_cast<std::uint32_t>(b.Scale) &&
+               a.Label == b.Label && a.Ids == b.Ids && a.Wide == b.Wide;
+    }
+};
+
+// Seeded tables of such records, pretty-printed with runs of blanks of every length after their values
+// (the end of a string is found from the blanks after it), their texts of every length with and without
+// escapes, and other texts holding backslashes before and after them: the direct reader reads every
+// such table, to the bit the general reader's rows; where a cell takes a form of no kind it knows, it
+// refuses or reads as the general reader does.
+TEST(JsonDirect, CellsReadWhereTheirMembersAreFoundAreTheGeneralReadersCells) {
+    engine::Random random(59);
+    const std::vector<std::string> blanks = {"",
+                                             " ",
+                                             "\n  ",
+                                             "\n" + std::string(6, ' '),
+                                             std::string(7, ' '),
+                                             std::string(8, ' '),
+                                             "\t\r\n " + std::string(10, ' '),
+                                             std::string(15, ' '),
+                                             std::string(16, ' '),
+                                             "\n" + std::string(24, ' ')};
+    const std::vector<std::string> integers = {"0",  "7",        "-7",        "10",
+                                               "-0", "12345678", "-99999999", "123456789"};
+    std::vector<std::string> wide = integers;
+    wide.push_back("9007199254740993");
+    const std::vector<std::string> fractions = {
+        "0.5", "4.5", "-0.25", "1234567.1", "1.1234567",          "16777217.0",
+        "3",   "-12", "1e3",   "2.5E-2",    "0.30000001192092896"};
+    const std::vector<std::string> odd = {"01", "1.", "\"3\"", "null", "true", "[1]", "{}", "1.5.2"};
+    const auto text_cell = [&random] {
+        const char* pieces[] = {"a",    "Z",    " ",       "_",   "\xc3\xa9", "\\n",
+                                "\\\"", "\\\\", "\\u00e9", "\\/", "9",        "%s"};
+        std::string text = "\"";
+        const int length = random.Range(0, 3) == 0 ? random.Range(0, 4) : random.Range(0, 40);
+        // Half the texts plain, half with escapes somewhere.
+        const bool escapes = random.Range(0, 2) == 0;
+        for (int i = 0; i < length; ++i) text += pieces[random.Range(0, escapes ? 12 : 5)];
+        return text + "\"";
+    };
+    int read_directly = 0;
+    for (int round = 0; round < 300; ++round) {
+        // A few rounds with cells of no common form, the rest only well made.
+        const bool oddities = round % 5 == 4;
+        const auto pick = [&](const std::vector<std::string>& pool) {
+            if (oddities && random.Range(0, 4) == 0)
+                return odd[random.Range(0, static_cast<int>(odd.size()))];
+            return pool[random.Range(0, static_cast<int>(pool.size()))];
+        };
+        const auto blank = [&] { return blanks[random.Range(0, static_cast<int>(blanks.size()))]; };
+        std::string text = "[" + blank();
+        const int rows = random.Range(1, 5);
+        for (int row = 0; row < rows; ++row) {
+            std::vector<std::pair<std::string, std::string>> members = {{"Count", pick(integers)},
+                                                                        {"Scale", pick(fractions)},
+                                                                        {"Label", text_cell()},
+                                                                        {"Ids", ""},
+                                                                        {"Wide", pick(wide)}};
+            std::string ids = "[";
+            for (int i = 0, count = random.Range(0, 20); i < count; ++i)
+                ids += (i ? "," : "") + blank() + pick(integers) + blank();
+            members[3].second = ids + "]";
+            // Now and then a member out of order, one unknown (a text with backslashes between the
+            // cells), or one left out.
+            if (random.Range(0, 4) == 0) std::swap(members[random.Range(0, 5)], members[random.Range(0, 5)]);
+            if (random.Range(0, 3) == 0)
+                members.insert(members.begin() + random.Range(0, 5), {"Note", text_cell()});
+            if (random.Range(0, 6) == 0) members.erase(members.begin() + random.Range(0, 5));
+            text += (row ? "," : "") + blank() + "{";
+            for (std::size_t i = 0; i < members.size(); ++i)
+                text += (i ? "," : "") + blank() + "\"" + members[i].first + "\":" + blank() +
+                        members[i].second + blank();
+            text += "}" + blank();
+        }
+        text += "]";
+        SCOPED_TRACE(text);
+        const auto reads = read_both<std::vector<Cells>>(text);
+        if (!oddities) {
+            ASSERT_TRUE(reads.general_ok);
+            ASSERT_TRUE(reads.direct_ok);
+        }
+        if (reads.direct_ok) {
+            ++read_directly;
+            ASSERT_TRUE(reads.general_ok);
+            EXPECT_EQ(reads.direct, reads.general);
+        }
+    }
+    EXPECT_GE(read_directly, 240);
+}
+
 // Names whose lengths lie around the sixteen bytes a name is compared in, each the start of the next.
 struct Lengths {
     int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;

@@ -208,35 +208,45 @@ void log_table(std::string_view table) {
 }  // namespace
 
 // Tables that share a field, or a table named twice in the text, are left to the general reader: which
-// one wins depends on the order of reading, which differs between the two.
+// one wins depends on the order of reading, which differs between the two. A file lists its tables in
+// the registry's order, mostly: each name is looked for first where the last one was found.
 bool ConfigManager::ReadGroupDirect(vexa::ConfigGroup& group, const ConfigRegistryItem& item,
                                     std::string_view json) {
-    std::vector<std::string_view> fields;
-    for (const auto& [table, property] : item.TableToPropertyDict) {
-        if (is_ignored(table)) continue;
-        if (std::find(fields.begin(), fields.end(), property.PropertyName) != fields.end()) return false;
-        fields.push_back(property.PropertyName);
+    const auto tables = item.TableToPropertyDict.begin();
+    const std::size_t count = item.TableToPropertyDict.size();
+    {
+        std::vector<std::string_view> fields;
+        fields.reserve(count);
+        for (const auto& [table, property] : item.TableToPropertyDict)
+            if (!is_ignored(table)) fields.push_back(property.PropertyName);
+        std::sort(fields.begin(), fields.end());
+        if (std::adjacent_find(fields.begin(), fields.end()) != fields.end()) return false;
     }
     engine::JsonDirectText text;
     engine::JsonDirectValue root;
     if (!text.Begin(json, root) || !root.BeginObject()) return false;
-    std::vector<std::string_view> tables_read;
+    std::vector<bool> read(count, false);
+    std::size_t next = 0;  // where the next table is looked for first
     std::string_view name;
     engine::JsonDirectValue table;
     while (root.NextMember(name, table)) {
-        const ConfigRegistryItemProperty* property = item.TableToPropertyDict.Find(name);
-        if (!property || is_ignored(name)) {
+        std::size_t index = next < count && tables[next].first == name ? next : count;
+        for (std::size_t i = 0; index == count && i < count; ++i)
+            if (tables[i].first == name) index = i;
+        if (index == count || is_ignored(name)) {
             if (!table.Skip()) return false;
             continue;
         }
-        if (std::find(tables_read.begin(), tables_read.end(), name) != tables_read.end()) return false;
-        tables_read.push_back(name);
-        if (!group.ReadTableDirect(property->PropertyName, property->PropertyType, &table)) return false;
+        if (read[index]) return false;
+        read[index] = true;
+        next = index + 1;
+        const ConfigRegistryItemProperty& property = tables[index].second;
+        if (!group.ReadTableDirect(property.PropertyName, property.PropertyType, &table)) return false;
     }
     if (!text.Finish()) return false;
-    for (const auto& [table_name, property] : item.TableToPropertyDict) {
-        if (is_ignored(table_name)) continue;
-        if (std::find(tables_read.begin(), tables_read.end(), table_name) != tables_read.end()) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (read[i] || is_ignored(tables[i].first)) continue;
+        const ConfigRegistryItemProperty& property = tables[i].second;
         if (!group.ReadTableDirect(property.PropertyName, property.PropertyType, nullptr)) return false;
     }
     return true;

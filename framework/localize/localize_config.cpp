@@ -38,35 +38,53 @@ void put_row(std::vector<LocalizeData::Row>& rows, std::string key, std::optiona
 }
 
 // A member of a row as the general reader takes it into a fresh record: null leaves it unset.
-bool read_text(engine::JsonDirectValue& member, std::optional<std::string_view>& text) {
+bool read_text(engine::JsonDirectValue& member, std::string_view& text, bool& set) {
     if (member.GetKind() == engine::JsonDirectValue::Kind::Null) return member.ReadNull();
-    std::string_view read;
-    if (!member.ReadString(read)) return false;
-    text = read;
+    if (!member.ReadString(text)) return false;
+    set = true;
     return true;
 }
 
 // One row as the general reader reads it into a fresh LocalizeConfig, its texts left where the reader
-// found them: each known member once, others checked and passed over.
-bool read_row_direct(engine::JsonDirectValue& row, std::optional<std::string_view>& key,
-                     std::optional<std::string_view>& value) {
+// found them: each known member once, others checked and passed over. The row is written where the
+// table keeps it (a key left empty when there is none), rather than gathered first: a row put together
+// beside and then copied in is written and read back in pieces of other sizes, which the processor
+// cannot hand on from its stores.
+bool read_row_direct(engine::JsonDirectValue& row, LocalizeData::value_type& out) {
     static const engine::JsonMemberName kKey("Key");
     static const engine::JsonMemberName kValue("Value");
+    static const engine::JsonMemberName kNone;
     if (!row.BeginObject()) return false;
-    bool has_key = false, has_value = false;
+    bool has_key = false, has_value = false, key_set = false, value_set = false;
+    std::string_view key, value;
     std::string_view name;
     engine::JsonDirectValue member;
-    while (row.NextMember(name, member, has_key ? kValue : kKey)) {
+    // The common row, a key and then a value, both plain texts, is read as it is found; anything else
+    // from the first member that differs on is read member by member.
+    using MemberStep = engine::JsonDirectValue::MemberStep;
+    MemberStep step = row.NextMemberString(kKey, key, name, member);
+    if (step == MemberStep::Read) {
+        has_key = key_set = true;
+        step = row.NextMemberString(kValue, value, name, member);
+        if (step == MemberStep::Read) {
+            has_value = value_set = true;
+            step = row.NextMember(name, member, kNone) ? MemberStep::Member : MemberStep::Ended;
+        }
+    }
+    for (bool have = step == MemberStep::Member; have;
+         have = row.NextMember(name, member, has_key ? kValue : kKey)) {
         if (name == kKey.View()) {
-            if (has_key || !read_text(member, key)) return false;
+            if (has_key || !read_text(member, key, key_set)) return false;
             has_key = true;
         } else if (name == kValue.View()) {
-            if (has_value || !read_text(member, value)) return false;
+            if (has_value || !read_text(member, value, value_set)) return false;
             has_value = true;
         } else if (!member.Skip()) {
             return false;
         }
     }
+    out.first = key_set ? key : std::string_view();
+    if (value_set) out.second.emplace(value);
     return !row.Failed();
 }
 
@@ -81,9 +99,10 @@ std::optional<LocalizeData> read_table_direct(std::string_view json) {
     rows.reserve(json.size() / 64);
     engine::JsonDirectValue element;
     while (root.NextElement(element)) {
-        std::optional<std::string_view> key, value;
-        if (!read_row_direct(element, key, value)) return std::nullopt;
-        if (key && !key->empty()) rows.emplace_back(*key, value);
+        LocalizeData::value_type& row = rows.emplace_back();
+        if (!read_row_direct(element, row)) return std::nullopt;
+        // Rows without a key are skipped.
+        if (row.first.empty()) rows.pop_back();
     }
     if (root.Failed() || !text.Finish()) return std::nullopt;
     // The texts still lie in the reader's copy of the text: the table takes its own before that goes.

@@ -16,18 +16,39 @@ struct LastOrder {
     std::vector<std::uint32_t> rows;
 };
 
-// The first twenty-four bytes of a key, zeros past its end, as three numbers that order as the bytes do:
-// copied once into a zeroed block rather than a byte at a time wherever a key ends within a word.
+// Eight bytes of a text from `at` as a number that orders as the bytes do.
+std::uint64_t ordered_word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+}
+
+// The first twenty-four bytes of a key, zeros past its end, as three numbers that order as the bytes do.
+// Each is read as one word from the key itself: a word that runs past the key's end is read as the
+// eight bytes that end with it, moved up, since bytes copied one by one into a block and read back as a
+// word would wait for every copy to land.
 struct KeyHead {
     std::uint64_t words[3];
     explicit KeyHead(std::string_view key) {
-        unsigned char bytes[sizeof words] = {};
-        if (!key.empty()) std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+        const std::size_t size = key.size();
         for (std::size_t i = 0; i < 3; ++i) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + 8 * i, sizeof word);
-            words[i] = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+            const std::size_t start = 8 * i;
+            if (size >= start + 8)
+                words[i] = ordered_word(key.data() + start);
+            else if (size <= start)
+                words[i] = 0;
+            else if (size >= 8)
+                words[i] = ordered_word(key.data() + size - 8) << (8 * (start + 8 - size));
+            else
+                words[i] = short_word(key);
         }
+    }
+    // A key of under eight bytes, a byte at a time.
+    static std::uint64_t short_word(std::string_view key) {
+        std::uint64_t word = 0;
+        for (std::size_t at = 0; at < key.size(); ++at)
+            word |= std::uint64_t{static_cast<unsigned char>(key[at])} << (56 - 8 * at);
+        return word;
     }
 };
 }  // namespace
@@ -68,13 +89,12 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             std::uint32_t index;
             std::uint32_t length;  // up to kInWords; past that, kInWords + 1
         };
-        std::vector<Place> order(rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const std::string_view key = rows[i].first;
+        const auto place_of = [&rows](std::uint32_t index) {
+            const std::string_view key = rows[index].first;
             const KeyHead words(key);
-            order[i] = {words.words[0], words.words[1], words.words[2], static_cast<std::uint32_t>(i),
-                        static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
-        }
+            return Place{words.words[0], words.words[1], words.words[2], index,
+                         static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), kInWords + 1))};
+        };
         // For two places whose numbers agree: how their keys compare.
         const auto compare_rest = [&rows](const Place& a, const Place& b) {
             if (a.length <= kInWords && b.length <= kInWords)
@@ -90,9 +110,6 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             return (a.head < b.head) |
                    ((a.head == b.head) & ((a.next < b.next) | ((a.next == b.next) & (a.third < b.third))));
         };
-        const auto same_key = [&](const Place& a, const Place& b) {
-            return same_words(a, b) && compare_rest(a, b) == 0;
-        };
         // The order of the sort: by key, then by position.
         const auto sorts_before = [&compare_rest](const Place& a, const Place& b) {
             if (a.head != b.head) return a.head < b.head;
@@ -101,29 +118,33 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             const int by_key = compare_rest(a, b);
             return by_key != 0 ? by_key < 0 : a.index < b.index;
         };
+        // Takes the rows in `order` (every position once) when it is the sort's order, each row but the
+        // last of one key: in one pass, each row's place made as the pass comes to it.
+        const auto take_in = [&](const std::vector<std::uint32_t>& order) {
+            _rows.clear();
+            _rows.reserve(rows.size());
+            Place last = place_of(order[0]);
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                const Place place = place_of(order[i]);
+                const bool same = same_words(last, place);
+                if (!(words_before(last, place) || (same && sorts_before(last, place)))) return false;
+                if (!same || compare_rest(last, place) != 0) _rows.push_back(rows[last.index]);
+                last = place;
+            }
+            _rows.push_back(rows[last.index]);
+            return true;
+        };
         // The tables of a game's languages list the same keys in the same order: the order the last
         // table on this thread sorted into is tried first, and taken when it puts every row before the
         // next (the order is total: it is then the one the sort would give).
         std::vector<std::uint32_t>& last_order = engine::ThreadOwned<LastOrder>::Get().rows;
-        bool sorted = false;
-        if (last_order.size() == order.size()) {
-            std::vector<Place> tried(order.size());
-            for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = order[last_order[i]];
-            sorted = true;
-            for (std::size_t i = 1; i < tried.size() && sorted; ++i)
-                sorted = words_before(tried[i - 1], tried[i]) ||
-                         (same_words(tried[i - 1], tried[i]) && sorts_before(tried[i - 1], tried[i]));
-            if (sorted) order = std::move(tried);
-        }
-        if (!sorted) {
+        if (last_order.size() != rows.size() || !take_in(last_order)) {
+            std::vector<Place> order(rows.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = place_of(static_cast<std::uint32_t>(i));
             std::sort(order.begin(), order.end(), sorts_before);
             last_order.resize(order.size());
             for (std::size_t i = 0; i < order.size(); ++i) last_order[i] = order[i].index;
-        }
-        _rows.reserve(rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const bool superseded = i + 1 < order.size() && same_key(order[i], order[i + 1]);
-            if (!superseded) _rows.push_back(rows[order[i].index]);
+            take_in(last_order);
         }
     }
     // Every key and text copied into one block of the right size, each to its place.
