@@ -48,6 +48,7 @@ struct HttpResponse {
     std::vector<HttpHeader> headers;  // of the final reply, in the order received
     std::string body;                 // empty when streamed
     std::string error;                // for Error and the time-outs
+    int new_connections = 0;          // connections opened for it: 0 when it went over one kept open
 
     // The first header of that name, compared without case.
     std::optional<std::string> Header(std::string_view name) const;
@@ -94,7 +95,14 @@ public:
         // Meanwhile a request waits in the client and starts in the first poll after the load, rather
         // than the sending thread waiting for the load.
         std::function<bool()> transport_loading = {};
+        // The steady time in microseconds by which polls space their looks at the network; empty: the
+        // machine's steady clock (tests set their own).
+        std::function<std::int64_t()> steady_us = {};
     };
+    // A frame loop far faster than any reply (a headless play runs thousands of frames a second)
+    // looks at the network at most this often; at a real frame rate every poll looks. A poll after a
+    // new request or a Wait always looks.
+    static constexpr std::int64_t kNetworkLookIntervalUs = 1000;
     CurlHttpClient();
     explicit CurlHttpClient(Settings settings);
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -105,7 +113,7 @@ public:
     void Poll() override;
     int ActiveCount() const override;
     // Waits at most `timeout_ms` for network activity of the running requests (for tools and tests
-    // that have nothing else to do between polls).
+    // that have nothing else to do between polls); the next poll looks at the network.
     void Wait(int timeout_ms);
 
     struct Core;
