@@ -135,7 +135,8 @@ struct CurlHttpClient::Core {
     // Whether a poll has anything to hand over without looking at the network.
     bool local_work() const {
         return std::any_of(transfers.begin(), transfers.end(), [](const std::shared_ptr<Transfer>& t) {
-            return !t->completed && (t->finished || t->cancelled || t->awaiting_transport || !t->pending.empty());
+            return !t->completed &&
+                   (t->finished || t->cancelled || t->awaiting_transport || !t->pending.empty());
         });
     }
 
@@ -513,7 +514,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
 
 void CurlHttpClient::Poll() {
     Core& core = *_core;
-    if (core.transfers.empty()) return;  // an idle frame costs nothing
+    if (core.transfers.empty()) return;                     // an idle frame costs nothing
     if (!core.local_work() && !core.network_due()) return;  // nothing can have changed since the last look
     // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during
     // this poll wait for the next one.

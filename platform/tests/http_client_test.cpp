@@ -512,11 +512,12 @@ TEST_F(HttpClientTest, PollsLookAtTheNetworkAtMostOnceAnInterval) {
     EXPECT_EQ(second.completions, 0);
 
     // Once the interval has passed, polls look again (each further one an interval later).
-    ASSERT_TRUE(testing::PollUntil([&] { return second.completions > 0; }, [&] {
-        now_us += CurlHttpClient::kNetworkLookIntervalUs;
-        timed.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }));
+    ASSERT_TRUE(testing::PollUntil([&] { return second.completions > 0; },
+                                   [&] {
+                                       now_us += CurlHttpClient::kNetworkLookIntervalUs;
+                                       timed.Poll();
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                   }));
     EXPECT_EQ(second.response.result, HttpResult::Finished) << second.response.error;
     EXPECT_EQ(second.response.body, "hello over TLS");
     EXPECT_EQ(second.response.new_connections, 0);
