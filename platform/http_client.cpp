@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -119,26 +118,6 @@ struct CurlHttpClient::Core {
     X509_STORE* trust = nullptr;  // null until made
     std::string trust_error;      // why the last try to make it failed (the connection failed with it)
     std::vector<std::shared_ptr<Transfer>> transfers;  // in sending order, until completed or dropped
-    // When a poll last looked at the network; none: the next poll looks.
-    std::optional<std::int64_t> looked_at_us;
-
-    std::int64_t now_us() const {
-        if (settings.steady_us) return settings.steady_us();
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-    // Whether a poll now looks at the network (see kNetworkLookIntervalUs).
-    bool network_due() const {
-        return multi && (!looked_at_us || now_us() - *looked_at_us >= kNetworkLookIntervalUs);
-    }
-    // Whether a poll has anything to hand over without looking at the network.
-    bool local_work() const {
-        return std::any_of(transfers.begin(), transfers.end(), [](const std::shared_ptr<Transfer>& t) {
-            return !t->completed &&
-                   (t->finished || t->cancelled || t->awaiting_transport || !t->pending.empty());
-        });
-    }
 
     bool transport_loading() const {
         return settings.transport_loading ? settings.transport_loading() : CurlPreloading();
@@ -483,7 +462,6 @@ void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
         t->easy = nullptr;
         fail_at_start(*t, "cannot queue the transfer");
     }
-    core.looked_at_us.reset();  // the next poll starts it on the network
 }
 
 // Starts the requests that were sent while the transport was loading, once it has loaded.
@@ -514,8 +492,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
 
 void CurlHttpClient::Poll() {
     Core& core = *_core;
-    if (core.transfers.empty()) return;                     // an idle frame costs nothing
-    if (!core.local_work() && !core.network_due()) return;  // nothing can have changed since the last look
+    if (core.transfers.empty()) return;  // an idle frame costs nothing
     // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during
     // this poll wait for the next one.
     const std::vector<std::shared_ptr<Transfer>> snapshot = core.transfers;
@@ -529,8 +506,7 @@ void CurlHttpClient::Poll() {
     }
 
     // No multi handle: every request so far failed at its start, and is completed below.
-    if (core.network_due()) {
-        core.looked_at_us = core.now_us();
+    if (core.multi) {
         int running = 0;
         Curl().multi_perform(core.multi, &running);
         int left = 0;
@@ -573,7 +549,6 @@ void CurlHttpClient::Wait(int timeout_ms) {
     start_awaiting(*_core, std::vector(_core->transfers));
     int events = 0;
     Curl().multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
-    _core->looked_at_us.reset();
 }
 
 namespace {

@@ -95,14 +95,7 @@ public:
         // Meanwhile a request waits in the client and starts in the first poll after the load, rather
         // than the sending thread waiting for the load.
         std::function<bool()> transport_loading = {};
-        // The steady time in microseconds by which polls space their looks at the network; empty: the
-        // machine's steady clock (tests set their own).
-        std::function<std::int64_t()> steady_us = {};
     };
-    // A frame loop far faster than any reply (a headless play runs thousands of frames a second)
-    // looks at the network at most this often; at a real frame rate every poll looks. A poll after a
-    // new request or a Wait always looks.
-    static constexpr std::int64_t kNetworkLookIntervalUs = 1000;
     CurlHttpClient();
     explicit CurlHttpClient(Settings settings);
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -113,7 +106,7 @@ public:
     void Poll() override;
     int ActiveCount() const override;
     // Waits at most `timeout_ms` for network activity of the running requests (for tools and tests
-    // that have nothing else to do between polls); the next poll looks at the network.
+    // that have nothing else to do between polls).
     void Wait(int timeout_ms);
 
     struct Core;

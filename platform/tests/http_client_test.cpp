@@ -16,7 +16,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/testing/http_test_server.h"
@@ -486,41 +485,6 @@ TEST_F(HttpClientTest, AServerOfAnotherAuthorityIsRefusedAfterAConnectionWasReus
     EXPECT_EQ(on_the_same_port.status, 0);
     EXPECT_EQ(impostor.Count("GET", "/a.txt"), 0);
     EXPECT_EQ(impostor.ResumedHandshakes(), 0);
-}
-
-// Between a request's start and a Wait, polls look at the network at most once an interval of the
-// client's steady clock: a frame loop far faster than the network does not ask it every frame.
-TEST_F(HttpClientTest, PollsLookAtTheNetworkAtMostOnceAnInterval) {
-    std::int64_t now_us = 0;
-    CurlHttpClient timed(CurlHttpClient::Settings{(folder / "ca.pem").string(), [] { return false; },
-                                                  [&now_us] { return now_us; }});
-    // Leaves a connection open, so the next request is on the server as soon as one poll sends it.
-    Record first;
-    auto warm = timed.Send({.url = Url("/a.txt")}, first.Handlers());
-    ASSERT_TRUE(PollUntil([&] { return first.completions > 0; }, &timed));
-    ASSERT_EQ(first.response.result, HttpResult::Finished) << first.response.error;
-
-    Record second;
-    auto request = timed.Send({.url = Url("/a.txt")}, second.Handlers());
-    timed.Poll();  // a new request: this poll looks, and sends it
-    ASSERT_TRUE(testing::PollUntil([&] { return server->Count("GET", "/a.txt") == 2; },
-                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
-    // The answer is on its way or in; while the clock stays within the interval no poll reads it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    now_us = CurlHttpClient::kNetworkLookIntervalUs - 1;
-    for (int i = 0; i < 20; ++i) timed.Poll();
-    EXPECT_EQ(second.completions, 0);
-
-    // Once the interval has passed, polls look again (each further one an interval later).
-    ASSERT_TRUE(testing::PollUntil([&] { return second.completions > 0; },
-                                   [&] {
-                                       now_us += CurlHttpClient::kNetworkLookIntervalUs;
-                                       timed.Poll();
-                                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                   }));
-    EXPECT_EQ(second.response.result, HttpResult::Finished) << second.response.error;
-    EXPECT_EQ(second.response.body, "hello over TLS");
-    EXPECT_EQ(second.response.new_connections, 0);
 }
 
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {
