@@ -22,6 +22,8 @@ namespace {
 
 static_assert(
     std::is_same_v<decltype(&::SSL_CTX_get_cert_store), decltype(CurlLibrary::ssl_ctx_get_cert_store)>);
+static_assert(
+    std::is_same_v<decltype(&::SSL_CTX_set1_cert_store), decltype(CurlLibrary::ssl_ctx_set1_cert_store)>);
 
 template <class F>
 bool find(void* library, const char* name, F& entry, std::string& error) {
@@ -56,11 +58,17 @@ CurlLibrary load() {
     find(library, "curl_multi_cleanup", api.multi_cleanup, e);
     find(library, "curl_slist_append", api.slist_append, e);
     find(library, "curl_slist_free_all", api.slist_free_all, e);
+    find(library, "curl_share_init", api.share_init, e);
+    find(library, "curl_share_setopt", api.share_setopt, e);
+    find(library, "curl_share_cleanup", api.share_cleanup, e);
     if (e.empty() && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) e = "libcurl did not initialise";
     // Only a libssl already loaded with libcurl: never one loaded anew beside it.
-    if (void* ssl = e.empty() ? ::dlopen(QB_SSL_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) : nullptr)
+    if (void* ssl = e.empty() ? ::dlopen(QB_SSL_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) : nullptr) {
         api.ssl_ctx_get_cert_store =
             reinterpret_cast<decltype(api.ssl_ctx_get_cert_store)>(::dlsym(ssl, "SSL_CTX_get_cert_store"));
+        api.ssl_ctx_set1_cert_store =
+            reinterpret_cast<decltype(api.ssl_ctx_set1_cert_store)>(::dlsym(ssl, "SSL_CTX_set1_cert_store"));
+    }
     if (!e.empty()) {
         std::string why = std::move(e);
         api = CurlLibrary{};

@@ -29,10 +29,15 @@ struct CurlLibrary {
     CURLMcode (*multi_cleanup)(CURLM* multi) = nullptr;
     curl_slist* (*slist_append)(curl_slist* list, const char* text) = nullptr;
     void (*slist_free_all)(curl_slist* list) = nullptr;
+    CURLSH* (*share_init)() = nullptr;
+    CURLSHcode (*share_setopt)(CURLSH* share, CURLSHoption option, ...) = nullptr;
+    CURLSHcode (*share_cleanup)(CURLSH* share) = nullptr;
     // libssl's certificate store of a TLS context, where a client adds the authorities it trusts beside
     // the system's. Found in the libssl that libcurl's TLS layer loaded, so the program never loads
     // libssl itself; null when libcurl brought none (its TLS set-up then never asks for it).
     X509_STORE* (*ssl_ctx_get_cert_store)(const SSL_CTX* ctx) = nullptr;
+    // Hands a TLS context a reference to a store made once, in place of the one libcurl filled for it.
+    void (*ssl_ctx_set1_cert_store)(SSL_CTX* ctx, X509_STORE* store) = nullptr;
 
     // Empty when every entry point was found and libcurl initialised; otherwise why not, and every
     // entry point is null.

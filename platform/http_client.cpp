@@ -102,9 +102,21 @@ struct Transfer {
 
 struct CurlHttpClient::Core {
     CURLM* multi = nullptr;  // made with the first request: a client that never sends never loads libcurl
+    // The TLS sessions of the client's connections, so that a new connection to a server resumes the
+    // session of an earlier one instead of a full handshake. Made with the multi handle.
+    CURLSH* sessions = nullptr;
     Settings settings;
     std::vector<std::unique_ptr<X509, X509Free>> extra_cas;
     std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
+    // What every connection trusts, made with the first TLS connection: libcurl's own authorities
+    // (the system's bundle and folder) and the extra ones. Each TLS context takes a reference to it
+    // instead of libcurl reading and parsing the system's bundle again for every connection.
+    enum class Trust { Undecided, OneStore, PerConnection };
+    Trust trust_mode = Trust::Undecided;
+    std::optional<std::string> default_bundle;  // libcurl's own, where it has one
+    std::optional<std::string> default_folder;
+    X509_STORE* trust = nullptr;  // null until made
+    std::string trust_error;      // why the last try to make it failed (the connection failed with it)
     std::vector<std::shared_ptr<Transfer>> transfers;  // in sending order, until completed or dropped
 
     bool transport_loading() const {
@@ -114,7 +126,10 @@ struct CurlHttpClient::Core {
     ~Core() {
         for (auto& t : transfers) release(*t);
         transfers.clear();
+        // Every easy handle is gone before the handles they used.
         if (multi) Curl().multi_cleanup(multi);
+        if (sessions) Curl().share_cleanup(sessions);
+        if (trust) X509_STORE_free(trust);
     }
 
     void release(Transfer& t) {
@@ -129,9 +144,22 @@ struct CurlHttpClient::Core {
     }
     // The multi handle, made when first needed; null when libcurl cannot be used.
     CURLM* ensure_multi() {
-        if (!multi && Curl().Loaded()) multi = Curl().multi_init();
+        if (multi || !Curl().Loaded()) return multi;
+        multi = Curl().multi_init();
+        // Without the share a connection simply does a full handshake: nothing else depends on it.
+        if (multi && (sessions = Curl().share_init()) &&
+            Curl().share_setopt(sessions, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK) {
+            Curl().share_cleanup(sessions);
+            sessions = nullptr;
+        }
         return multi;
     }
+    // Whether connections take the one store: where libcurl's TLS layer is OpenSSL's and reports its
+    // default authorities (found on `easy`); otherwise libcurl reads them itself for each connection.
+    Trust decide_trust(CURL* easy);
+    // Makes the store if it is not made yet; false (with trust_error) when the authorities cannot be
+    // read, and the next connection tries again.
+    bool make_trust();
     void forget(const Transfer& t) {
         std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
     }
@@ -176,6 +204,15 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// The TLS context trusts the client's store made once (see Core::trust).
+CURLcode on_ssl_context_trust(CURL*, void* ssl_ctx, void* user) {
+    auto& core = *static_cast<CurlHttpClient::Core*>(user);
+    if (!core.make_trust()) return CURLE_SSL_CACERT_BADFILE;
+    Curl().ssl_ctx_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), core.trust);
+    return CURLE_OK;
+}
+
+// Without a store of its own: the extra authorities join the store libcurl filled for this context.
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
     auto& core = *static_cast<CurlHttpClient::Core*>(user);
     const auto cert_store = Curl().ssl_ctx_get_cert_store;
@@ -198,19 +235,23 @@ HttpResponse outcome_of(Transfer& t, CURLcode code) {
     r.status = static_cast<int>(status);
     r.headers = std::move(t.headers);
     r.body = std::move(t.body);
+    long new_connections = 0;
+    Curl().easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
+    r.new_connections = static_cast<int>(new_connections);
     if (code == CURLE_OK) {
         r.result = HttpResult::Finished;
         return r;
     }
-    r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(Curl().easy_strerror(code));
+    if (code == CURLE_SSL_CACERT_BADFILE && t.core && !t.core->trust_error.empty())
+        r.error = t.core->trust_error;
+    else
+        r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(Curl().easy_strerror(code));
     if (code == CURLE_OPERATION_TIMEDOUT) {
         // Timed out before the connection (TLS included) was up, or while the reply was coming.
         curl_off_t connected = 0;
         const bool tls = t.options.url.starts_with("https:");
         Curl().easy_getinfo(t.easy, tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
         // A reused connection was up before the transfer began, and curl gives it no connect time.
-        long new_connections = 0;
-        Curl().easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
         r.result = connected > 0 || new_connections == 0 ? HttpResult::TimedOut : HttpResult::ConnectTimedOut;
     } else {
         r.result = HttpResult::Error;
@@ -293,6 +334,51 @@ CurlHttpClient::CurlHttpClient(Settings settings) : _core(std::make_shared<Core>
 
 CurlHttpClient::~CurlHttpClient() = default;
 
+CurlHttpClient::Core::Trust CurlHttpClient::Core::decide_trust(CURL* easy) {
+    if (trust_mode != Trust::Undecided) return trust_mode;
+    trust_mode = Trust::PerConnection;
+    if (!Curl().ssl_ctx_set1_cert_store) return trust_mode;
+    char* bundle = nullptr;
+    char* folder = nullptr;
+    if (Curl().easy_getinfo(easy, CURLINFO_CAINFO, &bundle) != CURLE_OK ||
+        Curl().easy_getinfo(easy, CURLINFO_CAPATH, &folder) != CURLE_OK)
+        return trust_mode;
+    if (bundle) default_bundle = bundle;
+    if (folder) default_folder = folder;
+    return trust_mode = Trust::OneStore;
+}
+
+bool CurlHttpClient::Core::make_trust() {
+    if (trust) return true;
+    X509_STORE* store = X509_STORE_new();
+    if (!store) {
+        trust_error = "cannot make a certificate store";
+        return false;
+    }
+    // libcurl's own words for the same failures.
+    trust_error.clear();
+    if (default_bundle && X509_STORE_load_file(store, default_bundle->c_str()) != 1)
+        trust_error = "error setting certificate file: " + *default_bundle;
+    else if (default_folder && X509_STORE_load_path(store, default_folder->c_str()) != 1)
+        trust_error = "error setting certificate path: " + *default_folder;
+    for (const auto& cert : extra_cas) {
+        if (!trust_error.empty()) break;
+        if (X509_STORE_add_cert(store, cert.get()) != 1 &&
+            ERR_GET_REASON(ERR_peek_last_error()) != X509_R_CERT_ALREADY_IN_HASH_TABLE)
+            trust_error = "cannot trust the certificate authorities in " + settings.extra_ca_file;
+    }
+    ERR_clear_error();
+    if (!trust_error.empty()) {
+        X509_STORE_free(store);
+        return false;
+    }
+    // As libcurl sets up its own stores: an intermediate in the store is an anchor too, and the
+    // store's certificates are tried before those the server sends.
+    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_TRUSTED_FIRST);
+    trust = store;
+    return true;
+}
+
 namespace {
 
 // A request that cannot start still completes, in the next poll like any other.
@@ -321,12 +407,19 @@ void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
     // Certificates are always checked: nothing in the client's settings turns this off.
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!core.extra_cas.empty()) {
+    if (core.decide_trust(e) == CurlHttpClient::Core::Trust::OneStore) {
+        // libcurl reads no authorities of its own: the context gets the store that holds them all.
+        Curl().easy_setopt(e, CURLOPT_CAINFO, static_cast<char*>(nullptr));
+        Curl().easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context_trust);
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, &core);
+    } else if (!core.extra_cas.empty()) {
         Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
         Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, &core);
         // A shared cached store would not see the added authorities: each connection builds its own.
         Curl().easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
+    if (core.sessions) Curl().easy_setopt(e, CURLOPT_SHARE, core.sessions);
     if (o.connect_timeout_ms > 0)
         Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
     if (o.timeout_ms > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));

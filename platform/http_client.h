@@ -48,6 +48,7 @@ struct HttpResponse {
     std::vector<HttpHeader> headers;  // of the final reply, in the order received
     std::string body;                 // empty when streamed
     std::string error;                // for Error and the time-outs
+    int new_connections = 0;          // connections opened for it: 0 when it went over one kept open
 
     // The first header of that name, compared without case.
     std::optional<std::string> Header(std::string_view name) const;

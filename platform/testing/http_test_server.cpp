@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,7 +58,7 @@ bool TestCertificates::WriteCaFile(const std::string& path) const {
     return static_cast<bool>(out);
 }
 
-TestResourceServer::TestResourceServer(std::string folder, const TestCertificates& certificates)
+TestResourceServer::TestResourceServer(std::string folder, const TestCertificates& certificates, int port)
     : _folder(std::move(folder)) {
     if (!certificates.Ok()) return;
     _server =
@@ -150,7 +151,10 @@ TestResourceServer::TestResourceServer(std::string folder, const TestCertificate
     };
     _server->Get(".*", serve);
 
-    _port = _server->bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        _port = _server->bind_to_port("127.0.0.1", port) ? port : 0;
+    else
+        _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) return;
     _thread = std::thread([this] { _server->listen_after_bind(); });
     // A stop before the accept loop runs would be lost and the join would never end: wait for it.
@@ -172,6 +176,10 @@ void TestResourceServer::Stop() {
 }
 
 std::string TestResourceServer::BaseUrl() const { return "https://127.0.0.1:" + std::to_string(_port); }
+
+long TestResourceServer::ResumedHandshakes() const {
+    return _server ? SSL_CTX_sess_hits(_server->ssl_context()) : 0;
+}
 
 std::vector<TestResourceServer::Request> TestResourceServer::Requests() const {
     std::lock_guard lock(_mutex);

@@ -58,7 +58,8 @@ public:
         std::string range;  // the Range header, or empty
     };
 
-    TestResourceServer(std::string folder, const TestCertificates& certificates);
+    // On `port` when given (another server's, once that one has stopped), otherwise on any free one.
+    TestResourceServer(std::string folder, const TestCertificates& certificates, int port = 0);
     TestResourceServer(const TestResourceServer&) = delete;
     TestResourceServer& operator=(const TestResourceServer&) = delete;
     ~TestResourceServer();
@@ -70,6 +71,8 @@ public:
 
     std::vector<Request> Requests() const;
     int Count(const std::string& method, const std::string& path) const;
+    // TLS handshakes that resumed an earlier session instead of a full handshake.
+    long ResumedHandshakes() const;
 
     // The next GET of `path` sends at most `bytes` of its body and then drops the connection.
     void CutNextAfter(const std::string& path, size_t bytes);

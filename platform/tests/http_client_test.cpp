@@ -413,6 +413,80 @@ TEST_F(HttpClientTest, ASlowReplyOnAReusedConnectionIsATimeOutToo) {
     EXPECT_EQ(second.response.result, HttpResult::TimedOut) << second.response.error;
 }
 
+// One connection carries request after request until a request asks for it to be closed; libcurl's
+// count of the connections each request opened shows which went over a kept one.
+TEST_F(HttpClientTest, ARequestGoesOverTheConnectionAnEarlierOneLeftOpen) {
+    struct Step {
+        const char* what;
+        bool keep_alive;
+        int new_connections;
+    };
+    const Step steps[] = {
+        {"the first request opens a connection", true, 1},
+        {"the next one goes over it", true, 0},
+        {"one that closes it afterwards still goes over it", false, 0},
+        {"the one after that opens a new connection", true, 1},
+        {"which the next one goes over again", true, 0},
+    };
+    for (const Step& step : steps) {
+        Record record;
+        auto request = client->Send({.url = Url("/a.txt"), .keep_alive = step.keep_alive}, record.Handlers());
+        ASSERT_TRUE(PollUntil([&] { return record.completions > 0; })) << step.what;
+        ASSERT_EQ(record.response.result, HttpResult::Finished) << step.what << ": " << record.response.error;
+        EXPECT_EQ(record.response.body, "hello over TLS") << step.what;
+        EXPECT_EQ(record.response.new_connections, step.new_connections) << step.what;
+    }
+    EXPECT_EQ(server->Count("GET", "/a.txt"), 5);
+}
+
+// A new connection to a server the client spoke to before resumes that TLS session instead of a full
+// handshake.
+TEST_F(HttpClientTest, ANewConnectionResumesTheSessionOfAnEarlierOne) {
+    for (int i = 0; i < 3; ++i) {
+        Record record;
+        auto request = client->Send({.url = Url("/a.txt"), .keep_alive = false}, record.Handlers());
+        ASSERT_TRUE(PollUntil([&] { return record.completions > 0; }));
+        ASSERT_EQ(record.response.result, HttpResult::Finished) << record.response.error;
+        EXPECT_EQ(record.response.new_connections, 1) << "request " << i;
+    }
+    EXPECT_EQ(server->ResumedHandshakes(), 2);
+}
+
+// Neither a kept connection nor a kept session lets a server the client does not trust through: not
+// one on another port, nor one that took the trusted server's port once that one stopped (its session
+// cannot be resumed there, so its own certificate is checked).
+TEST_F(HttpClientTest, AServerOfAnotherAuthorityIsRefusedAfterAConnectionWasReused) {
+    auto get = [&](const std::string& url) {
+        Record record;
+        auto request = client->Send({.url = url, .connect_timeout_ms = 5000}, record.Handlers());
+        EXPECT_TRUE(PollUntil([&] { return record.completions > 0; })) << url;
+        return record.response;
+    };
+    ASSERT_EQ(get(Url("/a.txt")).result, HttpResult::Finished);
+    const HttpResponse reused = get(Url("/a.txt"));
+    ASSERT_EQ(reused.result, HttpResult::Finished) << reused.error;
+    ASSERT_EQ(reused.new_connections, 0);
+
+    TestCertificates other;
+    TestResourceServer elsewhere((folder / "files").string(), other);
+    ASSERT_TRUE(elsewhere.Ok());
+    const HttpResponse refused = get(elsewhere.BaseUrl() + "/a.txt");
+    EXPECT_EQ(refused.result, HttpResult::Error);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(elsewhere.Count("GET", "/a.txt"), 0);
+    EXPECT_EQ(get(Url("/a.txt")).result, HttpResult::Finished) << "the trusted server is still reached";
+
+    const int port = server->Port();
+    server->Stop();
+    TestResourceServer impostor((folder / "files").string(), other, port);
+    ASSERT_TRUE(impostor.Ok()) << "port " << port << " could not be taken over";
+    const HttpResponse on_the_same_port = get(impostor.BaseUrl() + "/a.txt");
+    EXPECT_EQ(on_the_same_port.result, HttpResult::Error);
+    EXPECT_EQ(on_the_same_port.status, 0);
+    EXPECT_EQ(impostor.Count("GET", "/a.txt"), 0);
+    EXPECT_EQ(impostor.ResumedHandshakes(), 0);
+}
+
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {
     HttpClient& desktop = CurrentHttpClient();
     EXPECT_NE(dynamic_cast<CurlHttpClient*>(&desktop), nullptr);

@@ -241,6 +241,8 @@ bool GameServer::Start(std::string* error) {
     _server->set_socket_options(exclusive_port);
     _server->set_payload_max_length(_settings.max_body_bytes);
     _server->set_keep_alive_timeout(std::max(1, _settings.keep_alive_timeout_s));
+    _server->set_keep_alive_max_count(
+        static_cast<std::size_t>(std::max(1, _settings.keep_alive_max_requests)));
     _server->set_read_timeout(std::chrono::milliseconds(_settings.read_timeout_ms));
     _server->set_write_timeout(std::chrono::milliseconds(_settings.write_timeout_ms));
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };

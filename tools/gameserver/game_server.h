@@ -78,6 +78,9 @@ public:
         int read_timeout_ms = 5000;
         int write_timeout_ms = 5000;
         int keep_alive_timeout_s = 1;
+        // Requests one connection carries before the server closes it. The HTTP library's default of
+        // five made a client shake hands again every five requests.
+        int keep_alive_max_requests = 1000;
         // Connections served at once, each on a thread of its own: one that never finishes its TLS
         // handshake holds its own thread until the read time-out, not a worker every client needs.
         // Connections beyond it wait to be accepted.

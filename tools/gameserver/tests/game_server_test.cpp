@@ -158,6 +158,17 @@ TEST_F(GameServerTest, AnythingOffTheRouteTableIsNotFound) {
     EXPECT_EQ(ServerRoutes().size(), 23u);
 }
 
+// A client's requests go over the one connection it keeps, well past the five a connection of the
+// HTTP library carries by default.
+TEST_F(GameServerTest, AConnectionCarriesManyRequests) {
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const HttpResponse response = Post("/login", LoginRequest("device-a"));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.new_connections, i == 0 ? 1 : 0);
+    }
+}
+
 TEST_F(GameServerTest, LoginMakesThePlayerOnceAndNewTokensEachTime) {
     const SLogin first = Login("device-a");
     const SLogin again = Login("device-a");
