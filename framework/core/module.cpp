@@ -262,6 +262,17 @@ void ModuleCore::on_tick_drive(float seconds_dt) {
     SecondsTick(seconds_dt);
 }
 
+// Reached only through a walk's call (the defaults are private): the module's class has no hook of its
+// own. The tree's version moves on so the kept walks are made again without it; the walk that called it
+// hands the rest of itself to the recursion, which visits the same modules in the same order.
+void ModuleCore::on_tick(float) { drop_hook(kOnTick); }
+void ModuleCore::on_seconds_tick(float) { drop_hook(kOnSecondsTick); }
+
+void ModuleCore::drop_hook(TickHook hook) {
+    _tick_hooks = static_cast<unsigned char>(_tick_hooks & ~hook);
+    ++t_tree_version;
+}
+
 engine::Task ModuleCore::on_init(ParamList) { return {}; }
 engine::Task ModuleCore::on_cleanup() { return {}; }
 

@@ -40,8 +40,6 @@ protected:
     virtual engine::Task on_init(ParamList param_list);
     virtual engine::Task on_cleanup();
     virtual void on_reset() {}
-    virtual void on_tick(float /*dt*/) {}
-    virtual void on_seconds_tick(float /*seconds_dt*/) {}
 
     // Adds a child of class ST on this module's object and waits for its start.
     template <class ST>
@@ -85,36 +83,18 @@ private:
     ModuleCore* child_of_kind(std::uint32_t kind) const {
         return kind < _child_by_kind.size() ? _child_by_kind[kind] : nullptr;
     }
-    // The frame hooks a module's class overrides; the walks call only those. A module made another
-    // way than as a submodule (the root) keeps every bit.
+    // The frame hooks. A class overrides those it needs (an override may be protected); the defaults
+    // are private, so nothing but a walk's call of a module whose class has no hook of its own reaches
+    // one, and a default that runs clears its bit in _tick_hooks: the walks leave that module out from
+    // then on.
+    virtual void on_tick(float dt);
+    virtual void on_seconds_tick(float seconds_dt);
     enum TickHook : unsigned char { kOnTick = 1, kOnSecondsTick = 2 };
-    template <class C>
-    static C* hook_owner(void (C::*)(float));
-    // Seen from a class derived from ST, whose protected hooks it may name: the class that declared
-    // each hook last. A final class cannot be looked into and keeps both.
-    template <class ST>
-    struct HookProbe : ST {
-        static constexpr unsigned char kHooks = static_cast<unsigned char>(
-            (std::is_same_v<decltype(hook_owner(&HookProbe::on_tick)), ModuleCore*> ? 0 : kOnTick) |
-            (std::is_same_v<decltype(hook_owner(&HookProbe::on_seconds_tick)), ModuleCore*>
-                 ? 0
-                 : kOnSecondsTick));
-    };
-    template <class ST>
-    static constexpr unsigned char tick_hooks_of() {
-        if constexpr (std::is_final_v<ST>)
-            return kOnTick | kOnSecondsTick;
-        else
-            return HookProbe<ST>::kHooks;
-    }
+    void drop_hook(TickHook hook);
     template <class ST>
     std::function<ModuleCore&()> make_child() {
         static_assert(std::is_base_of_v<ModuleCore, ST>, "a submodule is a Module<T>");
-        return [this]() -> ModuleCore& {
-            ModuleCore& child = Create<ST>();
-            child._tick_hooks = tick_hooks_of<ST>();
-            return child;
-        };
+        return [this]() -> ModuleCore& { return Create<ST>(); };
     }
     virtual void bind_main_module(VexaBehaviour* main_module) = 0;
     engine::Task register_child(std::type_index type, std::uint32_t kind, std::function<ModuleCore&()> make,
@@ -161,7 +141,7 @@ private:
     std::uint64_t _walk_delay_version = 0;  // of the delayed calls when the seconds marks were made
     bool _in_walk = false;
     bool _enable = false;
-    unsigned char _tick_hooks = kOnTick | kOnSecondsTick;
+    unsigned char _tick_hooks = kOnTick | kOnSecondsTick;  // until a default hook has run
     std::vector<DelayCallData> _delay_call_data_dict;  // insertion order
     std::vector<DelayCallData> _delay_call_spare;      // keeps its capacity between walks
     int _newest_delay_call_id = 0;

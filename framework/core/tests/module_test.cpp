@@ -233,11 +233,25 @@ public:
 protected:
     void on_seconds_tick(float) override { ++seconds; }
 };
+// Final classes, whose hooks are known only once a walk has called them.
+class FinalTicks final : public Module<BaseModule> {
+public:
+    int ticks = 0;
+
+protected:
+    void on_tick(float) override { ++ticks; }
+};
+class FinalQuiet final : public Module<BaseModule> {
+protected:
+    engine::Task on_init(ParamList) override { co_await register_submodule<SecondsOnly>(); }
+};
 class NoHooks : public Module<BaseModule> {
 protected:
     engine::Task on_init(ParamList) override {
         co_await register_submodule<InheritsHooks>();
+        co_await register_submodule<FinalQuiet>();
         co_await register_submodule<SecondsOnly>();
+        co_await register_submodule<FinalTicks>();
     }
 };
 
@@ -245,14 +259,26 @@ TEST_F(ModuleTest, EveryHookAClassHasRunsWhereverItWasDeclared) {
     auto& parent = StartModule<NoHooks>();
     InheritsHooks* inherits = parent.submodule<InheritsHooks>();
     SecondsOnly* seconds_only = parent.submodule<SecondsOnly>();
+    FinalTicks* final_ticks = parent.submodule<FinalTicks>();
+    ASSERT_NE(parent.submodule<FinalQuiet>(), nullptr);
+    SecondsOnly* below_final = parent.submodule<FinalQuiet>()->submodule<SecondsOnly>();
     ASSERT_NE(inherits, nullptr);
     ASSERT_NE(seconds_only, nullptr);
-    const int ticks_before = inherits->ticks, seconds_before = inherits->seconds;
-    const int only_before = seconds_only->seconds;
-    RunFrames(3);
-    EXPECT_EQ(inherits->ticks - ticks_before, 3);
-    EXPECT_EQ(inherits->seconds - seconds_before, 3);
-    EXPECT_EQ(seconds_only->seconds - only_before, 3);
+    ASSERT_NE(final_ticks, nullptr);
+    ASSERT_NE(below_final, nullptr);
+    // The first frames find the modules without hooks; every later frame still calls each hook there is.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int ticks_before = inherits->ticks, seconds_before = inherits->seconds;
+        const int only_before = seconds_only->seconds, final_before = final_ticks->ticks;
+        const int below_before = below_final->seconds;
+        RunFrames(3);
+        EXPECT_EQ(inherits->ticks - ticks_before, 3);
+        EXPECT_EQ(inherits->seconds - seconds_before, 3);
+        EXPECT_EQ(seconds_only->seconds - only_before, 3);
+        EXPECT_EQ(final_ticks->ticks - final_before, 3);
+        EXPECT_EQ(below_final->seconds - below_before, 3) << "below a module without hooks";
+    }
 }
 
 TEST_F(ModuleTest, DisablingDuringTheWalk) {
