@@ -31,7 +31,7 @@ APIMap::Route route(std::string uri, HttpMethod method, bool ignore_auth = false
 
 }  // namespace
 
-std::vector<APIMap::Route> APIMap::BuildRoutes(bool with_debug_routes) {
+std::vector<APIMap::Route> APIMap::BuildRoutes([[maybe_unused]] bool with_debug_routes) {
     constexpr HttpMethod Post = HttpMethod::Post;
     std::vector<APIMap::Route> routes;
     routes.push_back(
