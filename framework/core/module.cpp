@@ -282,8 +282,9 @@ std::uint32_t ModuleCore::next_kind() {
     return count.fetch_add(1, std::memory_order_relaxed);
 }
 
-engine::Task ModuleCore::register_child(std::type_index type, std::uint32_t kind, std::function<ModuleCore&()> make,
-                                        ParamList param_list, bool silence) {
+engine::Task ModuleCore::register_child(std::type_index type, std::uint32_t kind,
+                                        std::function<ModuleCore&()> make, ParamList param_list,
+                                        bool silence) {
     if (child_of_kind(kind)) {
         error("register_submodule: {0} is already registered", engine::TypeName(type));
         co_return;

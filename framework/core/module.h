@@ -134,7 +134,7 @@ private:
     void climb_tick(std::size_t at, float dt);
     void climb_seconds_tick(std::size_t at, float seconds_dt);
 
-    std::vector<Child> _submodule_dict;      // registration order; the children live on this object
+    std::vector<Child> _submodule_dict;       // registration order; the children live on this object
     std::vector<ModuleCore*> _child_by_kind;  // the same children by kind_of; null where none
     std::vector<WalkEntry> _walk;
     std::uint64_t _walk_tree_version = 0;   // of the trees when _walk was made; 0 for never
@@ -142,8 +142,8 @@ private:
     bool _in_walk = false;
     bool _enable = false;
     unsigned char _tick_hooks = kOnTick | kOnSecondsTick;  // until a default hook has run
-    std::vector<DelayCallData> _delay_call_data_dict;  // insertion order
-    std::vector<DelayCallData> _delay_call_spare;      // keeps its capacity between walks
+    std::vector<DelayCallData> _delay_call_data_dict;      // insertion order
+    std::vector<DelayCallData> _delay_call_spare;          // keeps its capacity between walks
     int _newest_delay_call_id = 0;
 };
 

@@ -33,12 +33,14 @@ ServiceRegistry::Installation ServiceRegistry::install(std::uint32_t slot, void*
     return Installation(_state, slot, id);
 }
 
-void* ServiceRegistry::missing_default(std::uint32_t slot, std::type_index type, std::shared_ptr<void> (*make)()) {
+void* ServiceRegistry::missing_default(std::uint32_t slot, std::type_index type,
+                                       std::shared_ptr<void> (*make)()) {
     Slot& at = slot_at(slot);
     if (at.answer) return at.answer;
     if (!at.reported) {
         at.reported = true;
-        Logger::Warning("ServiceRegistry: no {0} is installed; its do-nothing default answers", engine::TypeName(type));
+        Logger::Warning("ServiceRegistry: no {0} is installed; its do-nothing default answers",
+                        engine::TypeName(type));
     }
     if (!at.fallback) at.fallback = make();
     return at.fallback.get();

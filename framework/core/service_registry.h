@@ -110,10 +110,10 @@ private:
         void* service;
     };
     struct Slot {
-        void* answer = nullptr;            // the last of the providers, kept beside them for the look-up
-        std::shared_ptr<void> fallback;    // the default, made on first use
-        std::vector<Provider> providers;   // in install order; the last one answers
-        bool reported = false;             // the missing provider has been logged
+        void* answer = nullptr;           // the last of the providers, kept beside them for the look-up
+        std::shared_ptr<void> fallback;   // the default, made on first use
+        std::vector<Provider> providers;  // in install order; the last one answers
+        bool reported = false;            // the missing provider has been logged
     };
     struct State {
         std::vector<Slot> slots;  // by slot_of; grown as interfaces are first installed or asked for

@@ -541,7 +541,7 @@ TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemov
 // same modules in the same order and run the same calls.
 struct WalkScript {
     struct Action {
-        int toggle = -1;  // a module whose enable flag flips
+        int toggle = -1;    // a module whose enable flag flips
         int delay_on = -1;  // a module given a delayed call
         float delay = 0.f;
         int chain_on = -1;  // where that call, once run, gives another
@@ -562,8 +562,8 @@ struct WalkScript {
 
     // The same draw for the same frame, module and hook, whichever world asks.
     Action action_at(int node, int hook) const {
-        std::mt19937 random(seed * 7919u + static_cast<unsigned>(frame) * 131u + static_cast<unsigned>(node) * 7u +
-                            static_cast<unsigned>(hook));
+        std::mt19937 random(seed * 7919u + static_cast<unsigned>(frame) * 131u +
+                            static_cast<unsigned>(node) * 7u + static_cast<unsigned>(hook));
         const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         Action a;
         if (draw(5) == 0) a.toggle = 1 + draw(nodes - 1);
@@ -596,8 +596,8 @@ struct RealWorld : WalkScript::World {
         m.SetEnable(!m.IsEnabled());
     }
     void delay(int node, int id, float seconds, int chain_on) override {
-        script.modules[static_cast<std::size_t>(node)]->DelayCall([this, id, chain_on] { script.fire(*this, id, chain_on); },
-                                                                   seconds);
+        script.modules[static_cast<std::size_t>(node)]->DelayCall(
+            [this, id, chain_on] { script.fire(*this, id, chain_on); }, seconds);
     }
 };
 
@@ -620,7 +620,8 @@ public:
 protected:
     engine::Task start(int self) {
         walk_script->modules[static_cast<std::size_t>(self)] = this;
-        for (const int child : children[static_cast<std::size_t>(self)]) co_await adders[static_cast<std::size_t>(child)](*this);
+        for (const int child : children[static_cast<std::size_t>(self)])
+            co_await adders[static_cast<std::size_t>(child)](*this);
     }
 };
 
@@ -658,9 +659,10 @@ protected:
 };
 // Mostly modules without hooks, as in the program, where whole subtrees have nothing to do.
 template <int N>
-using WalkNode = std::conditional_t<
-    N == 0 || N % 5 == 1, BothNode<N>,
-    std::conditional_t<N % 5 == 2, TickNode<N>, std::conditional_t<N % 5 == 3, SecondsNode<N>, QuietNode<N>>>>;
+using WalkNode =
+    std::conditional_t<N == 0 || N % 5 == 1, BothNode<N>,
+                       std::conditional_t<N % 5 == 2, TickNode<N>,
+                                          std::conditional_t<N % 5 == 3, SecondsNode<N>, QuietNode<N>>>>;
 constexpr unsigned char walk_hooks(int n) {
     return n == 0 || n % 5 == 1 ? 3 : n % 5 == 2 ? 1 : n % 5 == 3 ? 2 : 0;
 }
@@ -686,7 +688,9 @@ struct ModelWorld : WalkScript::World {
     WalkScript& script;
     std::vector<Node> nodes;
     explicit ModelWorld(WalkScript& s) : script(s) {}
-    void toggle(int node) override { nodes[static_cast<std::size_t>(node)].enabled = !nodes[static_cast<std::size_t>(node)].enabled; }
+    void toggle(int node) override {
+        nodes[static_cast<std::size_t>(node)].enabled = !nodes[static_cast<std::size_t>(node)].enabled;
+    }
     void delay(int node, int id, float seconds, int chain_on) override {
         nodes[static_cast<std::size_t>(node)].delays.push_back({id, seconds, chain_on});
     }

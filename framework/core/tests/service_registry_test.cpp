@@ -276,10 +276,18 @@ TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
             ServiceRegistry& registry = *registries[r];
             model[r][i].push_back(id);
             switch (i) {
-                case 0: return registry.Install<Token<0>>(*p0.emplace_back(std::make_unique<TokenProvider<0>>(id)));
-                case 1: return registry.Install<Token<1>>(*p1.emplace_back(std::make_unique<TokenProvider<1>>(id)));
-                case 2: return registry.Install<Token<2>>(*p2.emplace_back(std::make_unique<TokenProvider<2>>(id)));
-                default: return registry.Install<Token<3>>(*p3.emplace_back(std::make_unique<TokenProvider<3>>(id)));
+                case 0:
+                    return registry.Install<Token<0>>(
+                        *p0.emplace_back(std::make_unique<TokenProvider<0>>(id)));
+                case 1:
+                    return registry.Install<Token<1>>(
+                        *p1.emplace_back(std::make_unique<TokenProvider<1>>(id)));
+                case 2:
+                    return registry.Install<Token<2>>(
+                        *p2.emplace_back(std::make_unique<TokenProvider<2>>(id)));
+                default:
+                    return registry.Install<Token<3>>(
+                        *p3.emplace_back(std::make_unique<TokenProvider<3>>(id)));
             }
         };
         const auto forget = [&](const Held& h) { std::erase(model[h.registry][h.interface], h.id); };
@@ -355,9 +363,12 @@ TEST_F(ServiceRegistryTest, AComponentsRegistryFollowsEverySeededMoveAndHost) {
         engine::Object& top = root.CreateChild("Top");
         engine::Object& loose = engine.CreateObject("Loose");
         std::vector<engine::Object*> nodes{&top, &loose};
-        for (int i = 0; i < 10; ++i) nodes.push_back(&nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]->CreateChild("N"));
+        for (int i = 0; i < 10; ++i)
+            nodes.push_back(
+                &nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]->CreateChild("N"));
         std::vector<VexaBehaviour*> askers;
-        for (std::size_t i = 2; i < nodes.size(); ++i) askers.push_back(&nodes[i]->AddComponent<VexaBehaviour>());
+        for (std::size_t i = 2; i < nodes.size(); ++i)
+            askers.push_back(&nodes[i]->AddComponent<VexaBehaviour>());
         std::vector<TestHost*> hosts;
         // What a component outside every hosted tree answers, once it has one: always its own.
         std::vector<ServiceRegistry*> own(askers.size(), nullptr);
@@ -365,10 +376,12 @@ TEST_F(ServiceRegistryTest, AComponentsRegistryFollowsEverySeededMoveAndHost) {
             SCOPED_TRACE(step);
             const int op = draw(12);
             if (op < 7) {
-                engine::Object& moved = *nodes[2 + static_cast<std::size_t>(draw(static_cast<int>(nodes.size()) - 2))];
+                engine::Object& moved =
+                    *nodes[2 + static_cast<std::size_t>(draw(static_cast<int>(nodes.size()) - 2))];
                 moved.SetParent(nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]);
             } else if (op < 9 && hosts.size() < 3) {
-                hosts.push_back(&nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]->AddComponent<TestHost>());
+                hosts.push_back(&nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]
+                                     ->AddComponent<TestHost>());
             } else if (op < 11 && !hosts.empty()) {
                 const std::size_t at = static_cast<std::size_t>(draw(static_cast<int>(hosts.size())));
                 engine.Destroy(*hosts[at]);  // marked now, freed at the end of the next frame
