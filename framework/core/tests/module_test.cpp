@@ -623,34 +623,30 @@ protected:
         for (const int child : children[static_cast<std::size_t>(self)])
             co_await adders[static_cast<std::size_t>(child)](*this);
     }
+    // A hook's visit (0 the tick, 1 the seconds tick), once the start-up is over.
+    static void visit(int self, int hook) {
+        if (walk_script->active) walk_script->run(*real_world, self, hook);
+    }
 };
 
 template <int N>
 class BothNode : public WalkNodeBase {
 protected:
     engine::Task on_init(ParamList) override { return start(N); }
-    void on_tick(float) override {
-        if (walk_script->active) walk_script->run(*real_world, N, 0);
-    }
-    void on_seconds_tick(float) override {
-        if (walk_script->active) walk_script->run(*real_world, N, 1);
-    }
+    void on_tick(float) override { visit(N, 0); }
+    void on_seconds_tick(float) override { visit(N, 1); }
 };
 template <int N>
 class TickNode : public WalkNodeBase {
 protected:
     engine::Task on_init(ParamList) override { return start(N); }
-    void on_tick(float) override {
-        if (walk_script->active) walk_script->run(*real_world, N, 0);
-    }
+    void on_tick(float) override { visit(N, 0); }
 };
 template <int N>
 class SecondsNode : public WalkNodeBase {
 protected:
     engine::Task on_init(ParamList) override { return start(N); }
-    void on_seconds_tick(float) override {
-        if (walk_script->active) walk_script->run(*real_world, N, 1);
-    }
+    void on_seconds_tick(float) override { visit(N, 1); }
 };
 template <int N>
 class QuietNode : public WalkNodeBase {
