@@ -41,7 +41,7 @@ constexpr bool kFreesEverythingAtExit = platform::kReportsLeaksAtExit;
 
 // What a start-up to its first scene takes from the heap, made resident ahead of its first touch;
 // the first frames' part of it at launch.
-constexpr std::size_t kStartUpHeapBytes = std::size_t{12} << 20;
+constexpr std::size_t kStartUpHeapBytes = std::size_t{4} << 20;
 constexpr std::size_t kFirstFramesHeapBytes = std::size_t{2} << 20;
 
 // The lowest severity of line the program writes at `level`: none at all for "none".
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillbrook: " << error << "\n";
         return 1;
     }
-    // Before the start-up allocates: a first scene grows the heap to about 11 MB, page by page. Only
+    // Before the start-up allocates: a first scene grows the heap to about 5 MB, page by page. Only
     // the first span is made resident here; the rest is zeroed on a helper while the start-up runs
     // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before
     // the heap grows into it. A span reached first is faulted in on huge pages all the same.

@@ -375,8 +375,13 @@ bool AssetBundle::ReadAssetBytes(std::string_view name, AssetKind kind, std::str
 std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, AssetKind kind,
                                                       std::string* error) {
     const std::string key = entry_key(kind, name);
-    const auto cached = _loaded.find(key);
-    if (cached != _loaded.end()) return cached->second;
+    if (const auto cached = _loaded.find(key); cached != _loaded.end()) {
+        if (cached->second.kept) return cached->second.kept;
+        if (std::shared_ptr<const void> held = cached->second.held.lock()) return held;
+    }
+    std::string where;
+    const AssetEntry* entry = readable(name, kind, where, error);
+    if (!entry) return nullptr;
     // A text asset keeps its bytes as its string. The other kinds only read theirs, so those are read
     // into a buffer that is never filled first (the file's bytes are the first written there), with
     // room after them for a template's parser to read it where it lies.
@@ -384,11 +389,9 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
     std::unique_ptr<std::uint8_t[]> buffer;
     std::string_view bytes;
     if (kind == AssetKind::Text) {
-        if (!ReadAssetBytes(name, kind, text, error)) return nullptr;
+        text.resize(static_cast<size_t>(entry->Size));
+        if (!read_entry(*entry, reinterpret_cast<std::uint8_t*>(text.data()), where, error)) return nullptr;
     } else {
-        std::string where;
-        const AssetEntry* entry = readable(name, kind, where, error);
-        if (!entry) return nullptr;
         const auto size = static_cast<size_t>(entry->Size);
         buffer.reset(new std::uint8_t[size + kAssetReadPadding]);
         std::memset(buffer.get() + size, 0, kAssetReadPadding);
@@ -408,7 +411,7 @@ std::shared_ptr<const void> AssetBundle::LoadAssetAny(std::string_view name, Ass
                              "' does not read: " + why);
         return nullptr;
     }
-    _loaded.emplace(key, asset);
+    _loaded.insert_or_assign(key, Loaded{asset, entry->Size <= kKeptAssetBytes ? asset : nullptr});
     return asset;
 }
 

@@ -46,8 +46,12 @@ struct AssetEntry {
 void WarmUpCrypto();
 
 // An opened asset bundle. Opening reads the header and the index only; an asset's bytes are read
-// and deciphered when it is first asked for, and the object made from them is kept, so asking again
-// answers the same object. Main thread only.
+// and deciphered when it is first asked for, and asking again answers the same object for as long as
+// anyone holds it. A large object that nobody holds any more is let go: templates and tables' texts
+// are read once into the form that uses them (a kept copy of the objects, the tables' rows), and
+// kept beside it they would be the largest part of the heap. Asked for again it is made afresh from
+// its bytes. Small objects (the sounds, asked for at every play) are kept while the bundle lives,
+// which costs less than making them again. Main thread only.
 class AssetBundle {
     struct Private {};
 
@@ -93,8 +97,12 @@ public:
     bool ReadAssetBytes(std::string_view name, AssetKind kind, std::string& bytes,
                         std::string* error = nullptr);
 
+    // An asset of at most this many stored bytes is kept while the bundle lives; a larger one only
+    // while someone holds it.
+    static constexpr std::uint64_t kKeptAssetBytes = 1024;
+
     // Closes the file. Assets already taken from the bundle stay alive with whoever holds them; with
-    // `unload_all_loaded_objects` the bundle also lets go of the ones it kept.
+    // `unload_all_loaded_objects` the bundle also lets go of the small ones it kept.
     void Unload(bool unload_all_loaded_objects);
     bool IsLoaded() const { return _fd >= 0; }
 
@@ -117,7 +125,12 @@ private:
     std::uint64_t _index_size;                         // the body's stream position of the asset bytes
     std::array<std::uint8_t, 16> _nonce;
     std::array<std::uint8_t, 32> _key;
-    std::unordered_map<std::string, std::shared_ptr<const void>> _loaded;
+    // An object made from the bundle: `kept` is set for a small one, which stays while the bundle does.
+    struct Loaded {
+        std::weak_ptr<const void> held;
+        std::shared_ptr<const void> kept;
+    };
+    std::unordered_map<std::string, Loaded> _loaded;  // by kind and name
 };
 
 // Writes bundle files: the build's side of the format. Assets are kept in memory until Write.

@@ -797,7 +797,10 @@ private:
 };
 
 // The document parser, kept per thread with its buffers between templates. It parses with the best
-// instructions the processor has, chosen when it first runs.
+// instructions the processor has, chosen when it first runs. Its buffers take some 14 bytes for each
+// byte of the largest text it has read, so after a text past kKeptReaderTextBytes (a playfield's
+// template, hundreds of kilobytes) they are let go rather than held for the rest of the run.
+constexpr std::size_t kKeptReaderTextBytes = std::size_t{64} << 10;
 struct DocumentReader {
     simdjson::dom::parser parser;
     std::string padded;
@@ -835,7 +838,12 @@ bool with_document(std::string_view json, bool padded, TemplateJson& out, Use&& 
     // trees is most of a megabyte; room reserved and never filled is never touched.
     out.values.reserve(json.size() / 10);
     out.items.reserve(json.size() / 10);
-    return use(reader, root);
+    const bool used = use(reader, root);
+    if (json.size() > kKeptReaderTextBytes) {
+        reader.parser = simdjson::dom::parser{};
+        std::string().swap(reader.padded);
+    }
+    return used;
 }
 
 // Reads the text with the document parser; false when it cannot vouch for reading it exactly as the

@@ -23,7 +23,6 @@ namespace {
 #define MADV_POPULATE_WRITE 23
 #endif
 
-constexpr int kLargestHeapBlock = 32 << 20;  // the most the C library accepts
 constexpr int kKeptFreeTop = 64 << 20;
 constexpr int kGrowthStep = 1 << 20;
 // The span of one huge page of the page tables' size on the systems the program runs on.
@@ -123,7 +122,7 @@ HeapGrowth PlanHeapGrowth(std::uintptr_t brk, std::uintptr_t page, std::size_t e
 HeapPreparation PrepareProcessHeap(std::size_t expected_bytes, std::size_t first_bytes) {
     HeapPreparation result;
     if (kSanitizerAllocator) return result;
-    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
     ::mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
     ::mallopt(M_TOP_PAD, kGrowthStep);
     result.applied = true;

@@ -56,9 +56,13 @@ struct HeapPreparation {
     bool huge = false;
 };
 
-// Fixes the allocator's settings for the run: blocks up to 32 MB come from the heap (so a large
-// buffer freed and asked for again reuses the same pages instead of a fresh mapping, faulted in
-// anew), the heap's top is handed back only past 64 MB free, and it grows 1 MB at a time. Then,
+// Blocks larger than this are mapped on their own, and handed back to the system when freed: a
+// parser's buffers for a large text (a few megabytes for a playfield's template) would otherwise stay
+// resident in the heap for the rest of the run. Blocks up to it reuse the heap's pages.
+inline constexpr std::size_t kLargestHeapBlock = std::size_t{256} << 10;
+
+// Fixes the allocator's settings for the run: blocks up to kLargestHeapBlock come from the heap, the
+// heap's top is handed back only past 64 MB free, and it grows 1 MB at a time. Then,
 // where the system gives huge pages, grows the heap by `expected_bytes` from the first huge span's
 // boundary past the heap's start, and makes its first `first_bytes` (rounded up to whole spans; all
 // of it by default) resident in one call; the rest is left for PopulateDeferredHeap. Call once,

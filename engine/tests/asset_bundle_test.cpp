@@ -123,6 +123,70 @@ TEST_F(AssetBundleTest, AnAssetIsMadeOnceAndAskedByKind) {
     EXPECT_TRUE(bundle->Contains("world", AssetKind::Text));
 }
 
+// A large asset is let go once nobody holds it and is made afresh from its bytes when asked again;
+// a small one stays with the bundle. Each case drops every holder, asks again, and then asks once
+// more after the bundle is unloaded, when only what the bundle still keeps can answer.
+TEST_F(AssetBundleTest, ALargeAssetIsLetGoOnceNobodyHoldsItAndReadsTheSameWhenMadeAgain) {
+    // A template of `children` nodes, its text just under or over the size the bundle keeps.
+    const auto tree = [](int children) {
+        std::string text = R"({"name": "Tree", "children": [)";
+        for (int i = 0; i < children; ++i)
+            text += std::string(i ? ", " : "") + R"({"name": "Leaf)" + std::to_string(i) + "\"}";
+        return text + "]}";
+    };
+    const std::string small_tree = tree(40), large_tree = tree(60);
+    const std::string small_text(AssetBundle::kKeptAssetBytes, 's'),
+        large_text(AssetBundle::kKeptAssetBytes + 1, 'l');
+    ASSERT_LE(small_tree.size(), AssetBundle::kKeptAssetBytes);
+    ASSERT_GT(large_tree.size(), AssetBundle::kKeptAssetBytes);
+    AssetBundleWriter writer("prefab/trees.ab");
+    ASSERT_TRUE(writer.Add("small", AssetKind::ObjectTemplate, small_tree));
+    ASSERT_TRUE(writer.Add("large", AssetKind::ObjectTemplate, large_tree));
+    ASSERT_TRUE(writer.Add("small", AssetKind::Text, small_text));
+    ASSERT_TRUE(writer.Add("large", AssetKind::Text, large_text));
+    const std::string path = folder / "trees.ab";
+    ASSERT_TRUE(writer.Write(path, kKey));
+
+    struct Case {
+        const char* name;
+        AssetKind kind;
+        bool kept;
+    };
+    const Case cases[] = {{"small", AssetKind::ObjectTemplate, true},
+                          {"large", AssetKind::ObjectTemplate, false},
+                          {"small", AssetKind::Text, true},
+                          {"large", AssetKind::Text, false}};
+    // What a caller sees of the asset: the template's root and nodes, or the text.
+    const auto reads = [](AssetKind kind, const std::shared_ptr<const void>& asset) {
+        if (kind == AssetKind::Text) return std::static_pointer_cast<const TextAsset>(asset)->Text();
+        const auto& tree = *std::static_pointer_cast<const ObjectTemplate>(asset);
+        return tree.Name() + " " + tree.RootName() + " " + std::to_string(tree.NodeCount()) +
+               (tree.HasNode("Leaf39") ? " Leaf39" : "") + (tree.HasNode("Leaf59") ? " Leaf59" : "");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + ToString(c.kind));
+        auto bundle = AssetBundle::LoadFromFile(path);
+        ASSERT_NE(bundle, nullptr);
+        std::string error;
+        std::shared_ptr<const void> first = bundle->LoadAssetAny(c.name, c.kind, &error);
+        ASSERT_NE(first, nullptr) << error;
+        const std::string expected = reads(c.kind, first);
+        EXPECT_EQ(bundle->LoadAssetAny(c.name, c.kind), first);  // held: the same object
+        const std::weak_ptr<const void> watch = first;
+        first.reset();
+        EXPECT_EQ(watch.expired(), !c.kept);
+        std::shared_ptr<const void> again = bundle->LoadAssetAny(c.name, c.kind, &error);
+        ASSERT_NE(again, nullptr) << error;
+        EXPECT_EQ(reads(c.kind, again), expected);
+        if (c.kept) {
+            EXPECT_EQ(again, watch.lock());
+        }
+        again.reset();
+        bundle->Unload(false);
+        EXPECT_EQ(bundle->LoadAssetAny(c.name, c.kind, &error) != nullptr, c.kept) << error;
+    }
+}
+
 TEST_F(AssetBundleTest, AssetBytesAreReadOnlyWhenAskedFor) {
     const std::string path = WriteSample();
     auto bundle = AssetBundle::LoadFromFile(path);

@@ -320,6 +320,44 @@ TEST_F(ObjectTemplateTest, AnswersWhichNodesItHolds) {
     EXPECT_FALSE(shop->HasNode("Panel/Missing"));
 }
 
+// The reader lets its buffers go after a large text: large and small texts read in turn, given
+// where they lie or to be copied, read alike every time.
+TEST_F(ObjectTemplateTest, LargeAndSmallTextsReadInTurnReadAlikeEveryTime) {
+    std::string large = R"({"name": "Field", "children": [)";
+    for (int i = 0; i < 3000; ++i)
+        large += std::string(i ? ", " : "") + R"({"name": "Leaf)" + std::to_string(i) +
+                 R"(", "transform": {"position": [1, 2, 3]}})";
+    large += "]}";
+    ASSERT_GT(large.size(), std::size_t{64} << 10);
+    const std::string small = kShop;
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded ? "read where it lies" : "copied first");
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            for (const std::string* text :
+                 std::initializer_list<const std::string*>{&large, &small, &large}) {
+                std::string held = *text + std::string(ObjectTemplate::kReadPadding, '\0');
+                const std::string_view json(held.data(), text->size());
+                std::string error;
+                const auto read = padded ? ObjectTemplate::ParsePadded(json, "Prefab/Field", &error)
+                                         : ObjectTemplate::Parse(json, "Prefab/Field", &error);
+                ASSERT_NE(read, nullptr) << error;
+                if (text == &large) {
+                    EXPECT_EQ(read->NodeCount(), 3001);
+                    EXPECT_TRUE(read->HasNode("Leaf2999"));
+                    Object& copy = engine::Instantiate(*read, &engine.CreateObject("Layer"));
+                    ASSERT_EQ(copy.ChildCount(), 3000);
+                    EXPECT_EQ(copy.Child(1234)->Name(), "Leaf1234");
+                    EXPECT_EQ(copy.Child(2999)->GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+                    engine.DestroyImmediate(*copy.Parent());
+                } else {
+                    EXPECT_TRUE(read->HasNode("Panel/Close (1)"));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ObjectTemplateTest, TheFactoryKnowsOnlyWhatWasRegistered) {
     EXPECT_TRUE(ComponentFactory::IsRegistered("Label"));
     EXPECT_FALSE(ComponentFactory::IsRegistered("label"));

@@ -1,5 +1,6 @@
 #include "framework/services/object_pool_manager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/engine.h"
@@ -29,6 +30,7 @@ engine::Object* ObjectPool::Spawn(engine::Object* parent) {
 
 engine::Task ObjectPoolManager::on_init(ParamList) {
     _pool_dict.clear();
+    _kept_nodes = 0;
     _pool_root = _main_module ? _main_module->Context().ObjectPoolRoot : nullptr;
     return {};
 }
@@ -46,8 +48,11 @@ std::shared_ptr<const engine::ObjectTemplate> ObjectPoolManager::load_template(
 
 ObjectPool* ObjectPoolManager::Preload(const std::string& template_path) {
     if (auto it = _pool_dict.find(template_path); it != _pool_dict.end()) {
-        if (ObjectPool* pool = it->second.Get()) return pool;
-        _pool_dict.erase(it);  // destroyed from outside: made anew below
+        if (ObjectPool* pool = it->second.pool.Get()) {
+            it->second.last_use = ++_uses;
+            return pool;
+        }
+        forget(it);  // destroyed from outside: made anew below
     }
     // Loaded before anything is made, so a failed load leaves no empty pool object behind.
     std::shared_ptr<const engine::ObjectTemplate> source;
@@ -60,6 +65,8 @@ ObjectPool* ObjectPoolManager::Preload(const std::string& template_path) {
         error("Preload: no template at {0}", template_path);
         return nullptr;
     }
+    const int nodes = source->NodeCount();
+    make_room(nodes);
     engine::Object& holder = GetEngine().CreateObject(template_path, _pool_root.Get());
     // The kept copy takes no part in the frame (updates, hit tests): its holder stays inactive.
     holder.SetActive(false);
@@ -71,8 +78,24 @@ ObjectPool* ObjectPoolManager::Preload(const std::string& template_path) {
         GetEngine().Destroy(holder);
         return nullptr;
     }
-    _pool_dict[template_path] = pool;
+    _pool_dict[template_path] = {pool, nodes, ++_uses};
+    _kept_nodes += nodes;
     return &pool;
+}
+
+void ObjectPoolManager::forget(Pools::iterator it) {
+    _kept_nodes -= it->second.nodes;
+    _pool_dict.erase(it);
+}
+
+void ObjectPoolManager::make_room(int nodes) {
+    while (_kept_nodes + nodes > _kept_node_limit && !_pool_dict.empty()) {
+        const auto oldest = std::min_element(
+            _pool_dict.begin(), _pool_dict.end(),
+            [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
+        if (ObjectPool* pool = oldest->second.pool.Get()) GetEngine().Destroy(pool->GetObject());
+        forget(oldest);
+    }
 }
 
 engine::Object* ObjectPoolManager::Spawn(const std::string& template_path, engine::Object* parent) {
@@ -93,9 +116,10 @@ void ObjectPoolManager::Recycle(engine::Object* object) {
 void ObjectPoolManager::ClearPool() {
     vexa::Framework* root = _main_module;
     if (root) root->ResetDrillTime();
-    for (auto& [path, pool] : _pool_dict)
-        if (ObjectPool* alive = pool.Get()) GetEngine().Destroy(alive->GetObject());
+    for (auto& [path, kept] : _pool_dict)
+        if (ObjectPool* alive = kept.pool.Get()) GetEngine().Destroy(alive->GetObject());
     _pool_dict.clear();
+    _kept_nodes = 0;
     if (root) root->DrillTime("ObjectPoolManager.ClearPool");
 }
 

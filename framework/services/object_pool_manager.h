@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,9 +52,14 @@ private:
 };
 
 // Makes engine objects from templates. Each template is loaded once and kept as a copy under the pool
-// root; every object of that path is copied from it. Nothing is reused: recycling destroys.
+// root; every object of that path is copied from it. Nothing is reused: recycling destroys. The kept
+// copies hold at most KeptNodeLimit() nodes in all: a template that would pass it lets go of the
+// copies spawned from least recently, so that a restaurant's playfield, thousands of nodes that its
+// levels spawn one after another, is not kept through every later restaurant. A path let go loads its
+// template again at its next spawn, and makes the same objects.
 class ObjectPoolManager : public Module<Framework> {
 public:
+    static constexpr int kKeptNodes = 6000;
     using TemplateLoader =
         std::function<std::shared_ptr<const engine::ObjectTemplate>(const std::string& path)>;
 
@@ -67,6 +73,11 @@ public:
     // Destroys every pool with its kept copy, so the next Spawn of a path loads the template afresh.
     void ClearPool();
     int PoolCount() const { return static_cast<int>(_pool_dict.size()); }
+    // The nodes of every kept copy together.
+    int KeptNodes() const { return _kept_nodes; }
+    int KeptNodeLimit() const { return _kept_node_limit; }
+    // A template larger than the limit alone is still kept, with nothing else beside it.
+    void SetKeptNodeLimit(int nodes) { _kept_node_limit = nodes; }
 
     // Where templates come from. The default answers none with an error line; null restores it.
     void SetTemplateLoader(TemplateLoader loader);
@@ -75,9 +86,22 @@ protected:
     engine::Task on_init(ParamList param_list) override;
 
 private:
-    std::shared_ptr<const engine::ObjectTemplate> load_template(const std::string& path) const;
+    struct KeptPool {
+        engine::Ref<ObjectPool> pool;
+        int nodes = 0;
+        std::uint64_t last_use = 0;  // the use count when it was last asked for
+    };
+    using Pools = std::map<std::string, KeptPool>;
 
-    std::map<std::string, engine::Ref<ObjectPool>> _pool_dict;
+    std::shared_ptr<const engine::ObjectTemplate> load_template(const std::string& path) const;
+    // Lets go of the least recently used kept copies until `nodes` more fit in the limit.
+    void make_room(int nodes);
+    void forget(Pools::iterator it);
+
+    Pools _pool_dict;
+    int _kept_nodes = 0;
+    int _kept_node_limit = kKeptNodes;
+    std::uint64_t _uses = 0;
     engine::Ref<engine::Object> _pool_root;
     TemplateLoader _template_loader;
 };

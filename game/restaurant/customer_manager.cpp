@@ -200,10 +200,11 @@ Customer* CustomerManager::find_min_process_customer(float limit) {
 
 void CustomerManager::auto_get_small_food() {
     if (!_auto_get_small_food || _born.empty()) return;
+    // Asked every frame: the guests first, as mostly none is near the end of its patience.
+    if (!find_min_process_customer(static_cast<float>(_main_module->AutoSmallFoodPatient()) / 100.f)) return;
     ZarnManager* zarn = _main_module->Zarn();
     ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;
     if (!wallet || wallet->GetBoostCount(BoostType::SmallFood) < 1) return;
-    if (!find_min_process_customer(static_cast<float>(_main_module->AutoSmallFoodPatient()) / 100.f)) return;
     _main_module->TryUseBoost(BoostType::SmallFood, /*from_ad=*/false, /*from_membership=*/false);
 }
 

@@ -1,6 +1,6 @@
 #include "game/restaurant/restaurant_component_extension.h"
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "engine/component.h"
@@ -182,10 +182,14 @@ bool RestaurantComponentExtension::shuffle_positions(
 }
 
 std::vector<std::string> RestaurantComponentExtension::SplitNames(const std::string& text) {
+    // Trays and orders split names each time they draw a dish: a stream costs more to set up than
+    // the whole split.
     std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) parts.push_back(part);
+    for (size_t begin = 0; begin <= text.size();) {
+        const size_t end = std::min(text.find(',', begin), text.size());
+        if (end > begin) parts.emplace_back(text, begin, end - begin);
+        begin = end + 1;
+    }
     return parts;
 }
 

@@ -52,6 +52,7 @@ void RestaurantCookComponent::Init(RestaurantSceneUI& restaurant_scene_ui,
                                    const vexa::CookareaconfigsConfig& config, bool is_retry_game) {
     _view = &restaurant_scene_ui;
     Config = config;
+    _shown_look.reset();
     _phase_data_dict.clear();
     _broken = false;
     const int retry_food = is_retry_game && CurrentFoodConfig ? CurrentFoodConfig->Id : 0;
@@ -245,6 +246,7 @@ bool RestaurantCookComponent::IsProcessRawMachine() const {
 void RestaurantCookComponent::filter_node(engine::Object* root, const std::string& name) {
     engine::Object* node = root->FindChild(name);
     if (!node) return;
+    _shown_look.reset();
     node->SetActive(true);
     if (!Config.IsCombinedFoodCook) {
         if (CurrentFoodConfig) filter_by_level(node, CurrentFoodConfig->Id, true);
@@ -305,6 +307,7 @@ void RestaurantCookComponent::refresh_display() {
     // The burnt look stays until the food is thrown away.
     if (IsProcessRawMachine() && IsOverCooked) return;
     if (_phase_index == kIdlePhase) {
+        _shown_look.reset();
         reset_idle_skeletons();
         for (engine::Object* phase : _phase_transform_list) phase->SetActive(false);
         set_active(_idle, true);
@@ -314,58 +317,57 @@ void RestaurantCookComponent::refresh_display() {
         set_active(_turn_over, false);
         return;
     }
-    for (size_t k = 0; k < _phase_transform_list.size(); ++k)
-        set_active_with_children(_phase_transform_list[k], static_cast<int>(k) == _phase_index);
-    set_active(_idle, false);
-    set_active(_over_cooked, false);
-    set_active(_work, true);
-    set_active(_cirle_progress, true);
+    const float t0 = _phase_time_data[0];
+    const BarChoice bar = choose_bar();
+    const ShownLook look{_phase_index, _phase_index == 0 && !IsTurnOver() && _escape_time > t0, bar.shown,
+                         bar.image};
+    // A cooking frame mostly shows what the frame before showed: only the bar's fill moves.
+    if (!_keeps_look || _shown_look != look) {
+        for (size_t k = 0; k < _phase_transform_list.size(); ++k)
+            set_active_with_children(_phase_transform_list[k], static_cast<int>(k) == _phase_index);
+        set_active(_idle, false);
+        set_active(_over_cooked, false);
+        set_active(_work, true);
+        set_active(_cirle_progress, true);
+        set_active(_turn_over, look.turn_over);
+        if (Config.ProgressBarStyle == 1) {
+            if (bar.shown)
+                show_bar(bar.image);
+            else
+                set_active(_cirle_progress, false);
+        }
+        _shown_look = look;
+    }
+    if (bar.shown && bar.image) bar.image->SetFillAmount(bar.fraction);
+}
+
+RestaurantCookComponent::BarChoice RestaurantCookComponent::choose_bar() const {
+    if (Config.ProgressBarStyle != 1) return {};
     const float t0 = _phase_time_data[0], t1 = _phase_time_data[1], t2 = _phase_time_data[2];
-    set_active(_turn_over, _phase_index == 0 && !IsTurnOver() && _escape_time > t0);
-    if (Config.ProgressBarStyle != 1) return;
     const bool instant = _view->UseInstantBoost();
     const bool super = _view->UseSuperCookBoost();
-    auto warn = [this](float fraction) { show_bar(fraction < 0.75f ? _yellow_bar : _red_bar, fraction); };
+    const BarChoice hidden{};
+    auto green = [this](float fraction) { return BarChoice{true, _green_bar, fraction}; };
+    auto warn = [this](float fraction) {
+        return BarChoice{true, fraction < 0.75f ? _yellow_bar : _red_bar, fraction};
+    };
     switch (_phase_index) {
         case 0:
-            if (!IsNeedTurnOver() || _is_turn_overed || _escape_time <= t0) {
-                if (instant)
-                    set_active(_cirle_progress, false);
-                else
-                    show_bar(_green_bar, t0 > 0.f ? _escape_time / t0 : 1.f);
-            } else if (super) {
-                set_active(_cirle_progress, false);
-            } else {
-                warn(t2 > 0.f ? (_escape_time - t0) / t2 : 1.f);
-            }
-            break;
+            if (!IsNeedTurnOver() || _is_turn_overed || _escape_time <= t0)
+                return instant ? hidden : green(t0 > 0.f ? _escape_time / t0 : 1.f);
+            return super ? hidden : warn(t2 > 0.f ? (_escape_time - t0) / t2 : 1.f);
         case 1:
-            if (t1 == -1.f) {
-                set_active(_cirle_progress, false);
-            } else if (IsTurnOver()) {
-                if (instant)
-                    set_active(_cirle_progress, false);
-                else
-                    show_bar(_green_bar, t1 > 0.f ? _escape_time / t1 : 1.f);
-            } else if (super) {
-                set_active(_cirle_progress, false);
-            } else {
-                warn(t1 > 0.f ? _escape_time / t1 : 1.f);
-            }
-            break;
+            if (t1 == -1.f) return hidden;
+            if (IsTurnOver()) return instant ? hidden : green(t1 > 0.f ? _escape_time / t1 : 1.f);
+            return super ? hidden : warn(t1 > 0.f ? _escape_time / t1 : 1.f);
         default:
-            if (super)
-                set_active(_cirle_progress, false);
-            else
-                warn(t2 > 0.f ? _escape_time / t2 : 1.f);
-            break;
+            return super ? hidden : warn(t2 > 0.f ? _escape_time / t2 : 1.f);
     }
 }
 
-void RestaurantCookComponent::show_bar(engine::Image* bar, float fraction) {
+void RestaurantCookComponent::show_bar(engine::Image* bar) {
     for (engine::Image* each : {_green_bar, _yellow_bar, _red_bar})
         if (each && each->GetObject().Parent()) each->GetObject().Parent()->SetActive(each == bar);
-    if (bar) bar->SetFillAmount(fraction);
 }
 
 void RestaurantCookComponent::reset_idle_skeletons() {
@@ -552,6 +554,7 @@ void RestaurantCookComponent::switch_to_done() {
 }
 
 void RestaurantCookComponent::show_burnt_look() {
+    _shown_look.reset();
     set_active(_idle, false);
     set_active(_work, false);
     set_active(_turn_over, false);

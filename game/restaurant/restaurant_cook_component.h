@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
     void ResetByBoost(float start_time);
     // The tutorial makes the food done at once.
     void InstantWorkForGameGuide();
+    // Off, every refresh sets every node of the look again instead of only what changed: the plain
+    // look that the kept one is checked against.
+    void SetKeepsLook(bool keeps) {
+        _keeps_look = keeps;
+        _shown_look.reset();
+    }
     // 1 start, 2 stop, 3 resume, 4 pause (keeping the id). A cooker bound to a spoon leaves its work
     // sound to the spoon unless the call comes from it.
     void SwitchWorkSound(int state, bool from_animation_component);
@@ -118,7 +125,15 @@ private:
     engine::Object* variant_root(engine::Object& node) const;
     void refresh_display();
     void reset_idle_skeletons();
-    void show_bar(engine::Image* bar, float fraction);
+    // The bar a working cooker shows and how full; not shown when the progress is hidden or the
+    // cooker has no bar.
+    struct BarChoice {
+        bool shown = false;
+        engine::Image* image = nullptr;
+        float fraction = 0.f;
+    };
+    BarChoice choose_bar() const;
+    void show_bar(engine::Image* bar);
     void hide_bars();
     void finish_phase(int phase);
     void switch_to_done();
@@ -149,6 +164,17 @@ private:
     std::array<float, 3> _phase_time_data{-1.f, -1.f, -1.f};
     std::array<vexa::FormulaConfig, 3> _formula_config_list;
     std::vector<engine::Object*> _phase_transform_list;
+    // The working look last set on the nodes, so that a frame showing the same again sets only the
+    // bar's fill. Forgotten by everything else here that shows or hides a node of the cooker.
+    struct ShownLook {
+        int phase = kIdlePhase;
+        bool turn_over = false;
+        bool bar_shown = false;
+        const engine::Image* bar = nullptr;
+        bool operator==(const ShownLook&) const = default;
+    };
+    std::optional<ShownLook> _shown_look;
+    bool _keeps_look = true;
     std::map<int, PhaseData> _phase_data_dict;
     std::vector<RestaurantCookComponent*> _trigger_cook_component_list;
     engine::Object* _animation_node = nullptr;

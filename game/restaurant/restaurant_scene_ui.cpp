@@ -27,10 +27,10 @@
 #include "game/restaurant/customer_display.h"
 #include "game/restaurant/i_restaurant_component.h"
 #include "game/restaurant/order_ui.h"
+#include "game/restaurant/resource_names.h"
 #include "game/restaurant/restaurant_animation_component.h"
 #include "game/restaurant/restaurant_component_extension.h"
 #include "game/restaurant/restaurant_cook_component.h"
-#include "game/restaurant/resource_names.h"
 #include "game/restaurant/restaurant_food_component.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/restaurant/restaurant_tray_component.h"
@@ -671,10 +671,15 @@ bool RestaurantSceneUI::tray_may_take(const RestaurantTrayComponent& tray, int f
     return tutorial().CheckIfCanAddChildFood(tray.AreaID(), food_id);
 }
 
+// An auto-starting machine asks every frame while it waits: the guide is looked up once for all trays.
 bool RestaurantSceneUI::CheckAddChildFood(int food_id) const {
-    return std::any_of(_tray_list.begin(), _tray_list.end(), [this, food_id](RestaurantTrayComponent* tray) {
-        return tray_may_take(*tray, food_id) && tray->TryAddChildFood(food_id, true, nullptr);
-    });
+    if (_tray_list.empty()) return false;
+    const LevelTutorial& guide = tutorial();
+    return std::any_of(_tray_list.begin(), _tray_list.end(),
+                       [&guide, food_id](RestaurantTrayComponent* tray) {
+                           return guide.CheckIfCanAddChildFood(tray->AreaID(), food_id) &&
+                                  tray->TryAddChildFood(food_id, true, nullptr);
+                       });
 }
 
 bool RestaurantSceneUI::TryAddChildFood(int food_id,
@@ -872,8 +877,8 @@ void RestaurantSceneUI::FlySmallFood(Customer& customer, std::function<void()> c
 }
 
 void RestaurantSceneUI::FlyDish(Customer& customer, std::function<void()> callback) {
-    fly_sprite("Effect/FlyDish", last_served(customer),
-               position_of(Services().Get<RestaurantHud>().GoalRT()), std::move(callback));
+    fly_sprite("Effect/FlyDish", last_served(customer), position_of(Services().Get<RestaurantHud>().GoalRT()),
+               std::move(callback));
 }
 
 void RestaurantSceneUI::FlyLike(Customer& customer, std::function<void()> callback) {

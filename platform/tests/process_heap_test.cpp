@@ -201,13 +201,28 @@ TEST(ProcessHeapTest, TheHeapIsPreparedOnlyWhereTheAllocatorIsTheCLibrarys) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(prepared.begin) % (std::uintptr_t{2} << 20), 0u);
         EXPECT_EQ(resident_pages(prepared.begin, prepared.populated),
                   prepared.populated / static_cast<size_t>(::sysconf(_SC_PAGESIZE)));
-        // The grown heap is kept: a block of half its size fits without growing it again.
+        // The grown heap is kept: blocks of half its size in all fit without growing it again.
         void* const top = ::sbrk(0);
-        void* volatile block = std::malloc(kExpected / 2);
+        std::vector<void*> blocks;
+        for (size_t taken = 0; taken < kExpected / 2; taken += kLargestHeapBlock)
+            blocks.push_back(std::malloc(kLargestHeapBlock));
         EXPECT_EQ(::sbrk(0), top);
-        std::free(block);
+        for (void* block : blocks) std::free(block);
         EXPECT_EQ(::sbrk(0), top);
     }
+    // A block past the largest the heap serves is mapped on its own, outside the heap, and is handed
+    // back when freed: its pages are no longer mapped.
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    auto* const large = static_cast<unsigned char*>(std::malloc(kLargestHeapBlock + page));
+    ASSERT_NE(large, nullptr);
+    large[0] = 1;
+    EXPECT_TRUE(large >= static_cast<unsigned char*>(::sbrk(0)) ||
+                large + kLargestHeapBlock < prepared.begin);
+    unsigned char* const first_page = reinterpret_cast<unsigned char*>(
+        reinterpret_cast<std::uintptr_t>(large) & ~(std::uintptr_t{page} - 1));
+    std::free(large);
+    unsigned char residency = 0;
+    EXPECT_NE(::mincore(first_page, page, &residency), 0);
 }
 
 // Asked for the first part only, the preparation makes that resident at once and leaves the rest of

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/object_template.h"
+#include "engine/random.h"
 #include "framework/framework.h"
 #include "framework/services/event_manager.h"
 #include "framework/services/share_data_manager.h"
@@ -129,6 +132,106 @@ TEST_F(ObjectPoolManagerTest, AfterClearPoolTheNextSpawnLoadsTheTemplateAgain) {
     ASSERT_NE(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
     EXPECT_EQ(loads["Prefab/UI/Shop"], 2);
     EXPECT_EQ(pools.PoolCount(), 1);
+}
+
+// The object's tree as a caller sees it: names in tree order, each with its counter's label.
+std::string describe(const engine::Object& object) {
+    std::string text = object.Name();
+    if (const Counter* counter = object.GetComponent<Counter>()) text += "[" + counter->label + "]";
+    text += "(";
+    for (int i = 0; i < object.ChildCount(); ++i) text += describe(*object.Child(i)) + " ";
+    return text + ")";
+}
+
+// Seeded spawns over templates of different sizes, with a limit that holds only some of them: every
+// spawn makes what the template itself makes, the kept copies stay within the limit, and a template
+// is loaded again exactly when a model of the pools (let go least recently used first) has let it go.
+TEST_F(ObjectPoolManagerTest, KeptCopiesStayWithinTheLimitAndALetGoPathMakesTheSameObjectsAgain) {
+    // A template of a root and `leaves` children, each level labelled.
+    const auto tree = [](const std::string& name, int leaves) {
+        std::string text = R"({"name": ")" + name +
+                           R"(", "components": [{"type": "Counter", "properties": {"label": ")" + name +
+                           R"("}}], "children": [)";
+        for (int i = 0; i < leaves; ++i)
+            text += std::string(i ? ", " : "") + R"({"name": "Leaf)" + std::to_string(i) +
+                    R"(", "components": [{"type": "Counter", "properties": {"label": ")" + name + "." +
+                    std::to_string(i) + R"("}}]})";
+        return text + "]}";
+    };
+    const std::map<std::string, int> leaves = {
+        {"Prefab/A", 2}, {"Prefab/B", 4}, {"Prefab/C", 7}, {"Prefab/D", 1}};
+    std::map<std::string, std::string> expected;  // what a plain copy of each template makes
+    for (const auto& [path, count] : leaves) {
+        templates[path] = tree(path.substr(7), count);
+        auto source = engine::ObjectTemplate::Parse(templates[path], path);
+        ASSERT_NE(source, nullptr);
+        engine::Object& plain = engine::Instantiate(*source, &layer);
+        plain.SetName(source->RootName());
+        expected[path] = describe(plain);
+        engine.Destroy(plain);
+    }
+    RunFrames(1);
+    ObjectPoolManager& pools = StartPools();
+    constexpr int kLimit = 12;
+    pools.SetKeptNodeLimit(kLimit);
+
+    // The model: each kept path with its nodes, in the order of its last use.
+    std::vector<std::pair<std::string, int>> kept;
+    std::map<std::string, int> expected_loads;
+    engine::Random random(59);
+    std::vector<std::string> paths;
+    for (const auto& [path, count] : leaves) paths.push_back(path);
+    for (int spawn = 0; spawn < 300; ++spawn) {
+        const std::string& path = paths[static_cast<size_t>(random.Range(0, static_cast<int>(paths.size())))];
+        SCOPED_TRACE(std::to_string(spawn) + " " + path);
+        const int nodes = leaves.at(path) + 1;
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.first == path; });
+        if (it != kept.end()) {
+            kept.erase(it);
+        } else {
+            ++expected_loads[path];
+            int total = nodes;
+            for (const auto& k : kept) total += k.second;
+            while (total > kLimit && !kept.empty()) {
+                total -= kept.front().second;
+                kept.erase(kept.begin());
+            }
+        }
+        kept.emplace_back(path, nodes);
+
+        engine::Object* made = pools.Spawn(path, &layer);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(describe(*made), expected[path]);
+        EXPECT_EQ(made->GetComponent<Counter>()->spawned, 1);
+        EXPECT_EQ(loads[path], expected_loads[path]);
+        int kept_nodes = 0;
+        for (const auto& k : kept) kept_nodes += k.second;
+        EXPECT_EQ(pools.KeptNodes(), kept_nodes);
+        EXPECT_LE(pools.KeptNodes(), kLimit);
+        EXPECT_EQ(pools.PoolCount(), static_cast<int>(kept.size()));
+        engine.Destroy(*made);
+        if (spawn % 7 == 0) {
+            RunFrames(1);  // the copies let go are gone at the frame's end
+            EXPECT_EQ(pool_root.ChildCount(), pools.PoolCount());
+        }
+    }
+    for (const auto& [path, count] : expected_loads) EXPECT_GT(count, 1) << path << " was never let go";
+}
+
+TEST_F(ObjectPoolManagerTest, ATemplateLargerThanTheLimitIsKeptAlone) {
+    templates["Prefab/UI/Small"] = R"({"name": "Small"})";
+    ObjectPoolManager& pools = StartPools();
+    pools.SetKeptNodeLimit(1);
+    ASSERT_NE(pools.Spawn("Prefab/UI/Small", &layer), nullptr);
+    ASSERT_NE(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);  // two nodes
+    EXPECT_EQ(pools.PoolCount(), 1);
+    EXPECT_EQ(pools.KeptNodes(), 2);
+    ASSERT_NE(pools.Spawn("Prefab/UI/Shop", &layer), nullptr);
+    EXPECT_EQ(loads["Prefab/UI/Shop"], 1);  // kept, though past the limit
+    ASSERT_NE(pools.Spawn("Prefab/UI/Small", &layer), nullptr);
+    EXPECT_EQ(loads["Prefab/UI/Small"], 2);
+    EXPECT_EQ(pools.KeptNodes(), 1);
+    EXPECT_EQ(pools.KeptNodeLimit(), 1);
 }
 
 TEST_F(ObjectPoolManagerTest, ATemplateThatCannotBeLoadedFailsTheSpawnAndIsTriedAgain) {

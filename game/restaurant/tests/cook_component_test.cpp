@@ -4,9 +4,11 @@
 // leave incomplete.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
@@ -423,6 +425,119 @@ TEST_F(CookerTest, ALockedCookerIsHiddenNeverTicksAndRefusesEveryTap) {
     EXPECT_FALSE(fryer.OnDoubleClicked(true));
     EXPECT_EQ(playfield->RegisteredComponent("cook_fryer"), nullptr) << "a locked station cannot be tapped";
 }
+
+// Every node under a cooker in walk order: its shown flag as '1' or '0' appended to `flags`, and, when
+// `paths` is given, its path.
+void AppendLook(const engine::Object& node, std::string& flags, std::vector<std::string>* paths) {
+    auto walk = [&](const engine::Object& at, const std::string& path, auto& self) -> void {
+        flags.push_back(at.ActiveSelf() ? '1' : '0');
+        if (paths) paths->push_back(path);
+        for (int i = 0; i < at.ChildCount(); ++i)
+            self(*at.Child(i), paths ? path + "/" + at.Child(i)->Name() : path, self);
+    };
+    walk(node, node.Name(), walk);
+}
+
+struct LookCase {
+    const char* name;
+    int level;
+    // 0 none, 1 the instant-cook boost, 2 the super-cook boost; switched on at frame `boost_at`.
+    int boost;
+    int boost_at;
+};
+
+// One kitchen played by a fixed hand: each frame's look of every cooker, and what the play went
+// through.
+class LookRun : public CookerTest {
+public:
+    static constexpr int kFrames = 240;
+    ~LookRun() override { TearDown(); }
+    std::vector<std::string> frames;  // per frame, every cooker's flags in a row
+    std::vector<std::string> paths;   // the nodes of the first frame's flags
+    int phases_changed = 0, thrown = 0;
+
+    void Play(const LookCase& c, bool keeps_look) {
+        SetUp();
+        StartKitchen();
+        PlayKitchen(c.level);
+        std::vector<RestaurantCookComponent*> cookers;
+        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
+            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
+        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        std::vector<int> phase(cookers.size(), RestaurantCookComponent::kIdlePhase);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (frame == c.boost_at && c.boost == 1) Data().UseInstantBoost = true;
+            if (frame == c.boost_at && c.boost == 2) {
+                Data().UseSuperCookBoost = true;
+                playfield->ActivateSuperCook();
+            }
+            // A player who starts what is idle, takes what is ready now and then, and throws away
+            // what burnt.
+            for (RestaurantCookComponent* cooker : cookers) {
+                if (cooker->IsIdle() && frame % 7 == 0) {
+                    if (cooker->IsProcessRawMachine())
+                        cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
+                    else
+                        cooker->StartWork();
+                } else if (cooker->IsOverCooked && frame % 5 == 0) {
+                    thrown += cooker->OnDoubleClicked(false);
+                } else if (frame % 11 == 0 && cooker->CheckEnableTriggerClick()) {
+                    cooker->OnClicked(false);
+                }
+            }
+            RunFrames(1, kQuarter);
+            std::string& seen = frames.emplace_back();
+            for (size_t k = 0; k < cookers.size(); ++k) {
+                AppendLook(cookers[k]->GetObject(), seen, frame == 0 ? &paths : nullptr);
+                phases_changed += cookers[k]->PhaseIndex() != phase[k];
+                phase[k] = cookers[k]->PhaseIndex();
+            }
+        }
+    }
+
+private:
+    void TestBody() override {}
+};
+
+class KeptLook : public ::testing::TestWithParam<LookCase> {};
+
+// A cooking frame sets only the nodes whose look changed since the frame before; whatever happens
+// meanwhile (a phase ends, a turn-over, a burn, a throw, a restart, a boost), every frame must show
+// what setting every node on every refresh shows.
+TEST_P(KeptLook, ShowsEveryFrameWhatSettingEveryNodeShows) {
+    const LookCase& c = GetParam();
+    auto play = [&c](bool keeps_look) {
+        auto run = std::make_unique<LookRun>();
+        run->Play(c, keeps_look);
+        return run;
+    };
+    const std::unique_ptr<LookRun> plain = play(false);
+    const std::unique_ptr<LookRun> kept = play(true);
+    ASSERT_EQ(kept->frames.size(), static_cast<size_t>(LookRun::kFrames));
+    ASSERT_EQ(plain->frames.size(), kept->frames.size());
+    for (size_t frame = 0; frame < kept->frames.size(); ++frame) {
+        const std::string& a = kept->frames[frame];
+        const std::string& b = plain->frames[frame];
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame << ": the cookers' trees differ";
+        for (size_t node = 0; node < a.size(); ++node)
+            ASSERT_EQ(a[node], b[node])
+                << "frame " << frame << ", " << (node < kept->paths.size() ? kept->paths[node] : "?");
+    }
+    EXPECT_EQ(kept->phases_changed, plain->phases_changed);
+    EXPECT_GT(kept->phases_changed, 10) << "the cookers went through their phases";
+    if (c.boost == 0) {
+        EXPECT_GT(kept->thrown, 0) << "left alone now and then, some food burnt and was thrown away";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KeptLook,
+                         ::testing::Values(LookCase{"grill", 1011, 0, 0},
+                                           LookCase{"turn_over_pan", 2011, 0, 0},
+                                           LookCase{"third_restaurant", 3031, 0, 0},
+                                           LookCase{"instant_boost_midway", 1011, 1, 60},
+                                           LookCase{"super_boost_midway", 2011, 2, 60},
+                                           LookCase{"super_boost_third_restaurant", 3031, 2, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
     const char* name;

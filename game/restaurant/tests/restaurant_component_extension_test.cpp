@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_graphic.h"
@@ -145,6 +147,24 @@ TEST_F(StationFunctionsTest, ResettingASkeletonStartsItsFirstAnimationOver) {
     EXPECT_EQ(animation.SetupPoseCount(), 1);
     Ext::ResetSkeletonAnimation(&Node(root, "NoSkeleton"));
     Ext::ResetSkeletonAnimation(nullptr);
+}
+
+struct SplitCase {
+    const char* text;
+    std::vector<std::string> parts;
+};
+
+TEST(RestaurantSplitNames, SplitsAtCommasAndLeavesOutEmptyNames) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"bun", {"bun"}},
+        {"bun,patty,cheese", {"bun", "patty", "cheese"}},
+        {",bun,,patty,", {"bun", "patty"}},
+        {",,,", {}},
+        {" bun , patty", {" bun ", " patty"}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(RestaurantComponentExtension::SplitNames(c.text), c.parts) << "\"" << c.text << "\"";
 }
 
 // Scripted bytes, so the draws of a shuffle can be counted and chosen.
