@@ -1,5 +1,6 @@
 #include "framework/core/module.h"
 
+#include <atomic>
 #include <exception>
 
 #include "engine/engine.h"
@@ -11,6 +12,9 @@ namespace {
 // Counts every change of any module's children on this thread (every module tree lives on the thread
 // that drives it), so that a driven module knows whether the walk it kept still holds.
 thread_local std::uint64_t t_tree_version = 1;
+// Moves on whenever a module with no delayed call gains one, so that a walk that marked where calls
+// wait knows whether its marks still hold.
+thread_local std::uint64_t t_delay_version = 1;
 
 // Marks a module's kept walk as in use for the length of a scope.
 class WalkGuard {
@@ -24,17 +28,17 @@ private:
     bool& _flag;
 };
 
-// Visits each enabled module of a kept walk in order, passing over a disabled module's subtree; `visit`
-// answers true once it has handed the rest of the walk to the recursion. The list stays as it is for
-// the whole loop: a change of the tree ends the loop, and a nested drive of the module takes the
-// recursion.
-template <class Entry, class Visit>
-void walk_list(const std::vector<Entry>& walk, Visit&& visit) {
+// Visits each enabled module of a kept walk in order, passing over a disabled module's subtree and one
+// that `idle` says has nothing to do; `visit` answers true once it has handed the rest of the walk to
+// the recursion. The list stays as it is for the whole loop: a change of the tree ends the loop, and a
+// nested drive of the module takes the recursion.
+template <class Entry, class Idle, class Visit>
+void walk_list(const std::vector<Entry>& walk, Idle&& idle, Visit&& visit) {
     const Entry* const entries = walk.data();
     const std::size_t size = walk.size();
     for (std::size_t at = 0; at < size;) {
         const Entry& entry = entries[at];
-        if (at > 0 && !entry.module->IsEnabled()) {
+        if (idle(entry) || (at > 0 && !entry.module->IsEnabled())) {
             at = entry.end;
             continue;
         }
@@ -71,8 +75,7 @@ engine::Task ModuleCore::Init(VexaBehaviour* main_module, ParamList param_list) 
 engine::Task ModuleCore::Cleanup() {
     _enable = false;
     for (size_t i = 0; i < _submodule_dict.size(); ++i) co_await _submodule_dict[i].module->Cleanup();
-    _submodule_dict.clear();
-    ++t_tree_version;
+    forget_children();
     engine::Task cleaned = on_cleanup();
     if (cleaned)
         co_await cleaned;
@@ -87,6 +90,7 @@ void ModuleCore::Reset() {
 
 int ModuleCore::DelayCall(std::function<void()> callback, float escape_second) {
     const int id = ++_newest_delay_call_id;
+    if (_delay_call_data_dict.empty()) ++t_delay_version;
     _delay_call_data_dict.push_back({id, std::move(callback), escape_second});
     return id;
 }
@@ -107,7 +111,8 @@ void ModuleCore::Tick(float dt) {
     const WalkGuard guard(_in_walk);
     refresh_walk();
     const std::uint64_t version = t_tree_version;
-    walk_list(_walk, [&](std::size_t at, ModuleCore& module) {
+    const auto idle = [](const WalkEntry& entry) { return !entry.ticks_below; };
+    walk_list(_walk, idle, [&](std::size_t at, ModuleCore& module) {
         if (!(module._tick_hooks & kOnTick)) return false;
         module.guarded("on_tick", [&] { module.on_tick(dt); });
         if (t_tree_version == version) return false;
@@ -121,18 +126,28 @@ void ModuleCore::SecondsTick(float seconds_dt) {
     if (_in_walk) return seconds_tick_walk(seconds_dt);
     const WalkGuard guard(_in_walk);
     refresh_walk();
+    if (_walk_delay_version != t_delay_version) mark_seconds_work();
     const std::uint64_t version = t_tree_version;
-    walk_list(_walk, [&](std::size_t at, ModuleCore& module) {
+    const std::uint64_t delays = t_delay_version;
+    // Once a hook or a call gives a module its first delayed call, the marks no longer say where calls
+    // wait, and the rest of this walk visits every module.
+    bool marks_hold = true;
+    const auto idle = [&](const WalkEntry& entry) { return marks_hold && !entry.seconds_below; };
+    walk_list(_walk, idle, [&](std::size_t at, ModuleCore& module) {
         if (!module._delay_call_data_dict.empty()) {
             module.run_delay_calls(seconds_dt);
             if (t_tree_version != version) {
                 seconds_tick_rest(at, /*hook_done=*/false, seconds_dt);
                 return true;
             }
+            marks_hold = marks_hold && t_delay_version == delays;
         }
         if (!(module._tick_hooks & kOnSecondsTick)) return false;
         module.guarded("on_seconds_tick", [&] { module.on_seconds_tick(seconds_dt); });
-        if (t_tree_version == version) return false;
+        if (t_tree_version == version) {
+            marks_hold = marks_hold && t_delay_version == delays;
+            return false;
+        }
         seconds_tick_rest(at, /*hook_done=*/true, seconds_dt);
         return true;
     });
@@ -143,15 +158,28 @@ void ModuleCore::refresh_walk() {
     _walk.clear();
     append_walk(_walk, 0, 0);
     _walk_tree_version = t_tree_version;
+    _walk_delay_version = 0;
 }
 
 // Depth first, each module's children in registration order: the order of the recursion.
 void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot) {
     const auto at = static_cast<std::uint32_t>(walk.size());
-    walk.push_back({this, 0, parent, slot});
+    walk.push_back({this, 0, parent, slot, static_cast<unsigned char>(_tick_hooks & kOnTick)});
     for (size_t i = 0; i < _submodule_dict.size(); ++i)
         _submodule_dict[i].module->append_walk(walk, at, static_cast<std::uint32_t>(i));
     walk[at].end = static_cast<std::uint32_t>(walk.size());
+    if (at > 0 && walk[at].ticks_below) walk[parent].ticks_below = 1;
+}
+
+// Children come after their parent in the list, so one pass from the end carries each mark up.
+void ModuleCore::mark_seconds_work() {
+    for (WalkEntry& entry : _walk) {
+        const ModuleCore& module = *entry.module;
+        entry.seconds_below = (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
+    }
+    for (std::size_t at = _walk.size(); at-- > 1;)
+        if (_walk[at].seconds_below) _walk[_walk[at].parent].seconds_below = 1;
+    _walk_delay_version = t_delay_version;
 }
 
 // What the recursion would still do once the module at `at` has run its own hook: its children, then
@@ -234,38 +262,55 @@ void ModuleCore::on_tick_drive(float seconds_dt) {
     SecondsTick(seconds_dt);
 }
 
+// Reached only through a walk's call (the defaults are private): the module's class has no hook of its
+// own. The tree's version moves on so the kept walks are made again without it; the walk that called it
+// hands the rest of itself to the recursion, which visits the same modules in the same order.
+void ModuleCore::on_tick(float) { drop_hook(kOnTick); }
+void ModuleCore::on_seconds_tick(float) { drop_hook(kOnSecondsTick); }
+
+void ModuleCore::drop_hook(TickHook hook) {
+    _tick_hooks = static_cast<unsigned char>(_tick_hooks & ~hook);
+    ++t_tree_version;
+}
+
 engine::Task ModuleCore::on_init(ParamList) { return {}; }
 engine::Task ModuleCore::on_cleanup() { return {}; }
 
-engine::Task ModuleCore::register_child(std::type_index type, std::function<ModuleCore&()> make,
-                                        ParamList param_list, bool silence) {
-    if (find_child(type)) {
+std::uint32_t ModuleCore::next_kind() {
+    // Module trees live on one thread each, but tests may name classes first on several.
+    static std::atomic<std::uint32_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed);
+}
+
+engine::Task ModuleCore::register_child(std::type_index type, std::uint32_t kind,
+                                        std::function<ModuleCore&()> make, ParamList param_list,
+                                        bool silence) {
+    if (child_of_kind(kind)) {
         error("register_submodule: {0} is already registered", engine::TypeName(type));
         co_return;
     }
     ModuleCore& child = make();
-    _submodule_dict.push_back({type, &child});
+    _submodule_dict.push_back({&child, kind});
+    if (kind >= _child_by_kind.size()) _child_by_kind.resize(kind + 1, nullptr);
+    _child_by_kind[kind] = &child;
     ++t_tree_version;
     co_await child.Init(this, std::move(param_list));
     if (silence) child.SetEnable(false);
 }
 
-engine::Task ModuleCore::deregister_child(std::type_index type) {
-    BaseModule* child = find_child(type);
+engine::Task ModuleCore::deregister_child(std::uint32_t kind) {
+    ModuleCore* child = child_of_kind(kind);
     if (!child) co_return;
     co_await child->Cleanup();
     std::erase_if(_submodule_dict, [child](const Child& c) { return c.module == child; });
+    if (child_of_kind(kind) == child) _child_by_kind[kind] = nullptr;
     ++t_tree_version;
 }
 
-BaseModule* ModuleCore::find_child(std::type_index type) const {
-    // A type's name is one string in the program, so its address finds the child at once; the full
-    // comparison, which reads the names of the children passed on the way, only where that fails.
-    for (const Child& c : _submodule_dict)
-        if (c.type.name() == type.name()) return c.module;
-    for (const Child& c : _submodule_dict)
-        if (c.type == type) return c.module;
-    return nullptr;
+void ModuleCore::forget_children() {
+    _submodule_dict.clear();
+    _child_by_kind.clear();
+    ++t_tree_version;
 }
 
 }  // namespace vexa

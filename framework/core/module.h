@@ -40,73 +40,67 @@ protected:
     virtual engine::Task on_init(ParamList param_list);
     virtual engine::Task on_cleanup();
     virtual void on_reset() {}
-    virtual void on_tick(float /*dt*/) {}
-    virtual void on_seconds_tick(float /*seconds_dt*/) {}
 
     // Adds a child of class ST on this module's object and waits for its start.
     template <class ST>
     engine::Task register_submodule(ParamList param_list = {}) {
-        return register_child(typeid(ST), make_child<ST>(), std::move(param_list), /*silence=*/false);
+        return register_child(typeid(ST), kind_of<ST>(), make_child<ST>(), std::move(param_list),
+                              /*silence=*/false);
     }
     // As register_submodule, then disables the child: started, but not ticked until enabled.
     template <class ST>
     engine::Task silence_register_submodule(ParamList param_list = {}) {
-        return register_child(typeid(ST), make_child<ST>(), std::move(param_list), /*silence=*/true);
+        return register_child(typeid(ST), kind_of<ST>(), make_child<ST>(), std::move(param_list),
+                              /*silence=*/true);
     }
     // Waits for the child's clean-up, then forgets it; the component stays on the object.
     template <class ST>
     engine::Task deregister_submodule() {
-        return deregister_child(typeid(ST));
+        return deregister_child(kind_of<ST>());
     }
 
 public:
     // The child registered under exactly class ST (a subclass does not count), or null.
     template <class ST>
     ST* submodule() const {
-        return static_cast<ST*>(find_child(typeid(ST)));
+        return static_cast<ST*>(child_of_kind(kind_of<ST>()));
     }
 
 private:
     struct Child {
-        std::type_index type;
         ModuleCore* module;
+        std::uint32_t kind;
     };
-    // The frame hooks a module's class overrides; the walks call only those. A module made another
-    // way than as a submodule (the root) keeps every bit.
-    enum TickHook : unsigned char { kOnTick = 1, kOnSecondsTick = 2 };
-    template <class C>
-    static C* hook_owner(void (C::*)(float));
-    // Seen from a class derived from ST, whose protected hooks it may name: the class that declared
-    // each hook last. A final class cannot be looked into and keeps both.
+    // One number per module class for the whole program, given when the class is first registered or
+    // asked for: a child is then one index away in _child_by_kind, where a list of the children would
+    // be searched, and the managers and subsystems are asked for by class several times a frame.
     template <class ST>
-    struct HookProbe : ST {
-        static constexpr unsigned char kHooks = static_cast<unsigned char>(
-            (std::is_same_v<decltype(hook_owner(&HookProbe::on_tick)), ModuleCore*> ? 0 : kOnTick) |
-            (std::is_same_v<decltype(hook_owner(&HookProbe::on_seconds_tick)), ModuleCore*>
-                 ? 0
-                 : kOnSecondsTick));
-    };
-    template <class ST>
-    static constexpr unsigned char tick_hooks_of() {
-        if constexpr (std::is_final_v<ST>)
-            return kOnTick | kOnSecondsTick;
-        else
-            return HookProbe<ST>::kHooks;
+    static std::uint32_t kind_of() {
+        static const std::uint32_t kind = next_kind();
+        return kind;
     }
+    static std::uint32_t next_kind();
+    ModuleCore* child_of_kind(std::uint32_t kind) const {
+        return kind < _child_by_kind.size() ? _child_by_kind[kind] : nullptr;
+    }
+    // The frame hooks. A class overrides those it needs (an override may be protected); the defaults
+    // are private, so nothing but a walk's call of a module whose class has no hook of its own reaches
+    // one, and a default that runs clears its bit in _tick_hooks: the walks leave that module out from
+    // then on.
+    virtual void on_tick(float dt);
+    virtual void on_seconds_tick(float seconds_dt);
+    enum TickHook : unsigned char { kOnTick = 1, kOnSecondsTick = 2 };
+    void drop_hook(TickHook hook);
     template <class ST>
     std::function<ModuleCore&()> make_child() {
         static_assert(std::is_base_of_v<ModuleCore, ST>, "a submodule is a Module<T>");
-        return [this]() -> ModuleCore& {
-            ModuleCore& child = Create<ST>();
-            child._tick_hooks = tick_hooks_of<ST>();
-            return child;
-        };
+        return [this]() -> ModuleCore& { return Create<ST>(); };
     }
     virtual void bind_main_module(VexaBehaviour* main_module) = 0;
-    engine::Task register_child(std::type_index type, std::function<ModuleCore&()> make, ParamList param_list,
-                                bool silence);
-    engine::Task deregister_child(std::type_index type);
-    BaseModule* find_child(std::type_index type) const;
+    engine::Task register_child(std::type_index type, std::uint32_t kind, std::function<ModuleCore&()> make,
+                                ParamList param_list, bool silence);
+    engine::Task deregister_child(std::uint32_t kind);
+    void forget_children();
     void run_delay_calls(float seconds_dt);
     template <class F>
     void guarded(const char* what, F&& call);
@@ -119,28 +113,37 @@ private:
     // The tree below a module that is driven, in walk order, kept from one frame to the next while no
     // module anywhere gains or loses a child: one pass over a list instead of a recursion per module.
     // Flags are still read at each step; a hook that changes the tree hands the rest of the walk back
-    // to the recursion, from the place it had reached.
+    // to the recursion, from the place it had reached. A subtree where no module has anything to do
+    // in a walk is passed over whole, its modules untouched.
     struct WalkEntry {
         ModuleCore* module;
-        std::uint32_t end;     // the entry after this module's subtree
-        std::uint32_t parent;  // the parent's entry (the first entry's own for itself)
-        std::uint32_t slot;    // its place among the parent's children
+        std::uint32_t end;              // the entry after this module's subtree
+        std::uint32_t parent;           // the parent's entry (the first entry's own for itself)
+        std::uint32_t slot;             // its place among the parent's children
+        unsigned char ticks_below = 0;  // some module of the subtree has an on_tick
+        // Some module of the subtree has an on_seconds_tick or had delayed calls when last looked at
+        // (mark_seconds_work): a module gains its first call only through DelayCall, which the mark
+        // follows.
+        unsigned char seconds_below = 0;
     };
     void refresh_walk();
+    void mark_seconds_work();
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
     void tick_rest(std::size_t at, float dt);
     void seconds_tick_rest(std::size_t at, bool hook_done, float seconds_dt);
     void climb_tick(std::size_t at, float dt);
     void climb_seconds_tick(std::size_t at, float seconds_dt);
 
-    std::vector<Child> _submodule_dict;  // registration order; the children live on this object
+    std::vector<Child> _submodule_dict;       // registration order; the children live on this object
+    std::vector<ModuleCore*> _child_by_kind;  // the same children by kind_of; null where none
     std::vector<WalkEntry> _walk;
-    std::uint64_t _walk_tree_version = 0;  // of the trees when _walk was made; 0 for never
+    std::uint64_t _walk_tree_version = 0;   // of the trees when _walk was made; 0 for never
+    std::uint64_t _walk_delay_version = 0;  // of the delayed calls when the seconds marks were made
     bool _in_walk = false;
     bool _enable = false;
-    unsigned char _tick_hooks = kOnTick | kOnSecondsTick;
-    std::vector<DelayCallData> _delay_call_data_dict;  // insertion order
-    std::vector<DelayCallData> _delay_call_spare;      // keeps its capacity between walks
+    unsigned char _tick_hooks = kOnTick | kOnSecondsTick;  // until a default hook has run
+    std::vector<DelayCallData> _delay_call_data_dict;      // insertion order
+    std::vector<DelayCallData> _delay_call_spare;          // keeps its capacity between walks
     int _newest_delay_call_id = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 namespace vexa {
 
@@ -54,10 +55,10 @@ public:
 
     private:
         friend class ServiceRegistry;
-        Installation(std::weak_ptr<State> state, const void* key, std::uint64_t id)
-            : _state(std::move(state)), _key(key), _id(id) {}
+        Installation(std::weak_ptr<State> state, std::uint32_t slot, std::uint64_t id)
+            : _state(std::move(state)), _slot(slot), _id(id) {}
         std::weak_ptr<State> _state;
-        const void* _key = nullptr;  // the interface's slot (type_key)
+        std::uint32_t _slot = 0;  // the interface's slot (slot_of)
         std::uint64_t _id = 0;
     };
 
@@ -70,7 +71,7 @@ public:
     // uncovers the one installed before it, if that is still installed.
     template <class I>
     [[nodiscard]] Installation Install(I& service) {
-        return install(&type_key<I>, static_cast<void*>(&service));
+        return install(slot_of<I>(), static_cast<void*>(&service));
     }
 
     // The installed provider of I, or I's do-nothing default.
@@ -78,35 +79,63 @@ public:
     I& Get() {
         static_assert(std::is_polymorphic_v<I>, "a service interface has virtual members to override");
         static_assert(std::is_default_constructible_v<I>, "a service interface is its own default");
-        if (void* installed = lookup(&type_key<I>, typeid(I), Missing::UseDefault))
-            return *static_cast<I*>(installed);
+        const std::uint32_t slot = slot_of<I>();
+        if (const Slot* known = find_slot(slot)) {
+            if (known->answer) return *static_cast<I*>(known->answer);
+            if (known->fallback) return *static_cast<I*>(known->fallback.get());
+        }
         return *static_cast<I*>(
-            fallback(&type_key<I>, [] { return std::shared_ptr<void>(std::make_shared<I>()); }));
+            missing_default(slot, typeid(I), [] { return std::shared_ptr<void>(std::make_shared<I>()); }));
     }
 
     // The installed provider of T, or null.
     template <class T>
     T* Find() {
-        return static_cast<T*>(lookup(&type_key<T>, typeid(T), Missing::AnswerNull));
+        const std::uint32_t slot = slot_of<T>();
+        if (const Slot* known = find_slot(slot); known && (known->answer || known->reported))
+            return static_cast<T*>(known->answer);
+        return static_cast<T*>(missing_none(slot, typeid(T)));
     }
 
     // Whether a provider of I is installed; never logs.
     template <class I>
     bool IsInstalled() const {
-        return installed(&type_key<I>) != nullptr;
+        const Slot* known = find_slot(slot_of<I>());
+        return known && known->answer;
     }
 
 private:
-    enum class Missing { UseDefault, AnswerNull };
-    // One address per interface: the slots are found by it, where a type's name would be compared
-    // letter by letter in every look-up, and the features look up several each frame. The type itself
-    // is kept for the log.
+    struct Provider {
+        std::uint64_t id;
+        void* service;
+    };
+    struct Slot {
+        void* answer = nullptr;           // the last of the providers, kept beside them for the look-up
+        std::shared_ptr<void> fallback;   // the default, made on first use
+        std::vector<Provider> providers;  // in install order; the last one answers
+        bool reported = false;            // the missing provider has been logged
+    };
+    struct State {
+        std::vector<Slot> slots;  // by slot_of; grown as interfaces are first installed or asked for
+        std::uint64_t last_id = 0;
+    };
+
+    // One number per interface for the whole program, given when the interface is first named: the
+    // slot is then one index away, where a table keyed by the type would be searched at every look-up,
+    // and the features look up several each frame. The type itself is kept for the log.
     template <class I>
-    static inline const char type_key = 0;
-    Installation install(const void* key, void* service);
-    void* lookup(const void* key, std::type_index type, Missing missing);
-    void* fallback(const void* key, std::shared_ptr<void> (*make)());
-    void* installed(const void* key) const;
+    static std::uint32_t slot_of() {
+        static const std::uint32_t slot = next_slot();
+        return slot;
+    }
+    static std::uint32_t next_slot();
+    const Slot* find_slot(std::uint32_t slot) const {
+        return slot < _state->slots.size() ? &_state->slots[slot] : nullptr;
+    }
+    Installation install(std::uint32_t slot, void* service);
+    void* missing_default(std::uint32_t slot, std::type_index type, std::shared_ptr<void> (*make)());
+    void* missing_none(std::uint32_t slot, std::type_index type);
+    Slot& slot_at(std::uint32_t slot);
 
     std::shared_ptr<State> _state;
 };

@@ -11,12 +11,31 @@ namespace vexa {
 VexaBehaviour::~VexaBehaviour() = default;
 
 ServiceRegistry& VexaBehaviour::Services() const {
-    if (ServiceRegistry* hosted = FindServices(GetObject())) return *hosted;
+    // Features ask at every use, several times a frame: the kept host answers while it is still
+    // above, which is a walk of parent links rather than a search of each object's components.
+    if (_host_generation != 0 && _host_generation == ServiceHost::SoleHostGeneration() &&
+        !_host_component->IsDestroyed())
+        for (const engine::Object* at = &GetObject(); at; at = at->Parent())
+            if (at == _host_object) return *_hosted_services;
+    if (ServiceRegistry* hosted = find_services()) return *hosted;
     if (!_own_services) {
         _own_services = std::make_unique<ServiceRegistry>();
         warning("is in no tree that hosts services; it uses a registry of its own");
     }
     return *_own_services;
+}
+
+ServiceRegistry* VexaBehaviour::find_services() const {
+    const FoundServiceHost found = FindServiceHost(GetObject());
+    if (!found.host) return nullptr;
+    ServiceRegistry& services = found.host->HostedServices();
+    if (const auto* component = dynamic_cast<const engine::Component*>(found.host)) {
+        _hosted_services = &services;
+        _host_object = found.object;
+        _host_component = component;
+        _host_generation = ServiceHost::SoleHostGeneration();
+    }
+    return &services;
 }
 
 std::string VexaBehaviour::ClassName() const { return engine::TypeName(typeid(*this)); }

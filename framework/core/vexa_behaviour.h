@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ public:
 
     // The registry of the services shared by the tree this component is in: the nearest host's on
     // its object or above it. A component outside every hosted tree gets a registry of its own, with
-    // a warning, so its look-ups still answer the defaults.
+    // a warning, so its look-ups still answer the defaults. The sole host of the program is remembered
+    // while it stays above this component (ServiceHost::SoleHostGeneration).
     ServiceRegistry& Services() const;
 
     template <class Obj, class... Args>
@@ -46,7 +48,15 @@ public:
 private:
     std::string prefixed(const std::string& message) const;
 
+    ServiceRegistry* find_services() const;
+
     mutable std::unique_ptr<ServiceRegistry> _own_services;  // only outside every hosted tree
+    // The host found last: its registry, the object that holds it and the host as a component, valid
+    // while the sole host's generation is the one it was found in (never when it was 0).
+    mutable ServiceRegistry* _hosted_services = nullptr;
+    mutable const engine::Object* _host_object = nullptr;
+    mutable const engine::Component* _host_component = nullptr;
+    mutable std::uint64_t _host_generation = 0;
 };
 
 }  // namespace vexa

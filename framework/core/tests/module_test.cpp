@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <random>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "framework/testing/headless_test.h"
 #include "framework/testing/probe.h"
@@ -226,11 +233,25 @@ public:
 protected:
     void on_seconds_tick(float) override { ++seconds; }
 };
+// Final classes, whose hooks are known only once a walk has called them.
+class FinalTicks final : public Module<BaseModule> {
+public:
+    int ticks = 0;
+
+protected:
+    void on_tick(float) override { ++ticks; }
+};
+class FinalQuiet final : public Module<BaseModule> {
+protected:
+    engine::Task on_init(ParamList) override { co_await register_submodule<SecondsOnly>(); }
+};
 class NoHooks : public Module<BaseModule> {
 protected:
     engine::Task on_init(ParamList) override {
         co_await register_submodule<InheritsHooks>();
+        co_await register_submodule<FinalQuiet>();
         co_await register_submodule<SecondsOnly>();
+        co_await register_submodule<FinalTicks>();
     }
 };
 
@@ -238,14 +259,26 @@ TEST_F(ModuleTest, EveryHookAClassHasRunsWhereverItWasDeclared) {
     auto& parent = StartModule<NoHooks>();
     InheritsHooks* inherits = parent.submodule<InheritsHooks>();
     SecondsOnly* seconds_only = parent.submodule<SecondsOnly>();
+    FinalTicks* final_ticks = parent.submodule<FinalTicks>();
+    ASSERT_NE(parent.submodule<FinalQuiet>(), nullptr);
+    SecondsOnly* below_final = parent.submodule<FinalQuiet>()->submodule<SecondsOnly>();
     ASSERT_NE(inherits, nullptr);
     ASSERT_NE(seconds_only, nullptr);
-    const int ticks_before = inherits->ticks, seconds_before = inherits->seconds;
-    const int only_before = seconds_only->seconds;
-    RunFrames(3);
-    EXPECT_EQ(inherits->ticks - ticks_before, 3);
-    EXPECT_EQ(inherits->seconds - seconds_before, 3);
-    EXPECT_EQ(seconds_only->seconds - only_before, 3);
+    ASSERT_NE(final_ticks, nullptr);
+    ASSERT_NE(below_final, nullptr);
+    // The first frames find the modules without hooks; every later frame still calls each hook there is.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int ticks_before = inherits->ticks, seconds_before = inherits->seconds;
+        const int only_before = seconds_only->seconds, final_before = final_ticks->ticks;
+        const int below_before = below_final->seconds;
+        RunFrames(3);
+        EXPECT_EQ(inherits->ticks - ticks_before, 3);
+        EXPECT_EQ(inherits->seconds - seconds_before, 3);
+        EXPECT_EQ(seconds_only->seconds - only_before, 3);
+        EXPECT_EQ(final_ticks->ticks - final_before, 3);
+        EXPECT_EQ(below_final->seconds - below_before, 3) << "below a module without hooks";
+    }
 }
 
 TEST_F(ModuleTest, DisablingDuringTheWalk) {
@@ -451,6 +484,298 @@ TEST_F(ModuleTest, AnExceptionInAStartLeavesTheModuleDisabledAndStopsTheParentsS
     EXPECT_FALSE(parent.submodule<P<1>>()->IsEnabled());
     EXPECT_EQ(parent.submodule<P<2>>(), nullptr);
     EXPECT_TRUE(log.Contains("start broke"));
+}
+
+// Registrations and removals of seeded classes under a few parents, each followed by a look-up of every
+// class under every parent against a plain list of what was registered where.
+template <std::size_t... I>
+auto lookup_table(std::index_sequence<I...>) {
+    struct Row {
+        engine::Task (*add)(Probe&);
+        engine::Task (*remove)(Probe&);
+        Probe* (*find)(const Probe&);
+    };
+    return std::array<Row, sizeof...(I)>{
+        Row{[](Probe& p) { return p.Register<P<int(I) + 100>>(); },
+            [](Probe& p) { return p.Deregister<P<int(I) + 100>>(); },
+            [](const Probe& p) -> Probe* { return p.submodule<P<int(I) + 100>>(); }}...};
+}
+
+TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemoval) {
+    const auto rows = lookup_table(std::make_index_sequence<6>{});
+    script.init["P<0>"] = [](Probe& p) -> engine::Task {
+        co_await p.Register<P<1>>();
+        co_await p.Register<P<2>>();
+    };
+    auto& top = StartModule<P<0>>();
+    Probe* parents[] = {&top, top.submodule<P<1>>(), top.submodule<P<2>>()};
+    std::mt19937 random(11);
+    const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Which class sits under which parent, as the parent's children would be searched for it.
+    std::array<std::array<bool, 6>, 3> registered{};
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE(step);
+        const int parent = draw(3), kind = draw(6);
+        Probe& at = *parents[parent];
+        const bool add = !registered[parent][kind];
+        const engine::TaskId id = engine.StartTask(at, add ? rows[kind].add(at) : rows[kind].remove(at));
+        ASSERT_TRUE(RunUntil([&] { return !engine.IsTaskRunning(id); }));
+        registered[parent][kind] = add;
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < 6; ++k) {
+                Probe* found = rows[k].find(*parents[p]);
+                EXPECT_EQ(found != nullptr, registered[p][k]) << "parent " << p << ", class " << k;
+                if (found) EXPECT_EQ(found->ClassName(), "P<" + std::to_string(100 + k) + ">");
+            }
+    }
+    // A clean-up forgets every child at once.
+    const engine::TaskId cleaned = engine.StartTask(top, parents[1]->Cleanup());
+    ASSERT_TRUE(RunUntil([&] { return !engine.IsTaskRunning(cleaned); }));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(rows[k].find(*parents[1]), nullptr);
+    EXPECT_EQ(top.submodule<P<1>>(), parents[1]) << "the parent of the cleaned module still has it";
+}
+
+// A seeded tree of modules with every mix of hooks, where hooks and delayed calls enable and disable
+// modules and give modules delayed calls, driven frame after frame against a plain recursion over a
+// model of the same tree: the kept walk, which passes over subtrees with nothing to do, must visit the
+// same modules in the same order and run the same calls.
+struct WalkScript {
+    struct Action {
+        int toggle = -1;    // a module whose enable flag flips
+        int delay_on = -1;  // a module given a delayed call
+        float delay = 0.f;
+        int chain_on = -1;  // where that call, once run, gives another
+    };
+    // The world the actions change: the real tree or the model.
+    struct World {
+        virtual ~World() = default;
+        virtual void toggle(int node) = 0;
+        virtual void delay(int node, int id, float seconds, int chain_on) = 0;
+    };
+    unsigned seed = 0;
+    int frame = 0;
+    int nodes = 0;
+    int next_delay = 0;
+    bool active = false;
+    Journal journal;
+    std::vector<ModuleCore*> modules;
+
+    // The same draw for the same frame, module and hook, whichever world asks.
+    Action action_at(int node, int hook) const {
+        std::mt19937 random(seed * 7919u + static_cast<unsigned>(frame) * 131u +
+                            static_cast<unsigned>(node) * 7u + static_cast<unsigned>(hook));
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        Action a;
+        if (draw(5) == 0) a.toggle = 1 + draw(nodes - 1);
+        if (draw(3) == 0) {
+            a.delay_on = draw(nodes);
+            const float delays[] = {-1.f, 0.f, 0.02f, 0.1f};
+            a.delay = delays[draw(4)];
+            if (draw(3) == 0) a.chain_on = draw(nodes);
+        }
+        return a;
+    }
+    void run(World& world, int node, int hook) {
+        journal.push_back(std::string(hook == 0 ? "t" : "s") + std::to_string(node));
+        const Action a = action_at(node, hook);
+        if (a.toggle >= 0) world.toggle(a.toggle);
+        if (a.delay_on >= 0) world.delay(a.delay_on, next_delay++, a.delay, a.chain_on);
+    }
+    // A delayed call's run: noted, and maybe a further call on another module.
+    void fire(World& world, int id, int chain_on) {
+        journal.push_back("d" + std::to_string(id));
+        if (chain_on >= 0) world.delay(chain_on, next_delay++, 0.f, -1);
+    }
+};
+
+struct RealWorld : WalkScript::World {
+    WalkScript& script;
+    explicit RealWorld(WalkScript& s) : script(s) {}
+    void toggle(int node) override {
+        ModuleCore& m = *script.modules[static_cast<std::size_t>(node)];
+        m.SetEnable(!m.IsEnabled());
+    }
+    void delay(int node, int id, float seconds, int chain_on) override {
+        script.modules[static_cast<std::size_t>(node)]->DelayCall(
+            [this, id, chain_on] { script.fire(*this, id, chain_on); }, seconds);
+    }
+};
+
+inline WalkScript* walk_script = nullptr;
+inline RealWorld* real_world = nullptr;
+
+template <std::size_t N>
+engine::Task add_walk_node(ModuleCore& parent);
+
+// Registers the children the seeded shape gives it, in the order of their numbers.
+class WalkNodeBase : public Module<BaseModule> {
+public:
+    template <class ST>
+    engine::Task add() {
+        return register_submodule<ST>();
+    }
+    static inline std::vector<std::vector<int>> children;
+    static inline std::array<engine::Task (*)(ModuleCore&), 16> adders{};
+
+protected:
+    engine::Task start(int self) {
+        walk_script->modules[static_cast<std::size_t>(self)] = this;
+        for (const int child : children[static_cast<std::size_t>(self)])
+            co_await adders[static_cast<std::size_t>(child)](*this);
+    }
+    // A hook's visit (0 the tick, 1 the seconds tick), once the start-up is over.
+    static void visit(int self, int hook) {
+        if (walk_script->active) walk_script->run(*real_world, self, hook);
+    }
+};
+
+template <int N>
+class BothNode : public WalkNodeBase {
+protected:
+    engine::Task on_init(ParamList) override { return start(N); }
+    void on_tick(float) override { visit(N, 0); }
+    void on_seconds_tick(float) override { visit(N, 1); }
+};
+template <int N>
+class TickNode : public WalkNodeBase {
+protected:
+    engine::Task on_init(ParamList) override { return start(N); }
+    void on_tick(float) override { visit(N, 0); }
+};
+template <int N>
+class SecondsNode : public WalkNodeBase {
+protected:
+    engine::Task on_init(ParamList) override { return start(N); }
+    void on_seconds_tick(float) override { visit(N, 1); }
+};
+template <int N>
+class QuietNode : public WalkNodeBase {
+protected:
+    engine::Task on_init(ParamList) override { return start(N); }
+};
+// Mostly modules without hooks, as in the program, where whole subtrees have nothing to do.
+template <int N>
+using WalkNode =
+    std::conditional_t<N == 0 || N % 5 == 1, BothNode<N>,
+                       std::conditional_t<N % 5 == 2, TickNode<N>,
+                                          std::conditional_t<N % 5 == 3, SecondsNode<N>, QuietNode<N>>>>;
+constexpr unsigned char walk_hooks(int n) {
+    return n == 0 || n % 5 == 1 ? 3 : n % 5 == 2 ? 1 : n % 5 == 3 ? 2 : 0;
+}
+
+template <std::size_t N>
+engine::Task add_walk_node(ModuleCore& parent) {
+    return static_cast<WalkNodeBase&>(parent).add<WalkNode<static_cast<int>(N)>>();
+}
+
+// The same tree as plain data, walked by recursion with each flag read as it is reached.
+struct ModelWorld : WalkScript::World {
+    struct Pending {
+        int id;
+        float remaining;
+        int chain_on;
+    };
+    struct Node {
+        std::vector<int> children;
+        bool enabled = true;
+        unsigned char hooks = 0;
+        std::vector<Pending> delays;
+    };
+    WalkScript& script;
+    std::vector<Node> nodes;
+    explicit ModelWorld(WalkScript& s) : script(s) {}
+    void toggle(int node) override {
+        nodes[static_cast<std::size_t>(node)].enabled = !nodes[static_cast<std::size_t>(node)].enabled;
+    }
+    void delay(int node, int id, float seconds, int chain_on) override {
+        nodes[static_cast<std::size_t>(node)].delays.push_back({id, seconds, chain_on});
+    }
+    void tick(int node) {
+        if (nodes[static_cast<std::size_t>(node)].hooks & 1) script.run(*this, node, 0);
+        for (const int child : nodes[static_cast<std::size_t>(node)].children)
+            if (nodes[static_cast<std::size_t>(child)].enabled) tick(child);
+    }
+    void seconds(int node, float dt) {
+        std::vector<Pending> taken = std::exchange(nodes[static_cast<std::size_t>(node)].delays, {});
+        for (Pending& p : taken) {
+            if (p.remaining < 0.f) {
+                script.fire(*this, p.id, p.chain_on);
+                continue;
+            }
+            p.remaining -= dt;
+            nodes[static_cast<std::size_t>(node)].delays.push_back(p);
+        }
+        if (nodes[static_cast<std::size_t>(node)].hooks & 2) script.run(*this, node, 1);
+        for (const int child : nodes[static_cast<std::size_t>(node)].children)
+            if (nodes[static_cast<std::size_t>(child)].enabled) seconds(child, dt);
+    }
+};
+
+template <std::size_t... I>
+void fill_walk_adders(std::index_sequence<I...>) {
+    ((WalkNodeBase::adders[I] = &add_walk_node<I>), ...);
+}
+
+TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
+    constexpr int kNodes = 16;
+    constexpr float kDt = 1.f / 60.f;
+    fill_walk_adders(std::make_index_sequence<kNodes>{});
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        WalkScript real_script;
+        real_script.seed = seed;
+        real_script.nodes = kNodes;
+        real_script.modules.assign(kNodes, nullptr);
+        RealWorld real(real_script);
+        walk_script = &real_script;
+        real_world = &real;
+        std::mt19937 shape(seed);
+        WalkNodeBase::children.assign(kNodes, {});
+        WalkScript model_script = real_script;
+        ModelWorld model(model_script);
+        model.nodes.resize(kNodes);
+        for (int n = 1; n < kNodes; ++n) {
+            const int parent = std::uniform_int_distribution<int>(0, n - 1)(shape);
+            WalkNodeBase::children[static_cast<std::size_t>(parent)].push_back(n);
+            model.nodes[static_cast<std::size_t>(parent)].children.push_back(n);
+        }
+        for (int n = 0; n < kNodes; ++n) model.nodes[static_cast<std::size_t>(n)].hooks = walk_hooks(n);
+
+        engine::Object& holder = root.CreateChild("Walk");
+        auto& top = holder.AddComponent<WalkNode<0>>();
+        engine.StartTask(top, top.Init(nullptr, {}));
+        ASSERT_TRUE(RunUntil([&] { return top.IsEnabled(); }));
+        for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
+        real_script.active = true;
+        model_script.active = true;
+        int fired = 0, toggles_seen = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            SCOPED_TRACE(frame);
+            real_script.frame = model_script.frame = frame;
+            // Now and then a call given from outside the walk, between frames.
+            if (frame % 7 == 3) {
+                real.delay(frame % kNodes, real_script.next_delay++, 0.05f, -1);
+                model.delay(frame % kNodes, model_script.next_delay++, 0.05f, -1);
+            }
+            real_script.journal.clear();
+            model_script.journal.clear();
+            top.Tick(kDt);
+            top.SecondsTick(kDt);
+            model.tick(0);
+            model.seconds(0, kDt);
+            ASSERT_EQ(real_script.journal, model_script.journal);
+            for (const auto& line : real_script.journal) fired += line[0] == 'd';
+            for (int n = 1; n < kNodes; ++n)
+                toggles_seen += !model.nodes[static_cast<std::size_t>(n)].enabled;
+        }
+        EXPECT_GT(fired, 40) << "delayed calls ran";
+        EXPECT_GT(toggles_seen, 100) << "modules were disabled along the way";
+        real_script.active = false;
+        engine.Destroy(holder);
+        RunFrames(1);
+        walk_script = nullptr;
+        real_world = nullptr;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/object.h"
 #include "framework/core/module.h"
 #include "framework/core/service_host.h"
 #include "framework/testing/headless_test.h"
@@ -220,6 +226,188 @@ TEST_F(ServiceRegistryTest, AComponentOutsideEveryHostedTreeGetsARegistryOfItsOw
     // Hosted once it moves under the root.
     loose.SetParent(&root);
     EXPECT_EQ(&a.Services(), &services);
+}
+
+// Interfaces of their own class each, so each has its own slot, with providers that say who they are.
+template <int N>
+class Token {
+public:
+    virtual ~Token() = default;
+    virtual int Id() { return -1; }
+};
+template <int N>
+class TokenProvider : public Token<N> {
+public:
+    explicit TokenProvider(int id) : _id(id) {}
+    int Id() override { return _id; }
+
+private:
+    int _id;
+};
+
+// One registry's answers against a plain list of what is installed under each interface, after every
+// step of a seeded run of installs, removals, moves over live installations and registries replaced:
+// the slot kept beside each interface's providers must follow every change.
+TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
+    constexpr int kInterfaces = 4;
+    constexpr int kRegistries = 3;
+    struct Held {
+        int registry;
+        int interface;
+        int id;  // the provider's
+        ServiceRegistry::Installation installation;
+    };
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        std::array<std::unique_ptr<ServiceRegistry>, kRegistries> registries;
+        for (auto& registry : registries) registry = std::make_unique<ServiceRegistry>();
+        // What each registry and interface should answer: the ids still installed, in install order.
+        std::array<std::array<std::vector<int>, kInterfaces>, kRegistries> model;
+        std::vector<std::unique_ptr<TokenProvider<0>>> p0;
+        std::vector<std::unique_ptr<TokenProvider<1>>> p1;
+        std::vector<std::unique_ptr<TokenProvider<2>>> p2;
+        std::vector<std::unique_ptr<TokenProvider<3>>> p3;
+        std::vector<Held> held;
+        int next_id = 0;
+        const auto install = [&](int r, int i) -> ServiceRegistry::Installation {
+            const int id = next_id++;
+            ServiceRegistry& registry = *registries[r];
+            model[r][i].push_back(id);
+            switch (i) {
+                case 0:
+                    return registry.Install<Token<0>>(
+                        *p0.emplace_back(std::make_unique<TokenProvider<0>>(id)));
+                case 1:
+                    return registry.Install<Token<1>>(
+                        *p1.emplace_back(std::make_unique<TokenProvider<1>>(id)));
+                case 2:
+                    return registry.Install<Token<2>>(
+                        *p2.emplace_back(std::make_unique<TokenProvider<2>>(id)));
+                default:
+                    return registry.Install<Token<3>>(
+                        *p3.emplace_back(std::make_unique<TokenProvider<3>>(id)));
+            }
+        };
+        const auto forget = [&](const Held& h) { std::erase(model[h.registry][h.interface], h.id); };
+        const auto check = [&](int step) {
+            SCOPED_TRACE(step);
+            for (int r = 0; r < kRegistries; ++r) {
+                ServiceRegistry& registry = *registries[r];
+                const auto answer = [&](int i) { return model[r][i].empty() ? -1 : model[r][i].back(); };
+                EXPECT_EQ(registry.IsInstalled<Token<0>>(), !model[r][0].empty());
+                EXPECT_EQ(registry.IsInstalled<Token<1>>(), !model[r][1].empty());
+                EXPECT_EQ(registry.IsInstalled<Token<2>>(), !model[r][2].empty());
+                EXPECT_EQ(registry.IsInstalled<Token<3>>(), !model[r][3].empty());
+                EXPECT_EQ(registry.Get<Token<0>>().Id(), answer(0));
+                EXPECT_EQ(registry.Get<Token<1>>().Id(), answer(1));
+                Token<2>* found2 = registry.Find<Token<2>>();
+                EXPECT_EQ(found2 ? found2->Id() : -1, answer(2));
+                Token<3>* found3 = registry.Find<Token<3>>();
+                EXPECT_EQ(found3 ? found3->Id() : -1, answer(3));
+            }
+            for (const Held& h : held) {
+                const std::vector<int>& ids = model[h.registry][h.interface];
+                EXPECT_EQ(h.installation.Active(), std::find(ids.begin(), ids.end(), h.id) != ids.end());
+            }
+        };
+        for (int step = 0; step < 400; ++step) {
+            const int op = draw(10);
+            if (op < 5 || held.empty()) {
+                const int r = draw(kRegistries), i = draw(kInterfaces);
+                const int id = next_id;
+                held.push_back({r, i, id, install(r, i)});
+            } else if (op < 8) {
+                const std::size_t at = static_cast<std::size_t>(draw(static_cast<int>(held.size())));
+                forget(held[at]);
+                held[at].installation.Remove();
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+            } else if (op < 9 && held.size() > 1) {
+                // A live installation moved over another uninstalls what the other held.
+                const std::size_t from = static_cast<std::size_t>(draw(static_cast<int>(held.size())));
+                std::size_t to = static_cast<std::size_t>(draw(static_cast<int>(held.size()) - 1));
+                if (to >= from) ++to;
+                forget(held[to]);
+                held[to].installation = std::move(held[from].installation);
+                held[to].registry = held[from].registry;
+                held[to].interface = held[from].interface;
+                held[to].id = held[from].id;
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(from));
+            } else {
+                // A registry replaced: its installations end with it and the new one starts empty.
+                const int r = draw(kRegistries);
+                registries[r] = std::make_unique<ServiceRegistry>();
+                for (auto& ids : model[r]) ids.clear();
+            }
+            check(step);
+        }
+    }
+}
+
+// A host of its own registry, which a test may put anywhere in the tree.
+class TestHost : public engine::Component, public ServiceHost {
+public:
+    ServiceRegistry& HostedServices() override { return registry; }
+    ServiceRegistry registry;
+};
+
+// Each component's registry against the plain search up its tree, after every step of a seeded run
+// that moves objects between the hosted tree and a loose one, adds hosts (the fixture's is then no
+// longer the only one), and marks hosts for destruction and sweeps them.
+TEST_F(ServiceRegistryTest, AComponentsRegistryFollowsEverySeededMoveAndHost) {
+    for (const unsigned seed : {4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        engine::Object& top = root.CreateChild("Top");
+        engine::Object& loose = engine.CreateObject("Loose");
+        std::vector<engine::Object*> nodes{&top, &loose};
+        for (int i = 0; i < 10; ++i)
+            nodes.push_back(
+                &nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]->CreateChild("N"));
+        std::vector<VexaBehaviour*> askers;
+        for (std::size_t i = 2; i < nodes.size(); ++i)
+            askers.push_back(&nodes[i]->AddComponent<VexaBehaviour>());
+        std::vector<TestHost*> hosts;
+        // What a component outside every hosted tree answers, once it has one: always its own.
+        std::vector<ServiceRegistry*> own(askers.size(), nullptr);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const int op = draw(12);
+            if (op < 7) {
+                engine::Object& moved =
+                    *nodes[2 + static_cast<std::size_t>(draw(static_cast<int>(nodes.size()) - 2))];
+                moved.SetParent(nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]);
+            } else if (op < 9 && hosts.size() < 3) {
+                hosts.push_back(&nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))]
+                                     ->AddComponent<TestHost>());
+            } else if (op < 11 && !hosts.empty()) {
+                const std::size_t at = static_cast<std::size_t>(draw(static_cast<int>(hosts.size())));
+                engine.Destroy(*hosts[at]);  // marked now, freed at the end of the next frame
+                hosts.erase(hosts.begin() + static_cast<std::ptrdiff_t>(at));
+            } else {
+                RunFrames(1);
+            }
+            for (std::size_t i = 0; i < askers.size(); ++i) {
+                // Asked twice: once to fill what it keeps, once to answer from it.
+                for (int twice = 0; twice < 2; ++twice) {
+                    ServiceRegistry& answered = askers[i]->Services();
+                    if (ServiceRegistry* hosted = FindServices(askers[i]->GetObject())) {
+                        EXPECT_EQ(&answered, hosted) << "asker " << i;
+                    } else {
+                        if (!own[i]) own[i] = &answered;
+                        EXPECT_EQ(&answered, own[i]) << "asker " << i;
+                        EXPECT_NE(&answered, &services);
+                    }
+                }
+            }
+        }
+        for (TestHost* host : hosts) engine.Destroy(*host);
+        engine.Destroy(top);
+        engine.Destroy(loose);
+        RunFrames(1);
+    }
 }
 
 }  // namespace
