@@ -525,7 +525,9 @@ TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemov
             for (int k = 0; k < 6; ++k) {
                 Probe* found = rows[k].find(*parents[p]);
                 EXPECT_EQ(found != nullptr, registered[p][k]) << "parent " << p << ", class " << k;
-                if (found) EXPECT_EQ(found->ClassName(), "P<" + std::to_string(100 + k) + ">");
+                if (found) {
+                    EXPECT_EQ(found->ClassName(), "P<" + std::to_string(100 + k) + ">");
+                }
             }
     }
     // A clean-up forgets every child at once.
