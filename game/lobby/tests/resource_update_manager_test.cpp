@@ -179,10 +179,12 @@ TEST_F(ResourceDownloadTest, AFailedRestaurantDownloadIsReportedAndARetryFetches
     EXPECT_EQ(reports.finished, 0);
     EXPECT_EQ(Map3().ResourceState(), RestaurantResourceState::NotReady)
         << "a failed download leaves the restaurant ready to be asked again";
-    EXPECT_GT(Gets("config/mapconfig/map3config.ab") +
-                  network.server->Count("HEAD", "/Android/1_0_0/config/mapconfig/map3config.ab"),
-              1)
-        << "the download manager retried before giving up";
+    // Whichever missing bundle runs out of retries first ends the group, maybe before the other one's
+    // first answer: only their asks together show that the manager retried before giving up.
+    int asks = 0;
+    for (const char* missing : {"config/mapconfig/map3config.ab", "spriteatlas/map/map3.ab"})
+        asks += Gets(missing) + network.server->Count("HEAD", std::string("/Android/1_0_0/") + missing);
+    EXPECT_GT(asks, 2) << "the download manager retried before giving up";
 
     ServeMap3();
     Map3().StartDownloadResource();
