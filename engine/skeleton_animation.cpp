@@ -193,12 +193,14 @@ void SkeletonAnimation::play_entry(int index, Entry& entry, float from, float to
     (void)from;
     const std::uint64_t generation = _generation;
     const auto& animation = *entry.animation;
-    const std::string name = animation.name;
+    // The name a listener hears is a copy, made only when there is something to tell: a listener may
+    // replace the skeleton's data, and most frames of a skeleton tell nothing.
+    const auto complete = [&] { _complete.Emit(index, std::string(animation.name)); };
     const float duration = animation.duration;
     if (duration <= 0.f) {
         if (entry.completions == 0) {
             ++entry.completions;
-            _complete.Emit(index, name);
+            complete();
         }
         return;
     }
@@ -208,20 +210,20 @@ void SkeletonAnimation::play_entry(int index, Entry& entry, float from, float to
         while (entry.next_event < animation.events.size() &&
                cycle_start + animation.events[entry.next_event].time <= std::min(to, cycle_end)) {
             const std::string event = animation.events[entry.next_event++].name;
-            _event.Emit(index, name, event);
+            _event.Emit(index, std::string(animation.name), event);
             if (_generation != generation || IsDestroyed()) return;
         }
         if (to < cycle_end) return;
         if (!entry.loop) {
             if (entry.completions == 0) {
                 entry.completions = 1;
-                _complete.Emit(index, name);
+                complete();
             }
             return;
         }
         ++entry.completions;
         entry.next_event = 0;
-        _complete.Emit(index, name);
+        complete();
         if (_generation != generation || IsDestroyed()) return;
     }
 }
@@ -268,6 +270,20 @@ void SkeletonAnimation::advance(float delta) {
     if (_tracks.size() == 1) {
         const auto& [index, data] = *_tracks.begin();
         if (!data.entries.empty() && !IsDestroyed()) advance_track(index, delta);
+        return;
+    }
+    // The tracks are taken before any runs, as a listener may add or clear some. A skeleton has a
+    // few: they are listed without an allocation.
+    constexpr size_t kListedInPlace = 8;
+    if (_tracks.size() <= kListedInPlace) {
+        int indices[kListedInPlace];
+        size_t count = 0;
+        for (const auto& [index, data] : _tracks)
+            if (!data.entries.empty()) indices[count++] = index;
+        for (size_t i = 0; i < count; ++i) {
+            if (IsDestroyed()) return;
+            advance_track(indices[i], delta);
+        }
         return;
     }
     std::vector<int> indices = Tracks();

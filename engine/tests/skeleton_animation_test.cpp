@@ -103,6 +103,54 @@ TEST_F(SkeletonAnimationTest, CallbacksMayChangeTheTracksAndUnknownNamesLeaveThe
     EXPECT_TRUE(skeleton.Tracks().empty());
 }
 
+TEST_F(SkeletonAnimationTest, AFrameAdvancesTheTracksItStartedWithWhateverItsListenersChange) {
+    // Few tracks are listed in place, more in a list of their own: both ways take the same tracks.
+    for (const int tracks : {2, 3, 8, 9, 12}) {
+        SCOPED_TRACE(tracks);
+        seen.clear();
+        skeleton.ClearTracks();
+        for (int track = 0; track < tracks; ++track) skeleton.SetAnimation(track, "jump", false);
+        // The first track's end clears the last one and starts one the frame did not start with.
+        const auto changes = skeleton.Complete().Connect([&](int track, const std::string&) {
+            if (track != 0) return;
+            skeleton.ClearTrack(tracks - 1);
+            skeleton.SetAnimation(100, "idle", true);
+        });
+        RunFrames(1, 0.5f);
+        std::vector<std::string> expected;
+        for (int track = 0; track < tracks - 1; ++track) {
+            expected.push_back("jump/lift");
+            expected.push_back("jump/land");
+            expected.push_back(std::to_string(track) + ":jump");
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(skeleton.Track(tracks - 1), nullptr);
+        ASSERT_NE(skeleton.Track(100), nullptr);
+        EXPECT_FLOAT_EQ(skeleton.Track(100)->time, 0.f) << "started during the frame, advanced from the next";
+        skeleton.Complete().Disconnect(changes);
+        RunFrames(1, 0.25f);
+        EXPECT_FLOAT_EQ(skeleton.Track(100)->time, 0.25f);
+    }
+}
+
+TEST_F(SkeletonAnimationTest, EveryListenerHearsTheNamesAfterOneReplacesTheSkeleton) {
+    // The first listener lets go of the only skeleton the names were read from.
+    std::vector<std::string> later;
+    skeleton.EventFired().Connect([&](int, const std::string&, const std::string&) {
+        auto other = SkeletonData::Parse(R"({"animations": [{"name": "sit", "duration": 1.0}]})", "stool");
+        ASSERT_TRUE(other);
+        skeleton.SetData(other);
+    });
+    skeleton.EventFired().Connect([&](int track, const std::string& name, const std::string& event) {
+        later.push_back(std::to_string(track) + ":" + name + "/" + event);
+    });
+    skeleton.SetAnimation(2, "jump", false);
+    RunFrames(1, 0.2f);
+    EXPECT_EQ(later, (std::vector<std::string>{"2:jump/lift"}));
+    EXPECT_EQ(skeleton.Track(2), nullptr) << "the new skeleton starts with empty tracks";
+    EXPECT_TRUE(skeleton.SetAnimation(0, "sit", false));
+}
+
 TEST_F(SkeletonAnimationTest, UpdateAppliesAtOnceAndADisabledComponentStandsStill) {
     skeleton.SetAnimation(0, "idle", true);
     const int applied = skeleton.ApplyCount();
