@@ -145,26 +145,28 @@ void Engine::RunFrame(float dt) {
     _tasks->Collect();
     _phase = FramePhase::Idle;
     if (_removed_hooks && _hook_walks == 0) {
-        std::erase_if(_hooks, [](const Hook& hook) { return hook.id == kRemovedHook; });
+        for (auto& hooks : _hooks)
+            std::erase_if(hooks, [](const Hook& hook) { return hook.id == kRemovedHook; });
         _removed_hooks = false;
     }
 }
 
 void Engine::run_hooks(FramePhase phase) {
-    if (_hooks.empty()) return;
+    std::vector<Hook>& hooks = _hooks[static_cast<size_t>(phase)];
+    if (hooks.empty()) return;
     // By index: a hook may add or remove hooks; those added run from the next frame on.
-    const size_t count = _hooks.size();
+    const size_t count = hooks.size();
     ++_hook_walks;
     struct Done {
         int& walks;
         ~Done() { --walks; }
     } done{_hook_walks};
-    for (size_t i = 0; i < count && i < _hooks.size(); ++i) {
-        if (_hooks[i].phase != phase || _hooks[i].id == kRemovedHook) continue;
+    for (size_t i = 0; i < count && i < hooks.size(); ++i) {
+        if (hooks[i].id == kRemovedHook) continue;
         // Called where it lies, without a count of its own taken and given back each time: a hook
         // removed meanwhile (itself among them) is only marked until the frame ends, and one added
         // moves the list but not the hook it points at.
-        std::function<void()>& run = *_hooks[i].run;
+        std::function<void()>& run = *hooks[i].run;
         try {
             run();
         } catch (const std::exception& e) {
@@ -390,7 +392,9 @@ int Engine::FrameDrivenBehaviourCount() const {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const HookId id = _next_hook_id++;
-    if (hook) _hooks.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(hook))});
+    if (hook)
+        _hooks[static_cast<size_t>(phase)].push_back(
+            {id, std::make_unique<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -398,16 +402,17 @@ void Engine::RemoveFrameHook(HookId id) {
     if (id == kRemovedHook) return;
     // While no hook runs the slot goes at once.
     if (_hook_walks == 0) {
-        std::erase_if(_hooks, [id](const Hook& hook) { return hook.id == id; });
+        for (auto& hooks : _hooks) std::erase_if(hooks, [id](const Hook& hook) { return hook.id == id; });
         return;
     }
     // Mark the slot rather than erase it: the hook walk may be running, the hook itself among them.
     // Marked slots go when the frame ends.
-    for (auto& hook : _hooks)
-        if (hook.id == id) {
-            hook.id = kRemovedHook;
-            _removed_hooks = true;
-        }
+    for (auto& hooks : _hooks)
+        for (auto& hook : hooks)
+            if (hook.id == id) {
+                hook.id = kRemovedHook;
+                _removed_hooks = true;
+            }
 }
 
 KeyValueStore& Engine::GetKeyValueStore() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,10 +109,11 @@ private:
     friend class TaskScheduler;
     struct Hook {
         HookId id;
-        FramePhase phase;
         // On the heap, so a hook that adds hooks while it runs stays where it is as the list grows.
         std::unique_ptr<std::function<void()>> run;
     };
+    // A list per phase: most hooks are polls, and each of the frame's six walks passes over its own.
+    using HookLists = std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Idle) + 1>;
     void run_hooks(FramePhase phase);
     void run_frame_services();
     void run_updates(bool late);
@@ -153,7 +155,7 @@ private:
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;
-    std::vector<Hook> _hooks;
+    HookLists _hooks;
     HookId _next_hook_id = 1;
     bool _removed_hooks = false;
     int _hook_walks = 0;  // run_hooks calls under way, a frame run from inside a hook among them

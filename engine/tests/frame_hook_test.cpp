@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/random.h"
 
 namespace {
 
@@ -94,6 +97,94 @@ TEST(FrameHooks, ARemovedHookRunsNoMoreWhereverItIsRemovedFrom) {
         ran.clear();
         engine.RunFrame(0.1f);
         EXPECT_EQ(ran, c.second);
+    }
+}
+
+// Hooks of every phase added and removed at random, by hooks while they run and between frames,
+// against a model of one list in the order they were added, each walk taking the hooks of its phase
+// that stood when it began and are not removed by the time it reaches them.
+constexpr engine::FramePhase kHookPhases[] = {
+    engine::FramePhase::Input,   engine::FramePhase::Poll,   engine::FramePhase::Update,
+    engine::FramePhase::Animate, engine::FramePhase::Layout, engine::FramePhase::EndOfFrame,
+    engine::FramePhase::Tasks,  // never walked: its hooks never run
+};
+constexpr size_t kMostHooks = 48;
+constexpr int kWalkedPhases = 6;
+
+// Both sides draw the same choices in the same order for as long as they run the same hooks.
+struct SeededHooks {
+    engine::Engine engine;
+    engine::Random random;
+    std::vector<int> ran;  // hooks by the order they were added
+    std::vector<engine::Engine::HookId> ids;
+    explicit SeededHooks(std::uint64_t seed) : random(seed) {}
+    void add(engine::FramePhase phase) {
+        const int index = static_cast<int>(ids.size());
+        ids.push_back(0);
+        ids[static_cast<size_t>(index)] = engine.AddFrameHook(phase, [this, index] {
+            ran.push_back(index);
+            act();
+        });
+    }
+    void act() {
+        const int pick = random.Range(0, 6);
+        if (pick == 0 && ids.size() < kMostHooks)
+            add(kHookPhases[random.Range(0, 7)]);
+        else if (pick == 1 && !ids.empty())
+            engine.RemoveFrameHook(ids[static_cast<size_t>(random.Range(0, static_cast<int>(ids.size())))]);
+    }
+};
+
+struct OneListModel {
+    struct Hook {
+        engine::FramePhase phase;
+        bool removed = false;
+    };
+    engine::Random random;
+    std::vector<int> ran;
+    std::vector<Hook> hooks;
+    explicit OneListModel(std::uint64_t seed) : random(seed) {}
+    void add(engine::FramePhase phase) { hooks.push_back({phase}); }
+    void act() {
+        const int pick = random.Range(0, 6);
+        if (pick == 0 && hooks.size() < kMostHooks)
+            add(kHookPhases[random.Range(0, 7)]);
+        else if (pick == 1 && !hooks.empty())
+            hooks[static_cast<size_t>(random.Range(0, static_cast<int>(hooks.size())))].removed = true;
+    }
+    void frame() {
+        for (int p = 0; p < kWalkedPhases; ++p) {
+            const size_t count = hooks.size();
+            for (size_t i = 0; i < count; ++i)
+                if (hooks[i].phase == kHookPhases[p] && !hooks[i].removed) {
+                    ran.push_back(static_cast<int>(i));
+                    act();
+                }
+        }
+    }
+};
+
+TEST(FrameHooks, EachPhaseRunsItsHooksInTheirOrderThroughSeededAddsAndRemovals) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        SeededHooks hooks(seed);
+        OneListModel model(seed);
+        for (int i = 0; i < 12; ++i) {
+            hooks.add(kHookPhases[i % 7]);
+            model.add(kHookPhases[i % 7]);
+        }
+        for (int frame = 0; frame < 200; ++frame) {
+            hooks.engine.RunFrame(0.1f);
+            model.frame();
+            ASSERT_EQ(hooks.ran, model.ran) << "frame " << frame;
+            // Between frames too, where a removal takes the hook out at once.
+            hooks.act();
+            model.act();
+        }
+        EXPECT_GT(hooks.ran.size(), 1000u) << "the hooks ran little: the case shows nothing";
+        EXPECT_GT(
+            std::count_if(model.hooks.begin(), model.hooks.end(), [](const auto& h) { return h.removed; }),
+            6);
     }
 }
 
