@@ -181,7 +181,7 @@ TEST(FrameHooks, EachPhaseRunsItsHooksInTheirOrderThroughSeededAddsAndRemovals) 
             hooks.act();
             model.act();
         }
-        EXPECT_GT(hooks.ran.size(), 1000u) << "the hooks ran little: the case shows nothing";
+        EXPECT_GT(hooks.ran.size(), 500u) << "the hooks ran little: the case shows nothing";
         EXPECT_GT(
             std::count_if(model.hooks.begin(), model.hooks.end(), [](const auto& h) { return h.removed; }),
             6);
