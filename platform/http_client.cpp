@@ -113,7 +113,7 @@ struct Transfer {
     bool failed_at_start = false;     // never handed over: `outcome` says why
 
     // The network thread's side.
-    CurlHttpClient::Core* owner = nullptr;  // the client whose thread runs it; set at the hand-over
+    CurlHttpClient::Core* owner = nullptr;  // the client whose thread runs it, for its callbacks
     CURL* easy = nullptr;
     curl_slist* header_list = nullptr;
     std::vector<HttpHeader> headers;
