@@ -167,6 +167,9 @@ struct CurlHttpClient::Core {
     std::uint64_t steps_asked = 0;  // passes the main thread waits for
     std::uint64_t steps_done = 0;
     bool stopping = false;
+    // Set in the child of a fork while the thread ran: the thread is the parent's alone, and the child's
+    // first use of the client leaves what it held and starts anew (leave_parents_network).
+    bool forked = false;
     // Set with every answer (an end, streamed bytes), cleared by the poll that takes it: the one thing
     // a poll reads while the network has nothing new.
     std::atomic<bool> news{false};
@@ -175,7 +178,10 @@ struct CurlHttpClient::Core {
         return settings.transport_loading ? settings.transport_loading() : CurlPreloading();
     }
 
+    Core();
     ~Core() {
+        leave_parents_network();
+        unregister();
         if (network.joinable()) {
             {
                 std::lock_guard hold(lock);
@@ -194,6 +200,7 @@ struct CurlHttpClient::Core {
 
     // The multi handle and its thread, made when first needed; false when libcurl cannot be used.
     bool ensure_network() {
+        leave_parents_network();
         if (network.joinable()) return true;
         if (!Curl().Loaded() || !(multi = multi ? multi : Curl().multi_init())) return false;
         // Without the share a connection simply does a full handshake: nothing else depends on it.
@@ -205,13 +212,18 @@ struct CurlHttpClient::Core {
         network = std::thread([this] { run(); });
         return true;
     }
+    // Hands a stop or a resume of a transfer on the network to the thread.
     void order(Order what, std::shared_ptr<Transfer> t) {
+        leave_parents_network();
+        if (!t->handed_over) return;
         {
             std::lock_guard hold(lock);
             commands.push_back({what, std::move(t)});
         }
         Curl().multi_wakeup(multi);
     }
+    void leave_parents_network();
+    void unregister();
     void forget(const Transfer& t) {
         std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
     }
@@ -338,7 +350,7 @@ public:
         _t->completed = true;  // no call after the handle is gone
         if (CurlHttpClient::Core* core = _t->core) {
             _t->core = nullptr;
-            if (_t->handed_over) core->order(CurlHttpClient::Core::Order::Stop, _t);
+            core->order(CurlHttpClient::Core::Order::Stop, _t);
             core->forget(*_t);
         }
     }
@@ -347,7 +359,7 @@ public:
         _t->cancelled = true;
         if (CurlHttpClient::Core* core = _t->core) {
             core->poll_due = true;
-            if (_t->handed_over) core->order(CurlHttpClient::Core::Order::Stop, _t);
+            core->order(CurlHttpClient::Core::Order::Stop, _t);
         }
     }
     bool IsDone() const override { return _t->completed; }
@@ -395,6 +407,74 @@ void fail_at_start(CurlHttpClient::Core& core, Transfer& t, std::string why) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every client alive, so that a fork hands its child clients whose locks are free.
+std::mutex g_cores_lock;
+std::vector<CurlHttpClient::Core*> g_cores;
+
+}  // namespace
+
+CurlHttpClient::Core::Core() {
+    static std::once_flag fork_handlers;
+    std::call_once(fork_handlers, [] {
+        // Around a fork every client's lock is held, so the child finds none held by a thread it lacks.
+        pthread_atfork(
+            [] {
+                g_cores_lock.lock();
+                for (Core* core : g_cores) core->lock.lock();
+            },
+            [] {
+                for (Core* core : g_cores) core->lock.unlock();
+                g_cores_lock.unlock();
+            },
+            [] {
+                for (Core* core : g_cores) {
+                    core->forked = core->network.joinable();
+                    core->lock.unlock();
+                }
+                g_cores_lock.unlock();
+            });
+    });
+    std::lock_guard hold(g_cores_lock);
+    g_cores.push_back(this);
+}
+
+void CurlHttpClient::Core::unregister() {
+    std::lock_guard hold(g_cores_lock);
+    std::erase(g_cores, this);
+}
+
+void CurlHttpClient::Core::leave_parents_network() {
+    if (!forked) return;
+    forked = false;
+    // The parent's thread is not in this process: it is neither stopped nor joined, and what it held
+    // (the multi handle, the sessions, the trust store, the transfers on the network) is left as the
+    // fork found it, for the parent to end. Its handle is kept from being destroyed while joinable.
+    static_cast<void>(new std::thread(std::move(network)));
+    multi = nullptr;
+    sessions = nullptr;
+    trust = nullptr;
+    trust_mode = Trust::Undecided;
+    default_bundle.reset();
+    default_folder.reset();
+    commands.clear();
+    steps_asked = steps_done = 0;
+    news.store(false);
+    // A request that was on the parent's network ends here as an error in the next poll, unless its
+    // answer had come before the fork.
+    for (const auto& t : transfers) {
+        if (!t->handed_over || t->completed) continue;
+        t->handed_over = false;
+        t->failed_at_start = true;
+        if (!t->finished) {
+            t->outcome = HttpResponse{};
+            t->outcome.error = "the request was on its way when the process was forked";
+        }
+        poll_due = true;
+    }
+}
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Settings{}) {}
 
@@ -651,6 +731,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
 void CurlHttpClient::Poll() {
     Core& core = *_core;
     if (core.transfers.empty()) return;  // an idle frame costs nothing
+    core.leave_parents_network();
     // Nothing came and nothing is due: one look at a flag while the network works on its own.
     if (!core.poll_due && !core.news.load(std::memory_order_acquire)) return;
     core.poll_due = false;
@@ -730,6 +811,7 @@ int CurlHttpClient::ActiveCount() const {
 void CurlHttpClient::Wait(int timeout_ms) {
     if (timeout_ms <= 0) return;
     Core& core = *_core;
+    core.leave_parents_network();
     // Requests sent during the load go out in the next poll from here, whatever the load says then
     // (this waits for the load).
     if (std::any_of(core.transfers.begin(), core.transfers.end(),

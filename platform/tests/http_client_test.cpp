@@ -6,6 +6,7 @@
 #include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -682,6 +683,40 @@ TEST_F(HttpClientTest, AClientLetGoWithRequestsOnTheirWayEndsThemWithoutACall) {
     a->Cancel();  // the handles outlive their client harmlessly
     a.reset();
     b.reset();
+}
+
+// A child of a fork has none of its parent's threads: the client it inherits sends through a network
+// thread of its own, and a request that was on the parent's network ends there as an error, while the
+// parent's goes on.
+TEST_F(HttpClientTest, AForkedChildSendsThroughANetworkThreadOfItsOwn) {
+    Record warm;
+    auto first = client->Send({.url = Url("/a.txt")}, warm.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return warm.completions > 0; }));
+    server->Hold("/big.bin");
+    Record held;
+    auto on_its_way = client->Send({.url = Url("/big.bin")}, held.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return server->ActiveGets() == 1; }));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);  // a child that waits for the parent's thread ends here rather than never
+        Record record;
+        auto request = client->Send({.url = Url("/a.txt")}, record.Handlers());
+        const bool answered = PollUntil([&] { return record.completions > 0 && held.completions > 0; });
+        const bool as_expected = answered && record.response.result == HttpResult::Finished &&
+                                 record.response.body == "hello over TLS" &&
+                                 held.response.result == HttpResult::Error;
+        ::_exit(as_expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(held.completions, 0);
+    server->Release("/big.bin");
+    ASSERT_TRUE(PollUntil([&] { return held.completions > 0; }));
+    EXPECT_EQ(held.response.result, HttpResult::Finished);
+    EXPECT_TRUE(held.response.body == big) << "the body differs";
 }
 
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {
