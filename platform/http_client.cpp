@@ -406,10 +406,6 @@ void fail_at_start(CurlHttpClient::Core& core, Transfer& t, std::string why) {
     core.poll_due = true;
 }
 
-}  // namespace
-
-namespace {
-
 // Every client alive, so that a fork hands its child clients whose locks are free.
 std::mutex g_cores_lock;
 std::vector<CurlHttpClient::Core*> g_cores;
