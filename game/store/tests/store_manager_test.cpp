@@ -668,6 +668,7 @@ TEST_F(StoreTest, TheMembershipFollowsEverySeededReceiptSubscriptionAndInitialis
     EXPECT_GT(subscribed_steps, 50);
     EXPECT_LT(subscribed_steps, 250);
     EXPECT_GT(reinitialisations, 30);
+    StopStore();  // while the scripted store lives
 }
 
 }  // namespace
