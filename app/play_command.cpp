@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/ui/kept_window.h"
 #include "framework/ui/ui_manager.h"
 #include "game/account/api_manager.h"
 #include "game/events/event_restaurants/event_mode_ui.h"
@@ -314,8 +316,7 @@ private:
     // The open window of that class; null when it is not open.
     template <class T>
     T* window() const {
-        vexa::UIManager* ui = _game.Framework().UIManager();
-        T* found = ui ? ui->FindWindow<T>(T::DefaultPrefabPath) : nullptr;
+        T* found = std::get<vexa::KeptWindow<T>>(_windows).Find(_game.Framework().UIManager());
         return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
     }
     // A tap where the node is drawn; false when it is not shown.
@@ -900,6 +901,16 @@ private:
     std::vector<ZarnSublevel*> _left;    // the plan's sublevels not played yet
     std::string _waited_step;            // the world guide being left to time out
     const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
+    // Every window the play looks for, kept while the window manager's paths stay as they were: a
+    // level's frames ask for three each.
+    template <class... T>
+    using KeptWindows = std::tuple<vexa::KeptWindow<T>...>;
+    mutable KeptWindows<ChristmasModeUI, ChristmasResultWindow, ClaimRewardWindow, FestivalModeUI,
+                        FestivalResultWindow, FindKeyWindow, LevelChooseUI, LevelCompletedUI, LevelFailedUI,
+                        LevelRetryUI, MagicHatRandomBoostUI, MagicHatWindow, MoreGuestUI, NewRestaurantWindow,
+                        PuppyHouseWarning, SpecialModeUI, SpecialResultWindow, StartGameTargetUI, WorldMainUI,
+                        WorldUI>
+        _windows;
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }
