@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "engine/ui_input.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
+#include "framework/ui/kept_window.h"
 #include "framework/ui/ui_manager.h"
+#include "game/account/api_manager.h"
 #include "game/events/event_restaurants/event_mode_ui.h"
 #include "game/events/event_restaurants/event_restaurant_windows.h"
 #include "game/events/mini/magic_hat_windows.h"
@@ -273,16 +276,31 @@ private:
         _clock_carry_ms -= static_cast<double>(whole);
         _clock.Advance(whole);
         _host.Engine().RunFrame(_options.frame_time);
+        const APIManager* api = api_manager();
+        _frames_answer_awaited = api && api->ExchangesInFlight() > 0 ? _frames_answer_awaited + 1 : 0;
     }
-    // False as soon as the play is interrupted.
+    // Waits until `done`, at most `seconds` of game time; false as soon as the play is interrupted. A
+    // frame in which a server answer has been awaited for longer than the two frames an answer the
+    // network gives at once takes (a refused connection) is not counted: the server's answers take
+    // real time, which at many times real speed would otherwise run out a wait counted in game time.
     bool run_until(const std::function<bool()>& done, float seconds) {
         const int max_frames = frames_for(seconds);
         for (int i = 0; i < max_frames; ++i) {
             if (Interrupted()) return false;
             if (done()) return true;
             frame();
+            if (_frames_answer_awaited > 2) --i;
         }
         return !Interrupted() && done();
+    }
+    // Lets `seconds` of game time pass, as a player waits before touching again.
+    void wait_for(float seconds) {
+        const int frames = frames_for(seconds);
+        for (int i = 0; i < frames && !Interrupted(); ++i) frame();
+    }
+    const APIManager* api_manager() const {
+        vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
+        return container ? container->Subsystem<APIManager>() : nullptr;
     }
 
     vexa::BaseScene* current_scene() const {
@@ -298,8 +316,7 @@ private:
     // The open window of that class; null when it is not open.
     template <class T>
     T* window() const {
-        vexa::UIManager* ui = _game.Framework().UIManager();
-        T* found = ui ? ui->FindWindow<T>(T::DefaultPrefabPath) : nullptr;
+        T* found = std::get<vexa::KeptWindow<T>>(_windows).Find(_game.Framework().UIManager());
         return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
     }
     // A tap where the node is drawn; false when it is not shown.
@@ -612,12 +629,12 @@ private:
             return false;
         // Scrolled to, as the player's swipe would.
         choose->FocusLevel(&level, false);
-        run_until([] { return false; }, kRetapSeconds);
+        wait_for(kRetapSeconds);
         LevelCellUI* cell = nullptr;
         for (const auto& each : list->Cells())
             if (each.Get() && each.Get()->Level() == &level) cell = each.Get();
         if (!cell || !tap_node(cell->GetObject())) return false;
-        run_until([] { return false; }, kRetapSeconds);
+        wait_for(kRetapSeconds);
         LevelInfoState1UI* info = list->InfoState1();
         if (!info || info->Level() != &level || !info->PlayButton()) return false;
         return tap_node(info->PlayButton()->GetObject());
@@ -725,7 +742,7 @@ private:
                 return false;
             if (restaurant.State() == RestaurantState::Locked) return false;
             // The opening plays with the touches off.
-            run_until([] { return false; }, WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
+            wait_for(WorldRestaurantAnimationUI::OpenTouchOffSeconds + 0.5f);
         }
         // Whatever the opening left over the map, here or in a guide's flow before (the new
         // restaurant's window once its keys opened it), would take every tap on the marker.
@@ -735,7 +752,7 @@ private:
     }
     // Whatever the opening left open over the map (the new restaurant's window).
     void finish_lobby_chain_windows() {
-        for (int i = 0; i < 10 && close_top_popup(); ++i) run_until([] { return false; }, kRetapSeconds);
+        for (int i = 0; i < 10 && close_top_popup(); ++i) wait_for(kRetapSeconds);
     }
 
     // The key box of the level's round, when the keys in hand pay it.
@@ -748,7 +765,7 @@ private:
             wallet->KeyCount() < level.Round().GetUnlockKeyCost())
             return false;
         choose.FocusLevel(&level, false);
-        run_until([] { return false; }, kRetapSeconds);
+        wait_for(kRetapSeconds);
         if (!tap_node(box->GetObject())) return false;
         return run_until([&] { return level.State() != LevelState::KeyBox && !choose.MaskActive(); },
                          kWindowSeconds);
@@ -879,10 +896,21 @@ private:
     const PlayOptions& _options;
     Game& _game;
     double _clock_carry_ms = 0.0;
+    int _frames_answer_awaited = 0;      // frames in a row that ended with a server answer on its way
     int _interrupt = 0;                  // the signal that stopped the play
     std::vector<ZarnSublevel*> _left;    // the plan's sublevels not played yet
     std::string _waited_step;            // the world guide being left to time out
     const ZarnSublevel* _aim = nullptr;  // the sublevel being entered from the lobby
+    // Every window the play looks for, kept while the window manager's paths stay as they were: a
+    // level's frames ask for three each.
+    template <class... T>
+    using KeptWindows = std::tuple<vexa::KeptWindow<T>...>;
+    mutable KeptWindows<ChristmasModeUI, ChristmasResultWindow, ClaimRewardWindow, FestivalModeUI,
+                        FestivalResultWindow, FindKeyWindow, LevelChooseUI, LevelCompletedUI, LevelFailedUI,
+                        LevelRetryUI, MagicHatRandomBoostUI, MagicHatWindow, MoreGuestUI, NewRestaurantWindow,
+                        PuppyHouseWarning, SpecialModeUI, SpecialResultWindow, StartGameTargetUI, WorldMainUI,
+                        WorldUI>
+        _windows;
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }

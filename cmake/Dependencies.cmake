@@ -28,7 +28,9 @@ find_package(JPEG REQUIRED)
 # library costs every launch its mapping and its place in every symbol search.
 find_library(QB_JPEG_ARCHIVE libjpeg.a)
 if(QB_JPEG_ARCHIVE AND TARGET JPEG::JPEG)
-  set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${QB_JPEG_ARCHIVE}")
+  # FindJPEG names the shared library for the release configuration, which takes precedence there.
+  set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${QB_JPEG_ARCHIVE}"
+    IMPORTED_LOCATION_RELEASE "${QB_JPEG_ARCHIVE}" IMPORTED_LOCATION_DEBUG "${QB_JPEG_ARCHIVE}")
   list(APPEND QB_UNNEEDED_LIBRARIES libjpeg)
 endif()
 find_package(CURL REQUIRED)

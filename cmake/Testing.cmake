@@ -27,6 +27,12 @@ if(QB_BUILD_TESTS)
   add_test(NAME IncludeDirectionsCases
     COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_direction_cases
       -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludeDirectionsCases.cmake)
+  # How the release program's code order is read from a link map and written (scripts/order-program-code).
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ProgramCodeOrderCases
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/tests/order_program_code_test.py)
+  endif()
   # The libraries linked from their archives stay off the program's list of shared libraries.
   add_test(NAME ProgramLibraries
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillbrook> "-DSTATIC=${QB_UNNEEDED_LIBRARIES}"

@@ -162,6 +162,38 @@ bool short_fraction(std::string_view token, float& out) {
     return true;
 }
 
+// A list of short integers whose opening bracket is at `at`, checked and read whole: the place past its
+// closing bracket, or 0 (nothing read) when it holds anything else, more than `room` of them, or lies
+// deeper than a document may nest. The list is only looked at until it is known to be such a list, so
+// that a refusal leaves it to the general walk, which reads or refuses it from its start.
+[[gnu::always_inline]] inline std::uint32_t short_int_list(const JsonDirectState& state, std::uint32_t at,
+                                                           std::int32_t* out, std::size_t room,
+                                                           std::size_t& count) {
+    if (state.at(at) != '[' || state.depth >= JsonDocument::kMaxDepth) return 0;
+    std::uint32_t place = at + 1;
+    if (state.at(place) == ']') {
+        count = 0;
+        return place + 1;
+    }
+    std::size_t read = 0;
+    for (;;) {
+        // A number's first character, so that the token is not empty (past the last place, where the
+        // text's padding starts, none is).
+        const char first = state.at(place);
+        std::int64_t value = 0;
+        if (read == room || !((first >= '0' && first <= '9') || first == '-') ||
+            !short_int(state.token(place), value))
+            return 0;
+        out[read++] = static_cast<std::int32_t>(value);
+        const char next = state.at(place + 1);
+        place += 2;
+        if (next == ']') break;
+        if (next != ',') return 0;
+    }
+    count = read;
+    return place;
+}
+
 }  // namespace
 
 bool JsonMemberName::matches_long(const char* key, std::size_t room) const {
@@ -641,8 +673,9 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     return true;
 }
 
-// A member found as NextMember finds it, and read by `read` (given the state and the value's place)
-// when it is the one expected; the value then counts as read, as after a read of it handed out.
+// A member found as NextMember finds it, and read by `read` (given the state and the value's place; it
+// answers the place past the value, or 0 when it did not read it) when it is the one expected; the
+// value then counts as read, as after a read of it handed out.
 template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_member_read(
     const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
@@ -657,8 +690,8 @@ template <class Read>
             const std::uint32_t at = place + 2;
             _walk = Walk::Walking;
             _child = at;
-            if (read(*state, at)) [[likely]] {
-                state->pos = at + 1;
+            if (const std::uint32_t past = read(*state, at)) [[likely]] {
+                state->pos = past;
                 return MemberStep::Read;
             }
             name = expected.View();
@@ -673,14 +706,14 @@ template <class Read>
 JsonDirectValue::MemberStep JsonDirectValue::NextMemberInt(const JsonMemberName& expected, std::int64_t& out,
                                                            std::string_view& name, JsonDirectValue& value) {
     return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
-        return short_int(state.token(at), out);
+        return short_int(state.token(at), out) ? at + 1 : 0;
     });
 }
 
 JsonDirectValue::MemberStep JsonDirectValue::NextMemberFloat(const JsonMemberName& expected, float& out,
                                                              std::string_view& name, JsonDirectValue& value) {
     return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
-        return short_float(state.token(at), out);
+        return short_float(state.token(at), out) ? at + 1 : 0;
     });
 }
 
@@ -688,8 +721,25 @@ JsonDirectValue::MemberStep JsonDirectValue::NextMemberString(const JsonMemberNa
                                                               std::string_view& out, std::string_view& name,
                                                               JsonDirectValue& value) {
     return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
-        return plain_string_at(state, at, out);
+        return plain_string_at(state, at, out) ? at + 1 : 0;
     });
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextMemberIntList(const JsonMemberName& expected,
+                                                               std::int32_t (&out)[kShortList],
+                                                               std::size_t& count, std::string_view& name,
+                                                               JsonDirectValue& value) {
+    return next_member_read(expected, name, value, [&](const JsonDirectState& state, std::uint32_t at) {
+        return short_int_list(state, at, out, kShortList, count);
+    });
+}
+
+bool JsonDirectValue::ReadIntList(std::int32_t (&out)[kShortList], std::size_t& count) {
+    if (Failed() || _walk != Walk::None || _state->pos != _at) return false;
+    const std::uint32_t past = short_int_list(*_state, _at, out, kShortList, count);
+    if (!past) return false;
+    _state->pos = past;
+    return true;
 }
 
 JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, JsonDirectValue& element) {

@@ -124,6 +124,14 @@ public:
                                 JsonDirectValue& value);
     // The same for an array's next element, an integer of up to eight digits.
     MemberStep NextElementInt(std::int64_t& out, JsonDirectValue& element);
+    // The same for a member that holds a list of up to kShortList such integers (or none), read whole
+    // into `out` and `count`. A list of anything else, or of more, is handed out untouched (Member).
+    static constexpr std::size_t kShortList = 32;
+    MemberStep NextMemberIntList(const JsonMemberName& expected, std::int32_t (&out)[kShortList],
+                                 std::size_t& count, std::string_view& name, JsonDirectValue& value);
+    // This value read whole the same way, when it is such a list not yet read or walked into; false,
+    // and the value untouched, for anything else.
+    bool ReadIntList(std::int32_t (&out)[kShortList], std::size_t& count);
 
 private:
     friend class JsonDirectText;
@@ -214,6 +222,10 @@ private:
     std::uint64_t _low = 0;
     std::vector<bool> _high;
 };
+
+// The lists whose commonest form (short integers) is read in one step.
+template <class T>
+concept IsIntList = std::same_as<T, std::vector<int>> || std::same_as<T, std::vector<std::int64_t>>;
 
 // One copy per field type, called by every record type that has such a field: a copy of each field's
 // reading inside every record's reading would fill the instruction cache.
@@ -310,6 +322,11 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
             std::string_view read;
             got = json.NextMemberString(expected, read, name, member);
             if (got == MemberStep::Read) field.assign(read);
+        } else if constexpr (json_detail::IsIntList<F>) {
+            std::int32_t read[JsonDirectValue::kShortList];
+            std::size_t count = 0;
+            got = json.NextMemberIntList(expected, read, count, name, member);
+            if (got == MemberStep::Read) field.assign(read, read + count);
         } else if (!json.NextMember(name, member, expected)) {
             got = MemberStep::Ended;
         }
@@ -405,6 +422,14 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
         return ReadJsonRecordDirect(json, value);
     } else if constexpr (json_detail::IsVector<T>::value) {
         using Item = typename T::value_type;
+        if constexpr (json_detail::IsIntList<T>) {
+            std::int32_t read[JsonDirectValue::kShortList];
+            std::size_t count = 0;
+            if (json.ReadIntList(read, count)) {
+                value.assign(read, read + count);
+                return true;
+            }
+        }
         if (!json.BeginArray()) return false;
         value.clear();
         JsonDirectValue element;
@@ -437,7 +462,11 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
             value.insert(value.end(), gathered, gathered + count);
         } else {
             while (json.NextElement(element)) {
-                value.push_back(JsonNewValue<Item>());
+                // A row is made where the list keeps it, rather than made beside, moved in and let go.
+                if constexpr (json_detail::IsSharedPtr<Item>::value || json_detail::IsUniquePtr<Item>::value)
+                    value.push_back(JsonNewValue<Item>());
+                else
+                    value.emplace_back();
                 if (!ReadJsonDirect(element, value.back())) return false;
             }
         }

@@ -54,6 +54,7 @@ CurlLibrary load() {
     find(library, "curl_multi_remove_handle", api.multi_remove_handle, e);
     find(library, "curl_multi_perform", api.multi_perform, e);
     find(library, "curl_multi_poll", api.multi_poll, e);
+    find(library, "curl_multi_wakeup", api.multi_wakeup, e);
     find(library, "curl_multi_info_read", api.multi_info_read, e);
     find(library, "curl_multi_cleanup", api.multi_cleanup, e);
     find(library, "curl_slist_append", api.slist_append, e);

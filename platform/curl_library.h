@@ -25,6 +25,8 @@ struct CurlLibrary {
     CURLMcode (*multi_perform)(CURLM* multi, int* running) = nullptr;
     CURLMcode (*multi_poll)(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeout_ms,
                             int* events) = nullptr;
+    // Ends a multi_poll under way on another thread (or the next one, if none is under way).
+    CURLMcode (*multi_wakeup)(CURLM* multi) = nullptr;
     CURLMsg* (*multi_info_read)(CURLM* multi, int* left) = nullptr;
     CURLMcode (*multi_cleanup)(CURLM* multi) = nullptr;
     curl_slist* (*slist_append)(curl_slist* list, const char* text) = nullptr;

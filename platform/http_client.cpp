@@ -4,11 +4,17 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "platform/curl_library.h"
 
@@ -79,25 +85,47 @@ struct X509Free {
     void operator()(X509* cert) const { X509_free(cert); }
 };
 
+// How many of a transfer's first polls wait for a pass of the network thread over it: the first starts
+// it, the second sees what the network answered at once (a refused connection). Those answers so come
+// in the same poll as when the frame itself drove every transfer; later ones come in the first poll
+// after the thread has them.
+constexpr int kPollsInStep = 2;
+
+// The network thread's longest wait when nothing is under way; a hand-over or a stop wakes it at once.
+constexpr int kIdleWaitMs = 1000;
+
 }  // namespace
 
+// One request. The main thread owns what it was asked and how it is handed back; the network thread
+// owns the transfer itself until it has finished; what passes between them is under the core's lock.
 struct Transfer {
-    CurlHttpClient::Core* core = nullptr;  // null once the client is gone
-    CURL* easy = nullptr;
-    curl_slist* header_list = nullptr;
-    HttpRequestOptions options;
+    // The main thread's side.
+    CurlHttpClient::Core* core = nullptr;  // null once the client is gone or the request was let go
+    HttpRequestOptions options;            // not changed once handed over: both threads read it
     HttpHandlers handlers;
-    int status = 0;
-    std::vector<HttpHeader> headers;
-    std::string body;
-    std::string pending;  // streamed bytes not yet handed over
-    bool paused = false;
-    bool finished = false;            // the transfer itself has ended; its completion is due
+    std::string pending;              // streamed bytes taken from the network and not yet handed over
+    int fragment_status = 0;          // the status the fragments are handed over with
+    int stepped_polls = 0;            // polls that waited for the network thread's pass over it
+    bool handed_over = false;         // the network thread has it (or had it)
     bool completed = false;           // the completion has been delivered (or the handle dropped)
     bool cancelled = false;           // Aborted is due in the next poll
     bool awaiting_transport = false;  // sent while the transport was loading: starts in a later poll
-    HttpResponse outcome;             // set when finished
+    bool failed_at_start = false;     // never handed over: `outcome` says why
+
+    // The network thread's side.
+    CurlHttpClient::Core* owner = nullptr;  // the client whose thread runs it, for its callbacks
+    CURL* easy = nullptr;
+    curl_slist* header_list = nullptr;
+    std::vector<HttpHeader> headers;
+    std::string body;
     char error_buffer[CURL_ERROR_SIZE] = {};
+
+    // Between them, under the core's lock.
+    int status = 0;         // a streamed reply's, from its first bytes
+    std::string arrived;    // streamed bytes the main thread has not taken yet
+    bool paused = false;    // the network thread paused it until the main thread takes the bytes
+    bool finished = false;  // the transfer has ended (the main thread's side: failed_at_start)
+    HttpResponse outcome;   // set before `finished`; the network thread leaves it alone afterwards
 };
 
 struct CurlHttpClient::Core {
@@ -110,59 +138,111 @@ struct CurlHttpClient::Core {
     std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
     // What every connection trusts, made with the first TLS connection: libcurl's own authorities
     // (the system's bundle and folder) and the extra ones. Each TLS context takes a reference to it
-    // instead of libcurl reading and parsing the system's bundle again for every connection.
+    // instead of libcurl reading and parsing the system's bundle again for every connection. The
+    // network thread's alone, as are the multi handle and the sessions once the thread runs.
     enum class Trust { Undecided, OneStore, PerConnection };
     Trust trust_mode = Trust::Undecided;
     std::optional<std::string> default_bundle;  // libcurl's own, where it has one
     std::optional<std::string> default_folder;
     X509_STORE* trust = nullptr;  // null until made
     std::string trust_error;      // why the last try to make it failed (the connection failed with it)
-    std::vector<std::shared_ptr<Transfer>> transfers;  // in sending order, until completed or dropped
+
+    // The main thread's: the requests in sending order, until completed or dropped.
+    std::vector<std::shared_ptr<Transfer>> transfers;
+    // Something for the next poll to do that no answer announces: a request to hand over or to step
+    // with, a cancel, a failure at the start.
+    bool poll_due = false;
+
+    // The network thread libcurl's work runs on, started with the first request: it waits on the
+    // transfers' sockets instead of the frame looking at them in every poll.
+    enum class Order { Start, Stop, Resume };
+    struct Command {
+        Order order;
+        std::shared_ptr<Transfer> transfer;
+    };
+    std::thread network;
+    std::mutex lock;  // over the commands, the steps and the transfers' shared members
+    std::condition_variable answered;
+    std::vector<Command> commands;
+    std::uint64_t steps_asked = 0;  // passes the main thread waits for
+    std::uint64_t steps_done = 0;
+    bool stopping = false;
+    // Set in the child of a fork while the thread ran: the thread is the parent's alone, and the child's
+    // first use of the client leaves what it held and starts anew (leave_parents_network).
+    bool forked = false;
+    // Set with every answer (an end, streamed bytes), cleared by the poll that takes it: the one thing
+    // a poll reads while the network has nothing new.
+    std::atomic<bool> news{false};
 
     bool transport_loading() const {
         return settings.transport_loading ? settings.transport_loading() : CurlPreloading();
     }
 
+    Core();
     ~Core() {
-        for (auto& t : transfers) release(*t);
+        leave_parents_network();
+        unregister();
+        if (network.joinable()) {
+            {
+                std::lock_guard hold(lock);
+                stopping = true;
+            }
+            Curl().multi_wakeup(multi);
+            network.join();
+        }
+        for (auto& t : transfers) t->core = nullptr;
         transfers.clear();
-        // Every easy handle is gone before the handles they used.
+        // The thread let every easy handle go before the handles they used.
         if (multi) Curl().multi_cleanup(multi);
         if (sessions) Curl().share_cleanup(sessions);
         if (trust) X509_STORE_free(trust);
     }
 
-    void release(Transfer& t) {
-        if (t.easy) {
-            Curl().multi_remove_handle(multi, t.easy);
-            Curl().easy_cleanup(t.easy);
-            t.easy = nullptr;
-        }
-        if (t.header_list) Curl().slist_free_all(t.header_list);
-        t.header_list = nullptr;
-        t.core = nullptr;
-    }
-    // The multi handle, made when first needed; null when libcurl cannot be used.
-    CURLM* ensure_multi() {
-        if (multi || !Curl().Loaded()) return multi;
-        multi = Curl().multi_init();
+    // The multi handle and its thread, made when first needed; false when libcurl cannot be used.
+    bool ensure_network() {
+        leave_parents_network();
+        if (network.joinable()) return true;
+        if (!Curl().Loaded() || !(multi = multi ? multi : Curl().multi_init())) return false;
         // Without the share a connection simply does a full handshake: nothing else depends on it.
-        if (multi && (sessions = Curl().share_init()) &&
+        if ((sessions = Curl().share_init()) &&
             Curl().share_setopt(sessions, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK) {
             Curl().share_cleanup(sessions);
             sessions = nullptr;
         }
-        return multi;
+        network = std::thread([this] { run(); });
+        return true;
     }
+    // Hands a stop or a resume of a transfer on the network to the thread.
+    void order(Order what, std::shared_ptr<Transfer> t) {
+        leave_parents_network();
+        if (!t->handed_over) return;
+        {
+            std::lock_guard hold(lock);
+            commands.push_back({what, std::move(t)});
+        }
+        Curl().multi_wakeup(multi);
+    }
+    void leave_parents_network();
+    void unregister();
+    void forget(const Transfer& t) {
+        std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
+    }
+    // Hands `starts` over and waits until the network thread has made a pass over every transfer after
+    // this call: the pass starts the new ones and moves the others on as far as the network lets them.
+    void step(std::vector<std::shared_ptr<Transfer>> starts);
+    // Ends a transfer on the network thread, with what is handed back for it.
+    void publish(Transfer& t, HttpResponse response);
+
+    // The network thread's loop and what it does.
+    void run();
+    void start(const std::shared_ptr<Transfer>& t, std::vector<std::shared_ptr<Transfer>>& live);
+    void release(Transfer& t);
     // Whether connections take the one store: where libcurl's TLS layer is OpenSSL's and reports its
     // default authorities (found on `easy`); otherwise libcurl reads them itself for each connection.
     Trust decide_trust(CURL* easy);
     // Makes the store if it is not made yet; false (with trust_error) when the authorities cannot be
     // read, and the next connection tries again.
     bool make_trust();
-    void forget(const Transfer& t) {
-        std::erase_if(transfers, [&](const std::shared_ptr<Transfer>& p) { return p.get() == &t; });
-    }
 };
 
 namespace {
@@ -191,7 +271,9 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         t.body.append(data, n);
         return n;
     }
-    if (t.pending.size() >= pending_limit(t.options.fragment_size)) {
+    CurlHttpClient::Core& core = *t.owner;
+    std::lock_guard hold(core.lock);
+    if (t.arrived.size() >= pending_limit(t.options.fragment_size)) {
         t.paused = true;  // curl keeps this chunk and hands it over again once resumed
         return CURL_WRITEFUNC_PAUSE;
     }
@@ -200,7 +282,9 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         t.status = static_cast<int>(code);
     }
-    t.pending.append(data, n);
+    t.arrived.append(data, n);
+    core.news.store(true, std::memory_order_release);
+    core.answered.notify_all();
     return n;
 }
 
@@ -228,7 +312,7 @@ CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
     return CURLE_OK;
 }
 
-HttpResponse outcome_of(Transfer& t, CURLcode code) {
+HttpResponse outcome_of(const CurlHttpClient::Core& core, Transfer& t, CURLcode code) {
     HttpResponse r;
     long status = 0;
     Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -242,8 +326,8 @@ HttpResponse outcome_of(Transfer& t, CURLcode code) {
         r.result = HttpResult::Finished;
         return r;
     }
-    if (code == CURLE_SSL_CACERT_BADFILE && t.core && !t.core->trust_error.empty())
-        r.error = t.core->trust_error;
+    if (code == CURLE_SSL_CACERT_BADFILE && !core.trust_error.empty())
+        r.error = core.trust_error;
     else
         r.error = t.error_buffer[0] ? std::string(t.error_buffer) : std::string(Curl().easy_strerror(code));
     if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -265,17 +349,17 @@ public:
     ~CurlRequest() override {
         _t->completed = true;  // no call after the handle is gone
         if (CurlHttpClient::Core* core = _t->core) {
-            core->release(*_t);
+            _t->core = nullptr;
+            core->order(CurlHttpClient::Core::Order::Stop, _t);
             core->forget(*_t);
         }
     }
     void Cancel() override {
         if (_t->completed || _t->cancelled) return;
         _t->cancelled = true;
-        if (_t->core && _t->easy) {
-            Curl().multi_remove_handle(_t->core->multi, _t->easy);
-            Curl().easy_cleanup(_t->easy);
-            _t->easy = nullptr;
+        if (CurlHttpClient::Core* core = _t->core) {
+            core->poll_due = true;
+            core->order(CurlHttpClient::Core::Order::Stop, _t);
         }
     }
     bool IsDone() const override { return _t->completed; }
@@ -299,7 +383,8 @@ void deliver_fragments(Transfer& t, bool all) {
         offset += n;
         if (t.handlers.on_fragment)
             t.handlers.on_fragment(
-                t.status, std::span(reinterpret_cast<const std::uint8_t*>(fragment.data()), fragment.size()));
+                t.fragment_status,
+                std::span(reinterpret_cast<const std::uint8_t*>(fragment.data()), fragment.size()));
     }
     if (!t.completed && !t.cancelled) t.pending.erase(0, offset);
 }
@@ -308,12 +393,84 @@ void complete(CurlHttpClient::Core& core, Transfer& t, HttpResponse response) {
     t.completed = true;
     auto on_complete = std::move(t.handlers.on_complete);
     t.handlers = {};
-    core.release(t);
+    t.core = nullptr;
     core.forget(t);
     if (on_complete) on_complete(response);
 }
 
+// A request that cannot be handed over still completes, in the next poll like any other.
+void fail_at_start(CurlHttpClient::Core& core, Transfer& t, std::string why) {
+    t.failed_at_start = true;
+    t.outcome.result = HttpResult::Error;
+    t.outcome.error = std::move(why);
+    core.poll_due = true;
+}
+
+// Every client alive, so that a fork hands its child clients whose locks are free.
+std::mutex g_cores_lock;
+std::vector<CurlHttpClient::Core*> g_cores;
+
 }  // namespace
+
+CurlHttpClient::Core::Core() {
+    static std::once_flag fork_handlers;
+    std::call_once(fork_handlers, [] {
+        // Around a fork every client's lock is held, so the child finds none held by a thread it lacks.
+        pthread_atfork(
+            [] {
+                g_cores_lock.lock();
+                for (Core* core : g_cores) core->lock.lock();
+            },
+            [] {
+                for (Core* core : g_cores) core->lock.unlock();
+                g_cores_lock.unlock();
+            },
+            [] {
+                for (Core* core : g_cores) {
+                    core->forked = core->network.joinable();
+                    core->lock.unlock();
+                }
+                g_cores_lock.unlock();
+            });
+    });
+    std::lock_guard hold(g_cores_lock);
+    g_cores.push_back(this);
+}
+
+void CurlHttpClient::Core::unregister() {
+    std::lock_guard hold(g_cores_lock);
+    std::erase(g_cores, this);
+}
+
+void CurlHttpClient::Core::leave_parents_network() {
+    if (!forked) return;
+    forked = false;
+    // The parent's thread is not in this process: it is neither stopped nor joined, and what it held
+    // (the multi handle, the sessions, the trust store, the transfers on the network) is left as the
+    // fork found it, for the parent to end. Its handle is kept from being destroyed while joinable.
+    static_cast<void>(new std::thread(std::move(network)));
+    multi = nullptr;
+    sessions = nullptr;
+    trust = nullptr;
+    trust_mode = Trust::Undecided;
+    default_bundle.reset();
+    default_folder.reset();
+    commands.clear();
+    steps_asked = steps_done = 0;
+    news.store(false);
+    // A request that was on the parent's network ends here as an error in the next poll, unless its
+    // answer had come before the fork.
+    for (const auto& t : transfers) {
+        if (!t->handed_over || t->completed) continue;
+        t->handed_over = false;
+        t->failed_at_start = true;
+        if (!t->finished) {
+            t->outcome = HttpResponse{};
+            t->outcome.error = "the request was on its way when the process was forked";
+        }
+        poll_due = true;
+    }
+}
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Settings{}) {}
 
@@ -379,20 +536,35 @@ bool CurlHttpClient::Core::make_trust() {
     return true;
 }
 
-namespace {
-
-// A request that cannot start still completes, in the next poll like any other.
-void fail_at_start(Transfer& t, std::string why) {
-    t.finished = true;
-    t.outcome.result = HttpResult::Error;
-    t.outcome.error = std::move(why);
+void CurlHttpClient::Core::publish(Transfer& t, HttpResponse response) {
+    {
+        std::lock_guard hold(lock);
+        t.outcome = std::move(response);
+        t.finished = true;
+        news.store(true, std::memory_order_release);
+    }
+    answered.notify_all();
 }
 
-// Hands the transfer to libcurl (loading it first if it is not yet).
-void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
-    if (!Curl().Loaded()) return fail_at_start(*t, Curl().error);
-    if (!core.ensure_multi() || !(t->easy = Curl().easy_init()))
-        return fail_at_start(*t, "cannot start a transfer");
+void CurlHttpClient::Core::release(Transfer& t) {
+    if (t.easy) {
+        Curl().multi_remove_handle(multi, t.easy);
+        Curl().easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+    if (t.header_list) Curl().slist_free_all(t.header_list);
+    t.header_list = nullptr;
+}
+
+// Hands the transfer to libcurl.
+void CurlHttpClient::Core::start(const std::shared_ptr<Transfer>& t,
+                                 std::vector<std::shared_ptr<Transfer>>& live) {
+    auto fail = [&](const char* why) {
+        HttpResponse failed;
+        failed.error = why;
+        publish(*t, std::move(failed));
+    };
+    if (!(t->easy = Curl().easy_init())) return fail("cannot start a transfer");
 
     CURL* e = t->easy;
     const HttpRequestOptions& o = t->options;
@@ -407,19 +579,19 @@ void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
     // Certificates are always checked: nothing in the client's settings turns this off.
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (core.decide_trust(e) == CurlHttpClient::Core::Trust::OneStore) {
+    if (decide_trust(e) == Trust::OneStore) {
         // libcurl reads no authorities of its own: the context gets the store that holds them all.
         Curl().easy_setopt(e, CURLOPT_CAINFO, static_cast<char*>(nullptr));
         Curl().easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
         Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context_trust);
-        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, &core);
-    } else if (!core.extra_cas.empty()) {
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+    } else if (!extra_cas.empty()) {
         Curl().easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, &core);
+        Curl().easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
         // A shared cached store would not see the added authorities: each connection builds its own.
         Curl().easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
-    if (core.sessions) Curl().easy_setopt(e, CURLOPT_SHARE, core.sessions);
+    if (sessions) Curl().easy_setopt(e, CURLOPT_SHARE, sessions);
     if (o.connect_timeout_ms > 0)
         Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
     if (o.timeout_ms > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout_ms));
@@ -457,46 +629,135 @@ void start(CurlHttpClient::Core& core, const std::shared_ptr<Transfer>& t) {
     }
     if (t->header_list) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
     Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (Curl().multi_add_handle(core.multi, e) != CURLM_OK) {
-        Curl().easy_cleanup(e);
-        t->easy = nullptr;
-        fail_at_start(*t, "cannot queue the transfer");
+    if (Curl().multi_add_handle(multi, e) != CURLM_OK) {
+        release(*t);
+        return fail("cannot queue the transfer");
     }
+    live.push_back(t);
 }
 
-// Starts the requests that were sent while the transport was loading, once it has loaded.
-void start_awaiting(CurlHttpClient::Core& core, const std::vector<std::shared_ptr<Transfer>>& transfers) {
-    for (const auto& t : transfers) {
-        if (!t->awaiting_transport || t->completed || t->cancelled) continue;
-        t->awaiting_transport = false;
-        start(core, t);
+void CurlHttpClient::Core::run() {
+    pthread_setname_np(pthread_self(), "qb-http");
+    // The transfers on the network, each held here until it has ended or was stopped.
+    std::vector<std::shared_ptr<Transfer>> live;
+    std::vector<Command> orders;
+    for (;;) {
+        std::uint64_t step = 0;
+        {
+            std::lock_guard hold(lock);
+            if (stopping) break;
+            orders.swap(commands);
+            step = steps_asked;
+        }
+        for (Command& c : orders) {
+            Transfer& t = *c.transfer;
+            switch (c.order) {
+                case Order::Start:
+                    start(c.transfer, live);
+                    break;
+                case Order::Stop:
+                    release(t);
+                    std::erase(live, c.transfer);
+                    break;
+                case Order::Resume:
+                    if (t.easy) Curl().easy_pause(t.easy, CURLPAUSE_CONT);
+                    break;
+            }
+        }
+        orders.clear();
+        int running = 0;
+        Curl().multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            const auto held =
+                std::find_if(live.begin(), live.end(), [&](const auto& p) { return p.get() == t; });
+            if (held == live.end()) continue;
+            const std::shared_ptr<Transfer> done = std::move(*held);
+            live.erase(held);
+            HttpResponse outcome = outcome_of(*this, *done, msg->data.result);
+            // Let go before it is handed back: its connection is free for the next request at once.
+            release(*done);
+            publish(*done, std::move(outcome));
+        }
+        if (step != 0) {
+            {
+                std::lock_guard hold(lock);
+                steps_done = std::max(steps_done, step);
+            }
+            answered.notify_all();
+        }
+        int events = 0;
+        // libcurl waits less where one of its own timers (a time-out, a retry) is due sooner.
+        Curl().multi_poll(multi, nullptr, 0, kIdleWaitMs, &events);
     }
+    for (auto& t : live) release(*t);
 }
 
-}  // namespace
+void CurlHttpClient::Core::step(std::vector<std::shared_ptr<Transfer>> starts) {
+    std::unique_lock hold(lock);
+    for (auto& t : starts) commands.push_back({Order::Start, std::move(t)});
+    const std::uint64_t asked = ++steps_asked;
+    hold.unlock();
+    Curl().multi_wakeup(multi);
+    hold.lock();
+    answered.wait(hold, [&] { return steps_done >= asked; });
+}
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, HttpHandlers handlers) {
+    Core& core = *_core;
     auto t = std::make_shared<Transfer>();
-    t->core = _core.get();
+    t->core = &core;
+    t->owner = &core;
     t->options = std::move(options);
     t->handlers = std::move(handlers);
-    _core->transfers.push_back(t);
-    if (!_core->extra_ca_error.empty())
-        fail_at_start(*t, _core->extra_ca_error);
-    else if (_core->transport_loading())
+    core.transfers.push_back(t);
+    core.poll_due = true;
+    if (!core.extra_ca_error.empty())
+        fail_at_start(core, *t, core.extra_ca_error);
+    else if (core.transport_loading())
         t->awaiting_transport = true;
-    else
-        start(*_core, t);
+    else if (!Curl().Loaded())  // loads it on this thread when nobody loads it ahead
+        fail_at_start(core, *t, Curl().error);
     return std::make_unique<CurlRequest>(t);
 }
 
 void CurlHttpClient::Poll() {
     Core& core = *_core;
     if (core.transfers.empty()) return;  // an idle frame costs nothing
+    core.leave_parents_network();
+    // Nothing came and nothing is due: one look at a flag while the network works on its own.
+    if (!core.poll_due && !core.news.load(std::memory_order_acquire)) return;
+    core.poll_due = false;
+    core.news.store(false, std::memory_order_relaxed);
     // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during
     // this poll wait for the next one.
     const std::vector<std::shared_ptr<Transfer>> snapshot = core.transfers;
-    if (!core.transport_loading()) start_awaiting(core, snapshot);
+
+    const bool loading = core.transport_loading();
+    std::vector<std::shared_ptr<Transfer>> starts;
+    bool in_step = false;
+    for (const auto& t : snapshot) {
+        if (t->completed || t->cancelled || t->failed_at_start) continue;
+        if (t->awaiting_transport) {
+            if (loading) continue;
+            t->awaiting_transport = false;
+        }
+        if (t->stepped_polls >= kPollsInStep) continue;
+        if (!t->handed_over) {
+            if (!Curl().Loaded() || !core.ensure_network()) {
+                fail_at_start(core, *t, Curl().Loaded() ? "cannot start a transfer" : Curl().error);
+                continue;
+            }
+            t->handed_over = true;
+            starts.push_back(t);
+        }
+        ++t->stepped_polls;
+        in_step = true;
+    }
+    if (in_step) core.step(std::move(starts));
 
     for (const auto& t : snapshot) {
         if (t->completed || !t->cancelled) continue;
@@ -505,36 +766,37 @@ void CurlHttpClient::Poll() {
         complete(core, *t, std::move(aborted));
     }
 
-    // No multi handle: every request so far failed at its start, and is completed below.
-    if (core.multi) {
-        int running = 0;
-        Curl().multi_perform(core.multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = Curl().multi_info_read(core.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            if (!t || t->finished) continue;
-            t->finished = true;
-            t->outcome = outcome_of(*t, msg->data.result);
-        }
-    }
-
+    bool resume = false;
     for (const auto& t : snapshot) {
         if (t->completed || t->cancelled) continue;
-        if (!t->finished) {
-            deliver_fragments(*t, /*all=*/false);
-            if (t->paused && !t->completed && !t->cancelled && t->easy &&
-                t->pending.size() < pending_limit(t->options.fragment_size)) {
+        bool finished = t->failed_at_start;
+        if (t->handed_over) {
+            std::lock_guard hold(core.lock);
+            finished = t->finished;
+            t->pending.append(t->arrived);
+            t->arrived.clear();
+            t->fragment_status = t->status;
+            if (t->paused) {
+                // Everything it kept has been taken: the transfer may go on.
                 t->paused = false;
-                Curl().easy_pause(t->easy, CURLPAUSE_CONT);
+                core.commands.push_back({Core::Order::Resume, t});
+                resume = true;
             }
+        }
+        if (!finished) {
+            deliver_fragments(*t, /*all=*/false);
             continue;
         }
         deliver_fragments(*t, /*all=*/true);
         if (t->completed || t->cancelled) continue;
         complete(core, *t, std::move(t->outcome));
     }
+    if (resume) Curl().multi_wakeup(core.multi);
+
+    // Whatever still waits for its turn or for the transport looks again in the next poll.
+    for (const auto& t : core.transfers)
+        if (!t->completed && (t->awaiting_transport || (t->handed_over && t->stepped_polls < kPollsInStep)))
+            core.poll_due = true;
 }
 
 int CurlHttpClient::ActiveCount() const {
@@ -544,11 +806,17 @@ int CurlHttpClient::ActiveCount() const {
 
 void CurlHttpClient::Wait(int timeout_ms) {
     if (timeout_ms <= 0) return;
-    if (!_core->ensure_multi()) return;  // waits for the transport's load
-    // Requests sent during the load are on the network from here, so the wait sees their activity.
-    start_awaiting(*_core, std::vector(_core->transfers));
-    int events = 0;
-    Curl().multi_poll(_core->multi, nullptr, 0, timeout_ms, &events);
+    Core& core = *_core;
+    core.leave_parents_network();
+    // Requests sent during the load go out in the next poll from here, whatever the load says then
+    // (this waits for the load).
+    if (std::any_of(core.transfers.begin(), core.transfers.end(),
+                    [](const auto& t) { return t->awaiting_transport; }) &&
+        Curl().Loaded())
+        for (const auto& t : core.transfers) t->awaiting_transport = false;
+    std::unique_lock hold(core.lock);
+    core.answered.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                           [&] { return core.poll_due || core.news.load(std::memory_order_relaxed); });
 }
 
 namespace {

@@ -72,9 +72,8 @@ public:
     virtual bool IsDone() const = 0;
 };
 
-// The HTTP service. Requests run without threads: the client moves them on in Poll, which the
-// installer calls once per frame on the main thread, and every handler runs inside Poll, never inside
-// Send. Certificates of HTTPS servers are always verified.
+// The HTTP service. Every handler runs inside Poll, which the installer calls once per frame on the
+// main thread, never inside Send. Certificates of HTTPS servers are always verified.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -84,7 +83,11 @@ public:
     virtual int ActiveCount() const = 0;
 };
 
-// The desktop client on libcurl's multi interface.
+// The desktop client on libcurl's multi interface. The transfers run on a thread of the client's own,
+// started with its first request, which waits on their sockets; a poll hands the answers that thread
+// has finished over, and with nothing new it costs one look at a flag. A request's first two polls
+// wait for the thread's pass over it (the first starts it), so an answer the network gives at once,
+// such as a refused connection, comes in the same poll as when every poll moved the transfers on.
 class CurlHttpClient final : public HttpClient {
 public:
     struct Settings {
@@ -105,7 +108,7 @@ public:
     std::unique_ptr<HttpRequest> Send(HttpRequestOptions options, HttpHandlers handlers) override;
     void Poll() override;
     int ActiveCount() const override;
-    // Waits at most `timeout_ms` for network activity of the running requests (for tools and tests
+    // Waits at most `timeout_ms` for an answer for the next poll to hand over (for tools and tests
     // that have nothing else to do between polls).
     void Wait(int timeout_ms);
 

@@ -77,7 +77,8 @@ private:
 class StoreController {
 public:
     virtual ~StoreController() = default;
-    // The product of that id; null when the catalogue or the store has none.
+    // The product of that id; null when the catalogue or the store has none. A product stays where it
+    // is, its receipt kept up to date, until the store initialises again.
     virtual const Product* FindProduct(std::string_view id) const = 0;
     // Opens the purchase dialogue of the product; the answer comes through the listener.
     virtual void InitiatePurchase(const Product& product) = 0;

@@ -590,9 +590,126 @@ TEST(JsonDirect, CellsReadWhereTheirMembersAreFoundAreTheGeneralReadersCells) {
     EXPECT_GE(read_directly, 240);
 }
 
-// Names whose lengths lie around the sixteen bytes a name is compared in, each the start of the next.
+// A list of integers wherever one is read: a field in its order, a field out of order, a list's element,
+// a whole text, and nested to a depth of the caller's choosing.
+struct IntLists {
+    std::vector<int> Ids;
+    std::int64_t Wide = -1;
+    std::vector<std::vector<int>> Lists;
+    std::vector<IntLists> Next;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Ids", self.Ids);
+        visit("Wide", self.Wide);
+        visit("Lists", self.Lists);
+        visit("Next", self.Next);
+    }
+    friend bool operator==(const IntLists&, const IntLists&) = default;
+};
+
+std::string numbers_list(int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + std::to_string(i * 37 - 11);
+    return list + "]";
+}
+
+// Lists of short integers are read whole in one step, and anything else in them from the start the
+// long way: of every such list, in every place one is read, the direct reader reads what the general one
+// reads, and refuses what it refuses.
+TEST(JsonDirect, IntegerListsAreTheGeneralReadersListsWhereverTheyLie) {
+    struct ListCase {
+        const char* name;
+        std::string list;
+        bool sound;  // the general reader reads it
+    };
+    const std::vector<ListCase> cases = {
+        {"empty", "[]", true},
+        {"empty with blanks", "[ \n ]", true},
+        {"one", "[104]", true},
+        {"blanks everywhere", "[ 1 ,\n\t2 , -3 ]", true},
+        {"a negative zero and the widest short integers", "[-0,99999999,-99999999]", true},
+        {"one short of the step's room", numbers_list(31), true},
+        {"as many as the step's room", numbers_list(32), true},
+        {"one past the step's room", numbers_list(33), true},
+        {"many", numbers_list(200), true},
+        {"a nine-digit integer", "[1,123456789,3]", true},
+        {"an integer past the int range", "[1,4294967296]", false},
+        {"a fraction", "[1,2.5]", false},
+        {"an exponent", "[1e2]", false},
+        {"a null", "[1,null]", true},
+        {"a text", "[1,\"2\"]", false},
+        {"a list", "[[1]]", false},
+        {"a leading zero", "[01]", false},
+        {"a trailing comma", "[1,]", false},
+        {"a leading comma", "[,1]", false},
+        {"no comma", "[1 2]", false},
+        {"a minus alone", "[-]", false},
+        {"a closing brace", "[1}", false},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> texts = {
+            "{\"Ids\":" + c.list + ",\"Wide\":5}",                  // in order
+            "{\"Wide\":5,\"Ids\":" + c.list + "}",                  // out of order
+            "{\"Lists\":[[7]," + c.list + "," + c.list + "]}",      // elements
+            "{\"Next\":[{\"Ids\":[1]},{\"Ids\":" + c.list + "}]}",  // in a record in a list
+            "{\"Ids\":" + c.list + ",\"Ids\":[1]}",                 // given twice: left to the general
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i]);
+            const auto reads = read_both<IntLists>(texts[i]);
+            if (i + 1 == texts.size()) {
+                EXPECT_FALSE(reads.direct_ok);
+                continue;
+            }
+            EXPECT_EQ(reads.general_ok, c.sound);
+            EXPECT_EQ(reads.direct_ok, c.sound);
+            if (reads.direct_ok) {
+                EXPECT_EQ(reads.direct, reads.general);
+            }
+        }
+        const auto whole = read_both<std::vector<int>>(c.list);
+        EXPECT_EQ(whole.general_ok, c.sound);
+        EXPECT_EQ(whole.direct_ok, c.sound);
+        if (whole.direct_ok) {
+            EXPECT_EQ(whole.direct, whole.general);
+        }
+    }
+}
+
+// A list read whole opens a container as any other does: one nested as deep as a document may be is
+// read, one deeper refused.
+TEST(JsonDirect, AnIntegerListReadWholeCountsTowardsTheDepthLimit) {
+    // The innermost record opens containers 2 * levels + 1 deep: its Ids lie one deeper, a list in its
+    // Lists two deeper.
+    const auto nested = [](int levels, const std::string& innermost) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "{\"Next\":[";
+        text += innermost;
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    constexpr int kLevels = (engine::JsonDocument::kMaxDepth - 2) / 2;
+    static_assert(2 * kLevels + 2 == engine::JsonDocument::kMaxDepth);
+    const auto deepest = read_both<IntLists>(nested(kLevels, "{\"Ids\":[1,2]}"));
+    ASSERT_TRUE(deepest.general_ok);
+    ASSERT_TRUE(deepest.direct_ok);
+    EXPECT_EQ(deepest.direct, deepest.general);
+    const auto* inner = &deepest.direct;
+    for (int i = 0; i < kLevels; ++i) {
+        ASSERT_EQ(inner->Next.size(), 1u);
+        inner = &inner->Next[0];
+    }
+    EXPECT_EQ(inner->Ids, (std::vector<int>{1, 2}));
+    const auto deeper = read_both<IntLists>(nested(kLevels, "{\"Lists\":[[1,2]]}"));
+    EXPECT_FALSE(deeper.general_ok);
+    EXPECT_FALSE(deeper.direct_ok);
+}
+
+// Names whose lengths lie around the sixteen bytes a name is compared in, and around thirty-two, each the
+// start of the next.
 struct Lengths {
-    int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;
+    int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0, I = 0, J = 0, K = 0;
     template <class Self, class Visitor>
     static void VisitFields(Self& self, Visitor& visit) {
         visit("n", self.A);
@@ -602,6 +719,10 @@ struct Lengths {
         visit("name_abcdefghijk", self.E);  // sixteen
         visit("name_abcdefghijkl", self.F);
         visit("name_abcdefghijklmnopqrst", self.G);
+        visit("name_abcdefghijklmnopqrstuvwxy", self.H);    // thirty
+        visit("name_abcdefghijklmnopqrstuvwxyz", self.I);   // thirty-one
+        visit("name_abcdefghijklmnopqrstuvwxyz0", self.J);  // thirty-two
+        visit("name_abcdefghijklmnopqrstuvwxyz01", self.K);
     }
     friend bool operator==(const Lengths&, const Lengths&) = default;
 };
@@ -615,7 +736,11 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
                                             "name_abcdefghij",
                                             "name_abcdefghijk",
                                             "name_abcdefghijkl",
-                                            "name_abcdefghijklmnopqrst"};
+                                            "name_abcdefghijklmnopqrst",
+                                            "name_abcdefghijklmnopqrstuvwxy",
+                                            "name_abcdefghijklmnopqrstuvwxyz",
+                                            "name_abcdefghijklmnopqrstuvwxyz0",
+                                            "name_abcdefghijklmnopqrstuvwxyz01"};
     std::vector<std::string> texts;
     std::string in_order = "{", reversed = "{";
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -649,7 +774,7 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
         EXPECT_EQ(reads.direct, reads.general);
     }
     const auto all = read_both<Lengths>(texts[0]);
-    EXPECT_EQ(all.direct, (Lengths{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(all.direct, (Lengths{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 struct Twice {

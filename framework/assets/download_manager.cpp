@@ -378,11 +378,14 @@ void DownloadManager::on_tick(float) {
         start(data);
         --free;
     }
-    if (_completed.empty()) return;  // an idle tick allocates nothing
-    // Completions found during this walk wait for the next tick.
-    const std::vector<std::shared_ptr<DownloadData>> completed(_completed.begin(), _completed.end());
-    _completed.clear();
-    for (const auto& data : completed) complete(data);
+    if (!_completed.empty()) {  // an idle tick allocates nothing
+        // Completions found during this walk wait for the next tick.
+        const std::vector<std::shared_ptr<DownloadData>> completed(_completed.begin(), _completed.end());
+        _completed.clear();
+        for (const auto& data : completed) complete(data);
+    }
+    // Nothing to do until a download is asked for, waits again or ends: each of those wakes the ticks.
+    if (_waiting.empty() && _completed.empty() && _retired.empty()) sleep_ticks();
 }
 
 std::shared_ptr<DownloadData> DownloadManager::make_data(const std::string& file_name, const std::string& md5,
@@ -405,6 +408,7 @@ void DownloadManager::enqueue(const std::shared_ptr<DownloadData>& data) {
                       data->FileName);
         data->SetDownloadResult(DownloadResult::Failed);
         _completed.push_back(data);  // reported on the next tick, like every other outcome
+        wake_ticks();
         return;
     }
     if (const auto it = _in_flight.find(data->FileName); it != _in_flight.end()) {
@@ -415,6 +419,7 @@ void DownloadManager::enqueue(const std::shared_ptr<DownloadData>& data) {
     }
     _in_flight.emplace(data->FileName, data);
     _waiting.push_back(data);
+    wake_ticks();
 }
 
 void DownloadManager::start(const std::shared_ptr<DownloadData>& data) {
@@ -449,11 +454,13 @@ void DownloadManager::retry(DownloadTask& task) {
     _waiting.push_back(data);
     // The task may be the caller of its own request's handler: it is freed on the next tick.
     if (auto taken = take_task(task)) _retired.push_back(std::move(taken));
+    wake_ticks();
 }
 
 void DownloadManager::finish(DownloadTask& task) {
     _completed.push_back(task.Data());
     if (auto taken = take_task(task)) _retired.push_back(std::move(taken));
+    wake_ticks();
 }
 
 void DownloadManager::complete(const std::shared_ptr<DownloadData>& data) {
@@ -529,6 +536,7 @@ void DownloadManager::AbortAllDownload() {
     for (const auto& data : _waiting) {
         data->SetDownloadResult(DownloadResult::Abort);
         _completed.push_back(data);
+        wake_ticks();
     }
     _waiting.clear();
 }

@@ -15,6 +15,11 @@ thread_local std::uint64_t t_tree_version = 1;
 // Moves on whenever a module with no delayed call gains one, so that a walk that marked where calls
 // wait knows whether its marks still hold.
 thread_local std::uint64_t t_delay_version = 1;
+// Moves on whenever a module's ticks go to sleep or wake, so that a walk that marked where awake hooks
+// lie knows whether its marks still hold; t_wake_version moves on with the wakes alone, which are what
+// a walk under way has to see.
+thread_local std::uint64_t t_sleep_version = 1;
+thread_local std::uint64_t t_wake_version = 1;
 
 // Marks a module's kept walk as in use for the length of a scope.
 class WalkGuard {
@@ -62,6 +67,7 @@ void ModuleCore::guarded(const char* what, F&& call) {
 
 engine::Task ModuleCore::Init(VexaBehaviour* main_module, ParamList param_list) {
     bind_main_module(main_module);
+    wake_ticks();                   // a module started again has its hook run until it says otherwise
     _delay_call_data_dict.clear();  // pending calls of an earlier run are dropped
     _newest_delay_call_id = 0;
     engine::Task started = on_init(std::move(param_list));
@@ -110,12 +116,20 @@ void ModuleCore::Tick(float dt) {
     if (_in_walk) return tick_walk(dt);
     const WalkGuard guard(_in_walk);
     refresh_walk();
+    if (_walk_sleep_version != t_sleep_version) mark_ticks();
     const std::uint64_t version = t_tree_version;
-    const auto idle = [](const WalkEntry& entry) { return !entry.ticks_below; };
+    const std::uint64_t wakes = t_wake_version;
+    // Once a hook wakes a module, the marks no longer say where awake hooks lie, and the rest of this
+    // walk visits every module.
+    bool marks_hold = true;
+    const auto idle = [&](const WalkEntry& entry) { return marks_hold && !entry.ticks_below; };
     walk_list(_walk, idle, [&](std::size_t at, ModuleCore& module) {
-        if (!(module._tick_hooks & kOnTick)) return false;
+        if (!(module._tick_hooks & kOnTick) || module._ticks_asleep) return false;
         module.guarded("on_tick", [&] { module.on_tick(dt); });
-        if (t_tree_version == version) return false;
+        if (t_tree_version == version) {
+            marks_hold = marks_hold && t_wake_version == wakes;
+            return false;
+        }
         tick_rest(at, dt);
         return true;
     });
@@ -159,19 +173,29 @@ void ModuleCore::refresh_walk() {
     append_walk(_walk, 0, 0);
     _walk_tree_version = t_tree_version;
     _walk_delay_version = 0;
+    _walk_sleep_version = 0;
 }
 
 // Depth first, each module's children in registration order: the order of the recursion.
 void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot) {
     const auto at = static_cast<std::uint32_t>(walk.size());
-    walk.push_back({this, 0, parent, slot, static_cast<unsigned char>(_tick_hooks & kOnTick)});
+    walk.push_back({this, 0, parent, slot});
     for (size_t i = 0; i < _submodule_dict.size(); ++i)
         _submodule_dict[i].module->append_walk(walk, at, static_cast<std::uint32_t>(i));
     walk[at].end = static_cast<std::uint32_t>(walk.size());
-    if (at > 0 && walk[at].ticks_below) walk[parent].ticks_below = 1;
 }
 
 // Children come after their parent in the list, so one pass from the end carries each mark up.
+void ModuleCore::mark_ticks() {
+    for (WalkEntry& entry : _walk) {
+        const ModuleCore& module = *entry.module;
+        entry.ticks_below = (module._tick_hooks & kOnTick) && !module._ticks_asleep;
+    }
+    for (std::size_t at = _walk.size(); at-- > 1;)
+        if (_walk[at].ticks_below) _walk[_walk[at].parent].ticks_below = 1;
+    _walk_sleep_version = t_sleep_version;
+}
+
 void ModuleCore::mark_seconds_work() {
     for (WalkEntry& entry : _walk) {
         const ModuleCore& module = *entry.module;
@@ -216,7 +240,7 @@ void ModuleCore::climb_seconds_tick(std::size_t at, float seconds_dt) {
 // By index and with the flag read at each step: a hook may register children (visited in this walk)
 // or disable a module that comes later.
 void ModuleCore::tick_walk(float dt) {
-    if (_tick_hooks & kOnTick) guarded("on_tick", [&] { on_tick(dt); });
+    if ((_tick_hooks & kOnTick) && !_ticks_asleep) guarded("on_tick", [&] { on_tick(dt); });
     tick_children_from(0, dt);
 }
 
@@ -267,6 +291,19 @@ void ModuleCore::on_tick_drive(float seconds_dt) {
 // hands the rest of itself to the recursion, which visits the same modules in the same order.
 void ModuleCore::on_tick(float) { drop_hook(kOnTick); }
 void ModuleCore::on_seconds_tick(float) { drop_hook(kOnSecondsTick); }
+
+void ModuleCore::sleep_ticks() {
+    if (_ticks_asleep) return;
+    _ticks_asleep = true;
+    ++t_sleep_version;
+}
+
+void ModuleCore::wake_ticks() {
+    if (!_ticks_asleep) return;
+    _ticks_asleep = false;
+    ++t_sleep_version;
+    ++t_wake_version;
+}
 
 void ModuleCore::drop_hook(TickHook hook) {
     _tick_hooks = static_cast<unsigned char>(_tick_hooks & ~hook);

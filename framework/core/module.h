@@ -40,6 +40,12 @@ protected:
     virtual engine::Task on_init(ParamList param_list);
     virtual engine::Task on_cleanup();
     virtual void on_reset() {}
+    // For a module whose on_tick has nothing to do until something it hears of happens: the tick walks
+    // leave it out from sleep_ticks() until wake_ticks(), and a walk under way visits a module woken by
+    // an earlier one in it. The seconds walk is not changed.
+    void sleep_ticks();
+    void wake_ticks();
+    bool ticks_asleep() const { return _ticks_asleep; }
 
     // Adds a child of class ST on this module's object and waits for its start.
     template <class ST>
@@ -117,16 +123,19 @@ private:
     // in a walk is passed over whole, its modules untouched.
     struct WalkEntry {
         ModuleCore* module;
-        std::uint32_t end;              // the entry after this module's subtree
-        std::uint32_t parent;           // the parent's entry (the first entry's own for itself)
-        std::uint32_t slot;             // its place among the parent's children
-        unsigned char ticks_below = 0;  // some module of the subtree has an on_tick
+        std::uint32_t end;     // the entry after this module's subtree
+        std::uint32_t parent;  // the parent's entry (the first entry's own for itself)
+        std::uint32_t slot;    // its place among the parent's children
+        // Some module of the subtree has an on_tick and was awake when last looked at (mark_ticks): a
+        // module wakes only through wake_ticks, which the mark follows.
+        unsigned char ticks_below = 0;
         // Some module of the subtree has an on_seconds_tick or had delayed calls when last looked at
         // (mark_seconds_work): a module gains its first call only through DelayCall, which the mark
         // follows.
         unsigned char seconds_below = 0;
     };
     void refresh_walk();
+    void mark_ticks();
     void mark_seconds_work();
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
     void tick_rest(std::size_t at, float dt);
@@ -139,8 +148,10 @@ private:
     std::vector<WalkEntry> _walk;
     std::uint64_t _walk_tree_version = 0;   // of the trees when _walk was made; 0 for never
     std::uint64_t _walk_delay_version = 0;  // of the delayed calls when the seconds marks were made
+    std::uint64_t _walk_sleep_version = 0;  // of the tick sleeps when the tick marks were made
     bool _in_walk = false;
     bool _enable = false;
+    bool _ticks_asleep = false;
     unsigned char _tick_hooks = kOnTick | kOnSecondsTick;  // until a default hook has run
     std::vector<DelayCallData> _delay_call_data_dict;      // insertion order
     std::vector<DelayCallData> _delay_call_spare;          // keeps its capacity between walks

@@ -28,6 +28,7 @@ void EventManager::RemoveListener(std::string_view event_name, const Listener& l
 
 void EventManager::DispatchEvent(std::string_view event_name, ParamList param_list) {
     _event_queue.push_back({std::string(event_name), std::move(param_list)});
+    wake_ticks();
 }
 
 int EventManager::ListenerCount(std::string_view event_name) const {
@@ -36,8 +37,9 @@ int EventManager::ListenerCount(std::string_view event_name) const {
 }
 
 void EventManager::on_tick(float) {
-    // Most frames dispatch nothing: then the lock, whose timed wait reads the clock, is not taken.
-    if (_event_queue.empty()) return;
+    // Most frames dispatch nothing: then the lock, whose timed wait reads the clock, is not taken, and
+    // the ticks sleep until the next dispatch.
+    if (_event_queue.empty()) return sleep_ticks();
     std::unique_lock lock(_lock, std::defer_lock);
     if (!lock.try_lock_for(LockWaitTime)) return;  // the queue keeps its events for the next frame
     // Events dispatched by a listener join the end of the queue and are delivered in this same drain.

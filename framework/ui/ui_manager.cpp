@@ -1,6 +1,7 @@
 #include "framework/ui/ui_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/canvas.h"
@@ -76,13 +77,16 @@ void RegisterWindowComponents() {
     engine::ComponentFactory::Register<SortingOrderTracker>("SortingOrderTracker");
 }
 
-UIManager::UIManager(std::optional<vexa::UIContext> context) : _given_context(std::move(context)) {}
+UIManager::UIManager(std::optional<vexa::UIContext> context) : _given_context(std::move(context)) {
+    windows_changed();
+}
 
 UIManager::~UIManager() = default;
 
 engine::Task UIManager::on_init(ParamList) {
     RegisterWindowComponents();
     _window_dict.clear();
+    windows_changed();
     _root_ui_set.clear();
     if (_given_context) {
         _context = *_given_context;
@@ -188,6 +192,14 @@ void UIManager::open_if_closed(WindowUI& window) {
 void UIManager::RemoveWindow(const std::string& window_path) {
     if (_window_dict.erase(window_path) == 0)
         Logger::Warning("UIManager.RemoveWindow Warning: not found window [{0}]", window_path);
+    else
+        windows_changed();
+}
+
+void UIManager::windows_changed() {
+    // Window managers live on several threads in the tests.
+    static std::atomic<std::uint64_t> versions{0};
+    _windows_version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void UIManager::remove_window(const std::string& window_path, const WindowUI* window) {

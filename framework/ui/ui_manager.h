@@ -63,6 +63,7 @@ public:
             if (!object) return nullptr;
             window = WindowUI::Create<T>(*object, *this, window_path, window_layer);
             _window_dict[window_path] = engine::Ref<WindowUI>(window);
+            windows_changed();
         }
         open_if_closed(*window);
         return window;
@@ -86,6 +87,9 @@ public:
         return true;
     }
     void RemoveWindow(const std::string& window_path);
+    // Moves on whenever a path is given to a window or taken from one, to a number no other window
+    // manager of the process has had: a look-up kept while it stays the same still holds.
+    std::uint64_t WindowsVersion() const { return _windows_version; }
 
     // A UI root in a layer that is not a window: it has its own canvas at the layer's order plus
     // sorting_order_offset, and lives until destroyed or, unless dont_cleanup, the next scene change.
@@ -186,10 +190,12 @@ private:
     void bind_localize_manager();
     // Removes the path only while it still names this window (a replaced entry stays).
     void remove_window(const std::string& window_path, const WindowUI* window);
+    void windows_changed();
 
     std::optional<vexa::UIContext> _given_context;
     // Found by any text form of a path: the look-ups of a frame make no string of their own.
     std::map<std::string, engine::Ref<WindowUI>, std::less<>> _window_dict;
+    std::uint64_t _windows_version = 0;
     std::vector<engine::Ref<BaseUI>> _root_ui_set;  // in creation order
     vexa::UIContext _context;
     float _escape_time = 0.f;

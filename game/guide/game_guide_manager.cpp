@@ -261,6 +261,7 @@ bool GameGuideManager::InitNewGuide(int guide_id) {
     std::stable_sort(_steps.begin(), _steps.end(),
                      [](const auto& a, const auto& b) { return a.StepId < b.StepId; });
     _is_running = true;
+    wake_ticks();
     _current_step_index = 0;
     ActionStep();
     return true;
@@ -282,7 +283,8 @@ void GameGuideManager::ActionStep() {
 }
 
 void GameGuideManager::on_tick(float) {
-    if (!_is_running) return;
+    // Nothing to watch until a guide starts, which wakes the ticks.
+    if (!_is_running) return sleep_ticks();
     // A level that settled under a guide (its clock ran out) shows its result windows: the guide is
     // put away unfinished rather than left over them. A failure's explanation settles the level itself.
     const RestaurantScene* scene = _restaurant_scene.Get();

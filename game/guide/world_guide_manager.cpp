@@ -147,6 +147,7 @@ bool WorldGuideManager::TryShowGuide(WorldGuideData data, bool ignoreFinished) {
     _post_callback = std::move(data.postCallback);
     _timeout_callback = std::move(data.timeoutCallback);
     _is_running = true;
+    wake_ticks();
     _is_force_guide = data.forceGuide;
     vexa::AnalyticsEvents::AddWorldGuideEvent(vexa::WorldGuideBI::WORLDGUIDE_EVENT_GUIDE_BEGAN, _current_step,
                                               _sub_step);
@@ -216,7 +217,8 @@ void WorldGuideManager::OnTouchMaskEvent(GameGuideTouchMask result, engine::Vect
 }
 
 void WorldGuideManager::on_tick(float dt) {
-    if (!_is_running) return;
+    // Nothing to watch until a step starts, which wakes the ticks.
+    if (!_is_running) return sleep_ticks();
     // What a step points at belongs to a window of the scene being left; left up, the mask would
     // swallow the next scene's touches until the time-out.
     vexa::Framework* framework = Framework();

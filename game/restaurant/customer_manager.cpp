@@ -143,6 +143,9 @@ int CustomerManager::GetLeftCustomerCount() { return static_cast<int>(_queue.siz
 
 void CustomerManager::on_tick(float dt) {
     if (_pause_all) return;
+    // Finding the registry walks up the tree, and a tick never moves the level: View finds it once a
+    // tick, while each answer is still asked of it, as a guest's step may install or remove one.
+    _in_tick = true;
     const float scaled = dt * _main_module->Timescale();
     if (!_pause_queue) {
         if (!_queue.empty()) {
@@ -179,6 +182,8 @@ void CustomerManager::on_tick(float dt) {
     for (size_t i = _waste.size(); i-- > 0;)
         if (_waste[i]->State == CustomerState::Exit)
             _waste.erase(_waste.begin() + static_cast<std::ptrdiff_t>(i));
+    _in_tick = false;
+    _tick_services = nullptr;
 }
 
 Customer* CustomerManager::find_min_process_customer(float limit) {
@@ -370,7 +375,11 @@ RestaurantShareData* CustomerManager::Data() const {
     return _main_module ? &_main_module->GetRestaurantShareData() : nullptr;
 }
 
-RestaurantSceneUI* CustomerManager::View() { return Services().Find<RestaurantSceneUI>(); }
+RestaurantSceneUI* CustomerManager::View() {
+    if (!_in_tick) return Services().Find<RestaurantSceneUI>();
+    if (!_tick_services) _tick_services = &Services();
+    return _tick_services->Find<RestaurantSceneUI>();
+}
 
 // ---- effects ----
 

@@ -118,6 +118,10 @@ private:
     std::set<std::string> _reported_characters;
     vexa::ServiceRegistry::Installation _customers_installation;
     vexa::ServiceRegistry::Installation _manager_installation;
+    // The registry found by the first View of a tick, whose guests find the playfield through View at
+    // every step; null before it and between ticks.
+    vexa::ServiceRegistry* _tick_services = nullptr;
+    bool _in_tick = false;
 };
 
 // Registers the customer manager as the level's guests; the auto-player is left to whoever builds it.

@@ -494,16 +494,19 @@ void RestaurantScene::on_tick(float dt) {
     // The level clock counts real seconds whatever the kitchen's speed.
     _escape_time += dt;
     const float scaled = dt * _timescale;
-    Services().Get<RestaurantPlayfield>().RealTimeTick(scaled);
-    Services().Get<RestaurantHud>().RealTimeTick(scaled);
-    if (!_in_pause) result_tick();
+    // Found once for the frame's three asks: finding the registry walks up the tree, and no tick
+    // moves the level to another one.
+    vexa::ServiceRegistry& services = Services();
+    services.Get<RestaurantPlayfield>().RealTimeTick(scaled);
+    services.Get<RestaurantHud>().RealTimeTick(scaled);
+    if (!_in_pause) result_tick(services);
 }
 
-void RestaurantScene::result_tick() {
+void RestaurantScene::result_tick(vexa::ServiceRegistry& services) {
     _remain =
         _is_time_type
             ? static_cast<std::int32_t>(std::floor(static_cast<float>(_level_config.Timeout) - _escape_time))
-            : Services().Get<RestaurantCustomers>().GetLeftCustomerCount();
+            : services.Get<RestaurantCustomers>().GetLeftCustomerCount();
     const bool due = _remain <= 0 || _data->TriggeredFailedType != LevelFailType::None;
     if (due && _data->State() == RestaurantSceneState::Playing && !HasFoodFlying()) Settle();
 }

@@ -195,7 +195,7 @@ private:
     void charge_energy(bool every_mode);
     std::string level_name() const;
     // per frame
-    void result_tick();
+    void result_tick(vexa::ServiceRegistry& services);
     // end paths
     bool check_result();
     void completed_path();

@@ -94,6 +94,7 @@ void StoreManager::leave_platform_store() {
     if (_store) _store->RemoveListener(*this);
     _store = nullptr;
     _store_controller = nullptr;
+    _membership_products = {};
     _extension_provider = nullptr;
 }
 
@@ -155,6 +156,9 @@ void StoreManager::InitIAP() {
 void StoreManager::OnInitialized(platform::StoreController& controller,
                                  platform::StoreExtensions& extensions) {
     _store_controller = &controller;
+    _membership_products = {controller.FindProduct(WeeklyMemberShipProductId),
+                            controller.FindProduct(MonthlyMemberShipProductId),
+                            controller.FindProduct(YearlyMemberShipProductId)};
     _extension_provider = &extensions;
     Logger::Log("IAP: init succeed");
 }
@@ -267,9 +271,9 @@ bool StoreManager::IsSubscribedForProductId(std::string_view product_id) const {
 
 bool StoreManager::IsMembershipSubscribed() const {
     if (!IsInitialized()) return false;
-    return IsSubscribedForProductId(WeeklyMemberShipProductId) ||
-           IsSubscribedForProductId(MonthlyMemberShipProductId) ||
-           IsSubscribedForProductId(YearlyMemberShipProductId);
+    for (const platform::Product* product : _membership_products)
+        if (IsSubscribedTo(product)) return true;
+    return false;
 }
 
 // ---- windows ----

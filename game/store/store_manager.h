@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -204,6 +205,10 @@ private:
     std::shared_ptr<vexa::CommonStorage> _common_storage;
     platform::PurchaseStore* _store = nullptr;  // the platform store this run started; outlives it
     platform::StoreController* _store_controller = nullptr;
+    // The membership's weekly, monthly and yearly products (null where the store has none), found
+    // once per initialisation: the wallet asks for the membership every frame, and a product stays
+    // where it is until the store initialises again.
+    std::array<const platform::Product*, 3> _membership_products{};
     platform::StoreExtensions* _extension_provider = nullptr;
     std::map<std::string, Flow> _flows;  // by product id
     std::set<std::string> _verifying;    // transaction digests whose verification is on its way

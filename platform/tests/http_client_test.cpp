@@ -6,8 +6,11 @@
 #include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -485,6 +488,235 @@ TEST_F(HttpClientTest, AServerOfAnotherAuthorityIsRefusedAfterAConnectionWasReus
     EXPECT_EQ(on_the_same_port.status, 0);
     EXPECT_EQ(impostor.Count("GET", "/a.txt"), 0);
     EXPECT_EQ(impostor.ResumedHandshakes(), 0);
+}
+
+// The transfers run on the client's own thread, yet what the network answers at once reaches the
+// frame as soon as when every poll moved the transfers on itself: by the second poll after the send,
+// with no wait in between.
+TEST_F(HttpClientTest, AnAnswerTheNetworkGivesAtOnceComesByTheSecondPoll) {
+    struct Case {
+        const char* name;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"a refused connection",
+         "https://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/a.txt"},
+        {"not an address", "https://127.0.0.1:99999/a.txt"},
+        {"another scheme", "file:///etc/hostname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record record;
+        auto request = client->Send({.url = c.url, .connect_timeout_ms = 2000}, record.Handlers());
+        client->Poll();
+        client->Poll();
+        EXPECT_EQ(record.completions, 1);
+        EXPECT_EQ(record.response.result, HttpResult::Error);
+        EXPECT_TRUE(request->IsDone());
+    }
+}
+
+// Requests of every kind, sent in bursts and cancelled or dropped at seeded moments while others are
+// on their way, polled with seeded pauses: every request still in hand is answered exactly once, with
+// the bytes of the file it asked for in whole fragments, a cancelled one as aborted with nothing after
+// its cancel, a dropped one never again; so no answer the network thread finishes is missed by a poll
+// that finds nothing new to look at. The large stream outruns what the client keeps for it, so its
+// transfer is paused and resumed on the way.
+TEST_F(HttpClientTest, EveryAnswerIsHandedOverOnceThroughSeededBurstsCancelsAndDrops) {
+    std::string huge(1 << 20, '\0');
+    for (size_t i = 0; i < huge.size(); ++i) huge[i] = static_cast<char>((i * 7919) % 251);
+    Put("files/huge.bin", huge);
+    const std::string refused_url =
+        "https://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/a.txt";
+    enum class Kind { Small, Head, Stream, Huge, Missing, Refused };
+    struct Sent {
+        Kind kind;
+        size_t fragment = 0;
+        Record record;
+        std::unique_ptr<HttpRequest> request;
+        bool cancelled = false;  // while it was still on its way
+        bool dropped = false;
+        size_t fragments_when_stopped = 0;
+    };
+    for (const std::uint32_t seed : {7u, 59u, 2026u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto draw = [&](int below) { return static_cast<int>(random() % static_cast<std::uint32_t>(below)); };
+        std::vector<std::unique_ptr<Sent>> sent;
+        constexpr int kRequests = 40;
+        auto on_their_way = [&] {
+            return static_cast<int>(std::count_if(sent.begin(), sent.end(), [](const auto& s) {
+                return !s->dropped && s->record.completions == 0;
+            }));
+        };
+        const bool all_answered = testing::PollUntil(
+            [&] { return static_cast<int>(sent.size()) == kRequests && on_their_way() == 0; },
+            [&] {
+                for (int burst = draw(4); burst > 0 && static_cast<int>(sent.size()) < kRequests; --burst) {
+                    auto s = std::make_unique<Sent>();
+                    s->kind = static_cast<Kind>(draw(6));
+                    HttpRequestOptions options{.connect_timeout_ms = 5000};
+                    switch (s->kind) {
+                        case Kind::Small:
+                            options.url = Url("/a.txt");
+                            break;
+                        case Kind::Head:
+                            options.method = HttpMethod::Head;
+                            options.url = Url("/big.bin");
+                            break;
+                        case Kind::Stream:
+                            options.url = Url("/big.bin");
+                            s->fragment = std::array<size_t, 3>{1000, 4096, 10240}[draw(3)];
+                            break;
+                        case Kind::Huge:
+                            options.url = Url("/huge.bin");
+                            s->fragment = 1024;
+                            break;
+                        case Kind::Missing:
+                            options.url = Url("/none.txt");
+                            break;
+                        case Kind::Refused:
+                            options.url = refused_url;
+                            break;
+                    }
+                    options.fragment_size = s->fragment;
+                    s->request = client->Send(std::move(options), s->record.Handlers(s->fragment > 0));
+                    sent.push_back(std::move(s));
+                }
+                // Now and then one still on its way is cancelled or dropped.
+                if (!sent.empty() && draw(5) == 0) {
+                    Sent& s = *sent[draw(static_cast<int>(sent.size()))];
+                    if (!s.dropped && s.record.completions == 0) {
+                        s.fragments_when_stopped = s.record.fragment_sizes.size();
+                        if (draw(2) == 0) {
+                            s.cancelled = true;
+                            s.request->Cancel();
+                        } else {
+                            s.dropped = true;
+                            s.request.reset();
+                        }
+                    }
+                }
+                EXPECT_EQ(client->ActiveCount(), on_their_way());
+                client->Poll();
+                if (const int pause = draw(3)) client->Wait(pause);
+            });
+        ASSERT_TRUE(all_answered);
+        for (int i = 0; i < 10; ++i) client->Poll();
+        EXPECT_EQ(client->ActiveCount(), 0);
+
+        // And one answer that comes once nothing else moves: only the thread's word can bring it.
+        server->Hold("/big.bin");
+        Record last;
+        auto last_request = client->Send({.url = Url("/big.bin")}, last.Handlers());
+        ASSERT_TRUE(PollUntil([&] { return server->ActiveGets() == 1; }));
+        server->Release("/big.bin");
+        ASSERT_TRUE(PollUntil([&] { return last.completions > 0; }));
+        EXPECT_EQ(last.response.result, HttpResult::Finished);
+        EXPECT_TRUE(last.response.body == big) << "the body differs";
+
+        for (size_t i = 0; i < sent.size(); ++i) {
+            const Sent& s = *sent[i];
+            SCOPED_TRACE("request " + std::to_string(i) + " of kind " +
+                         std::to_string(static_cast<int>(s.kind)));
+            const Record& r = s.record;
+            if (s.dropped) {
+                EXPECT_EQ(r.completions, 0);
+                EXPECT_EQ(r.fragment_sizes.size(), s.fragments_when_stopped);
+                continue;
+            }
+            ASSERT_EQ(r.completions, 1);
+            if (s.cancelled) {
+                EXPECT_EQ(r.response.result, HttpResult::Aborted);
+                EXPECT_EQ(r.fragment_sizes.size(), s.fragments_when_stopped);
+                continue;
+            }
+            if (s.kind == Kind::Refused) {
+                EXPECT_EQ(r.response.result, HttpResult::Error);
+                continue;
+            }
+            ASSERT_EQ(r.response.result, HttpResult::Finished) << r.response.error;
+            switch (s.kind) {
+                case Kind::Small:
+                    EXPECT_EQ(r.response.body, "hello over TLS");
+                    break;
+                case Kind::Head:
+                    EXPECT_EQ(r.response.Header("Content-Length"), "25000");
+                    EXPECT_TRUE(r.response.body.empty());
+                    break;
+                case Kind::Stream:
+                case Kind::Huge: {
+                    const std::string& file = s.kind == Kind::Huge ? huge : big;
+                    EXPECT_EQ(r.response.status, 200);
+                    EXPECT_TRUE(r.streamed == file) << "the streamed bytes differ";
+                    const size_t whole = file.size() / s.fragment, rest = file.size() % s.fragment;
+                    std::vector<size_t> expected(whole, s.fragment);
+                    if (rest > 0) expected.push_back(rest);
+                    EXPECT_EQ(r.fragment_sizes, expected);
+                    EXPECT_TRUE(r.response.body.empty());
+                    break;
+                }
+                case Kind::Missing:
+                    EXPECT_EQ(r.response.status, 404);
+                    break;
+                case Kind::Refused:
+                    break;
+            }
+        }
+    }
+}
+
+// A client let go with requests on their way (one of them held by the server) stops its thread and ends
+// them without any call; the handles it gave out stay safe to use.
+TEST_F(HttpClientTest, AClientLetGoWithRequestsOnTheirWayEndsThemWithoutACall) {
+    server->Hold("/big.bin");
+    auto own = std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{(folder / "ca.pem").string()});
+    Record held, other;
+    auto a = own->Send({.url = Url("/big.bin"), .fragment_size = 1024}, held.Handlers(true));
+    auto b = own->Send({.url = Url("/a.txt")}, other.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return server->ActiveGets() == 1 && other.completions == 1; }, own.get()));
+    own.reset();
+    server->Release("/big.bin");
+    EXPECT_EQ(held.completions, 0);
+    EXPECT_TRUE(held.fragment_sizes.empty());
+    EXPECT_FALSE(a->IsDone());
+    a->Cancel();  // the handles outlive their client harmlessly
+    a.reset();
+    b.reset();
+}
+
+// A child of a fork has none of its parent's threads: the client it inherits sends through a network
+// thread of its own, and a request that was on the parent's network ends there as an error, while the
+// parent's goes on.
+TEST_F(HttpClientTest, AForkedChildSendsThroughANetworkThreadOfItsOwn) {
+    Record warm;
+    auto first = client->Send({.url = Url("/a.txt")}, warm.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return warm.completions > 0; }));
+    server->Hold("/big.bin");
+    Record held;
+    auto on_its_way = client->Send({.url = Url("/big.bin")}, held.Handlers());
+    ASSERT_TRUE(PollUntil([&] { return server->ActiveGets() == 1; }));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);  // a child that waits for the parent's thread ends here rather than never
+        Record record;
+        auto request = client->Send({.url = Url("/a.txt")}, record.Handlers());
+        const bool answered = PollUntil([&] { return record.completions > 0 && held.completions > 0; });
+        const bool as_expected = answered && record.response.result == HttpResult::Finished &&
+                                 record.response.body == "hello over TLS" &&
+                                 held.response.result == HttpResult::Error;
+        ::_exit(as_expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(held.completions, 0);
+    server->Release("/big.bin");
+    ASSERT_TRUE(PollUntil([&] { return held.completions > 0; }));
+    EXPECT_EQ(held.response.result, HttpResult::Finished);
+    EXPECT_TRUE(held.response.body == big) << "the body differs";
 }
 
 TEST(CurrentHttpClient, IsTheDesktopOneUnlessSet) {

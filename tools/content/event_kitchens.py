@@ -501,6 +501,16 @@ def write_sound_clips(names, length):
             w1.write_json(path, {"Length": length, "Frequency": 44100, "Channels": 1}, compact=True)
 
 
+def write_window_content(templates, sounds, write_tables, texts):
+    """Writes a window family's templates (by path, without the extension), the clips of the sounds
+    they play, their tables and their texts."""
+    for path, template in templates.items():
+        write_indented(path + ".prefab", template, 2)
+    write_sound_clips(sounds, 1.2)
+    write_tables()
+    write_texts(texts)
+
+
 def write_texts(entries):
     """Sets each key's text in every language, keeping the other entries and their order."""
     for language in LANGUAGES:

@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import BOOSTS, DATA, TARGETS, UI, label, localized, node, placed  # noqa: E402
 from level_choose_windows import window_root  # noqa: E402
-from event_kitchens import load, write_indented, write_sound_clips, write_texts  # noqa: E402
+from event_kitchens import load, write_indented, write_window_content  # noqa: E402
 
 ACTIVITY = os.path.join(UI, "Activity")
 
@@ -293,11 +293,7 @@ SOUNDS = ["pumpkin_get_reward"]
 
 
 def main():
-    for path, template in templates().items():
-        write_indented(path + ".prefab", template, 2)
-    write_sound_clips(SOUNDS, 1.2)
-    write_tables()
-    write_texts(TEXTS)
+    write_window_content(templates(), SOUNDS, write_tables, TEXTS)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_choose_windows import DATA, UI, animator, label, localized, node, skeleton, window_root  # noqa: E402
-from event_kitchens import load, write_indented, write_sound_clips, write_texts  # noqa: E402
+from event_kitchens import load, write_indented, write_window_content  # noqa: E402
 from event_restaurant_windows import ACTIVITY, button, image, pack_reward  # noqa: E402
 
 
@@ -450,11 +450,7 @@ SOUNDS = ["sfx_open_starterpack"]
 
 
 def main():
-    for path, template in templates().items():
-        write_indented(path + ".prefab", template, 2)
-    write_sound_clips(SOUNDS, 1.2)
-    write_tables()
-    write_texts(TEXTS)
+    write_window_content(templates(), SOUNDS, write_tables, TEXTS)
 
 
 if __name__ == "__main__":

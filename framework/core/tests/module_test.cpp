@@ -538,21 +538,23 @@ TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemov
 }
 
 // A seeded tree of modules with every mix of hooks, where hooks and delayed calls enable and disable
-// modules and give modules delayed calls, driven frame after frame against a plain recursion over a
-// model of the same tree: the kept walk, which passes over subtrees with nothing to do, must visit the
-// same modules in the same order and run the same calls.
+// modules, give modules delayed calls and put their ticks to sleep or wake them, driven frame after frame
+// against a plain recursion over a model of the same tree: the kept walk, which passes over subtrees with
+// nothing to do, must visit the same modules in the same order and run the same calls.
 struct WalkScript {
     struct Action {
         int toggle = -1;    // a module whose enable flag flips
         int delay_on = -1;  // a module given a delayed call
         float delay = 0.f;
         int chain_on = -1;  // where that call, once run, gives another
+        int sleep = -1;     // a module whose ticks go to sleep, or wake when asleep
     };
     // The world the actions change: the real tree or the model.
     struct World {
         virtual ~World() = default;
         virtual void toggle(int node) = 0;
         virtual void delay(int node, int id, float seconds, int chain_on) = 0;
+        virtual void flip_sleep(int node) = 0;
     };
     unsigned seed = 0;
     int frame = 0;
@@ -575,6 +577,7 @@ struct WalkScript {
             a.delay = delays[draw(4)];
             if (draw(3) == 0) a.chain_on = draw(nodes);
         }
+        if (draw(4) == 0) a.sleep = draw(nodes);
         return a;
     }
     void run(World& world, int node, int hook) {
@@ -582,6 +585,7 @@ struct WalkScript {
         const Action a = action_at(node, hook);
         if (a.toggle >= 0) world.toggle(a.toggle);
         if (a.delay_on >= 0) world.delay(a.delay_on, next_delay++, a.delay, a.chain_on);
+        if (a.sleep >= 0) world.flip_sleep(a.sleep);
     }
     // A delayed call's run: noted, and maybe a further call on another module.
     void fire(World& world, int id, int chain_on) {
@@ -601,6 +605,7 @@ struct RealWorld : WalkScript::World {
         script.modules[static_cast<std::size_t>(node)]->DelayCall(
             [this, id, chain_on] { script.fire(*this, id, chain_on); }, seconds);
     }
+    void flip_sleep(int node) override;
 };
 
 inline WalkScript* walk_script = nullptr;
@@ -616,6 +621,12 @@ public:
     engine::Task add() {
         return register_submodule<ST>();
     }
+    void FlipSleep() {
+        if (ticks_asleep())
+            wake_ticks();
+        else
+            sleep_ticks();
+    }
     static inline std::vector<std::vector<int>> children;
     static inline std::array<engine::Task (*)(ModuleCore&), 16> adders{};
 
@@ -630,6 +641,10 @@ protected:
         if (walk_script->active) walk_script->run(*real_world, self, hook);
     }
 };
+
+void RealWorld::flip_sleep(int node) {
+    static_cast<WalkNodeBase*>(script.modules[static_cast<std::size_t>(node)])->FlipSleep();
+}
 
 template <int N>
 class BothNode : public WalkNodeBase {
@@ -680,6 +695,7 @@ struct ModelWorld : WalkScript::World {
     struct Node {
         std::vector<int> children;
         bool enabled = true;
+        bool asleep = false;
         unsigned char hooks = 0;
         std::vector<Pending> delays;
     };
@@ -692,8 +708,12 @@ struct ModelWorld : WalkScript::World {
     void delay(int node, int id, float seconds, int chain_on) override {
         nodes[static_cast<std::size_t>(node)].delays.push_back({id, seconds, chain_on});
     }
+    void flip_sleep(int node) override {
+        nodes[static_cast<std::size_t>(node)].asleep = !nodes[static_cast<std::size_t>(node)].asleep;
+    }
     void tick(int node) {
-        if (nodes[static_cast<std::size_t>(node)].hooks & 1) script.run(*this, node, 0);
+        const Node& n = nodes[static_cast<std::size_t>(node)];
+        if ((n.hooks & 1) && !n.asleep) script.run(*this, node, 0);
         for (const int child : nodes[static_cast<std::size_t>(node)].children)
             if (nodes[static_cast<std::size_t>(child)].enabled) tick(child);
     }
@@ -750,7 +770,7 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
         real_script.active = true;
         model_script.active = true;
-        int fired = 0, toggles_seen = 0;
+        int fired = 0, toggles_seen = 0, sleeps_seen = 0;
         for (int frame = 0; frame < 240; ++frame) {
             SCOPED_TRACE(frame);
             real_script.frame = model_script.frame = frame;
@@ -758,6 +778,10 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
             if (frame % 7 == 3) {
                 real.delay(frame % kNodes, real_script.next_delay++, 0.05f, -1);
                 model.delay(frame % kNodes, model_script.next_delay++, 0.05f, -1);
+            }
+            if (frame % 11 == 5) {
+                real.flip_sleep(frame % kNodes);
+                model.flip_sleep(frame % kNodes);
             }
             real_script.journal.clear();
             model_script.journal.clear();
@@ -769,9 +793,13 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
             for (const auto& line : real_script.journal) fired += line[0] == 'd';
             for (int n = 1; n < kNodes; ++n)
                 toggles_seen += !model.nodes[static_cast<std::size_t>(n)].enabled;
+            for (int n = 0; n < kNodes; ++n)
+                sleeps_seen += model.nodes[static_cast<std::size_t>(n)].asleep &&
+                               (model.nodes[static_cast<std::size_t>(n)].hooks & 1);
         }
         EXPECT_GT(fired, 40) << "delayed calls ran";
         EXPECT_GT(toggles_seen, 100) << "modules were disabled along the way";
+        EXPECT_GT(sleeps_seen, 100) << "modules with a tick slept along the way";
         real_script.active = false;
         engine.Destroy(holder);
         RunFrames(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/framework.h"
 #include "framework/testing/window_test_support.h"
 #include "framework/ui/base_effect_ui.h"
+#include "framework/ui/kept_window.h"
 #include "framework/ui/ui_manager.h"
 
 namespace vexa::testing {
@@ -528,6 +530,61 @@ TEST_F(WindowUITest, PortraitsFallBackToTheDefaultSprite) {
     EXPECT_EQ(ui->FindSprite("Missing", "x", false), nullptr);
     EXPECT_EQ(ui->FindSprite("Missing", "x", true), nullptr);
     EXPECT_EQ(LogCount("UIManager.FindSprite Error: not found SpriteAtlas: Missing for x"), 1);
+}
+
+// A kept look-up answers what a fresh one does through seeded opens, closes, replacements of a path by
+// another class, removals of paths and destroyed windows.
+TEST_F(WindowUITest, AKeptWindowAnswersWhatAFreshLookUpDoesThroughSeededChanges) {
+    StartUI();
+    KeptWindow<PlainWindow> plain;
+    KeptWindow<NamelessWindow> nameless_at_plain("Test/Plain");
+    KeptWindow<JournalWindow> journal;
+    KeptWindow<JournalWindow> plain_as_journal("Test/Plain");  // a PlainWindow is a JournalWindow
+    const auto check = [&] {
+        EXPECT_EQ(plain.Find(ui), ui->FindWindow<PlainWindow>("Test/Plain"));
+        EXPECT_EQ(nameless_at_plain.Find(ui), ui->FindWindow<NamelessWindow>("Test/Plain"));
+        EXPECT_EQ(journal.Find(ui), ui->FindWindow<JournalWindow>("Test/Journal"));
+        EXPECT_EQ(plain_as_journal.Find(ui), ui->FindWindow<JournalWindow>("Test/Plain"));
+    };
+    const auto any_window = [&]() -> WindowUI* {
+        const std::vector<WindowUI*> all = ui->AllWindow();
+        return all.empty() ? nullptr : all.front();
+    };
+    std::mt19937 random(59);
+    int found = 0;
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        switch (random() % 8) {
+            case 0:
+                ui->OpenWindow<PlainWindow>(UILayer::Common);
+                break;
+            case 1:
+                ui->OpenWindow<JournalWindow>(UILayer::Common);
+                break;
+            case 2:
+                ui->OpenWindowWithPath<NamelessWindow>("Test/Plain", UILayer::Common);
+                break;
+            case 3:
+                if (WindowUI* window = any_window()) window->Close();
+                break;
+            case 4:
+                if (WindowUI* window = any_window()) engine.Destroy(window->GetObject());
+                break;
+            case 5:
+                ui->RemoveWindow(random() % 2 ? "Test/Plain" : "Test/Journal");
+                break;
+            case 6:
+                RunFrames(static_cast<int>(random() % 30), kFrame);
+                break;
+            default:
+                check();  // asked twice between changes: the second answer is the kept one
+                break;
+        }
+        check();
+        found += plain.Find(ui) != nullptr;
+    }
+    EXPECT_GT(found, 20) << "the plain window was found along the way";
+    EXPECT_LT(found, 180) << "and it was gone along the way";
 }
 
 }  // namespace

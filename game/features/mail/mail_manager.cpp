@@ -66,7 +66,10 @@ void MailManager::disconnect() {
     _reset_owner = nullptr;
 }
 
-void MailManager::on_tick(float dt) { _request_scheduler.Tick(dt, false); }
+void MailManager::on_tick(float dt) {
+    // Once due, the wait stays so until the next request starts it again, which wakes the ticks.
+    if (_request_scheduler.Tick(dt, false)) sleep_ticks();
+}
 
 void MailManager::on_reset_storage() {
     vexa::StorageManager* storage = Framework() ? Framework()->StorageManager() : nullptr;
@@ -103,6 +106,7 @@ void MailManager::RequestMailList() {
     APIManager* client = api();
     if (!account || !account->IsLogin() || !client || !_request_scheduler.IsArrived()) return;
     _request_scheduler.Reset();
+    wake_ticks();
     const engine::Ref<MailManager> self(this);
     client->Send<CListMails, SListMails>(
         CListMails(),

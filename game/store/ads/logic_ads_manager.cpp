@@ -162,7 +162,9 @@ void LogicAdsManager::on_reset_storage() {
 }
 
 void LogicAdsManager::on_tick(float dt) {
-    if (_interstitial_interval_scheduler && _interstitial_interval_scheduler->Tick(dt, /*auto_reset=*/false))
+    // Nothing to count until a video blocks the interstitials, which wakes the ticks.
+    if (!_interstitial_interval_scheduler) return sleep_ticks();
+    if (_interstitial_interval_scheduler->Tick(dt, /*auto_reset=*/false))
         _interstitial_interval_scheduler.reset();
 }
 
@@ -338,6 +340,7 @@ bool LogicAdsManager::TryShowRewardedVideo(LogicRewardedVideoPlacement placement
     if (!shown) return false;
     // A new block, replacing one that runs: interstitials wait a minute after every video.
     _interstitial_interval_scheduler.emplace().Init(InterstitialBlockSeconds);
+    wake_ticks();
     vexa::AnalyticsEvents::AddRevenueEvent(vexa::RevenueBI::REVENUE_EVENT_ADS_RV_TAP, show->revenue);
     return true;
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -543,6 +546,129 @@ TEST_F(StoreTest, APurchaseOfAProductTheTableLacksIsLeftWithTheStore) {
     EXPECT_EQ(Sent("CVerifyPayment"), 0);
     EXPECT_TRUE(reported.empty());
     StopStore();
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A platform store whose products the test rebuilds at new addresses and initialises again at will,
+// the receipts and the subscriptions' states set by hand: what the membership's answer is read from.
+class ReinitialisingStore final : public platform::PurchaseStore,
+                                  public platform::StoreController,
+                                  public platform::StoreExtensions {
+public:
+    static constexpr std::array<std::string_view, 3> kIds = {StoreManager::WeeklyMemberShipProductId,
+                                                             StoreManager::MonthlyMemberShipProductId,
+                                                             StoreManager::YearlyMemberShipProductId};
+    struct State {
+        bool listed = true;
+        bool receipt = false;
+        bool subscribed = false;
+    };
+    std::array<State, 3> states;
+    platform::StoreListener* listener = nullptr;
+    bool due = false;
+
+    // The products made anew from the states (the old ones freed), handed over in the next poll.
+    void Reinitialise() {
+        products.clear();
+        for (std::size_t i = 0; i < kIds.size(); ++i) {
+            if (!states[i].listed) continue;
+            auto product = std::make_unique<platform::Product>();
+            product->id = std::string(kIds[i]);
+            product->kind = platform::ProductKind::Subscription;
+            product->available_to_purchase = true;
+            if (states[i].receipt) product->receipt = "receipt of " + product->id;
+            products.push_back(std::move(product));
+        }
+        due = true;
+    }
+    // A receipt given or taken in place, as a delivery or a confirmation does.
+    void SetReceipt(std::size_t i, bool receipt) {
+        states[i].receipt = receipt;
+        for (auto& product : products)
+            if (product->id == kIds[i]) product->receipt = receipt ? "receipt of " + product->id : "";
+    }
+
+    void Initialize(const platform::ProductCatalogue&, platform::StoreListener& l) override {
+        listener = &l;
+        Reinitialise();
+    }
+    void RemoveListener(const platform::StoreListener& l) override {
+        if (listener == &l) listener = nullptr;
+    }
+    platform::SubscriptionInfo GetSubscriptionInfo(const platform::Product& product) const override {
+        for (std::size_t i = 0; i < kIds.size(); ++i)
+            if (product.id == kIds[i]) return {states[i].subscribed, 0};
+        return {};
+    }
+    void Poll() override {
+        if (!due || !listener) return;
+        due = false;
+        listener->OnInitialized(*this, *this);
+    }
+    const platform::Product* FindProduct(std::string_view id) const override {
+        for (const auto& product : products)
+            if (product->id == id) return product.get();
+        return nullptr;
+    }
+    void InitiatePurchase(const platform::Product&) override {}
+    void ConfirmPendingPurchase(const platform::Product&) override {}
+    void RestoreTransactions(std::function<void(bool)> on_result) override { on_result(true); }
+
+private:
+    std::vector<std::unique_ptr<platform::Product>> products;
+};
+
+// The membership's answer, kept products and all, is the one that asking the store for each of its
+// products gives, through seeded receipts, subscriptions that start and run out, products left out of
+// the store and initialisations that make every product anew.
+TEST_F(StoreTest, TheMembershipFollowsEverySeededReceiptSubscriptionAndInitialisation) {
+    ReinitialisingStore scripted;
+    platform::ScopedPurchaseStore scope(scripted);
+    StartStore();
+    ASSERT_TRUE(store->IsInitialized());
+    const auto asked = [&] {
+        bool any = false;
+        for (std::string_view id : ReinitialisingStore::kIds)
+            any = any || store->IsSubscribedForProductId(id);
+        return any;
+    };
+    std::mt19937 random(59);
+    int subscribed_steps = 0;
+    int reinitialisations = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t i = random() % 3;
+        switch (random() % 5) {
+            case 0:
+            case 1:
+                scripted.SetReceipt(i, !scripted.states[i].receipt);
+                break;
+            case 2:
+                scripted.states[i].subscribed = !scripted.states[i].subscribed;
+                break;
+            case 3:
+                scripted.states[i].listed = !scripted.states[i].listed;
+                break;
+            default:
+                scripted.Reinitialise();
+                RunFrames(1);
+                ++reinitialisations;
+                break;
+        }
+        const bool expected = asked();
+        EXPECT_EQ(store->IsMembershipSubscribed(), expected);
+        subscribed_steps += expected;
+    }
+    // The walk went through both answers many times and made the products anew often.
+    EXPECT_GT(subscribed_steps, 50);
+    EXPECT_LT(subscribed_steps, 250);
+    EXPECT_GT(reinitialisations, 30);
+    StopStore();  // while the scripted store lives
 }
 
 }  // namespace
