@@ -257,18 +257,22 @@ TEST_F(HttpClientTest, AHandlerMayDropItsOwnRequestWhileAFragmentArrives) {
     EXPECT_EQ(fragments, 1);
 }
 
-TEST_F(HttpClientTest, TransportFailuresAreErrorsWithAReason) {
-    struct Case {
-        const char* name;
-        std::string url;
-    };
-    const Case cases[] = {
+// Addresses the transport refuses without a server's word: nothing listens, no such port, no HTTP.
+struct FailingUrl {
+    const char* name;
+    std::string url;
+};
+std::vector<FailingUrl> FailingUrls() {
+    return {
         {"nothing listening",
          "https://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/a.txt"},
         {"not an address", "https://127.0.0.1:99999/a.txt"},
         {"another scheme", "file:///etc/hostname"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreErrorsWithAReason) {
+    for (const FailingUrl& c : FailingUrls()) {
         SCOPED_TRACE(c.name);
         Record record;
         auto request = client->Send({.url = c.url, .connect_timeout_ms = 2000}, record.Handlers());
@@ -494,17 +498,7 @@ TEST_F(HttpClientTest, AServerOfAnotherAuthorityIsRefusedAfterAConnectionWasReus
 // frame as soon as when every poll moved the transfers on itself: by the second poll after the send,
 // with no wait in between.
 TEST_F(HttpClientTest, AnAnswerTheNetworkGivesAtOnceComesByTheSecondPoll) {
-    struct Case {
-        const char* name;
-        std::string url;
-    };
-    const Case cases[] = {
-        {"a refused connection",
-         "https://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/a.txt"},
-        {"not an address", "https://127.0.0.1:99999/a.txt"},
-        {"another scheme", "file:///etc/hostname"},
-    };
-    for (const Case& c : cases) {
+    for (const FailingUrl& c : FailingUrls()) {
         SCOPED_TRACE(c.name);
         Record record;
         auto request = client->Send({.url = c.url, .connect_timeout_ms = 2000}, record.Handlers());
