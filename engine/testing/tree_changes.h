@@ -11,6 +11,19 @@
 
 namespace engine::testing {
 
+// `top` and every object below it, each before its children (the last child's subtree first).
+inline std::vector<Object*> SubtreeOf(Object& top) {
+    std::vector<Object*> out;
+    std::vector<Object*> stack{&top};
+    while (!stack.empty()) {
+        Object* node = stack.back();
+        stack.pop_back();
+        out.push_back(node);
+        for (int i = 0; i < node->ChildCount(); ++i) stack.push_back(node->Child(i));
+    }
+    return out;
+}
+
 // Seeded changes of a tree of objects that carries behaviours of type P: objects switched on and off,
 // moved, made, copied and destroyed, behaviours added, enabled, disabled and destroyed. For tests that
 // hold what the engine keeps up to date against the plain computation through every kind of change.
@@ -89,13 +102,7 @@ private:
         return live[static_cast<size_t>(_random.Range(0, static_cast<int>(live.size())))];
     }
     void add_subtree(Object& top) {
-        std::vector<Object*> stack{&top};
-        while (!stack.empty()) {
-            Object* made = stack.back();
-            stack.pop_back();
-            _nodes.emplace_back(made);
-            for (int i = 0; i < made->ChildCount(); ++i) stack.push_back(made->Child(i));
-        }
+        for (Object* made : SubtreeOf(top)) _nodes.emplace_back(made);
     }
 
     Object& _root;

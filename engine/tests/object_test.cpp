@@ -13,6 +13,7 @@
 #include "engine/object_template.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/tree_changes.h"
 #include "engine/tweens.h"
 #include "engine/ui_layout.h"
 
@@ -134,14 +135,8 @@ TEST(Object, ActiveInHierarchyStaysTrueThroughEveryChangeOfTheTree) {
             case 4: {
                 // A copy of a live subtree, under another object: its nodes join the checked ones.
                 if (nodes.size() >= 40) break;
-                Object& copy = engine::Instantiate(*node, pick());
-                std::vector<Object*> stack{&copy};
-                while (!stack.empty()) {
-                    Object* made = stack.back();
-                    stack.pop_back();
+                for (Object* made : engine::testing::SubtreeOf(engine::Instantiate(*node, pick())))
                     nodes.push_back(made);
-                    for (int i = 0; i < made->ChildCount(); ++i) stack.push_back(made->Child(i));
-                }
                 break;
             }
         }
