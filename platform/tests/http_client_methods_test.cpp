@@ -2,9 +2,11 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -71,7 +73,11 @@ protected:
         EXPECT_TRUE(certificates.WriteCaFile(ca_file));
         client = std::make_unique<CurlHttpClient>(CurlHttpClient::Settings{ca_file});
     }
-    ~HttpClientMethodsTest() override { client.reset(); }
+    ~HttpClientMethodsTest() override {
+        client.reset();
+        std::error_code ignored;
+        std::filesystem::remove(ca_file, ignored);  // each test process writes its own
+    }
 
     // Sends one request and polls until it completes, within the shared deadline of real waits.
     HttpResponse Exchange(HttpRequestOptions options) {
