@@ -43,6 +43,8 @@ struct JsonDirectState {
         return {text + places[place], places[place + 1] - places[place]};
     }
     bool begin(std::string_view source);
+    // Reads `length` bytes at `source`, padded as begin pads its copy, where they lie.
+    bool begin_in_place(const char* source, std::size_t length);
     // The place of the first backslash at or after `from` (the text's length when none is), looked for
     // anew only past the one found last: strings are read in the text's order, so the searches together
     // pass over the text once.
@@ -201,12 +203,36 @@ bool JsonMemberName::matches_long(const char* key, std::size_t room) const {
            json_scan::SameBytes(key, _name.data(), _name.size());
 }
 
+namespace {
+// The padding every text the reader reads is followed by: the parser's first stage and the word-wide
+// reads of numbers and names read into it, and a string's closing quote is searched for up to its end.
+void pad(std::string& padded, std::string_view text) {
+    padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    padded.assign(text);
+    padded.append(simdjson::SIMDJSON_PADDING, '\0');
+}
+}  // namespace
+
+JsonPaddedText::JsonPaddedText(std::string_view text) : _length(text.size()) { pad(_bytes, text); }
+
+bool JsonPaddedText::Holds(std::string_view part) const {
+    const auto from = reinterpret_cast<std::uintptr_t>(_bytes.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    return !part.empty() && at >= from && at - from <= _length && part.size() <= _length - (at - from);
+}
+
 bool JsonDirectState::begin(std::string_view source) {
     if (source.empty() || source.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return false;
-    if (!stage || capacity < source.size()) {
-        const bool made = stage ? stage->set_capacity(source.size()) == simdjson::SUCCESS
+    pad(padded, source);
+    return begin_in_place(padded.data(), source.size());
+}
+
+bool JsonDirectState::begin_in_place(const char* source, std::size_t size) {
+    if (size == 0 || size > simdjson::SIMDJSON_MAXSIZE_BYTES) return false;
+    if (!stage || capacity < size) {
+        const bool made = stage ? stage->set_capacity(size) == simdjson::SUCCESS
                                 : simdjson::get_active_implementation()->create_dom_parser_implementation(
-                                      source.size(), simdjson::DEFAULT_MAX_DEPTH, stage) == simdjson::SUCCESS;
+                                      size, simdjson::DEFAULT_MAX_DEPTH, stage) == simdjson::SUCCESS;
         if (!made) {
             stage.reset();
             capacity = 0;
@@ -215,23 +241,20 @@ bool JsonDirectState::begin(std::string_view source) {
         // Unescaping never lengthens a string; the room past the last one is for the unescaper's wide
         // writes. Left unfilled: only what the unescaper writes is ever read, and zeroing room the size
         // of the text would touch every page of it, mostly never used, on each growth.
-        strings = std::make_unique_for_overwrite<char[]>(source.size() + simdjson::SIMDJSON_PADDING);
-        strings_end = strings.get() + source.size() + simdjson::SIMDJSON_PADDING;
-        capacity = source.size();
+        strings = std::make_unique_for_overwrite<char[]>(size + simdjson::SIMDJSON_PADDING);
+        strings_end = strings.get() + size + simdjson::SIMDJSON_PADDING;
+        capacity = size;
     }
-    padded.reserve(source.size() + simdjson::SIMDJSON_PADDING);
-    padded.assign(source);
-    padded.append(simdjson::SIMDJSON_PADDING, '\0');
-    text = padded.data();
-    end = padded.data() + padded.size();
-    length = static_cast<std::uint32_t>(source.size());
+    text = source;
+    end = source + size + simdjson::SIMDJSON_PADDING;
+    length = static_cast<std::uint32_t>(size);
     strings_at = strings.get();
     backslash_from = 1;
     next_backslash = 0;
     pos = 0;
     count = 0;
-    if (stage->stage1(reinterpret_cast<const std::uint8_t*>(text), source.size(),
-                      simdjson::stage1_mode::regular) != simdjson::SUCCESS)
+    if (stage->stage1(reinterpret_cast<const std::uint8_t*>(text), size, simdjson::stage1_mode::regular) !=
+        simdjson::SUCCESS)
         return false;
     // The places array has room for at least three places past the last one.
     std::uint32_t* found = stage->structural_indexes.get();
@@ -804,17 +827,31 @@ JsonDirectText::~JsonDirectText() {
 }
 
 bool JsonDirectText::Begin(std::string_view text, JsonDirectValue& root) {
+    JsonDirectState* state = claim();
+    return state && started(root, state->begin(text));
+}
+
+bool JsonDirectText::Begin(const JsonPaddedText& text, JsonDirectValue& root) {
+    JsonDirectState* state = claim();
+    return state && started(root, state->begin_in_place(text._bytes.data(), text._length));
+}
+
+JsonDirectState* JsonDirectText::claim() {
     JsonDirectState& state = thread_state();
-    if (_state || state.busy) return false;
+    if (_state || state.busy) return nullptr;
     _state = &state;
     state.busy = true;
     state.failed = false;
     state.depth = 0;
-    if (!state.begin(text) || (state.at(0) != '{' && state.at(0) != '[')) {
-        state.failed = true;
+    return &state;
+}
+
+bool JsonDirectText::started(JsonDirectValue& root, bool read) {
+    if (!read || (_state->at(0) != '{' && _state->at(0) != '[')) {
+        _state->failed = true;
         return false;
     }
-    root.start(&state, 0);
+    root.start(_state, 0);
     return true;
 }
 

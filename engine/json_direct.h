@@ -167,6 +167,22 @@ private:
     Kind _kind = Kind::Broken;  // once asked; Broken until then
 };
 
+// A text copied once into the form the direct reader reads in place (followed by the room its parser
+// reads past the end), for records that keep views of their texts: the views of texts without escapes
+// then lie in this block, which such records can hold in place of copies of them.
+class JsonPaddedText {
+public:
+    explicit JsonPaddedText(std::string_view text);
+    std::string_view View() const { return {_bytes.data(), _length}; }
+    // Whether `part` lies within the text (an empty view anywhere does not).
+    bool Holds(std::string_view part) const;
+
+private:
+    friend class JsonDirectText;
+    std::string _bytes;
+    std::size_t _length;
+};
+
 // One text read directly; one at a time per thread (a second one on the same thread refuses to begin).
 class JsonDirectText {
 public:
@@ -178,10 +194,17 @@ public:
     // False when the text cannot be read directly: it does not start as an object or an array, or
     // another text is being read on this thread.
     bool Begin(std::string_view text, JsonDirectValue& root);
+    // The same, read where it lies rather than from the reader's copy: a string read without escapes
+    // is then a view of `text`, valid as long as it lives.
+    bool Begin(const JsonPaddedText& text, JsonDirectValue& root);
     // True when the root was read whole, nothing failed and nothing follows it.
     bool Finish();
 
 private:
+    // This thread's reader, when it is free; then taken by this text.
+    JsonDirectState* claim();
+    // Ends the beginning, whose first stage has `read` the text or not.
+    bool started(JsonDirectValue& root, bool read);
     JsonDirectState* _state = nullptr;
 };
 

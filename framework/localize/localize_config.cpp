@@ -1,5 +1,6 @@
 #include "framework/localize/localize_config.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/json_direct.h"
@@ -91,9 +92,12 @@ bool read_row_direct(engine::JsonDirectValue& row, LocalizeData::value_type& out
 // Straight from the text into the table: no record per row, and the texts copied once, into the
 // table's own storage; nothing wherever the general reader decides.
 std::optional<LocalizeData> read_table_direct(std::string_view json) {
+    // The table keeps the texts where the reader finds them, in its own padded copy of the text, which
+    // takes the place of the reader's copy: the texts are not copied again one by one.
+    auto source = std::make_shared<const engine::JsonPaddedText>(json);
     engine::JsonDirectText text;
     engine::JsonDirectValue root;
-    if (!text.Begin(json, root) || !root.BeginArray()) return std::nullopt;
+    if (!text.Begin(*source, root) || !root.BeginArray()) return std::nullopt;
     std::vector<LocalizeData::value_type> rows;
     // A row takes some sixty bytes of text or more: enough room for most tables without a regrowth.
     rows.reserve(json.size() / 64);
@@ -105,8 +109,8 @@ std::optional<LocalizeData> read_table_direct(std::string_view json) {
         if (row.first.empty()) rows.pop_back();
     }
     if (root.Failed() || !text.Finish()) return std::nullopt;
-    // The texts still lie in the reader's copy of the text: the table takes its own before that goes.
-    return LocalizeData::FromViews(std::move(rows));
+    // Texts with escapes lie in the reader's own store: the table copies those before it is reused.
+    return LocalizeData::FromViews(std::move(rows), std::move(source));
 }
 }  // namespace
 

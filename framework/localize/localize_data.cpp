@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/json_direct.h"
 #include "engine/thread_owned.h"
 
 namespace vexa {
@@ -68,8 +69,17 @@ LocalizeData LocalizeData::FromViews(std::vector<value_type> rows) {
     return table;
 }
 
-// Sorts and thins the rows, then copies the texts of those that stand into the table's storage.
-void LocalizeData::keep(std::vector<value_type> rows) {
+LocalizeData LocalizeData::FromViews(std::vector<value_type> rows,
+                                     std::shared_ptr<const engine::JsonPaddedText> source) {
+    LocalizeData table;
+    table.keep(std::move(rows), source.get());
+    table._source = std::move(source);
+    return table;
+}
+
+// Sorts and thins the rows, then copies the texts of those that stand, but those in `source`, into the
+// table's storage.
+void LocalizeData::keep(std::vector<value_type> rows, const engine::JsonPaddedText* source) {
     const auto ascending = [&rows] {
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (!(rows[i - 1].first < rows[i].first)) return false;
@@ -147,12 +157,19 @@ void LocalizeData::keep(std::vector<value_type> rows) {
             take_in(last_order);
         }
     }
-    // Every key and text copied into one block of the right size, each to its place.
+    // Every key and text but those the source holds copied into one block of the right size, each to
+    // its place.
+    const auto copied = [source](std::string_view text) { return !source || !source->Holds(text); };
     std::size_t bytes = 0;
-    for (const auto& [key, text] : _rows) bytes += key.size() + (text ? text->size() : 0);
+    for (const auto& [key, text] : _rows) {
+        if (copied(key)) bytes += key.size();
+        if (text && copied(*text)) bytes += text->size();
+    }
+    if (bytes == 0 && source) return;
     auto texts = std::make_shared<std::string>(bytes, '\0');
     char* at = texts->data();
-    const auto place = [&at](std::string_view from) {
+    const auto place = [&](std::string_view from) {
+        if (!copied(from)) return from;
         if (!from.empty()) std::memcpy(at, from.data(), from.size());
         const std::string_view placed(at, from.size());
         at += from.size();

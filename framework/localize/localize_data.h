@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class JsonPaddedText;
+}
+
 namespace vexa {
 
 // A language's texts by key. A table is made whole once and then only looked up, so it is one list
@@ -31,6 +35,10 @@ public:
     LocalizeData(std::initializer_list<Row> rows);
     // The same from views of texts kept elsewhere, which the table copies.
     static LocalizeData FromViews(std::vector<value_type> rows);
+    // The same from views that lie mostly in `source`: the table holds the source itself rather than
+    // copies of the texts found in it, and copies only those that lie elsewhere.
+    static LocalizeData FromViews(std::vector<value_type> rows,
+                                  std::shared_ptr<const engine::JsonPaddedText> source);
 
     const_iterator begin() const { return _rows.begin(); }
     const_iterator end() const { return _rows.end(); }
@@ -47,10 +55,11 @@ public:
     bool operator==(const LocalizeData& other) const { return _rows == other._rows; }
 
 private:
-    void keep(std::vector<value_type> rows);
+    void keep(std::vector<value_type> rows, const engine::JsonPaddedText* source = nullptr);
 
-    std::shared_ptr<const std::string> _texts;  // every key and text the rows view
-    std::vector<value_type> _rows;              // ascending by key, one row per key
+    std::shared_ptr<const engine::JsonPaddedText> _source;  // the keys and texts the rows view in place
+    std::shared_ptr<const std::string> _texts;              // every other key and text the rows view
+    std::vector<value_type> _rows;                          // ascending by key, one row per key
 };
 
 }  // namespace vexa

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,64 @@ TEST(LocalizeConfigTest, ReadsEveryRowFormAsTheGeneralReaderDoes) {
         ASSERT_EQ(read.has_value(), general.has_value());
         if (read) {
             EXPECT_EQ(*read, *general);
+        }
+    }
+}
+
+// A table keeps the texts it read without escapes where they lie in its own copy of the file, and
+// copies those with escapes out of the reader's store, which the next text read on the thread writes
+// over: seeded tables of every mix, compared with the general reader's once the file they were read
+// from is gone and other tables were read since.
+TEST(LocalizeConfigTest, TablesKeepTheirTextsPastTheirFilesAndTheTablesReadAfterThem) {
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+        const auto text_of = [&](const std::string& plain) {
+            switch (pick(4)) {
+                case 0:
+                    return plain + "\\n\\\"" + std::to_string(pick(100)) + "\\u00e9";
+                case 1:
+                    return std::string();
+                default:
+                    return plain;
+            }
+        };
+        std::vector<std::string> files;
+        for (int table = 0; table < 6; ++table) {
+            std::string file = "[";
+            const unsigned rows = 1 + pick(40);
+            for (unsigned row = 0; row < rows; ++row) {
+                if (row) file += ",";
+                const std::string key = "UI_" + std::to_string(pick(30)) + "_" + std::to_string(table);
+                std::string value = "\"" + text_of("text " + std::to_string(pick(1000))) + "\"";
+                if (pick(8) == 0) value = "null";
+                switch (pick(6)) {
+                    case 0:
+                        file += R"({"Value": )" + value + R"(, "Key": ")" + text_of(key) + "\"}";
+                        break;
+                    case 1:
+                        file += R"({"Key": ")" + key + "\"}";
+                        break;
+                    default:
+                        file += R"({"Key": ")" + text_of(key) + R"(", "Value": )" + value + "}";
+                }
+            }
+            files.push_back(file + "]");
+        }
+        std::vector<LocalizeData> read;
+        for (const std::string& file : files) {
+            std::optional<LocalizeData> table = LocalizeConfig::ParseTable(std::string(file));
+            ASSERT_TRUE(table) << file;
+            read.push_back(*table);
+        }
+        for (std::size_t table = 0; table < files.size(); ++table) {
+            SCOPED_TRACE(files[table]);
+            const std::optional<LocalizeData> general = general_table(files[table]);
+            ASSERT_TRUE(general);
+            EXPECT_EQ(read[table], *general);
+            ASSERT_EQ(read[table].size(), general->size());
+            for (const auto& [key, text] : *general) EXPECT_EQ(read[table].at(key), text) << key;
         }
     }
 }
