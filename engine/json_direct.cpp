@@ -215,12 +215,6 @@ void pad(std::string& padded, std::string_view text) {
 
 JsonPaddedText::JsonPaddedText(std::string_view text) : _length(text.size()) { pad(_bytes, text); }
 
-bool JsonPaddedText::Holds(std::string_view part) const {
-    const auto from = reinterpret_cast<std::uintptr_t>(_bytes.data());
-    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
-    return !part.empty() && at >= from && at - from <= _length && part.size() <= _length - (at - from);
-}
-
 bool JsonDirectState::begin(std::string_view source) {
     if (source.empty() || source.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return false;
     pad(padded, source);

@@ -174,8 +174,13 @@ class JsonPaddedText {
 public:
     explicit JsonPaddedText(std::string_view text);
     std::string_view View() const { return {_bytes.data(), _length}; }
-    // Whether `part` lies within the text (an empty view anywhere does not).
-    bool Holds(std::string_view part) const;
+    // Whether `part` lies within the text (an empty view anywhere does not). Asked of every text a
+    // table keeps: in line, as a call would cost as much as the comparisons.
+    bool Holds(std::string_view part) const {
+        const auto from = reinterpret_cast<std::uintptr_t>(_bytes.data());
+        const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+        return !part.empty() && at >= from && at - from <= _length && part.size() <= _length - (at - from);
+    }
 
 private:
     friend class JsonDirectText;
