@@ -43,8 +43,8 @@ struct JsonDirectState {
         return {text + places[place], places[place + 1] - places[place]};
     }
     bool begin(std::string_view source);
-    // Reads `length` bytes at `source`, padded as begin pads its copy, where they lie.
-    bool begin_in_place(const char* source, std::size_t length);
+    // Reads `size` bytes at `source`, padded as begin pads its copy, where they lie.
+    bool begin_in_place(const char* source, std::size_t size);
     // The place of the first backslash at or after `from` (the text's length when none is), looked for
     // anew only past the one found last: strings are read in the text's order, so the searches together
     // pass over the text once.

@@ -173,7 +173,6 @@ private:
 class JsonPaddedText {
 public:
     explicit JsonPaddedText(std::string_view text);
-    std::string_view View() const { return {_bytes.data(), _length}; }
     // Whether `part` lies within the text (an empty view anywhere does not). Asked of every text a
     // table keeps: in line, as a call would cost as much as the comparisons.
     bool Holds(std::string_view part) const {

@@ -89,8 +89,8 @@ bool read_row_direct(engine::JsonDirectValue& row, LocalizeData::value_type& out
     return !row.Failed();
 }
 
-// Straight from the text into the table: no record per row, and the texts copied once, into the
-// table's own storage; nothing wherever the general reader decides.
+// Straight from the text into the table: no record per row, and the texts copied once, with the whole
+// text, into the table's own storage; nothing wherever the general reader decides.
 std::optional<LocalizeData> read_table_direct(std::string_view json) {
     // The table keeps the texts where the reader finds them, in its own padded copy of the text, which
     // takes the place of the reader's copy: the texts are not copied again one by one.

@@ -16,8 +16,9 @@ namespace vexa {
 
 // A language's texts by key. A table is made whole once and then only looked up, so it is one list
 // sorted by key: no node per row to allocate, and a look-up is a binary search over adjacent rows.
-// Every key and text lies in one piece of storage that the table owns (and its copies share, as it
-// never changes), rather than in a string of its own each. A null text is a row without a value.
+// Every key and text lies in storage that the table owns (and its copies share, as it never changes):
+// the text it was read from, or one piece holding the rest, rather than in a string of its own each.
+// A null text is a row without a value.
 class LocalizeData {
 public:
     // A row as it is given.
