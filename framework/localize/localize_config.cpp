@@ -93,11 +93,16 @@ bool read_row_direct(engine::JsonDirectValue& row, LocalizeData::value_type& out
 // text, into the table's own storage; nothing wherever the general reader decides.
 std::optional<LocalizeData> read_table_direct(std::string_view json) {
     // The table keeps the texts where the reader finds them, in its own padded copy of the text, which
-    // takes the place of the reader's copy: the texts are not copied again one by one.
-    auto source = std::make_shared<const engine::JsonPaddedText>(json);
+    // takes the place of the reader's copy: the texts are not copied again one by one. Not for a text
+    // past the size the allocator maps on its own: a fresh mapping of it each time faults in every page
+    // (a tenfold table read 25 % slower so), where the reader's kept copy is written over in place.
+    constexpr std::size_t kKeptWhole = 96 * 1024;
+    std::shared_ptr<const engine::JsonPaddedText> source;
+    if (json.size() <= kKeptWhole) source = std::make_shared<const engine::JsonPaddedText>(json);
     engine::JsonDirectText text;
     engine::JsonDirectValue root;
-    if (!text.Begin(*source, root) || !root.BeginArray()) return std::nullopt;
+    if (!(source ? text.Begin(*source, root) : text.Begin(json, root)) || !root.BeginArray())
+        return std::nullopt;
     std::vector<LocalizeData::value_type> rows;
     // A row takes some sixty bytes of text or more: enough room for most tables without a regrowth.
     rows.reserve(json.size() / 64);
@@ -110,7 +115,8 @@ std::optional<LocalizeData> read_table_direct(std::string_view json) {
     }
     if (root.Failed() || !text.Finish()) return std::nullopt;
     // Texts with escapes lie in the reader's own store: the table copies those before it is reused.
-    return LocalizeData::FromViews(std::move(rows), std::move(source));
+    return source ? LocalizeData::FromViews(std::move(rows), std::move(source))
+                  : LocalizeData::FromViews(std::move(rows));
 }
 }  // namespace
 
