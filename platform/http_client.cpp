@@ -140,7 +140,8 @@ struct CurlHttpClient::Core {
     // What every connection trusts, made with the first TLS connection: libcurl's own authorities
     // (the system's bundle and folder) and the extra ones (MakeTrustStore: the bundle is read when a
     // verification first needs it). Each TLS context takes a reference to it instead of libcurl
-    // reading and parsing the system's bundle again for every connection. The network thread's alone, as are the multi handle and the sessions once the thread runs.
+    // reading and parsing the system's bundle again for every connection. The network thread's
+    // alone, as are the multi handle and the sessions once the thread runs.
     enum class Trust { Undecided, OneStore, PerConnection };
     Trust trust_mode = Trust::Undecided;
     std::optional<std::string> default_bundle;  // libcurl's own, where it has one

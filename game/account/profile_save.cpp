@@ -51,6 +51,7 @@ public:
 private:
     static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
 
+    static std::string_view unquoted(std::string_view key) { return key.substr(1, key.size() - 2); }
     bool peek(char c) const { return _at < _text.size() && _text[_at] == c; }
     bool take(char c) {
         if (!peek(c)) return false;
@@ -88,12 +89,12 @@ private:
             if (!first && !take(',')) return false;
             const std::size_t member = _at;
             if (!peek('"') || !string()) return false;
-            const std::string_view key = _text.substr(member, _at - member);
+            const std::string_view key = _text.substr(member, _at - member);  // quoted: unique as written
             _keys.push_back(key);
             if (!take(':')) return false;
-            const bool is_common = depth == 0 && key == "\"CommonStorage\"" && peek('{');
+            const bool is_common = depth == 0 && unquoted(key) == kCommonRecord && peek('{');
             if (is_common ? !object(depth + 1, true) : !value(depth)) return false;
-            if (common && key == "\"_apiauthdata\"") {
+            if (common && unquoted(key) == kSignInMember) {
                 // Its comma goes with it: the one before it, or for the first member the one after.
                 _cut_begin = first ? member : member - 1;
                 _cut_end = first && peek(',') ? _at + 1 : _at;
