@@ -329,6 +329,11 @@ bool AssetBundle::Contains(std::string_view name, AssetKind kind) const {
     return find(name, kind) != nullptr;
 }
 
+bool AssetBundle::KeepsAsset(std::string_view name, AssetKind kind) const {
+    const AssetEntry* entry = find(name, kind);
+    return entry && entry->Size <= kKeptAssetBytes;
+}
+
 const AssetEntry* AssetBundle::find(std::string_view name, AssetKind kind) const {
     const auto it = _by_name.find(entry_key(kind, name));
     return it == _by_name.end() ? nullptr : &_entries[it->second];

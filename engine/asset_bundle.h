@@ -100,6 +100,8 @@ public:
     // An asset of at most this many stored bytes is kept while the bundle lives; a larger one only
     // while someone holds it.
     static constexpr std::uint64_t kKeptAssetBytes = 1024;
+    // True when the asset is listed and small enough to be kept while the bundle lives once made.
+    bool KeepsAsset(std::string_view name, AssetKind kind) const;
 
     // Closes the file. Assets already taken from the bundle stay alive with whoever holds them; with
     // `unload_all_loaded_objects` the bundle also lets go of the small ones it kept.

@@ -21,7 +21,10 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
-    const Vector3 in_parent = p ? p->InverseTransformPoint(world) : world;
+    return InverseTransformPointFromParent(p ? p->InverseTransformPoint(world) : world);
+}
+
+Vector3 Transform::InverseTransformPointFromParent(Vector3 in_parent) const {
     const Vector3 v = _local_rotation.Inverse().Rotate(in_parent - _local_position);
     auto safe_div = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
     return {safe_div(v.x, _local_scale.x), safe_div(v.y, _local_scale.y), safe_div(v.z, _local_scale.z)};

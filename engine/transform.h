@@ -28,6 +28,9 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // A point in the parent's space taken into this one's: InverseTransformPoint is this step from the
+    // root down, so a walk down the tree can carry the point instead of starting again at each node.
+    Vector3 InverseTransformPointFromParent(Vector3 in_parent) const;
 
 private:
     const Transform* parent() const;

@@ -23,16 +23,43 @@ struct WalkState {
     Vector2 parent_size;  // of the nearest rect above, once known
 };
 
-// The point taken into the rect's own space, so a rotated rect is tested by its true shape.
-bool contains(const RectTransform& rect, const Rect& local_rect, Vector2 point) {
-    const Vector3 local = rect.GetTransform().InverseTransformPoint({point.x, point.y, 0.f});
+// The screen point in one node's own space, so a rotated rect is tested by its true shape. Worked out
+// only when a node below asks, and then once, from the parent's: the same steps InverseTransformPoint
+// takes from the root, without starting again at the root for every target of a deep tree.
+class PointInNode {
+public:
+    PointInNode(const Transform& transform, const PointInNode* parent, Vector2 screen_point)
+        : _transform(transform), _parent(parent), _screen_point(screen_point) {}
+
+    Vector3 Get() const {
+        if (!_known) {
+            const Vector3 in_parent =
+                _parent ? _parent->Get() : Vector3{_screen_point.x, _screen_point.y, 0.f};
+            _point = _transform.InverseTransformPointFromParent(in_parent);
+            _known = true;
+        }
+        return _point;
+    }
+
+private:
+    const Transform& _transform;
+    const PointInNode* _parent;  // null at a root
+    Vector2 _screen_point;
+    mutable bool _known = false;
+    mutable Vector3 _point{};
+};
+
+bool contains(const Rect& local_rect, const PointInNode& point) {
+    const Vector3 local = point.Get();
     return local_rect.Contains({local.x, local.y});
 }
 
 // One pass down the tree carrying what the canvases and groups above say, so each node is looked at
 // once however deep it lies.
-void walk(Object& object, WalkState state, Vector2 point, int& depth, std::vector<RaycastResult>& hits) {
+void walk(Object& object, WalkState state, const PointInNode* parent_point, Vector2 point, int& depth,
+          std::vector<RaycastResult>& hits) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    const PointInNode own_point(object.GetTransform(), parent_point, point);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
     if (auto* canvas = object.GetComponent<Canvas>()) {
@@ -61,11 +88,12 @@ void walk(Object& object, WalkState state, Vector2 point, int& depth, std::vecto
         if (auto* graphic = object.GetComponent<Graphic>()) {
             const int my_depth = depth++;
             if (rect && graphic->Enabled() && graphic->RaycastTarget() && state.raycaster_on &&
-                !state.blocked && !state.collapsed && contains(*rect, local_rect, point))
+                !state.blocked && !state.collapsed && contains(local_rect, own_point))
                 hits.push_back({graphic, &object, state.sorting_order, my_depth});
         }
     }
-    for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i), state, point, depth, hits);
+    for (int i = 0; i < object.ChildCount(); ++i)
+        walk(*object.Child(i), state, &own_point, point, depth, hits);
 }
 
 }  // namespace
@@ -74,7 +102,7 @@ std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point
     std::vector<RaycastResult> hits;
     int depth = 0;
     for (int i = 0; i < engine.RootCount(); ++i)
-        walk(*engine.Root(i), WalkState{}, screen_point, depth, hits);
+        walk(*engine.Root(i), WalkState{}, nullptr, screen_point, depth, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
         return a.depth > b.depth;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/curl_library.h"
+#include "platform/trust_store.h"
 
 namespace platform {
 
@@ -137,9 +138,10 @@ struct CurlHttpClient::Core {
     std::vector<std::unique_ptr<X509, X509Free>> extra_cas;
     std::string extra_ca_error;  // why the extra authorities could not be read; every request fails then
     // What every connection trusts, made with the first TLS connection: libcurl's own authorities
-    // (the system's bundle and folder) and the extra ones. Each TLS context takes a reference to it
-    // instead of libcurl reading and parsing the system's bundle again for every connection. The
-    // network thread's alone, as are the multi handle and the sessions once the thread runs.
+    // (the system's bundle and folder) and the extra ones (MakeTrustStore: the bundle is read when a
+    // verification first needs it). Each TLS context takes a reference to it instead of libcurl
+    // reading and parsing the system's bundle again for every connection. The network thread's
+    // alone, as are the multi handle and the sessions once the thread runs.
     enum class Trust { Undecided, OneStore, PerConnection };
     Trust trust_mode = Trust::Undecided;
     std::optional<std::string> default_bundle;  // libcurl's own, where it has one
@@ -507,33 +509,11 @@ CurlHttpClient::Core::Trust CurlHttpClient::Core::decide_trust(CURL* easy) {
 
 bool CurlHttpClient::Core::make_trust() {
     if (trust) return true;
-    X509_STORE* store = X509_STORE_new();
-    if (!store) {
-        trust_error = "cannot make a certificate store";
-        return false;
-    }
-    // libcurl's own words for the same failures.
-    trust_error.clear();
-    if (default_bundle && X509_STORE_load_file(store, default_bundle->c_str()) != 1)
-        trust_error = "error setting certificate file: " + *default_bundle;
-    else if (default_folder && X509_STORE_load_path(store, default_folder->c_str()) != 1)
-        trust_error = "error setting certificate path: " + *default_folder;
-    for (const auto& cert : extra_cas) {
-        if (!trust_error.empty()) break;
-        if (X509_STORE_add_cert(store, cert.get()) != 1 &&
-            ERR_GET_REASON(ERR_peek_last_error()) != X509_R_CERT_ALREADY_IN_HASH_TABLE)
-            trust_error = "cannot trust the certificate authorities in " + settings.extra_ca_file;
-    }
-    ERR_clear_error();
-    if (!trust_error.empty()) {
-        X509_STORE_free(store);
-        return false;
-    }
-    // As libcurl sets up its own stores: an intermediate in the store is an anchor too, and the
-    // store's certificates are tried before those the server sends.
-    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_TRUSTED_FIRST);
-    trust = store;
-    return true;
+    std::vector<X509*> extra;
+    extra.reserve(extra_cas.size());
+    for (const auto& cert : extra_cas) extra.push_back(cert.get());
+    trust = MakeTrustStore(default_bundle, default_folder, extra, settings.extra_ca_file, trust_error);
+    return trust != nullptr;
 }
 
 void CurlHttpClient::Core::publish(Transfer& t, HttpResponse response) {

@@ -11,6 +11,7 @@ endif()
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curl_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/trust_store.cpp
 )
 target_include_directories(platform PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(platform PRIVATE QB_CURL_LIBRARY="${qb_curl_soname}")
@@ -20,6 +21,7 @@ if(TARGET platform_tests)
   target_sources(platform_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tests/http_client_methods_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/http_client_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/trust_store_test.cpp
   )
   target_link_libraries(platform_tests PRIVATE platform_testing)
 endif()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
@@ -148,6 +150,51 @@ TEST_F(UiInputTest, WhatStopsATouch) {
     }
 }
 
+TEST_F(UiInputTest, ATargetIsHitExactlyWhereThePointInItsOwnSpaceLiesInItsRectHoweverDeepAndTurned) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        Object& canvas = make_canvas("Main", 0).GetObject();
+        // Each node under one made before it, so chains run deep; turned and scaled at every level.
+        std::vector<Object*> nodes{&canvas};
+        for (int i = 0; i < 60; ++i) {
+            Object& parent = *nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
+            Object& node = parent.CreateChild("n" + std::to_string(i));
+            auto& rect = node.AddComponent<RectTransform>();
+            const Vector2 anchor{random.Range(0.f, 1.f), random.Range(0.f, 1.f)};
+            rect.SetAnchorMin(anchor);
+            rect.SetAnchorMax(anchor);
+            rect.SetSizeDelta({random.Range(40.f, 500.f), random.Range(40.f, 500.f)});
+            rect.SetAnchoredPosition({random.Range(-150.f, 150.f), random.Range(-150.f, 150.f)});
+            node.GetTransform().SetLocalRotation(
+                engine::Quaternion::AngleAxis(random.Range(-180.f, 180.f), {0.f, 0.f, 1.f}));
+            node.GetTransform().SetLocalScale({random.Range(0.5f, 1.6f), random.Range(0.5f, 1.6f), 1.f});
+            node.AddComponent<engine::Image>();
+            nodes.push_back(&node);
+        }
+        int hit_count = 0;
+        for (int query = 0; query < 200; ++query) {
+            const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
+            std::vector<Object*> expected;
+            for (size_t i = 1; i < nodes.size(); ++i) {
+                const engine::Vector3 local =
+                    nodes[i]->GetTransform().InverseTransformPoint({point.x, point.y, 0.f});
+                if (nodes[i]->GetComponent<RectTransform>()->LocalRect().Contains({local.x, local.y}))
+                    expected.push_back(nodes[i]);
+            }
+            std::vector<Object*> hit;
+            for (const engine::RaycastResult& result : engine::RaycastAll(engine, point))
+                hit.push_back(result.object);
+            std::sort(expected.begin(), expected.end());
+            std::sort(hit.begin(), hit.end());
+            EXPECT_EQ(hit, expected) << "at " << point.x << ", " << point.y;
+            hit_count += static_cast<int>(hit.size());
+        }
+        EXPECT_GT(hit_count, 200) << "the points fell on targets often enough to mean something";
+        engine.DestroyImmediate(canvas);
+    }
+}
+
 TEST_F(UiInputTest, InvisibleTargetBlocksAndDisabledDispatcherDropsInput) {
     Object& low = make_canvas("Low", 100).GetObject();
     Object& high = make_canvas("High", 200).GetObject();
@@ -224,14 +271,16 @@ TEST_F(UiInputTest, TheScrollsMovementDecidesHowFarADragTakesTheContentPastItsEn
     const struct {
         Movement movement;
         float highest_while_dragging, after;
-    } cases[] = {{Movement::Clamped, 200.f, 200.f}, {Movement::Elastic, 600.f, 200.f},
+    } cases[] = {{Movement::Clamped, 200.f, 200.f},
+                 {Movement::Elastic, 600.f, 200.f},
                  {Movement::Unrestricted, 600.f, 600.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.movement));
         content_rect.SetAnchoredPosition({0.f, 0.f});
         scroll.SetMovement(c.movement);
         float highest = 0.f;
-        const auto id = scroll.OnValueChanged().Connect([&](Vector2 at) { highest = std::max(highest, at.y); });
+        const auto id =
+            scroll.OnValueChanged().Connect([&](Vector2 at) { highest = std::max(highest, at.y); });
         input->Drag({500.f, 400.f}, {500.f, 1000.f}, 6);
         frame();
         scroll.OnValueChanged().Disconnect(id);

@@ -168,6 +168,7 @@ void AssetBundleCache::Add(std::shared_ptr<engine::AssetBundle> bundle) {
     if (!bundle) return;
     const std::string name = bundle->Name();
     _dict[name] = AssetBundleData{std::move(bundle), 0};
+    ++_generation;
 }
 
 std::shared_ptr<engine::AssetBundle> AssetBundleCache::Get(std::string_view name) {
@@ -175,6 +176,11 @@ std::shared_ptr<engine::AssetBundle> AssetBundleCache::Get(std::string_view name
     if (it == _dict.end()) return nullptr;
     it->second.Retain();
     return it->second.AssetBundle;
+}
+
+AssetBundleData* AssetBundleCache::Find(std::string_view name) {
+    const auto it = _dict.find(name);
+    return it == _dict.end() ? nullptr : &it->second;
 }
 
 bool AssetBundleCache::Exist(std::string_view name) const { return _dict.find(name) != _dict.end(); }
@@ -186,12 +192,14 @@ void AssetBundleCache::Release(std::string_view name) {
     if (it->second.ReferenceCount > 0) return;
     if (it->second.AssetBundle) it->second.AssetBundle->Unload(false);
     _dict.erase(it);
+    ++_generation;
 }
 
 void AssetBundleCache::Clear() {
     for (auto& [name, data] : _dict)
         if (data.AssetBundle) data.AssetBundle->Unload(false);
     _dict.clear();
+    ++_generation;
 }
 
 std::optional<int> AssetBundleCache::ReferenceCount(std::string_view name) const {
@@ -251,8 +259,34 @@ const AssetVersionData* ResourcesManager::version_data() const {
     return _version_manager ? &_version_manager->LocalVersionData() : nullptr;
 }
 
+std::shared_ptr<const void> ResourcesManager::find_kept(std::string_view name, engine::AssetKind kind) {
+    const auto slot = static_cast<size_t>(kind);
+    if (slot >= _kept_assets.size()) return nullptr;
+    if (_kept_generation != _bundle_cache.Generation()) {
+        for (KeptAssets& kept : _kept_assets) kept.clear();
+        _kept_generation = _bundle_cache.Generation();
+        return nullptr;
+    }
+    const auto it = _kept_assets[slot].find(name);
+    if (it == _kept_assets[slot].end()) return nullptr;
+    AssetBundleData& data = *it->second.bundle;
+    // A bundle unloaded with its objects answers afresh; the kept object is what a load would give.
+    if (!data.AssetBundle || !data.AssetBundle->IsLoaded()) return nullptr;
+    engine_log([&] { return "try to load assets bundle: " + data.AssetBundle->Name(); });
+    data.Retain();
+    return it->second.asset;
+}
+
 std::shared_ptr<const void> ResourcesManager::load_resource(std::string_view name, engine::AssetKind kind,
                                                             bool) {
+    if (name.empty()) return nullptr;
+    if (_load_from_asset_bundle)
+        if (std::shared_ptr<const void> kept = find_kept(name, kind)) return kept;
+    return LoadResourceAfresh(name, kind);
+}
+
+std::shared_ptr<const void> ResourcesManager::LoadResourceAfresh(std::string_view name,
+                                                                 engine::AssetKind kind) {
     if (name.empty()) return nullptr;
     if (!_load_from_asset_bundle) {
         // Before the start only the built-in resources can answer.
@@ -277,7 +311,13 @@ std::shared_ptr<const void> ResourcesManager::load_resource(std::string_view nam
         if (bundle->Contains(path.AssetName, kind)) Logger::Error("load_resource: " + why);
         Logger::Error("load_resource not found resource[{0}] from asset bundle: {1}", path.AssetName,
                       path.Path);
+        return asset;
     }
+    const auto slot = static_cast<size_t>(kind);
+    if (slot < _kept_assets.size() && _kept_generation == _bundle_cache.Generation() &&
+        bundle->KeepsAsset(path.AssetName, kind))
+        if (AssetBundleData* data = _bundle_cache.Find(path.BundleName); data && data->AssetBundle == bundle)
+            _kept_assets[slot].insert_or_assign(std::string(name), KeptAsset{data, asset});
     return asset;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/asset_bundle.h"
@@ -72,9 +75,14 @@ public:
     // The count of a cached bundle; nullopt when it is not cached.
     std::optional<int> ReferenceCount(std::string_view name) const;
     size_t Count() const { return _dict.size(); }
+    // The cached entry without a reference more, or null; it stays where it is until Generation changes.
+    AssetBundleData* Find(std::string_view name);
+    // Changes whenever a bundle joins or leaves the cache.
+    std::uint64_t Generation() const { return _generation; }
 
 private:
     std::map<std::string, AssetBundleData, std::less<>> _dict;
+    std::uint64_t _generation = 0;
 };
 
 // The one way the game loads an asset by path. "Config/WorldConfig/world" names the asset "world" in
@@ -102,6 +110,8 @@ public:
         return std::static_pointer_cast<const T>(
             load_resource(name, engine::AssetKindOf<T>::value, use_cache));
     }
+    // What LoadResource answers, reached without the kept small assets: for checks that both agree.
+    std::shared_ptr<const void> LoadResourceAfresh(std::string_view name, engine::AssetKind kind);
     std::shared_ptr<const engine::SpriteAtlas> LoadSpriteAtlas(const std::string& name);
     void LoadSpriteAtlasConfig();
     void ClearSpriteAtlasConfig() { _atlas_list.clear(); }
@@ -120,6 +130,8 @@ protected:
 
 private:
     std::shared_ptr<const void> load_resource(std::string_view name, engine::AssetKind kind, bool use_cache);
+    // The kept asset asked for by that path, or null; on a hit the bundle is counted as a load counts it.
+    std::shared_ptr<const void> find_kept(std::string_view name, engine::AssetKind kind);
     std::shared_ptr<engine::AssetBundle> load_asset_bundle(const std::string& name, int depth);
     // The file a bundle is read from, or empty when there is none that may be used.
     std::string choose_bundle_file(const std::string& name, const AssetBundleInfo* info);
@@ -132,6 +144,23 @@ private:
     AssetBundleCache _bundle_cache;
     std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>> _sprite_atlas_cache;
     std::map<std::string, std::string> _atlas_list;  // atlas name to the folder of its asset
+    // The small assets a cached bundle keeps for its life (the sounds, asked for at every play), by kind
+    // and the path they were asked by, with their bundle's entry: a repeated load then costs one look-up
+    // instead of the path's split and two searches by name. Valid while the cache's generation is the
+    // one they were found in, which a bundle joining or leaving changes.
+    struct KeptAsset {
+        AssetBundleData* bundle = nullptr;
+        std::shared_ptr<const void> asset;
+    };
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const noexcept {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    using KeptAssets = std::unordered_map<std::string, KeptAsset, PathHash, std::equal_to<>>;
+    std::array<KeptAssets, 8> _kept_assets;  // by the kind's number
+    std::uint64_t _kept_generation = 0;
     // Downloaded copies already checked against their listed MD5 in this run.
     std::set<std::string> _verified_downloads;
     std::uint64_t _atlas_handler = 0;

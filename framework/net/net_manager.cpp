@@ -38,6 +38,7 @@ engine::Task NetManager::on_init(ParamList) {
     {
         std::lock_guard lock(_ws_status_mutex);
         _ws_status_queue.clear();
+        _ws_status_queued.store(false, std::memory_order_relaxed);
     }
     // The socket services deliver their events when polled; this layer is their only user.
     remove_poll_hook();
@@ -154,13 +155,16 @@ void NetManager::queue_status(StatusCallback callback, std::string text) {
     if (!callback) return;
     std::lock_guard lock(_ws_status_mutex);
     _ws_status_queue.emplace_back(std::move(callback), std::move(text));
+    _ws_status_queued.store(true, std::memory_order_release);
 }
 
 void NetManager::drain_status_queue() {
+    if (!_ws_status_queued.load(std::memory_order_acquire)) return;
     std::vector<std::pair<StatusCallback, std::string>> queued;
     {
         std::lock_guard lock(_ws_status_mutex);
         queued.swap(_ws_status_queue);
+        _ws_status_queued.store(false, std::memory_order_relaxed);
     }
     for (auto& [callback, text] : queued) {
         // One failing callback does not cost the others theirs.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ private:
 
     std::mutex _ws_status_mutex;
     std::vector<std::pair<StatusCallback, std::string>> _ws_status_queue;  // guarded by _ws_status_mutex
+    // Whether the queue holds anything, changed only under the lock: a tick that finds it clear leaves
+    // the lock alone.
+    std::atomic<bool> _ws_status_queued = false;
 
     engine::Engine* _poll_engine = nullptr;
     int _poll_hook = 0;  // 0: none

@@ -48,6 +48,7 @@ void NetProtocolDispatcher::Enqueue(std::shared_ptr<const google::protobuf::Mess
     if (!message) return;
     std::lock_guard lock(_queue_mutex);
     _queue.push_back(std::move(message));
+    _queued.store(true, std::memory_order_release);
 }
 
 int NetProtocolDispatcher::QueuedCount() const {
@@ -59,6 +60,7 @@ void NetProtocolDispatcher::Clear() {
     {
         std::lock_guard lock(_queue_mutex);
         _queue.clear();
+        _queued.store(false, std::memory_order_relaxed);
     }
     _listeners.clear();
     _waiters.clear();
@@ -83,10 +85,13 @@ void NetProtocolDispatcher::Dispatch(float dt, float wait_time) {
     // The queue is taken whole and released before anyone is called: a listener that answers through
     // the fake server or the network queues for the next tick instead of waiting on this lock.
     std::vector<std::shared_ptr<const google::protobuf::Message>> received;
-    {
+    if (_queued.load(std::memory_order_acquire)) {
         std::lock_guard lock(_queue_mutex);
         received.swap(_queue);
+        _queued.store(false, std::memory_order_relaxed);
     }
+    // Most frames bring nothing and nobody waits.
+    if (received.empty() && _waiters.empty() && _superseded.empty()) return;
 
     std::unordered_map<const google::protobuf::Descriptor*, std::shared_ptr<const google::protobuf::Message>>
         latest;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,9 @@ private:
 
     mutable std::mutex _queue_mutex;
     std::vector<std::shared_ptr<const google::protobuf::Message>> _queue;  // guarded by _queue_mutex
+    // Set with the queue's first message and cleared as the queue is taken, both under the lock: a
+    // Dispatch that finds it clear has nothing to take and leaves the lock alone.
+    std::atomic<bool> _queued = false;
 };
 
 // Adapters from callbacks of one generated message type to the dispatcher's untyped ones.

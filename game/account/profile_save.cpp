@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "engine/json_fields.h"
 #include "framework/gamedata/api_auth_data_storage.h"
 
@@ -23,9 +29,234 @@ std::optional<Json> parse_save(const std::string& json_text) {
     return json;
 }
 
+// Reads a text that is already in the form the document's compact writing gives, and finds where the
+// sign-in member lies in it; gives up at the first thing that writing would give otherwise. A save is
+// read so every few seconds of play against a server, and reading it into a document and writing it
+// out again cost ten times this walk.
+class CompactSave {
+public:
+    explicit CompactSave(std::string_view text) : _text(text) {}
+
+    // The text with the member cut out; none where the text is not in that form.
+    std::optional<std::string> WithoutSignIn() {
+        if (!peek('{') || !object(0, /*common=*/false) || _at != _text.size()) return std::nullopt;
+        std::string out;
+        if (_cut_end == 0) return std::string(_text);
+        out.reserve(_text.size() - (_cut_end - _cut_begin));
+        out.append(_text.substr(0, _cut_begin));
+        out.append(_text.substr(_cut_end));
+        return out;
+    }
+
+private:
+    static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
+
+    static std::string_view unquoted(std::string_view key) { return key.substr(1, key.size() - 2); }
+    bool peek(char c) const { return _at < _text.size() && _text[_at] == c; }
+    bool take(char c) {
+        if (!peek(c)) return false;
+        ++_at;
+        return true;
+    }
+
+    bool value(int depth) {
+        if (_at >= _text.size()) return false;
+        switch (_text[_at]) {
+            case '{':
+                return object(depth + 1, false);
+            case '[':
+                return array(depth + 1);
+            case '"':
+                return string();
+            case 't':
+                return word("true");
+            case 'f':
+                return word("false");
+            case 'n':
+                return word("null");
+            default:
+                return number();
+        }
+    }
+
+    // `common`: the top object's save record whose sign-in member is left out.
+    bool object(int depth, bool common) {
+        if (depth > kDeepest) return false;
+        ++_at;  // '{'
+        const std::size_t first_key = _keys.size();
+        bool first = true;
+        while (!peek('}')) {
+            if (!first && !take(',')) return false;
+            const std::size_t member = _at;
+            if (!peek('"') || !string()) return false;
+            const std::string_view key = _text.substr(member, _at - member);  // quoted: unique as written
+            _keys.push_back(key);
+            if (!take(':')) return false;
+            const bool is_common = depth == 0 && unquoted(key) == kCommonRecord && peek('{');
+            if (is_common ? !object(depth + 1, true) : !value(depth)) return false;
+            if (common && unquoted(key) == kSignInMember) {
+                // Its comma goes with it: the one before it, or for the first member the one after.
+                _cut_begin = first ? member : member - 1;
+                _cut_end = first && peek(',') ? _at + 1 : _at;
+            }
+            first = false;
+        }
+        ++_at;  // '}'
+        // A name given twice would be one member once read.
+        std::sort(_keys.begin() + static_cast<std::ptrdiff_t>(first_key), _keys.end());
+        const bool unique = std::adjacent_find(_keys.begin() + static_cast<std::ptrdiff_t>(first_key),
+                                               _keys.end()) == _keys.end();
+        _keys.resize(first_key);
+        return unique;
+    }
+
+    bool array(int depth) {
+        if (depth > kDeepest) return false;
+        ++_at;  // '['
+        bool first = true;
+        while (!peek(']')) {
+            if (!first && !take(',')) return false;
+            if (!value(depth)) return false;
+            first = false;
+        }
+        ++_at;
+        return true;
+    }
+
+    // Escapes as the writing gives them (the short ones, and the six-character form in lower case for
+    // the other control characters only), no raw control character, well-formed UTF-8.
+    bool string() {
+        ++_at;  // '"'
+        while (_at < _text.size()) {
+            const auto c = static_cast<unsigned char>(_text[_at]);
+            if (c == '"') {
+                ++_at;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++_at >= _text.size()) return false;
+                const char e = _text[_at];
+                if (e == 'u') {
+                    if (_at + 4 >= _text.size() || _text[_at + 1] != '0' || _text[_at + 2] != '0')
+                        return false;
+                    const char high = _text[_at + 3];
+                    const char low = _text[_at + 4];
+                    const bool hex = (low >= '0' && low <= '9') || (low >= 'a' && low <= 'f');
+                    if ((high != '0' && high != '1') || !hex) return false;
+                    const int code = (high - '0') * 16 + (low <= '9' ? low - '0' : low - 'a' + 10);
+                    if (code == '\b' || code == '\t' || code == '\n' || code == '\f' || code == '\r')
+                        return false;
+                    _at += 5;
+                    continue;
+                }
+                if (e != '"' && e != '\\' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
+                    return false;
+                ++_at;
+                continue;
+            }
+            if (c < 0x80) {
+                ++_at;
+                continue;
+            }
+            if (!utf8_sequence()) return false;
+        }
+        return false;
+    }
+
+    // One well-formed multi-byte sequence of UTF-8, as the reading checks it.
+    bool utf8_sequence() {
+        const auto lead = static_cast<unsigned char>(_text[_at]);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // of the byte after the lead
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (_at + static_cast<std::size_t>(more) >= _text.size()) return false;
+        for (int i = 1; i <= more; ++i) {
+            const auto c = static_cast<unsigned char>(_text[_at + static_cast<std::size_t>(i)]);
+            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
+        }
+        _at += static_cast<std::size_t>(more) + 1;
+        return true;
+    }
+
+    bool word(std::string_view w) {
+        if (_text.substr(_at, w.size()) != w) return false;
+        _at += w.size();
+        return true;
+    }
+
+    bool digits() {
+        const std::size_t from = _at;
+        while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9') ++_at;
+        return _at > from;
+    }
+
+    // A number in JSON's grammar that reads back as it is written: an integer in range and not "-0", or a
+    // fraction whose shortest form, as the writing gives it, is this text.
+    bool number() {
+        const std::size_t from = _at;
+        const bool negative = peek('-');
+        if (negative) ++_at;
+        if (peek('0'))
+            ++_at;
+        else if (!digits())
+            return false;
+        bool fraction = false;
+        if (peek('.')) {
+            ++_at;
+            if (!digits()) return false;
+            fraction = true;
+        }
+        if (peek('e') || peek('E')) {
+            ++_at;
+            if (peek('+') || peek('-')) ++_at;
+            if (!digits()) return false;
+            fraction = true;
+        }
+        const char* begin = _text.data() + from;
+        const char* end = _text.data() + _at;
+        if (!fraction) {
+            if (negative) {
+                std::int64_t n = 0;
+                const auto [last, error] = std::from_chars(begin, end, n);
+                return error == std::errc() && last == end && n != 0;
+            }
+            std::uint64_t n = 0;
+            const auto [last, error] = std::from_chars(begin, end, n);
+            return error == std::errc() && last == end;
+        }
+        double d = 0;
+        const auto [last, error] = std::from_chars(begin, end, d);
+        if (error != std::errc() || last != end || !std::isfinite(d)) return false;
+        return Json(d).dump() == std::string_view(begin, static_cast<std::size_t>(end - begin));
+    }
+
+    std::string_view _text;
+    std::size_t _at = 0;
+    std::vector<std::string_view> _keys;       // the names of the objects open, innermost last
+    std::size_t _cut_begin = 0, _cut_end = 0;  // the sign-in member and its comma; none while 0
+};
+
 }  // namespace
 
+std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json) {
+    return CompactSave(save_json).WithoutSignIn();
+}
+
 std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json) {
+    if (auto compact = CompactProfileSaveWithoutSignIn(save_json)) return compact;
     auto json = parse_save(save_json);
     if (!json) return std::nullopt;
     return json->dump();

@@ -91,11 +91,15 @@ GameEventManager* ZarnCurrencyManager::hub() const {
 }
 
 void ZarnCurrencyManager::on_tick(float) {
-    if (!_storage) return;
+    if (!_storage || _storage->LastAddEnergyTime() <= 0) return;
+    // The cap asks the membership, so it comes last: a store full to either cap needs no answer, and
+    // most frames the next refill is not due yet.
+    const std::int32_t energy = Energy();
+    if (energy >= std::max(_global_config.MaxUserEnergy, _global_config.MaxUserEnergyInSubscribe)) return;
+    if (EnergyRecoverLeftTime() > 0) return;
     // A refill to a cap not known yet would spend the time away on the lower one.
     if (_is_subscription_known && !_is_subscription_known()) return;
-    if (Energy() < MaxEnergy() && _storage->LastAddEnergyTime() > 0 && EnergyRecoverLeftTime() <= 0)
-        recover_energy();
+    if (energy < MaxEnergy()) recover_energy();
 }
 
 void ZarnCurrencyManager::recover_energy() {

@@ -186,6 +186,87 @@ TEST_F(ResourcesManagerTest, ReleasingABundleLoadedOnceUnloadsItAtOnce) {
     EXPECT_EQ(resources.BundleCache().Count(), 0u);
 }
 
+// A repeated load of a small asset is answered from what the manager kept of the first; whatever
+// happens to the bundles between loads, each answer is the object a load that keeps nothing gives,
+// with the text the bundle file holds now, and the bundle counted once per load.
+TEST_F(ResourcesManagerTest, AKeptAssetIsWhatAFreshLoadGivesThroughSeededLoadsAndBundleChanges) {
+    const std::vector<std::string> bundles = {"ui/common.ab", "sound/fx.ab"};
+    const std::vector<std::string> assets = {"a", "b", "big", "gone"};  // "gone" is never packed
+    const std::vector<std::string> spellings = {"UI/Common/", "ui/common/", "Sound/FX/", "sound\\fx\\"};
+    std::map<std::string, std::map<std::string, std::string>> texts;  // what each bundle file holds now
+    int edition = 0;
+    const auto pack = [&](const std::string& bundle) {
+        ++edition;
+        auto& held = texts[bundle];
+        held = {
+            {"a", "A" + std::to_string(edition)},
+            {"b", "B" + std::to_string(edition)},
+            {"big", std::string(engine::AssetBundle::kKeptAssetBytes + 200, 'g') + std::to_string(edition)}};
+        Write(Packaged(bundle), BundleBytes(bundle, held, {{"a", engine::AssetKind::Data}},
+                                            R"({"edition": )" + std::to_string(edition) + "}"));
+    };
+    for (const std::string& bundle : bundles) pack(bundle);
+    ResourcesManager& resources = Start();
+    AssetBundleCache& cache = resources.BundleCache();
+
+    engine::Random random(59);
+    std::vector<std::shared_ptr<const void>> held;  // what the game would still hold
+    int kept_answers = 0;
+    for (int step = 0; step < 1500; ++step) {
+        // Changes are rare enough that most loads meet a path already loaded since the last.
+        const int what = random.Range(0, 40);
+        const size_t which = static_cast<size_t>(random.Range(0, 2));
+        const std::string& bundle = bundles[which];
+        SCOPED_TRACE("step " + std::to_string(step) + ", bundle " + bundle);
+        if (what == 0) {
+            resources.ClearAssetBundleCache();
+        } else if (what == 1) {
+            resources.ReleaseAssetBundleCache(bundle);
+        } else if (what == 2) {
+            // A new edition in place, seen once the cache lets the old file go.
+            pack(bundle);
+            resources.ClearAssetBundleCache();
+        } else if (what == 3 || what == 4) {
+            if (auto open = cache.Get(bundle)) open->Unload(what == 4);
+        } else if (what == 5) {
+            held.clear();
+        } else {
+            const std::string& asset = assets[static_cast<size_t>(random.Range(0, 4))];
+            const std::string path = spellings[which * 2 + static_cast<size_t>(random.Range(0, 2))] + asset;
+            const engine::AssetKind kind =
+                random.Range(0, 4) == 0 ? engine::AssetKind::Data : engine::AssetKind::Text;
+            SCOPED_TRACE(path);
+            const std::optional<int> count_before = cache.ReferenceCount(bundle);
+            const auto load = [&](bool kept) -> std::shared_ptr<const void> {
+                if (!kept) return resources.LoadResourceAfresh(path, kind);
+                if (kind == engine::AssetKind::Data) return resources.LoadResource<engine::DataAsset>(path);
+                return resources.LoadResource<engine::TextAsset>(path);
+            };
+            const bool kept_first = random.Range(0, 2) == 0;
+            std::shared_ptr<const void> first = load(kept_first);
+            const std::shared_ptr<const void> second = load(!kept_first);
+            EXPECT_EQ(first, second);
+            if (count_before) {
+                EXPECT_EQ(cache.ReferenceCount(bundle), *count_before + 2);
+            }
+            const bool listed = asset != "gone" && (kind == engine::AssetKind::Text || asset == "a");
+            const AssetBundleData* open = cache.Find(bundle);
+            if (!first) {
+                // Not in the bundle, or its file closed before the asset was made (or with its objects).
+                EXPECT_TRUE(!listed || (open && !open->AssetBundle->IsLoaded()));
+                continue;
+            }
+            EXPECT_TRUE(listed);
+            if (kind == engine::AssetKind::Text) {
+                EXPECT_EQ(static_cast<const engine::TextAsset*>(first.get())->Text(), texts[bundle][asset]);
+            }
+            kept_answers += asset != "big" && count_before.value_or(-1) > 0;
+            held.push_back(std::move(first));
+        }
+    }
+    EXPECT_GT(kept_answers, 200) << "many loads meet a small asset of a bundle loaded before";
+}
+
 TEST_F(ResourcesManagerTest, ACorruptBundleFileIsReportedNotCrashedOn) {
     const std::string good = BundleBytes("ui/broken.ab", {{"a", std::string(300, 'a')}});
     struct Case {

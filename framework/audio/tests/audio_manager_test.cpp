@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "framework/testing/headless_test.h"
+#include "platform/format.h"
 
 namespace vexa::testing {
 namespace {
@@ -73,6 +74,30 @@ TEST_F(AudioManagerTest, AtMostFourPlaysOfOneSound) {
     RunFrames(1);
     EXPECT_EQ(Sources(), 0);
     EXPECT_EQ(events.back(), "stop Audio/Sound/long");
+}
+
+// The path a name is asked by is the folder's pattern filled with it, whatever the name holds.
+TEST_F(AudioManagerTest, AClipIsAskedForByItsFolderAndNameAsThePatternFillsThem) {
+    AudioManager& audio = Start();
+    std::vector<std::string> asked;
+    audio.SetClipLoader([&](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
+        asked.emplace_back(path);
+        return nullptr;
+    });
+    const std::string near_limit(platform::kMaxFormattedLength - std::string("Audio/Sound/").size(), 'n');
+    const std::vector<std::string> names = {
+        "click", "", "{0}", "a/b\\c", "{{1}}", std::string("nul\0byte", 8), near_limit, near_limit + "x"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.substr(0, 20) + " (" + std::to_string(name.size()) + " bytes)");
+        asked.clear();
+        EXPECT_EQ(audio.PlaySound(name), -1);
+        EXPECT_EQ(audio.PlayMusic(name), -1);
+        const std::vector<std::string> expected = {platform::Format("{0}/{1}", "Audio/Sound", name),
+                                                   platform::Format("{0}/{1}", "Audio/Music", name)};
+        EXPECT_EQ(asked, expected);
+    }
+    EXPECT_EQ(platform::Format("{0}/{1}", "Audio/Sound", near_limit + "x"), "{0}/{1}")
+        << "past the limit the pattern comes back as it is";
 }
 
 TEST_F(AudioManagerTest, MissingClipsAndSoundSwitch) {

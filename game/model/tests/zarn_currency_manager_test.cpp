@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
 #include "framework/analytics/analytics_enums.h"
 #include "framework/gamedata/cook_storage.h"
 #include "framework/testing/game_storage_test.h"
@@ -481,6 +483,43 @@ TEST_F(WalletTest, TheRefillWaitsUntilTheSubscriptionIsKnown) {
     known = true;
     RunFrames(1);
     EXPECT_EQ(wallet->Energy(), 8) << "the member's cap";
+}
+
+// The tick asks for the cap last; whatever it meets (a member or not, known or not, a store below,
+// between or above the two caps, a refill due or not, no refill clock), it refills as the plain rule
+// does: known, below the cap that applies, a clock running and a whole period gone.
+TEST_F(WalletTest, TheRefillFollowsThePlainRuleThroughSeededStates) {
+    Start();
+    bool member = false, known = true;
+    int asked = 0;
+    wallet->SetSubscribedCheck([&] { return ++asked, member; });
+    wallet->SetSubscriptionKnownCheck([&] { return ++asked, known; });
+    engine::Random random(7);
+    int refills = 0, asks_saved = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        member = random.Range(0, 2) == 1;
+        known = random.Range(0, 4) != 0;
+        const int energy = random.Range(0, 11);
+        const bool clock_runs = random.Range(0, 5) != 0;
+        const std::int64_t elapsed = random.Range(0, 3) * kPeriod + random.Range(-1, 2);
+        storage = vexa::CookStorage();
+        wallet->RefreshStorage(&storage);
+        storage.SetEnergy(energy);
+        const std::int64_t start = Now();
+        storage.SetLastAddEnergyTime(clock_runs ? start : 0);
+        clock.Advance(static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed, 0)));
+        const int cap = member ? 8 : kMax;
+        const bool refills_now = known && energy < cap && clock_runs && elapsed >= kPeriod;
+        const int want = refills_now ? std::min<std::int64_t>(cap, energy + elapsed / kPeriod) : energy;
+        asked = 0;
+        RunFrames(1);
+        EXPECT_EQ(wallet->Energy(), want);
+        refills += refills_now;
+        asks_saved += asked < 2;
+    }
+    EXPECT_GT(refills, 20) << "the seeds reach refills";
+    EXPECT_GT(asks_saved, 100) << "most ticks settle without asking the membership";
 }
 
 TEST_F(WalletTest, AmountsSaturateInsteadOfOverflowing) {
