@@ -11,6 +11,7 @@ Engine& Component::GetEngine() const { return _object->GetEngine(); }
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    GetObject().LayoutInputsChanged();
     GetEngine().refresh_enabled(*this);
 }
 

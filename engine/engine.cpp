@@ -224,10 +224,12 @@ Object& Engine::CreateObject(std::string name, Object* parent) {
     Object& ref = *object;
     ref._parent = parent;
     ref._active_in_hierarchy = !parent || parent->_active_in_hierarchy;
-    if (parent)
+    if (parent) {
         parent->_children.push_back(std::move(object));
-    else
+        parent->LayoutInputsChanged();
+    } else {
         _roots.push_back(std::move(object));
+    }
     return ref;
 }
 
@@ -250,12 +252,14 @@ Object* Engine::Find(std::string_view path) const {
 void Engine::Destroy(Object& object) {
     if (object._destroyed) return;
     object._destroyed = true;
+    object.LayoutInputsChanged();
     _pending_objects.emplace_back(object);
 }
 
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
+    component.GetObject().LayoutInputsChanged();
     RectSizesChanged();  // a marked rect is no parent's any more
     _pending_components.emplace_back(component);
 }

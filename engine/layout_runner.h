@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,10 @@ private:
         std::vector<double> inputs;
     };
     void run(Walk& walk);
+    // Whether a controller's inputs are still those kept for it, known without working them out.
+    static bool unchanged(const LayoutController& controller);
+    // Notes that the controller's kept inputs are those of the tree in `round`.
+    static void keep(LayoutController& controller, std::uint64_t round);
     Walk _walk;
 };
 

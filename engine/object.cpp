@@ -8,6 +8,22 @@
 
 namespace engine {
 
+namespace {
+// Above every new node's stamp, so the first change of a node stamps it.
+thread_local std::uint64_t t_layout_round = 1;
+}  // namespace
+
+std::uint64_t LayoutRound() { return t_layout_round; }
+void CloseLayoutRound() { ++t_layout_round; }
+
+void Object::LayoutInputsChanged() {
+    // A node stamped in this round has every node above it stamped too, so the climb stops there:
+    // a run of changes in one subtree climbs to the root once.
+    const std::uint64_t round = t_layout_round;
+    for (Object* node = this; node && node->_layout_round != round; node = node->_parent)
+        node->_layout_round = round;
+}
+
 Object& Object::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
 
 Object::Object(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)) {}
@@ -34,6 +50,7 @@ void Object::update_active_in_hierarchy() {
 void Object::SetActive(bool active) {
     if (_active_self == active) return;
     _active_self = active;
+    LayoutInputsChanged();
     // Every flag is right before the first notice: a behaviour told it is enabled may look anywhere.
     update_active_in_hierarchy();
     // Below an inactive parent nothing in the subtree was enabled nor becomes so (a copy is built
@@ -49,10 +66,13 @@ void Object::SetParent(Object* parent) {
     std::unique_ptr<Object> self = _parent ? _parent->detach_child(*this) : _engine.take_root(*this);
     if (!self) return;
     _parent = parent;
-    if (parent)
+    if (parent) {
         parent->_children.push_back(std::move(self));
-    else
+        // From the new parent, not from here: this node may carry this round's stamp from where it was.
+        parent->LayoutInputsChanged();
+    } else {
         _engine.add_root(std::move(self));
+    }
     RectSizesChanged();  // a rect's size follows its parent's
     update_active_in_hierarchy();
     // An inactive object's subtree is disabled wherever it stands.
@@ -79,9 +99,11 @@ void Object::SetSiblingIndex(int index) {
         std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     if (at == siblings.end()) return;
     std::unique_ptr<Object> self = std::move(*at);
+    const size_t was = static_cast<size_t>(at - siblings.begin());
     siblings.erase(at);
     const size_t place = index < 0 ? 0 : std::min(static_cast<size_t>(index), siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), std::move(self));
+    if (place != was) _parent->LayoutInputsChanged();
 }
 
 void Object::SetAsLastSibling() {
@@ -132,6 +154,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c._object = this;
     _components.push_back(std::move(component));
     _lookup_cache.clear();
+    LayoutInputsChanged();
     RectSizesChanged();  // a rect below may now have a parent rect
     Behaviour* behaviour = c.as_behaviour();
     // The engine is called only where it has something to do: a copy adds thousands of behaviours
@@ -148,6 +171,7 @@ std::unique_ptr<Object> Object::detach_child(Object& child) {
     std::unique_ptr<Object> out = std::move(*it);
     _children.erase(it);
     out->_parent = nullptr;
+    LayoutInputsChanged();
     return out;
 }
 
@@ -158,6 +182,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
     _lookup_cache.clear();
+    LayoutInputsChanged();
     RectSizesChanged();
     return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +142,13 @@ public:
     // In the order they were added; one marked for destruction stays until the end of the frame.
     Component& ComponentAt(int index) const { return *_components[static_cast<size_t>(index)]; }
 
+    // A layout reads a subtree's rects, texts, sprites, active flags, children, components and its
+    // controllers' settings. Whatever changes one of those tells the node it changed, which stamps it
+    // and every node above it with the current layout round (see LayoutRound), so a controller whose
+    // node carries no later stamp than its last run has had nothing below it change since.
+    void LayoutInputsChanged();
+    std::uint64_t LayoutChangedIn() const { return _layout_round; }
+
 private:
     friend class Engine;
     // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
@@ -189,7 +197,9 @@ private:
           _name(name),
           _active_self(active),
           _active_in_hierarchy(active && parent._active_in_hierarchy),
-          _parent(&parent) {}
+          _parent(&parent) {
+        parent.LayoutInputsChanged();
+    }
     // Sets the flag from the object's own and its parent's, and its subtree's below it where it changed.
     void update_active_in_hierarchy();
     void attach(std::unique_ptr<Component> component);
@@ -205,11 +215,19 @@ private:
     bool _active_in_hierarchy = true;  // _active_self and the parent's flag: see ActiveInHierarchy
     bool _destroyed = false;
     Object* _parent = nullptr;
+    std::uint64_t _layout_round = 0;  // see LayoutInputsChanged
     Transform _transform{*this};
     std::vector<std::unique_ptr<Object>, node_memory::ListAllocator<std::unique_ptr<Object>>> _children;
     std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>
         _components;
     mutable std::vector<LookupEntry> _lookup_cache;  // cleared whenever _components changes
 };
+
+// The round a layout change is stamped with now. The layout runner closes a round each time the
+// inputs it keeps are those of the tree as it stands, so a stamp no later than a controller's last
+// kept round means nothing below it changed since. Per thread, as every engine is used from the one
+// thread that made it; rounds only grow, whichever engine closes one.
+std::uint64_t LayoutRound();
+void CloseLayoutRound();
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/rect_transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -19,19 +21,33 @@ thread_local std::uint64_t t_size_changes = 1;
 
 void RectSizesChanged() { ++t_size_changes; }
 
+namespace {
+// Bit for bit, so a signed zero or a NaN written over its like is still a change.
+bool same_bits(Vector2 a, Vector2 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+}  // namespace
+
+// Layouts write every rect they place each time they run, mostly with what it holds already: that
+// is no change for the sizes kept nor for the layouts above.
+bool RectTransform::set(Vector2& field, Vector2 value) {
+    if (same_bits(field, value)) return false;
+    field = value;
+    GetObject().LayoutInputsChanged();
+    return true;
+}
+
 void RectTransform::SetAnchorMin(Vector2 anchor) {
-    _anchor_min = anchor;
-    RectSizesChanged();
+    if (set(_anchor_min, anchor)) RectSizesChanged();
 }
 void RectTransform::SetAnchorMax(Vector2 anchor) {
-    _anchor_max = anchor;
-    RectSizesChanged();
+    if (set(_anchor_max, anchor)) RectSizesChanged();
 }
 void RectTransform::SetSizeDelta(Vector2 size) {
-    _size_delta = size;
-    RectSizesChanged();
+    if (set(_size_delta, size)) RectSizesChanged();
 }
-void RectTransform::SetPivot(Vector2 pivot) { _pivot = pivot; }
+void RectTransform::SetPivot(Vector2 pivot) { set(_pivot, pivot); }
 
 Vector2 RectTransform::parent_size() const {
     if (Object* parent = GetObject().Parent())
@@ -80,13 +96,11 @@ Vector2 RectTransform::Size() const {
 }
 
 void RectTransform::SetWidth(float width) {
-    _size_delta.x = width - parent_size().x * (_anchor_max.x - _anchor_min.x);
-    RectSizesChanged();
+    SetSizeDelta({width - parent_size().x * (_anchor_max.x - _anchor_min.x), _size_delta.y});
 }
 
 void RectTransform::SetHeight(float height) {
-    _size_delta.y = height - parent_size().y * (_anchor_max.y - _anchor_min.y);
-    RectSizesChanged();
+    SetSizeDelta({_size_delta.x, height - parent_size().y * (_anchor_max.y - _anchor_min.y)});
 }
 
 Rect RectTransform::LocalRect() const { return LocalRectIn(parent_size()); }
@@ -137,8 +151,7 @@ void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 min = OffsetMin();
     const Vector2 change{offset.x - min.x, offset.y - min.y};
     const Vector2 position = AnchoredPosition();
-    _size_delta = {_size_delta.x - change.x, _size_delta.y - change.y};
-    RectSizesChanged();
+    SetSizeDelta({_size_delta.x - change.x, _size_delta.y - change.y});
     // The pivot's share of the corner's move keeps the opposite corner in place.
     SetAnchoredPosition({position.x + change.x * (1.f - _pivot.x), position.y + change.y * (1.f - _pivot.y)});
 }
@@ -147,8 +160,7 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 max = OffsetMax();
     const Vector2 change{offset.x - max.x, offset.y - max.y};
     const Vector2 position = AnchoredPosition();
-    _size_delta = {_size_delta.x + change.x, _size_delta.y + change.y};
-    RectSizesChanged();
+    SetSizeDelta({_size_delta.x + change.x, _size_delta.y + change.y});
     SetAnchoredPosition({position.x + change.x * _pivot.x, position.y + change.y * _pivot.y});
 }
 

@@ -81,6 +81,8 @@ public:
     }
 
 private:
+    // Writes a field that sizes or places the rect; false when it held that already.
+    bool set(Vector2& field, Vector2 value);
     Vector2 parent_size() const;
     Vector2 anchor_reference() const;  // where an anchored position of zero puts the pivot
 

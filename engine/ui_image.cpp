@@ -22,6 +22,12 @@ Vector4 MaterialParameters::GetVector(const std::string& name) const {
     return it == _vectors.end() ? Vector4{} : it->second;
 }
 
+void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
+    if (sprite == _sprite) return;  // sprites are never changed in place
+    _sprite = std::move(sprite);
+    GetObject().LayoutInputsChanged();
+}
+
 bool Image::SetSprite(const std::string& atlas_name, const std::string& sprite_name) {
     return set_sprite(Resources::RequestAtlas(atlas_name).get(), atlas_name, sprite_name);
 }
@@ -33,7 +39,7 @@ bool Image::set_sprite(const SpriteAtlas* atlas, std::string_view atlas_name, st
                                                 std::string(atlas_name) + "' for " + GetObject().Name());
         return false;
     }
-    _sprite = std::move(sprite);
+    SetSprite(std::move(sprite));
     return true;
 }
 

@@ -31,7 +31,8 @@ private:
 class Image : public Graphic {
 public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+    // Another sprite is a change for the layouts above (see Object::LayoutInputsChanged).
+    void SetSprite(std::shared_ptr<const Sprite> sprite);
     // The sprite of that name from the atlas of that name, asking the resource layer for an atlas
     // nothing has loaded; false (the sprite left as it was, a warning logged) when there is none.
     bool SetSprite(const std::string& atlas, const std::string& sprite);

@@ -137,6 +137,31 @@ void LayoutRunner::Run() {
     _walk = std::move(walk);
 }
 
+namespace {
+// What a controller's inputs take from above its node: its own rect's size, or the screen's, which
+// the children of a node without a rect are sized in.
+Vector2 size_from_above(const LayoutController& controller) {
+    if (const auto* own = controller.GetObject().GetComponent<RectTransform>()) return own->Size();
+    const Screen& screen = controller.GetEngine().GetScreen();
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+}  // namespace
+
+// A controller's inputs are worked out from its node's subtree and the size that node is given from
+// above alone: with no stamp on its node since the round its inputs were kept in, and that size as it
+// was then, they are what was kept.
+bool LayoutRunner::unchanged(const LayoutController& controller) {
+    if (controller._kept_round == 0 || controller.GetObject().LayoutChangedIn() > controller._kept_round)
+        return false;
+    return std::bit_cast<std::uint64_t>(size_from_above(controller)) ==
+           std::bit_cast<std::uint64_t>(controller._kept_size);
+}
+
+void LayoutRunner::keep(LayoutController& controller, std::uint64_t round) {
+    controller._kept_round = round;
+    controller._kept_size = size_from_above(controller);
+}
+
 void LayoutRunner::run(Walk& walk) {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
     // Only those told they are enabled can be live; laying out switches nothing on or off.
@@ -147,15 +172,22 @@ void LayoutRunner::run(Walk& walk) {
     for (const Entry& entry : _controllers)
         if (entry.awake) controllers.push_back(entry.controller);
     roots.clear();
+    // Nothing changes the tree while the inputs are read: what is kept now holds for this round,
+    // which is closed before anything is laid out.
+    const std::uint64_t round = LayoutRound();
     for (LayoutController* controller : controllers) {
-        if (!is_live(*controller)) continue;
+        if (!is_live(*controller) || unchanged(*controller)) continue;
         inputs.clear();
         controller->AppendInputs(inputs);
         auto found = _inputs.find(controller);
-        if (found != _inputs.end() && found->second == inputs) continue;
+        if (found != _inputs.end() && found->second == inputs) {
+            keep(*controller, round);
+            continue;
+        }
         Object* root = &layout_root(controller->GetObject());
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
+    CloseLayoutRound();
     if (roots.empty()) return;
     // A root inside another's subtree is laid out with it.
     auto inside_another = [&roots](Object* node) {
@@ -168,13 +200,19 @@ void LayoutRunner::run(Walk& walk) {
         if (!inside_another(root)) outer.push_back(root);
     for (Object* root : outer)
         if (auto* rect = root->GetComponent<RectTransform>()) RebuildLayoutNow(*rect);
-    // The inputs after layout: what it set (a fitted size) is not a change to lay out again.
+    // The inputs after layout: what it set (a fitted size) is not a change to lay out again. What it
+    // set is stamped in this round, closed once the inputs are kept.
+    const std::uint64_t laid_out = LayoutRound();
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller)) continue;
-        inputs.clear();
-        controller->AppendInputs(inputs);
-        _inputs[controller] = inputs;
+        if (!unchanged(*controller)) {
+            inputs.clear();
+            controller->AppendInputs(inputs);
+            _inputs[controller] = inputs;
+        }
+        keep(*controller, laid_out);
     }
+    CloseLayoutRound();
 }
 
 std::optional<TextAnchor> TextAnchorFromName(std::string_view name) {
@@ -250,6 +288,8 @@ void LayoutController::Awake() {
 }
 
 RectTransform* LayoutController::rect() const { return GetObject().GetComponent<RectTransform>(); }
+
+void LayoutController::settings_changed() { GetObject().LayoutInputsChanged(); }
 
 // LayoutGroup --------------------------------------------------------------------------------------
 
@@ -423,7 +463,7 @@ void GridLayoutGroup::SetStartCorner(TextAnchor corner) {
         case TextAnchor::UpperRight:
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerRight:
-            _start_corner = corner;
+            set(_start_corner, corner);
             break;
         default:
             ReportMessage(LogSeverity::Warning,

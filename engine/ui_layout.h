@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -55,23 +58,46 @@ public:
     virtual void SetLayout(int axis) = 0;
     // Self controllers size their own rect and run before the groups on the same node.
     virtual bool IsSelfController() const { return false; }
-    // The inputs a layout depends on, so the end-of-frame pass lays out only what changed.
+    // The inputs a layout depends on, so the end-of-frame pass lays out only what changed. They are
+    // read from the node's subtree and the size its node is given from above alone, each of them
+    // something whose change stamps the node (Object::LayoutInputsChanged): the pass does not ask
+    // a controller with no stamp since its last run whose size from above is the same.
     virtual void AppendInputs(std::vector<double>& out) const = 0;
 
 protected:
     RectTransform* rect() const;
+    // Writes a setting the layout reads, telling the node when it differs (floats bit for bit).
+    template <class T>
+    void set(T& field, const T& value) {
+        if (same_bits(field, value)) return;
+        field = value;
+        settings_changed();
+    }
 
 private:
+    friend class LayoutRunner;
+    template <class T>
+    static bool same_bits(const T& a, const T& b) {
+        static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> ||
+                      std::is_same_v<T, Vector2> || std::is_same_v<T, Padding>);
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void settings_changed();
+
     LayoutRunner* _runner = nullptr;  // the engine's, which outlives every component
+    // The layout round whose tree the runner's kept inputs of this controller are (0: none kept yet),
+    // and the size its node was given from above then, which no change above stamps here.
+    std::uint64_t _kept_round = 0;
+    Vector2 _kept_size{};
 };
 
 // Places the active children that have a rect; the common part of the grid and the rows.
 class LayoutGroup : public LayoutController {
 public:
     Padding GetPadding() const { return _padding; }
-    void SetPadding(Padding padding) { _padding = padding; }
+    void SetPadding(Padding padding) { set(_padding, padding); }
     TextAnchor ChildAlignment() const { return _child_alignment; }
-    void SetChildAlignment(TextAnchor alignment) { _child_alignment = alignment; }
+    void SetChildAlignment(TextAnchor alignment) { set(_child_alignment, alignment); }
 
     // The children it lays out: active, with a rect, in sibling order.
     std::vector<RectTransform*> LayoutChildren() const;
@@ -101,18 +127,18 @@ private:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing) { set(_spacing, spacing); }
     // With control on, the group sets children's sizes from their preferred sizes; off, children
     // keep the sizes they have and are only placed.
     bool ChildControlWidth() const { return _control[0]; }
     bool ChildControlHeight() const { return _control[1]; }
-    void SetChildControlWidth(bool value) { _control[0] = value; }
-    void SetChildControlHeight(bool value) { _control[1] = value; }
+    void SetChildControlWidth(bool value) { set(_control[0], value); }
+    void SetChildControlHeight(bool value) { set(_control[1], value); }
     // Children share the space left over along that axis.
     bool ChildForceExpandWidth() const { return _expand[0]; }
     bool ChildForceExpandHeight() const { return _expand[1]; }
-    void SetChildForceExpandWidth(bool value) { _expand[0] = value; }
-    void SetChildForceExpandHeight(bool value) { _expand[1] = value; }
+    void SetChildForceExpandWidth(bool value) { set(_expand[0], value); }
+    void SetChildForceExpandHeight(bool value) { set(_expand[1], value); }
 
     float MinSize(int axis) const override { return totals(axis).min; }
     float PreferredSize(int axis) const override { return totals(axis).preferred; }
@@ -174,18 +200,18 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     Vector2 CellSize() const { return _cell_size; }
-    void SetCellSize(Vector2 size) { _cell_size = size; }
+    void SetCellSize(Vector2 size) { set(_cell_size, size); }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+    void SetSpacing(Vector2 spacing) { set(_spacing, spacing); }
     Constraint GetConstraint() const { return _constraint; }
-    void SetConstraint(Constraint constraint) { _constraint = constraint; }
+    void SetConstraint(Constraint constraint) { set(_constraint, constraint); }
     // Columns (or rows) for the fixed constraints; at least 1.
     int ConstraintCount() const { return _constraint_count; }
-    void SetConstraintCount(int count) { _constraint_count = count < 1 ? 1 : count; }
+    void SetConstraintCount(int count) { set(_constraint_count, count < 1 ? 1 : count); }
     TextAnchor StartCorner() const { return _start_corner; }  // one of the four corners
     void SetStartCorner(TextAnchor corner);
     Axis StartAxis() const { return _start_axis; }
-    void SetStartAxis(Axis axis) { _start_axis = axis; }
+    void SetStartAxis(Axis axis) { set(_start_axis, axis); }
 
     float MinSize(int axis) const override;
     float PreferredSize(int axis) const override;
@@ -223,8 +249,8 @@ public:
 
     FitMode HorizontalFit() const { return _fit[0]; }
     FitMode VerticalFit() const { return _fit[1]; }
-    void SetHorizontalFit(FitMode mode) { _fit[0] = mode; }
-    void SetVerticalFit(FitMode mode) { _fit[1] = mode; }
+    void SetHorizontalFit(FitMode mode) { set(_fit[0], mode); }
+    void SetVerticalFit(FitMode mode) { set(_fit[1], mode); }
 
     void SetLayout(int axis) override;
     bool IsSelfController() const override { return true; }

@@ -1,6 +1,8 @@
 #include "engine/ui_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,31 @@ std::string Shown(std::string_view markup) {
 }
 
 }  // namespace rich_text
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    GetObject().LayoutInputsChanged();
+}
+
+void Text::SetFontSize(int size) {
+    if (size == _font_size) return;
+    _font_size = size;
+    GetObject().LayoutInputsChanged();
+}
+
+void RichTextLabel::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    GetObject().LayoutInputsChanged();
+}
+
+void RichTextLabel::SetFontSize(float size) {
+    // Bit for bit: a size written over its like is no change, anything else is.
+    if (std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(_font_size)) return;
+    _font_size = size;
+    GetObject().LayoutInputsChanged();
+}
 
 float Text::PreferredHeight() const { return text_height(_text, static_cast<float>(_font_size)); }
 

@@ -12,9 +12,10 @@ namespace engine {
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // A text or size that differs is a change for the layouts above (see Object::LayoutInputsChanged).
+    void SetText(std::string text);
     int FontSize() const { return _font_size; }
-    void SetFontSize(int size) { _font_size = size; }
+    void SetFontSize(int size);
     // Headless estimate: one line of the font size per line of text, at 1.2 line spacing.
     float PreferredHeight() const;
 
@@ -44,13 +45,14 @@ std::string Shown(std::string_view markup);
 class RichTextLabel : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // A text or size that differs is a change for the layouts above (see Object::LayoutInputsChanged).
+    void SetText(std::string text);
     // Shows text from outside the game (a player's, a server's) as it stands, its markup escaped.
-    void SetPlainText(std::string_view text) { _text = rich_text::Escape(text); }
+    void SetPlainText(std::string_view text) { SetText(rich_text::Escape(text)); }
     // What the label shows: its text without the tags.
     std::string ShownText() const { return rich_text::Shown(_text); }
     float FontSize() const { return _font_size; }
-    void SetFontSize(float size) { _font_size = size; }
+    void SetFontSize(float size);
     const std::shared_ptr<const Font>& GetFont() const { return _font; }
     void SetFont(std::shared_ptr<const Font> font) { _font = std::move(font); }
     const std::shared_ptr<const Material>& SharedMaterial() const { return _material; }

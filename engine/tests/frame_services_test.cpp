@@ -30,20 +30,17 @@ private:
     std::vector<std::string>& _order;
 };
 
-// A layout group whose inputs change every frame, so every frame lays it out.
+// A layout group whose spacing changes every frame, so every frame lays it out.
 class LayoutProbe : public engine::HorizontalLayoutGroup {
 public:
     explicit LayoutProbe(std::vector<std::string>& order) : _order(order) {}
     static void VisitFields(engine::FieldVisitor<LayoutProbe> auto& v) {
         engine::InheritFields<HorizontalLayoutGroup>(v);
     }
+    void Update() override { SetSpacing(static_cast<float>(GetEngine().Time().frame_count)); }
     void SetLayout(int axis) override {
         if (axis == 0) _order.push_back("layout");
         HorizontalLayoutGroup::SetLayout(axis);
-    }
-    void AppendInputs(std::vector<double>& out) const override {
-        HorizontalLayoutGroup::AppendInputs(out);
-        out.push_back(static_cast<double>(GetEngine().Time().frame_count));
     }
 
 private:

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/resource.h"
 #include "engine/task.h"
@@ -382,6 +386,96 @@ TEST_F(LayoutTest, DestroyedOrDisabledGroupsNoLongerPlaceChildren) {
     RunFrames(1);  // nothing freed is visited (the sanitizers watch)
 }
 
+// Each kind of change a layout reads, made three levels below the fitted list after it was laid out:
+// the next frame lays it out as laying the whole list out again would, and the change shows.
+TEST_F(FittedListTest, EveryKindOfChangeDeepBelowIsLaidOutOnTheNextFrame) {
+    struct Tree {
+        RectTransform *row, *label, *icon, *spare;
+        engine::Text* text;
+        engine::Image* image;
+        HorizontalLayoutGroup* row_group;
+    };
+    const auto tall = std::make_shared<engine::Sprite>(engine::Sprite{"tall", "atlas", 0.f, 0.f, 30.f, 80.f});
+    const auto wide = std::make_shared<engine::Sprite>(engine::Sprite{"wide", "atlas", 0.f, 0.f, 90.f, 20.f});
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> change;
+    };
+    const Case cases[] = {
+        {"text", [](Tree& t) { t.text->SetText("one\ntwo\nthree\nfour"); }},
+        {"font size", [](Tree& t) { t.text->SetFontSize(40); }},
+        {"sprite", [&](Tree& t) { t.image->SetSprite(tall); }},
+        {"sprite taken away", [](Tree& t) { t.image->SetSprite(nullptr); }},
+        {"image disabled", [](Tree& t) { t.image->SetEnabled(false); }},
+        {"icon switched off", [](Tree& t) { t.icon->GetObject().SetActive(false); }},
+        {"spare switched on", [](Tree& t) { t.spare->GetObject().SetActive(true); }},
+        {"icon destroyed", [](Tree& t) { engine::Destroy(t.icon->GetObject()); }},
+        {"image destroyed", [](Tree& t) { engine::Destroy(*t.image); }},
+        {"child made",
+         [&](Tree& t) {
+             Object& made = t.row->GetObject().CreateChild("New");
+             made.AddComponent<RectTransform>();
+             made.AddComponent<engine::Image>().SetSprite(tall);
+         }},
+        {"text added",
+         [](Tree& t) { t.icon->GetObject().AddComponent<engine::Text>().SetText("a\nb\nc\nd\ne"); }},
+        {"children reordered", [](Tree& t) { t.icon->GetObject().SetAsFirstSibling(); }},
+        {"child moved out", [](Tree& t) { t.icon->GetObject().SetParent(&t.label->GetObject()); }},
+        {"row padding",
+         [](Tree& t) {
+             t.row_group->SetPadding({0.f, 0.f, 30.f, 0.f});
+         }},
+        {"row expand", [](Tree& t) { t.row_group->SetChildForceExpandWidth(true); }},
+        {"row disabled", [](Tree& t) { t.row_group->SetEnabled(false); }},
+        {"icon size",
+         [](Tree& t) {
+             t.icon->SetSizeDelta({50.f, 200.f});
+         }},
+        {"row pivot",
+         [](Tree& t) {
+             t.row->SetPivot({0.f, 0.f});
+         }},
+        {"row anchors",
+         [](Tree& t) {
+             t.row->SetAnchorMax({1.f, 1.f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = content.ChildCount() - 1; i >= 0; --i) engine.DestroyImmediate(*content.Child(i));
+        list.SetChildControlHeight(true);
+        Tree t{};
+        t.row = &add_child(content, "Row", {200.f, 10.f});
+        t.row_group = &t.row->GetObject().AddComponent<HorizontalLayoutGroup>();
+        t.row_group->SetChildControlHeight(true);
+        t.label = &add_child(t.row->GetObject(), "Label", {60.f, 10.f});
+        t.text = &t.label->GetObject().AddComponent<engine::Text>();
+        t.text->SetText("one");
+        t.icon = &add_child(t.row->GetObject(), "Icon", {40.f, 10.f});
+        t.image = &t.icon->GetObject().AddComponent<engine::Image>();
+        t.image->SetSprite(wide);
+        t.spare = &add_child(t.row->GetObject(), "Spare", {40.f, 150.f}, /*active=*/false);
+        t.spare->GetObject().AddComponent<engine::Image>().SetSprite(tall);
+        RunFrames(1);
+        auto rects = [&] {
+            std::vector<std::array<float, 4>> out;
+            for (Object* node : engine::testing::SubtreeOf(content))
+                if (!node->IsDestroyed())
+                    if (const auto* rect = node->GetComponent<RectTransform>())
+                        out.push_back({rect->Width(), rect->Height(), rect->AnchoredPosition().x,
+                                       rect->AnchoredPosition().y});
+            return out;
+        };
+        const auto before = rects();
+        c.change(t);
+        RunFrames(1);
+        const auto after = rects();
+        EXPECT_NE(after, before);  // the change is one the layout shows
+        engine::RebuildLayoutNow(content_rect);
+        EXPECT_EQ(rects(), after);
+    }
+}
+
 // Notes each time the layout pass asks for its inputs.
 class AskedGroup : public HorizontalLayoutGroup {
 public:
@@ -407,8 +501,11 @@ TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree)
         for (int change = 0; change < 3; ++change) changes.Change();
         std::set<const AskedGroup*> live;
         const std::vector<AskedGroup*> groups = changes.Behaviours();
-        for (const AskedGroup* group : groups)
+        for (AskedGroup* group : groups) {
             if (group->IsActiveAndEnabled()) live.insert(group);
+            // Due to be asked whether awake or not: a group passed over would hide one left asleep.
+            group->GetObject().LayoutInputsChanged();
+        }
         asked.clear();
         loop.RunFrames(1);
         EXPECT_EQ(asked, live);
@@ -423,6 +520,297 @@ TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree)
     // The changes left groups on both sides often enough to mean something.
     EXPECT_GT(live_seen, 500);
     EXPECT_GT(asleep_seen, 500);
+}
+
+// How often a layout pass works a controller's inputs out.
+struct AskCounter {
+    static inline int* counter = nullptr;
+};
+
+// A controller of that type that counts in AskCounter.
+template <class Base>
+class Counted : public Base {
+public:
+    static void VisitFields(engine::FieldVisitor<Counted> auto& v) { engine::InheritFields<Base>(v); }
+    void AppendInputs(std::vector<double>& out) const override {
+        if (AskCounter::counter) ++*AskCounter::counter;
+        Base::AppendInputs(out);
+    }
+};
+
+// One tree of nested groups, fitters, texts and images, built twice from one seed and changed in
+// step: the same change is made at the same place of each copy. The plain copy's every node is told
+// it changed before each frame, so its runner works out every controller's inputs as if it kept
+// nothing; the other copy's runner passes over what did not change. Both must place every rect alike.
+class TwinLayouts {
+public:
+    explicit TwinLayouts(std::uint64_t seed) : _random(seed) {
+        for (engine::testing::FrameLoop* side : {&_kept, &_plain}) {
+            side->engine.GetScreen().width = 1080;
+            side->engine.GetScreen().height = 1920;
+            auto& rect = side->root.AddComponent<RectTransform>();
+            rect.SetAnchorMin({0.f, 0.f});
+            rect.SetAnchorMax({1.f, 1.f});
+            rect.SetSizeDelta({0.f, 0.f});
+            // A list on a node without a rect sizes its children in the screen itself.
+            Object& bare = side->root.CreateChild("Bare");
+            bare.AddComponent<Counted<VerticalLayoutGroup>>().SetChildAlignment(TextAnchor::MiddleCenter);
+            for (int i = 0; i < 3; ++i) {
+                auto& item = bare.CreateChild("item").AddComponent<RectTransform>();
+                item.SetAnchorMin({0.1f * i, 0.f});
+                item.SetAnchorMax({0.5f, 0.1f * i});
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            _sprites.push_back(std::make_shared<engine::Sprite>(engine::Sprite{
+                "s" + std::to_string(i), "atlas", 0.f, 0.f, 20.f + 35.f * i, 90.f - 25.f * i}));
+        for (int i = 0; i < 45; ++i) {
+            const int place = _random.Range(0, 1 << 20);
+            for (engine::testing::FrameLoop* side : {&_kept, &_plain}) {
+                const std::vector<Object*> nodes = live_nodes(side->root);
+                Object& child = nodes[static_cast<size_t>(place) % nodes.size()]->CreateChild("n");
+                child.AddComponent<RectTransform>().SetSizeDelta({40.f, 30.f});
+            }
+        }
+        // Groups, fitters, texts and images on many of them, then changes of every kind.
+        for (int i = 0; i < 40; ++i) Change(i % 4 == 3 ? 5 + i % 3 : 9);
+        for (int i = 0; i < 60; ++i) Change();
+    }
+
+    // One change drawn from the seed, made on both copies.
+    void Change() { Change(_random.Range(0, 20)); }
+    void Change(int kind) {
+        const int a = _random.Range(0, 1 << 20), b = _random.Range(0, 1 << 20);
+        const float x = _random.Range(-40.f, 160.f), y = _random.Range(-40.f, 160.f);
+        const int place = _random.Range(0, 1 << 20), other = _random.Range(0, 1 << 20);
+        for (engine::testing::FrameLoop* side : {&_kept, &_plain}) {
+            const std::vector<Object*> nodes = live_nodes(side->root);
+            Object& node = *nodes[static_cast<size_t>(place) % nodes.size()];
+            Object& target = *nodes[static_cast<size_t>(other) % nodes.size()];
+            change(kind, a, b, x, y, node, target, side->root, side->engine);
+        }
+    }
+
+    // A frame on each copy; false once a rect differs between them.
+    bool RunFrame() {
+        for (Object* node : engine::testing::SubtreeOf(_plain.root)) node->LayoutInputsChanged();
+        AskCounter::counter = &kept_asked;
+        const auto before = placed(_kept.root);
+        _kept.RunFrames(1);
+        if (placed(_kept.root) != before) ++frames_with_layout;
+        AskCounter::counter = &plain_asked;
+        _plain.RunFrames(1);
+        AskCounter::counter = nullptr;
+        return same_rects();
+    }
+
+    // How often each copy's lists worked their inputs out.
+    int kept_asked = 0, plain_asked = 0;
+    // Frames whose layout moved or sized some rect.
+    int frames_with_layout = 0;
+
+private:
+    static std::vector<Object*> live_nodes(Object& root) {
+        std::vector<Object*> out;
+        for (Object* node : engine::testing::SubtreeOf(root))
+            if (!node->IsDestroyed()) out.push_back(node);
+        return out;
+    }
+    static bool under(const Object& node, const Object& above) {
+        for (const Object* p = &node; p; p = p->Parent())
+            if (p == &above) return true;
+        return false;
+    }
+    // Each rect's size and position, node by node.
+    static std::vector<std::array<float, 4>> placed(Object& root) {
+        std::vector<std::array<float, 4>> out;
+        for (Object* node : engine::testing::SubtreeOf(root))
+            if (const auto* rect = node->GetComponent<RectTransform>())
+                out.push_back(
+                    {rect->Width(), rect->Height(), rect->AnchoredPosition().x, rect->AnchoredPosition().y});
+        return out;
+    }
+
+    void change(int kind, int a, int b, float x, float y, Object& node, Object& target, Object& root,
+                engine::Engine& engine) {
+        auto* rect = node.GetComponent<RectTransform>();
+        const Vector2 anchors[] = {{0.f, 0.f}, {0.5f, 0.5f}, {1.f, 1.f}, {0.f, 1.f}, {1.f, 0.f}};
+        switch (kind) {
+            case 0:
+                if (&node != &root) node.SetActive(!node.ActiveSelf());
+                break;
+            case 1:
+                if (rect) rect->SetSizeDelta({x, y});
+                break;
+            case 2:
+                if (rect) {
+                    rect->SetAnchorMin(anchors[a % 5]);
+                    rect->SetAnchorMax(a % 3 == 0 ? anchors[a % 5] : anchors[b % 5]);
+                }
+                break;
+            case 3:
+                if (rect) rect->SetPivot(anchors[a % 5]);
+                if (rect && b % 2) rect->SetAnchoredPosition({x, y});  // no input: as a tween moves it
+                break;
+            case 4:
+                if (rect && a % 2) rect->SetWidth(x);
+                if (rect && !(a % 2)) rect->SetHeight(y);
+                if (rect && b % 3 == 0) rect->SetOffsetMin({x * 0.1f, y * 0.1f});
+                if (rect && b % 3 == 1) rect->SetOffsetMax({y * 0.1f, x * 0.1f});
+                break;
+            case 5: {
+                auto& text = node.GetOrAddComponent<engine::Text>();
+                std::string lines = "line";
+                for (int i = 0; i < a % 4; ++i) lines += "\nmore";
+                if (b % 3 == 0)
+                    text.SetFontSize(10 + b % 20);
+                else
+                    text.SetText(lines);
+                break;
+            }
+            case 6: {
+                auto& label = node.GetOrAddComponent<engine::RichTextLabel>();
+                if (b % 2)
+                    label.SetFontSize(12.f + static_cast<float>(a % 30));
+                else
+                    label.SetPlainText(a % 2 ? "one <b>two</b>" : "one\ntwo\nthree");
+                break;
+            }
+            case 7: {
+                auto& image = node.GetOrAddComponent<engine::Image>();
+                image.SetSprite(a % 4 == 3 ? nullptr : _sprites[static_cast<size_t>(a % 4)]);
+                break;
+            }
+            case 8:
+                if (node.ComponentCount() > 0)
+                    if (auto* behaviour = node.ComponentAt(a % node.ComponentCount()).AsBehaviour())
+                        behaviour->SetEnabled(!behaviour->Enabled());
+                break;
+            case 9:
+                if (!node.GetComponent<engine::LayoutGroup>()) {
+                    if (a % 3 == 0) node.AddComponent<Counted<VerticalLayoutGroup>>();
+                    if (a % 3 == 1) node.AddComponent<Counted<HorizontalLayoutGroup>>();
+                    if (a % 3 == 2) node.AddComponent<Counted<GridLayoutGroup>>();
+                } else if (!node.GetComponent<ContentSizeFitter>()) {
+                    node.AddComponent<Counted<ContentSizeFitter>>().SetVerticalFit(
+                        static_cast<ContentSizeFitter::FitMode>(b % 3));
+                }
+                break;
+            case 10:
+                if (node.ComponentCount() > 0)
+                    if (engine::Component& c = node.ComponentAt(a % node.ComponentCount());
+                        !dynamic_cast<RectTransform*>(&c) || b % 4 == 0)
+                        engine::Destroy(c);
+                break;
+            case 11:
+                if (live_nodes(root).size() < 70) {
+                    Object& child = node.CreateChild("c");
+                    if (a % 5) child.AddComponent<RectTransform>().SetSizeDelta({x, y});
+                    if (b % 4 == 0) child.SetActive(false);
+                }
+                break;
+            case 12:
+                if (&node != &root && a % 3 == 0)
+                    engine.DestroyImmediate(node);
+                else if (&node != &root)
+                    engine::Destroy(node);
+                break;
+            case 13:
+                if (&node != &root) node.SetSiblingIndex(a % 5 - 1);
+                break;
+            case 14:
+                if (&node != &root && !under(target, node)) node.SetParent(&target);
+                break;
+            case 15:
+                if (live_nodes(root).size() < 70 && &node != &root && !under(target, node))
+                    engine::Instantiate(node, &target);
+                break;
+            case 16:
+                if (auto* group = node.GetComponent<engine::LayoutGroup>()) {
+                    group->SetPadding(
+                        {x * 0.05f, y * 0.05f, static_cast<float>(a % 7), static_cast<float>(b % 5)});
+                    group->SetChildAlignment(static_cast<TextAnchor>(b % 9));
+                }
+                break;
+            case 17:
+                if (auto* row = node.GetComponent<engine::HorizontalOrVerticalLayoutGroup>()) {
+                    row->SetSpacing(static_cast<float>(a % 12));
+                    row->SetChildControlWidth(b & 1);
+                    row->SetChildControlHeight(b & 2);
+                    row->SetChildForceExpandWidth(b & 4);
+                    row->SetChildForceExpandHeight(b & 8);
+                } else if (auto* grid = node.GetComponent<GridLayoutGroup>()) {
+                    grid->SetCellSize({20.f + a % 50, 15.f + b % 40});
+                    grid->SetSpacing({static_cast<float>(a % 6), static_cast<float>(b % 6)});
+                    grid->SetConstraint(static_cast<GridLayoutGroup::Constraint>(a % 3));
+                    grid->SetConstraintCount(1 + b % 4);
+                    grid->SetStartCorner(static_cast<TextAnchor>((a % 2) * 2 + (b % 2) * 6));
+                    grid->SetStartAxis(static_cast<GridLayoutGroup::Axis>(b % 2));
+                }
+                break;
+            case 18:
+                if (auto* fitter = node.GetComponent<ContentSizeFitter>()) {
+                    fitter->SetHorizontalFit(static_cast<ContentSizeFitter::FitMode>(a % 3));
+                    fitter->SetVerticalFit(static_cast<ContentSizeFitter::FitMode>(b % 3));
+                }
+                break;
+            case 19:
+                if (a % 2 == 0) {  // the screen turns: every rect anchored to it changes size
+                    engine.GetScreen().width = 1080 + b % 3 * 100;
+                    engine.GetScreen().height = 1920 - b % 2 * 200;
+                } else if (rect) {
+                    engine::RebuildLayoutNow(*rect);  // laid out at once, between the frames
+                }
+                break;
+        }
+    }
+
+    bool same_rects() {
+        const std::vector<Object*> kept = engine::testing::SubtreeOf(_kept.root);
+        const std::vector<Object*> plain = engine::testing::SubtreeOf(_plain.root);
+        EXPECT_EQ(kept.size(), plain.size());
+        if (kept.size() != plain.size()) return false;
+        bool same = true;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const auto* a = kept[i]->GetComponent<RectTransform>();
+            const auto* b = plain[i]->GetComponent<RectTransform>();
+            EXPECT_EQ(a == nullptr, b == nullptr);
+            same = same && (a == nullptr) == (b == nullptr);
+            if (!a || !b) continue;
+            const std::array<Vector2, 5> mine = {a->AnchorMin(), a->AnchorMax(), a->Pivot(), a->SizeDelta(),
+                                                 a->AnchoredPosition()};
+            const std::array<Vector2, 5> theirs = {b->AnchorMin(), b->AnchorMax(), b->Pivot(), b->SizeDelta(),
+                                                   b->AnchoredPosition()};
+            for (size_t f = 0; f < mine.size(); ++f) {
+                EXPECT_EQ(mine[f].x, theirs[f].x) << "node " << i << " field " << f;
+                EXPECT_EQ(mine[f].y, theirs[f].y) << "node " << i << " field " << f;
+                same = same && mine[f].x == theirs[f].x && mine[f].y == theirs[f].y;
+            }
+        }
+        return same;
+    }
+
+    engine::Random _random;
+    engine::testing::FrameLoop _kept{"Screen"};
+    engine::testing::FrameLoop _plain{"Screen"};
+    std::vector<std::shared_ptr<const engine::Sprite>> _sprites;
+};
+
+TEST(LayoutRunner, PassingOverUnchangedSubtreesPlacesEveryRectAsLayingOutAllDoesThroughSeededChanges) {
+    for (std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TwinLayouts twins(seed);
+        for (int frame = 0; frame < 500; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const int changes = frame % 5 == 0 ? 0 : 1 + frame % 3;  // some frames change nothing
+            for (int change = 0; change < changes; ++change) twins.Change();
+            ASSERT_TRUE(twins.RunFrame());
+        }
+        // The changes kept the layout busy, and many controllers were passed over all the same.
+        EXPECT_GT(twins.frames_with_layout, 60);
+        EXPECT_GT(twins.plain_asked, 1500);
+        EXPECT_LT(twins.kept_asked * 3, twins.plain_asked * 2);
+    }
 }
 
 constexpr const char* kList = R"({
