@@ -468,20 +468,20 @@ TEST_F(HttpClientTest, ConnectionsAgreeOnX25519AndStillReachServersOfTheOtherGro
         const char* agreed;
     };
     const Case cases[] = {
-        {"", "x25519"},
-        {"P-384:P-521:P-256:X25519", "x25519"},
-        {"P-384", "secp384r1"},
-        {"P-256", "secp256r1"},
-        {"P-521", "secp521r1"},
-        {"X25519", "x25519"},
+        {"", "x25519"},         {"P-384:P-521:P-256:X25519", "x25519"},
+        {"P-384", "secp384r1"}, {"P-256", "secp256r1"},
+        {"P-521", "secp521r1"}, {"X25519", "x25519"},
     };
     for (const Case& c : cases) {
-        if (*c.server_takes) ASSERT_TRUE(server->AcceptOnlyGroups(c.server_takes)) << c.server_takes;
+        if (*c.server_takes) {
+            ASSERT_TRUE(server->AcceptOnlyGroups(c.server_takes)) << c.server_takes;
+        }
         const std::size_t before = server->Requests().size();
         Record record;
         auto request = client->Send({.url = Url("/a.txt"), .keep_alive = false}, record.Handlers());
         ASSERT_TRUE(PollUntil([&] { return record.completions > 0; })) << c.server_takes;
-        ASSERT_EQ(record.response.result, HttpResult::Finished) << c.server_takes << ": " << record.response.error;
+        ASSERT_EQ(record.response.result, HttpResult::Finished)
+            << c.server_takes << ": " << record.response.error;
         EXPECT_EQ(record.response.body, "hello over TLS") << c.server_takes;
         EXPECT_EQ(record.response.new_connections, 1) << c.server_takes;
         const auto requests = server->Requests();
