@@ -393,5 +393,39 @@ TEST_F(ShareDataTest, TheFirstNoteAfterAQuietStretchIsDeliveredInTheNextFrame) {
     EXPECT_EQ(heard, (std::vector<std::string>{"made score 1", "renewed score 3"}));
 }
 
+// A record whose making makes the records of other classes first, through the manager.
+ShareDataManager* g_making_manager = nullptr;
+class MakingData : public ShareData<MakingData> {
+public:
+    MakingData() {
+        if (!g_making_manager) return;
+        g_making_manager->Data<Slot<0>>();
+        g_making_manager->Data<Slot<1>>();
+        g_making_manager->Data<Slot<2>>();
+    }
+};
+
+TEST_F(ShareDataTest, ARecordRenewedWhileItsMakingMakesOthersTakesItsOwnPlace) {
+    auto& manager = StartModule<WatchedShareDataManager>();
+    std::shared_ptr<MakingData> first = manager.Data<MakingData>();
+    ASSERT_EQ(manager.DataCount(), 1);
+    g_making_manager = &manager;
+    // The three records made meanwhile move the list the renewed record's place was found in.
+    std::shared_ptr<MakingData> renewed = manager.ResetData<MakingData>();
+    g_making_manager = nullptr;
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(manager.Data<MakingData>(), renewed);
+    EXPECT_EQ(manager.DataCount(), 4);
+    renewed->AddListener(MakeAction<MakingData&>([&](MakingData&) { heard.push_back("renewed"); }));
+    renewed->NotifyPropertyChanged("nothing");  // no such property: noted nowhere
+    manager.Data<Slot<1>>()->AddListener(
+        MakeAction<Slot<1>&>([&](Slot<1>& d) { heard.push_back("slot1 " + std::to_string(d.Value())); }));
+    RunFrames(2);
+    EXPECT_TRUE(manager.Asleep());
+    manager.Data<Slot<1>>()->SetValue(4);
+    RunFrames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"slot1 4"});
+}
+
 }  // namespace
 }  // namespace vexa::testing
