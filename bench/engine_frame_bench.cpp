@@ -1,6 +1,6 @@
 // One engine frame over a level-sized scene: 2,000 nodes, each with one behaviour that either defines
-// Update or defines no frame hook at all, the bare frame of an empty engine, and a frame that moves
-// sixty running tweens, and a world position set on a node twelve deep. Beside them, measured
+// Update or defines no frame hook at all, the bare frame of an empty engine, a frame that moves sixty
+// running tweens, and a world position set on a node twelve deep. Beside them, measured
 // in the same run, the floors: an empty loop over 2,000 steps and 2,000 virtual calls to an empty
 // Update. Times are per frame (or per loop), in nanoseconds.
 #include <benchmark/benchmark.h>
