@@ -256,6 +256,23 @@ void Load(benchmark::State& state, World& world) {
     }
 }
 
+// The sync counter written when the server confirms an upload, which rides on the next save's sync,
+// beside the durable write of all three counters it stands in for (CPU time: the sync's own work in
+// the kernel counts, the wait for the disk does not).
+void ConfirmUpload(benchmark::State& state, bool synced) {
+    World& world = DiskWorld();
+    std::uint64_t version = world.Storage().SyncStorageVersion();
+    for (auto _ : state) {
+        if (synced)
+            world.Storage().SetSyncStorageVersion(++version, true);
+        else
+            world.Storage().ConfirmSyncStorageVersion(++version);
+    }
+    world.Store().Sync();
+}
+void BM_ConfirmUpload(benchmark::State& state) { ConfirmUpload(state, false); }
+void BM_ConfirmUpload_Synced(benchmark::State& state) { ConfirmUpload(state, true); }
+
 void BM_LoadFromDisk(benchmark::State& state) { Load(state, DiskWorld()); }
 void BM_LoadFromMemoryStore(benchmark::State& state) { Load(state, MemoryWorld()); }
 
@@ -267,6 +284,8 @@ BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveToDisk_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveToDiskNewLog)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_SaveToMemoryStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConfirmUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConfirmUpload_Synced)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFromMemoryStore)->Unit(benchmark::kMicrosecond);
 

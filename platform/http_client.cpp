@@ -95,6 +95,11 @@ constexpr int kPollsInStep = 2;
 // The network thread's longest wait when nothing is under way; a hand-over or a stop wakes it at once.
 constexpr int kIdleWaitMs = 1000;
 
+// The key-exchange groups a TLS connection offers, the first one with its key share. X25519 costs a
+// small part of what the system's first choice, P-384, costs at both ends of every handshake, resumed
+// ones included; the others stay behind it, so a peer that speaks only one of them still agrees.
+constexpr const char* kKeyExchangeGroups = "X25519:P-256:P-384:P-521";
+
 }  // namespace
 
 // One request. The main thread owns what it was asked and how it is handed back; the network thread
@@ -559,6 +564,7 @@ void CurlHttpClient::Core::start(const std::shared_ptr<Transfer>& t,
     // Certificates are always checked: nothing in the client's settings turns this off.
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_SSL_EC_CURVES, kKeyExchangeGroups);
     if (decide_trust(e) == Trust::OneStore) {
         // libcurl reads no authorities of its own: the context gets the store that holds them all.
         Curl().easy_setopt(e, CURLOPT_CAINFO, static_cast<char*>(nullptr));

@@ -119,20 +119,42 @@ void ModuleCore::Tick(float dt) {
     if (_walk_sleep_version != t_sleep_version) mark_ticks();
     const std::uint64_t version = t_tree_version;
     const std::uint64_t wakes = t_wake_version;
-    // Once a hook wakes a module, the marks no longer say where awake hooks lie, and the rest of this
-    // walk visits every module.
-    bool marks_hold = true;
-    const auto idle = [&](const WalkEntry& entry) { return marks_hold && !entry.ticks_below; };
-    walk_list(_walk, idle, [&](std::size_t at, ModuleCore& module) {
-        if (!(module._tick_hooks & kOnTick) || module._ticks_asleep) return false;
-        module.guarded("on_tick", [&] { module.on_tick(dt); });
-        if (t_tree_version == version) {
-            marks_hold = marks_hold && t_wake_version == wakes;
-            return false;
+    // The entries the whole walk would stop at while the marks hold: those with an awake hook at or
+    // below them. A disabled one is passed over with its subtree, as the whole walk does.
+    const AwakeEntry* const awake = _awake_walk.data();
+    const std::size_t size = _awake_walk.size();
+    for (std::size_t next = 0; next < size;) {
+        const std::uint32_t at = awake[next].at;
+        ModuleCore& module = *_walk[at].module;
+        if (at > 0 && !module.IsEnabled()) {
+            next = awake[next].end;
+            continue;
         }
-        tick_rest(at, dt);
-        return true;
-    });
+        ++next;
+        if (!(module._tick_hooks & kOnTick) || module._ticks_asleep) continue;
+        module.guarded("on_tick", [&] { module.on_tick(dt); });
+        if (t_tree_version != version) return tick_rest(at, dt);
+        // Once a hook wakes a module, the marks no longer say where awake hooks lie, and the rest of
+        // this walk visits every module.
+        if (t_wake_version != wakes) return tick_every_module_from(at + 1, version, dt);
+    }
+}
+
+// Goes on from `at` as the whole walk does: the modules above it were looked at already.
+void ModuleCore::tick_every_module_from(std::size_t at, std::uint64_t version, float dt) {
+    while (at < _walk.size()) {
+        const WalkEntry& entry = _walk[at];
+        ModuleCore& module = *entry.module;
+        if (at > 0 && !module.IsEnabled()) {
+            at = entry.end;
+            continue;
+        }
+        if ((module._tick_hooks & kOnTick) && !module._ticks_asleep) {
+            module.guarded("on_tick", [&] { module.on_tick(dt); });
+            if (t_tree_version != version) return tick_rest(at, dt);
+        }
+        ++at;
+    }
 }
 
 void ModuleCore::SecondsTick(float seconds_dt) {
@@ -193,6 +215,23 @@ void ModuleCore::mark_ticks() {
     }
     for (std::size_t at = _walk.size(); at-- > 1;)
         if (_walk[at].ticks_below) _walk[_walk[at].parent].ticks_below = 1;
+    // Each marked entry's subtree is the marked entries up to the first at or past its end; those
+    // still open are closed as each new one comes.
+    _awake_walk.clear();
+    std::vector<std::uint32_t>& open = _awake_open;
+    open.clear();
+    for (std::size_t at = 0; at < _walk.size(); ++at) {
+        if (!_walk[at].ticks_below) continue;
+        const auto here = static_cast<std::uint32_t>(_awake_walk.size());
+        while (!open.empty() && _walk[_awake_walk[open.back()].at].end <= at) {
+            _awake_walk[open.back()].end = here;
+            open.pop_back();
+        }
+        _awake_walk.push_back({static_cast<std::uint32_t>(at), 0});
+        open.push_back(here);
+    }
+    for (const std::uint32_t place : open)
+        _awake_walk[place].end = static_cast<std::uint32_t>(_awake_walk.size());
     _walk_sleep_version = t_sleep_version;
 }
 

@@ -134,8 +134,15 @@ private:
         // follows.
         unsigned char seconds_below = 0;
     };
+    // An entry of _walk that has an awake hook at or below it, and the place in the list of those
+    // entries after its subtree.
+    struct AwakeEntry {
+        std::uint32_t at;
+        std::uint32_t end;
+    };
     void refresh_walk();
     void mark_ticks();
+    void tick_every_module_from(std::size_t first, std::uint64_t version, float dt);
     void mark_seconds_work();
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
     void tick_rest(std::size_t at, float dt);
@@ -146,9 +153,11 @@ private:
     std::vector<Child> _submodule_dict;       // registration order; the children live on this object
     std::vector<ModuleCore*> _child_by_kind;  // the same children by kind_of; null where none
     std::vector<WalkEntry> _walk;
-    std::uint64_t _walk_tree_version = 0;   // of the trees when _walk was made; 0 for never
-    std::uint64_t _walk_delay_version = 0;  // of the delayed calls when the seconds marks were made
-    std::uint64_t _walk_sleep_version = 0;  // of the tick sleeps when the tick marks were made
+    std::vector<AwakeEntry> _awake_walk;     // made with the tick marks, in walk order
+    std::vector<std::uint32_t> _awake_open;  // mark_ticks' own, kept for its room
+    std::uint64_t _walk_tree_version = 0;    // of the trees when _walk was made; 0 for never
+    std::uint64_t _walk_delay_version = 0;   // of the delayed calls when the seconds marks were made
+    std::uint64_t _walk_sleep_version = 0;   // of the tick sleeps when the tick marks were made
     bool _in_walk = false;
     bool _enable = false;
     bool _ticks_asleep = false;

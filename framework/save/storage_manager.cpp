@@ -137,6 +137,19 @@ void StorageManager::SetSendSyncStorageVersion(std::uint64_t version, bool immed
     if (immediately_save) write_versions();
 }
 
+void StorageManager::ConfirmSyncStorageVersion(std::uint64_t version) {
+    _sync_storage_version = version;
+    auto cipher = RijndaelUtils::EncryptToText(std::to_string(version));
+    if (!cipher.Ok()) {
+        Logger::Error("StorageManager: cannot encrypt {0}: {1}", SyncStorageVersionKey, cipher.error);
+        write_versions();
+        return;
+    }
+    GetEngine().GetKeyValueStore().SetStringSyncedLater(SyncStorageVersionKey, cipher.value);
+    Logger::Log("sync: save version LocalStorageVersion = {0}, SyncStorageVersionKey = {1}",
+                _local_storage_version, _sync_storage_version);
+}
+
 std::shared_ptr<vexa::Storage> StorageManager::find_storage(const std::string& name) const {
     for (const auto& [key, record] : _storage_dict)
         if (key == name) return record;

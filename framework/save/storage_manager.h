@@ -98,6 +98,12 @@ public:
     void SetLocalStorageVersion(std::uint64_t version, bool immediately_save);
     void SetSyncStorageVersion(std::uint64_t version, bool immediately_save);
     void SetSendSyncStorageVersion(std::uint64_t version, bool immediately_save);
+    // Sets the sync counter to a version the server has confirmed and writes it as every reader and a
+    // process that dies see it, durable with the store's next sync (the next save) rather than a sync
+    // of its own. Lost to a machine that went down before that, it leaves the send counter, already
+    // durable, naming the version the server holds: the next sign-in's download takes it as this
+    // device's own upload, as it takes one whose answer never came.
+    void ConfirmSyncStorageVersion(std::uint64_t version);
 
 protected:
     engine::Task on_init(ParamList param_list) override;

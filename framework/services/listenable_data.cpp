@@ -29,13 +29,19 @@ void BaseListenableData::NotifyPropertyChanged(std::string_view property) {
                       std::string(property));
         return;
     }
-    _dirty = true;
+    mark_dirty();
     for (auto& [name, noted] : _dirty_property_dict)
         if (name == property) {
             noted = std::move(*value);
             return;
         }
     _dirty_property_dict.emplace_back(std::string(property), std::move(*value));
+}
+
+void BaseListenableData::mark_dirty() {
+    if (_dirty) return;
+    _dirty = true;
+    if (_watcher) _watcher->OnChangeNoted();
 }
 
 void BaseListenableData::Tick(float) {
@@ -53,7 +59,7 @@ void BaseListenableData::Tick(float) {
         }
         invoke_listeners();
     } catch (...) {
-        _dirty = true;  // the changes taken are lost, but the record still counts as changed
+        mark_dirty();  // the changes taken are lost, but the record still counts as changed
         throw;
     }
 }

@@ -13,6 +13,16 @@
 
 namespace vexa {
 
+// Told when a record that had nothing waiting for delivery notes a change, so that whoever delivers
+// them can leave its records alone while none has anything to deliver.
+class NotedChangeWatcher {
+public:
+    virtual void OnChangeNoted() = 0;
+
+protected:
+    ~NotedChangeWatcher() = default;
+};
+
 // The part of a listenable record that does not depend on its class: per-property listeners, the
 // changes noted since the last delivery, and the once-per-frame delivery itself.
 class BaseListenableData {
@@ -33,6 +43,11 @@ public:
     // Delivers the noted changes: each property's listeners in the order first noted, then the
     // listeners to the whole record. A change noted by a listener meanwhile waits for the next tick.
     void Tick(float dt);
+    // Some change is noted and not delivered yet.
+    bool HasNotedChanges() const { return _dirty; }
+    // At most one watcher, told of each first change noted after a delivery; null for none. The
+    // watcher clears itself before it goes.
+    void SetNotedChangeWatcher(NotedChangeWatcher* watcher) { _watcher = watcher; }
 
 protected:
     BaseListenableData() = default;
@@ -43,12 +58,14 @@ protected:
 
 private:
     virtual void invoke_listeners() = 0;
+    void mark_dirty();
 
     using PropertyListenerList = ActionList<const std::any&>;
     // Shared, so a list emptied and dropped by one of its own listeners lives to the end of its call.
     std::map<std::string, std::shared_ptr<PropertyListenerList>, std::less<>> _property_listener_dict;
     std::vector<std::pair<std::string, std::any>> _dirty_property_dict;  // in the order first noted
     bool _dirty = false;
+    NotedChangeWatcher* _watcher = nullptr;
 };
 
 // A record whose changes can be listened to, per property and as a whole. TClass is the record's own

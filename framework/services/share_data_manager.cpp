@@ -4,23 +4,58 @@
 
 namespace vexa {
 
+ShareDataManager::~ShareDataManager() { forget_all(); }
+
 engine::Task ShareDataManager::on_init(ParamList) {
-    _data_dict.clear();
+    forget_all();
     return {};  // one frame, as every start without work of its own
+}
+
+void ShareDataManager::forget_all() {
+    for (const Entry& entry : _data_dict) unwatch(entry.data);
+    _data_dict.clear();
+}
+
+void ShareDataManager::watch(BaseListenableData& record) {
+    record.SetNotedChangeWatcher(this);
+    // A record may have noted changes before it was handed over (in its constructor, say).
+    if (record.HasNotedChanges()) wake_ticks();
+}
+
+void ShareDataManager::unwatch(const std::shared_ptr<BaseListenableData>& record) {
+    if (record) record->SetNotedChangeWatcher(nullptr);
 }
 
 std::shared_ptr<BaseListenableData> ShareDataManager::data(std::type_index type, Factory make, bool renew) {
     Entry* entry = find(type);
     if (!entry) {
-        _data_dict.push_back({type, make, make()});
+        std::shared_ptr<BaseListenableData> made = make();
+        watch(*made);
+        _data_dict.push_back({type, make, std::move(made)});
         return _data_dict.back().data;
     }
-    if (renew) entry->data = make();
+    if (renew) {
+        std::shared_ptr<BaseListenableData> made = make();
+        // Looked up again: the constructor may itself have made or dropped records.
+        if ((entry = find(type))) {
+            watch(*made);
+            unwatch(entry->data);
+            entry->data = std::move(made);
+            return entry->data;
+        }
+        watch(*made);
+        _data_dict.push_back({type, make, std::move(made)});
+        return _data_dict.back().data;
+    }
     return entry->data;
 }
 
 void ShareDataManager::remove(std::type_index type) {
-    std::erase_if(_data_dict, [type](const Entry& e) { return e.type == type; });
+    std::erase_if(_data_dict, [type](const Entry& e) {
+        if (e.type != type) return false;
+        unwatch(e.data);
+        return true;
+    });
 }
 
 ShareDataManager::Entry* ShareDataManager::find(std::type_index type) {
@@ -38,7 +73,11 @@ void ShareDataManager::ClearAllData(const std::set<std::type_index>& except_set)
         if (Entry* entry = find(type)) {
             Factory make = entry->make;
             std::shared_ptr<BaseListenableData> renewed = make();
-            if ((entry = find(type))) entry->data = std::move(renewed);
+            if ((entry = find(type))) {
+                watch(*renewed);
+                unwatch(entry->data);
+                entry->data = std::move(renewed);
+            }
         }
     }
 }
@@ -55,6 +94,10 @@ void ShareDataManager::on_tick(float dt) {
         const std::shared_ptr<BaseListenableData> record = entry->data;
         record->Tick(dt);
     }
+    // A change a listener noted meanwhile waits for the next tick, and any later one wakes it.
+    if (std::none_of(_data_dict.begin(), _data_dict.end(),
+                     [](const Entry& entry) { return entry.data->HasNotedChanges(); }))
+        sleep_ticks();
 }
 
 }  // namespace vexa

@@ -15,9 +15,15 @@ namespace vexa {
 
 // Holds the shared records, one per class, made on first use and ticked once per frame so that their
 // noted changes reach their listeners. Records are handed out shared: whoever still holds a record
-// that was replaced keeps a live object that is no longer ticked.
-class ShareDataManager : public Module<Framework> {
+// that was replaced keeps a live object that is no longer ticked. Most frames no record has a change
+// to deliver, so the manager's tick sleeps until one of its records notes one.
+class ShareDataManager : public Module<Framework>, private NotedChangeWatcher {
 public:
+    ShareDataManager() = default;
+    ShareDataManager(const ShareDataManager&) = delete;
+    ShareDataManager& operator=(const ShareDataManager&) = delete;
+    ~ShareDataManager() override;
+
     // The record of class T, made with T's constructor without arguments when there is none yet.
     template <class T>
     std::shared_ptr<T> Data() {
@@ -59,6 +65,11 @@ private:
     static std::shared_ptr<BaseListenableData> make() {
         return std::make_shared<T>();
     }
+    void OnChangeNoted() override { wake_ticks(); }
+    // Every record the manager ticks tells it of its changes, and no other record does.
+    void watch(BaseListenableData& record);
+    static void unwatch(const std::shared_ptr<BaseListenableData>& record);
+    void forget_all();
     std::shared_ptr<BaseListenableData> data(std::type_index type, Factory make, bool renew);
     void remove(std::type_index type);
     Entry* find(std::type_index type);

@@ -70,7 +70,7 @@ void AccountManager::CheckSyncProfile() {
             account->_last_received_server_profile = std::make_unique<Profile>(reply.profile());
             vexa::StorageManager* versions = account->storage_manager();
             if (reply.profile().version() == sent) {
-                if (versions) versions->SetSyncStorageVersion(sent, true);
+                if (versions) versions->ConfirmSyncStorageVersion(sent);
                 return;
             }
             account->_in_profile_confliting = true;

@@ -47,7 +47,9 @@ engine::Task AppleManager::on_init(vexa::ParamList /*param_list*/) {
 }
 
 void AppleManager::on_tick(float /*dt*/) {
-    if (_apple_auth_manager) _apple_auth_manager->Update();
+    // Without sign-in there is nothing to poll until the next start makes a manager.
+    if (!_apple_auth_manager) return sleep_ticks();
+    _apple_auth_manager->Update();
 }
 
 void AppleManager::Login(LoginCallback callback) {

@@ -22,7 +22,17 @@
 
 namespace platform::testing {
 
-namespace {}  // namespace
+namespace {
+
+// OpenSSL's name of the key-exchange group a connection agreed on; empty when there is none.
+std::string agreed_group(const SSL* ssl) {
+    if (!ssl) return {};
+    SSL* connection = const_cast<SSL*>(ssl);  // OpenSSL's getters take it so, and only read it
+    const char* name = SSL_group_to_name(connection, SSL_get_negotiated_group(connection));
+    return name ? name : "";
+}
+
+}  // namespace
 
 TestCertificates::TestCertificates() {
     constexpr long kLifetime = 24 * 3600;  // a test run is far shorter
@@ -74,7 +84,7 @@ TestResourceServer::TestResourceServer(std::string folder, const TestCertificate
         const std::string path = req.path;
         {
             std::lock_guard lock(_mutex);
-            _requests.push_back({req.method, path, req.get_header_value("Range")});
+            _requests.push_back({req.method, path, req.get_header_value("Range"), agreed_group(req.ssl)});
         }
         if (_stalled.load()) {
             std::unique_lock lock(_mutex);
@@ -179,6 +189,10 @@ std::string TestResourceServer::BaseUrl() const { return "https://127.0.0.1:" + 
 
 long TestResourceServer::ResumedHandshakes() const {
     return _server ? SSL_CTX_sess_hits(_server->ssl_context()) : 0;
+}
+
+bool TestResourceServer::AcceptOnlyGroups(const std::string& groups) {
+    return _server && SSL_CTX_set1_groups_list(_server->ssl_context(), groups.c_str()) == 1;
 }
 
 std::vector<TestResourceServer::Request> TestResourceServer::Requests() const {

@@ -56,6 +56,7 @@ public:
         std::string method;
         std::string path;
         std::string range;  // the Range header, or empty
+        std::string group;  // the key-exchange group the request's connection agreed on, OpenSSL's name
     };
 
     // On `port` when given (another server's, once that one has stopped), otherwise on any free one.
@@ -73,6 +74,9 @@ public:
     int Count(const std::string& method, const std::string& path) const;
     // TLS handshakes that resumed an earlier session instead of a full handshake.
     long ResumedHandshakes() const;
+    // The key-exchange groups later connections may agree on, in OpenSSL's list form ("P-384:P-256");
+    // false when OpenSSL takes none of them.
+    bool AcceptOnlyGroups(const std::string& groups);
 
     // The next GET of `path` sends at most `bytes` of its body and then drops the connection.
     void CutNextAfter(const std::string& path, size_t bytes);

@@ -459,6 +459,37 @@ TEST_F(HttpClientTest, ANewConnectionResumesTheSessionOfAnEarlierOne) {
     EXPECT_EQ(server->ResumedHandshakes(), 2);
 }
 
+// Connections agree on X25519 wherever the server takes it, whatever the server's own order, and still
+// reach a server that takes only one of the other standard groups. Each request opens a connection of
+// its own, so each case's handshake is its own.
+TEST_F(HttpClientTest, ConnectionsAgreeOnX25519AndStillReachServersOfTheOtherGroups) {
+    struct Case {
+        const char* server_takes;  // empty: the server's defaults
+        const char* agreed;
+    };
+    const Case cases[] = {
+        {"", "x25519"},         {"P-384:P-521:P-256:X25519", "x25519"},
+        {"P-384", "secp384r1"}, {"P-256", "secp256r1"},
+        {"P-521", "secp521r1"}, {"X25519", "x25519"},
+    };
+    for (const Case& c : cases) {
+        if (*c.server_takes) {
+            ASSERT_TRUE(server->AcceptOnlyGroups(c.server_takes)) << c.server_takes;
+        }
+        const std::size_t before = server->Requests().size();
+        Record record;
+        auto request = client->Send({.url = Url("/a.txt"), .keep_alive = false}, record.Handlers());
+        ASSERT_TRUE(PollUntil([&] { return record.completions > 0; })) << c.server_takes;
+        ASSERT_EQ(record.response.result, HttpResult::Finished)
+            << c.server_takes << ": " << record.response.error;
+        EXPECT_EQ(record.response.body, "hello over TLS") << c.server_takes;
+        EXPECT_EQ(record.response.new_connections, 1) << c.server_takes;
+        const auto requests = server->Requests();
+        ASSERT_EQ(requests.size(), before + 1) << c.server_takes;
+        EXPECT_EQ(requests.back().group, c.agreed) << "server takes \"" << c.server_takes << "\"";
+    }
+}
+
 // Neither a kept connection nor a kept session lets a server the client does not trust through: not
 // one on another port, nor one that took the trusted server's port once that one stopped (its session
 // cannot be resumed there, so its own certificate is checked).

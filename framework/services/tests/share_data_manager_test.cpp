@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
 #include "framework/services/share_data.h"
 #include "framework/testing/headless_test.h"
 
@@ -203,6 +207,224 @@ TEST_F(ShareDataTest, AListenerMayRenewTheRecordsWhileTheyAreTicked) {
     EXPECT_EQ(manager.DataCount(), 1);
     RunFrames(1);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// One of a few record classes, each with one property.
+template <int N>
+class Slot : public ShareData<Slot<N>> {
+public:
+    int Value() const { return _value; }
+    void SetValue(int value) {
+        _value = value;
+        this->NotifyPropertyChanged("Value");
+    }
+
+protected:
+    std::optional<std::any> property_value(std::string_view property) const override {
+        if (property == "Value") return _value;
+        return std::nullopt;
+    }
+
+private:
+    int _value = 0;
+};
+
+// The manager as the program has it, with its sleep in view.
+class WatchedShareDataManager : public ShareDataManager {
+public:
+    bool Asleep() const { return ticks_asleep(); }
+};
+
+// The manager's delivery called every frame whether or not it sleeps: the plain computation.
+class EveryFrameShareDataManager : public ShareDataManager {
+public:
+    void Deliver(float dt) { on_tick(dt); }
+};
+
+// One manager with what its listeners heard and the records a step may still hold after they were
+// replaced. The listeners' own changes follow from what they hear, so two worlds that hear the same
+// also change the same. Every record met is kept alive, so that no new record takes a freed one's
+// address and the two worlds hook the same records.
+struct World {
+    ShareDataManager* manager = nullptr;
+    std::vector<std::string> heard;
+    std::set<const void*> hooked;
+    std::vector<std::shared_ptr<BaseListenableData>> met;
+    std::vector<std::function<void(int)>> held;  // set the value of a record the manager let go
+    int frame = 0;
+
+    template <int N>
+    std::shared_ptr<Slot<N>> get() {
+        std::shared_ptr<Slot<N>> record = manager->Data<Slot<N>>();
+        if (!hooked.insert(record.get()).second) return record;
+        met.push_back(record);
+        record->AddPropertyListener("Value", MakeAction<const std::any&>([this](const std::any& value) {
+                                        const int v = std::any_cast<int>(value);
+                                        heard.push_back(std::to_string(frame) + " slot" + std::to_string(N) +
+                                                        " value " + std::to_string(v));
+                                        react<N>(v);
+                                    }));
+        record->AddListener(MakeAction<Slot<N>&>([this](Slot<N>& whole) {
+            heard.push_back(std::to_string(frame) + " slot" + std::to_string(N) + " whole " +
+                            std::to_string(whole.Value()));
+        }));
+        return record;
+    }
+    // What a listener does on hearing a value: notes another record's change, renews, drops or makes
+    // records, all while the manager delivers.
+    template <int N>
+    void react(int v) {
+        if (v % 5 == 0) set((N + 1) % 3, v + 1);
+        if (v % 7 == 0) set(N, v + 2);  // its own record: delivered next tick
+        if (v % 11 == 0) renew((N + 2) % 3);
+        if (v % 13 == 0) drop((N + 1) % 3);
+    }
+    template <int N>
+    void hold() {
+        std::shared_ptr<Slot<N>> record = get<N>();
+        held.push_back([record](int value) { record->SetValue(value); });
+    }
+    void set(int slot, int value) {
+        if (slot == 0) get<0>()->SetValue(value);
+        if (slot == 1) get<1>()->SetValue(value);
+        if (slot == 2) get<2>()->SetValue(value);
+    }
+    void renew(int slot) {
+        if (slot == 0) hold<0>(), manager->ResetData<Slot<0>>(), get<0>();
+        if (slot == 1) hold<1>(), manager->ResetData<Slot<1>>(), get<1>();
+        if (slot == 2) hold<2>(), manager->ResetData<Slot<2>>(), get<2>();
+    }
+    void drop(int slot) {
+        if (slot == 0) hold<0>(), manager->RemoveData<Slot<0>>();
+        if (slot == 1) hold<1>(), manager->RemoveData<Slot<1>>();
+        if (slot == 2) hold<2>(), manager->RemoveData<Slot<2>>();
+    }
+    void clear_all() {
+        hold<0>(), hold<1>(), hold<2>();
+        manager->ClearAllData();
+    }
+    // Records no longer held by the manager note a change: nobody delivers it.
+    void note_on_held(int value) {
+        for (const auto& set_value : held) set_value(value);
+    }
+};
+
+TEST_F(ShareDataTest, EachFrameDeliversWhatDeliveringEveryFrameDoesThroughSeededChanges) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        engine::Random random(seed);
+        auto& sleeper = StartModule<WatchedShareDataManager>();
+        auto& plain = root.AddComponent<EveryFrameShareDataManager>();
+        engine.StartTask(plain, plain.Init(nullptr, {}));
+        ASSERT_TRUE(RunUntil([&] { return plain.IsEnabled(); }));
+        plain.SetEnable(false);  // out of the walks: the test delivers its records itself
+        World worlds[2];
+        worlds[0].manager = &sleeper;
+        worlds[1].manager = &plain;
+        int asleep_frames = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            // Quiet stretches, where the manager sleeps, between bursts of changes.
+            const int steps = random.Range(0, 4) == 0 ? random.Range(1, 5) : 0;
+            for (int step = 0; step < steps; ++step) {
+                const int kind = random.Range(0, 10);
+                const int slot = random.Range(0, 3);
+                const int value = random.Range(1, 200);
+                for (World& world : worlds) {
+                    world.frame = frame;
+                    if (kind < 6)
+                        world.set(slot, value);
+                    else if (kind == 6)
+                        world.renew(slot);
+                    else if (kind == 7)
+                        world.drop(slot);
+                    else if (kind == 8)
+                        world.clear_all();
+                    else
+                        world.note_on_held(value);
+                }
+            }
+            for (World& world : worlds) world.frame = frame;
+            RunFrames(1);
+            plain.Deliver(1.f / 60.f);
+            ASSERT_EQ(worlds[0].heard, worlds[1].heard) << "frame " << frame;
+            if (sleeper.Asleep()) ++asleep_frames;
+        }
+        EXPECT_GT(worlds[0].heard.size(), 100u);
+        // Most frames have nothing to deliver, and the manager sleeps through them.
+        EXPECT_GT(asleep_frames, 300);
+        engine::Destroy(sleeper);
+        engine::Destroy(plain);
+        RunFrames(1);
+    }
+}
+
+// A record handed out lives on with its holder after its manager is gone, and still takes notes.
+TEST_F(ShareDataTest, ARecordOutlivingItsManagerStillTakesNotes) {
+    auto& manager = StartModule<ShareDataManager>();
+    std::shared_ptr<LevelData> data = manager.Data<LevelData>();
+    data->AddListener(hear_record("record"));
+    engine::Destroy(manager);
+    RunFrames(1);
+    data->SetScore(3);
+    EXPECT_TRUE(data->HasNotedChanges());
+    data->Tick(0.f);
+    EXPECT_EQ(heard, std::vector<std::string>{"record score 3"});
+}
+
+// A record made, renewed or noted while the manager sleeps is delivered in the next frame.
+TEST_F(ShareDataTest, TheFirstNoteAfterAQuietStretchIsDeliveredInTheNextFrame) {
+    auto& manager = StartModule<WatchedShareDataManager>();
+    RunFrames(3);
+    EXPECT_TRUE(manager.Asleep());
+    std::shared_ptr<LevelData> data = manager.Data<LevelData>();
+    data->AddListener(hear_record("made"));
+    data->SetScore(1);
+    EXPECT_FALSE(manager.Asleep());
+    RunFrames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"made score 1"});
+    RunFrames(1);
+    EXPECT_TRUE(manager.Asleep());
+    std::shared_ptr<LevelData> renewed = manager.ResetData<LevelData>();
+    renewed->AddListener(hear_record("renewed"));
+    data->SetScore(2);  // the old record wakes nobody
+    EXPECT_TRUE(manager.Asleep());
+    renewed->SetScore(3);
+    RunFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"made score 1", "renewed score 3"}));
+}
+
+// A record whose making makes the records of other classes first, through the manager.
+ShareDataManager* g_making_manager = nullptr;
+class MakingData : public ShareData<MakingData> {
+public:
+    MakingData() {
+        if (!g_making_manager) return;
+        g_making_manager->Data<Slot<0>>();
+        g_making_manager->Data<Slot<1>>();
+        g_making_manager->Data<Slot<2>>();
+    }
+};
+
+TEST_F(ShareDataTest, ARecordRenewedWhileItsMakingMakesOthersTakesItsOwnPlace) {
+    auto& manager = StartModule<WatchedShareDataManager>();
+    std::shared_ptr<MakingData> first = manager.Data<MakingData>();
+    ASSERT_EQ(manager.DataCount(), 1);
+    g_making_manager = &manager;
+    // The three records made meanwhile move the list the renewed record's place was found in.
+    std::shared_ptr<MakingData> renewed = manager.ResetData<MakingData>();
+    g_making_manager = nullptr;
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(manager.Data<MakingData>(), renewed);
+    EXPECT_EQ(manager.DataCount(), 4);
+    renewed->AddListener(MakeAction<MakingData&>([&](MakingData&) { heard.push_back("renewed"); }));
+    renewed->NotifyPropertyChanged("nothing");  // no such property: noted nowhere
+    manager.Data<Slot<1>>()->AddListener(
+        MakeAction<Slot<1>&>([&](Slot<1>& d) { heard.push_back("slot1 " + std::to_string(d.Value())); }));
+    RunFrames(2);
+    EXPECT_TRUE(manager.Asleep());
+    manager.Data<Slot<1>>()->SetValue(4);
+    RunFrames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"slot1 4"});
 }
 
 }  // namespace

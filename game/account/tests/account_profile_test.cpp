@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "engine/key_value_store.h"
 #include "engine/ui_text.h"
 #include "framework/api/proto/api/profile.pb.h"
+#include "framework/core/rijndael_utils.h"
 #include "game/account/choose_profile_window.h"
 #include "game/model/zarn_level.h"
 #include "game/model/zarn_sublevel.h"
@@ -36,6 +39,7 @@ class AccountProfileTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
+        if (on_disk) engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(StorePath()));
         StartAccount();
         player = SignIn();
         Common().SetPlayerName("device");
@@ -64,8 +68,26 @@ protected:
         return open ? window : nullptr;
     }
     std::string LiveName() { return Common().PlayerName(); }
+    std::string StorePath() const { return (folder / "prefs.sqlite").string(); }
+    // A counter as another process opening the store now reads it; 0 when it holds none.
+    std::uint64_t StoredCounter(std::string_view key) const {
+        engine::KeyValueStore reopened(StorePath());
+        const auto plain = vexa::RijndaelUtils::DecryptFromText(reopened.GetString(key));
+        std::uint64_t value = 0;
+        if (plain.Ok()) std::from_chars(plain.value.data(), plain.value.data() + plain.value.size(), value);
+        return value;
+    }
 
+    bool on_disk = false;  // the device store in a file rather than in memory
     std::uint64_t player = 0;
+};
+
+class AccountProfileOnDiskTest : public AccountProfileTest {
+protected:
+    void SetUp() override {
+        on_disk = true;
+        AccountProfileTest::SetUp();
+    }
 };
 
 struct DecisionCase {
@@ -396,6 +418,36 @@ TEST_F(AccountProfileTest, APlayedLevelGoesUpWithTheNextUploadRun) {
     ASSERT_TRUE(Settle([&] { return server->Store().ProfileOf(player).version > before; }, 0.25f));
     const nlohmann::json save = nlohmann::json::parse(server->Store().ProfileOf(player).json);
     EXPECT_GE(save["CookStorage"]["_realMaxlevel"].get<int>(), ZarnManager::FirstSublevelID);
+}
+
+// The send counter is durable before the upload leaves, as the next sign-in's download reads it when
+// the answer is lost; the answer's own counter rides on the store's next sync, and meanwhile a process
+// that ends still finds it in the store.
+TEST_F(AccountProfileOnDiskTest, AnAnsweredUploadSyncsOnceAndItsVersionIsDurableWithTheNextSave) {
+    using vexa::StorageManager;
+    engine::KeyValueStore& store = engine.GetKeyValueStore();
+    ASSERT_TRUE(store.IsPersistent());
+    ASSERT_TRUE(server->PutProfile(player, {SaveNamed(player, "server"), 3, false}));
+    SetVersions(5, 3, 3);
+    ASSERT_FALSE(store.HasUnsyncedWrites());
+
+    const std::uint64_t syncs = engine::KeyValueStore::SyncCount();
+    account->CheckSyncProfile();
+    EXPECT_EQ(engine::KeyValueStore::SyncCount() - syncs, 1u);
+    EXPECT_FALSE(store.HasUnsyncedWrites()) << "the upload went out with its send counter not durable";
+    EXPECT_EQ(StoredCounter(StorageManager::SendSyncStorageVersionKey), 5u);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(server->Store().ProfileOf(player).version, 5u);
+    EXPECT_EQ(storage->SyncStorageVersion(), 5u);
+    EXPECT_EQ(engine::KeyValueStore::SyncCount() - syncs, 1u) << "the answer's counter synced on its own";
+    EXPECT_TRUE(store.HasUnsyncedWrites());
+    EXPECT_EQ(StoredCounter(StorageManager::SyncStorageVersionKey), 5u);
+
+    storage->ForceSave();
+    EXPECT_FALSE(store.HasUnsyncedWrites());
+    EXPECT_EQ(StoredCounter(StorageManager::LocalStorageVersionKey), 6u);
+    EXPECT_EQ(StoredCounter(StorageManager::SyncStorageVersionKey), 5u);
+    EXPECT_EQ(StoredCounter(StorageManager::SendSyncStorageVersionKey), 5u);
 }
 
 }  // namespace

@@ -137,17 +137,23 @@ bool AdsManager::any_loaded(AdsType type) const {
 }
 
 void AdsManager::on_tick(float dt) {
+    bool waiting = false;  // some unit waits to load or to hand over its close
     for (const auto& owned : _ads_task_dict) {
         AdsTask& task = *owned;
         if (task.Status == AdsTaskStatus::None) {
             task.EscapeTime += dt;
             // After n failed loads in a row the next waits n seconds; the first starts at once.
             if (task.EscapeTime >= static_cast<float>(task.LoadAttemptTimes) && _sdk) task.StartLoad(*_sdk);
+            waiting = waiting || task.Status == AdsTaskStatus::None;
         } else if (task.Status == AdsTaskStatus::Closed) {
             task.Status = AdsTaskStatus::None;  // first: the callback may show this unit's next ad
             task.AdsClosedCallback.InvokeAndClear();
+            waiting = true;
         }
     }
+    // Loading, loaded and showing units wait on the SDK, whose answers wake the tick where they leave
+    // a unit to it (a failed load, a close); units made afresh wake it too.
+    if (!waiting) sleep_ticks();
 }
 
 bool AdsManager::TryShowInterstitial(std::function<void()> ads_closed_callback, AdsTask*& ads_task) {
@@ -225,6 +231,7 @@ void AdsManager::OnSdkInitialized() {
         else
             _ads_task_dict.push_back(std::move(task));
     }
+    wake_ticks();  // the new units load from the next tick
 }
 
 void AdsManager::on_loaded(const std::string& unit_id, std::string_view event) {
@@ -246,6 +253,7 @@ void AdsManager::on_load_failed(const std::string& unit_id, const platform::AdsE
     // The attempt count stays, so the next load waits a second longer.
     task->Status = AdsTaskStatus::None;
     task->AdsClickCallback.Clear();
+    wake_ticks();
 }
 
 void AdsManager::on_closed(const std::string& unit_id, std::string_view event, bool display_failed) {
@@ -262,6 +270,7 @@ void AdsManager::on_closed(const std::string& unit_id, std::string_view event, b
         task->AdsClickCallback.Clear();
     }
     task->Status = AdsTaskStatus::Closed;  // the close callback runs from the next tick
+    wake_ticks();
 }
 
 void AdsManager::on_clicked(const std::string& unit_id, std::string_view event) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/testing/headless_test.h"
 #include "game/store/ads/tests/ads_fixture.h"
 
 namespace game {
@@ -278,6 +283,150 @@ TEST_F(AdsTest, AnEventOfAnUnknownUnitIsLoggedAndDoesNothing) {
     Frames(1);
     EXPECT_TRUE(Logged("AdsManager Not Found Ads Task: nope"));
     for (const AdsManager::AdsTask* task : bridge->Tasks()) EXPECT_EQ(task->Status, Status::Loaded);
+}
+
+// ---- the tick's sleep ----
+
+// The bridge as the program has it, with its sleep in view.
+class WatchedAdsManager : public AdsManager {
+public:
+    bool Asleep() const { return ticks_asleep(); }
+};
+
+// The bridge's tick called every frame whether or not it sleeps: the plain computation.
+class EveryFrameAdsManager : public AdsManager {
+public:
+    void Deliver(float dt) { on_tick(dt); }
+};
+
+// Two bridges, each over an SDK of its own, one ticked by the walk and one every frame; everything
+// the player and the networks do happens to both alike.
+class AdsSleepTest : public vexa::testing::HeadlessTest {
+protected:
+    AdsSleepTest() {
+        EXPECT_TRUE(engine::files::CreateDirectories((resources.Path() / "ProjectConfiguration").string()));
+        EXPECT_TRUE(engine::files::WriteAllText(
+            (resources.Path() / "ProjectConfiguration/AdsPluginConfiguration.asset").string(),
+            R"({"SDKKey": "k", "ConfigItemList": [{"AdsPlatform": 1, "AdsType": 2, "Key": "rv"},
+                {"AdsPlatform": 1, "AdsType": 1, "Key": "is"}]})"));
+        engine::Resources::SetRoot(resources.Path().string());
+    }
+    ~AdsSleepTest() override { engine::Resources::SetRoot(""); }
+
+    struct Side {
+        platform::DesktopAdsSdk sdk;
+        AdsManager* bridge = nullptr;
+        std::vector<std::string> heard;
+    };
+    // The state a frame leaves, as far as anyone outside the bridge sees it.
+    static std::string state(const Side& side) {
+        std::string out;
+        for (const AdsManager::AdsTask* task : side.bridge->Tasks())
+            out += task->ConfigItem.Key + " " + status_name(task->Status) + " tries " +
+                   std::to_string(task->LoadAttemptTimes) + " waited " + std::to_string(task->EscapeTime) +
+                   " loads " + std::to_string(side.sdk.Loads(task->ConfigItem.Key)) + " shows " +
+                   std::to_string(side.sdk.Shows(task->ConfigItem.Key)) + "; ";
+        for (const std::string& line : side.heard) out += line + ", ";
+        return out;
+    }
+
+    engine::testing::TempFolder resources;
+};
+
+TEST_F(AdsSleepTest, EachFrameLeavesWhatTickingEveryFrameLeavesThroughSeededShowsAndFailures) {
+    constexpr float dt = 0.05f;
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        engine::Random random(seed);
+        Side sides[2];
+        std::unique_ptr<platform::ScopedAdsSdk> scope =
+            std::make_unique<platform::ScopedAdsSdk>(sides[0].sdk);
+        auto& watched = StartModule<WatchedAdsManager>();
+        scope.reset();  // first: a scope that ends leaves no SDK current
+        scope = std::make_unique<platform::ScopedAdsSdk>(sides[1].sdk);
+        auto& plain = root.AddComponent<EveryFrameAdsManager>();
+        engine.StartTask(plain, plain.Init(nullptr, {}));
+        ASSERT_TRUE(RunUntil([&] { return plain.IsEnabled(); }));
+        plain.SetEnable(false);  // out of the walks: the test ticks it itself
+        scope.reset();
+        sides[0].bridge = &watched;
+        sides[1].bridge = &plain;
+        // Both start alike: every unit loaded, nothing waited for yet.
+        const auto settled = [&](const Side& side) {
+            const std::vector<const AdsManager::AdsTask*> tasks = side.bridge->Tasks();
+            return tasks.size() == 2 && std::all_of(tasks.begin(), tasks.end(), [](const auto* task) {
+                       return task->Status == Status::Loaded;
+                   });
+        };
+        for (int frame = 0; frame < 20 && !(settled(sides[0]) && settled(sides[1])); ++frame) {
+            RunFrames(1, dt);
+            plain.Deliver(dt);
+        }
+        EXPECT_TRUE(settled(sides[0]) && settled(sides[1]));
+        int asleep = 0;
+        for (int frame = 0; frame < 800; ++frame) {
+            const int kind = random.Range(0, 24);
+            const int count = random.Range(0, 4);
+            const bool rewarded = random.Range(0, 2) == 0;
+            const std::string unit = rewarded ? "rv" : "is";
+            for (Side& side : sides) {
+                platform::DesktopAdsSdk::Settings& settings = side.sdk.GetSettings();
+                std::vector<std::string>& heard = side.heard;
+                AdsManager::AdsTask* task = nullptr;
+                const std::string at = std::to_string(frame);
+                switch (kind) {
+                    case 0:
+                        settings.failing_loads = count / 2;
+                        break;
+                    case 1:
+                        settings.player_closes = count % 2 == 0;
+                        break;
+                    case 2:
+                        settings.answer.show = static_cast<platform::DesktopAdsAnswer::Show>(count % 3);
+                        break;
+                    case 3:
+                        side.sdk.CloseAdOnScreen();
+                        break;
+                    case 4:
+                        side.sdk.Raise(rewarded ? AdsSdkEvent::RewardedAdLoadFailed
+                                                : AdsSdkEvent::InterstitialLoadFailed,
+                                       unit);
+                        break;
+                    case 5:
+                        side.sdk.Raise(
+                            rewarded ? AdsSdkEvent::RewardedAdHidden : AdsSdkEvent::InterstitialHidden, unit);
+                        break;
+                    case 6:
+                    case 7:
+                    case 8:
+                    case 9:
+                        if (rewarded)
+                            side.bridge->TryShowRewardedVideo(
+                                [&heard, at] { heard.push_back(at + " closed rv"); },
+                                [&heard, at] { heard.push_back(at + " rewarded"); }, task);
+                        else
+                            side.bridge->TryShowInterstitial(
+                                [&heard, at] { heard.push_back(at + " closed is"); }, task);
+                        break;
+                    default:
+                        break;  // most frames nothing happens
+                }
+            }
+            RunFrames(1, dt);
+            plain.Deliver(dt);
+            // Not an assertion: the bridges are destroyed below, before their SDKs.
+            if (state(sides[0]) != state(sides[1])) {
+                ADD_FAILURE() << "frame " << frame << "\n" << state(sides[0]) << "\n" << state(sides[1]);
+                break;
+            }
+            if (watched.Asleep()) ++asleep;
+        }
+        EXPECT_GT(sides[0].heard.size(), 20u);
+        EXPECT_GT(asleep, 300) << "loaded units wait on the SDK, and the tick sleeps meanwhile";
+        engine::Destroy(watched);
+        engine::Destroy(plain);
+        RunFrames(1, dt);
+    }
 }
 
 }  // namespace
