@@ -26,7 +26,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::InverseTransformPointFromParent(Vector3 in_parent) const {
     const Vector3 v = _local_rotation.Inverse().Rotate(in_parent - _local_position);
-    auto safe_div = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
+    // Most nodes keep a scale of one, and a division by one gives its dividend back exactly: skipping
+    // it spares the dividers a wait on every step of a walk up or down the tree.
+    auto safe_div = [](float a, float b) { return b == 1.f ? a : b == 0.f ? 0.f : a / b; };
     return {safe_div(v.x, _local_scale.x), safe_div(v.y, _local_scale.y), safe_div(v.z, _local_scale.z)};
 }
 

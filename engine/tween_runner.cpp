@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void TweenRunner::Add(TweenHandle tween) { (_advancing ? _incoming : _tweens).push_back(std::move(tween)); }
+void TweenRunner::Add(TweenHandle tween) { (_walks > 0 ? _incoming : _tweens).push_back(std::move(tween)); }
 
 void TweenRunner::SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
 
@@ -13,25 +13,28 @@ void TweenRunner::Advance(const TimeState& time) {
     if (_tweens.empty() && _incoming.empty()) return;
     struct Walk {
         TweenRunner& runner;
-        explicit Walk(TweenRunner& r) : runner(r) { runner._advancing = true; }
+        explicit Walk(TweenRunner& r) : runner(r) { ++runner._walks; }
         ~Walk() {
-            runner._advancing = false;
+            // Only the outermost walk changes the list, so no walk's tween is freed under it.
+            if (--runner._walks > 0) return;
             std::erase_if(runner._tweens,
                           [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
             for (auto& tween : runner._incoming) runner._tweens.push_back(std::move(tween));
             runner._incoming.clear();
         }
     } walk(*this);
-    // Index walk: a completion callback may kill others, which only marks them.
+    // Index walk: a completion callback may kill others, which only marks them. The list keeps each
+    // tween until the walk ends, so one is moved where it lies, without a count of its own taken and
+    // given back (two atomic steps) for every running tween every frame.
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        TweenHandle tween = _tweens[i];
-        if (!tween->IsActive() || tween->InSequence()) continue;
-        if (tween->IsPaused()) {
-            if (tween->TargetDestroyed()) tween->Kill();
+        Tween& tween = *_tweens[i];
+        if (!tween.IsActive() || tween.InSequence()) continue;
+        if (tween.IsPaused()) {
+            if (tween.TargetDestroyed()) tween.Kill();
             continue;
         }
-        const float dt = tween->IsUnscaled() ? time.unscaled_delta_time : time.delta_time;
-        tween->Advance(dt * _time_scale);
+        const float dt = tween.IsUnscaled() ? time.unscaled_delta_time : time.delta_time;
+        tween.Advance(dt * _time_scale);
     }
 }
 

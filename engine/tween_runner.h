@@ -37,7 +37,8 @@ private:
     float _time_scale = 1.f;
     std::vector<TweenHandle> _tweens;
     std::vector<TweenHandle> _incoming;  // started while advancing: first moved next frame
-    bool _advancing = false;
+    // Walks under way: more than one only when a frame is run from a tween's callback.
+    int _walks = 0;
 };
 
 }  // namespace engine

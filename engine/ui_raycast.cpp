@@ -12,15 +12,16 @@ namespace engine {
 
 namespace {
 
-// What the canvases, raycasters and groups above a node say about its graphics.
+// What the canvases, raycasters and groups above a node say about its graphics. Small enough to be
+// handed down in registers: the size of the rect above travels beside it, as a copy of the whole on
+// the stack, just after the size was written into it, stalled every step down the tree.
 struct WalkState {
     bool in_canvas = false;
     int sorting_order = 0;
     bool raycaster_on = true;
     bool blocked = false;
-    bool collapsed = false;  // a zero scale above: nothing below has any area
-    bool has_parent_size = false;
-    Vector2 parent_size;  // of the nearest rect above, once known
+    bool collapsed = false;        // a zero scale above: nothing below has any area
+    bool has_parent_size = false;  // the nearest rect above has handed down its size
 };
 
 // The screen point in one node's own space, so a rotated rect is tested by its true shape. Worked out
@@ -56,8 +57,8 @@ bool contains(const Rect& local_rect, const PointInNode& point) {
 
 // One pass down the tree carrying what the canvases and groups above say, so each node is looked at
 // once however deep it lies.
-void walk(Object& object, WalkState state, const PointInNode* parent_point, Vector2 point, int& depth,
-          std::vector<RaycastResult>& hits) {
+void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point,
+          Vector2 point, int& depth, std::vector<RaycastResult>& hits) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     const PointInNode own_point(object.GetTransform(), parent_point, point);
     const Vector3 scale = object.GetTransform().LocalScale();
@@ -78,8 +79,8 @@ void walk(Object& object, WalkState state, const PointInNode* parent_point, Vect
     Rect local_rect;
     if (rect) {
         // Sizes are carried down the walk so each rect's size is worked out once.
-        local_rect = state.has_parent_size ? rect->LocalRectIn(state.parent_size) : rect->LocalRect();
-        state.parent_size = {local_rect.width, local_rect.height};
+        local_rect = state.has_parent_size ? rect->LocalRectIn(parent_size) : rect->LocalRect();
+        parent_size = {local_rect.width, local_rect.height};
         state.has_parent_size = true;
     } else {
         state.has_parent_size = false;
@@ -93,7 +94,7 @@ void walk(Object& object, WalkState state, const PointInNode* parent_point, Vect
         }
     }
     for (int i = 0; i < object.ChildCount(); ++i)
-        walk(*object.Child(i), state, &own_point, point, depth, hits);
+        walk(*object.Child(i), state, parent_size, &own_point, point, depth, hits);
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point
     std::vector<RaycastResult> hits;
     int depth = 0;
     for (int i = 0; i < engine.RootCount(); ++i)
-        walk(*engine.Root(i), WalkState{}, nullptr, screen_point, depth, hits);
+        walk(*engine.Root(i), WalkState{}, Vector2{}, nullptr, screen_point, depth, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
         return a.depth > b.depth;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,40 @@ TEST_F(TweenTest, CompletionCallbackMayStartTheNextTween) {
     EXPECT_EQ(Tweens::ActiveCount(), 1);
     RunFrames(1);
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 4.f);
+}
+
+// A frame run from a completion callback walks the tweens too; the outer walk still moves every other
+// tween once, in its place, and the finished tween lives on until its callback has returned.
+TEST_F(TweenTest, AFrameRunFromACompletionCallbackLeavesTheOuterWalkWhole) {
+    Object& second = node.CreateChild("Second");
+    Object& third = node.CreateChild("Third");
+    int inner_frames = 0;
+    int completed = 0;
+    std::weak_ptr<engine::Tween> finishing;
+    {
+        auto first = Tweens::ScaleTo(node, 2.f, kFrameTime);
+        first->SetEase(Ease::Linear).OnComplete([&] {
+            ++completed;
+            // Only the runner holds the tween now.
+            EXPECT_FALSE(finishing.expired());
+            if (inner_frames++ == 0) engine.RunFrame(kFrameTime);
+            EXPECT_FALSE(finishing.expired());
+        });
+        finishing = first;
+    }
+    Tweens::ScaleTo(second, 11.f, 10.f * kFrameTime)->SetEase(Ease::Linear);
+    Tweens::ScaleTo(third, 21.f, 10.f * kFrameTime)->SetEase(Ease::Linear);
+    RunFrames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(inner_frames, 1);
+    EXPECT_TRUE(finishing.expired()) << "the outer walk lets the finished tween go when it ends";
+    // Each of the others was moved by the inner frame's walk and by the outer one's: two tenths.
+    EXPECT_NEAR(second.GetTransform().LocalScale().x, 3.f, 1e-4f);
+    EXPECT_NEAR(third.GetTransform().LocalScale().x, 5.f, 1e-4f);
+    RunFrames(8);
+    EXPECT_NEAR(second.GetTransform().LocalScale().x, 11.f, 1e-4f);
+    EXPECT_NEAR(third.GetTransform().LocalScale().x, 21.f, 1e-4f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {

@@ -1,0 +1,93 @@
+#include "engine/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/random.h"
+
+namespace {
+
+using engine::Object;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+// The inverse step written out plainly, dividing by every scale that is not zero.
+Vector3 plain_inverse(const Transform& transform, Vector3 world) {
+    const Object* parent = transform.GetObject().Parent();
+    const Vector3 in_parent = parent ? plain_inverse(parent->GetTransform(), world) : world;
+    const Vector3 v = transform.LocalRotation().Inverse().Rotate(in_parent - transform.LocalPosition());
+    const Vector3 s = transform.LocalScale();
+    auto div = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+void expect_same_bits(Vector3 got, Vector3 want) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.x), std::bit_cast<std::uint32_t>(want.x))
+        << got.x << " " << want.x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.y), std::bit_cast<std::uint32_t>(want.y))
+        << got.y << " " << want.y;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.z), std::bit_cast<std::uint32_t>(want.z))
+        << got.z << " " << want.z;
+}
+
+// Mostly the scales a scene holds (one, a flip, nothing), some odd ones, and signed zeros and whole
+// numbers among the values, where a short cut would most likely give a different bit.
+float draw_scale(engine::Random& random) {
+    static const float kScales[] = {1.f, 1.f, 1.f, 1.f, -1.f, 0.f, -0.f, 2.f, 0.5f, 3.f};
+    const int pick = random.Range(0, 12);
+    return pick < 10 ? kScales[pick] : random.Range(-4.f, 4.f);
+}
+float draw_value(engine::Random& random) {
+    switch (random.Range(0, 5)) {
+        case 0:
+            return 0.f;
+        case 1:
+            return -0.f;
+        case 2:
+            return static_cast<float>(random.Range(-50, 50));
+        default:
+            return random.Range(-500.f, 500.f);
+    }
+}
+
+// Through seeded chains of nodes, moved, turned and scaled at random: a point taken into a node's space,
+// and a world position set on it, come out bit for bit as the plain steps give them.
+TEST(Transform, APointTakenIntoANodeIsThePlainStepsResultBitForBit) {
+    for (std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        engine::Engine engine;
+        for (int chain = 0; chain < 150 && !testing::Test::HasFailure(); ++chain) {
+            Object* node = &engine.CreateObject("Chain " + std::to_string(chain));
+            const int depth = random.Range(0, 9);
+            for (int level = 0; level <= depth; ++level) {
+                if (level > 0) node = &node->CreateChild("Level " + std::to_string(level));
+                Transform& t = node->GetTransform();
+                t.SetLocalPosition({draw_value(random), draw_value(random), draw_value(random)});
+                t.SetLocalScale({draw_scale(random), draw_scale(random), draw_scale(random)});
+                if (random.Range(0, 3) == 0)
+                    t.SetLocalRotation(Quaternion::AngleAxis(
+                        random.Range(-180.f, 180.f),
+                        random.Range(0, 2) == 0 ? Vector3{0.f, 0.f, 1.f} : Vector3{0.3f, -0.5f, 0.8f}));
+            }
+            for (int point = 0; point < 8; ++point) {
+                const Vector3 world{draw_value(random), draw_value(random), draw_value(random)};
+                expect_same_bits(node->GetTransform().InverseTransformPoint(world),
+                                 plain_inverse(node->GetTransform(), world));
+                if (Object* parent = node->Parent()) {
+                    node->GetTransform().SetPosition(world);
+                    expect_same_bits(node->GetTransform().LocalPosition(),
+                                     plain_inverse(parent->GetTransform(), world));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
