@@ -27,27 +27,21 @@ void ShareDataManager::unwatch(const std::shared_ptr<BaseListenableData>& record
 }
 
 std::shared_ptr<BaseListenableData> ShareDataManager::data(std::type_index type, Factory make, bool renew) {
-    Entry* entry = find(type);
-    if (!entry) {
-        std::shared_ptr<BaseListenableData> made = make();
-        watch(*made);
-        _data_dict.push_back({type, make, std::move(made)});
-        return _data_dict.back().data;
-    }
-    if (renew) {
-        std::shared_ptr<BaseListenableData> made = make();
-        // Looked up again: the constructor may itself have made or dropped records.
-        if ((entry = find(type))) {
-            watch(*made);
-            unwatch(entry->data);
-            entry->data = std::move(made);
-            return entry->data;
-        }
-        watch(*made);
-        _data_dict.push_back({type, make, std::move(made)});
-        return _data_dict.back().data;
-    }
-    return entry->data;
+    if (Entry* entry = find(type); entry && !renew) return entry->data;
+    std::shared_ptr<BaseListenableData> made = make();
+    // Looked up again: the constructor may itself have made or dropped records.
+    if (Entry* entry = find(type)) return take_place(*entry, std::move(made));
+    watch(*made);
+    _data_dict.push_back({type, make, std::move(made)});
+    return _data_dict.back().data;
+}
+
+const std::shared_ptr<BaseListenableData>& ShareDataManager::take_place(
+    Entry& entry, std::shared_ptr<BaseListenableData> made) {
+    watch(*made);
+    unwatch(entry.data);
+    entry.data = std::move(made);
+    return entry.data;
 }
 
 void ShareDataManager::remove(std::type_index type) {
@@ -73,11 +67,7 @@ void ShareDataManager::ClearAllData(const std::set<std::type_index>& except_set)
         if (Entry* entry = find(type)) {
             Factory make = entry->make;
             std::shared_ptr<BaseListenableData> renewed = make();
-            if ((entry = find(type))) {
-                watch(*renewed);
-                unwatch(entry->data);
-                entry->data = std::move(renewed);
-            }
+            if ((entry = find(type))) take_place(*entry, std::move(renewed));
         }
     }
 }

@@ -70,6 +70,9 @@ private:
     void watch(BaseListenableData& record);
     static void unwatch(const std::shared_ptr<BaseListenableData>& record);
     void forget_all();
+    // Puts a record made afresh in the entry's place, the one it held no longer ticked nor watched.
+    const std::shared_ptr<BaseListenableData>& take_place(Entry& entry,
+                                                          std::shared_ptr<BaseListenableData> made);
     std::shared_ptr<BaseListenableData> data(std::type_index type, Factory make, bool renew);
     void remove(std::type_index type);
     Entry* find(std::type_index type);
