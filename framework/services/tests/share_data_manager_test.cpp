@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "framework/services/share_data.h"
 #include "framework/testing/headless_test.h"
+#include "framework/testing/tick_twins.h"
 
 namespace vexa::testing {
 namespace {
@@ -229,17 +230,8 @@ private:
     int _value = 0;
 };
 
-// The manager as the program has it, with its sleep in view.
-class WatchedShareDataManager : public ShareDataManager {
-public:
-    bool Asleep() const { return ticks_asleep(); }
-};
-
-// The manager's delivery called every frame whether or not it sleeps: the plain computation.
-class EveryFrameShareDataManager : public ShareDataManager {
-public:
-    void Deliver(float dt) { on_tick(dt); }
-};
+using WatchedShareDataManager = vexa::testing::TickWatched<ShareDataManager>;
+using EveryFrameShareDataManager = vexa::testing::TickedEveryFrame<ShareDataManager>;
 
 // One manager with what its listeners heard and the records a step may still hold after they were
 // replaced. The listeners' own changes follow from what they hear, so two worlds that hear the same
@@ -347,7 +339,7 @@ TEST_F(ShareDataTest, EachFrameDeliversWhatDeliveringEveryFrameDoesThroughSeeded
             RunFrames(1);
             plain.Deliver(1.f / 60.f);
             ASSERT_EQ(worlds[0].heard, worlds[1].heard) << "frame " << frame;
-            if (sleeper.Asleep()) ++asleep_frames;
+            if (sleeper.TicksAsleep()) ++asleep_frames;
         }
         EXPECT_GT(worlds[0].heard.size(), 100u);
         // Most frames have nothing to deliver, and the manager sleeps through them.
@@ -375,19 +367,19 @@ TEST_F(ShareDataTest, ARecordOutlivingItsManagerStillTakesNotes) {
 TEST_F(ShareDataTest, TheFirstNoteAfterAQuietStretchIsDeliveredInTheNextFrame) {
     auto& manager = StartModule<WatchedShareDataManager>();
     RunFrames(3);
-    EXPECT_TRUE(manager.Asleep());
+    EXPECT_TRUE(manager.TicksAsleep());
     std::shared_ptr<LevelData> data = manager.Data<LevelData>();
     data->AddListener(hear_record("made"));
     data->SetScore(1);
-    EXPECT_FALSE(manager.Asleep());
+    EXPECT_FALSE(manager.TicksAsleep());
     RunFrames(1);
     EXPECT_EQ(heard, std::vector<std::string>{"made score 1"});
     RunFrames(1);
-    EXPECT_TRUE(manager.Asleep());
+    EXPECT_TRUE(manager.TicksAsleep());
     std::shared_ptr<LevelData> renewed = manager.ResetData<LevelData>();
     renewed->AddListener(hear_record("renewed"));
     data->SetScore(2);  // the old record wakes nobody
-    EXPECT_TRUE(manager.Asleep());
+    EXPECT_TRUE(manager.TicksAsleep());
     renewed->SetScore(3);
     RunFrames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"made score 1", "renewed score 3"}));
@@ -421,7 +413,7 @@ TEST_F(ShareDataTest, ARecordRenewedWhileItsMakingMakesOthersTakesItsOwnPlace) {
     manager.Data<Slot<1>>()->AddListener(
         MakeAction<Slot<1>&>([&](Slot<1>& d) { heard.push_back("slot1 " + std::to_string(d.Value())); }));
     RunFrames(2);
-    EXPECT_TRUE(manager.Asleep());
+    EXPECT_TRUE(manager.TicksAsleep());
     manager.Data<Slot<1>>()->SetValue(4);
     RunFrames(1);
     EXPECT_EQ(heard, std::vector<std::string>{"slot1 4"});

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/testing/headless_test.h"
+#include "framework/testing/tick_twins.h"
 #include "game/store/ads/tests/ads_fixture.h"
 
 namespace game {
@@ -287,17 +288,8 @@ TEST_F(AdsTest, AnEventOfAnUnknownUnitIsLoggedAndDoesNothing) {
 
 // ---- the tick's sleep ----
 
-// The bridge as the program has it, with its sleep in view.
-class WatchedAdsManager : public AdsManager {
-public:
-    bool Asleep() const { return ticks_asleep(); }
-};
-
-// The bridge's tick called every frame whether or not it sleeps: the plain computation.
-class EveryFrameAdsManager : public AdsManager {
-public:
-    void Deliver(float dt) { on_tick(dt); }
-};
+using WatchedAdsManager = vexa::testing::TickWatched<AdsManager>;
+using EveryFrameAdsManager = vexa::testing::TickedEveryFrame<AdsManager>;
 
 // Two bridges, each over an SDK of its own, one ticked by the walk and one every frame; everything
 // the player and the networks do happens to both alike.
@@ -419,7 +411,7 @@ TEST_F(AdsSleepTest, EachFrameLeavesWhatTickingEveryFrameLeavesThroughSeededShow
                 ADD_FAILURE() << "frame " << frame << "\n" << state(sides[0]) << "\n" << state(sides[1]);
                 break;
             }
-            if (watched.Asleep()) ++asleep;
+            if (watched.TicksAsleep()) ++asleep;
         }
         EXPECT_GT(sides[0].heard.size(), 20u);
         EXPECT_GT(asleep, 300) << "loaded units wait on the SDK, and the tick sleeps meanwhile";
