@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/clock.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -128,36 +129,13 @@ void LineWriter::escape(unsigned char c) {
 // a truncated sequence followed by ASCII keeps the ASCII. Answers the bytes consumed.
 std::size_t LineWriter::multibyte(std::string_view text, std::size_t at) {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;   // the second byte's range, narrower where it would allow an overlong
-    unsigned char high = 0xBF;  // form, a surrogate or a code point past U+10FFFF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+    const Utf8Sequence sequence = Utf8SequenceAt(text, at);
+    if (sequence.WellFormed()) {
+        Raw(text.substr(at, sequence.length));
+        return sequence.length;
     }
-    if (length == 0) {
-        Raw(replacement);
-        return 1;
-    }
-    std::size_t good = 1;
-    for (; good < length && at + good < text.size(); ++good) {
-        const auto byte = static_cast<unsigned char>(text[at + good]);
-        if (good == 1 ? byte < low || byte > high : byte < 0x80 || byte > 0xBF) break;
-    }
-    if (good < length) {
-        Raw(replacement);
-        return good;
-    }
-    Raw(text.substr(at, length));
-    return length;
+    Raw(replacement);
+    return sequence.length == 0 ? 1 : sequence.well_formed;
 }
 
 void LineWriter::Text(std::string_view text) {

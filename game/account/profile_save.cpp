@@ -10,6 +10,7 @@
 
 #include "engine/json_fields.h"
 #include "framework/gamedata/api_auth_data_storage.h"
+#include "platform/utf8.h"
 
 namespace game {
 
@@ -166,28 +167,9 @@ private:
 
     // One well-formed multi-byte sequence of UTF-8, as the reading checks it.
     bool utf8_sequence() {
-        const auto lead = static_cast<unsigned char>(_text[_at]);
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // of the byte after the lead
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (_at + static_cast<std::size_t>(more) >= _text.size()) return false;
-        for (int i = 1; i <= more; ++i) {
-            const auto c = static_cast<unsigned char>(_text[_at + static_cast<std::size_t>(i)]);
-            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
-        }
-        _at += static_cast<std::size_t>(more) + 1;
+        const platform::Utf8Sequence sequence = platform::Utf8SequenceAt(_text, _at);
+        if (!sequence.WellFormed()) return false;
+        _at += sequence.length;
         return true;
     }
 
