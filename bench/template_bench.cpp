@@ -5,7 +5,8 @@
 // Building from them: every shipped template copied as a pool does it (a kept copy from the template,
 // then a copy of that), beside the floor of making the same trees of bare named objects.
 // The first scene's map alone is built and copied the same way, its images' atlases answered by a
-// handler as the game's resource manager answers them.
+// handler as the game's resource manager answers them, and its kept copy copied again from cold, as
+// a pool copies it at each level's start.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -275,6 +276,58 @@ void BM_BuildAndCopyMapTemplate_Floor(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BuildAndCopyMapTemplate_Floor)->Unit(benchmark::kMillisecond);
+
+// What the game's pools do: the map's kept copy stands cold (a level's frames went through the caches
+// since it was last read) when the next level copies it. Each iteration first writes more memory than
+// the caches hold, untimed, then times the copy alone. Its floor makes as many bare named objects
+// after the same eviction.
+template <class Copy>
+void time_cold_copies(benchmark::State& state, Copy copy) {
+    bench::QuietLog quiet;
+    engine::Engine engine;
+    engine::Object& pools = engine.CreateObject("Pools");
+    pools.SetActive(false);
+    const engine::ObjectTemplate& source = map_template();
+    const auto& atlases = shipped_atlases();
+    const std::uint64_t handler = engine::Resources::SetAtlasRequestHandler(
+        [&](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
+            const auto it = atlases.find(name);
+            return it == atlases.end() ? nullptr : it->second;
+        });
+    engine::Object& kept = engine::Instantiate(source, &pools);
+    std::vector<unsigned char> sweep(std::size_t{64} << 20);
+    unsigned char mark = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(sweep.begin(), sweep.end(), ++mark);
+        benchmark::ClobberMemory();
+        engine::Object& holder = engine.CreateObject("Level");
+        holder.SetActive(false);
+        state.ResumeTiming();
+        copy(kept, holder);
+        state.PauseTiming();
+        engine.DestroyImmediate(holder);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = source.NodeCount();
+    engine::Resources::ClearAtlasRequestHandler(handler);
+}
+
+void BM_CopyColdMap(benchmark::State& state) {
+    time_cold_copies(state, [](const engine::Object& kept, engine::Object& holder) {
+        benchmark::DoNotOptimize(&engine::Instantiate(kept, &holder));
+    });
+}
+BENCHMARK(BM_CopyColdMap)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_CopyColdMap_Floor(benchmark::State& state) {
+    const int nodes = map_template().NodeCount();
+    time_cold_copies(state, [nodes](const engine::Object& kept, engine::Object& holder) {
+        engine::Object& root = holder.CreateChild(kept.Name() + "(Clone)");
+        for (int i = 1; i < nodes; ++i) root.CreateChild(kept.Name());
+    });
+}
+BENCHMARK(BM_CopyColdMap_Floor)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

@@ -10,8 +10,18 @@
 #include "framework/core/environment.h"
 #include "framework/core/utils.h"
 #include "framework/framework.h"
+#include "platform/format.h"
 
 namespace vexa {
+
+std::string AssetPathIn(std::string_view folder, std::string_view name) {
+    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength)
+        return platform::Format("{0}/{1}", folder, name);
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(1, '/').append(name);
+    return path;
+}
 
 namespace {
 

@@ -21,6 +21,11 @@ namespace vexa {
 
 class VersionManager;
 
+// An asset's path below its folder, as Format("{0}/{1}") fills it, without reading the pattern for
+// each asset asked for: a play of the world plays about 21,000 sounds and spawns about 11,000
+// windows and parts. Past Format's limit it answers what Format does.
+std::string AssetPathIn(std::string_view folder, std::string_view name);
+
 // One sprite atlas of the build's atlas list: its name and the resource folder of its asset.
 struct SpriteAtlasConfigItem {
     std::string AtlasName;

@@ -7,7 +7,6 @@
 #include "engine/object.h"
 #include "framework/assets/resources_manager.h"
 #include "framework/core/logger.h"
-#include "platform/format.h"
 
 namespace vexa {
 
@@ -20,17 +19,6 @@ std::optional<AudioContext> framework_context(C* context) {
         if (context) return context->AudioContext;
     }
     return std::nullopt;
-}
-
-// A clip's path below its folder, as Format("{0}/{1}") fills it, without reading the pattern at every
-// play: a play of the world plays about 21,000 sounds. Past Format's limit it answers what Format does.
-std::string clip_path(const std::string& folder, std::string_view name) {
-    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength)
-        return platform::Format("{0}/{1}", folder, name);
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder).append(1, '/').append(name);
-    return path;
 }
 
 }  // namespace
@@ -94,7 +82,7 @@ AudioManager::Audio* AudioManager::try_create_audio(std::string_view path, float
 
 int AudioManager::PlayMusic(std::string_view name, float volume, bool loop, float fade_in_seconds,
                             float fade_out_seconds) {
-    return play_music(clip_path(_context.MusicResourceRootPath, name), volume, loop, fade_in_seconds,
+    return play_music(AssetPathIn(_context.MusicResourceRootPath, name), volume, loop, fade_in_seconds,
                       fade_out_seconds);
 }
 
@@ -123,7 +111,7 @@ int AudioManager::play_music(std::string_view path, float volume, bool loop, flo
 }
 
 int AudioManager::PlaySound(std::string_view name, bool loop) {
-    return play_sound(clip_path(_context.SoundResourceRootPath, name), loop);
+    return play_sound(AssetPathIn(_context.SoundResourceRootPath, name), loop);
 }
 
 int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) { return play_sound(path, loop); }

@@ -213,7 +213,7 @@ void UIManager::remove_window(const std::string& window_path, const WindowUI* wi
 
 engine::Object* UIManager::LoadUIObject(const std::string& ui_prefab_path, engine::Object* parent) {
     ObjectPoolManager* pool = GetObjectPoolManager();
-    const std::string path = platform::Format("{0}/{1}", _context.PrefabRootPath, ui_prefab_path);
+    const std::string path = AssetPathIn(_context.PrefabRootPath, ui_prefab_path);
     if (!pool) {
         error("LoadUIObject: no object pool manager to spawn {0}", path);
         return nullptr;

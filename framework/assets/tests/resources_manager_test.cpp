@@ -10,6 +10,7 @@
 #include "engine/testing/json_edge_cases.h"
 #include "framework/assets/tests/assets_test_support.h"
 #include "framework/assets/version_manager.h"
+#include "platform/format.h"
 
 namespace vexa::testing {
 namespace {
@@ -33,6 +34,25 @@ TEST(ResourcePathRule, FolderPartNamesTheBundleAndTheLastPartTheAsset) {
         EXPECT_EQ(path.BundleName, c.bundle);
         EXPECT_EQ(path.AssetName, c.asset);
     }
+}
+
+// An asset's path is its folder's pattern filled with the name, whatever either holds, up to and
+// past the pattern's limit.
+TEST(AssetPathRule, APathBelowItsFolderIsWhatThePatternFillsIn) {
+    const std::string near_limit(platform::kMaxFormattedLength - std::string("Prefab/UI/").size(), 'n');
+    const std::vector<std::string> folders = {"Prefab/UI", "", "{1}", "Audio/Sound/"};
+    const std::vector<std::string> names = {
+        "Lobby/WorldMain",           "",         "{0}",           "a/b\\c", "{{1}}",
+        std::string("nul\0byte", 8), near_limit, near_limit + "x"};
+    for (const std::string& folder : folders)
+        for (const std::string& name : names) {
+            SCOPED_TRACE(folder + " | " + name.substr(0, 20) + " (" + std::to_string(name.size()) +
+                         " bytes)");
+            EXPECT_EQ(AssetPathIn(folder, name), platform::Format("{0}/{1}", folder, name));
+        }
+    EXPECT_EQ(AssetPathIn("Prefab/UI", near_limit + "x"), "{0}/{1}")
+        << "past the limit the pattern comes back as it is";
+    EXPECT_EQ(AssetPathIn("Prefab/UI", near_limit), "Prefab/UI/" + near_limit) << "at the limit it is filled";
 }
 
 class ResourcesManagerTest : public AssetsTest {
