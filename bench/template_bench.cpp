@@ -247,15 +247,21 @@ const std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>, std::les
     return atlases;
 }
 
-void BM_BuildAndCopyMapTemplate(benchmark::State& state) {
-    bench::QuietLog quiet;
-    const engine::ObjectTemplate& source = map_template();
-    const auto& atlases = shipped_atlases();
-    const std::uint64_t handler = engine::Resources::SetAtlasRequestHandler(
-        [&](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
+// Answers every atlas a build asks for from the shipped ones, as the resource manager does once it has
+// read them; the handler's id, to clear it with.
+std::uint64_t answer_atlases_from_shipped() {
+    return engine::Resources::SetAtlasRequestHandler(
+        [&atlases =
+             shipped_atlases()](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
             const auto it = atlases.find(name);
             return it == atlases.end() ? nullptr : it->second;
         });
+}
+
+void BM_BuildAndCopyMapTemplate(benchmark::State& state) {
+    bench::QuietLog quiet;
+    const engine::ObjectTemplate& source = map_template();
+    const std::uint64_t handler = answer_atlases_from_shipped();
     time_pools(state, [&](engine::Object& holder) {
         engine::Object& kept = engine::Instantiate(source, &holder);
         benchmark::DoNotOptimize(&engine::Instantiate(kept, &holder));
@@ -288,12 +294,7 @@ void time_cold_copies(benchmark::State& state, Copy copy) {
     engine::Object& pools = engine.CreateObject("Pools");
     pools.SetActive(false);
     const engine::ObjectTemplate& source = map_template();
-    const auto& atlases = shipped_atlases();
-    const std::uint64_t handler = engine::Resources::SetAtlasRequestHandler(
-        [&](const std::string& name) -> std::shared_ptr<const engine::SpriteAtlas> {
-            const auto it = atlases.find(name);
-            return it == atlases.end() ? nullptr : it->second;
-        });
+    const std::uint64_t handler = answer_atlases_from_shipped();
     engine::Object& kept = engine::Instantiate(source, &pools);
     std::vector<unsigned char> sweep(std::size_t{64} << 20);
     unsigned char mark = 0;
