@@ -177,11 +177,10 @@ private:
 
     static void start_receive(const std::shared_ptr<State>& state) {
         state->in_flight = true;
-        state->socket.async_receive_from(asio::buffer(state->buffer), state->sender,
-                                         state->service.counted([state](const asio::error_code& ec,
-                                                                        std::size_t size) {
-                                             on_received(state, ec, size);
-                                         }));
+        state->socket.async_receive_from(
+            asio::buffer(state->buffer), state->sender,
+            state->service.counted(
+                [state](const asio::error_code& ec, std::size_t size) { on_received(state, ec, size); }));
     }
 
     static void on_received(const std::shared_ptr<State>& state, const asio::error_code& ec,
@@ -223,9 +222,7 @@ private:
 DesktopUdpService::DesktopUdpService() : _impl(std::make_unique<Impl>()) {}
 DesktopUdpService::~DesktopUdpService() = default;
 
-std::unique_ptr<UdpSocket> DesktopUdpService::Create() {
-    return std::make_unique<DesktopUdpSocket>(*_impl);
-}
+std::unique_ptr<UdpSocket> DesktopUdpService::Create() { return std::make_unique<DesktopUdpSocket>(*_impl); }
 
 void DesktopUdpService::Poll() {
     if (_impl->pending == 0) return;

@@ -538,12 +538,14 @@ TEST_F(KeyValueStoreTest, EveryWriteRenewsTheRevisionAndReadsLeaveIt) {
         {"every key deleted", [](KeyValueStore& s) { s.DeleteAll(); }, true},
         {"a batch", [](KeyValueStore& s) { KeyValueStore::Batch(s).SetString("k", "b").Commit(); }, true},
         {"an empty batch", [](KeyValueStore& s) { KeyValueStore::Batch(s).Commit(); }, false},
-        {"reads", [](KeyValueStore& s) {
+        {"reads",
+         [](KeyValueStore& s) {
              (void)s.GetString("k");
              (void)s.GetInt("n");
              (void)s.GetFloat("f");
              (void)s.HasKey("k");
-         }, false},
+         },
+         false},
         {"a sync", [](KeyValueStore& s) { s.Sync(); }, false},
         {"a close", [](KeyValueStore& s) { s.Close(); }, true},
     };

@@ -170,7 +170,8 @@ TEST_F(NativeManagerTest, TheDeviceIdFollowsTheStoreThroughSeededWritesOfEveryKi
                     break;
                 default: {
                     const std::string stored = store().GetString(key);
-                    const std::string expected = stored.empty() ? engine.GetDevice().unique_identifier : stored;
+                    const std::string expected =
+                        stored.empty() ? engine.GetDevice().unique_identifier : stored;
                     ASSERT_EQ(NativeManager::GetDeviceID(project), expected);
                     ASSERT_EQ(store().GetString(key), expected);
                     ASSERT_EQ(NativeManager::GetInstallID(project),
