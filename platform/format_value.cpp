@@ -605,19 +605,6 @@ bool AppendFormattedValue(std::string& out, const FormatArg& arg, std::string_vi
         case FormatArg::Kind::Bool:
             out += arg.Bool() ? "True" : "False";
             return true;
-        case FormatArg::Kind::Int:
-            // The most common item of all: written straight, as the decimal form below writes it.
-            if (spec.empty()) {
-                out += fmt::format_int(arg.Int()).c_str();
-                return true;
-            }
-            break;
-        case FormatArg::Kind::UInt:
-            if (spec.empty()) {
-                out += fmt::format_int(arg.UInt()).c_str();
-                return true;
-            }
-            break;
         default:
             break;
     }

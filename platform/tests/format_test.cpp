@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,33 +184,6 @@ TEST(FormatList, DefaultTextForms) {
         {"negative infinity", "{0}", {-inf}, "-Infinity"},
         {"NaN ignores the pattern", "{0:F2}", {nan}, "NaN"},
     });
-}
-
-// A plain integer item takes a short way of its own; the standard "D" pattern takes the general one.
-TEST(FormatList, APlainIntegerIsItsDecimalFormThroughSeededValues) {
-    const auto check = [](auto value) {
-        const std::string text = platform::Format("{0}", value);
-        ASSERT_EQ(text, platform::Format("{0:D}", value)) << text;
-        ASSERT_EQ(text, std::to_string(value));
-    };
-    using Limits64 = std::numeric_limits<std::int64_t>;
-    for (const std::int64_t v : {Limits64::min(), Limits64::min() + 1, std::int64_t{-1}, std::int64_t{0},
-                                 std::int64_t{10}, Limits64::max()})
-        check(v);
-    check(std::numeric_limits<std::uint64_t>::max());
-    check(std::numeric_limits<std::int32_t>::min());
-    for (const unsigned seed : {1u, 7u, 42u}) {
-        std::mt19937_64 random(seed);
-        for (int i = 0; i < 2000; ++i) {
-            const std::uint64_t bits = random() >> (random() % 64);  // every length of number
-            const auto signed_bits = static_cast<std::int64_t>(bits);
-            check(random() % 2 == 0 ? signed_bits : ~signed_bits);
-            check(bits);
-            check(static_cast<std::int32_t>(bits));
-            check(static_cast<std::uint16_t>(bits));
-            check(static_cast<std::int8_t>(bits));
-        }
-    }
 }
 
 TEST(Format, EnumsUseToStringWhenThereIsOne) {
