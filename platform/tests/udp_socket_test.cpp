@@ -200,6 +200,10 @@ TEST(UdpSocket, EachPollDeliversWhatIsDueThroughSeededWaitsCancelsAndDrops) {
                     wait(slot);
                     break;
                 case 2:
+                    // A wait whose datagram came before the cancel may already have read it (a wait
+                    // reads at once what is there), and then drops it: only a wait with nothing
+                    // queued has one outcome to check.
+                    if (slot.waiting && !slot.queued.empty()) break;
                     slot.socket->CancelReceive();
                     slot.waiting = false;
                     break;
