@@ -37,8 +37,9 @@ void AnimationClock::Leave(Animated& item) {
         entry.item = nullptr;
         entry.awake = false;
     }
+    // Taken out with the next walk: a window going takes many at once, each of which would otherwise
+    // walk the whole list to close its gap.
     _stale = true;
-    if (!_advancing) compact();
 }
 
 void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
@@ -67,9 +68,8 @@ void AnimationClock::Advance(const TimeState& time) {
     if (_items.empty()) return;
     struct Walk {
         AnimationClock& clock;
-        explicit Walk(AnimationClock& c) : clock(c) { clock._advancing = true; }
+        explicit Walk(AnimationClock& c) : clock(c) {}
         ~Walk() {
-            clock._advancing = false;
             if (clock._stale) clock.compact();
         }
     } walk(*this);
@@ -101,10 +101,15 @@ void AnimationClock::Advance(const TimeState& time) {
 }
 
 void AnimationClock::compact() {
-    std::erase_if(_items, [](const Entry& e) { return !e.item || e.life.expired(); });
     _awake.clear();
-    for (size_t i = 0; i < _items.size(); ++i)
-        if (_items[i].awake) _awake.push_back(static_cast<std::uint32_t>(i));
+    size_t kept = 0;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        if (!_items[i].item || _items[i].life.expired()) continue;
+        if (kept != i) _items[kept] = std::move(_items[i]);
+        if (_items[kept].awake) _awake.push_back(static_cast<std::uint32_t>(kept));
+        ++kept;
+    }
+    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(kept), _items.end());
     ++_awake_changes;
     _stale = false;
 }

@@ -56,7 +56,6 @@ private:
     // the many asleep. Bumped with each change of the list, so a walk finds its place again after it.
     std::vector<std::uint32_t> _awake;
     std::uint64_t _awake_changes = 0;
-    bool _advancing = false;
     // An entry may be gone: the walk over every entry that takes them out is skipped while none is.
     bool _stale = false;
 };
