@@ -16,6 +16,7 @@
 #include "engine/particle_effect.h"
 #include "engine/random.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/frame_times.h"
 
 namespace {
 
@@ -494,12 +495,7 @@ TEST(AnimatorQuietFrames, FireWhatThePlainWalkFiresThroughSeededFramesReplaysAnd
             } else if (what == 1) {
                 animator.SetDefaultLength(random.Range(0.f, 1.f));
             } else {
-                // Mostly frames, now and then none at all or a stretch over many loops.
-                const int size = random.Range(0, 10);
-                const float dt = size == 0   ? 0.f
-                                 : size == 1 ? random.Range(0.f, 4.f)
-                                 : size == 2 ? random.Range(0.f, 1e-4f)
-                                             : 1.f / 60.f;
+                const float dt = engine::testing::DrawFrameTime(random);
                 const size_t before = expected_fired.size() + expected_ended.size();
                 plain.Advance(dt, animator.DefaultLength(), expected_fired, expected_ended);
                 if (expected_fired.size() + expected_ended.size() == before) ++quiet;

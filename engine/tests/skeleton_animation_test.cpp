@@ -16,6 +16,7 @@
 #include "engine/object_template.h"
 #include "engine/random.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/frame_times.h"
 
 namespace {
 
@@ -282,12 +283,7 @@ TEST(SkeletonAnimationQuietFrames, FireWhatThePlainWalkFiresThroughSeededStepsRe
                 plain.SetTime(seconds);
                 ASSERT_TRUE(skeleton.SetTrackTime(0, seconds));
             } else {
-                // Mostly frames, now and then nothing at all or a stretch over many cycles.
-                const int size = random.Range(0, 10);
-                const float delta = size == 0   ? 0.f
-                                    : size == 1 ? random.Range(0.f, 4.f)
-                                    : size == 2 ? random.Range(0.f, 1e-4f)
-                                                : 1.f / 60.f;
+                const float delta = engine::testing::DrawFrameTime(random);
                 const size_t before = expected.size();
                 plain.Advance(delta, expected);
                 if (expected.size() == before) ++quiet;
