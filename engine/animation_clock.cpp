@@ -6,27 +6,52 @@
 
 namespace engine {
 
+namespace {
+void mark(std::vector<std::uint32_t>& awake, std::uint32_t index, bool is_awake) {
+    const auto at = std::lower_bound(awake.begin(), awake.end(), index);
+    if (is_awake)
+        awake.insert(at, index);
+    else
+        awake.erase(at);
+}
+}  // namespace
+
 void AnimationClock::Join(Animated& item, Behaviour& owner) {
     owner._notice_listeners |= Behaviour::kAnimationClock;
     // Awake as the behaviour's last notice left it: one joining from Awake is woken by its first OnEnable.
     _items.push_back({&item, &owner, owner.Life(), owner._enable_notified});
+    if (owner._enable_notified) {
+        _awake.push_back(static_cast<std::uint32_t>(_items.size() - 1));
+        ++_awake_changes;
+    }
 }
 
 void AnimationClock::Leave(Animated& item) {
-    for (auto& entry : _items)
-        if (entry.item == &item) {
-            entry.item = nullptr;
-            entry.awake = false;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        Entry& entry = _items[i];
+        if (entry.item != &item) continue;
+        if (entry.awake) {
+            mark(_awake, static_cast<std::uint32_t>(i), false);
+            ++_awake_changes;
         }
+        entry.item = nullptr;
+        entry.awake = false;
+    }
+    // Taken out with the next walk: a window going takes many at once, each of which would otherwise
+    // walk the whole list to close its gap.
     _stale = true;
-    if (!_advancing) compact();
 }
 
 void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
     // From the back: a notice comes most often for a component that has just joined, as its copy
     // is switched on.
-    for (auto entry = _items.rbegin(); entry != _items.rend(); ++entry)
-        if (entry->owner == &owner && entry->item) entry->awake = awake;
+    for (size_t i = _items.size(); i-- > 0;) {
+        Entry& entry = _items[i];
+        if (entry.owner != &owner || !entry.item || entry.awake == awake) continue;
+        entry.awake = awake;
+        mark(_awake, static_cast<std::uint32_t>(i), awake);
+        ++_awake_changes;
+    }
 }
 
 int AnimationClock::Count() const {
@@ -43,30 +68,49 @@ void AnimationClock::Advance(const TimeState& time) {
     if (_items.empty()) return;
     struct Walk {
         AnimationClock& clock;
-        explicit Walk(AnimationClock& c) : clock(c) { clock._advancing = true; }
+        explicit Walk(AnimationClock& c) : clock(c) {}
         ~Walk() {
-            clock._advancing = false;
             if (clock._stale) clock.compact();
         }
     } walk(*this);
     // By index over the entries there were: one that joins meanwhile waits for the next frame. An
     // entry woken or put to sleep by an earlier one's advance is taken as it now stands.
+    // The awake entries are taken from their list in order; after an advance that changed the list,
+    // the walk goes on from the first awake entry after the one it advanced.
     const size_t count = _items.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Entry& entry = _items[i];
-        if (!entry.awake) continue;
+    std::uint64_t changes = _awake_changes;
+    for (size_t at = 0; at < _awake.size();) {
+        const std::uint32_t index = _awake[at];
+        if (index >= count) break;
+        const Entry& entry = _items[index];
         if (!entry.item || entry.life.expired()) {
             _stale = true;
+            ++at;
             continue;
         }
         entry.item->Advance(time);
+        if (_awake_changes == changes) {
+            ++at;
+            continue;
+        }
+        changes = _awake_changes;
+        at = static_cast<size_t>(std::upper_bound(_awake.begin(), _awake.end(), index) - _awake.begin());
     }
     // One that joined meanwhile may have gone meanwhile too.
     if (_items.size() != count) _stale = true;
 }
 
 void AnimationClock::compact() {
-    std::erase_if(_items, [](const Entry& e) { return !e.item || e.life.expired(); });
+    _awake.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        if (!_items[i].item || _items[i].life.expired()) continue;
+        if (kept != i) _items[kept] = std::move(_items[i]);
+        if (_items[kept].awake) _awake.push_back(static_cast<std::uint32_t>(kept));
+        ++kept;
+    }
+    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(kept), _items.end());
+    ++_awake_changes;
     _stale = false;
 }
 

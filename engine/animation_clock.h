@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,10 @@ private:
     void compact();
 
     std::vector<Entry> _items;
-    bool _advancing = false;
+    // Where the awake entries lie in `_items`, in join order: the walk goes from one to the next, past
+    // the many asleep. Bumped with each change of the list, so a walk finds its place again after it.
+    std::vector<std::uint32_t> _awake;
+    std::uint64_t _awake_changes = 0;
     // An entry may be gone: the walk over every entry that takes them out is skipped while none is.
     bool _stale = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/animator.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -17,6 +18,9 @@
 namespace engine {
 
 namespace {
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr float kNotQuiet = -std::numeric_limits<float>::infinity();
 
 using Json = nlohmann::json;
 // Names as views: the document's objects are then searched without measuring each name first.
@@ -211,6 +215,7 @@ void Animator::AddState(AnimatorStateData state) {
                     layer.next_event = 0;
                     layer.time = 0.f;
                     layer.ended = false;
+                    layer.quiet_until = kNotQuiet;
                     ++layer.generation;  // a walk over the old events must stop
                 }
             return;
@@ -239,6 +244,12 @@ float length_of(const AnimatorStateData& state, float default_length) {
 }
 }  // namespace
 
+void Animator::SetDefaultLength(float seconds) {
+    _default_length = seconds < 0.f ? 0.f : seconds;
+    // A state without clip data lasts the default length.
+    for (auto& [index, layer] : _layers) layer.quiet_until = kNotQuiet;
+}
+
 float Animator::StateLength(std::string_view name) const {
     const AnimatorStateData* state = FindState(name);
     return state ? length_of(*state, _default_length) : -1.f;
@@ -259,6 +270,7 @@ bool Animator::Play(std::string_view name, int layer_index, std::optional<float>
     layer.time = start;
     layer.ended = false;
     layer.next_event = 0;
+    layer.quiet_until = kNotQuiet;
     ++layer.generation;
     // Events before the start point are passed over; one exactly at it fires with the next advance.
     if (state->clip)
@@ -298,6 +310,12 @@ void Animator::fire(int layer, const AnimatorStateData& state, const AnimationEv
 // False when an event handler played another state on the layer, which then owns it.
 bool Animator::advance_layer(int index, float dt) {
     Layer* layer = &_layers[index];
+    // Most frames of a state reach neither an event nor its end.
+    if (const float time = layer->time + dt; time < layer->quiet_until) {
+        layer->time = time;
+        return true;
+    }
+    layer->quiet_until = kNotQuiet;
     const AnimatorStateData* state = layer->state;
     const std::uint64_t generation = layer->generation;
     auto still_ours = [&] {
@@ -316,7 +334,11 @@ bool Animator::advance_layer(int index, float dt) {
             fire(index, *state, event);
             if (!still_ours()) return false;
         }
-        if (layer->time < length) return true;
+        if (layer->time < length) {
+            const bool more = events && layer->next_event < events->size();
+            layer->quiet_until = std::min(more ? (*events)[layer->next_event].time : kNever, length);
+            return true;
+        }
         if (!loop) break;
         layer->time -= length;
         layer->next_event = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,7 +114,7 @@ public:
     // unknown state.
     float StateLength(std::string_view state) const;
     float DefaultLength() const { return _default_length; }
-    void SetDefaultLength(float seconds) { _default_length = seconds < 0.f ? 0.f : seconds; }
+    void SetDefaultLength(float seconds);
 
     // Plays the state on the layer. Without a normalised time it starts from the beginning, unless
     // that state is already playing on the layer, which then continues. False (and a warning) for a
@@ -140,6 +141,9 @@ private:
         size_t next_event = 0;
         bool ended = false;
         std::uint64_t generation = 0;
+        // Times below this fire nothing: the next event's time or the state's end, as the last
+        // advance found them. Only that advance sets it; whatever else moves the layer resets it.
+        float quiet_until = -std::numeric_limits<float>::infinity();
     };
     // "states": the controller's states, as LoadStates takes them.
     static void read_states(Animator& animator, const TemplateProperties& p);

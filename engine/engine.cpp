@@ -198,8 +198,13 @@ void Engine::run_frame_services() {
 void Engine::run_updates(bool late) {
     // Only behaviours that define a hook are in the list. Those made during the walk are reached from
     // the next frame on.
+    // One not last told it is enabled is not active and enabled either, as every change of those
+    // delivers its notice at once. The first walk starts the behaviours with only a late hook too.
+    const unsigned walked =
+        late ? Behaviour::kLateUpdate : Behaviour::kStart | Behaviour::kUpdate | Behaviour::kLateUpdate;
     const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!(_awake_hooks[i] & walked)) continue;
         Behaviour* b = _behaviours[i];
         if (!b || b->_destroyed) continue;
         if (late) {
@@ -303,8 +308,16 @@ void Engine::sweep() {
         }
     }
     if (_behaviour_holes > 0 && _phase == FramePhase::Sweep) {
-        std::erase(_behaviours, nullptr);
-        for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_engine_slot = static_cast<int>(i);
+        size_t kept = 0;
+        for (size_t i = 0; i < _behaviours.size(); ++i) {
+            if (!_behaviours[i]) continue;
+            _behaviours[kept] = _behaviours[i];
+            _awake_hooks[kept] = _awake_hooks[i];
+            _behaviours[kept]->_engine_slot = static_cast<int>(kept);
+            ++kept;
+        }
+        _behaviours.resize(kept);
+        _awake_hooks.resize(kept);
         _behaviour_holes = 0;
     }
 }
@@ -334,6 +347,7 @@ void Engine::register_behaviour(Behaviour& behaviour) {
     if (!behaviour.in_frame()) return;  // nothing for the frame to call
     behaviour._engine_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
+    _awake_hooks.push_back(behaviour._enable_notified ? behaviour._frame_hooks : 0);
 }
 
 void Engine::unregister_behaviour(Behaviour& behaviour) {
@@ -341,6 +355,7 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
     const int slot = behaviour._engine_slot;
     if (slot < 0 || slot >= static_cast<int>(_behaviours.size()) || _behaviours[slot] != &behaviour) return;
     _behaviours[slot] = nullptr;
+    _awake_hooks[slot] = 0;
     behaviour._engine_slot = -1;
     ++_behaviour_holes;
 }
@@ -358,6 +373,8 @@ void Engine::refresh_enabled(Behaviour& behaviour) {
 // behaviour when its OnEnable or OnDisable acts on it.
 void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
     behaviour._enable_notified = enabled;
+    if (const int slot = behaviour._engine_slot; slot >= 0)
+        _awake_hooks[slot] = enabled ? behaviour._frame_hooks : 0;
     if (behaviour._notice_listeners & Behaviour::kAnimationClock)
         _animation_clock->set_awake(behaviour, enabled);
     if (behaviour._notice_listeners & Behaviour::kLayoutRunner) _layout_runner->set_awake(behaviour, enabled);

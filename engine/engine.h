@@ -152,6 +152,10 @@ private:
     // The behaviours whose type defines Start, Update or LateUpdate, in creation order; null where one
     // was destroyed.
     std::vector<Behaviour*> _behaviours;
+    // Beside each, its type's frame hooks while it was last told it is enabled, 0 otherwise. Most listed
+    // behaviours stand in closed windows and pooled copies: the walks pass over those here, without
+    // reaching into each behaviour and its object to ask.
+    std::vector<unsigned char> _awake_hooks;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

@@ -93,6 +93,10 @@ void sweep_dead_side_stores(const std::string& path) {
 // The syncs made here rather than through the file layer (a new store's).
 std::atomic<std::uint64_t> g_own_syncs{0};
 
+// The last revision handed out to any store of this process: each store's revisions are its own.
+std::atomic<std::uint64_t> g_revisions{0};
+std::uint64_t next_revision() { return g_revisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 // Background opens under way in this process. SyncCount waits for them, so that it counts a new
 // store's making whichever thread made it, as it did when only constructors opened stores.
 std::atomic<int> g_opening{0};
@@ -218,6 +222,10 @@ struct KeyValueStore::Impl {
     bool persistent = false;
     // A write of SetStringSyncedLater that no sync has covered yet.
     bool unsynced = false;
+    // Renewed under the mutex by every write, landed or not, and by every close (an open closes
+    // first), after the change: a reader that takes it before the value knows the value is no older.
+    std::atomic<std::uint64_t> revision{next_revision()};
+    void changed() { revision.store(next_revision(), std::memory_order_release); }
     Statement select;
     Statement upsert;
     Statement erase_one;
@@ -276,6 +284,7 @@ struct KeyValueStore::Impl {
     }
 
     void close() {
+        changed();
         unsynced = false;  // closing folds the log with its syncs, or keeps it synced (Close)
         checkpointer.reset();
         select.reset();
@@ -428,7 +437,9 @@ struct KeyValueStore::Impl {
         StatementUse use(upsert.get());
         bind_text(use.get(), 1, key);
         bind_value(use.get(), 2, 3, value);
-        if (run(use.get())) return true;
+        const bool ok = run(use.get());
+        changed();
+        if (ok) return true;
         report("cannot write", key, db.get());
         return false;
     }
@@ -436,7 +447,9 @@ struct KeyValueStore::Impl {
     bool erase(std::string_view key) {
         StatementUse use(erase_one.get());
         bind_text(use.get(), 1, key);
-        if (run(use.get())) return true;
+        const bool ok = run(use.get());
+        changed();
+        if (ok) return true;
         report("cannot delete", key, db.get());
         return false;
     }
@@ -607,6 +620,11 @@ std::uint64_t KeyValueStore::SyncCount() {
     return g_own_syncs.load(std::memory_order_relaxed) + GatheredSyncCount();
 }
 
+std::uint64_t KeyValueStore::Revision() const {
+    _impl->settle();
+    return _impl->revision.load(std::memory_order_acquire);
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const {
     _impl->settle();
     return _impl->has(key);
@@ -695,8 +713,9 @@ void KeyValueStore::DeleteAll() {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
     StatementUse use(_impl->erase_all.get());
-    if (!_impl->synced_write([&] { return _impl->run(use.get()); }))
-        report("cannot delete every key", _impl->db.get());
+    const bool ok = _impl->synced_write([&] { return _impl->run(use.get()); });
+    _impl->changed();
+    if (!ok) report("cannot delete every key", _impl->db.get());
 }
 
 // No value means the write deletes the key.

@@ -58,6 +58,12 @@ public:
     // and their making's, including those of every background open begun before the call, which it
     // waits for. Tests and benchmarks count what a start costs with it.
     static std::uint64_t SyncCount();
+    // Renewed by every write, delete, open and close of this store, and never one another store of
+    // this process has answered: a value read after the revision was R is still the stored one while
+    // this answers R, so a reader may keep it rather than ask the file again. Writes through another
+    // connection to the file are not seen; the program's store is the only one on its data folder,
+    // whose lock it holds.
+    std::uint64_t Revision() const;
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.
     std::string GetString(std::string_view key, std::string_view default_value = {}) const;

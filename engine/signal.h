@@ -23,14 +23,14 @@ public:
     // Adds a listener at the end; its id disconnects it.
     Id Connect(Slot slot) {
         const Id id = _next_id++;
-        _entries.push_back({id, std::make_shared<Slot>(std::move(slot))});
+        _entries.push_back({id, std::make_unique<Slot>(std::move(slot))});
         return id;
     }
     // Removes the listener; false when there is none with that id.
     bool Disconnect(Id id) {
         for (auto& entry : _entries)
-            if (entry.id == id && entry.slot) {
-                entry.slot.reset();
+            if (entry.id == id && entry.connected) {
+                drop(entry);
                 ++_removed;
                 compact();
                 return true;
@@ -38,7 +38,8 @@ public:
         return false;
     }
     void Clear() {
-        for (auto& entry : _entries) entry.slot.reset();
+        for (auto& entry : _entries)
+            if (entry.connected) drop(entry);
         _removed = _entries.size();
         compact();
     }
@@ -49,9 +50,13 @@ public:
         ++_emitting;
         const size_t count = _entries.size();
         for (size_t i = 0; i < count; ++i) {
-            // Hold the slot: the listener may disconnect itself or grow the list under us.
-            std::shared_ptr<Slot> slot = _entries[i].slot;
-            if (slot && *slot) (*slot)(args...);
+            Entry& entry = _entries[i];
+            if (!entry.connected || !*entry.slot) continue;
+            // The slot stays where it is while the list grows, and a listener disconnected while it
+            // runs (itself, or by a nested emit's listener) is freed as its call returns. A call count
+            // does that where a shared handle per listener took and gave back two atomic counts.
+            Call call{_entries, i};
+            (*entry.slot)(args...);
         }
         --_emitting;
         compact();
@@ -60,11 +65,31 @@ public:
 private:
     struct Entry {
         Id id;
-        std::shared_ptr<Slot> slot;  // empty once disconnected
+        std::unique_ptr<Slot> slot;  // freed once disconnected and out of every call
+        int calls = 0;               // emits under way in this listener's call
+        bool connected = true;
     };
+    // The list may have grown during the call, so the entry is found again by its place, which holds
+    // while any emit runs.
+    struct Call {
+        std::vector<Entry>& entries;
+        size_t index;
+        Call(std::vector<Entry>& e, size_t i) : entries(e), index(i) { ++entries[index].calls; }
+        ~Call() {
+            Entry& entry = entries[index];
+            if (--entry.calls == 0 && !entry.connected) entry.slot.reset();
+        }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+    };
+    // The listener's captures go at once unless it is running, as they went with a shared handle.
+    static void drop(Entry& entry) {
+        entry.connected = false;
+        if (entry.calls == 0) entry.slot.reset();
+    }
     void compact() {
         if (_emitting > 0 || _removed == 0) return;
-        std::erase_if(_entries, [](const Entry& e) { return !e.slot; });
+        std::erase_if(_entries, [](const Entry& e) { return !e.connected; });
         _removed = 0;
     }
 

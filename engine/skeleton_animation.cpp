@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/animation_clock.h"
@@ -17,6 +18,8 @@ using Json = nlohmann::json;
 
 // A frame longer than this many loops of a short animation reports this many completions.
 constexpr int kMaxLoopsPerStep = 64;
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr float kNotQuiet = -std::numeric_limits<float>::infinity();
 
 bool fail(std::string* error, std::string reason) {
     if (error)
@@ -160,6 +163,7 @@ bool SkeletonAnimation::SetTrackTime(int track, float seconds) {
                               ? static_cast<int>(current.time / duration)
                               : (duration > 0.f && current.time >= duration ? 1 : 0);
     // Events at the new time itself fire with the next advance, as they do for a fresh entry.
+    current.quiet_until = kNotQuiet;
     current.next_event = 0;
     while (current.next_event < events.size() && events[current.next_event].time < local)
         ++current.next_event;
@@ -191,6 +195,9 @@ void SkeletonAnimation::ClearTrack(int track) {
 // Fires the events and completions of the entry's play from track time `from` to `to`.
 void SkeletonAnimation::play_entry(int index, Entry& entry, float from, float to) {
     (void)from;
+    // Most frames of a skeleton reach neither an event nor a cycle's end.
+    if (to < entry.quiet_until) return;
+    entry.quiet_until = kNotQuiet;
     const std::uint64_t generation = _generation;
     const auto& animation = *entry.animation;
     // The name a listener hears is a copy, made only when there is something to tell: a listener may
@@ -207,14 +214,25 @@ void SkeletonAnimation::play_entry(int index, Entry& entry, float from, float to
     for (int loops = 0; loops < kMaxLoopsPerStep; ++loops) {
         const float cycle_start = static_cast<float>(entry.loop ? entry.completions : 0) * duration;
         const float cycle_end = cycle_start + duration;
-        while (entry.next_event < animation.events.size() &&
-               cycle_start + animation.events[entry.next_event].time <= std::min(to, cycle_end)) {
+        float event_at = kNever;
+        for (;;) {
+            if (entry.next_event >= animation.events.size()) {
+                event_at = kNever;
+                break;
+            }
+            event_at = cycle_start + animation.events[entry.next_event].time;
+            if (!(event_at <= std::min(to, cycle_end))) break;
             const std::string event = animation.events[entry.next_event++].name;
             _event.Emit(index, std::string(animation.name), event);
             if (_generation != generation || IsDestroyed()) return;
         }
-        if (to < cycle_end) return;
+        if (to < cycle_end) {
+            entry.quiet_until = std::min(event_at, cycle_end);
+            return;
+        }
         if (!entry.loop) {
+            // Played out: later times fire nothing, events past its end included.
+            entry.quiet_until = kNever;
             if (entry.completions == 0) {
                 entry.completions = 1;
                 complete();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,9 @@ private:
         float time = -1.f;  // track time since the entry started; below 0 while waiting
         size_t next_event = 0;
         int completions = 0;
+        // Track times below this fire nothing: the next event's time or the cycle's end, as the
+        // last play found them. Only that play sets it; whatever else moves the entry resets it.
+        float quiet_until = -std::numeric_limits<float>::infinity();
     };
     struct TrackData {
         std::deque<Entry> entries;  // front is current

@@ -294,8 +294,10 @@ void Sequence::step(float local_time) {
         Part& part = _parts[i];
         if (part.done || part.start > local_time) continue;
         if (part.tween) {
-            TweenHandle tween = part.tween;  // the part may move if a callback appends
-            const bool done = tween->AdvanceTo(local_time - part.start);
+            // The part may move if a callback appends, but no part is ever taken out: its tween lives
+            // as long as the sequence, without a count of its own taken and given back each frame.
+            Tween& tween = *part.tween;
+            const bool done = tween.AdvanceTo(local_time - part.start);
             _parts[i].done = done;
         } else {
             part.done = true;

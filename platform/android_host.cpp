@@ -112,6 +112,12 @@ void DesktopAndroidHost::take_signals() {
 }
 
 void DesktopAndroidHost::Poll() {
+    // The usual frame: nothing queued and no signal came. Plain loads answer it, where taking the
+    // signal flags would write both (a locked exchange each) and taking the queues make three.
+    if (!_stop_at_next_poll && _pending_pauses.empty() && _pending_adid.empty() && _pending_links.empty() &&
+        !g_stop_signalled.load(std::memory_order_relaxed) &&
+        !g_continue_signalled.load(std::memory_order_relaxed))
+        return;
     // The stop reported at the last poll has been seen by a frame: the process stops now, and the
     // continue that wakes it is reported below.
     if (std::exchange(_stop_at_next_poll, false) && _in_background && !g_continue_signalled.load()) {

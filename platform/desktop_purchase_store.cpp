@@ -399,6 +399,7 @@ SubscriptionInfo DesktopPurchaseStore::GetSubscriptionInfo(const Product& produc
 }
 
 void DesktopPurchaseStore::Poll() {
+    if (_due.empty()) return;  // the usual frame
     // What a callback starts is due in the next Poll, not this one.
     std::vector<std::function<void()>> due;
     due.swap(_due);

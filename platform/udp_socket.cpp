@@ -29,6 +29,20 @@ std::optional<UdpEndpoint> MakeUdpEndpoint(std::string_view address, int port) {
 class DesktopUdpService::Impl {
 public:
     asio::io_context io;
+    // Every handler handed to `io` counts here until it runs: a poll with none is a poll of nothing,
+    // and the io_context would only stop itself again (a lock and a broadcast) to say so. The sockets
+    // are used on the thread that polls, so a plain count serves.
+    int pending = 0;
+
+    // Hands `handler` to `io` counted, so that the polls keep looking until it has run.
+    template <class Handler>
+    auto counted(Handler handler) {
+        ++pending;
+        return [this, handler = std::move(handler)](auto&&... args) mutable {
+            --pending;
+            handler(std::forward<decltype(args)>(args)...);
+        };
+    }
 };
 
 namespace {
@@ -48,7 +62,8 @@ UdpEndpoint from_asio(const udp::endpoint& endpoint) {
 // late completion finds the state rather than a destroyed socket.
 class DesktopUdpSocket final : public UdpSocket {
 public:
-    explicit DesktopUdpSocket(asio::io_context& io) : _io(io), _state(std::make_shared<State>(io)) {}
+    explicit DesktopUdpSocket(DesktopUdpService::Impl& service)
+        : _service(service), _state(std::make_shared<State>(service)) {}
     ~DesktopUdpSocket() override {
         _state->waiting = false;
         _state->on_datagram = nullptr;
@@ -84,9 +99,9 @@ public:
             open_for(*from, error);
         if (!error.empty()) {
             // Reported in the next Poll, never from inside the call that asked.
-            asio::post(_io, [on_error = std::move(on_error), error] {
+            asio::post(_service.io, _service.counted([on_error = std::move(on_error), error] {
                 if (on_error) on_error(error);
-            });
+            }));
             return;
         }
         State& state = *_state;
@@ -117,7 +132,8 @@ public:
 
 private:
     struct State {
-        explicit State(asio::io_context& io) : socket(io) {}
+        explicit State(DesktopUdpService::Impl& service) : service(service), socket(service.io) {}
+        DesktopUdpService::Impl& service;
         udp::socket socket;
         udp::endpoint remote;
         udp::endpoint sender;
@@ -163,7 +179,8 @@ private:
         state->in_flight = true;
         state->socket.async_receive_from(
             asio::buffer(state->buffer), state->sender,
-            [state](const asio::error_code& ec, std::size_t size) { on_received(state, ec, size); });
+            state->service.counted(
+                [state](const asio::error_code& ec, std::size_t size) { on_received(state, ec, size); }));
     }
 
     static void on_received(const std::shared_ptr<State>& state, const asio::error_code& ec,
@@ -196,7 +213,7 @@ private:
         if (on_datagram) on_datagram(data);
     }
 
-    asio::io_context& _io;
+    DesktopUdpService::Impl& _service;
     std::shared_ptr<State> _state;
 };
 
@@ -205,14 +222,15 @@ private:
 DesktopUdpService::DesktopUdpService() : _impl(std::make_unique<Impl>()) {}
 DesktopUdpService::~DesktopUdpService() = default;
 
-std::unique_ptr<UdpSocket> DesktopUdpService::Create() {
-    return std::make_unique<DesktopUdpSocket>(_impl->io);
-}
+std::unique_ptr<UdpSocket> DesktopUdpService::Create() { return std::make_unique<DesktopUdpSocket>(*_impl); }
 
 void DesktopUdpService::Poll() {
+    if (_impl->pending == 0) return;
     if (_impl->io.stopped()) _impl->io.restart();
     _impl->io.poll();
 }
+
+int DesktopUdpService::PendingCompletions() const { return _impl->pending; }
 
 namespace {
 std::atomic<UdpService*> g_current{nullptr};

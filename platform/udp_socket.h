@@ -64,6 +64,9 @@ public:
 
     std::unique_ptr<UdpSocket> Create() override;
     void Poll() override;
+    // The completions the next polls still have to run: started receives and errors to report. While
+    // there are none a poll has nothing to look at and returns at once.
+    int PendingCompletions() const;
 
     class Impl;
 

@@ -102,6 +102,7 @@ public:
     void push(Event event) {
         std::lock_guard lock(_mutex);
         _events.push_back(std::move(event));
+        _queued.store(_events.size(), std::memory_order_release);
     }
 
 private:
@@ -118,7 +119,9 @@ private:
 
     Options _options;
     std::mutex _mutex;
-    std::deque<Event> _events;                     // guarded by _mutex
+    std::deque<Event> _events;  // guarded by _mutex
+    // The size of _events, written under _mutex with each change: a poll that reads 0 takes no lock.
+    std::atomic<std::size_t> _queued{0};
     std::vector<std::shared_ptr<Core>> _requests;  // guarded by _mutex
     bool _shut = false;                            // guarded by _mutex
 
@@ -287,14 +290,14 @@ void DesktopWebSocketService::Impl::Shutdown() {
 
 void DesktopWebSocketService::Impl::Poll() {
     if (_polling) return;  // a callback that polls again would deliver out of order
-    {
-        std::lock_guard lock(_mutex);
-        if (_events.empty()) return;  // the usual frame: nothing is made, so nothing is allocated
-    }
+    // The usual frame: nothing is made, so nothing is allocated. An event pushed meanwhile is
+    // delivered by the next poll, as one pushed just after the lock would be.
+    if (_queued.load(std::memory_order_acquire) == 0) return;
     std::deque<Event> events;
     {
         std::lock_guard lock(_mutex);
         events.swap(_events);
+        _queued.store(0, std::memory_order_relaxed);
     }
     // A callback that throws leaves the events after it for the next Poll, in their order.
     struct Guard {
@@ -307,6 +310,7 @@ void DesktopWebSocketService::Impl::Poll() {
             std::lock_guard lock(impl._mutex);
             impl._events.insert(impl._events.begin(), std::make_move_iterator(events.begin()),
                                 std::make_move_iterator(events.end()));
+            impl._queued.store(impl._events.size(), std::memory_order_release);
         }
     } guard(*this, events);
     while (!events.empty()) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +14,9 @@
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/particle_effect.h"
+#include "engine/random.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/frame_times.h"
 
 namespace {
 
@@ -376,6 +382,135 @@ TEST(AnimatorStatesTest, OptionalMembersOfAnotherKindRefuseTheList) {
             EXPECT_TRUE(sink.Contains(error)) << "the template's build says why";
             EXPECT_TRUE(sink.Contains("Animator on \"Panel"));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Layer 0 played the plain way: every advance walks the state's events and end afresh.
+struct PlainLayer {
+    const engine::AnimatorStateData* state = nullptr;
+    float time = 0.f;
+    size_t next_event = 0;
+    bool ended = false;
+
+    static float LengthOf(const engine::AnimatorStateData& state, float default_length) {
+        return state.clip ? state.clip->length : default_length;
+    }
+    void Play(const engine::AnimatorStateData& to, std::optional<float> normalized, float default_length) {
+        if (!normalized && state == &to && !ended) return;
+        const float start = std::clamp(normalized.value_or(0.f), 0.f, 1.f) * LengthOf(to, default_length);
+        state = &to;
+        time = start;
+        ended = false;
+        next_event = 0;
+        if (to.clip)
+            while (next_event < to.clip->events.size() && to.clip->events[next_event].time < start)
+                ++next_event;
+    }
+    void Advance(float dt, float default_length, std::vector<std::string>& fired,
+                 std::vector<std::string>& ended_states) {
+        if (!state || ended) return;
+        const float length = LengthOf(*state, default_length);
+        const bool loop = state->clip && state->clip->loop && length > 0.f;
+        const auto* events = state->clip ? &state->clip->events : nullptr;
+        time += dt;
+        for (int wraps = 0; wraps < 64; ++wraps) {
+            const float until = std::min(time, length);
+            while (events && next_event < events->size() && (*events)[next_event].time <= until)
+                fired.push_back(state->name + "/" + (*events)[next_event++].function);
+            if (time < length) return;
+            if (!loop) break;
+            time -= length;
+            next_event = 0;
+        }
+        if (loop) {
+            time = std::fmod(time, length);
+            return;
+        }
+        time = length;
+        ended = true;
+        if (!state->end_function.empty()) fired.push_back(state->name + "/" + state->end_function);
+        ended_states.push_back(state->name);
+    }
+};
+
+engine::AnimatorStateData state_with(std::string name, std::optional<float> length, bool loop,
+                                     std::vector<float> event_times, std::string end = "") {
+    engine::AnimatorStateData state;
+    state.name = std::move(name);
+    state.end_function = std::move(end);
+    if (length) {
+        engine::AnimationClipData clip;
+        clip.name = state.name;
+        clip.length = *length;
+        clip.loop = loop;
+        for (size_t i = 0; i < event_times.size(); ++i) {
+            engine::AnimationEvent event;
+            event.time = event_times[i];
+            event.name = "e" + std::to_string(i);
+            event.function = "OnQuietTest" + std::to_string(i);
+            clip.events.push_back(event);
+        }
+        state.clip = std::move(clip);
+    }
+    return state;
+}
+
+// The animator passes over the frames that reach neither an event nor a state's end: through seeded
+// frames of every size, replays, jumps and changes of the default length it fires what the plain walk
+// fires and keeps the same time, bit for bit.
+TEST(AnimatorQuietFrames, FireWhatThePlainWalkFiresThroughSeededFramesReplaysAndLengthChanges) {
+    // The events' operations do nothing here; registered, they are not reported as missing.
+    for (const char* function :
+         {"OnQuietTest0", "OnQuietTest1", "OnQuietTest2", "OnQuietOnceEnd", "OnQuietBareEnd"})
+        engine::AnimationEvents::Register<Animator>(function,
+                                                    [](Animator&, const engine::AnimationEvent&) {});
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop;
+        auto& animator = loop.root.AddComponent<Animator>();
+        animator.AddState(state_with("Loop", 1.f, true, {0.f, 0.5f, 1.f}));
+        animator.AddState(state_with("Quick", 0.05f, true, {0.02f}));
+        animator.AddState(state_with("Once", 0.4f, false, {0.1f, 0.4f}, "OnQuietOnceEnd"));
+        animator.AddState(state_with("Bare", std::nullopt, false, {}, "OnQuietBareEnd"));
+        const std::vector<std::string> names{"Loop", "Quick", "Once", "Bare"};
+        std::vector<std::string> ended, expected_fired, expected_ended;
+        animator.StateEnded().Connect([&](const std::string& name, int) { ended.push_back(name); });
+        engine::Random random(seed);
+        PlainLayer plain;
+        int quiet = 0;
+        size_t compared = 0;
+        for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = random.Range(0, 24);
+            if (what == 0) {
+                const std::string& name = names[static_cast<size_t>(random.Range(0, 4))];
+                std::optional<float> normalized;
+                if (random.Range(0, 2) == 0) normalized = random.Range(-0.2f, 1.2f);
+                plain.Play(*animator.FindState(name), normalized, animator.DefaultLength());
+                ASSERT_TRUE(animator.Play(name, 0, normalized));
+            } else if (what == 1) {
+                animator.SetDefaultLength(random.Range(0.f, 1.f));
+            } else {
+                const float dt = engine::testing::DrawFrameTime(random);
+                const size_t before = expected_fired.size() + expected_ended.size();
+                plain.Advance(dt, animator.DefaultLength(), expected_fired, expected_ended);
+                if (expected_fired.size() + expected_ended.size() == before) ++quiet;
+                loop.RunFrames(1, dt);
+            }
+            const auto& fired = animator.FiredEvents();
+            ASSERT_EQ(fired.size(), expected_fired.size());
+            for (; compared < fired.size(); ++compared)
+                ASSERT_EQ(fired[compared].state + "/" + fired[compared].function, expected_fired[compared]);
+            ASSERT_EQ(ended, expected_ended);
+            ASSERT_EQ(animator.StateTime(0), plain.time);
+            ASSERT_EQ(animator.IsPlaying(0), plain.state && !plain.ended);
+        }
+        EXPECT_GT(expected_fired.size(), 300u);
+        EXPECT_GT(quiet, 1000);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -516,6 +517,49 @@ TEST_F(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
     second.DeleteKey("name");
     EXPECT_EQ(first.GetInt("level"), 9);
     EXPECT_FALSE(first.HasKey("name"));
+}
+
+// What a reader may keep rests on this: every way a value can change renews the revision, reads do
+// not, and no two stores ever answer the same one.
+TEST_F(KeyValueStoreTest, EveryWriteRenewsTheRevisionAndReadsLeaveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> act;
+        bool renews;
+    };
+    const Case cases[] = {
+        {"a text", [](KeyValueStore& s) { s.SetString("k", "v"); }, true},
+        {"the same text again", [](KeyValueStore& s) { s.SetString("k", "v"); }, true},
+        {"a text synced later", [](KeyValueStore& s) { s.SetStringSyncedLater("k", "w"); }, true},
+        {"an int", [](KeyValueStore& s) { s.SetInt("n", 1); }, true},
+        {"a float", [](KeyValueStore& s) { s.SetFloat("f", 1.5f); }, true},
+        {"a delete", [](KeyValueStore& s) { s.DeleteKey("k"); }, true},
+        {"a delete of a missing key", [](KeyValueStore& s) { s.DeleteKey("none"); }, true},
+        {"every key deleted", [](KeyValueStore& s) { s.DeleteAll(); }, true},
+        {"a batch", [](KeyValueStore& s) { KeyValueStore::Batch(s).SetString("k", "b").Commit(); }, true},
+        {"an empty batch", [](KeyValueStore& s) { KeyValueStore::Batch(s).Commit(); }, false},
+        {"reads",
+         [](KeyValueStore& s) {
+             (void)s.GetString("k");
+             (void)s.GetInt("n");
+             (void)s.GetFloat("f");
+             (void)s.HasKey("k");
+         },
+         false},
+        {"a sync", [](KeyValueStore& s) { s.Sync(); }, false},
+        {"a close", [](KeyValueStore& s) { s.Close(); }, true},
+    };
+    auto store = Open();
+    std::set<std::uint64_t> seen{store->Revision()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = store->Revision();
+        c.act(*store);
+        EXPECT_EQ(store->Revision() != before, c.renews);
+        seen.insert(store->Revision());
+    }
+    KeyValueStore other(path);
+    EXPECT_FALSE(seen.contains(other.Revision())) << "another store answered a revision already seen";
 }
 
 TEST_F(KeyValueStoreTest, ACommittedBatchLandsWhole) {

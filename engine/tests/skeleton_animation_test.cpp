@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
+#include "engine/random.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/testing/frame_times.h"
 
 namespace {
 
@@ -180,6 +184,117 @@ TEST_F(SkeletonAnimationTest, TrackTimeRewindsTheCurrentEntryAndSkinsMustBeListe
     EXPECT_FALSE(skeleton.SetSkin("silver"));
     EXPECT_EQ(skeleton.Skin(), "gold");
     EXPECT_TRUE(log.Contains("no skin \"silver\""));
+}
+
+// One track's current entry played the plain way: every advance walks its events and cycles afresh.
+struct PlainEntry {
+    const SkeletonData::Animation* animation = nullptr;
+    bool loop = false;
+    float time = 0.f;
+    size_t next_event = 0;
+    int completions = 0;
+
+    void Advance(float delta, std::vector<std::string>& heard) {
+        time += delta;
+        const auto complete = [&] { heard.push_back("0:" + animation->name); };
+        const float duration = animation->duration;
+        if (duration <= 0.f) {
+            if (completions == 0) {
+                ++completions;
+                complete();
+            }
+            return;
+        }
+        for (int loops = 0; loops < 64; ++loops) {
+            const float cycle_start = static_cast<float>(loop ? completions : 0) * duration;
+            const float cycle_end = cycle_start + duration;
+            while (next_event < animation->events.size() &&
+                   cycle_start + animation->events[next_event].time <= std::min(time, cycle_end))
+                heard.push_back(animation->name + "/" + animation->events[next_event++].name);
+            if (time < cycle_end) return;
+            if (!loop) {
+                if (completions == 0) {
+                    completions = 1;
+                    complete();
+                }
+                return;
+            }
+            ++completions;
+            next_event = 0;
+            complete();
+        }
+    }
+    void SetTime(float seconds) {
+        time = seconds < 0.f ? 0.f : seconds;
+        const float duration = animation->duration;
+        const float local = loop && duration > 0.f ? std::fmod(time, duration) : time;
+        completions = loop && duration > 0.f ? static_cast<int>(time / duration)
+                                             : (duration > 0.f && time >= duration ? 1 : 0);
+        next_event = 0;
+        while (next_event < animation->events.size() && animation->events[next_event].time < local)
+            ++next_event;
+    }
+};
+
+// The skeleton passes over the frames that reach neither an event nor a cycle's end: through seeded
+// steps of every size, rewinds and replays it fires what the plain walk over its events fires.
+TEST(SkeletonAnimationQuietFrames, FireWhatThePlainWalkFiresThroughSeededStepsRewindsAndReplays) {
+    constexpr const char* kEvents = R"({"animations": [
+      {"name": "idle", "duration": 1.0, "events": [{"name": "start", "time": 0}, {"name": "blink", "time": 0.5},
+                                                  {"name": "end", "time": 1.0}]},
+      {"name": "dash", "duration": 0.05, "events": [{"name": "step", "time": 0.02}]},
+      {"name": "tail", "duration": 0.3, "events": [{"name": "last", "time": 0.3}]},
+      {"name": "still", "duration": 0}
+    ]})";
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop("Chef");
+        std::string error;
+        auto data = SkeletonData::Parse(kEvents, "chef", &error);
+        ASSERT_TRUE(data) << error;
+        auto& skeleton = loop.root.AddComponent<SkeletonAnimation>();
+        skeleton.SetData(data);
+        std::vector<std::string> heard, expected;
+        skeleton.Complete().Connect(
+            [&](int track, const std::string& name) { heard.push_back(std::to_string(track) + ":" + name); });
+        skeleton.EventFired().Connect([&](int, const std::string& name, const std::string& event) {
+            heard.push_back(name + "/" + event);
+        });
+        engine::Random random(seed);
+        PlainEntry plain;
+        auto replay = [&] {
+            const auto& animations = data->Animations();
+            plain = PlainEntry{};
+            plain.animation =
+                &animations[static_cast<size_t>(random.Range(0, static_cast<int>(animations.size())))];
+            plain.loop = random.Range(0, 3) != 0;
+            ASSERT_TRUE(skeleton.SetAnimation(0, plain.animation->name, plain.loop));
+        };
+        replay();
+        int quiet = 0;
+        size_t compared = 0;
+        for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = random.Range(0, 20);
+            if (what == 0) {
+                replay();
+            } else if (what == 1) {
+                const float seconds = random.Range(-0.5f, 3.f);
+                plain.SetTime(seconds);
+                ASSERT_TRUE(skeleton.SetTrackTime(0, seconds));
+            } else {
+                const float delta = engine::testing::DrawFrameTime(random);
+                const size_t before = expected.size();
+                plain.Advance(delta, expected);
+                if (expected.size() == before) ++quiet;
+                skeleton.Update(delta);
+            }
+            ASSERT_EQ(heard.size(), expected.size());
+            for (; compared < heard.size(); ++compared) ASSERT_EQ(heard[compared], expected[compared]);
+        }
+        EXPECT_GT(quiet, 1000);
+        EXPECT_GT(expected.size(), 300u);
+    }
 }
 
 TEST(SkeletonDataTest, ParsesNamesLengthsAndSkinsAndRejectsBrokenFiles) {

@@ -21,6 +21,15 @@ std::optional<AudioContext> framework_context(C* context) {
     return std::nullopt;
 }
 
+// The record of `id` in a list kept in ID order, or the list's end.
+template <class Audios>
+auto find_by_id(Audios& audios, int id) {
+    auto it =
+        std::lower_bound(audios.begin(), audios.end(), id,
+                         [](const AudioManager::Audio& audio, int wanted) { return audio.ID < wanted; });
+    return it != audios.end() && it->ID == id ? it : audios.end();
+}
+
 }  // namespace
 
 AudioManager::AudioManager(std::optional<AudioContext> context) : _given_context(std::move(context)) {}
@@ -47,7 +56,7 @@ engine::Task AudioManager::on_init(ParamList) {
 
 engine::Task AudioManager::on_cleanup() {
     std::vector<int> ids;
-    for (const auto& [id, audio] : _audio_dict) ids.push_back(id);
+    for (const Audio& audio : _audio_dict) ids.push_back(audio.ID);
     for (int id : ids) remove_audio(id);
     return {};
 }
@@ -77,7 +86,7 @@ AudioManager::Audio* AudioManager::try_create_audio(std::string_view path, float
     source.SetLoop(loop);
     source.SetVolume(volume);
     audio.Source = source;
-    return &_audio_dict.emplace(audio.ID, std::move(audio)).first->second;
+    return &_audio_dict.emplace_back(std::move(audio));
 }
 
 int AudioManager::PlayMusic(std::string_view name, float volume, bool loop, float fade_in_seconds,
@@ -133,9 +142,9 @@ int AudioManager::play_sound(std::string_view path, bool loop) {
 }
 
 bool AudioManager::stop_audio(int id) {
-    auto it = _audio_dict.find(id);
+    auto it = find_by_id(_audio_dict, id);
     if (it == _audio_dict.end()) return false;
-    Audio& audio = it->second;
+    Audio& audio = *it;
     if (audio.IsMusic && audio.FadeOutTime > 0.f) {
         // A second stop lets a running fade go on: starting it again would lift the volume back up.
         if (!audio.InFadeOut) {
@@ -150,10 +159,10 @@ bool AudioManager::stop_audio(int id) {
 }
 
 void AudioManager::remove_audio(int id) {
-    auto it = _audio_dict.find(id);
+    auto it = find_by_id(_audio_dict, id);
     if (it == _audio_dict.end()) return;
-    std::string path = it->second.Path;
-    if (engine::AudioSource* source = it->second.Source.Get()) {
+    std::string path = it->Path;
+    if (engine::AudioSource* source = it->Source.Get()) {
         source->Stop();
         engine::Destroy(*source);
     }
@@ -170,14 +179,14 @@ void AudioManager::remove_audio(int id) {
 
 void AudioManager::StopAllSound() {
     std::vector<int> ids;
-    for (const auto& [id, audio] : _audio_dict)
-        if (!audio.IsMusic) ids.push_back(id);
+    for (const Audio& audio : _audio_dict)
+        if (!audio.IsMusic) ids.push_back(audio.ID);
     for (int id : ids) stop_audio(id);
 }
 
 AudioManager::Audio* AudioManager::last_music() {
-    auto it = _audio_dict.find(_last_music_id);
-    return it == _audio_dict.end() ? nullptr : &it->second;
+    auto it = find_by_id(_audio_dict, _last_music_id);
+    return it == _audio_dict.end() ? nullptr : &*it;
 }
 
 void AudioManager::PauseMusic() {
@@ -216,8 +225,8 @@ void AudioManager::SetSoundOpen(bool is_open) {
     _is_sound_open = is_open;
     SoundOpenStatusUpdateCallback.Emit(is_open);
     if (is_open) return;
-    for (auto& [id, audio] : _audio_dict)
-        if (id != _last_music_id && audio.Source) audio.Source->Stop();
+    for (Audio& audio : _audio_dict)
+        if (audio.ID != _last_music_id && audio.Source) audio.Source->Stop();
 }
 
 float AudioManager::SetMusicVolume(float volume) {
@@ -236,8 +245,8 @@ bool AudioManager::IsAudioPlaying(int id) const {
 }
 
 const AudioManager::Audio* AudioManager::Find(int id) const {
-    auto it = _audio_dict.find(id);
-    return it == _audio_dict.end() ? nullptr : &it->second;
+    auto it = find_by_id(_audio_dict, id);
+    return it == _audio_dict.end() ? nullptr : &*it;
 }
 
 int AudioManager::PlayingCount(std::string_view path) const {
@@ -247,7 +256,8 @@ int AudioManager::PlayingCount(std::string_view path) const {
 
 void AudioManager::on_tick(float dt) {
     std::vector<int> removals;
-    for (auto& [id, audio] : _audio_dict) {
+    for (Audio& audio : _audio_dict) {
+        const int id = audio.ID;
         engine::AudioSource* source = audio.Source.Get();
         if (audio.IsMusic && audio.InFadeIn) {
             audio.FadeEscapeTime += dt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio_source.h"
 #include "engine/resource.h"
@@ -61,6 +62,7 @@ public:
     bool IsSoundOpen() const { return _is_sound_open; }
 
     const AudioContext& Context() const { return _context; }
+    // Valid until the next sound or music starts or ends.
     const Audio* Find(int id) const;
     int LastMusicId() const { return _last_music_id; }
     int PlayingCount(std::string_view path) const;
@@ -91,7 +93,8 @@ private:
     ClipLoader _clip_loader;
     bool _is_music_open = true;
     bool _is_sound_open = true;
-    std::map<int, Audio> _audio_dict;
+    // By ID, which only grows: a new record goes at the end. Walked every frame, so kept in one block.
+    std::vector<Audio> _audio_dict;
     std::map<std::string, int, std::less<>> _audio_playing_dict;
     int _newest_audio_id = 0;
     int _last_music_id = 0;

@@ -20,6 +20,9 @@ thread_local std::uint64_t t_delay_version = 1;
 // a walk under way has to see.
 thread_local std::uint64_t t_sleep_version = 1;
 thread_local std::uint64_t t_wake_version = 1;
+// Moves on whenever a module is enabled or disabled, so that a walk that marked the modules below
+// enabled ones knows whether its marks still hold.
+thread_local std::uint64_t t_enable_version = 1;
 
 // Marks a module's kept walk as in use for the length of a scope.
 class WalkGuard {
@@ -33,24 +36,6 @@ private:
     bool& _flag;
 };
 
-// Visits each enabled module of a kept walk in order, passing over a disabled module's subtree and one
-// that `idle` says has nothing to do; `visit` answers true once it has handed the rest of the walk to
-// the recursion. The list stays as it is for the whole loop: a change of the tree ends the loop, and a
-// nested drive of the module takes the recursion.
-template <class Entry, class Idle, class Visit>
-void walk_list(const std::vector<Entry>& walk, Idle&& idle, Visit&& visit) {
-    const Entry* const entries = walk.data();
-    const std::size_t size = walk.size();
-    for (std::size_t at = 0; at < size;) {
-        const Entry& entry = entries[at];
-        if (idle(entry) || (at > 0 && !entry.module->IsEnabled())) {
-            at = entry.end;
-            continue;
-        }
-        if (visit(at, *entry.module)) return;
-        ++at;
-    }
-}
 }  // namespace
 
 template <class F>
@@ -75,11 +60,11 @@ engine::Task ModuleCore::Init(VexaBehaviour* main_module, ParamList param_list) 
         co_await started;
     else
         co_await engine::NextFrame{};
-    _enable = true;
+    SetEnable(true);
 }
 
 engine::Task ModuleCore::Cleanup() {
-    _enable = false;
+    SetEnable(false);
     for (size_t i = 0; i < _submodule_dict.size(); ++i) co_await _submodule_dict[i].module->Cleanup();
     forget_children();
     engine::Task cleaned = on_cleanup();
@@ -87,6 +72,12 @@ engine::Task ModuleCore::Cleanup() {
         co_await cleaned;
     else
         co_await engine::NextFrame{};
+}
+
+void ModuleCore::SetEnable(bool enable) {
+    if (_enable == enable) return;
+    _enable = enable;
+    ++t_enable_version;
 }
 
 void ModuleCore::Reset() {
@@ -116,27 +107,21 @@ void ModuleCore::Tick(float dt) {
     if (_in_walk) return tick_walk(dt);
     const WalkGuard guard(_in_walk);
     refresh_walk();
-    if (_walk_sleep_version != t_sleep_version) mark_ticks();
+    if (_walk_sleep_version != t_sleep_version || _walk_ticks_enable_version != t_enable_version)
+        mark_ticks();
     const std::uint64_t version = t_tree_version;
     const std::uint64_t wakes = t_wake_version;
-    // The entries the whole walk would stop at while the marks hold: those with an awake hook at or
-    // below them. A disabled one is passed over with its subtree, as the whole walk does.
-    const AwakeEntry* const awake = _awake_walk.data();
-    const std::size_t size = _awake_walk.size();
-    for (std::size_t next = 0; next < size;) {
-        const std::uint32_t at = awake[next].at;
+    const std::uint64_t enables = t_enable_version;
+    for (const std::uint32_t at : _awake_walk) {
         ModuleCore& module = *_walk[at].module;
-        if (at > 0 && !module.IsEnabled()) {
-            next = awake[next].end;
-            continue;
-        }
-        ++next;
-        if (!(module._tick_hooks & kOnTick) || module._ticks_asleep) continue;
+        // Put to sleep by an earlier hook of this walk.
+        if (module._ticks_asleep) continue;
         module.guarded("on_tick", [&] { module.on_tick(dt); });
         if (t_tree_version != version) return tick_rest(at, dt);
-        // Once a hook wakes a module, the marks no longer say where awake hooks lie, and the rest of
-        // this walk visits every module.
-        if (t_wake_version != wakes) return tick_every_module_from(at + 1, version, dt);
+        // Once a hook wakes, enables or disables a module, the marks no longer say which modules the
+        // whole walk would reach, and the rest of this walk visits every module.
+        if (t_wake_version != wakes || t_enable_version != enables)
+            return tick_every_module_from(at + 1, version, dt);
     }
 }
 
@@ -162,31 +147,50 @@ void ModuleCore::SecondsTick(float seconds_dt) {
     if (_in_walk) return seconds_tick_walk(seconds_dt);
     const WalkGuard guard(_in_walk);
     refresh_walk();
-    if (_walk_delay_version != t_delay_version) mark_seconds_work();
+    if (_walk_delay_version != t_delay_version || _walk_seconds_enable_version != t_enable_version)
+        mark_seconds_work();
     const std::uint64_t version = t_tree_version;
     const std::uint64_t delays = t_delay_version;
-    // Once a hook or a call gives a module its first delayed call, the marks no longer say where calls
-    // wait, and the rest of this walk visits every module.
-    bool marks_hold = true;
-    const auto idle = [&](const WalkEntry& entry) { return marks_hold && !entry.seconds_below; };
-    walk_list(_walk, idle, [&](std::size_t at, ModuleCore& module) {
-        if (!module._delay_call_data_dict.empty()) {
-            module.run_delay_calls(seconds_dt);
-            if (t_tree_version != version) {
-                seconds_tick_rest(at, /*hook_done=*/false, seconds_dt);
-                return true;
-            }
-            marks_hold = marks_hold && t_delay_version == delays;
+    const std::uint64_t enables = t_enable_version;
+    for (const std::uint32_t at : _seconds_walk) {
+        if (!seconds_tick_at(at, version, seconds_dt)) return;
+        // Once a hook or a call gives a module its first delayed call, or enables or disables one, the
+        // marks no longer say which modules the whole walk would reach with work, and the rest of this
+        // walk visits every module.
+        if (t_delay_version != delays || t_enable_version != enables)
+            return seconds_tick_every_module_from(at + 1, version, seconds_dt);
+    }
+}
+
+// Goes on from `at` as the whole walk does: the modules above it were looked at already.
+void ModuleCore::seconds_tick_every_module_from(std::size_t at, std::uint64_t version, float seconds_dt) {
+    while (at < _walk.size()) {
+        const WalkEntry& entry = _walk[at];
+        if (at > 0 && !entry.module->IsEnabled()) {
+            at = entry.end;
+            continue;
         }
-        if (!(module._tick_hooks & kOnSecondsTick)) return false;
-        module.guarded("on_seconds_tick", [&] { module.on_seconds_tick(seconds_dt); });
-        if (t_tree_version == version) {
-            marks_hold = marks_hold && t_delay_version == delays;
+        if (!seconds_tick_at(at, version, seconds_dt)) return;
+        ++at;
+    }
+}
+
+// The delayed calls and the hook of the module at `at`; false once a change of the tree has handed the
+// rest of the walk to the recursion.
+bool ModuleCore::seconds_tick_at(std::size_t at, std::uint64_t version, float seconds_dt) {
+    ModuleCore& module = *_walk[at].module;
+    if (!module._delay_call_data_dict.empty()) {
+        module.run_delay_calls(seconds_dt);
+        if (t_tree_version != version) {
+            seconds_tick_rest(at, /*hook_done=*/false, seconds_dt);
             return false;
         }
-        seconds_tick_rest(at, /*hook_done=*/true, seconds_dt);
-        return true;
-    });
+    }
+    if (!(module._tick_hooks & kOnSecondsTick)) return true;
+    module.guarded("on_seconds_tick", [&] { module.on_seconds_tick(seconds_dt); });
+    if (t_tree_version == version) return true;
+    seconds_tick_rest(at, /*hook_done=*/true, seconds_dt);
+    return false;
 }
 
 void ModuleCore::refresh_walk() {
@@ -207,42 +211,37 @@ void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent,
     walk[at].end = static_cast<std::uint32_t>(walk.size());
 }
 
-// Children come after their parent in the list, so one pass from the end carries each mark up.
 void ModuleCore::mark_ticks() {
-    for (WalkEntry& entry : _walk) {
-        const ModuleCore& module = *entry.module;
-        entry.ticks_below = (module._tick_hooks & kOnTick) && !module._ticks_asleep;
-    }
-    for (std::size_t at = _walk.size(); at-- > 1;)
-        if (_walk[at].ticks_below) _walk[_walk[at].parent].ticks_below = 1;
-    // Each marked entry's subtree is the marked entries up to the first at or past its end; those
-    // still open are closed as each new one comes.
-    _awake_walk.clear();
-    std::vector<std::uint32_t>& open = _awake_open;
-    open.clear();
-    for (std::size_t at = 0; at < _walk.size(); ++at) {
-        if (!_walk[at].ticks_below) continue;
-        const auto here = static_cast<std::uint32_t>(_awake_walk.size());
-        while (!open.empty() && _walk[_awake_walk[open.back()].at].end <= at) {
-            _awake_walk[open.back()].end = here;
-            open.pop_back();
-        }
-        _awake_walk.push_back({static_cast<std::uint32_t>(at), 0});
-        open.push_back(here);
-    }
-    for (const std::uint32_t place : open)
-        _awake_walk[place].end = static_cast<std::uint32_t>(_awake_walk.size());
+    list_live(_awake_walk, [](const ModuleCore& module) {
+        return (module._tick_hooks & kOnTick) && !module._ticks_asleep;
+    });
     _walk_sleep_version = t_sleep_version;
+    _walk_ticks_enable_version = t_enable_version;
 }
 
 void ModuleCore::mark_seconds_work() {
-    for (WalkEntry& entry : _walk) {
-        const ModuleCore& module = *entry.module;
-        entry.seconds_below = (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
-    }
-    for (std::size_t at = _walk.size(); at-- > 1;)
-        if (_walk[at].seconds_below) _walk[_walk[at].parent].seconds_below = 1;
+    list_live(_seconds_walk, [](const ModuleCore& module) {
+        return (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
+    });
     _walk_delay_version = t_delay_version;
+    _walk_seconds_enable_version = t_enable_version;
+}
+
+// The entries the whole walk reaches (the first always; any other while it and every module above it
+// up to the first are enabled) whose module `works`, in walk order. Parents come before their
+// children in the walk, so one pass forward carries each module's reach down.
+template <class Works>
+void ModuleCore::list_live(std::vector<std::uint32_t>& list, Works&& works) {
+    std::vector<unsigned char>& live = _live_marks;
+    live.assign(_walk.size(), 0);
+    list.clear();
+    for (std::size_t at = 0; at < _walk.size(); ++at) {
+        const WalkEntry& entry = _walk[at];
+        const ModuleCore& module = *entry.module;
+        if (at > 0 && !(live[entry.parent] && module._enable)) continue;
+        live[at] = 1;
+        if (works(module)) list.push_back(static_cast<std::uint32_t>(at));
+    }
 }
 
 // What the recursion would still do once the module at `at` has run its own hook: its children, then

@@ -24,7 +24,7 @@ public:
     engine::Task Init(VexaBehaviour* main_module, ParamList param_list) override;
     engine::Task Cleanup() override;
     void Reset() override;
-    void SetEnable(bool enable) final { _enable = enable; }
+    void SetEnable(bool enable) final;
     bool IsEnabled() const final { return _enable; }
     int DelayCall(std::function<void()> callback, float escape_second) override;
     bool CancelDelayCall(int id) override;
@@ -118,32 +118,24 @@ private:
 
     // The tree below a module that is driven, in walk order, kept from one frame to the next while no
     // module anywhere gains or loses a child: one pass over a list instead of a recursion per module.
-    // Flags are still read at each step; a hook that changes the tree hands the rest of the walk back
-    // to the recursion, from the place it had reached. A subtree where no module has anything to do
-    // in a walk is passed over whole, its modules untouched.
+    // A hook that changes the tree hands the rest of the walk back to the recursion, from the place it
+    // had reached. Each walk steps only through the modules that had something to do in it when last
+    // looked at, below enabled modules only; a hook that changes what the marks rest on hands the rest
+    // of the walk to a pass over every module.
     struct WalkEntry {
         ModuleCore* module;
         std::uint32_t end;     // the entry after this module's subtree
         std::uint32_t parent;  // the parent's entry (the first entry's own for itself)
         std::uint32_t slot;    // its place among the parent's children
-        // Some module of the subtree has an on_tick and was awake when last looked at (mark_ticks): a
-        // module wakes only through wake_ticks, which the mark follows.
-        unsigned char ticks_below = 0;
-        // Some module of the subtree has an on_seconds_tick or had delayed calls when last looked at
-        // (mark_seconds_work): a module gains its first call only through DelayCall, which the mark
-        // follows.
-        unsigned char seconds_below = 0;
-    };
-    // An entry of _walk that has an awake hook at or below it, and the place in the list of those
-    // entries after its subtree.
-    struct AwakeEntry {
-        std::uint32_t at;
-        std::uint32_t end;
     };
     void refresh_walk();
     void mark_ticks();
     void tick_every_module_from(std::size_t first, std::uint64_t version, float dt);
     void mark_seconds_work();
+    template <class Works>
+    void list_live(std::vector<std::uint32_t>& list, Works&& works);
+    void seconds_tick_every_module_from(std::size_t first, std::uint64_t version, float seconds_dt);
+    bool seconds_tick_at(std::size_t at, std::uint64_t version, float seconds_dt);
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
     void tick_rest(std::size_t at, float dt);
     void seconds_tick_rest(std::size_t at, bool hook_done, float seconds_dt);
@@ -153,11 +145,18 @@ private:
     std::vector<Child> _submodule_dict;       // registration order; the children live on this object
     std::vector<ModuleCore*> _child_by_kind;  // the same children by kind_of; null where none
     std::vector<WalkEntry> _walk;
-    std::vector<AwakeEntry> _awake_walk;     // made with the tick marks, in walk order
-    std::vector<std::uint32_t> _awake_open;  // mark_ticks' own, kept for its room
-    std::uint64_t _walk_tree_version = 0;    // of the trees when _walk was made; 0 for never
-    std::uint64_t _walk_delay_version = 0;   // of the delayed calls when the seconds marks were made
-    std::uint64_t _walk_sleep_version = 0;   // of the tick sleeps when the tick marks were made
+    // The entries of _walk below enabled modules only that had an awake on_tick (mark_ticks), or an
+    // on_seconds_tick or delayed calls (mark_seconds_work), when last looked at, in walk order. A module
+    // wakes only through wake_ticks, gains its first call only through DelayCall and is enabled only
+    // through SetEnable, each of which moves on a version the marks are checked against.
+    std::vector<std::uint32_t> _awake_walk;
+    std::vector<std::uint32_t> _seconds_walk;
+    std::vector<unsigned char> _live_marks;          // list_live's own, kept for its room
+    std::uint64_t _walk_tree_version = 0;            // of the trees when _walk was made; 0 for never
+    std::uint64_t _walk_delay_version = 0;           // of the delayed calls when the seconds marks were made
+    std::uint64_t _walk_sleep_version = 0;           // of the tick sleeps when the tick marks were made
+    std::uint64_t _walk_ticks_enable_version = 0;    // of the enable flags when the tick marks were made
+    std::uint64_t _walk_seconds_enable_version = 0;  // and when the seconds marks were
     bool _in_walk = false;
     bool _enable = false;
     bool _ticks_asleep = false;

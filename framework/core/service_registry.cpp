@@ -20,6 +20,12 @@ std::uint32_t ServiceRegistry::next_slot() {
     return count.fetch_add(1, std::memory_order_relaxed);
 }
 
+std::uint64_t ServiceRegistry::next_stamp() {
+    // Counted for the whole process, so that a registry made where another lay cannot repeat a stamp.
+    static std::atomic<std::uint64_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ServiceRegistry::Slot& ServiceRegistry::slot_at(std::uint32_t slot) {
     if (slot >= _state->slots.size()) _state->slots.resize(slot + 1);
     return _state->slots[slot];
@@ -30,6 +36,7 @@ ServiceRegistry::Installation ServiceRegistry::install(std::uint32_t slot, void*
     Slot& at = slot_at(slot);
     at.providers.push_back({id, service});
     at.answer = service;
+    at.stamp = next_stamp();
     return Installation(_state, slot, id);
 }
 
@@ -78,6 +85,7 @@ void ServiceRegistry::Installation::Remove() {
     Slot& slot = state->slots[_slot];
     std::erase_if(slot.providers, [id](const Provider& p) { return p.id == id; });
     slot.answer = slot.providers.empty() ? nullptr : slot.providers.back().service;
+    slot.stamp = next_stamp();
 }
 
 bool ServiceRegistry::Installation::Active() const {

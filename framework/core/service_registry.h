@@ -104,6 +104,15 @@ public:
         return known && known->answer;
     }
 
+    // A number that moves on whenever a provider of I is installed or removed here, unique among the
+    // registries of the process (0 while none ever was): a caller that follows the provider from frame
+    // to frame asks the registry again only when this has moved.
+    template <class I>
+    std::uint64_t ProviderStamp() const {
+        const Slot* known = find_slot(slot_of<I>());
+        return known ? known->stamp : 0;
+    }
+
 private:
     struct Provider {
         std::uint64_t id;
@@ -114,6 +123,7 @@ private:
         std::shared_ptr<void> fallback;   // the default, made on first use
         std::vector<Provider> providers;  // in install order; the last one answers
         bool reported = false;            // the missing provider has been logged
+        std::uint64_t stamp = 0;          // ProviderStamp
     };
     struct State {
         std::vector<Slot> slots;  // by slot_of; grown as interfaces are first installed or asked for
@@ -129,6 +139,7 @@ private:
         return slot;
     }
     static std::uint32_t next_slot();
+    static std::uint64_t next_stamp();
     const Slot* find_slot(std::uint32_t slot) const {
         return slot < _state->slots.size() ? &_state->slots[slot] : nullptr;
     }

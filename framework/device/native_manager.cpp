@@ -115,12 +115,33 @@ void NativeManager::request_adid_callback(bool success, const std::string& id_or
     Logger::Log("NativeManager.request_adid_callback success: id received");
 }
 
+namespace {
+
+// The device id last read on this thread, with the store's revision taken before the read: every
+// analytics event asks for it, and a read of the store's file costs a transaction of its own. Any
+// write to the store renews the revision, so an id changed or deleted there is read afresh.
+struct DeviceIdMemo {
+    std::uint64_t revision = 0;  // no store answers 0
+    std::string project_name;
+    std::string device_id;
+};
+
+}  // namespace
+
 std::string NativeManager::GetDeviceID(std::string_view project_name) {
     engine::Engine& engine = engine::Engine::Current();
     engine::KeyValueStore& store = engine.GetKeyValueStore();
+    DeviceIdMemo& memo = engine::ThreadOwned<DeviceIdMemo>::Get();
+    const std::uint64_t revision = store.Revision();
+    if (memo.revision == revision && memo.project_name == project_name) return memo.device_id;
     const std::string key = platform::Format("{0}_DeviceID", project_name);
     std::string id = store.GetString(key);
-    if (!id.empty()) return id;
+    if (!id.empty()) {
+        memo.revision = revision;
+        memo.project_name.assign(project_name);
+        memo.device_id = id;
+        return id;
+    }
     id = engine.GetDevice().unique_identifier;
     if (id.empty()) {
         id = make_device_identifier();
@@ -144,8 +165,8 @@ std::string NativeManager::GetDeviceID() const {
 namespace {
 
 // The install id last made on this thread with what it was made from. Every analytics event asks for
-// it: the device id is still read from the store each time (anyone may change or delete it there), but
-// the digest is made again only when the project or the id read differs from the last one.
+// it: the device id is still asked for each time (anyone may change or delete it in the store), but
+// the digest is made again only when the project or the id answered differs from the last one.
 struct InstallIdMemo {
     bool made = false;
     std::string project_name;

@@ -129,18 +129,29 @@ engine::Task InnerActivityManager::on_init(vexa::ParamList param_list) {
 void InnerActivityManager::on_tick(float) { follow_store(); }
 
 void InnerActivityManager::follow_store() {
-    StoreService* installed =
-        Services().IsInstalled<StoreService>() ? &Services().Get<StoreService>() : nullptr;
-    if (installed == _store && (!installed || !_store_listener.expired())) return;
-    const bool late = _store != nullptr || !_activity_list.empty();
-    leave_store();
-    if (!installed) return;
-    _store = installed;
+    vexa::ServiceRegistry& services = Services();
+    // Asked every frame: the store's slot is looked at only once it has changed since the last look.
+    const std::uint64_t stamp = services.ProviderStamp<StoreService>();
+    if (&services == _followed_services && stamp == _followed_stamp &&
+        (!_store || !_store_listener.expired()))
+        return;
+    StoreService* installed = services.IsInstalled<StoreService>() ? &services.Get<StoreService>() : nullptr;
+    if (installed != _store || (installed && _store_listener.expired())) {
+        const bool late = _store != nullptr || !_activity_list.empty();
+        leave_store();
+        if (installed) listen_to_store(*installed, late);
+    }
+    _followed_services = &services;
+    _followed_stamp = stamp;
+}
+
+void InnerActivityManager::listen_to_store(StoreService& store, bool late) {
+    _store = &store;
     // Held only by the listener in the store's signal: it expires when that store goes.
     auto token = std::make_shared<int>(0);
     _store_listener = token;
     engine::Ref<InnerActivityManager> self(this);
-    _purchase_id = installed->OnPurchaseSuccess().Connect([self, token](const VerifiedPurchase& purchase) {
+    _purchase_id = store.OnPurchaseSuccess().Connect([self, token](const VerifiedPurchase& purchase) {
         if (InnerActivityManager* manager = self.Get(); manager && token)
             manager->on_purchase_success(purchase);
     });
@@ -153,6 +164,7 @@ void InnerActivityManager::leave_store() {
     _store = nullptr;
     _store_listener.reset();
     _purchase_id = 0;
+    _followed_services = nullptr;  // the next follow looks at the slot again
 }
 
 engine::Task InnerActivityManager::on_cleanup() {

@@ -101,6 +101,7 @@ private:
     void on_reset_storage();
     // Listens to the store installed now, leaving the one listened to before.
     void follow_store();
+    void listen_to_store(StoreService& store, bool late);
     void leave_store();
     void disconnect();
     vexa::ConfigManager* config_manager() const;
@@ -121,6 +122,10 @@ private:
     StoreService* _store = nullptr;
     std::weak_ptr<void> _store_listener;
     std::uint64_t _purchase_id = 0;
+    // The registry and its store slot's stamp at the last look (follow_store); null for none since the
+    // store was left.
+    const vexa::ServiceRegistry* _followed_services = nullptr;
+    std::uint64_t _followed_stamp = 0;
     ActivityKindMakers _kind_makers;  // from the start's first parameter, when given
     vexa::ServiceRegistry::Installation _installation;
     std::unique_ptr<LiveOpsServices> _services;  // what the lobby and the level windows ask

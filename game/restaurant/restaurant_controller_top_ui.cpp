@@ -377,8 +377,17 @@ void RestaurantControllerUI::InGameTopUI::RealTimeTick(float) {
         timed ? scene->GetLeftTimeSeconds() : Services().Get<RestaurantCustomers>().GetLeftCustomerCount();
     const bool warn = timed ? left < kTimeWarning : left < kCustomerWarning;
     // A clock that ran out while the last dish is still in the air reads 0, not a negative time.
-    if (engine::RichTextLabel* count = _count_text.Get()) count->SetText(std::to_string(std::max(left, 0)));
+    if (engine::RichTextLabel* count = _count_text.Get()) show_count(*count, std::max(left, 0));
     refresh_close_animation(warn, timed);
+}
+
+void RestaurantControllerUI::InGameTopUI::show_count(engine::RichTextLabel& label, int count) {
+    // Written every frame and changed about once a second: while the label still shows the text of
+    // the same count, writing it again would change nothing, and it is not spelled out again.
+    if (count == _shown_count && label.GetText() == _shown_count_text) return;
+    _shown_count = count;
+    _shown_count_text = std::to_string(count);
+    label.SetText(_shown_count_text);
 }
 
 void RestaurantControllerUI::InGameTopUI::refresh_close_animation(bool warn, bool timed) {

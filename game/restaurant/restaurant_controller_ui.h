@@ -121,6 +121,7 @@ public:
         void try_fly_weekly_rank_reward(Customer* customer);
         void goal_landed(bool with_sound);
         void refresh_close_animation(bool warn, bool timed);
+        void show_count(engine::RichTextLabel& label, int count);
         void disconnect();
 
         engine::Ref<RestaurantScene> _scene;
@@ -140,6 +141,9 @@ public:
         engine::Ref<FoodRushGameUI> _food_rush_game_ui;
         engine::Ref<WeeklyRankGameUI> _weeky_rank_game_ui;
         int _weeklyRankScore = 0;
+        // The count last written and its text, which stand for each other.
+        int _shown_count = 0;
+        std::string _shown_count_text = "0";
         engine::Vector3 _originRTScale{1.f, 1.f, 1.f};
         std::vector<std::uint64_t> _event_ids;
     };

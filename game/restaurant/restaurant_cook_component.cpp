@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "engine/animator.h"
 #include "engine/object.h"
@@ -22,6 +23,12 @@ namespace {
 using Ext = RestaurantComponentExtension;
 
 std::string level_name(int n) { return "Level" + std::to_string(n); }
+
+// The food of each upgrade level under a phase, spelled once: every reset of an idle cooker looks
+// them all up.
+constexpr std::array<std::string_view, RestaurantConst::MaxUpgradeLevel + 1> kFoodLevelPaths{
+    "food/Level0", "food/Level1", "food/Level2"};
+static_assert(RestaurantConst::MaxUpgradeLevel == 2, "a food level path for each upgrade level");
 
 void set_active(engine::Object* node, bool active) {
     if (node) node->SetActive(active);
@@ -382,8 +389,9 @@ void RestaurantCookComponent::reset_idle_skeletons() {
         for (int i = 0; i < node->ChildCount(); ++i) one(node->Child(i));
     };
     for (int n = 0; n <= RestaurantConst::MaxUpgradeLevel; ++n) {
-        if (_over_cooked) reset(_over_cooked->Find("food/" + level_name(n)), true);
-        for (engine::Object* phase : _phase_transform_list) reset(phase->Find("food/" + level_name(n)), true);
+        const std::string_view food = kFoodLevelPaths[static_cast<size_t>(n)];
+        if (_over_cooked) reset(_over_cooked->Find(food), true);
+        for (engine::Object* phase : _phase_transform_list) reset(phase->Find(food), true);
     }
     for (engine::Object* phase : _phase_transform_list) reset(phase->FindChild("disappear"), false);
 }
@@ -735,6 +743,9 @@ void RestaurantCookComponent::RecoverDropFood(int) {
 }
 
 void RestaurantCookComponent::SwitchWorkSound(int state, bool from_animation_component) {
+    // A working cooker asks for its sound every frame: once it plays, or with none to play, whoever
+    // drives it has nothing to start.
+    if (state == 1 && (_work_sound_id != -1 || _work_sound.empty())) return;
     if (!from_animation_component && AnimationComponent && AnimationComponent->DrivesCookerSounds()) return;
     switch (state) {
         case 1:

@@ -45,6 +45,8 @@ void RestaurantTrayComponent::Init(RestaurantSceneUI& view, const vexa::Trayarea
     _last_elastic_time = platform::CurrentClock().UtcNowMs();
     _children_food_config_list.clear();
     _parents_by_child.clear();
+    _answers.clear();
+    _answers_for = -1;
     if (const vexa::MapconfigConfigGroup* map = _view->MapConfig())
         _children_food_config_list = vexa::ConfigExtension::CreateChildrenConfigList(*map);
     Level = _view->CalculateAreaLevel(Config.AreaId, false);
@@ -90,31 +92,50 @@ bool RestaurantTrayComponent::EnableProcessByCook(int food_id) const {
 
 bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, RestaurantCookComponent* cook) {
     if (!IsUnlock || _is_flying) return false;
+    const int was = CurrentFoodID;
+    const int dish = dish_taking(child);
+    if (dish == 0) return false;
+    if (only_check) return true;
+    CurrentFoodID = dish;
+    if (was == 0 && cook && cook->AnchorNode() && AnchorNode()) {
+        fly_from(*cook, CurrentFoodID);
+        return true;
+    }
+    if (was == 0) _view->PlayFoodSound(CurrentFoodID);
+    do_elastic();
+    refresh_display();
+    return true;
+}
+
+int RestaurantTrayComponent::dish_taking(int child) {
+    if (_answers_for != CurrentFoodID) {
+        _answers.clear();
+        _answers_for = CurrentFoodID;
+    }
+    if (_keeps_answers)
+        for (const Answer& answer : _answers)
+            if (answer.child == child) return answer.dish;
+    const int dish = work_out_dish_taking(child);
+    if (_keeps_answers) _answers.push_back({child, dish});
+    return dish;
+}
+
+int RestaurantTrayComponent::work_out_dish_taking(int child) {
     const bool placeable = std::any_of(_children_food_config_list.begin(), _children_food_config_list.end(),
                                        [child](const vexa::FoodConfig* food) { return food->Id == child; });
-    if (!placeable) return false;
-    if (!_view->MapConfig()) return false;
+    if (!placeable || !_view->MapConfig()) return 0;
     const std::vector<const vexa::FoodConfig*>& parents = parents_of(child);
 
     if (CurrentFoodID == 0) {
         const auto dish = std::find_if(parents.begin(), parents.end(), [](const vexa::FoodConfig* food) {
             return food->Ingredients.size() == 1;
         });
-        if (dish == parents.end() || !contains(Config.SupplyMaterials, (*dish)->Id)) return false;
-        if (only_check) return true;
-        CurrentFoodID = (*dish)->Id;
-        if (cook && cook->AnchorNode() && AnchorNode()) {
-            fly_from(*cook, CurrentFoodID);
-        } else {
-            _view->PlayFoodSound(CurrentFoodID);
-            do_elastic();
-            refresh_display();
-        }
-        return true;
+        if (dish == parents.end() || !contains(Config.SupplyMaterials, (*dish)->Id)) return 0;
+        return (*dish)->Id;
     }
 
     const vexa::FoodConfig* current = _view->FindFood(CurrentFoodID);
-    if (!current || !FCE::EnableMerge(current) || contains(current->Ingredients, child)) return false;
+    if (!current || !FCE::EnableMerge(current) || contains(current->Ingredients, child)) return 0;
     for (const vexa::FoodConfig* parent : parents) {
         const bool holds_all =
             std::all_of(current->Ingredients.begin(), current->Ingredients.end(),
@@ -122,6 +143,7 @@ bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, Restau
         if (!holds_all) continue;
         const vexa::FormulaConfig* formula = _view->FindFormula(parent->FormulaId);
         if (!formula) {
+            // Reported once however often the question comes: a kept answer loses no line.
             _view->ReportTableProblem("Food " + std::to_string(parent->Id) +
                                       ": a dish grown on trays needs a Formula row for its FormulaId " +
                                       std::to_string(parent->FormulaId));
@@ -129,13 +151,9 @@ bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, Restau
         }
         if (!vexa::FormulaConfigExtension::EnableInsertChildFood(*formula, current->Ingredients, child))
             continue;
-        if (only_check) return true;
-        CurrentFoodID = parent->Id;
-        do_elastic();
-        refresh_display();
-        return true;
+        return parent->Id;
     }
-    return false;
+    return 0;
 }
 
 const std::vector<const vexa::FoodConfig*>& RestaurantTrayComponent::parents_of(int child) {

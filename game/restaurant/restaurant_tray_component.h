@@ -43,6 +43,9 @@ public:
     // A no-input cooker may deliver this food onto the tray.
     bool EnableProcessByCook(int food_id) const;
     bool IsFlying() const { return _is_flying; }
+    // Off, every question is worked out from the tables again: the plain answer that the kept ones
+    // are checked against.
+    void SetKeepsAnswers(bool keeps) { _keeps_answers = keeps; }
 
     bool IsUnlock = false;
     int Level = 0;
@@ -62,10 +65,22 @@ private:
     // The dishes that hold `child`, in table order; looked up once per food, as the cookers ask every
     // frame whether a tray would take their product and the tables do not change in a level.
     const std::vector<const vexa::FoodConfig*>& parents_of(int child);
+    // The dish the tray holds once it takes `child`; 0 when it does not take it. Idle machines ask
+    // every frame whether a tray would take their product, and the answer hangs only on the dish
+    // already there and on the level's tables: it is kept per food until the dish changes.
+    int dish_taking(int child);
+    int work_out_dish_taking(int child);
 
     RestaurantSceneUI* _view = nullptr;
     std::vector<const vexa::FoodConfig*> _children_food_config_list;
     std::map<int, std::vector<const vexa::FoodConfig*>> _parents_by_child;
+    struct Answer {
+        int child = 0;
+        int dish = 0;
+    };
+    std::vector<Answer> _answers;  // for the dish `_answers_for`
+    int _answers_for = -1;
+    bool _keeps_answers = true;
     engine::Object* _current_level_transform = nullptr;
     bool _is_flying = false;
     std::uint64_t _last_elastic_time = 0;

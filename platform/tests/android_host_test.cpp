@@ -159,6 +159,26 @@ TEST(DesktopAndroidHost, TheTerminalsStopSendsTheGameAwayAndStopsThePollAfterThe
     EXPECT_FALSE(host.IsInBackground());
 }
 
+TEST(DesktopAndroidHost, AContinueThatComesAloneBringsTheGameBackInTheNextPoll) {
+    DesktopAndroidHost::Settings settings;
+    int stops = 0;
+    settings.stop_process = [&] { ++stops; };  // stopped, and continued only later
+    DesktopAndroidHost host(settings);
+    std::vector<std::string> heard;
+    host.AddPauseListener([&](bool paused) { heard.push_back(paused ? "away" : "back"); });
+    DesktopAndroidHost::RaiseStopSignal();
+    host.Poll();
+    host.Poll();
+    ASSERT_EQ(stops, 1);
+    host.Poll();  // nothing came meanwhile
+    EXPECT_EQ(heard, std::vector<std::string>{"away"});
+    DesktopAndroidHost::RaiseContinueSignal();
+    host.Poll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"away", "back"}));
+    EXPECT_FALSE(host.IsInBackground());
+    EXPECT_EQ(stops, 1);
+}
+
 TEST(CurrentAndroidHost, NullRestoresTheDesktopHost) {
     AndroidHost& desktop = CurrentAndroidHost();
     DesktopAndroidHost mine;

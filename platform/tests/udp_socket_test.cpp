@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <asio/buffer.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +157,92 @@ TEST(UdpSocket, AnInvalidRemoteIsReportedInPoll) {
     EXPECT_TRUE(reported.empty());
     service.Poll();
     EXPECT_FALSE(reported.empty());
+}
+
+// A loopback datagram is in the receiver's queue when the sender's call returns, so each poll has a
+// fixed answer: every waiting socket with a datagram queued hears the first, and every invalid wait
+// reports its error. Seeded waits, cancels, sends, invalid waits and sockets dropped mid-wait are
+// checked against that rule after every poll, and so is the count of completions the service keeps
+// to pass over the polls with nothing to run.
+TEST(UdpSocket, EachPollDeliversWhatIsDueThroughSeededWaitsCancelsAndDrops) {
+    struct Slot {
+        std::unique_ptr<platform::UdpSocket> socket;
+        bool open = false;
+        bool waiting = false;
+        std::deque<std::string> queued;  // in the socket's kernel queue, not taken yet
+        std::vector<std::string> heard, expected_heard;
+        int errors = 0, expected_errors = 0, invalid_waits = 0;
+    };
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        platform::DesktopUdpService service;
+        Peer peer;
+        std::array<Slot, 2> slots;
+        int sent = 0;
+        const auto fresh = [&](Slot& slot) {
+            slot.socket = service.Create();
+            slot.open = slot.waiting = false;
+            slot.queued.clear();
+        };
+        for (Slot& slot : slots) fresh(slot);
+        const auto wait = [&](Slot& slot) {
+            slot.socket->ReceiveFrom(
+                peer.Endpoint(), [&slot](const Bytes& data) { slot.heard.push_back(Text(data)); },
+                [&slot](const std::string& e) { slot.heard.push_back("error " + e); });
+            slot.open = slot.waiting = true;
+        };
+        for (int step = 0; step < 400; ++step) {
+            Slot& slot = slots[random() % slots.size()];
+            switch (random() % 8) {
+                case 0:
+                case 1:
+                    wait(slot);
+                    break;
+                case 2:
+                    // A wait whose datagram came before the cancel may already have read it (a wait
+                    // reads at once what is there), and then drops it: only a wait with nothing
+                    // queued has one outcome to check.
+                    if (slot.waiting && !slot.queued.empty()) break;
+                    slot.socket->CancelReceive();
+                    slot.waiting = false;
+                    break;
+                case 3:
+                case 4:
+                    if (slot.open) {
+                        const std::string text = "datagram " + std::to_string(sent++);
+                        peer.SendTo(*slot.socket->LocalEndpoint(), text);
+                        slot.queued.push_back(text);
+                    }
+                    break;
+                case 5:
+                    slot.socket->ReceiveFrom({"not an address", 1}, nullptr,
+                                             [&slot](const std::string&) { ++slot.errors; });
+                    ++slot.invalid_waits;
+                    break;
+                case 6:
+                    fresh(slot);  // dropped whatever it waited for
+                    break;
+                default: {
+                    service.Poll();
+                    int waiting = 0;
+                    for (Slot& s : slots) {
+                        if (s.waiting && !s.queued.empty()) {
+                            s.expected_heard.push_back(s.queued.front());
+                            s.queued.pop_front();
+                            s.waiting = false;
+                        }
+                        s.expected_errors += std::exchange(s.invalid_waits, 0);
+                        waiting += s.waiting ? 1 : 0;
+                        ASSERT_EQ(s.heard, s.expected_heard) << "step " << step;
+                        ASSERT_EQ(s.errors, s.expected_errors) << "step " << step;
+                    }
+                    ASSERT_EQ(service.PendingCompletions(), waiting) << "step " << step;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -245,6 +245,24 @@ TEST(WebSocket, SendingWhenNotOpenAnswersFalseInTheNextPoll) {
     EXPECT_FALSE(outcome);
 }
 
+// What a throwing callback leaves of its poll's events is put back for the next poll, which must see
+// it without any new event arriving: the answers of sends on a socket that is not open come in
+// order, one poll after the other.
+TEST(WebSocket, EventsLeftByAThrowingCallbackComeInTheNextPoll) {
+    DesktopWebSocketService service;
+    auto socket = service.Create("ws://127.0.0.1:1/");
+    std::vector<int> answered;
+    socket->SendAsync({1}, [&](bool) {
+        answered.push_back(1);
+        throw std::runtime_error("listener fault");
+    });
+    socket->SendAsync({2}, [&](bool) { answered.push_back(2); });
+    EXPECT_THROW(service.Poll(), std::runtime_error);
+    EXPECT_EQ(answered, std::vector<int>{1});
+    service.Poll();
+    EXPECT_EQ(answered, (std::vector<int>{1, 2}));
+}
+
 TEST(WebSocket, ADestroyedClientHearsNothingMoreAndItsConnectionCloses) {
     DesktopWebSocketService service;
     LoopbackWebSocketServer server(Reversing());

@@ -774,7 +774,7 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         for (int frame = 0; frame < 240; ++frame) {
             SCOPED_TRACE(frame);
             real_script.frame = model_script.frame = frame;
-            // Now and then a call given from outside the walk, between frames.
+            // Now and then a call, a sleep or an enable switch from outside the walk, between frames.
             if (frame % 7 == 3) {
                 real.delay(frame % kNodes, real_script.next_delay++, 0.05f, -1);
                 model.delay(frame % kNodes, model_script.next_delay++, 0.05f, -1);
@@ -782,6 +782,10 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
             if (frame % 11 == 5) {
                 real.flip_sleep(frame % kNodes);
                 model.flip_sleep(frame % kNodes);
+            }
+            if (frame % 13 == 6) {
+                real.toggle(1 + frame % (kNodes - 1));
+                model.toggle(1 + frame % (kNodes - 1));
             }
             real_script.journal.clear();
             model_script.journal.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -247,7 +248,8 @@ private:
 
 // One registry's answers against a plain list of what is installed under each interface, after every
 // step of a seeded run of installs, removals, moves over live installations and registries replaced:
-// the slot kept beside each interface's providers must follow every change.
+// the slot kept beside each interface's providers must follow every change, and an interface's
+// provider stamp that has not moved since a step must mean the same answer as at that step.
 TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
     constexpr int kInterfaces = 4;
     constexpr int kRegistries = 3;
@@ -291,11 +293,32 @@ TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
             }
         };
         const auto forget = [&](const Held& h) { std::erase(model[h.registry][h.interface], h.id); };
+        // The stamp and answer each registry's interface had at the last check.
+        struct Seen {
+            std::uint64_t stamp = ~std::uint64_t{0};
+            int answer = -1;
+        };
+        std::array<std::array<Seen, kInterfaces>, kRegistries> seen{};
+        int stamps_held = 0, stamps_moved = 0;
         const auto check = [&](int step) {
             SCOPED_TRACE(step);
             for (int r = 0; r < kRegistries; ++r) {
                 ServiceRegistry& registry = *registries[r];
                 const auto answer = [&](int i) { return model[r][i].empty() ? -1 : model[r][i].back(); };
+                const std::array<std::uint64_t, kInterfaces> stamps = {
+                    registry.ProviderStamp<Token<0>>(), registry.ProviderStamp<Token<1>>(),
+                    registry.ProviderStamp<Token<2>>(), registry.ProviderStamp<Token<3>>()};
+                for (int i = 0; i < kInterfaces; ++i) {
+                    Seen& last = seen[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
+                    const std::uint64_t stamp = stamps[static_cast<std::size_t>(i)];
+                    if (stamp == last.stamp) {
+                        EXPECT_EQ(answer(i), last.answer) << "interface " << i << ": the stamp held";
+                        ++stamps_held;
+                    } else {
+                        ++stamps_moved;
+                    }
+                    last = {stamp, answer(i)};
+                }
                 EXPECT_EQ(registry.IsInstalled<Token<0>>(), !model[r][0].empty());
                 EXPECT_EQ(registry.IsInstalled<Token<1>>(), !model[r][1].empty());
                 EXPECT_EQ(registry.IsInstalled<Token<2>>(), !model[r][2].empty());
@@ -342,6 +365,8 @@ TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
             }
             check(step);
         }
+        EXPECT_GT(stamps_held, 1000) << "most steps leave most slots alone";
+        EXPECT_GT(stamps_moved, 200) << "installs and removals moved the stamps";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,69 @@ TEST_F(NativeManagerTest, TheInstallIdIsTheDigestOfTheStoredIdAtEachAsking) {
     store().SetString("Quillbrook1_DeviceID", "other-install");
     EXPECT_EQ(NativeManager::GetInstallID("Quillbrook1"),
               platform::Sha1Hex("Quillbrook1.install:other-install"));
+}
+
+// The id is kept between askings while the store is unchanged: every kind of write to the store, by
+// anyone, and a store put in its place, must show in the next asking as a plain read of the store
+// would show it.
+TEST_F(NativeManagerTest, TheDeviceIdFollowsTheStoreThroughSeededWritesOfEveryKind) {
+    const char* const projects[] = {"Quillbrook1", "Other"};
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+        engine.GetDevice().unique_identifier = "engine-id";
+        int made = 0;
+        const auto fresh_id = [&] { return "id-" + std::to_string(made++); };
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::string project = projects[random() % 2];
+            const std::string key = project + "_DeviceID";
+            switch (random() % 10) {
+                case 0:
+                    store().SetString(key, fresh_id());
+                    break;
+                case 1:
+                    store().SetStringSyncedLater(key, fresh_id());
+                    break;
+                case 2:
+                    store().DeleteKey(key);
+                    break;
+                case 3:
+                    if (random() % 4 == 0) store().DeleteAll();
+                    break;
+                case 4: {
+                    engine::KeyValueStore::Batch batch(store());
+                    if (random() % 2 == 0)
+                        batch.SetString(key, fresh_id());
+                    else
+                        batch.DeleteKey(key);
+                    batch.SetInt("save_version", step).Commit();
+                    break;
+                }
+                case 5:
+                    store().SetInt("save_version", step);  // a write of another key only
+                    break;
+                case 6:
+                    engine.GetDevice().unique_identifier = fresh_id();
+                    break;
+                case 7:
+                    if (random() % 4 == 0)
+                        engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+                    break;
+                default: {
+                    const std::string stored = store().GetString(key);
+                    const std::string expected =
+                        stored.empty() ? engine.GetDevice().unique_identifier : stored;
+                    ASSERT_EQ(NativeManager::GetDeviceID(project), expected);
+                    ASSERT_EQ(store().GetString(key), expected);
+                    ASSERT_EQ(NativeManager::GetInstallID(project),
+                              platform::Sha1Hex(project + ".install:" + expected));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(NativeManagerTest, TheModuleUsesTheFrameworksProjectName) {

@@ -3,8 +3,11 @@
 // engine follows whichever store is installed to hand every purchase on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +408,83 @@ TEST_F(ActivityStores, AStoreMadeAnewInThePlaceOfOneThatWentIsListenedTo) {
     Buy(*slot, "t-1");
     EXPECT_EQ(kind.reported, std::vector<std::string>{"t-1"});
     EXPECT_EQ(slot->OnPurchaseSuccess().Count(), 1);
+}
+
+// The store listened to against the one the registry answers with, after every frame of a seeded run
+// of stores installed over others, removed, made anew where one lay and their installations moved
+// over others: the manager looks at the store's slot only when it has changed, so every change of the
+// answer must still be seen on the next frame, and no store but the answering one keeps a listener.
+TEST_F(ActivityStores, TheStoreListenedToFollowsEverySeededInstallAndRemoval) {
+    PurchaseCountingKind& kind = StartCounting();
+    constexpr int kSlots = 4;
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        std::array<std::optional<StoreService>, kSlots> stores;  // a store made anew lies where one lay
+        std::vector<vexa::ServiceRegistry::Installation> installations;
+        std::array<int, kSlots> held_by{};  // each store's installation in the list; -1 for none
+        held_by.fill(-1);
+        std::vector<int> order;  // the stores installed, in install order: the last one answers
+        const auto uninstall = [&](int s) {
+            const std::size_t at = static_cast<std::size_t>(s);
+            if (held_by[at] >= 0) installations[static_cast<std::size_t>(held_by[at])].Remove();
+            held_by[at] = -1;
+            std::erase(order, s);
+        };
+        int bought = 0, changes = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE(frame);
+            const int slot = draw(kSlots);
+            const std::size_t at = static_cast<std::size_t>(slot);
+            const int before = order.empty() ? -1 : order.back();
+            switch (draw(4)) {
+                case 0:  // made anew and installed over the others
+                    uninstall(slot);
+                    stores[at].reset();
+                    stores[at].emplace();
+                    installations.push_back(services.Install<StoreService>(*stores[at]));
+                    held_by[at] = static_cast<int>(installations.size()) - 1;
+                    order.push_back(slot);
+                    break;
+                case 1:  // removed and gone
+                    uninstall(slot);
+                    stores[at].reset();
+                    break;
+                case 2: {  // this store's installation moved over another's, which it uninstalls
+                    const int other = draw(kSlots);
+                    const std::size_t to = static_cast<std::size_t>(other);
+                    if (other == slot || held_by[at] < 0 || held_by[to] < 0) break;
+                    installations[static_cast<std::size_t>(held_by[to])] =
+                        std::move(installations[static_cast<std::size_t>(held_by[at])]);
+                    held_by[at] = held_by[to];
+                    held_by[to] = -1;
+                    std::erase(order, other);
+                    break;
+                }
+                default:  // a quiet frame
+                    break;
+            }
+            changes += (order.empty() ? -1 : order.back()) != before;
+            RunFrames(1);
+            StoreService& answering = order.empty() ? store : *stores[static_cast<std::size_t>(order.back())];
+            for (int s = 0; s < kSlots; ++s)
+                if (stores[static_cast<std::size_t>(s)] &&
+                    &*stores[static_cast<std::size_t>(s)] != &answering)
+                    EXPECT_EQ(stores[static_cast<std::size_t>(s)]->OnPurchaseSuccess().Count(), 0)
+                        << "slot " << s;
+            ASSERT_EQ(answering.OnPurchaseSuccess().Count(), 1);
+            const std::string transaction = "t-" + std::to_string(seed) + "-" + std::to_string(frame);
+            Buy(answering, transaction);
+            ASSERT_FALSE(kind.reported.empty());
+            EXPECT_EQ(kind.reported.back(), transaction);
+            ++bought;
+        }
+        EXPECT_GT(changes, 50) << "the answering store changed often";
+        for (int s = 0; s < kSlots; ++s) uninstall(s);
+        RunFrames(1);
+        EXPECT_EQ(bought, 200);
+    }
 }
 
 TEST_F(ActivityStores, AKindRefusesATransactionReportedAgain) {

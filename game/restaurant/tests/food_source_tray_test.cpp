@@ -3,6 +3,8 @@
 // and the trays' bounce.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
@@ -253,6 +255,84 @@ TEST_F(SourceTrayTest, TwoFoodsLandingTogetherBounceTheTrayUniformly) {
     EXPECT_NEAR(s.y, 1.1f, 1e-4f);
     EXPECT_NEAR(s.z, 1.1f, 1e-4f);
 }
+
+struct AnswerCase {
+    int level;
+    unsigned seed;
+};
+
+class KeptTrayAnswers : public SourceTrayTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// A tray keeps its answer to whether it takes a food until its dish changes. Through seeded
+// fillings, throws, resets, dishes put back and frames in which the machines deliver, every answer
+// must be the one worked out from the tables at that moment.
+TEST_P(KeptTrayAnswers, AreWhatWorkingThemOutGivesThroughSeededChanges) {
+    const AnswerCase& c = GetParam();
+    StartKitchen();
+    PlayKitchen(c.level);
+    std::vector<RestaurantTrayComponent*> trays;
+    for (RestaurantTrayComponent* tray : playfield->TrayComponentList())
+        if (tray->IsUnlock) trays.push_back(tray);
+    ASSERT_GE(trays.size(), 2u);
+    std::vector<int> foods{0, 999999};  // no food and an unknown one as well
+    for (const vexa::FoodConfig& row : *playfield->MapConfig()->FoodConfigList) foods.push_back(row.Id);
+    std::mt19937 random(c.seed);
+    auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)];
+    };
+    auto plain = [](RestaurantTrayComponent& tray, int food) {
+        tray.SetKeepsAnswers(false);
+        const bool takes = tray.TryAddChildFood(food, /*only_check=*/true, nullptr);
+        tray.SetKeepsAnswers(true);
+        return takes;
+    };
+    int taken = 0, refused = 0, changes = 0;
+    for (int step = 0; step < 600; ++step) {
+        RestaurantTrayComponent& tray = *pick(trays);
+        const int food = pick(foods);
+        SCOPED_TRACE(platform::Format("step {0}: {1} onto {2} holding {3}", step, food,
+                                      tray.GetObject().Name(), tray.CurrentFoodID));
+        const bool expected = plain(tray, food);
+        ASSERT_EQ(tray.TryAddChildFood(food, true, nullptr), expected);
+        (expected ? taken : refused) += 1;
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+            case 0:
+            case 1:
+            case 2: {
+                const int held = tray.CurrentFoodID;
+                ASSERT_EQ(tray.TryAddChildFood(food, false, nullptr), expected);
+                changes += tray.CurrentFoodID != held;
+                break;
+            }
+            case 3:
+                tray.Reset();
+                ++changes;
+                break;
+            case 4:
+                tray.RecoverDropFood(pick(foods));
+                ++changes;
+                break;
+            case 5:
+                changes += tray.OnDoubleClicked(false);
+                break;
+            case 6:
+                Step(std::uniform_int_distribution<int>(1, 20)(random));
+                break;
+            default:
+                break;
+        }
+    }
+    EXPECT_GT(taken, 30) << "some foods went onto the trays";
+    EXPECT_GT(refused, 30);
+    EXPECT_GT(changes, 100) << "the trays' dishes changed all along";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KeptTrayAnswers,
+                         ::testing::Values(AnswerCase{1011, 1}, AnswerCase{1041, 7}, AnswerCase{2011, 42},
+                                           AnswerCase{3031, 7}),
+                         [](const auto& info) {
+                             return platform::Format("level_{0}_seed_{1}", info.param.level, info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace game::testing

@@ -1,9 +1,12 @@
 // The target window and the HUD over a level, driven frame by frame and by taps.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
+#include "engine/ui_text.h"
 #include "engine/ui_toggle.h"
 #include "game/restaurant/restaurant_controller_ui.h"
 #include "game/restaurant/start_game_target_ui.h"
@@ -164,6 +167,45 @@ TEST_F(LevelWindowTest, AGuestLevelCountsTheGuestsLeftAndWarnsAtTheLastOne) {
     }
     EXPECT_TRUE(Shown(top, "TimeUp"));
     EXPECT_EQ(Text(top, "TimeUp/barText"), "UI_cookingtask_closed");
+}
+
+// The count is written again only when it changed or the label shows something else; through seeded
+// counts that stay or move and labels written over from outside, every frame must show the count.
+TEST_F(LevelWindowTest, TheGuestCountShowsTheCountLeftEveryFrameThroughSeededChangesAndWritesOver) {
+    SetLevel(1012, LevelPassType::Dish, 1000, LevelFailType::None, 0);
+    StartGame();
+    StartWithWindows(1012);
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    engine::Object* node = top.GetObject().Find("Image/NumberText");
+    ASSERT_NE(node, nullptr);
+    auto* label = node->GetComponent<engine::RichTextLabel>();
+    ASSERT_NE(label, nullptr);
+    TapTargetAway();
+    for (unsigned seed : {1u, 7u, 42u}) {
+        std::mt19937 random(seed);
+        int written_over = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+                guests()->queue = std::uniform_int_distribution<int>(1, 12)(random);
+            switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+                case 0:
+                    label->SetText(std::to_string(std::uniform_int_distribution<int>(0, 12)(random)));
+                    ++written_over;
+                    break;
+                case 1:
+                    label->SetText("");
+                    ++written_over;
+                    break;
+                default:
+                    break;
+            }
+            Frames(1);
+            ASSERT_EQ(Data().State(), State::Playing);
+            SCOPED_TRACE(platform::Format("seed {0}, frame {1}", seed, frame));
+            ASSERT_EQ(Text(top, "Image/NumberText"), std::to_string(guests()->GetLeftCustomerCount()));
+        }
+        EXPECT_GT(written_over, 50);
+    }
 }
 
 TEST_F(LevelWindowTest, TheComboBarShowsTheSliderOfTheComboLength) {
