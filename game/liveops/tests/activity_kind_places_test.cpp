@@ -468,11 +468,13 @@ TEST_F(ActivityStores, TheStoreListenedToFollowsEverySeededInstallAndRemoval) {
             changes += (order.empty() ? -1 : order.back()) != before;
             RunFrames(1);
             StoreService& answering = order.empty() ? store : *stores[static_cast<std::size_t>(order.back())];
-            for (int s = 0; s < kSlots; ++s)
+            for (int s = 0; s < kSlots; ++s) {
                 if (stores[static_cast<std::size_t>(s)] &&
-                    &*stores[static_cast<std::size_t>(s)] != &answering)
+                    &*stores[static_cast<std::size_t>(s)] != &answering) {
                     EXPECT_EQ(stores[static_cast<std::size_t>(s)]->OnPurchaseSuccess().Count(), 0)
                         << "slot " << s;
+                }
+            }
             ASSERT_EQ(answering.OnPurchaseSuccess().Count(), 1);
             const std::string transaction = "t-" + std::to_string(seed) + "-" + std::to_string(frame);
             Buy(answering, transaction);
