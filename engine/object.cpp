@@ -11,10 +11,13 @@ namespace engine {
 namespace {
 // Above every new node's stamp, so the first change of a node stamps it.
 thread_local std::uint64_t t_layout_round = 1;
+thread_local std::uint64_t t_parent_moves = 0;
 }  // namespace
 
 std::uint64_t LayoutRound() { return t_layout_round; }
 void CloseLayoutRound() { ++t_layout_round; }
+
+std::uint64_t ParentMoves() { return t_parent_moves; }
 
 void Object::LayoutInputsChanged() {
     // A node stamped in this round has every node above it stamped too, so the climb stops there:
@@ -65,6 +68,7 @@ void Object::SetParent(Object* parent) {
         if (p == this) return;  // never under its own subtree
     std::unique_ptr<Object> self = _parent ? _parent->detach_child(*this) : _engine.take_root(*this);
     if (!self) return;
+    ++t_parent_moves;
     _parent = parent;
     if (parent) {
         parent->_children.push_back(std::move(self));

@@ -230,4 +230,10 @@ private:
 std::uint64_t LayoutRound();
 void CloseLayoutRound();
 
+// A count of the moves of objects to another parent on this thread. An object is otherwise given its
+// parent once, when it is made, and freed with it, so while the count stays, every living object has
+// the ancestors it had: what rests on them (the service host above a component) need not be looked
+// for again.
+std::uint64_t ParentMoves();
+
 }  // namespace engine

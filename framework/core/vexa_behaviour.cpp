@@ -12,11 +12,18 @@ VexaBehaviour::~VexaBehaviour() = default;
 
 ServiceRegistry& VexaBehaviour::Services() const {
     // Features ask at every use, several times a frame: the kept host answers while it is still
-    // above, which is a walk of parent links rather than a search of each object's components.
+    // above. Until some object moves to another parent nothing can have left it, and after a move a
+    // walk of parent links tells, rather than a search of each object's components.
     if (_host_generation != 0 && _host_generation == ServiceHost::SoleHostGeneration() &&
-        !_host_component->IsDestroyed())
+        !_host_component->IsDestroyed()) {
+        const std::uint64_t moves = engine::ParentMoves();
+        if (_host_checked_at_moves == moves) return *_hosted_services;
         for (const engine::Object* at = &GetObject(); at; at = at->Parent())
-            if (at == _host_object) return *_hosted_services;
+            if (at == _host_object) {
+                _host_checked_at_moves = moves;
+                return *_hosted_services;
+            }
+    }
     if (ServiceRegistry* hosted = find_services()) return *hosted;
     if (!_own_services) {
         _own_services = std::make_unique<ServiceRegistry>();
@@ -34,6 +41,7 @@ ServiceRegistry* VexaBehaviour::find_services() const {
         _host_object = found.object;
         _host_component = component;
         _host_generation = ServiceHost::SoleHostGeneration();
+        _host_checked_at_moves = engine::ParentMoves();
     }
     return &services;
 }

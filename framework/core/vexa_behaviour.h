@@ -26,7 +26,8 @@ public:
     // The registry of the services shared by the tree this component is in: the nearest host's on
     // its object or above it. A component outside every hosted tree gets a registry of its own, with
     // a warning, so its look-ups still answer the defaults. The sole host of the program is remembered
-    // while it stays above this component (ServiceHost::SoleHostGeneration).
+    // while it stays above this component (ServiceHost::SoleHostGeneration), which is looked at again
+    // only after an object has moved to another parent (engine::ParentMoves).
     ServiceRegistry& Services() const;
 
     template <class Obj, class... Args>
@@ -57,6 +58,8 @@ private:
     mutable const engine::Object* _host_object = nullptr;
     mutable const engine::Component* _host_component = nullptr;
     mutable std::uint64_t _host_generation = 0;
+    // engine::ParentMoves() when the kept host was last seen above.
+    mutable std::uint64_t _host_checked_at_moves = 0;
 };
 
 }  // namespace vexa
