@@ -1,6 +1,9 @@
 #include "engine/ui_raycast.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -50,6 +53,94 @@ private:
     mutable Vector3 _point{};
 };
 
+// The parts of one node the walk asks about: for each, the first such component, in the order they
+// were added, that is not marked for destruction, as GetComponent answers.
+struct NodeParts {
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    CanvasGroup* group = nullptr;
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+};
+
+// Which of those parts one dynamic type of component is, and where each lies in it, worked out once a
+// walk for each type met. A tap's walk meets thousands of nodes but a few dozen types, so one pass over
+// a node's few components answers all five questions, where asking each kind of the node searched
+// its remembered look-ups five times.
+class PartsOfTypes {
+public:
+    void Take(Component& component, NodeParts& parts) {
+        const Kinds& kinds = kinds_of(component);
+        char* const at = reinterpret_cast<char*>(&component);
+        take(parts.canvas, at, kinds.at[kCanvas]);
+        take(parts.raycaster, at, kinds.at[kRaycaster]);
+        take(parts.group, at, kinds.at[kGroup]);
+        take(parts.rect, at, kinds.at[kRect]);
+        take(parts.graphic, at, kinds.at[kGraphic]);
+    }
+
+private:
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    enum Kind { kCanvas, kRaycaster, kGroup, kRect, kGraphic, kKindCount };
+    struct Kinds {
+        const std::type_info* type = nullptr;  // null in a free slot
+        std::ptrdiff_t top = 0;                // where the Component lies in the whole object
+        std::ptrdiff_t at[kKindCount]{};       // from the Component to that part, or kNotA
+    };
+    static constexpr unsigned kSlotBits = 7;
+    static constexpr unsigned kSlots = 1u << kSlotBits;
+    // Past this many types the walk works a type's parts out at each meeting, so a probe always ends.
+    static constexpr unsigned kMaxKept = kSlots * 3 / 4;
+
+    template <class T>
+    static void take(T*& part, char* at, std::ptrdiff_t delta) {
+        if (!part && delta != kNotA) part = reinterpret_cast<T*>(at + delta);
+    }
+    template <class T>
+    static std::ptrdiff_t delta_of(Component& component) {
+        T* part = detail::component_cast<T>(&component);
+        return part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(&component) : kNotA;
+    }
+    static Kinds work_out(Component& component, const std::type_info* type, std::ptrdiff_t top) {
+        return {type,
+                top,
+                {delta_of<Canvas>(component), delta_of<GraphicRaycaster>(component),
+                 delta_of<CanvasGroup>(component), delta_of<RectTransform>(component),
+                 delta_of<Graphic>(component)}};
+    }
+    const Kinds& kinds_of(Component& component) {
+        const std::type_info* type = &typeid(component);
+        const std::ptrdiff_t top =
+            static_cast<char*>(dynamic_cast<void*>(&component)) - reinterpret_cast<char*>(&component);
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+        for (auto slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));;
+             slot = (slot + 1) & (kSlots - 1)) {
+            Kinds& kinds = _slots[slot];
+            if (kinds.type == type && kinds.top == top) return kinds;
+            if (kinds.type) continue;
+            if (_kept == kMaxKept) {
+                _unkept = work_out(component, type, top);
+                return _unkept;
+            }
+            ++_kept;
+            kinds = work_out(component, type, top);
+            return kinds;
+        }
+    }
+
+    Kinds _slots[kSlots]{};
+    unsigned _kept = 0;
+    Kinds _unkept;
+};
+
+NodeParts parts_of(const Object& object, PartsOfTypes& types) {
+    NodeParts parts;
+    for (int i = 0, count = object.ComponentCount(); i < count; ++i)
+        if (Component& component = object.ComponentAt(i); !component.IsDestroyed())
+            types.Take(component, parts);
+    return parts;
+}
+
 bool contains(const Rect& local_rect, const PointInNode& point) {
     const Vector3 local = point.Get();
     return local_rect.Contains({local.x, local.y});
@@ -57,25 +148,32 @@ bool contains(const Rect& local_rect, const PointInNode& point) {
 
 // One pass down the tree carrying what the canvases and groups above say, so each node is looked at
 // once however deep it lies.
-void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point,
-          Vector2 point, int& depth, std::vector<RaycastResult>& hits) {
+struct Walk {
+    Vector2 point;
+    int depth = 0;
+    std::vector<RaycastResult>& hits;
+    PartsOfTypes types;
+};
+
+void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
-    const PointInNode own_point(object.GetTransform(), parent_point, point);
+    const PointInNode own_point(object.GetTransform(), parent_point, w.point);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
-    if (auto* canvas = object.GetComponent<Canvas>()) {
+    const NodeParts parts = parts_of(object, w.types);
+    if (Canvas* canvas = parts.canvas) {
         if (!canvas->Enabled()) return;
         if (!state.in_canvas || canvas->OverrideSorting()) state.sorting_order = canvas->SortingOrder();
         state.in_canvas = true;
     }
-    if (auto* raycaster = object.GetComponent<GraphicRaycaster>()) state.raycaster_on = raycaster->Enabled();
-    if (auto* group = object.GetComponent<CanvasGroup>()) {
+    if (GraphicRaycaster* raycaster = parts.raycaster) state.raycaster_on = raycaster->Enabled();
+    if (CanvasGroup* group = parts.group) {
         if (group->IgnoreParentGroups())
             state.blocked = !group->BlocksRaycasts();
         else if (!group->BlocksRaycasts())
             state.blocked = true;
     }
-    auto* rect = object.GetComponent<RectTransform>();
+    RectTransform* rect = parts.rect;
     Rect local_rect;
     if (rect) {
         // Sizes are carried down the walk so each rect's size is worked out once.
@@ -86,24 +184,22 @@ void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNod
         state.has_parent_size = false;
     }
     if (state.in_canvas) {
-        if (auto* graphic = object.GetComponent<Graphic>()) {
-            const int my_depth = depth++;
+        if (Graphic* graphic = parts.graphic) {
+            const int my_depth = w.depth++;
             if (rect && graphic->Enabled() && graphic->RaycastTarget() && state.raycaster_on &&
                 !state.blocked && !state.collapsed && contains(local_rect, own_point))
-                hits.push_back({graphic, &object, state.sorting_order, my_depth});
+                w.hits.push_back({graphic, &object, state.sorting_order, my_depth});
         }
     }
-    for (int i = 0; i < object.ChildCount(); ++i)
-        walk(*object.Child(i), state, parent_size, &own_point, point, depth, hits);
+    for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i), state, parent_size, &own_point, w);
 }
 
 }  // namespace
 
 std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point) {
     std::vector<RaycastResult> hits;
-    int depth = 0;
-    for (int i = 0; i < engine.RootCount(); ++i)
-        walk(*engine.Root(i), WalkState{}, Vector2{}, nullptr, screen_point, depth, hits);
+    Walk w{screen_point, 0, hits, {}};
+    for (int i = 0; i < engine.RootCount(); ++i) walk(*engine.Root(i), WalkState{}, Vector2{}, nullptr, w);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
         return a.depth > b.depth;

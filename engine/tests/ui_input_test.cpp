@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -192,6 +193,139 @@ TEST_F(UiInputTest, ATargetIsHitExactlyWhereThePointInItsOwnSpaceLiesInItsRectHo
         }
         EXPECT_GT(hit_count, 200) << "the points fell on targets often enough to mean something";
         engine.DestroyImmediate(canvas);
+    }
+}
+
+// A graphic whose Component part does not start its object, as in a class that also derives from an
+// interface listed first.
+class Interface {
+public:
+    virtual ~Interface() = default;
+    long tag = 0;
+};
+class OffsetGraphic : public Interface, public engine::EmptyGraphic {
+public:
+    static void VisitFields(engine::FieldVisitor<OffsetGraphic> auto& v) {
+        engine::InheritFields<engine::EmptyGraphic>(v);
+    }
+};
+// Components of many types, so a walk meets more than it keeps answers for.
+template <int N>
+class Filler : public engine::Component {};
+template <int... N>
+void add_filler(Object& object, int which, std::integer_sequence<int, N...>) {
+    ((which == N ? (void)object.AddComponent<Filler<N>>() : (void)0), ...);
+}
+constexpr int kFillerTypes = 160;
+
+// The hit test as each node's components answer GetComponent, node by node.
+void plain_walk(Object& object, bool in_canvas, int order, bool raycaster_on, bool blocked, bool collapsed,
+                Vector2 point, int& depth, std::vector<engine::RaycastResult>& hits) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    const engine::Vector3 scale = object.GetTransform().LocalScale();
+    if (scale.x == 0.f || scale.y == 0.f) collapsed = true;
+    if (auto* canvas = object.GetComponent<Canvas>()) {
+        if (!canvas->Enabled()) return;
+        if (!in_canvas || canvas->OverrideSorting()) order = canvas->SortingOrder();
+        in_canvas = true;
+    }
+    if (auto* raycaster = object.GetComponent<engine::GraphicRaycaster>())
+        raycaster_on = raycaster->Enabled();
+    if (auto* group = object.GetComponent<engine::CanvasGroup>()) {
+        if (group->IgnoreParentGroups())
+            blocked = !group->BlocksRaycasts();
+        else if (!group->BlocksRaycasts())
+            blocked = true;
+    }
+    auto* rect = object.GetComponent<RectTransform>();
+    if (in_canvas)
+        if (auto* graphic = object.GetComponent<engine::Graphic>()) {
+            const int mine = depth++;
+            const engine::Vector3 local =
+                object.GetTransform().InverseTransformPoint({point.x, point.y, 0.f});
+            if (rect && graphic->Enabled() && graphic->RaycastTarget() && raycaster_on && !blocked &&
+                !collapsed && rect->LocalRect().Contains({local.x, local.y}))
+                hits.push_back({graphic, &object, order, mine});
+        }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        plain_walk(*object.Child(i), in_canvas, order, raycaster_on, blocked, collapsed, point, depth, hits);
+}
+
+// Nodes with the walk's parts in every order, twice over, marked for destruction, offset in their
+// object, and among components of more types than a walk keeps answers for: every hit, its sorting
+// order and its place are those of the plain walk.
+TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatOrder) {
+    for (const std::uint64_t seed : {3u, 11u, 29u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        Object& top = make_canvas("Main", 0).GetObject();
+        std::vector<Object*> nodes{&top};
+        for (int i = 0; i < 120; ++i) {
+            Object& parent = *nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
+            Object& node = parent.CreateChild("n" + std::to_string(i));
+            for (int part = random.Range(0, 6); part > 0; --part) {
+                switch (random.Range(0, 9)) {
+                    case 0: {
+                        auto& rect = node.AddComponent<RectTransform>();
+                        rect.SetSizeDelta({random.Range(40.f, 600.f), random.Range(40.f, 600.f)});
+                        rect.SetAnchoredPosition({random.Range(-200.f, 200.f), random.Range(-200.f, 200.f)});
+                        break;
+                    }
+                    case 1:
+                        node.AddComponent<engine::Image>().SetRaycastTarget(random.Range(0, 4) != 0);
+                        break;
+                    case 2:
+                        node.AddComponent<OffsetGraphic>();
+                        break;
+                    case 3: {
+                        auto& canvas = node.AddComponent<Canvas>();
+                        canvas.SetOverrideSorting(random.Range(0, 2) == 0);
+                        canvas.SetSortingOrder(random.Range(-5, 5));
+                        canvas.SetEnabled(random.Range(0, 6) != 0);
+                        break;
+                    }
+                    case 4:
+                        node.AddComponent<engine::GraphicRaycaster>().SetEnabled(random.Range(0, 3) != 0);
+                        break;
+                    case 5: {
+                        auto& group = node.AddComponent<engine::CanvasGroup>();
+                        group.SetBlocksRaycasts(random.Range(0, 3) != 0);
+                        group.SetIgnoreParentGroups(random.Range(0, 2) == 0);
+                        break;
+                    }
+                    default:
+                        add_filler(node, random.Range(0, kFillerTypes),
+                                   std::make_integer_sequence<int, kFillerTypes>{});
+                }
+            }
+            if (node.ComponentCount() > 0 && random.Range(0, 5) == 0)
+                engine.Destroy(node.ComponentAt(random.Range(0, node.ComponentCount())));
+            if (random.Range(0, 12) == 0) node.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
+            nodes.push_back(&node);
+        }
+        int hit_count = 0;
+        for (int query = 0; query < 100; ++query) {
+            const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
+            std::vector<engine::RaycastResult> expected;
+            int depth = 0;
+            for (int i = 0; i < engine.RootCount(); ++i)
+                plain_walk(*engine.Root(i), false, 0, true, false, false, point, depth, expected);
+            std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                return a.sorting_order != b.sorting_order ? a.sorting_order > b.sorting_order
+                                                          : a.depth > b.depth;
+            });
+            const std::vector<engine::RaycastResult> hits = engine::RaycastAll(engine, point);
+            ASSERT_EQ(hits.size(), expected.size()) << "at " << point.x << ", " << point.y;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                EXPECT_EQ(hits[i].graphic, expected[i].graphic) << i;
+                EXPECT_EQ(hits[i].object, expected[i].object) << i;
+                EXPECT_EQ(hits[i].sorting_order, expected[i].sorting_order) << i;
+                EXPECT_EQ(hits[i].depth, expected[i].depth) << i;
+            }
+            hit_count += static_cast<int>(hits.size());
+        }
+        EXPECT_GT(hit_count, 100) << "the points fell on targets often enough to mean something";
+        engine.DestroyImmediate(top);
     }
 }
 
