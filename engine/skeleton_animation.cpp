@@ -127,7 +127,7 @@ bool SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop
     const SkeletonData::Animation* animation = find(name);
     if (!animation) return false;
     ++_generation;
-    TrackData& data = _tracks[track];
+    TrackData& data = this->track(track);
     data.entries.clear();
     Entry entry;
     entry.animation = animation;
@@ -141,7 +141,7 @@ bool SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop
     const SkeletonData::Animation* animation = find(name);
     if (!animation) return false;
     ++_generation;
-    TrackData& data = _tracks[track];
+    TrackData& data = this->track(track);
     Entry entry;
     entry.animation = animation;
     entry.loop = loop;
@@ -152,9 +152,9 @@ bool SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop
 }
 
 bool SkeletonAnimation::SetTrackTime(int track, float seconds) {
-    auto found = _tracks.find(track);
-    if (found == _tracks.end() || found->second.entries.empty()) return false;
-    Entry& current = found->second.entries.front();
+    TrackData* found = find_track(track);
+    if (!found || found->entries.empty()) return false;
+    Entry& current = found->entries.front();
     current.time = seconds < 0.f ? 0.f : seconds;
     const auto& events = current.animation->events;
     const float duration = current.animation->duration;
@@ -189,7 +189,24 @@ void SkeletonAnimation::ClearTracks() {
 
 void SkeletonAnimation::ClearTrack(int track) {
     ++_generation;
-    _tracks.erase(track);
+    if (const TrackData* found = find_track(track)) _tracks.erase(_tracks.begin() + (found - _tracks.data()));
+}
+
+const SkeletonAnimation::TrackData* SkeletonAnimation::find_track(int index) const {
+    for (const TrackData& data : _tracks) {
+        if (data.index == index) return &data;
+        if (data.index > index) break;
+    }
+    return nullptr;
+}
+
+SkeletonAnimation::TrackData& SkeletonAnimation::track(int index) {
+    auto at = _tracks.begin();
+    while (at != _tracks.end() && at->index < index) ++at;
+    if (at != _tracks.end() && at->index == index) return *at;
+    TrackData& made = *_tracks.insert(at, TrackData{});
+    made.index = index;
+    return made;
 }
 
 // Fires the events and completions of the entry's play from track time `from` to `to`.
@@ -250,9 +267,9 @@ void SkeletonAnimation::advance_track(int index, float delta) {
     const std::uint64_t generation = _generation;
     float remaining = delta;
     for (int step = 0; step < kMaxLoopsPerStep; ++step) {
-        auto found = _tracks.find(index);
-        if (found == _tracks.end() || found->second.entries.empty()) return;
-        auto& entries = found->second.entries;
+        TrackData* found = find_track(index);
+        if (!found || found->entries.empty()) return;
+        auto& entries = found->entries;
         Entry& current = entries.front();
         if (current.time < 0.f) {
             if (remaining < -current.time) {
@@ -286,8 +303,8 @@ void SkeletonAnimation::advance_track(int index, float delta) {
 void SkeletonAnimation::advance(float delta) {
     // Most skeletons play on one track: that one needs no list of the tracks taken before any runs.
     if (_tracks.size() == 1) {
-        const auto& [index, data] = *_tracks.begin();
-        if (!data.entries.empty() && !IsDestroyed()) advance_track(index, delta);
+        const TrackData& data = _tracks.front();
+        if (!data.entries.empty() && !IsDestroyed()) advance_track(data.index, delta);
         return;
     }
     // The tracks are taken before any runs, as a listener may add or clear some. A skeleton has a
@@ -296,8 +313,8 @@ void SkeletonAnimation::advance(float delta) {
     if (_tracks.size() <= kListedInPlace) {
         int indices[kListedInPlace];
         size_t count = 0;
-        for (const auto& [index, data] : _tracks)
-            if (!data.entries.empty()) indices[count++] = index;
+        for (const TrackData& data : _tracks)
+            if (!data.entries.empty()) indices[count++] = data.index;
         for (size_t i = 0; i < count; ++i) {
             if (IsDestroyed()) return;
             advance_track(indices[i], delta);
@@ -323,9 +340,9 @@ void SkeletonAnimation::Advance(const TimeState& time) {
 }
 
 const SkeletonAnimation::TrackState* SkeletonAnimation::Track(int track) const {
-    auto found = _tracks.find(track);
-    if (found == _tracks.end() || found->second.entries.empty()) return nullptr;
-    const Entry& current = found->second.entries.front();
+    const TrackData* found = find_track(track);
+    if (!found || found->entries.empty()) return nullptr;
+    const Entry& current = found->entries.front();
     TrackState& view = _views[track];
     view.animation = current.animation->name;
     view.loop = current.loop;
@@ -333,14 +350,14 @@ const SkeletonAnimation::TrackState* SkeletonAnimation::Track(int track) const {
     const float time = std::max(0.f, current.time);
     view.time =
         current.loop && view.duration > 0.f ? std::fmod(time, view.duration) : std::min(time, view.duration);
-    view.queued = static_cast<int>(found->second.entries.size()) - 1;
+    view.queued = static_cast<int>(found->entries.size()) - 1;
     return &view;
 }
 
 std::vector<int> SkeletonAnimation::Tracks() const {
     std::vector<int> out;
-    for (const auto& [index, data] : _tracks)
-        if (!data.entries.empty()) out.push_back(index);
+    for (const TrackData& data : _tracks)
+        if (!data.entries.empty()) out.push_back(data.index);
     return out;
 }
 

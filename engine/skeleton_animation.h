@@ -125,9 +125,16 @@ private:
         float quiet_until = -std::numeric_limits<float>::infinity();
     };
     struct TrackData {
+        int index = 0;
         std::deque<Entry> entries;  // front is current
         float waiting = 0.f;        // time spent waiting for the first entry
     };
+    // The track of that index, or null; the one made empty when there is none, for the second.
+    const TrackData* find_track(int index) const;
+    TrackData* find_track(int index) {
+        return const_cast<TrackData*>(static_cast<const SkeletonAnimation&>(*this).find_track(index));
+    }
+    TrackData& track(int index);
     const SkeletonData::Animation* find(std::string_view name) const;
     void advance(float delta);
     void advance_track(int index, float delta);
@@ -138,7 +145,9 @@ private:
     bool _starting_loop = false;
     bool _started_animation = false;
     float _time_scale = 1.f;
-    std::map<int, TrackData> _tracks;
+    // In index order. A skeleton has a few and walks them every frame, which a list held in one
+    // block does without stepping from node to scattered node.
+    std::vector<TrackData> _tracks;
     mutable std::map<int, TrackState> _views;
     std::uint64_t _generation = 0;  // bumped by every change of the tracks
     int _apply_count = 0;

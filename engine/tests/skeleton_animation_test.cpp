@@ -137,6 +137,24 @@ TEST_F(SkeletonAnimationTest, AFrameAdvancesTheTracksItStartedWithWhateverItsLis
     }
 }
 
+TEST_F(SkeletonAnimationTest, TracksPlayInIndexOrderWhateverOrderTheyWereStartedAndCleared) {
+    for (const int track : {5, -2, 3, 9, 0}) skeleton.SetAnimation(track, "jump", false);
+    skeleton.AddAnimation(7, "wave", false, 0.f);
+    skeleton.ClearTrack(9);
+    skeleton.ClearTrack(4);  // never started: nothing to clear
+    EXPECT_EQ(skeleton.Tracks(), (std::vector<int>{-2, 0, 3, 5, 7}));
+    RunFrames(1, 0.5f);
+    std::vector<std::string> completions;
+    for (const std::string& heard : seen)
+        if (heard.find(':') != std::string::npos) completions.push_back(heard);
+    EXPECT_EQ(completions, (std::vector<std::string>{"-2:jump", "0:jump", "3:jump", "5:jump"}));
+    ASSERT_NE(skeleton.Track(7), nullptr);
+    EXPECT_FLOAT_EQ(skeleton.Track(7)->time, 0.5f);
+    EXPECT_EQ(skeleton.Track(9), nullptr);
+    skeleton.SetAnimation(4, "idle", true);
+    EXPECT_EQ(skeleton.Tracks(), (std::vector<int>{-2, 0, 3, 4, 5, 7}));
+}
+
 TEST_F(SkeletonAnimationTest, EveryListenerHearsTheNamesAfterOneReplacesTheSkeleton) {
     // The first listener lets go of the only skeleton the names were read from.
     std::vector<std::string> later;
