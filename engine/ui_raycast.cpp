@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -63,10 +64,11 @@ struct NodeParts {
     Graphic* graphic = nullptr;
 };
 
-// Which of those parts one dynamic type of component is, and where each lies in it, worked out once a
-// walk for each type met. A tap's walk meets thousands of nodes but a few dozen types, so one pass over
-// a node's few components answers all five questions, where asking each kind of the node searched
-// its remembered look-ups five times.
+// Which of those parts one dynamic type of component is, and where each lies in it, worked out once
+// for each type the thread's walks meet and kept: where a part lies depends only on the type and on
+// where in it the Component is. A tap's walk meets hundreds of nodes of a hundred or so types (each
+// window's own), so one pass over a node's few components answers all five questions, where asking
+// each kind of the node searched its remembered look-ups five times.
 class PartsOfTypes {
 public:
     void Take(Component& component, NodeParts& parts) {
@@ -80,57 +82,68 @@ public:
     }
 
 private:
-    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    // Distances within one object, which are far below this.
+    static constexpr std::int32_t kNotA = INT32_MIN;
     enum Kind { kCanvas, kRaycaster, kGroup, kRect, kGraphic, kKindCount };
     struct Kinds {
         const std::type_info* type = nullptr;  // null in a free slot
-        std::ptrdiff_t top = 0;                // where the Component lies in the whole object
-        std::ptrdiff_t at[kKindCount]{};       // from the Component to that part, or kNotA
+        std::int32_t top = 0;                  // where the Component lies in the whole object
+        std::int32_t at[kKindCount]{};         // from the Component to that part, or kNotA
     };
-    static constexpr unsigned kSlotBits = 7;
-    static constexpr unsigned kSlots = 1u << kSlotBits;
-    // Past this many types the walk works a type's parts out at each meeting, so a probe always ends.
-    static constexpr unsigned kMaxKept = kSlots * 3 / 4;
+    // The table doubles when three quarters full, so a probe always ends at a free slot.
+    static constexpr std::size_t kFirstSlots = 256;
 
     template <class T>
-    static void take(T*& part, char* at, std::ptrdiff_t delta) {
+    static void take(T*& part, char* at, std::int32_t delta) {
         if (!part && delta != kNotA) part = reinterpret_cast<T*>(at + delta);
     }
     template <class T>
-    static std::ptrdiff_t delta_of(Component& component) {
+    static std::int32_t delta_of(Component& component) {
         T* part = detail::component_cast<T>(&component);
-        return part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(&component) : kNotA;
+        return part ? static_cast<std::int32_t>(reinterpret_cast<char*>(part) -
+                                                reinterpret_cast<char*>(&component))
+                    : kNotA;
     }
-    static Kinds work_out(Component& component, const std::type_info* type, std::ptrdiff_t top) {
-        return {type,
-                top,
-                {delta_of<Canvas>(component), delta_of<GraphicRaycaster>(component),
-                 delta_of<CanvasGroup>(component), delta_of<RectTransform>(component),
-                 delta_of<Graphic>(component)}};
+    static std::size_t first_slot(const std::type_info* type, std::size_t slots) {
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+        // The high bits of a multiplicative hash: descriptions lie a few words apart.
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+    }
+    Kinds& free_slot_for(const std::type_info* type) {
+        std::size_t slot = first_slot(type, _slots.size());
+        while (_slots[slot].type) slot = (slot + 1) & (_slots.size() - 1);
+        return _slots[slot];
+    }
+    void grow() {
+        std::vector<Kinds> kept = std::move(_slots);
+        _slots.assign(kept.empty() ? kFirstSlots : kept.size() * 2, Kinds{});
+        for (const Kinds& kinds : kept)
+            if (kinds.type) free_slot_for(kinds.type) = kinds;
     }
     const Kinds& kinds_of(Component& component) {
         const std::type_info* type = &typeid(component);
-        const std::ptrdiff_t top =
-            static_cast<char*>(dynamic_cast<void*>(&component)) - reinterpret_cast<char*>(&component);
-        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
-        for (auto slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));;
-             slot = (slot + 1) & (kSlots - 1)) {
-            Kinds& kinds = _slots[slot];
-            if (kinds.type == type && kinds.top == top) return kinds;
-            if (kinds.type) continue;
-            if (_kept == kMaxKept) {
-                _unkept = work_out(component, type, top);
-                return _unkept;
+        const auto top = static_cast<std::int32_t>(static_cast<char*>(dynamic_cast<void*>(&component)) -
+                                                   reinterpret_cast<char*>(&component));
+        if (!_slots.empty())
+            for (std::size_t slot = first_slot(type, _slots.size());;
+                 slot = (slot + 1) & (_slots.size() - 1)) {
+                const Kinds& kinds = _slots[slot];
+                if (kinds.type == type && kinds.top == top) return kinds;
+                if (!kinds.type) break;
             }
-            ++_kept;
-            kinds = work_out(component, type, top);
-            return kinds;
-        }
+        if ((_kept + 1) * 4 > _slots.size() * 3) grow();
+        ++_kept;
+        Kinds& kinds = free_slot_for(type);
+        kinds = {type,
+                 top,
+                 {delta_of<Canvas>(component), delta_of<GraphicRaycaster>(component),
+                  delta_of<CanvasGroup>(component), delta_of<RectTransform>(component),
+                  delta_of<Graphic>(component)}};
+        return kinds;
     }
 
-    Kinds _slots[kSlots]{};
-    unsigned _kept = 0;
-    Kinds _unkept;
+    std::vector<Kinds> _slots;  // made at the thread's first walk
+    std::size_t _kept = 0;
 };
 
 NodeParts parts_of(const Object& object, PartsOfTypes& types) {
@@ -152,7 +165,7 @@ struct Walk {
     Vector2 point;
     int depth = 0;
     std::vector<RaycastResult>& hits;
-    PartsOfTypes types;
+    PartsOfTypes& types;
 };
 
 void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
@@ -198,7 +211,9 @@ void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNod
 
 std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point) {
     std::vector<RaycastResult> hits;
-    Walk w{screen_point, 0, hits, {}};
+    // Per thread, as every engine is used from the one thread that made it.
+    thread_local PartsOfTypes types;
+    Walk w{screen_point, 0, hits, types};
     for (int i = 0; i < engine.RootCount(); ++i) walk(*engine.Root(i), WalkState{}, Vector2{}, nullptr, w);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
