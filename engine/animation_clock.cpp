@@ -36,10 +36,13 @@ void AnimationClock::Leave(Animated& item) {
         }
         entry.item = nullptr;
         entry.awake = false;
+        ++_left;
     }
-    // Taken out with the next walk: a window going takes many at once, each of which would otherwise
-    // walk the whole list to close its gap.
-    _stale = true;
+    // Taken out with a later walk, once they are an eighth of the list: a window going takes many at
+    // once, each of which would otherwise walk the whole list to close its gap, and a played sound's
+    // source leaves every few frames. An entry that left is in no walk's way meanwhile: the walk steps
+    // only through the awake ones.
+    if (_left * 8 >= _items.size()) _stale = true;
 }
 
 void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
@@ -112,6 +115,7 @@ void AnimationClock::compact() {
     _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(kept), _items.end());
     ++_awake_changes;
     _stale = false;
+    _left = 0;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,8 +57,10 @@ private:
     // the many asleep. Bumped with each change of the list, so a walk finds its place again after it.
     std::vector<std::uint32_t> _awake;
     std::uint64_t _awake_changes = 0;
-    // An entry may be gone: the walk over every entry that takes them out is skipped while none is.
+    // Entries are to be taken out: the walk over every entry that does so is skipped until enough
+    // have left (see Leave) or the walk meets one whose behaviour went without leaving.
     bool _stale = false;
+    std::size_t _left = 0;  // entries emptied by Leave and still in `_items`
 };
 
 }  // namespace engine
