@@ -159,8 +159,7 @@ bool contains(const Rect& local_rect, const PointInNode& point) {
     return local_rect.Contains({local.x, local.y});
 }
 
-// One pass down the tree carrying what the canvases and groups above say, so each node is looked at
-// once however deep it lies.
+// What stays the same down the whole walk: the point, the draw position reached, the hits so far.
 struct Walk {
     Vector2 point;
     int depth = 0;
@@ -168,6 +167,8 @@ struct Walk {
     PartsOfTypes& types;
 };
 
+// One pass down the tree carrying what the canvases and groups above say, so each node is looked at
+// once however deep it lies.
 void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     const PointInNode own_point(object.GetTransform(), parent_point, w.point);

@@ -255,7 +255,7 @@ void plain_walk(Object& object, bool in_canvas, int order, bool raycaster_on, bo
 // object, and among components of more types than a walk keeps answers for: every hit, its sorting
 // order and its place are those of the plain walk.
 TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatOrder) {
-    for (const std::uint64_t seed : {3u, 11u, 29u}) {
+    for (const std::uint64_t seed : {3u, 29u, 42u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         engine::Random random(seed);
         Object& top = make_canvas("Main", 0).GetObject();
@@ -263,33 +263,36 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatO
         for (int i = 0; i < 120; ++i) {
             Object& parent = *nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
             Object& node = parent.CreateChild("n" + std::to_string(i));
-            for (int part = random.Range(0, 6); part > 0; --part) {
-                switch (random.Range(0, 9)) {
-                    case 0: {
+            for (int part = random.Range(1, 6); part > 0; --part) {
+                switch (random.Range(0, 12)) {
+                    case 0:
+                    case 1:
+                    case 2: {
                         auto& rect = node.AddComponent<RectTransform>();
-                        rect.SetSizeDelta({random.Range(40.f, 600.f), random.Range(40.f, 600.f)});
-                        rect.SetAnchoredPosition({random.Range(-200.f, 200.f), random.Range(-200.f, 200.f)});
+                        rect.SetSizeDelta({random.Range(200.f, 900.f), random.Range(200.f, 900.f)});
+                        rect.SetAnchoredPosition({random.Range(-250.f, 250.f), random.Range(-250.f, 250.f)});
                         break;
                     }
-                    case 1:
-                        node.AddComponent<engine::Image>().SetRaycastTarget(random.Range(0, 4) != 0);
+                    case 3:
+                    case 4:
+                        node.AddComponent<engine::Image>().SetRaycastTarget(random.Range(0, 5) != 0);
                         break;
-                    case 2:
+                    case 5:
                         node.AddComponent<OffsetGraphic>();
                         break;
-                    case 3: {
+                    case 6: {
                         auto& canvas = node.AddComponent<Canvas>();
                         canvas.SetOverrideSorting(random.Range(0, 2) == 0);
                         canvas.SetSortingOrder(random.Range(-5, 5));
-                        canvas.SetEnabled(random.Range(0, 6) != 0);
+                        canvas.SetEnabled(random.Range(0, 10) != 0);
                         break;
                     }
-                    case 4:
-                        node.AddComponent<engine::GraphicRaycaster>().SetEnabled(random.Range(0, 3) != 0);
+                    case 7:
+                        node.AddComponent<engine::GraphicRaycaster>().SetEnabled(random.Range(0, 5) != 0);
                         break;
-                    case 5: {
+                    case 8: {
                         auto& group = node.AddComponent<engine::CanvasGroup>();
-                        group.SetBlocksRaycasts(random.Range(0, 3) != 0);
+                        group.SetBlocksRaycasts(random.Range(0, 5) != 0);
                         group.SetIgnoreParentGroups(random.Range(0, 2) == 0);
                         break;
                     }
@@ -300,7 +303,7 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatO
             }
             if (node.ComponentCount() > 0 && random.Range(0, 5) == 0)
                 engine.Destroy(node.ComponentAt(random.Range(0, node.ComponentCount())));
-            if (random.Range(0, 12) == 0) node.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
+            if (random.Range(0, 20) == 0) node.GetTransform().SetLocalScale({0.f, 1.f, 1.f});
             nodes.push_back(&node);
         }
         int hit_count = 0;
