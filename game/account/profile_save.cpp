@@ -3,9 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/json_fields.h"
@@ -52,6 +56,13 @@ public:
 private:
     static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
 
+    // The bytes a string holds as they are written: printable ASCII but the quote and the backslash.
+    static constexpr std::array<bool, 256> kPlainByte = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+
     static std::string_view unquoted(std::string_view key) { return key.substr(1, key.size() - 2); }
     bool peek(char c) const { return _at < _text.size() && _text[_at] == c; }
     bool take(char c) {
@@ -91,7 +102,7 @@ private:
             const std::size_t member = _at;
             if (!peek('"') || !string()) return false;
             const std::string_view key = _text.substr(member, _at - member);  // quoted: unique as written
-            _keys.push_back(key);
+            _keys.push_back({name_hash(key), key});
             if (!take(':')) return false;
             const bool is_common = depth == 0 && unquoted(key) == kCommonRecord && peek('{');
             if (is_common ? !object(depth + 1, true) : !value(depth)) return false;
@@ -104,11 +115,21 @@ private:
         }
         ++_at;  // '}'
         // A name given twice would be one member once read.
-        std::sort(_keys.begin() + static_cast<std::ptrdiff_t>(first_key), _keys.end());
-        const bool unique = std::adjacent_find(_keys.begin() + static_cast<std::ptrdiff_t>(first_key),
-                                               _keys.end()) == _keys.end();
+        const bool unique = names_unique(first_key);
         _keys.resize(first_key);
         return unique;
+    }
+
+    // Names are told apart by their hashes first, which sort as plain numbers; only names whose
+    // hashes meet are compared as texts.
+    static std::size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    bool names_unique(std::size_t first_key) {
+        const auto begin = _keys.begin() + static_cast<std::ptrdiff_t>(first_key);
+        if (_keys.end() - begin < 2) return true;
+        std::sort(begin, _keys.end());
+        for (auto it = begin; it + 1 != _keys.end(); ++it)
+            if (it->first == (it + 1)->first && it->second == (it + 1)->second) return false;
+        return true;
     }
 
     bool array(int depth) {
@@ -129,6 +150,9 @@ private:
     bool string() {
         ++_at;  // '"'
         while (_at < _text.size()) {
+            // Most of a save's text is plain printable ASCII, which needs no look beyond its class.
+            while (_at < _text.size() && kPlainByte[static_cast<unsigned char>(_text[_at])]) ++_at;
+            if (_at >= _text.size()) break;
             const auto c = static_cast<unsigned char>(_text[_at]);
             if (c == '"') {
                 ++_at;
@@ -227,7 +251,8 @@ private:
 
     std::string_view _text;
     std::size_t _at = 0;
-    std::vector<std::string_view> _keys;       // the names of the objects open, innermost last
+    // The names of the objects open, innermost last, each with its hash.
+    std::vector<std::pair<std::size_t, std::string_view>> _keys;
     std::size_t _cut_begin = 0, _cut_end = 0;  // the sign-in member and its comma; none while 0
 };
 
