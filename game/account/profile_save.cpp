@@ -55,6 +55,7 @@ public:
 
 private:
     static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
+    static constexpr std::ptrdiff_t kFewNames = 8;
 
     // The bytes a string holds as they are written: printable ASCII but the quote and the backslash.
     static constexpr std::array<bool, 256> kPlainByte = [] {
@@ -102,7 +103,7 @@ private:
             const std::size_t member = _at;
             if (!peek('"') || !string()) return false;
             const std::string_view key = _text.substr(member, _at - member);  // quoted: unique as written
-            _keys.push_back({name_hash(key), key});
+            _keys.push_back(key);
             if (!take(':')) return false;
             const bool is_common = depth == 0 && unquoted(key) == kCommonRecord && peek('{');
             if (is_common ? !object(depth + 1, true) : !value(depth)) return false;
@@ -120,16 +121,22 @@ private:
         return unique;
     }
 
-    // Names are told apart by their hashes first, which sort as plain numbers; only names whose
-    // hashes meet are compared as texts.
-    static std::size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // A few names are compared with each other, which mostly stops at their lengths; more are told
+    // apart by their hashes first, which sort as plain numbers, and only names whose hashes meet are
+    // compared as texts.
     bool names_unique(std::size_t first_key) {
         const auto begin = _keys.begin() + static_cast<std::ptrdiff_t>(first_key);
-        if (_keys.end() - begin < 2) return true;
-        std::sort(begin, _keys.end());
-        for (auto it = begin; it + 1 != _keys.end(); ++it)
-            if (it->first == (it + 1)->first && it->second == (it + 1)->second) return false;
-        return true;
+        const auto count = _keys.end() - begin;
+        if (count <= kFewNames) {
+            for (auto it = begin; it != _keys.end(); ++it)
+                if (std::find(it + 1, _keys.end(), *it) != _keys.end()) return false;
+            return true;
+        }
+        _hashed.clear();
+        for (auto it = begin; it != _keys.end(); ++it)
+            _hashed.emplace_back(std::hash<std::string_view>{}(*it), *it);
+        std::sort(_hashed.begin(), _hashed.end());
+        return std::adjacent_find(_hashed.begin(), _hashed.end()) == _hashed.end();
     }
 
     bool array(int depth) {
@@ -251,8 +258,8 @@ private:
 
     std::string_view _text;
     std::size_t _at = 0;
-    // The names of the objects open, innermost last, each with its hash.
-    std::vector<std::pair<std::size_t, std::string_view>> _keys;
+    std::vector<std::string_view> _keys;  // the names of the objects open, innermost last
+    std::vector<std::pair<std::size_t, std::string_view>> _hashed;  // one object's names, when many
     std::size_t _cut_begin = 0, _cut_end = 0;  // the sign-in member and its comma; none while 0
 };
 
