@@ -194,7 +194,7 @@ void BaseUI::refresh_child_node_order(int order, bool contain_root) {
     // before binding finds what gathering each just before its binds would.
     std::vector<engine::ParticleEffect*> renderers;
     std::vector<engine::Canvas*> canvases;
-    own.CollectComponentsInChildren(true, renderers, canvases);
+    CollectSortedInChildren(own, renderers, canvases);
     for (engine::ParticleEffect* renderer : renderers) bind(renderer->GetObject());
     for (engine::Canvas* canvas : canvases) bind(canvas->GetObject());
 }
