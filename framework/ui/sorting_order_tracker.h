@@ -1,13 +1,10 @@
 #pragma once
-#include <vector>
-
 #include "engine/component_fields.h"
 #include "engine/ref.h"
 #include "framework/core/vexa_behaviour.h"
 
 namespace engine {
 class Canvas;
-class Object;
 class ParticleEffect;
 }  // namespace engine
 
@@ -34,11 +31,5 @@ private:
     engine::Ref<engine::ParticleEffect> _renderer;
     engine::Ref<engine::Canvas> _canvas;
 };
-
-// What CollectComponentsInChildren(true, renderers, canvases) appends, found in one walk that looks
-// at each component's type once for both lists: a window's order is bound after every creation and
-// opening, and the walk over its tree is most of that work.
-void CollectSortedInChildren(const engine::Object& root, std::vector<engine::ParticleEffect*>& renderers,
-                             std::vector<engine::Canvas*>& canvases);
 
 }  // namespace vexa

@@ -1,4 +1,4 @@
-#include "framework/ui/sorting_order_tracker.h"
+#include "framework/ui/kind_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,11 @@ void grow(engine::Object& node, int depth, std::mt19937& random, std::vector<eng
         grow(node.CreateChild("Node"), depth - 1, random, parts);
 }
 
-// The one-pass walk finds, in the same order, what the engine's walk over every node finds for both
-// types: through seeded trees of every kind of renderer and canvas, inactive nodes, parts marked for
-// destruction, and more types than the walk keeps answers for apart.
-TEST(CollectSortedInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
+// The walk finds, in the same order, what the engine's walk over every node finds for the same types:
+// through seeded trees of every kind of renderer and canvas, inactive nodes, parts marked for
+// destruction, and more types than the walk keeps answers for apart; for one type, two and three, in
+// either order, each of which keeps answers of its own.
+TEST(CollectKindsInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -138,13 +139,32 @@ TEST(CollectSortedInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
             std::vector<engine::Object*> starts{&root};
             for (int i = 0; i < root.ChildCount(); ++i) starts.push_back(root.Child(i));
             for (engine::Object* start : starts) {
-                std::vector<engine::ParticleEffect*> renderers;
-                std::vector<engine::Canvas*> canvases;
-                std::vector<engine::ParticleEffect*> expected_renderers;
-                std::vector<engine::Canvas*> expected_canvases;
+                std::vector<engine::ParticleEffect*> renderers, expected_renderers;
+                std::vector<engine::Canvas*> canvases, expected_canvases;
                 start->CollectComponentsInChildren(true, expected_renderers, expected_canvases);
-                CollectSortedInChildren(*start, renderers, canvases);
+                CollectKindsInChildren(*start, renderers, canvases);
                 EXPECT_EQ(renderers, expected_renderers);
+                EXPECT_EQ(canvases, expected_canvases);
+
+                canvases.clear();
+                renderers.clear();
+                CollectKindsInChildren(*start, canvases, renderers);
+                EXPECT_EQ(canvases, expected_canvases);
+                EXPECT_EQ(renderers, expected_renderers);
+
+                std::vector<engine::Text*> texts;
+                CollectKindsInChildren(*start, texts);
+                EXPECT_EQ(texts, start->GetComponentsInChildren<engine::Text>(true));
+
+                std::vector<engine::Behaviour*> behaviours, expected_behaviours;
+                std::vector<engine::Image*> images, expected_images;
+                canvases.clear();
+                expected_canvases.clear();
+                start->CollectComponentsInChildren(true, expected_behaviours, expected_images,
+                                                   expected_canvases);
+                CollectKindsInChildren(*start, behaviours, images, canvases);
+                EXPECT_EQ(behaviours, expected_behaviours);
+                EXPECT_EQ(images, expected_images);
                 EXPECT_EQ(canvases, expected_canvases);
             }
             engine.Destroy(root);
@@ -153,8 +173,8 @@ TEST(CollectSortedInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
     }
 }
 
-// Both lists are appended to, as the engine's walk appends.
-TEST(CollectSortedInChildren, AppendsToWhatTheListsHold) {
+// Every list is appended to, as the engine's walk appends.
+TEST(CollectKindsInChildren, AppendsToWhatTheListsHold) {
     engine::Engine engine;
     engine::Object& root = engine.CreateObject("Window");
     auto& canvas = root.AddComponent<engine::Canvas>();
@@ -162,7 +182,7 @@ TEST(CollectSortedInChildren, AppendsToWhatTheListsHold) {
     auto& earlier_effect = engine.CreateObject("Elsewhere").AddComponent<engine::ParticleEffect>();
     std::vector<engine::ParticleEffect*> renderers{&earlier_effect};
     std::vector<engine::Canvas*> canvases{nullptr};
-    CollectSortedInChildren(root, renderers, canvases);
+    CollectKindsInChildren(root, renderers, canvases);
     EXPECT_EQ(renderers, (std::vector<engine::ParticleEffect*>{&earlier_effect, &effect}));
     EXPECT_EQ(canvases, (std::vector<engine::Canvas*>{nullptr, &canvas}));
 }
