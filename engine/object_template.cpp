@@ -1968,6 +1968,9 @@ public:
             __builtin_prefetch(child.get());
             __builtin_prefetch(&child->_components);
         }
+        AskForComponents(object);
+    }
+    static void AskForComponents(const Object& object) {
         for (const auto& component : object._components) AskFor(*component);
     }
     // A node's own fields the copy reads: its name, flags and transform, and its lists.
@@ -2135,7 +2138,7 @@ Object& Instantiate(const Object& source, Object* parent) {
         copies.reserve(component_count);
         for (size_t i = 0; i < order.size(); ++i) {
             if (i + kPartsAhead < order.size())
-                detail::CopyBuilder::AskForParts(*order[i + kPartsAhead].source);
+                detail::CopyBuilder::AskForComponents(*order[i + kPartsAhead].source);
             for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
                 if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
         }
