@@ -30,6 +30,7 @@
 #include "framework/gamedata/cook_upgrade_storage.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/save/storage_manager.h"
+#include "game/account/profile_save.h"
 #include "platform/crypto.h"
 
 namespace {
@@ -151,6 +152,17 @@ void BM_Serialise(benchmark::State& state) {
 void BM_Encrypt(benchmark::State& state) {
     World& world = MemoryWorld();
     for (auto _ : state) benchmark::DoNotOptimize(RijndaelUtils::EncryptToText(world.json));
+}
+
+// The save as a profile upload carries it: the sign-in member cut out of the written text.
+void BM_ProfileWithoutSignIn(benchmark::State& state) {
+    World& world = MemoryWorld();
+    if (!game::CompactProfileSaveWithoutSignIn(world.json)) {
+        state.SkipWithError("the save is not in the written form: the upload would read and write it");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(game::ProfileSaveWithoutSignIn(world.json));
+    state.counters["json_bytes"] = static_cast<double>(world.json.size());
 }
 
 // Serialise, encrypt and Base64 the save as a save does: everything but the store.
@@ -278,6 +290,7 @@ void BM_LoadFromMemoryStore(benchmark::State& state) { Load(state, MemoryWorld()
 
 BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProfileWithoutSignIn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveCpu_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1950,6 +1950,41 @@ public:
     // A source's lists as they stand, read without a bounds check per element by a copy's walk.
     static const auto& Children(const Object& object) { return object._children; }
     static const auto& Components(const Object& object) { return object._components; }
+
+    // A kept copy is cold when a level copies it again, and a copy's walk reads it node by node
+    // through pointers, each read a cache miss the processor cannot foresee. The walk asks for a node
+    // some places ahead in stages, each stage reading only what the one before asked for: the node's
+    // lists, then what they hold, then its children and components.
+    static void AskForLists(const Object& object) {
+        __builtin_prefetch(&object._children);
+        __builtin_prefetch(&object._components);
+    }
+    static void AskForListed(const Object& object) {
+        __builtin_prefetch(object._children.data());
+        __builtin_prefetch(object._components.data());
+    }
+    static void AskForParts(const Object& object) {
+        for (const auto& child : object._children) {
+            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->_components);
+        }
+        AskForComponents(object);
+    }
+    static void AskForComponents(const Object& object) {
+        for (const auto& component : object._components) AskFor(*component);
+    }
+    // A node's own fields the copy reads: its name, flags and transform, and its lists.
+    static void AskForNode(const Object& object) {
+        __builtin_prefetch(&object._name);
+        __builtin_prefetch(&object._transform);
+        __builtin_prefetch(&object._components);
+    }
+    // A component's first two lines: its head and the fields most types keep.
+    static void AskFor(const Component& component) {
+        const auto* at = reinterpret_cast<const char*>(&component);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
     // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
     // outside the copy, which must not grow into the copy's block.
     static Object& Root(Engine& engine, std::string name, Object* parent, int children, int components) {
@@ -2045,8 +2080,13 @@ Object& Instantiate(const Object& source, Object* parent) {
             if (const ComponentType* type = c->TypeFields(); type && !c->IsDestroyed())
                 bytes += node_memory::PlaceSize(type->size);
     };
-    count_components(source);
+    // How many places ahead of the walk each stage asks (see CopyBuilder::AskForLists).
+    constexpr size_t kListsAhead = 24, kListedAhead = 16, kPartsAhead = 8, kNodesAhead = 8;
     for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kListsAhead < order.size()) detail::CopyBuilder::AskForLists(*order[i + kListsAhead].source);
+        if (i + kListedAhead < order.size())
+            detail::CopyBuilder::AskForListed(*order[i + kListedAhead].source);
+        if (i + kPartsAhead < order.size()) detail::CopyBuilder::AskForParts(*order[i + kPartsAhead].source);
         // Breadth first keeps parents before their children, which is all the build needs.
         const Object& at = *order[i].source;
         int children = 0;
@@ -2054,10 +2094,10 @@ Object& Instantiate(const Object& source, Object* parent) {
             if (!child->IsDestroyed()) {
                 order.push_back({child.get(), static_cast<int>(i)});
                 ++children;
-                count_components(*child);
             }
         order[i].children = children;
         bytes += list_bytes(children, at.ComponentCount());
+        count_components(at);
     }
     NodeBlockScope block(bytes);
     CopyMap map;
@@ -2073,6 +2113,8 @@ Object& Instantiate(const Object& source, Object* parent) {
         {
             const node_memory::ListsInBlock lists_in_block;
             for (size_t i = 1; i < order.size(); ++i) {
+                if (i + kNodesAhead < order.size())
+                    detail::CopyBuilder::AskForNode(*order[i + kNodesAhead].source);
                 const Object& from = *order[i].source;
                 made[i] = &detail::CopyBuilder::Child(
                     engine, from.Name(), *made[static_cast<size_t>(order[i].parent)], order[i].children,
@@ -2080,6 +2122,8 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
         }
         for (size_t i = 0; i < order.size(); ++i) {
+            if (i + kNodesAhead < order.size())
+                detail::CopyBuilder::AskForNode(*order[i + kNodesAhead].source);
             const Transform& t = order[i].source->GetTransform();
             Transform& to = made[i]->GetTransform();
             to.SetLocalPosition(t.LocalPosition());
@@ -2092,10 +2136,16 @@ Object& Instantiate(const Object& source, Object* parent) {
         std::vector<std::pair<size_t, Component*>> from_list;
         from_list.reserve(component_count);
         copies.reserve(component_count);
-        for (size_t i = 0; i < order.size(); ++i)
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + kPartsAhead < order.size())
+                detail::CopyBuilder::AskForComponents(*order[i + kPartsAhead].source);
             for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
                 if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
-        for (const auto& [i, from] : from_list) {
+        }
+        for (size_t k = 0; k < from_list.size(); ++k) {
+            if (k + kPartsAhead < from_list.size())
+                detail::CopyBuilder::AskFor(*from_list[k + kPartsAhead].second);
+            const auto& [i, from] = from_list[k];
             const ComponentType* type = from->TypeFields();
             if (!type || !type->add_copy) {
                 ReportMessage(LogSeverity::Warning, "Instantiate: " + TypeName(typeid(*from)) + " on " +

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "framework/core/logger.h"
 #include "framework/localize/localize_text_label.h"
+#include "framework/ui/kind_walk.h"
 
 namespace vexa {
 
@@ -337,7 +338,9 @@ std::pair<std::string, float> LocalizeManager::GetCurrencyInfo(std::string_view 
 
 void LocalizeManager::LocalizeUI(engine::Object& ui) {
     const std::string name = _current_local_name.value_or("");
-    for (LocalizeTextLabel* label : ui.GetComponentsInChildren<LocalizeTextLabel>(true)) {
+    std::vector<LocalizeTextLabel*> labels;
+    CollectKindsInChildren(ui, labels);
+    for (LocalizeTextLabel* label : labels) {
         if (label->UseFormat) continue;
         std::string key = label->GetKey();
         if (key.empty()) continue;

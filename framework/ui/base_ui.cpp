@@ -19,6 +19,7 @@
 #include "framework/localize/localize_manager.h"
 #include "framework/net/net_manager.h"
 #include "framework/services/object_pool_manager.h"
+#include "framework/ui/kind_walk.h"
 #include "framework/ui/sorting_order_tracker.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/window_ui.h"
@@ -194,7 +195,7 @@ void BaseUI::refresh_child_node_order(int order, bool contain_root) {
     // before binding finds what gathering each just before its binds would.
     std::vector<engine::ParticleEffect*> renderers;
     std::vector<engine::Canvas*> canvases;
-    own.CollectComponentsInChildren(true, renderers, canvases);
+    CollectKindsInChildren(own, renderers, canvases);
     for (engine::ParticleEffect* renderer : renderers) bind(renderer->GetObject());
     for (engine::Canvas* canvas : canvases) bind(canvas->GetObject());
 }

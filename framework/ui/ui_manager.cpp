@@ -278,16 +278,23 @@ void UIManager::SetEnableTouch(bool value) {
 }
 
 void UIManager::on_tick(float dt) {
-    bind_localize_manager();
+    // Asked every frame, answered the same nearly always: the binding is made again only on a change.
+    if (GetLocalizeManager() != _bound_localize_manager.Get()) bind_localize_manager();
     _escape_time += engine::Time::DeltaTime();
     if (_escape_time >= _context.TickInterval) {
         const float elapsed = _escape_time;
-        for (WindowUI* window : AllWindow())
+        // A window's tick may open or close windows, so the walk goes over the windows of its start,
+        // in a list that keeps its room from tick to tick.
+        _ticked_windows.clear();
+        for (const auto& [path, held] : _window_dict)
+            if (WindowUI* window = held.Get()) _ticked_windows.push_back(window);
+        for (WindowUI* window : _ticked_windows)
             if (window->State() == WindowUI::WindowState::Opened) window->on_tick(elapsed);
-        OnUITickCallback.Emit(elapsed);
+        _ticked_windows.clear();
+        if (!OnUITickCallback.Empty()) OnUITickCallback.Emit(elapsed);
         _escape_time = 0.f;
     }
-    OnRealTimeTickCallback.Emit(dt);
+    if (!OnRealTimeTickCallback.Empty()) OnRealTimeTickCallback.Emit(dt);
 }
 
 void UIManager::PlayCommonOpenAnimation(engine::Object& t, std::function<void()> complete) {

@@ -207,6 +207,7 @@ private:
     engine::Ref<SubsystemContainer> _subsystem_container;
     engine::Ref<LocalizeManager> _bound_localize_manager;
     engine::ScopedConnection _localize_connection;
+    std::vector<WindowUI*> _ticked_windows;  // only while a tick walks them
 };
 
 }  // namespace vexa

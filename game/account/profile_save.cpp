@@ -3,9 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/json_fields.h"
@@ -51,6 +55,14 @@ public:
 
 private:
     static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
+    static constexpr std::ptrdiff_t kFewNames = 8;
+
+    // The bytes a string holds as they are written: printable ASCII but the quote and the backslash.
+    static constexpr std::array<bool, 256> kPlainByte = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
 
     static std::string_view unquoted(std::string_view key) { return key.substr(1, key.size() - 2); }
     bool peek(char c) const { return _at < _text.size() && _text[_at] == c; }
@@ -104,11 +116,27 @@ private:
         }
         ++_at;  // '}'
         // A name given twice would be one member once read.
-        std::sort(_keys.begin() + static_cast<std::ptrdiff_t>(first_key), _keys.end());
-        const bool unique = std::adjacent_find(_keys.begin() + static_cast<std::ptrdiff_t>(first_key),
-                                               _keys.end()) == _keys.end();
+        const bool unique = names_unique(first_key);
         _keys.resize(first_key);
         return unique;
+    }
+
+    // A few names are compared with each other, which mostly stops at their lengths; more are told
+    // apart by their hashes first, which sort as plain numbers, and only names whose hashes meet are
+    // compared as texts.
+    bool names_unique(std::size_t first_key) {
+        const auto begin = _keys.begin() + static_cast<std::ptrdiff_t>(first_key);
+        const auto count = _keys.end() - begin;
+        if (count <= kFewNames) {
+            for (auto it = begin; it != _keys.end(); ++it)
+                if (std::find(it + 1, _keys.end(), *it) != _keys.end()) return false;
+            return true;
+        }
+        _hashed.clear();
+        for (auto it = begin; it != _keys.end(); ++it)
+            _hashed.emplace_back(std::hash<std::string_view>{}(*it), *it);
+        std::sort(_hashed.begin(), _hashed.end());
+        return std::adjacent_find(_hashed.begin(), _hashed.end()) == _hashed.end();
     }
 
     bool array(int depth) {
@@ -129,6 +157,9 @@ private:
     bool string() {
         ++_at;  // '"'
         while (_at < _text.size()) {
+            // Most of a save's text is plain printable ASCII, which needs no look beyond its class.
+            while (_at < _text.size() && kPlainByte[static_cast<unsigned char>(_text[_at])]) ++_at;
+            if (_at >= _text.size()) break;
             const auto c = static_cast<unsigned char>(_text[_at]);
             if (c == '"') {
                 ++_at;
@@ -227,7 +258,8 @@ private:
 
     std::string_view _text;
     std::size_t _at = 0;
-    std::vector<std::string_view> _keys;       // the names of the objects open, innermost last
+    std::vector<std::string_view> _keys;  // the names of the objects open, innermost last
+    std::vector<std::pair<std::size_t, std::string_view>> _hashed;  // one object's names, when many
     std::size_t _cut_begin = 0, _cut_end = 0;  // the sign-in member and its comma; none while 0
 };
 

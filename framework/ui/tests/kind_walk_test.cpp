@@ -1,0 +1,191 @@
+#include "framework/ui/kind_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/component_fields.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/particle_effect.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+
+namespace vexa::testing {
+namespace {
+
+// Kinds a window's tree does not hold today but a later one may: a renderer or a canvas of a class of
+// its own, and one whose component part does not start its object.
+class TrailEffect : public engine::ParticleEffect {
+public:
+    static void VisitFields(engine::FieldVisitor<TrailEffect> auto& v) {
+        engine::InheritFields<engine::ParticleEffect>(v);
+    }
+};
+class NestedCanvas : public engine::Canvas {
+public:
+    static void VisitFields(engine::FieldVisitor<NestedCanvas> auto& v) {
+        engine::InheritFields<engine::Canvas>(v);
+    }
+};
+class Labelled {
+public:
+    virtual ~Labelled() = default;
+    int label = 0;
+};
+class LabelledCanvas : public Labelled, public engine::Canvas {
+public:
+    static void VisitFields(engine::FieldVisitor<LabelledCanvas> auto& v) {
+        engine::InheritFields<engine::Canvas>(v);
+    }
+};
+
+// Many more types than the walk keeps answers for in separate places, so that some share a place:
+// every fifth is a canvas, every seventh a renderer, the rest neither.
+template <int N>
+using FillerBase =
+    std::conditional_t<N % 5 == 0, engine::Canvas,
+                       std::conditional_t<N % 7 == 0, engine::ParticleEffect, engine::Behaviour>>;
+template <int N>
+class Filler : public FillerBase<N> {
+public:
+    static void VisitFields(engine::FieldVisitor<Filler> auto& v) {
+        if constexpr (!std::is_same_v<FillerBase<N>, engine::Behaviour>)
+            engine::InheritFields<FillerBase<N>>(v);
+    }
+};
+constexpr int kFillers = 160;
+template <int... Ns>
+constexpr auto filler_adders(std::integer_sequence<int, Ns...>) {
+    return std::array<void (*)(engine::Object&), sizeof...(Ns)>{
+        [](engine::Object& node) { node.AddComponent<Filler<Ns>>(); }...};
+}
+constexpr auto kFillerAdders = filler_adders(std::make_integer_sequence<int, kFillers>{});
+
+// Adds one component of a kind chosen by the draw; the ordinary parts come far more often, as in a
+// window's template.
+void add_drawn_part(engine::Object& node, std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 15)(random)) {
+        case 14:
+        case 15:
+            kFillerAdders[std::uniform_int_distribution<std::size_t>(0, kFillers - 1)(random)](node);
+            break;
+        case 0:
+            node.AddComponent<engine::ParticleEffect>();
+            break;
+        case 1:
+            node.AddComponent<engine::Canvas>();
+            break;
+        case 2:
+            node.AddComponent<TrailEffect>();
+            break;
+        case 3:
+            node.AddComponent<NestedCanvas>();
+            break;
+        case 4:
+            node.AddComponent<LabelledCanvas>();
+            break;
+        case 5:
+        case 6:
+        case 7:
+            node.AddComponent<engine::Image>();
+            break;
+        case 8:
+        case 9:
+            node.AddComponent<engine::Text>();
+            break;
+        default:
+            node.AddComponent<engine::Button>();
+            break;
+    }
+}
+
+void grow(engine::Object& node, int depth, std::mt19937& random, std::vector<engine::Component*>& parts) {
+    node.AddComponent<engine::RectTransform>();
+    for (int n = std::uniform_int_distribution<int>(0, 2)(random); n > 0; --n) {
+        add_drawn_part(node, random);
+        parts.push_back(&node.ComponentAt(node.ComponentCount() - 1));
+    }
+    if (std::uniform_int_distribution<int>(0, 5)(random) == 0) node.SetActive(false);
+    if (depth == 0) return;
+    for (int n = std::uniform_int_distribution<int>(0, 4)(random); n > 0; --n)
+        grow(node.CreateChild("Node"), depth - 1, random, parts);
+}
+
+// The walk finds, in the same order, what the engine's walk over every node finds for the same types:
+// through seeded trees of every kind of renderer and canvas, inactive nodes, parts marked for
+// destruction, and more types than the walk keeps answers for apart; for one type, two and three, in
+// either order, each of which keeps answers of its own.
+TEST(CollectKindsInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        engine::Engine engine;
+        for (int tree = 0; tree < 40; ++tree) {
+            SCOPED_TRACE(tree);
+            engine::Object& root = engine.CreateObject("Window");
+            std::vector<engine::Component*> parts;
+            grow(root, 4, random, parts);
+            for (engine::Component* part : parts)
+                if (std::uniform_int_distribution<int>(0, 7)(random) == 0) engine::Destroy(*part);
+            std::vector<engine::Object*> starts{&root};
+            for (int i = 0; i < root.ChildCount(); ++i) starts.push_back(root.Child(i));
+            for (engine::Object* start : starts) {
+                std::vector<engine::ParticleEffect*> renderers, expected_renderers;
+                std::vector<engine::Canvas*> canvases, expected_canvases;
+                start->CollectComponentsInChildren(true, expected_renderers, expected_canvases);
+                CollectKindsInChildren(*start, renderers, canvases);
+                EXPECT_EQ(renderers, expected_renderers);
+                EXPECT_EQ(canvases, expected_canvases);
+
+                canvases.clear();
+                renderers.clear();
+                CollectKindsInChildren(*start, canvases, renderers);
+                EXPECT_EQ(canvases, expected_canvases);
+                EXPECT_EQ(renderers, expected_renderers);
+
+                std::vector<engine::Text*> texts;
+                CollectKindsInChildren(*start, texts);
+                EXPECT_EQ(texts, start->GetComponentsInChildren<engine::Text>(true));
+
+                std::vector<engine::Behaviour*> behaviours, expected_behaviours;
+                std::vector<engine::Image*> images, expected_images;
+                canvases.clear();
+                expected_canvases.clear();
+                start->CollectComponentsInChildren(true, expected_behaviours, expected_images,
+                                                   expected_canvases);
+                CollectKindsInChildren(*start, behaviours, images, canvases);
+                EXPECT_EQ(behaviours, expected_behaviours);
+                EXPECT_EQ(images, expected_images);
+                EXPECT_EQ(canvases, expected_canvases);
+            }
+            engine.Destroy(root);
+            engine.RunFrame(1.f / 60.f);
+        }
+    }
+}
+
+// Every list is appended to, as the engine's walk appends.
+TEST(CollectKindsInChildren, AppendsToWhatTheListsHold) {
+    engine::Engine engine;
+    engine::Object& root = engine.CreateObject("Window");
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    auto& effect = root.CreateChild("Effect").AddComponent<engine::ParticleEffect>();
+    auto& earlier_effect = engine.CreateObject("Elsewhere").AddComponent<engine::ParticleEffect>();
+    std::vector<engine::ParticleEffect*> renderers{&earlier_effect};
+    std::vector<engine::Canvas*> canvases{nullptr};
+    CollectKindsInChildren(root, renderers, canvases);
+    EXPECT_EQ(renderers, (std::vector<engine::ParticleEffect*>{&earlier_effect, &effect}));
+    EXPECT_EQ(canvases, (std::vector<engine::Canvas*>{nullptr, &canvas}));
+}
+
+}  // namespace
+}  // namespace vexa::testing
