@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/rect_transform.h"
@@ -64,93 +65,28 @@ struct NodeParts {
     Graphic* graphic = nullptr;
 };
 
-// Which of those parts one dynamic type of component is, and where each lies in it, worked out once
-// for each type the thread's walks meet and kept: where a part lies depends only on the type and on
-// where in it the Component is. A tap's walk meets hundreds of nodes of a hundred or so types (each
-// window's own), so one pass over a node's few components answers all five questions, where asking
-// each kind of the node searched its remembered look-ups five times.
-class PartsOfTypes {
-public:
-    void Take(Component& component, NodeParts& parts) {
-        const Kinds& kinds = kinds_of(component);
-        char* const at = reinterpret_cast<char*>(&component);
-        take(parts.canvas, at, kinds.at[kCanvas]);
-        take(parts.raycaster, at, kinds.at[kRaycaster]);
-        take(parts.group, at, kinds.at[kGroup]);
-        take(parts.rect, at, kinds.at[kRect]);
-        take(parts.graphic, at, kinds.at[kGraphic]);
-    }
+// A tap's walk meets hundreds of nodes of a hundred or so types (each window's own), so one pass over
+// a node's few components answers all five questions, where asking each kind of the node searched its
+// remembered look-ups five times.
+using PartsOfTypes = ComponentKinds<Canvas, GraphicRaycaster, CanvasGroup, RectTransform, Graphic>;
 
-private:
-    // Distances within one object, which are far below this.
-    static constexpr std::int32_t kNotA = INT32_MIN;
-    enum Kind { kCanvas, kRaycaster, kGroup, kRect, kGraphic, kKindCount };
-    struct Kinds {
-        const std::type_info* type = nullptr;  // null in a free slot
-        std::int32_t top = 0;                  // where the Component lies in the whole object
-        std::int32_t at[kKindCount]{};         // from the Component to that part, or kNotA
-    };
-    // The table doubles when three quarters full, so a probe always ends at a free slot.
-    static constexpr std::size_t kFirstSlots = 256;
-
-    template <class T>
-    static void take(T*& part, char* at, std::int32_t delta) {
-        if (!part && delta != kNotA) part = reinterpret_cast<T*>(at + delta);
-    }
-    template <class T>
-    static std::int32_t delta_of(Component& component) {
-        T* part = detail::component_cast<T>(&component);
-        return part ? static_cast<std::int32_t>(reinterpret_cast<char*>(part) -
-                                                reinterpret_cast<char*>(&component))
-                    : kNotA;
-    }
-    static std::size_t first_slot(const std::type_info* type, std::size_t slots) {
-        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
-        // The high bits of a multiplicative hash: descriptions lie a few words apart.
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
-    }
-    Kinds& free_slot_for(const std::type_info* type) {
-        std::size_t slot = first_slot(type, _slots.size());
-        while (_slots[slot].type) slot = (slot + 1) & (_slots.size() - 1);
-        return _slots[slot];
-    }
-    void grow() {
-        std::vector<Kinds> kept = std::move(_slots);
-        _slots.assign(kept.empty() ? kFirstSlots : kept.size() * 2, Kinds{});
-        for (const Kinds& kinds : kept)
-            if (kinds.type) free_slot_for(kinds.type) = kinds;
-    }
-    const Kinds& kinds_of(Component& component) {
-        const std::type_info* type = &typeid(component);
-        const auto top = static_cast<std::int32_t>(static_cast<char*>(dynamic_cast<void*>(&component)) -
-                                                   reinterpret_cast<char*>(&component));
-        if (!_slots.empty())
-            for (std::size_t slot = first_slot(type, _slots.size());;
-                 slot = (slot + 1) & (_slots.size() - 1)) {
-                const Kinds& kinds = _slots[slot];
-                if (kinds.type == type && kinds.top == top) return kinds;
-                if (!kinds.type) break;
-            }
-        if ((_kept + 1) * 4 > _slots.size() * 3) grow();
-        ++_kept;
-        Kinds& kinds = free_slot_for(type);
-        kinds = {type,
-                 top,
-                 {delta_of<Canvas>(component), delta_of<GraphicRaycaster>(component),
-                  delta_of<CanvasGroup>(component), delta_of<RectTransform>(component),
-                  delta_of<Graphic>(component)}};
-        return kinds;
-    }
-
-    std::vector<Kinds> _slots;  // made at the thread's first walk
-    std::size_t _kept = 0;
-};
+template <class T>
+void take(T*& part, Component& component, std::int32_t delta) {
+    if (!part) part = PartsOfTypes::Part<T>(component, delta);
+}
 
 NodeParts parts_of(const Object& object, PartsOfTypes& types) {
     NodeParts parts;
-    for (int i = 0, count = object.ComponentCount(); i < count; ++i)
-        if (Component& component = object.ComponentAt(i); !component.IsDestroyed())
-            types.Take(component, parts);
+    for (int i = 0, count = object.ComponentCount(); i < count; ++i) {
+        Component& component = object.ComponentAt(i);
+        if (component.IsDestroyed()) continue;
+        const PartsOfTypes::Parts& at = types.Of(component);
+        take(parts.canvas, component, at[0]);
+        take(parts.raycaster, component, at[1]);
+        take(parts.group, component, at[2]);
+        take(parts.rect, component, at[3]);
+        take(parts.graphic, component, at[4]);
+    }
     return parts;
 }
 

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
 #include "engine/component_cast.h"
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/filler_components.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
 #include "engine/ui_graphic.h"
@@ -245,6 +251,57 @@ TEST_F(ComponentLookupTest, WalksOverMixedTypesAreAnsweredFromMemory) {
     const std::uint64_t warm = engine::detail::component_cast_misses;
     EXPECT_EQ(walk(), 40u);
     EXPECT_EQ(engine::detail::component_cast_misses, warm) << "the same walk again asks nothing";
+}
+
+// Every answer is the language's cast, asked in a seeded order over a node of so many types that the
+// table grows twice in the first round; the later rounds are answered from the table alone.
+TEST_F(ComponentLookupTest, KindsOfEveryTypeAreItsCastsAsTheTableGrows) {
+    constexpr int kFillers = 420;
+    node.AddComponent<engine::RectTransform>();
+    node.AddComponent<engine::Image>();
+    node.AddComponent<engine::Text>();
+    node.AddComponent<engine::Button>();
+    node.AddComponent<engine::Canvas>();
+    node.AddComponent<Tagged>();
+    node.AddComponent<TaggedLater>();
+    node.AddComponent<TaggedLeaf>();
+    node.AddComponent<UntaggedLater>();
+    for (int n = 0; n < kFillers; ++n)
+        engine::testing::AddFiller(node, n, std::make_integer_sequence<int, kFillers>{});
+    using Kinds = engine::ComponentKinds<engine::Canvas, engine::Graphic, engine::RectTransform, Tag>;
+    Kinds kinds;
+    std::vector<int> order(static_cast<size_t>(node.ComponentCount()));
+    std::iota(order.begin(), order.end(), 0);
+    engine::Random random(7);
+    int canvases = 0, graphics = 0, tags = 0;
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t misses_before = engine::detail::component_cast_misses;
+        for (size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i) + 1))]);
+        for (const int at : order) {
+            SCOPED_TRACE(at);
+            engine::Component& component = node.ComponentAt(at);
+            const Kinds::Parts& parts = kinds.Of(component);
+            const auto* canvas = Kinds::Part<engine::Canvas>(component, parts[0]);
+            EXPECT_EQ(canvas, dynamic_cast<engine::Canvas*>(&component));
+            EXPECT_EQ(Kinds::Part<engine::Graphic>(component, parts[1]),
+                      dynamic_cast<engine::Graphic*>(&component));
+            EXPECT_EQ(Kinds::Part<engine::RectTransform>(component, parts[2]),
+                      dynamic_cast<engine::RectTransform*>(&component));
+            EXPECT_EQ(Kinds::Part<Tag>(component, parts[3]), dynamic_cast<Tag*>(&component));
+            canvases += canvas != nullptr;
+            graphics += parts[1] != Kinds::kNotA;
+            tags += parts[3] != Kinds::kNotA;
+        }
+        // The shared memory holds far fewer answers than these types need, so a type the table lost
+        // would be asked of the language again.
+        if (round > 0) {
+            EXPECT_EQ(engine::detail::component_cast_misses, misses_before) << "round " << round;
+        }
+    }
+    EXPECT_EQ(canvases, 3 * 1);
+    EXPECT_EQ(graphics, 3 * 2) << "the image and the text";
+    EXPECT_EQ(tags, 3 * 3) << "Tagged, TaggedLater and TaggedLeaf";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/rect_transform.h"
+#include "engine/testing/filler_components.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/ui_button.h"
 #include "engine/ui_event_trigger.h"
@@ -209,13 +210,7 @@ public:
         engine::InheritFields<engine::EmptyGraphic>(v);
     }
 };
-// Components of many types, so a walk meets more than it keeps answers for.
-template <int N>
-class Filler : public engine::Component {};
-template <int... N>
-void add_filler(Object& object, int which, std::integer_sequence<int, N...>) {
-    ((which == N ? (void)object.AddComponent<Filler<N>>() : (void)0), ...);
-}
+// Components of many types, so a walk keeps answers for many side by side.
 constexpr int kFillerTypes = 160;
 
 // The hit test as each node's components answer GetComponent, node by node.
@@ -252,8 +247,8 @@ void plain_walk(Object& object, bool in_canvas, int order, bool raycaster_on, bo
 }
 
 // Nodes with the walk's parts in every order, twice over, marked for destruction, offset in their
-// object, and among components of more types than a walk keeps answers for: every hit, its sorting
-// order and its place are those of the plain walk.
+// object, and among components of many more types: every hit, its sorting order and its place are
+// those of the plain walk.
 TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatOrder) {
     for (const std::uint64_t seed : {3u, 29u, 42u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -297,8 +292,8 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatO
                         break;
                     }
                     default:
-                        add_filler(node, random.Range(0, kFillerTypes),
-                                   std::make_integer_sequence<int, kFillerTypes>{});
+                        engine::testing::AddFiller(node, random.Range(0, kFillerTypes),
+                                                   std::make_integer_sequence<int, kFillerTypes>{});
                 }
             }
             if (node.ComponentCount() > 0 && random.Range(0, 5) == 0)

@@ -48,7 +48,7 @@ public:
     }
 };
 
-// Many more types than the walk keeps answers for in separate places, so that some share a place:
+// Many types besides the usual ones, so that the walk keeps answers for many side by side:
 // every fifth is a canvas, every seventh a renderer, the rest neither.
 template <int N>
 using FillerBase =
@@ -122,8 +122,8 @@ void grow(engine::Object& node, int depth, std::mt19937& random, std::vector<eng
 
 // The walk finds, in the same order, what the engine's walk over every node finds for the same types:
 // through seeded trees of every kind of renderer and canvas, inactive nodes, parts marked for
-// destruction, and more types than the walk keeps answers for apart; for one type, two and three, in
-// either order, each of which keeps answers of its own.
+// destruction, and many more types besides; for one type, two and three, in either order, each of
+// which keeps answers of its own.
 TEST(CollectKindsInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
