@@ -149,6 +149,17 @@ public:
     void LayoutInputsChanged();
     std::uint64_t LayoutChangedIn() const { return _layout_round; }
 
+    // What the hit test found in this subtree when it last walked it (ui_raycast.cpp), with the
+    // layout round of that walk. Whatever changes what it counts (a component added or marked, a
+    // child made, moved or marked, a node switched on or off, a behaviour enabled) stamps the node
+    // as above, so the note holds while the node's stamp is earlier than the note's round.
+    struct HitTestNote {
+        std::uint64_t round = 0;  // never walked: no stamp is earlier
+        std::int32_t graphics = 0;
+        std::uint8_t holds = 0;
+    };
+    HitTestNote& HitNote() const { return _hit_note; }
+
 private:
     friend class Engine;
     // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
@@ -216,6 +227,7 @@ private:
     bool _destroyed = false;
     Object* _parent = nullptr;
     std::uint64_t _layout_round = 0;  // see LayoutInputsChanged
+    mutable HitTestNote _hit_note;    // see HitNote
     Transform _transform{*this};
     std::vector<std::unique_ptr<Object>, node_memory::ListAllocator<std::unique_ptr<Object>>> _children;
     std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>

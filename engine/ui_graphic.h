@@ -20,7 +20,9 @@ public:
     float Alpha() const { return _color.a; }
     void SetAlpha(float alpha) { _color.a = alpha; }
     bool RaycastTarget() const { return _raycast_target; }
-    void SetRaycastTarget(bool value) { _raycast_target = value; }
+    // Stamps its node as a layout input would: the hit test keeps, per subtree, whether it holds a
+    // target (Object::HitNote).
+    void SetRaycastTarget(bool value);
 
     static void VisitFields(FieldVisitor<Graphic> auto& v) {
         v.State(&Graphic::_color);  // templates give it as "color" and "alpha"

@@ -98,23 +98,49 @@ bool contains(const Rect& local_rect, const PointInNode& point) {
 // What stays the same down the whole walk: the point, the draw position reached, the hits so far.
 struct Walk {
     Vector2 point;
+    std::uint64_t round;  // the layout round the walk's notes are kept with
     int depth = 0;
     std::vector<RaycastResult>& hits;
     PartsOfTypes& types;
 };
 
+// What a subtree holds that a walk can meet, as its root's note keeps it (Object::HitNote): counted
+// over the nodes the walk would visit (active, not marked, not below a disabled canvas), whatever the
+// canvases above say, so the note is the subtree's own.
+enum Holds : std::uint8_t {
+    kHoldsCanvas = 1,  // an enabled canvas
+    kHoldsTarget = 2,  // a graphic that could take a touch inside a canvas: enabled, a target, on a rect
+};
+struct Found {
+    std::int32_t graphics = 0;  // nodes with a graphic: the draw positions it takes inside a canvas
+    std::uint8_t holds = 0;
+};
+
 // One pass down the tree carrying what the canvases and groups above say, so each node is looked at
-// once however deep it lies.
-void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+// once however deep it lies. Most of a tap's tree can take no touch: the world's nodes outside every
+// canvas and, inside, the texts and pictures that are no targets. A subtree whose note still holds
+// and says so is passed over, its graphics' draw positions counted from the note, so the hits and
+// their places are those of the whole walk.
+Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
+    Object::HitTestNote& note = object.HitNote();
+    if (note.round > object.LayoutChangedIn() &&
+        !(note.holds & (state.in_canvas ? kHoldsTarget : kHoldsCanvas))) {
+        if (state.in_canvas) w.depth += note.graphics;
+        return {note.graphics, note.holds};
+    }
     const PointInNode own_point(object.GetTransform(), parent_point, w.point);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
     const NodeParts parts = parts_of(object, w.types);
+    Found found;
     if (Canvas* canvas = parts.canvas) {
-        if (!canvas->Enabled()) return;
+        if (!canvas->Enabled()) {
+            note = {w.round, 0, 0};
+            return found;
+        }
         if (!state.in_canvas || canvas->OverrideSorting()) state.sorting_order = canvas->SortingOrder();
         state.in_canvas = true;
+        found.holds = kHoldsCanvas;
     }
     if (GraphicRaycaster* raycaster = parts.raycaster) state.raycaster_on = raycaster->Enabled();
     if (CanvasGroup* group = parts.group) {
@@ -133,15 +159,26 @@ void walk(Object& object, WalkState state, Vector2 parent_size, const PointInNod
     } else {
         state.has_parent_size = false;
     }
-    if (state.in_canvas) {
-        if (Graphic* graphic = parts.graphic) {
+    if (Graphic* graphic = parts.graphic) {
+        ++found.graphics;
+        const bool target = rect && graphic->Enabled() && graphic->RaycastTarget();
+        if (target) found.holds |= kHoldsTarget;
+        if (state.in_canvas) {
             const int my_depth = w.depth++;
-            if (rect && graphic->Enabled() && graphic->RaycastTarget() && state.raycaster_on &&
-                !state.blocked && !state.collapsed && contains(local_rect, own_point))
+            if (target && state.raycaster_on && !state.blocked && !state.collapsed &&
+                contains(local_rect, own_point))
                 w.hits.push_back({graphic, &object, state.sorting_order, my_depth});
         }
     }
-    for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i), state, parent_size, &own_point, w);
+    for (int i = 0, count = object.ChildCount(); i < count; ++i) {
+        Object& child = *object.Child(i);
+        if (!child.ActiveSelf() || child.IsDestroyed()) continue;
+        const Found below = walk(child, state, parent_size, &own_point, w);
+        found.graphics += below.graphics;
+        found.holds |= below.holds;
+    }
+    note = {w.round, found.graphics, found.holds};
+    return found;
 }
 
 }  // namespace
@@ -150,13 +187,22 @@ std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point
     std::vector<RaycastResult> hits;
     // Per thread, as every engine is used from the one thread that made it.
     thread_local PartsOfTypes types;
-    Walk w{screen_point, 0, hits, types};
-    for (int i = 0; i < engine.RootCount(); ++i) walk(*engine.Root(i), WalkState{}, Vector2{}, nullptr, w);
+    Walk w{screen_point, LayoutRound(), 0, hits, types};
+    for (int i = 0; i < engine.RootCount(); ++i) {
+        Object& root = *engine.Root(i);
+        if (root.ActiveSelf() && !root.IsDestroyed()) walk(root, WalkState{}, Vector2{}, nullptr, w);
+    }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
         return a.depth > b.depth;
     });
     return hits;
+}
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (_raycast_target == value) return;
+    _raycast_target = value;
+    GetObject().LayoutInputsChanged();
 }
 
 Graphic* RaycastTop(const Engine& engine, Vector2 screen_point) {

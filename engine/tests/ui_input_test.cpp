@@ -327,6 +327,169 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatO
     }
 }
 
+// Whether a node is gone or going: marked itself or below a marked node.
+bool marked_or_below_marked(const Object& node) {
+    for (const Object* at = &node; at; at = at->Parent())
+        if (at->IsDestroyed()) return true;
+    return false;
+}
+
+// The hit test passes over subtrees it found, on an earlier walk, to hold nothing a touch can take.
+// Seeded changes of every kind that can put a target or a canvas into such a subtree, or take one
+// out, come between walks, in the same layout round and across rounds, inside canvases and among world
+// nodes outside them: every walk answers as the plain walk of the tree as it stands, to each hit's
+// draw position.
+TEST_F(UiInputTest, EveryHitIsThePlainWalksWhileTheTreeChangesBetweenWalks) {
+    for (const std::uint64_t seed : {5u, 17u, 61u, 2024u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        std::vector<Object*> nodes;
+        auto pick = [&]() -> Object& {
+            return *nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
+        };
+        auto add_rect = [&](Object& node) {
+            auto& rect = node.AddComponent<RectTransform>();
+            rect.SetSizeDelta({random.Range(100.f, 700.f), random.Range(100.f, 700.f)});
+            rect.SetAnchoredPosition({random.Range(-200.f, 200.f), random.Range(-200.f, 200.f)});
+        };
+        auto add_canvas = [&](Object& node) {
+            auto& canvas = node.AddComponent<Canvas>();
+            canvas.SetOverrideSorting(random.Range(0, 2) == 0);
+            canvas.SetSortingOrder(random.Range(-3, 4));
+        };
+        // Mostly graphics that take no touch, as a window's texts and pictures.
+        auto add_graphic = [&](Object& node) {
+            if (random.Range(0, 4) == 0)
+                node.AddComponent<OffsetGraphic>().SetRaycastTarget(random.Range(0, 2) == 0);
+            else
+                node.AddComponent<engine::Image>().SetRaycastTarget(random.Range(0, 3) == 0);
+        };
+        auto add_node = [&](Object& parent) {
+            Object& node = parent.CreateChild("n" + std::to_string(nodes.size()));
+            if (random.Range(0, 5) != 0) add_rect(node);
+            if (random.Range(0, 2) == 0) add_graphic(node);
+            if (random.Range(0, 12) == 0) add_canvas(node);
+            if (random.Range(0, 10) == 0) node.AddComponent<engine::CanvasGroup>();
+            if (random.Range(0, 4) == 0)
+                engine::testing::AddFiller(node, random.Range(0, kFillerTypes),
+                                           std::make_integer_sequence<int, kFillerTypes>{});
+            nodes.push_back(&node);
+        };
+        // Two screen canvases, and world nodes outside every canvas, one of them holding a canvas.
+        // The first is never changed itself, only below, so the tree keeps targets to hit.
+        Object& main = make_canvas("Main", 0).GetObject();
+        auto pick_parent = [&]() -> Object& { return random.Range(0, 4) == 0 ? main : pick(); };
+        nodes.push_back(&make_canvas("Over", 5).GetObject());
+        for (const char* name : {"World", "Street"}) nodes.push_back(&engine.CreateObject(name));
+        for (int i = 0; i < 90; ++i) add_node(pick_parent());
+        add_canvas(nodes[1]->CreateChild("WorldCanvas"));
+
+        int hit_count = 0;
+        for (int step = 0; step < 600; ++step) {
+            Object& node = pick();
+            switch (random.Range(0, 15)) {
+                case 0:
+                    node.SetActive(!node.ActiveSelf());
+                    break;
+                case 1:
+                    if (auto* canvas = node.GetComponent<Canvas>())
+                        canvas->SetEnabled(!canvas->Enabled());
+                    else
+                        add_canvas(node);
+                    break;
+                case 2:
+                    if (node.ComponentCount() > 0) {
+                        engine::Component& component =
+                            node.ComponentAt(random.Range(0, node.ComponentCount()));
+                        if (!component.IsDestroyed()) engine.Destroy(component);
+                    }
+                    break;
+                case 3:
+                    add_graphic(node);
+                    break;
+                case 4:
+                    if (auto* graphic = node.GetComponent<engine::Graphic>())
+                        graphic->SetRaycastTarget(!graphic->RaycastTarget());
+                    break;
+                case 5:
+                    if (auto* graphic = node.GetComponent<engine::Graphic>())
+                        graphic->SetEnabled(!graphic->Enabled());
+                    break;
+                case 6:
+                    node.SetParent(random.Range(0, 8) == 0 ? nullptr : &pick_parent());
+                    break;
+                case 7:
+                    if (auto* group = node.GetComponent<engine::CanvasGroup>()) {
+                        group->SetBlocksRaycasts(!group->BlocksRaycasts());
+                        group->SetIgnoreParentGroups(random.Range(0, 2) == 0);
+                    } else {
+                        node.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(random.Range(0, 2) == 0);
+                    }
+                    break;
+                case 8:
+                    node.GetTransform().SetLocalScale(node.GetTransform().LocalScale().x == 0.f
+                                                          ? engine::Vector3::One()
+                                                          : engine::Vector3{0.f, 1.f, 1.f});
+                    break;
+                case 9:
+                    if (nodes.size() > 40 && random.Range(0, 2) == 0) {
+                        engine.Destroy(node);
+                        std::erase_if(nodes, [](Object* n) { return marked_or_below_marked(*n); });
+                        if (nodes.empty()) nodes.push_back(&engine.CreateObject("Fresh"));
+                    }
+                    break;
+                case 10:
+                    for (int i = random.Range(1, 4); i > 0; --i) add_node(node);
+                    break;
+                case 11:
+                    node.SetSiblingIndex(random.Range(-1, 6));
+                    break;
+                case 12:
+                    if (auto* raycaster = node.GetComponent<engine::GraphicRaycaster>())
+                        raycaster->SetEnabled(!raycaster->Enabled());
+                    else
+                        add_rect(node);
+                    break;
+                case 13:
+                    frame();  // frees what was marked
+                    break;
+                default:
+                    break;
+            }
+            // Walks in the round of the change and, after it closes, walks that find their notes.
+            if (random.Range(0, 2) == 0) engine::CloseLayoutRound();
+            for (int query = 0; query < 3; ++query) {
+                const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
+                std::vector<engine::RaycastResult> expected;
+                int depth = 0;
+                for (int i = 0; i < engine.RootCount(); ++i)
+                    plain_walk(*engine.Root(i), false, 0, true, false, false, point, depth, expected);
+                std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                    return a.sorting_order != b.sorting_order ? a.sorting_order > b.sorting_order
+                                                              : a.depth > b.depth;
+                });
+                const std::vector<engine::RaycastResult> hits = engine::RaycastAll(engine, point);
+                ASSERT_EQ(hits.size(), expected.size())
+                    << "step " << step << " at " << point.x << ", " << point.y;
+                for (size_t i = 0; i < hits.size(); ++i) {
+                    ASSERT_EQ(hits[i].graphic, expected[i].graphic) << "step " << step << ", hit " << i;
+                    ASSERT_EQ(hits[i].object, expected[i].object) << "step " << step << ", hit " << i;
+                    ASSERT_EQ(hits[i].sorting_order, expected[i].sorting_order) << "step " << step;
+                    ASSERT_EQ(hits[i].depth, expected[i].depth) << "step " << step << ", hit " << i;
+                }
+                hit_count += static_cast<int>(hits.size());
+            }
+        }
+        EXPECT_GT(hit_count, 300) << "the points fell on targets often enough to mean something";
+        // The next seed starts from the fixture's own nodes.
+        for (int i = 0; i < ui.ChildCount(); ++i) engine.Destroy(*ui.Child(i));
+        for (int i = 0; i < engine.RootCount(); ++i)
+            if (Object* top = engine.Root(i); top != &ui && !top->GetComponent<engine::UiInput>())
+                engine.Destroy(*top);
+        frame();
+    }
+}
+
 TEST_F(UiInputTest, InvisibleTargetBlocksAndDisabledDispatcherDropsInput) {
     Object& low = make_canvas("Low", 100).GetObject();
     Object& high = make_canvas("High", 200).GetObject();
