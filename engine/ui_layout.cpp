@@ -123,8 +123,9 @@ void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
         if (static_cast<const Behaviour*>(entry->controller) == &owner) {
             if (entry->awake == awake) return;
             entry->awake = awake;
-            const auto at = std::lower_bound(_awake.begin(), _awake.end(), entry->order,
-                                             [](const Awake& a, std::uint64_t order) { return a.order < order; });
+            const auto at =
+                std::lower_bound(_awake.begin(), _awake.end(), entry->order,
+                                 [](const Awake& a, std::uint64_t order) { return a.order < order; });
             if (awake)
                 _awake.insert(at, {entry->order, entry->controller});
             else

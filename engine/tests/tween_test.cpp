@@ -267,7 +267,8 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
             if (gone[at] || kind == 2) return Tweens::Value(0.f, 1.f, 5.f, [](float) {});
             if (kind == 0) return Tweens::MoveX(*objects[at], 1.f, 5.f);
             if (kind == 1 && !image_gone[at]) return Tweens::Fade(*images[at], 0.f, 5.f);
-            return Tweens::Value(0.f, 1.f, 5.f, [](float) {}, objects[at]);
+            return Tweens::Value(
+                0.f, 1.f, 5.f, [](float) {}, objects[at]);
         };
         std::function<std::shared_ptr<Built>(int)> build = [&](int depth) {
             auto built = std::make_shared<Built>();
