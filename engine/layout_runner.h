@@ -22,7 +22,7 @@ public:
     void Leave(LayoutController& controller);
     bool Empty() const { return _controllers.empty(); }
     // How many controllers a frame looks at now: those last told they are enabled.
-    int AwakeCount() const;
+    int AwakeCount() const { return static_cast<int>(_awake.size()); }
     void Run();
 
 private:
@@ -32,11 +32,20 @@ private:
         // Most controllers stand in closed windows and pooled copies: a frame passes over those in
         // the list itself, without reaching into each controller to ask.
         bool awake;
+        std::uint64_t order;  // of joining, never reused
+    };
+    // The awake entries' controllers by order of joining, kept as the notices come: most frames wake
+    // or put nothing to sleep, and a frame then needs no pass over every controller to find them.
+    struct Awake {
+        std::uint64_t order;
+        LayoutController* controller;
     };
     // The engine's enable notice of a controller: OnEnable wakes it, OnDisable puts it to sleep.
     void set_awake(const Behaviour& owner, bool awake);
 
     std::vector<Entry> _controllers;  // in creation order
+    std::vector<Awake> _awake;        // sorted by order
+    std::uint64_t _joined = 0;
     std::unordered_map<const LayoutController*, std::vector<double>> _inputs;
     // What a frame's walk works in, kept between frames (see Run).
     struct Walk {

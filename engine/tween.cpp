@@ -229,7 +229,23 @@ void Tween::finish() {
     if (auto callback = std::exchange(_on_complete, nullptr)) callback();
 }
 
-Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) { SetEase(Ease::Linear); }
+Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) {
+    SetEase(Ease::Linear);
+    _is_sequence = true;
+}
+
+void Sequence::note_part(const Tween& tween) {
+    if (tween._is_sequence) {
+        _part_sequences.push_back(static_cast<const Sequence*>(&tween));
+        return;
+    }
+    if (!tween._has_target) return;
+    // One life per target: the same control block expires for every tween of that target at once.
+    const std::weak_ptr<const bool>& life = tween._target_life;
+    for (const std::weak_ptr<const bool>& kept : _part_lives)
+        if (!kept.owner_before(life) && !life.owner_before(kept)) return;
+    _part_lives.push_back(life);
+}
 
 Sequence& Sequence::Append(const TweenHandle& tween) {
     if (!tween) return *this;
@@ -237,6 +253,7 @@ Sequence& Sequence::Append(const TweenHandle& tween) {
     if (tween->_loops < 0) tween->_loops = 1;
     _last_start = Duration();
     _parts.push_back({_last_start, tween, {}});
+    note_part(*tween);
     set_duration(_last_start + tween->span());
     return *this;
 }
@@ -246,6 +263,7 @@ Sequence& Sequence::Join(const TweenHandle& tween) {
     tween->_in_sequence = true;
     if (tween->_loops < 0) tween->_loops = 1;
     _parts.push_back({_last_start, tween, {}});
+    note_part(*tween);
     set_duration(std::max(Duration(), _last_start + tween->span()));
     return *this;
 }
@@ -267,8 +285,10 @@ bool Sequence::Targets(const Object& object) const {
 }
 
 bool Sequence::TargetDestroyed() const {
-    for (const Part& part : _parts)
-        if (part.tween && part.tween->TargetDestroyed()) return true;
+    for (const std::weak_ptr<const bool>& life : _part_lives)
+        if (life.expired()) return true;
+    for (const Sequence* part : _part_sequences)
+        if (part->TargetDestroyed()) return true;
     return false;
 }
 

@@ -131,6 +131,7 @@ private:
     bool _killed = false;
     bool _in_sequence = false;
     bool _paused = false;
+    bool _is_sequence = false;
     int _loops = 1;
     LoopType _loop_type = LoopType::Restart;
     std::int64_t _loop_index = 0;
@@ -167,7 +168,13 @@ private:
         std::function<void()> callback;  // called once when the timeline reaches start
         bool done = false;
     };
+    void note_part(const Tween& tween);
     std::vector<Part> _parts;
+    // Asked every frame whether a part's target went: the distinct targets' lives of the parts that
+    // are plain tweens (a sequence's parts mostly act on one object), and the parts that are
+    // sequences, which answer for their own parts.
+    std::vector<std::weak_ptr<const bool>> _part_lives;
+    std::vector<const Sequence*> _part_sequences;
     float _last_start = 0.f;
 };
 

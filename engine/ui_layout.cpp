@@ -105,11 +105,14 @@ float anchor_factor(TextAnchor anchor, int axis) {
 void LayoutRunner::Join(LayoutController& controller) {
     controller._notice_listeners |= Behaviour::kLayoutRunner;
     // Awake as the controller's last notice left it: one joining from Awake is woken by its first OnEnable.
-    _controllers.push_back({&controller, controller._enable_notified});
+    const std::uint64_t order = ++_joined;
+    _controllers.push_back({&controller, controller._enable_notified, order});
+    if (controller._enable_notified) _awake.push_back({order, &controller});
 }
 
 void LayoutRunner::Leave(LayoutController& controller) {
     std::erase_if(_controllers, [&](const Entry& e) { return e.controller == &controller; });
+    std::erase_if(_awake, [&](const Awake& a) { return a.controller == &controller; });
     _inputs.erase(&controller);
 }
 
@@ -118,14 +121,17 @@ void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
     // switched on.
     for (auto entry = _controllers.rbegin(); entry != _controllers.rend(); ++entry)
         if (static_cast<const Behaviour*>(entry->controller) == &owner) {
+            if (entry->awake == awake) return;
             entry->awake = awake;
+            const auto at =
+                std::lower_bound(_awake.begin(), _awake.end(), entry->order,
+                                 [](const Awake& a, std::uint64_t order) { return a.order < order; });
+            if (awake)
+                _awake.insert(at, {entry->order, entry->controller});
+            else
+                _awake.erase(at);
             return;
         }
-}
-
-int LayoutRunner::AwakeCount() const {
-    return static_cast<int>(
-        std::count_if(_controllers.begin(), _controllers.end(), [](const Entry& e) { return e.awake; }));
 }
 
 void LayoutRunner::Run() {
@@ -169,8 +175,7 @@ void LayoutRunner::run(Walk& walk) {
     std::vector<Object*>& roots = walk.roots;
     std::vector<double>& inputs = walk.inputs;
     controllers.clear();
-    for (const Entry& entry : _controllers)
-        if (entry.awake) controllers.push_back(entry.controller);
+    for (const Awake& awake : _awake) controllers.push_back(awake.controller);
     roots.clear();
     // Nothing changes the tree while the inputs are read: what is kept now holds for this round,
     // which is closed before anything is laid out.

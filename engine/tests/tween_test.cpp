@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/tweens.h"
@@ -16,6 +18,8 @@ namespace {
 
 using engine::Ease;
 using engine::Object;
+using engine::SequenceHandle;
+using engine::TweenHandle;
 using engine::Tweens;
 using engine::Vector3;
 
@@ -226,6 +230,101 @@ TEST_F(TweenTest, AFrameRunFromACompletionCallbackLeavesTheOuterWalkWhole) {
     EXPECT_NEAR(second.GetTransform().LocalScale().x, 11.f, 1e-4f);
     EXPECT_NEAR(third.GetTransform().LocalScale().x, 21.f, 1e-4f);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+// A sequence keeps the distinct lives of its parts' targets rather than asking every part each frame.
+// Seeded sequences of tweens on a few objects and their images, tweens without a target, callbacks and
+// nested sequences (some appended to after they were nested) lose objects and images one by one; at
+// every step each sequence's answer must be the one asking every part, down through the nesting, gives.
+TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeededDestructions) {
+    struct Built {
+        SequenceHandle sequence;
+        std::vector<TweenHandle> leaves;  // plain tweens, asked themselves
+        std::vector<std::shared_ptr<Built>> nested;
+    };
+    std::function<bool(const Built&)> plain = [&](const Built& built) {
+        for (const TweenHandle& leaf : built.leaves)
+            if (leaf->TargetDestroyed()) return true;
+        for (const auto& inner : built.nested)
+            if (plain(*inner)) return true;
+        return false;
+    };
+    for (std::uint64_t seed : {3u, 17u, 59u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        std::vector<Object*> objects;
+        std::vector<engine::Image*> images;
+        for (int i = 0; i < 10; ++i) {
+            Object& object = node.CreateChild("Target" + std::to_string(i));
+            objects.push_back(&object);
+            images.push_back(&object.AddComponent<engine::Image>());
+        }
+        std::vector<bool> gone(objects.size(), false), image_gone(objects.size(), false);
+        // Sequences made later act on what still stands.
+        auto leaf = [&]() -> TweenHandle {
+            const int at = random.Range(0, static_cast<int>(objects.size()));
+            const int kind = random.Range(0, 4);
+            if (gone[at] || kind == 2) return Tweens::Value(0.f, 1.f, 5.f, [](float) {});
+            if (kind == 0) return Tweens::MoveX(*objects[at], 1.f, 5.f);
+            if (kind == 1 && !image_gone[at]) return Tweens::Fade(*images[at], 0.f, 5.f);
+            return Tweens::Value(
+                0.f, 1.f, 5.f, [](float) {}, objects[at]);
+        };
+        std::function<std::shared_ptr<Built>(int)> build = [&](int depth) {
+            auto built = std::make_shared<Built>();
+            built->sequence = Tweens::NewSequence();
+            const int parts = random.Range(1, 7);
+            for (int p = 0; p < parts; ++p) {
+                const int kind = random.Range(0, depth > 0 ? 5 : 6);
+                if (kind == 5) {
+                    auto inner = build(depth + 1);
+                    built->sequence->Append(inner->sequence);
+                    built->nested.push_back(inner);
+                    // Parts given to a sequence already nested count too.
+                    if (random.Range(0, 2) == 0) {
+                        TweenHandle late = leaf();
+                        inner->sequence->Join(late);
+                        inner->leaves.push_back(late);
+                    }
+                } else if (kind == 4) {
+                    built->sequence->AppendCallback([] {});
+                } else {
+                    TweenHandle part = leaf();
+                    if (kind % 2 == 0)
+                        built->sequence->Append(part);
+                    else
+                        built->sequence->Join(part);
+                    built->leaves.push_back(part);
+                }
+            }
+            return built;
+        };
+        std::vector<std::shared_ptr<Built>> sequences;
+        for (int i = 0; i < 12; ++i) sequences.push_back(build(0));
+        int went = 0, stayed = 0;
+        for (int step = 0; step < 16; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int at = random.Range(0, static_cast<int>(objects.size()));
+            const int what = random.Range(0, 4);
+            if (what == 0) {
+                if (!image_gone[at] && !gone[at]) engine.Destroy(*images[at]);
+                image_gone[at] = true;
+            } else if (what == 1) {
+                if (!gone[at]) engine.DestroyImmediate(*objects[at]);
+                gone[at] = true;
+            }
+            RunFrames(1);
+            for (const auto& built : sequences) {
+                const bool expected = plain(*built);
+                EXPECT_EQ(built->sequence->TargetDestroyed(), expected);
+                (expected ? went : stayed) += 1;
+            }
+            sequences.push_back(build(0));
+        }
+        // Both answers came up often enough to mean something.
+        EXPECT_GT(went, 20);
+        EXPECT_GT(stayed, 20);
+    }
 }
 
 TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {

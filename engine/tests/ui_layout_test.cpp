@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -484,9 +485,15 @@ public:
     }
     void AppendInputs(std::vector<double>& out) const override {
         if (asked) asked->insert(this);
+        if (order) order->push_back(serial);
         HorizontalLayoutGroup::AppendInputs(out);
     }
     static inline std::set<const AskedGroup*>* asked = nullptr;
+    // The serials in the order asked, when set; a serial names one group for good, as an address
+    // freed and used again would not.
+    static inline std::vector<int>* order = nullptr;
+    static inline int serials = 0;
+    const int serial = ++serials;
 };
 
 TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree) {
@@ -520,6 +527,37 @@ TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree)
     // The changes left groups on both sides often enough to mean something.
     EXPECT_GT(live_seen, 500);
     EXPECT_GT(asleep_seen, 500);
+}
+
+// The runner keeps its awake controllers in the order they joined as they sleep and wake: each frame
+// asks them in that one order, so two groups asked in any two frames come in the same order in both.
+TEST(LayoutRunner, AsksTheAwakeControllersInOneOrderThroughEveryChangeOfTheTree) {
+    engine::testing::FrameLoop loop;
+    engine::testing::TreeChanges<AskedGroup> changes(loop.root, 61);
+    std::vector<int> order;
+    AskedGroup::order = &order;
+    std::set<std::pair<int, int>> before;  // (a, b): a was asked before b in some frame
+    int pairs_seen_again = 0;
+    for (int change = 0; change < 40; ++change) changes.Change();
+    for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = 0; change < 3; ++change) changes.Change();
+        for (AskedGroup* group : changes.Behaviours()) group->GetObject().LayoutInputsChanged();
+        order.clear();
+        loop.RunFrames(1);
+        // A group laid out again after the layout is asked once more: its first asking is its place.
+        std::vector<int> first;
+        for (int serial : order)
+            if (std::find(first.begin(), first.end(), serial) == first.end()) first.push_back(serial);
+        for (size_t i = 0; i < first.size(); ++i)
+            for (size_t j = i + 1; j < first.size(); ++j) {
+                EXPECT_FALSE(before.count({first[j], first[i]}))
+                    << first[i] << " came before " << first[j] << " after coming after it";
+                if (!before.insert({first[i], first[j]}).second) ++pairs_seen_again;
+            }
+    }
+    AskedGroup::order = nullptr;
+    EXPECT_GT(pairs_seen_again, 1000);  // the same groups met often enough to mean something
 }
 
 // How often a layout pass works a controller's inputs out.

@@ -24,17 +24,20 @@ ServiceRegistry& VexaBehaviour::Services() const {
                 return *_hosted_services;
             }
     }
-    if (ServiceRegistry* hosted = find_services()) return *hosted;
-    if (!_own_services) {
-        _own_services = std::make_unique<ServiceRegistry>();
-        warning("is in no tree that hosts services; it uses a registry of its own");
-    }
-    return *_own_services;
+    return *find_services();
 }
 
-ServiceRegistry* VexaBehaviour::find_services() const {
+// The search, and the registry of its own for a component outside every hosted tree, kept out of
+// line: the kept answer above then needs no registers saved and restored around it.
+[[gnu::noinline]] ServiceRegistry* VexaBehaviour::find_services() const {
     const FoundServiceHost found = FindServiceHost(GetObject());
-    if (!found.host) return nullptr;
+    if (!found.host) {
+        if (!_own_services) {
+            _own_services = std::make_unique<ServiceRegistry>();
+            warning("is in no tree that hosts services; it uses a registry of its own");
+        }
+        return _own_services.get();
+    }
     ServiceRegistry& services = found.host->HostedServices();
     if (const auto* component = dynamic_cast<const engine::Component*>(found.host)) {
         _hosted_services = &services;
