@@ -49,11 +49,78 @@ void allow(void* at, std::size_t size) {
 #endif
 }
 
-void release(Block* block) {
-    allow(storage(block), block->size);
+// The spare blocks of a thread by size class (see kSpareBlocksPerSize): class k holds blocks with
+// room for kSmallestClass << k bytes.
+constexpr std::size_t kSmallestClass = 1024;
+constexpr std::size_t kClasses = 7;
+static_assert(kSmallestClass << (kClasses - 1) == node_memory::kBlockBytes);
+struct SpareBlocks {
+    Block* blocks[kClasses][node_memory::kSpareBlocksPerSize];
+    std::size_t count[kClasses];
+    // Once the thread's spares are given back (at its end) blocks are no longer kept.
+    bool closed;
+};
+thread_local constinit SpareBlocks t_spares{};
+thread_local constinit std::size_t t_blocks_reused = 0;
+
+void free_block(Block* block) {
+    allow(storage(block), block->capacity);
     block->~Block();
     ::operator delete(static_cast<void*>(block));
+}
+
+// Gives the spare blocks back to the heap when the thread ends; a block freed later is not kept.
+struct SpareBlocksOwner {
+    SpareBlocksOwner() = default;
+    SpareBlocksOwner(const SpareBlocksOwner&) = delete;
+    SpareBlocksOwner& operator=(const SpareBlocksOwner&) = delete;
+    ~SpareBlocksOwner() {
+        for (std::size_t k = 0; k < kClasses; ++k)
+            for (std::size_t i = 0; i < t_spares.count[k]; ++i) free_block(t_spares.blocks[k][i]);
+        t_spares = {};
+        t_spares.closed = true;
+    }
+};
+thread_local SpareBlocksOwner t_spares_owner;
+
+// The size class of a block of `size` bytes of storage, or kClasses for one larger than any.
+std::size_t class_of(std::size_t size) {
+    std::size_t k = 0;
+    while (k < kClasses && (kSmallestClass << k) < size) ++k;
+    return k;
+}
+
+// A block's storage for `size` bytes: a spare one of its class, or a new one with the class's room.
+Block* make_block(std::size_t size) {
+    const std::size_t k = class_of(size);
+    Block* block = nullptr;
+    if (k < kClasses && t_spares.count[k] > 0) {
+        block = t_spares.blocks[k][--t_spares.count[k]];
+        ++t_blocks_reused;
+    } else {
+        const std::size_t capacity = k < kClasses ? kSmallestClass << k : size;
+        block = static_cast<Block*>(::operator new(kBlockHead + capacity));
+        new (block) Block{};
+        block->capacity = capacity;
+        // Touched once, so the spare list below is reached whatever the thread did first.
+        (void)&t_spares_owner;
+    }
+    const std::size_t capacity = block->capacity;
+    *block = Block{};
+    block->size = size;
+    block->capacity = capacity;
+    return block;
+}
+
+void release(Block* block) {
     ++t_counts.blocks_freed;
+    const std::size_t k = class_of(block->capacity);
+    if (k < kClasses && !t_spares.closed && t_spares.count[k] < node_memory::kSpareBlocksPerSize) {
+        forbid(storage(block), block->capacity);
+        t_spares.blocks[k][t_spares.count[k]++] = block;
+        return;
+    }
+    free_block(block);
 }
 
 }  // namespace
@@ -93,8 +160,7 @@ Block* block_for(node_memory::ScopeState& scope, std::size_t place) {
     if (scope.left < place) return nullptr;
     const std::size_t size = std::max(place, std::min(scope.left, node_memory::kBlockBytes));
     scope.left -= size;
-    block = new (::operator new(kBlockHead + size)) Block{};
-    block->size = size;
+    block = make_block(size);
     forbid(storage(block), size);
     ++t_counts.blocks_made;
     scope.block = block;
@@ -142,6 +208,7 @@ void node_memory::Free(void* place, std::size_t size) noexcept {
 }
 
 node_memory::Counts node_memory::ThreadCounts() noexcept { return t_counts; }
+std::size_t node_memory::ThreadBlocksReused() noexcept { return t_blocks_reused; }
 
 NodeBlockScope::NodeBlockScope(std::size_t bytes) {
     _state.left = round_up(bytes);
