@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <new>
 
+#include "engine/thread_owned.h"
+
 #if defined(QB_NODE_BLOCK_POISON)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -50,18 +52,10 @@ void allow(void* at, std::size_t size) {
 }
 
 // The spare blocks of a thread by size class (see kSpareBlocksPerSize): class k holds blocks with
-// room for kSmallestClass << k bytes.
+// room for kSmallestClass << k bytes. Given back to the heap when the thread ends.
 constexpr std::size_t kSmallestClass = 1024;
 constexpr std::size_t kClasses = 7;
 static_assert(kSmallestClass << (kClasses - 1) == node_memory::kBlockBytes);
-struct SpareBlocks {
-    Block* blocks[kClasses][node_memory::kSpareBlocksPerSize];
-    std::size_t count[kClasses];
-    // Once the thread's spares are given back (at its end) blocks are no longer kept.
-    bool closed;
-};
-thread_local constinit SpareBlocks t_spares{};
-thread_local constinit std::size_t t_blocks_reused = 0;
 
 void free_block(Block* block) {
     allow(storage(block), block->capacity);
@@ -69,19 +63,18 @@ void free_block(Block* block) {
     ::operator delete(static_cast<void*>(block));
 }
 
-// Gives the spare blocks back to the heap when the thread ends; a block freed later is not kept.
-struct SpareBlocksOwner {
-    SpareBlocksOwner() = default;
-    SpareBlocksOwner(const SpareBlocksOwner&) = delete;
-    SpareBlocksOwner& operator=(const SpareBlocksOwner&) = delete;
-    ~SpareBlocksOwner() {
+struct SpareBlocks {
+    Block* blocks[kClasses][node_memory::kSpareBlocksPerSize] = {};
+    std::size_t count[kClasses] = {};
+    SpareBlocks() = default;
+    SpareBlocks(const SpareBlocks&) = delete;
+    SpareBlocks& operator=(const SpareBlocks&) = delete;
+    ~SpareBlocks() {
         for (std::size_t k = 0; k < kClasses; ++k)
-            for (std::size_t i = 0; i < t_spares.count[k]; ++i) free_block(t_spares.blocks[k][i]);
-        t_spares = {};
-        t_spares.closed = true;
+            for (std::size_t i = 0; i < count[k]; ++i) free_block(blocks[k][i]);
     }
 };
-thread_local SpareBlocksOwner t_spares_owner;
+thread_local constinit std::size_t t_blocks_reused = 0;
 
 // The size class of a block of `size` bytes of storage, or kClasses for one larger than any.
 std::size_t class_of(std::size_t size) {
@@ -94,16 +87,14 @@ std::size_t class_of(std::size_t size) {
 Block* make_block(std::size_t size) {
     const std::size_t k = class_of(size);
     Block* block = nullptr;
-    if (k < kClasses && t_spares.count[k] > 0) {
-        block = t_spares.blocks[k][--t_spares.count[k]];
+    if (SpareBlocks& spares = ThreadOwned<SpareBlocks>::Get(); k < kClasses && spares.count[k] > 0) {
+        block = spares.blocks[k][--spares.count[k]];
         ++t_blocks_reused;
     } else {
         const std::size_t capacity = k < kClasses ? kSmallestClass << k : size;
         block = static_cast<Block*>(::operator new(kBlockHead + capacity));
         new (block) Block{};
         block->capacity = capacity;
-        // Touched once, so the spare list below is reached whatever the thread did first.
-        (void)&t_spares_owner;
     }
     const std::size_t capacity = block->capacity;
     *block = Block{};
@@ -114,11 +105,13 @@ Block* make_block(std::size_t size) {
 
 void release(Block* block) {
     ++t_counts.blocks_freed;
-    const std::size_t k = class_of(block->capacity);
-    if (k < kClasses && !t_spares.closed && t_spares.count[k] < node_memory::kSpareBlocksPerSize) {
-        forbid(storage(block), block->capacity);
-        t_spares.blocks[k][t_spares.count[k]++] = block;
-        return;
+    if (const std::size_t k = class_of(block->capacity); k < kClasses) {
+        SpareBlocks& spares = ThreadOwned<SpareBlocks>::Get();
+        if (spares.count[k] < node_memory::kSpareBlocksPerSize) {
+            forbid(storage(block), block->capacity);
+            spares.blocks[k][spares.count[k]++] = block;
+            return;
+        }
     }
     free_block(block);
 }

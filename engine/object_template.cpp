@@ -2087,19 +2087,21 @@ struct CopyLists {
     }
 };
 
-thread_local std::unique_ptr<CopyLists> t_spare_copy_lists;
+struct SpareCopyLists {
+    std::unique_ptr<CopyLists> lists;
+};
 
 // The thread's spare lists for one copy, given back empty when it ends however it ends.
 class LentCopyLists {
 public:
-    LentCopyLists() : _lists(std::move(t_spare_copy_lists)) {
+    LentCopyLists() : _lists(std::move(ThreadOwned<SpareCopyLists>::Get().lists)) {
         if (!_lists) _lists = std::make_unique<CopyLists>();
     }
     LentCopyLists(const LentCopyLists&) = delete;
     LentCopyLists& operator=(const LentCopyLists&) = delete;
     ~LentCopyLists() {
         _lists->clear();
-        if (!t_spare_copy_lists) t_spare_copy_lists = std::move(_lists);
+        if (auto& spare = ThreadOwned<SpareCopyLists>::Get().lists; !spare) spare = std::move(_lists);
     }
     CopyLists& operator*() const { return *_lists; }
 

@@ -272,8 +272,9 @@ TEST_F(NodeBlockTest, SpareBlocksAreHandedOutAgainAsNewOnes) {
                 auto* at = static_cast<unsigned char*>(Allocate(size));
                 ASSERT_TRUE(aligned(at));
                 // In one block each place follows the one before, from the block's start.
-                if (previous && Since().blocks_made == before.blocks_made + 1)
+                if (previous && Since().blocks_made == before.blocks_made + 1) {
                     EXPECT_EQ(at, previous + PlaceSize(previous_size));
+                }
                 previous = at;
                 previous_size = size;
                 std::memset(at, ++mark, size);
