@@ -332,7 +332,9 @@ void Engine::call_destroy_hooks(Object& object) {
             guarded("OnDisable", *b, [b] { b->OnDisable(); });
         }
         guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
-        _tasks->StopAll(*c);
+        // A task's owner was asked for its life token when the task started, so a component without
+        // one owns no task: the walk over every running task is left out for all the others.
+        if (c->_life) _tasks->StopAll(*c);
     }
     for (size_t i = 0; i < object._children.size(); ++i) call_destroy_hooks(*object._children[i]);
 }

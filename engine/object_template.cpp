@@ -2060,15 +2060,68 @@ Object& Instantiate(const ObjectTemplate& source, Object* parent, Vector3 local_
     return detail::BuildFromTemplate(source, parent, &local_position);
 }
 
-Object& Instantiate(const Object& source, Object* parent) {
-    Engine& engine = source.GetEngine();
-    // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
+namespace {
+
+// The lists one copy of a live subtree works in. A level makes thousands of copies, each of which
+// would otherwise allocate and grow its lists anew; one set is kept per thread and lent to a copy,
+// which empties it when done. A copy made while another is built (from a component's hook) finds
+// none lent out and makes its own.
+struct CopyLists {
     struct Item {
         const Object* source;
         int parent;
         int children = 0;  // those copied
     };
-    std::vector<Item> order{{&source, -1}};
+    std::vector<Item> order;
+    std::vector<Object*> made;
+    std::vector<std::pair<size_t, Component*>> from_list;
+    std::vector<Component*> copies;
+    CopyMap map;
+
+    void clear() {
+        order.clear();
+        made.clear();
+        from_list.clear();
+        copies.clear();
+        map.Clear();
+    }
+};
+
+struct SpareCopyLists {
+    std::unique_ptr<CopyLists> lists;
+};
+
+// The thread's spare lists for one copy, given back empty when it ends however it ends.
+class LentCopyLists {
+public:
+    LentCopyLists() : _lists(std::move(ThreadOwned<SpareCopyLists>::Get().lists)) {
+        if (!_lists) _lists = std::make_unique<CopyLists>();
+    }
+    LentCopyLists(const LentCopyLists&) = delete;
+    LentCopyLists& operator=(const LentCopyLists&) = delete;
+    ~LentCopyLists() {
+        _lists->clear();
+        if (auto& spare = ThreadOwned<SpareCopyLists>::Get().lists; !spare) spare = std::move(_lists);
+    }
+    CopyLists& operator*() const { return *_lists; }
+
+private:
+    std::unique_ptr<CopyLists> _lists;
+};
+
+}  // namespace
+
+Object& Instantiate(const Object& source, Object* parent) {
+    Engine& engine = source.GetEngine();
+    const LentCopyLists lent;
+    CopyLists& lists = *lent;
+    auto& order = lists.order;
+    auto& made = lists.made;
+    auto& from_list = lists.from_list;
+    auto& copies = lists.copies;
+    CopyMap& map = lists.map;
+    // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
+    order.push_back({&source, -1});
     std::size_t component_count = 0;
     // The copy's objects and components share one block, sized by the source's listed types.
     std::size_t bytes = 0;
@@ -2100,10 +2153,8 @@ Object& Instantiate(const Object& source, Object* parent) {
         count_components(at);
     }
     NodeBlockScope block(bytes);
-    CopyMap map;
     map.Reserve(order.size(), component_count);
-    std::vector<Object*> made(order.size());
-    std::vector<Component*> copies;
+    made.resize(order.size());
     Object* root = nullptr;
     try {
         // As for templates: the root is enabled once the copy is complete.
@@ -2133,7 +2184,6 @@ Object& Instantiate(const Object& source, Object* parent) {
         }
         // Each object's own components as they stand before any is copied, in their order: a copy's
         // hooks that change the source do not change what is copied.
-        std::vector<std::pair<size_t, Component*>> from_list;
         from_list.reserve(component_count);
         copies.reserve(component_count);
         for (size_t i = 0; i < order.size(); ++i) {

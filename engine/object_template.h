@@ -55,6 +55,13 @@ public:
         _objects.pairs.reserve(objects);
         _components.pairs.reserve(components);
     }
+    // No pairs, the room kept, for a map used again.
+    void Clear() {
+        _objects.pairs.clear();
+        _objects.sorted = true;
+        _components.pairs.clear();
+        _components.sorted = true;
+    }
 
     // The copy of `source` when it lies in the copied subtree; otherwise `source` itself, so a
     // reference to something outside keeps pointing there.

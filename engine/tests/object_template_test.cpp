@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/component_fields.h"
@@ -543,6 +545,130 @@ TEST_F(ObjectTemplateTest, PropertiesWithManyMembersAnswerEveryNameAsked) {
         ASSERT_TRUE(source) << properties;
         Object& copy = engine::Instantiate(*source, nullptr);
         EXPECT_EQ(copy.GetComponent<ManyAsker>()->answers, expected) << properties;
+    }
+}
+
+// Copies a source it is given when it wakes, so a copy is made while another is being built.
+struct Nester : engine::Component {
+    static inline const Object* copy_on_awake = nullptr;
+    static inline Object* made = nullptr;
+    int depth = 0;
+    static void VisitFields(engine::FieldVisitor<Nester> auto& v) { v.State(&Nester::depth); }
+    void Awake() override {
+        if (const Object* source = std::exchange(copy_on_awake, nullptr))
+            made = &engine::Instantiate(*source, nullptr);
+    }
+};
+
+// What a copy of `source` must be, worked out from the source alone: the same names, flags and
+// transforms, the same listed components in order with their fields and enabled flags, and each
+// reference into the source turned to its counterpart while one to anything else is kept.
+void ExpectCopyOf(const Object& source, const Object& copy) {
+    std::vector<std::pair<const Object*, const Object*>> nodes{{&source, &copy}};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto [from, to] = nodes[i];
+        ASSERT_EQ(to->ChildCount(), from->ChildCount()) << from->Name();
+        for (int c = 0; c < from->ChildCount(); ++c) nodes.emplace_back(from->Child(c), to->Child(c));
+    }
+    auto counterpart = [&](const Object* target) -> const Object* {
+        for (const auto& [from, to] : nodes)
+            if (from == target) return to;
+        return target;
+    };
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto [from, to] = nodes[i];
+        SCOPED_TRACE(from->Name());
+        EXPECT_EQ(to->Name(), i == 0 ? from->Name() + "(Clone)" : from->Name());
+        EXPECT_EQ(to->ActiveSelf(), from->ActiveSelf());
+        EXPECT_EQ(to->GetTransform().LocalPosition(), from->GetTransform().LocalPosition());
+        EXPECT_EQ(to->GetTransform().LocalScale(), from->GetTransform().LocalScale());
+        ASSERT_EQ(to->ComponentCount(), from->ComponentCount());
+        for (int c = 0; c < from->ComponentCount(); ++c) {
+            const Component& a = from->ComponentAt(c);
+            const Component& b = to->ComponentAt(c);
+            ASSERT_EQ(typeid(a), typeid(b));
+            if (const auto* label = dynamic_cast<const Label*>(&a)) {
+                const auto& copied = static_cast<const Label&>(b);
+                EXPECT_EQ(copied.text, label->text);
+                EXPECT_EQ(copied.size, label->size);
+                EXPECT_EQ(copied.Enabled(), label->Enabled());
+            } else if (const auto* link = dynamic_cast<const Link*>(&a)) {
+                const auto& copied = static_cast<const Link&>(b);
+                EXPECT_EQ(copied.target, counterpart(link->target));
+                ASSERT_EQ(copied.targets.size(), link->targets.size());
+                for (std::size_t t = 0; t < link->targets.size(); ++t)
+                    EXPECT_EQ(copied.targets[t], counterpart(link->targets[t]));
+            } else if (const auto* nester = dynamic_cast<const Nester*>(&a)) {
+                EXPECT_EQ(static_cast<const Nester&>(b).depth, nester->depth);
+            }
+        }
+    }
+}
+
+// Copies of live subtrees of every size, one after another, some made while another is being built
+// and some freed again: each is a copy of its own source alone, whatever the copies before it held,
+// and a reference to a node another copy mapped stays as it was.
+TEST_F(ObjectTemplateTest, EachCopyOfALiveSubtreeHoldsItsOwnSourceAlone) {
+    std::mt19937 random(59);
+    auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<Object*> all;  // every node of every source, for links to point anywhere
+    std::vector<Object*> sources;
+    for (int t = 0; t < 6; ++t) {
+        Object& top = engine.CreateObject("T" + std::to_string(t));
+        std::vector<Object*> tree{&top};
+        for (int n = draw(0, 3 + t * 12); n > 0; --n) {
+            Object& node = tree[static_cast<std::size_t>(draw(0, static_cast<int>(tree.size()) - 1))]->CreateChild(
+                "N" + std::to_string(tree.size()));
+            node.GetTransform().SetLocalPosition({static_cast<float>(draw(-9, 9)), 0, 1});
+            if (draw(0, 4) == 0) node.SetActive(false);
+            tree.push_back(&node);
+        }
+        for (Object* node : tree) {
+            if (draw(0, 2) == 0) {
+                auto& label = node->AddComponent<Label>();
+                label.text = node->Name();
+                label.size = draw(0, 99);
+                if (draw(0, 3) == 0) label.SetEnabled(false);
+            }
+            if (draw(0, 3) == 0) node->AddComponent<Nester>().depth = draw(1, 5);
+        }
+        all.insert(all.end(), tree.begin(), tree.end());
+        sources.push_back(&top);
+    }
+    // Links last, so each may point into its own tree, into another or nowhere.
+    for (Object* node : all)
+        if (draw(0, 1) == 0) {
+            auto& link = node->AddComponent<Link>();
+            auto anywhere = [&]() -> Object* {
+                const int at = draw(-1, static_cast<int>(all.size()) - 1);
+                return at < 0 ? nullptr : all[static_cast<std::size_t>(at)];
+            };
+            link.target = anywhere();
+            for (int n = draw(0, 3); n > 0; --n) link.targets.push_back(anywhere());
+        }
+    std::vector<Object*> copies;
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const Object& source = *sources[static_cast<std::size_t>(draw(0, 5))];
+        const Object* nested = draw(0, 2) == 0 ? sources[static_cast<std::size_t>(draw(0, 5))] : nullptr;
+        Nester::copy_on_awake = nested;
+        Nester::made = nullptr;
+        Object& copy = engine::Instantiate(source, nullptr);
+        ExpectCopyOf(source, copy);
+        if (nested && !Nester::copy_on_awake) {
+            ASSERT_NE(Nester::made, nullptr);
+            ExpectCopyOf(*nested, *Nester::made);
+            copies.push_back(Nester::made);
+        }
+        Nester::copy_on_awake = nullptr;
+        copies.push_back(&copy);
+        // Freed again now and then, so later copies take memory earlier ones held.
+        while (!copies.empty() && draw(0, 2) == 0) {
+            const auto at = copies.begin() + draw(0, static_cast<int>(copies.size()) - 1);
+            engine.DestroyImmediate(**at);
+            copies.erase(at);
+        }
+        if (HasFatalFailure()) return;
     }
 }
 

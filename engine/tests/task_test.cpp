@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/testing/frame_loop.h"
 
 namespace {
@@ -173,6 +175,73 @@ TEST_F(TaskTest, ATaskMayStopItselfAndStartOthers) {
     engine.StartTask(owner, self_stopping(engine, owner, steps));
     RunFrames(2);
     EXPECT_EQ(steps, (std::vector<std::string>{"before"}));
+}
+
+// Starts a task of its own from its destroy hook, which must not outlive it either.
+struct LateStarter : engine::Component {
+    std::vector<std::string>* steps = nullptr;
+    std::vector<engine::TaskId>* started = nullptr;
+    void OnDestroy() override { started->push_back(GetEngine().StartTask(*this, Forever(*steps))); }
+};
+
+// Through seeded destruction of subtrees, whose components own tasks or not (some watched through
+// references, some starting a task as they go), a task runs exactly while its owner's object stands,
+// from the moment the owner is destroyed on.
+TEST_F(TaskTest, DestroyingAnObjectStopsTheTasksOfItsComponentsAndNoOthers) {
+    std::mt19937 random(59);
+    auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        engine::Object& top = engine.CreateObject("top");
+        std::vector<engine::Object*> nodes{&top};
+        for (int n = 0; n < 30; ++n)
+            nodes.push_back(&nodes[static_cast<size_t>(draw(0, n))]->CreateChild("n" + std::to_string(n)));
+        struct Started {
+            engine::TaskId id;
+            engine::Ref<engine::Object> object;  // where its owner lives
+        };
+        std::vector<Started> tasks;
+        std::vector<engine::Ref<Owner>> watched;
+        std::vector<engine::TaskId> late;
+        for (engine::Object* node : nodes)
+            for (int c = draw(0, 3); c > 0; --c) {
+                Owner& o = node->AddComponent<Owner>();
+                switch (draw(0, 3)) {
+                    case 0:
+                        tasks.push_back({engine.StartTask(o, Forever(steps)), *node});
+                        break;
+                    case 1:
+                        watched.emplace_back(o);  // a life token, but no task
+                        break;
+                    case 2: {
+                        auto& starter = node->AddComponent<LateStarter>();
+                        starter.steps = &steps;
+                        starter.started = &late;
+                        break;
+                    }
+                    default:
+                        break;
+                }
+            }
+        const engine::TaskId unowned = engine.StartTask(Forever(steps));
+        auto expect_running_as_owners_stand = [&] {
+            for (const Started& t : tasks) EXPECT_EQ(engine.IsTaskRunning(t.id), t.object.Get() != nullptr);
+            for (const engine::TaskId id : late) EXPECT_FALSE(engine.IsTaskRunning(id));
+            EXPECT_TRUE(engine.IsTaskRunning(unowned));
+        };
+        std::vector<engine::Ref<engine::Object>> standing(nodes.begin() + 1, nodes.end());
+        while (top.ChildCount() > 0) {
+            std::erase_if(standing, [](const engine::Ref<engine::Object>& node) { return !node.Get(); });
+            engine.DestroyImmediate(*standing[static_cast<size_t>(draw(0, static_cast<int>(standing.size()) - 1))]);
+            expect_running_as_owners_stand();
+            RunFrames(1);
+            expect_running_as_owners_stand();
+        }
+        engine.DestroyImmediate(top);
+        expect_running_as_owners_stand();
+        engine.StopAllTasks(owner);
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace
