@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <new>
 
-#include "engine/thread_owned.h"
-
 #if defined(QB_NODE_BLOCK_POISON)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -51,69 +49,11 @@ void allow(void* at, std::size_t size) {
 #endif
 }
 
-// The spare blocks of a thread by size class (see kSpareBlocksPerSize): class k holds blocks with
-// room for kSmallestClass << k bytes. Given back to the heap when the thread ends.
-constexpr std::size_t kSmallestClass = 1024;
-constexpr std::size_t kClasses = 7;
-static_assert(kSmallestClass << (kClasses - 1) == node_memory::kBlockBytes);
-
-void free_block(Block* block) {
-    allow(storage(block), block->capacity);
+void release(Block* block) {
+    allow(storage(block), block->size);
     block->~Block();
     ::operator delete(static_cast<void*>(block));
-}
-
-struct SpareBlocks {
-    Block* blocks[kClasses][node_memory::kSpareBlocksPerSize] = {};
-    std::size_t count[kClasses] = {};
-    SpareBlocks() = default;
-    SpareBlocks(const SpareBlocks&) = delete;
-    SpareBlocks& operator=(const SpareBlocks&) = delete;
-    ~SpareBlocks() {
-        for (std::size_t k = 0; k < kClasses; ++k)
-            for (std::size_t i = 0; i < count[k]; ++i) free_block(blocks[k][i]);
-    }
-};
-thread_local constinit std::size_t t_blocks_reused = 0;
-
-// The size class of a block of `size` bytes of storage, or kClasses for one larger than any.
-std::size_t class_of(std::size_t size) {
-    std::size_t k = 0;
-    while (k < kClasses && (kSmallestClass << k) < size) ++k;
-    return k;
-}
-
-// A block's storage for `size` bytes: a spare one of its class, or a new one with the class's room.
-Block* make_block(std::size_t size) {
-    const std::size_t k = class_of(size);
-    Block* block = nullptr;
-    if (SpareBlocks& spares = ThreadOwned<SpareBlocks>::Get(); k < kClasses && spares.count[k] > 0) {
-        block = spares.blocks[k][--spares.count[k]];
-        ++t_blocks_reused;
-    } else {
-        const std::size_t capacity = k < kClasses ? kSmallestClass << k : size;
-        block = static_cast<Block*>(::operator new(kBlockHead + capacity));
-        new (block) Block{};
-        block->capacity = capacity;
-    }
-    const std::size_t capacity = block->capacity;
-    *block = Block{};
-    block->size = size;
-    block->capacity = capacity;
-    return block;
-}
-
-void release(Block* block) {
     ++t_counts.blocks_freed;
-    if (const std::size_t k = class_of(block->capacity); k < kClasses) {
-        SpareBlocks& spares = ThreadOwned<SpareBlocks>::Get();
-        if (spares.count[k] < node_memory::kSpareBlocksPerSize) {
-            forbid(storage(block), block->capacity);
-            spares.blocks[k][spares.count[k]++] = block;
-            return;
-        }
-    }
-    free_block(block);
 }
 
 }  // namespace
@@ -153,7 +93,8 @@ Block* block_for(node_memory::ScopeState& scope, std::size_t place) {
     if (scope.left < place) return nullptr;
     const std::size_t size = std::max(place, std::min(scope.left, node_memory::kBlockBytes));
     scope.left -= size;
-    block = make_block(size);
+    block = new (::operator new(kBlockHead + size)) Block{};
+    block->size = size;
     forbid(storage(block), size);
     ++t_counts.blocks_made;
     scope.block = block;
@@ -201,7 +142,6 @@ void node_memory::Free(void* place, std::size_t size) noexcept {
 }
 
 node_memory::Counts node_memory::ThreadCounts() noexcept { return t_counts; }
-std::size_t node_memory::ThreadBlocksReused() noexcept { return t_blocks_reused; }
 
 NodeBlockScope::NodeBlockScope(std::size_t bytes) {
     _state.left = round_up(bytes);

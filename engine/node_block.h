@@ -73,19 +73,11 @@ struct Counts {
     std::size_t heap_places = 0;   // objects and components taken from the heap, in a scope or not
 };
 Counts ThreadCounts() noexcept;
-// Of this thread's blocks made, those that were a spare block taken again (see kSpareBlocksPerSize).
-std::size_t ThreadBlocksReused() noexcept;
 
 // A copy's plan is spread over blocks of at most this many bytes: below the heap's threshold for
 // large blocks, so blocks come from and go back to the heap's own free memory instead of fresh pages
 // mapped for each copy and unmapped when it goes.
 inline constexpr std::size_t kBlockBytes = 64 * 1024;
-// A level makes and frees thousands of copies, each with its block: the heap's work for blocks of
-// that size (searching and sorting its free lists, joining neighbours) costs more than the copy's
-// places. A block done with is kept, up to so many a thread for each size class (the powers of two
-// from 1 KB up to kBlockBytes, a block's room rounded up to one of them), for the next block of its
-// class; larger blocks go straight back to the heap.
-inline constexpr std::size_t kSpareBlocksPerSize = 8;
 
 // A scope's state: the block it takes places from, and the bytes of its plan not yet in a block.
 struct ScopeState {
@@ -97,11 +89,10 @@ struct ScopeState {
 namespace detail {
 // A block's head, before its storage.
 struct Block {
-    std::size_t live = 0;      // places handed out and not freed
-    std::size_t used = 0;      // bytes of the storage handed out, from its start
-    std::size_t size = 0;      // bytes of storage
-    std::size_t capacity = 0;  // bytes of storage allocated, size rounded up to its class
-    bool open = true;          // its scope still stands
+    std::size_t live = 0;  // places handed out and not freed
+    std::size_t used = 0;  // bytes of the storage handed out, from its start
+    std::size_t size = 0;  // bytes of storage
+    bool open = true;      // its scope still stands
 };
 inline constexpr std::size_t kBlockHead =
     (sizeof(Block) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -219,80 +218,6 @@ TEST_F(NodeBlockTest, ListsUseTheBlockOnlyWhenAskedTo) {
     Children again;
     again.reserve(4);
     EXPECT_EQ(Since().block_places, 2u);
-}
-
-// Blocks done with are kept and handed out again: through seeded scopes of every size class and
-// above, with places freed in any order and some kept past later scopes, every live place keeps what
-// was written into it and overlaps no other, each block laid out from its start as a new one would be
-// and handed back once its scope and last place are gone.
-TEST_F(NodeBlockTest, SpareBlocksAreHandedOutAgainAsNewOnes) {
-    struct Live {
-        unsigned char* at;
-        std::size_t size;
-        unsigned char mark;
-    };
-    std::vector<Live> live;
-    std::mt19937 random(59);
-    auto draw = [&](std::size_t low, std::size_t high) {
-        return std::uniform_int_distribution<std::size_t>(low, high)(random);
-    };
-    const std::size_t reused_before = node_memory::ThreadBlocksReused();
-    auto check = [&] {
-        for (const Live& place : live)
-            for (std::size_t b = 0; b < place.size; ++b)
-                ASSERT_EQ(place.at[b], place.mark) << "a live place was written over";
-        for (std::size_t i = 0; i < live.size(); ++i)
-            for (std::size_t j = i + 1; j < live.size(); ++j)
-                ASSERT_TRUE(live[i].at + live[i].size <= live[j].at || live[j].at + live[j].size <= live[i].at)
-                    << "two live places overlap";
-    };
-    auto free_one = [&] {
-        const std::size_t i = draw(0, live.size() - 1);
-        Free(live[i].at, live[i].size);
-        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-    };
-    unsigned char mark = 0;
-    for (int step = 0; step < 300; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        {
-            // Plans from a few hundred bytes to past one block, so every class and the larger
-            // blocks are made and given back.
-            const std::size_t places = draw(1, 40);
-            std::vector<std::size_t> sizes;
-            std::size_t bytes = 0;
-            for (std::size_t i = 0; i < places; ++i) {
-                sizes.push_back(draw(1, step % 7 == 0 ? 6000 : 600));
-                bytes += PlaceSize(sizes.back());
-            }
-            const node_memory::Counts before = Since();
-            NodeBlockScope scope(bytes);
-            unsigned char* previous = nullptr;
-            std::size_t previous_size = 0;
-            for (const std::size_t size : sizes) {
-                auto* at = static_cast<unsigned char*>(Allocate(size));
-                ASSERT_TRUE(aligned(at));
-                // In one block each place follows the one before, from the block's start.
-                if (previous && Since().blocks_made == before.blocks_made + 1) {
-                    EXPECT_EQ(at, previous + PlaceSize(previous_size));
-                }
-                previous = at;
-                previous_size = size;
-                std::memset(at, ++mark, size);
-                live.push_back({at, size, mark});
-            }
-            EXPECT_EQ(Since().heap_places, 0u) << "the plan holds every place";
-            // Some freed while the scope stands.
-            for (std::size_t n = draw(0, live.size() / 2); n > 0; --n) free_one();
-            check();
-        }
-        for (std::size_t n = draw(0, live.size()); n > 0; --n) free_one();
-        check();
-        if (HasFatalFailure()) return;
-    }
-    while (!live.empty()) free_one();
-    EXPECT_EQ(Since().blocks_freed, Since().blocks_made) << "every block handed back";
-    EXPECT_GT(node_memory::ThreadBlocksReused() - reused_before, Since().blocks_made / 2)
-        << "most blocks were spares";
 }
 
 }  // namespace
