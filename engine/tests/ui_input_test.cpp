@@ -246,6 +246,18 @@ void plain_walk(Object& object, bool in_canvas, int order, bool raycaster_on, bo
         plain_walk(*object.Child(i), in_canvas, order, raycaster_on, blocked, collapsed, point, depth, hits);
 }
 
+// Every root walked plainly, the hits ordered as RaycastAll orders them.
+std::vector<engine::RaycastResult> plain_raycast(const engine::Engine& engine, Vector2 point) {
+    std::vector<engine::RaycastResult> hits;
+    int depth = 0;
+    for (int i = 0; i < engine.RootCount(); ++i)
+        plain_walk(*engine.Root(i), false, 0, true, false, false, point, depth, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        return a.sorting_order != b.sorting_order ? a.sorting_order > b.sorting_order : a.depth > b.depth;
+    });
+    return hits;
+}
+
 // Nodes with the walk's parts in every order, twice over, marked for destruction, offset in their
 // object, and among components of many more types: every hit, its sorting order and its place are
 // those of the plain walk.
@@ -304,14 +316,7 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhateverANodesComponentsAreAndInWhatO
         int hit_count = 0;
         for (int query = 0; query < 100; ++query) {
             const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
-            std::vector<engine::RaycastResult> expected;
-            int depth = 0;
-            for (int i = 0; i < engine.RootCount(); ++i)
-                plain_walk(*engine.Root(i), false, 0, true, false, false, point, depth, expected);
-            std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-                return a.sorting_order != b.sorting_order ? a.sorting_order > b.sorting_order
-                                                          : a.depth > b.depth;
-            });
+            const std::vector<engine::RaycastResult> expected = plain_raycast(engine, point);
             const std::vector<engine::RaycastResult> hits = engine::RaycastAll(engine, point);
             ASSERT_EQ(hits.size(), expected.size()) << "at " << point.x << ", " << point.y;
             for (size_t i = 0; i < hits.size(); ++i) {
@@ -460,14 +465,7 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhileTheTreeChangesBetweenWalks) {
             if (random.Range(0, 2) == 0) engine::CloseLayoutRound();
             for (int query = 0; query < 3; ++query) {
                 const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
-                std::vector<engine::RaycastResult> expected;
-                int depth = 0;
-                for (int i = 0; i < engine.RootCount(); ++i)
-                    plain_walk(*engine.Root(i), false, 0, true, false, false, point, depth, expected);
-                std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-                    return a.sorting_order != b.sorting_order ? a.sorting_order > b.sorting_order
-                                                              : a.depth > b.depth;
-                });
+                const std::vector<engine::RaycastResult> expected = plain_raycast(engine, point);
                 const std::vector<engine::RaycastResult> hits = engine::RaycastAll(engine, point);
                 ASSERT_EQ(hits.size(), expected.size())
                     << "step " << step << " at " << point.x << ", " << point.y;
