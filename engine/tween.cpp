@@ -229,14 +229,11 @@ void Tween::finish() {
     if (auto callback = std::exchange(_on_complete, nullptr)) callback();
 }
 
-Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) {
-    SetEase(Ease::Linear);
-    _is_sequence = true;
-}
+Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) { SetEase(Ease::Linear); }
 
 void Sequence::note_part(const Tween& tween) {
-    if (tween._is_sequence) {
-        _part_sequences.push_back(static_cast<const Sequence*>(&tween));
+    if (const auto* sequence = dynamic_cast<const Sequence*>(&tween)) {
+        _part_sequences.push_back(sequence);
         return;
     }
     if (!tween._has_target) return;

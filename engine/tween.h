@@ -131,7 +131,6 @@ private:
     bool _killed = false;
     bool _in_sequence = false;
     bool _paused = false;
-    bool _is_sequence = false;
     int _loops = 1;
     LoopType _loop_type = LoopType::Restart;
     std::int64_t _loop_index = 0;

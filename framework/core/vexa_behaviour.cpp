@@ -24,19 +24,19 @@ ServiceRegistry& VexaBehaviour::Services() const {
                 return *_hosted_services;
             }
     }
-    return *find_services();
+    return find_services();
 }
 
 // The search, and the registry of its own for a component outside every hosted tree, kept out of
 // line: the kept answer above then needs no registers saved and restored around it.
-[[gnu::noinline]] ServiceRegistry* VexaBehaviour::find_services() const {
+[[gnu::noinline]] ServiceRegistry& VexaBehaviour::find_services() const {
     const FoundServiceHost found = FindServiceHost(GetObject());
     if (!found.host) {
         if (!_own_services) {
             _own_services = std::make_unique<ServiceRegistry>();
             warning("is in no tree that hosts services; it uses a registry of its own");
         }
-        return _own_services.get();
+        return *_own_services;
     }
     ServiceRegistry& services = found.host->HostedServices();
     if (const auto* component = dynamic_cast<const engine::Component*>(found.host)) {
@@ -46,7 +46,7 @@ ServiceRegistry& VexaBehaviour::Services() const {
         _host_generation = ServiceHost::SoleHostGeneration();
         _host_checked_at_moves = engine::ParentMoves();
     }
-    return &services;
+    return services;
 }
 
 std::string VexaBehaviour::ClassName() const { return engine::TypeName(typeid(*this)); }

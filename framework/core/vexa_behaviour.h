@@ -49,7 +49,7 @@ public:
 private:
     std::string prefixed(const std::string& message) const;
 
-    ServiceRegistry* find_services() const;
+    ServiceRegistry& find_services() const;
 
     mutable std::unique_ptr<ServiceRegistry> _own_services;  // only outside every hosted tree
     // The host found last: its registry, the object that holds it and the host as a component, valid
