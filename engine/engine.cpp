@@ -152,8 +152,13 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::run_hooks(FramePhase phase) {
+    // Most phases have no hook: the walk, with its guard and handler, is entered only for a list that
+    // has some, so the frame does not set it up in each of its empty phases only to find nothing.
     std::vector<Hook>& hooks = _hooks[static_cast<size_t>(phase)];
-    if (hooks.empty()) return;
+    if (!hooks.empty()) walk_hooks(hooks);
+}
+
+void Engine::walk_hooks(std::vector<Hook>& hooks) {
     // By index: a hook may add or remove hooks; those added run from the next frame on.
     const size_t count = hooks.size();
     ++_hook_walks;

@@ -115,6 +115,7 @@ private:
     // A list per phase: most hooks are polls, and each of the frame's six walks passes over its own.
     using HookLists = std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Idle) + 1>;
     void run_hooks(FramePhase phase);
+    [[gnu::noinline]] void walk_hooks(std::vector<Hook>& hooks);
     void run_frame_services();
     void run_updates(bool late);
     void sweep();
