@@ -152,8 +152,13 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::run_hooks(FramePhase phase) {
+    // Most phases have no hook: the walk, with its guard and handler, is entered only for a list that
+    // has some, so the frame does not set it up in each of its empty phases only to find nothing.
     std::vector<Hook>& hooks = _hooks[static_cast<size_t>(phase)];
-    if (hooks.empty()) return;
+    if (!hooks.empty()) walk_hooks(hooks);
+}
+
+void Engine::walk_hooks(std::vector<Hook>& hooks) {
     // By index: a hook may add or remove hooks; those added run from the next frame on.
     const size_t count = hooks.size();
     ++_hook_walks;
@@ -196,32 +201,48 @@ void Engine::run_frame_services() {
 }
 
 void Engine::run_updates(bool late) {
-    // Only behaviours that define a hook are in the list. Those made during the walk are reached from
-    // the next frame on.
+    // Only behaviours that define a hook are in the list, and only the awake ones are visited. Those
+    // made during the walk are reached from the next frame on.
     // One not last told it is enabled is not active and enabled either, as every change of those
     // delivers its notice at once. The first walk starts the behaviours with only a late hook too.
-    const unsigned walked =
-        late ? Behaviour::kLateUpdate : Behaviour::kStart | Behaviour::kUpdate | Behaviour::kLateUpdate;
+    // A hook may wake or put to sleep others: after a call that changed the awake list, the walk goes
+    // on from the first awake slot after the one it visited, so each is taken as it now stands.
     const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!(_awake_hooks[i] & walked)) continue;
-        Behaviour* b = _behaviours[i];
-        if (!b || b->_destroyed) continue;
-        if (late) {
-            if (!(b->_frame_hooks & Behaviour::kLateUpdate)) continue;
-            // Its first frame starts with Start and Update.
-            if (!b->_started || !b->IsActiveAndEnabled()) continue;
-            guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
+    std::uint64_t changes = _awake_changes;
+    for (size_t at = 0; at < _awake_slots.size();) {
+        const std::uint32_t slot = _awake_slots[at];
+        if (slot >= count) break;
+        walk_update(slot, late);
+        if (_awake_changes == changes) {
+            ++at;
             continue;
         }
-        if (!b->IsActiveAndEnabled()) continue;
-        if (!b->_started) {
-            b->_started = true;
-            if (b->_frame_hooks & Behaviour::kStart) guarded("Start", *b, [b] { b->Start(); });
-            if (!b->IsActiveAndEnabled()) continue;
-        }
-        if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
+        changes = _awake_changes;
+        at = static_cast<size_t>(std::upper_bound(_awake_slots.begin(), _awake_slots.end(), slot) -
+                                 _awake_slots.begin());
     }
+}
+
+void Engine::walk_update(size_t slot, bool late) {
+    const unsigned walked =
+        late ? Behaviour::kLateUpdate : Behaviour::kStart | Behaviour::kUpdate | Behaviour::kLateUpdate;
+    if (!(_awake_hooks[slot] & walked)) return;
+    Behaviour* b = _behaviours[slot];
+    if (!b || b->_destroyed) return;
+    if (late) {
+        if (!(b->_frame_hooks & Behaviour::kLateUpdate)) return;
+        // Its first frame starts with Start and Update.
+        if (!b->_started || !b->IsActiveAndEnabled()) return;
+        guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
+        return;
+    }
+    if (!b->IsActiveAndEnabled()) return;
+    if (!b->_started) {
+        b->_started = true;
+        if (b->_frame_hooks & Behaviour::kStart) guarded("Start", *b, [b] { b->Start(); });
+        if (!b->IsActiveAndEnabled()) return;
+    }
+    if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
 }
 
 Object& Engine::CreateObject(std::string name, Object* parent) {
@@ -309,15 +330,18 @@ void Engine::sweep() {
     }
     if (_behaviour_holes > 0 && _phase == FramePhase::Sweep) {
         size_t kept = 0;
+        _awake_slots.clear();
         for (size_t i = 0; i < _behaviours.size(); ++i) {
             if (!_behaviours[i]) continue;
             _behaviours[kept] = _behaviours[i];
             _awake_hooks[kept] = _awake_hooks[i];
             _behaviours[kept]->_engine_slot = static_cast<int>(kept);
+            if (_awake_hooks[kept]) _awake_slots.push_back(static_cast<std::uint32_t>(kept));
             ++kept;
         }
         _behaviours.resize(kept);
         _awake_hooks.resize(kept);
+        ++_awake_changes;
         _behaviour_holes = 0;
     }
 }
@@ -349,7 +373,8 @@ void Engine::register_behaviour(Behaviour& behaviour) {
     if (!behaviour.in_frame()) return;  // nothing for the frame to call
     behaviour._engine_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
-    _awake_hooks.push_back(behaviour._enable_notified ? behaviour._frame_hooks : 0);
+    _awake_hooks.push_back(0);
+    set_awake_hooks(_awake_hooks.size() - 1, behaviour._enable_notified ? behaviour._frame_hooks : 0);
 }
 
 void Engine::unregister_behaviour(Behaviour& behaviour) {
@@ -357,7 +382,7 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
     const int slot = behaviour._engine_slot;
     if (slot < 0 || slot >= static_cast<int>(_behaviours.size()) || _behaviours[slot] != &behaviour) return;
     _behaviours[slot] = nullptr;
-    _awake_hooks[slot] = 0;
+    set_awake_hooks(static_cast<size_t>(slot), 0);
     behaviour._engine_slot = -1;
     ++_behaviour_holes;
 }
@@ -376,10 +401,23 @@ void Engine::refresh_enabled(Behaviour& behaviour) {
 void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
     behaviour._enable_notified = enabled;
     if (const int slot = behaviour._engine_slot; slot >= 0)
-        _awake_hooks[slot] = enabled ? behaviour._frame_hooks : 0;
+        set_awake_hooks(static_cast<size_t>(slot), enabled ? behaviour._frame_hooks : 0);
     if (behaviour._notice_listeners & Behaviour::kAnimationClock)
         _animation_clock->set_awake(behaviour, enabled);
     if (behaviour._notice_listeners & Behaviour::kLayoutRunner) _layout_runner->set_awake(behaviour, enabled);
+}
+
+void Engine::set_awake_hooks(size_t slot, unsigned char hooks) {
+    const bool was_awake = _awake_hooks[slot] != 0;
+    _awake_hooks[slot] = hooks;
+    if (was_awake == (hooks != 0)) return;
+    const auto index = static_cast<std::uint32_t>(slot);
+    const auto at = std::lower_bound(_awake_slots.begin(), _awake_slots.end(), index);
+    if (hooks != 0)
+        _awake_slots.insert(at, index);
+    else
+        _awake_slots.erase(at);
+    ++_awake_changes;
 }
 
 // A behaviour is told it is enabled only while its object is active in the hierarchy, and told it is

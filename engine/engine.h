@@ -115,6 +115,7 @@ private:
     // A list per phase: most hooks are polls, and each of the frame's six walks passes over its own.
     using HookLists = std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Idle) + 1>;
     void run_hooks(FramePhase phase);
+    [[gnu::noinline]] void walk_hooks(std::vector<Hook>& hooks);
     void run_frame_services();
     void run_updates(bool late);
     void sweep();
@@ -124,6 +125,8 @@ private:
     void unregister_behaviour(Behaviour& behaviour);
     void refresh_enabled(Behaviour& behaviour);
     void set_enable_notified(Behaviour& behaviour, bool enabled);
+    void set_awake_hooks(size_t slot, unsigned char hooks);
+    void walk_update(size_t slot, bool late);
     void refresh_enabled_tree(Object& object);
     std::unique_ptr<Object> take_root(Object& object);
     void add_root(std::unique_ptr<Object> object);
@@ -156,6 +159,10 @@ private:
     // behaviours stand in closed windows and pooled copies: the walks pass over those here, without
     // reaching into each behaviour and its object to ask.
     std::vector<unsigned char> _awake_hooks;
+    // Where the non-zero ones lie, in list order: the walks step from one to the next, past the many
+    // asleep. Bumped with each change of it, so a walk finds its place again after a hook changed it.
+    std::vector<std::uint32_t> _awake_slots;
+    std::uint64_t _awake_changes = 0;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

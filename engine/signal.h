@@ -47,6 +47,9 @@ public:
     bool Empty() const { return Count() == 0; }
 
     void Emit(Args... args) {
+        // Many signals are raised every frame with nobody listening (a slider's value, say): with no
+        // entry there is nothing to call and, as no entry waits to be dropped, nothing to compact.
+        if (_entries.empty()) return;
         ++_emitting;
         const size_t count = _entries.size();
         for (size_t i = 0; i < count; ++i) {

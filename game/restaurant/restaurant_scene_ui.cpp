@@ -678,7 +678,7 @@ bool RestaurantSceneUI::CheckAddChildFood(int food_id) const {
     return std::any_of(_tray_list.begin(), _tray_list.end(),
                        [&guide, food_id](RestaurantTrayComponent* tray) {
                            return guide.CheckIfCanAddChildFood(tray->AreaID(), food_id) &&
-                                  tray->TryAddChildFood(food_id, true, nullptr);
+                                  tray->TakesChildFood(food_id);
                        });
 }
 

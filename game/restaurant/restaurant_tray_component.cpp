@@ -90,12 +90,16 @@ bool RestaurantTrayComponent::EnableProcessByCook(int food_id) const {
 
 // ---- dish assembly ----
 
+bool RestaurantTrayComponent::TakesChildFood(int child) {
+    return IsUnlock && !_is_flying && dish_taking(child) != 0;
+}
+
 bool RestaurantTrayComponent::TryAddChildFood(int child, bool only_check, RestaurantCookComponent* cook) {
+    if (only_check) return TakesChildFood(child);
     if (!IsUnlock || _is_flying) return false;
     const int was = CurrentFoodID;
     const int dish = dish_taking(child);
     if (dish == 0) return false;
-    if (only_check) return true;
     CurrentFoodID = dish;
     if (was == 0 && cook && cook->AnchorNode() && AnchorNode()) {
         fly_from(*cook, CurrentFoodID);

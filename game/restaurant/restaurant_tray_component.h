@@ -40,6 +40,9 @@ public:
     // Whether the tray takes the food now (and, unless only checking, takes it). A food from a
     // cooker that delivers by itself flies from the cooker when both have landing points.
     bool TryAddChildFood(int child_food_id, bool only_check, RestaurantCookComponent* cook_component);
+    // TryAddChildFood's check alone: what the idle machines ask every frame, without the set-up of
+    // the whole hand-over around it.
+    bool TakesChildFood(int child_food_id);
     // A no-input cooker may deliver this food onto the tray.
     bool EnableProcessByCook(int food_id) const;
     bool IsFlying() const { return _is_flying; }
