@@ -159,6 +159,15 @@ public:
         std::uint8_t holds = 0;
     };
     HitTestNote& HitNote() const { return _hit_note; }
+    // Which of the kinds a window's walks look for (framework/ui/kind_walk.cpp) this subtree holds,
+    // inactive and marked nodes included, with the layout round of the walk that wrote it: it holds
+    // as the hit note does. The round is kept in 32 bits so that the note fits beside the others; a
+    // walk in a later round writes no note, and one written before never holds past a later stamp.
+    struct KindsNote {
+        std::uint32_t round = 0;  // never walked
+        std::uint8_t holds = 0;
+    };
+    KindsNote& KindNote() const { return _kinds_note; }
 
 private:
     friend class Engine;
@@ -228,6 +237,7 @@ private:
     Object* _parent = nullptr;
     std::uint64_t _layout_round = 0;  // see LayoutInputsChanged
     mutable HitTestNote _hit_note;    // see HitNote
+    mutable KindsNote _kinds_note;    // see KindNote
     Transform _transform{*this};
     std::vector<std::unique_ptr<Object>, node_memory::ListAllocator<std::unique_ptr<Object>>> _children;
     std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>

@@ -13,11 +13,13 @@
 #include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/object_template.h"
 #include "engine/particle_effect.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "framework/localize/localize_text_label.h"
 
 namespace vexa::testing {
 namespace {
@@ -171,6 +173,181 @@ TEST(CollectKindsInChildren, FindsWhatTheEnginesWalkFindsThroughSeededTrees) {
             engine.RunFrame(1.f / 60.f);
         }
     }
+}
+
+class SubtitleLabel : public LocalizeTextLabel {
+public:
+    static void VisitFields(engine::FieldVisitor<SubtitleLabel> auto& v) {
+        engine::InheritFields<LocalizeTextLabel>(v);
+    }
+};
+
+// Adds a part of a kind the notes keep (of each class, a subclass, one placed behind another base),
+// or of another kind.
+void add_noted_or_other_part(engine::Object& node, std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+            node.AddComponent<LocalizeTextLabel>();
+            break;
+        case 1:
+            node.AddComponent<SubtitleLabel>();
+            break;
+        case 2:
+            node.AddComponent<engine::Text>();
+            break;
+        default:
+            add_drawn_part(node, random);
+            break;
+    }
+}
+
+bool marked_or_below_marked(const engine::Object& node) {
+    for (const engine::Object* at = &node; at; at = at->Parent())
+        if (at->IsDestroyed()) return true;
+    return false;
+}
+
+void gather(engine::Object& node, std::vector<engine::Object*>& nodes) {
+    if (marked_or_below_marked(node)) return;
+    nodes.push_back(&node);
+    for (int i = 0; i < node.ChildCount(); ++i) gather(*node.Child(i), nodes);
+}
+
+// The noted walks (renderers, canvases, labels, any of them together) find what the engine's walk over
+// every node finds, step after step of seeded changes between walks: parts added, marked and freed,
+// nodes made, copied, moved, reordered, switched, marked, freed at the end of a frame or at once,
+// walks in the round of a change and in rounds closed since. It fails with notes that never lapse,
+// and with a walk that passes over a subtree whose note holds a kind it asks for.
+TEST(CollectKindsInChildren, NotedWalksFindWhatTheEnginesWalkFindsWhileTheTreeChangesBetweenWalks) {
+    for (unsigned seed : {3u, 7u, 42u, 99u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+        engine::Engine engine;
+        std::vector<engine::Component*> unused;
+        for (const char* name : {"Window", "Other"}) grow(engine.CreateObject(name), 3, random, unused);
+        std::vector<engine::Object*> nodes;
+        auto refresh_nodes = [&] {
+            nodes.clear();
+            for (int i = 0; i < engine.RootCount(); ++i) gather(*engine.Root(i), nodes);
+        };
+        refresh_nodes();
+        auto pick = [&]() -> engine::Object& {
+            return *nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))];
+        };
+        int notes_held = 0;
+        int found = 0;
+        for (int step = 0; step < 700; ++step) {
+            SCOPED_TRACE(step);
+            engine::Object& node = pick();
+            switch (draw(12)) {
+                case 0:
+                case 1:
+                    add_noted_or_other_part(node, random);
+                    break;
+                case 2:
+                    if (node.ComponentCount() > 0) {
+                        engine::Component& part = node.ComponentAt(draw(node.ComponentCount()));
+                        if (!part.IsDestroyed()) engine.Destroy(part);
+                    }
+                    break;
+                case 3:
+                    for (int n = draw(3) + 1; n > 0; --n) {
+                        engine::Object& child = node.CreateChild("Made");
+                        if (draw(2) == 0) add_noted_or_other_part(child, random);
+                    }
+                    break;
+                case 4:
+                    if (node.Parent() && nodes.size() > 30) engine.Destroy(node);
+                    break;
+                case 5: {
+                    engine::Object& parent = pick();
+                    node.SetParent(draw(10) == 0 ? nullptr : &parent);
+                    break;
+                }
+                case 6:
+                    node.SetSiblingIndex(draw(6) - 1);
+                    break;
+                case 7:
+                    node.SetActive(!node.ActiveSelf());
+                    break;
+                case 8:
+                    engine.RunFrame(1.f / 60.f);  // frees what was marked
+                    break;
+                case 9:
+                    if (node.Parent() && nodes.size() > 30) engine.DestroyImmediate(node);
+                    break;
+                case 10:
+                    if (marked_or_below_marked(node)) break;
+                    engine::Instantiate(node, &pick());
+                    break;
+                default:
+                    break;
+            }
+            refresh_nodes();
+            // Walks in the round of the change and, after it closes, walks that find their notes.
+            if (draw(2) == 0) engine::CloseLayoutRound();
+            for (int query = 0; query < 4; ++query) {
+                engine::Object& start = query == 0 ? *engine.Root(0) : pick();
+                std::vector<engine::ParticleEffect*> renderers, expected_renderers;
+                std::vector<engine::Canvas*> canvases, expected_canvases;
+                std::vector<LocalizeTextLabel*> labels, expected_labels;
+                start.CollectComponentsInChildren(true, expected_renderers, expected_canvases,
+                                                  expected_labels);
+                switch (draw(4)) {
+                    case 0:
+                        CollectKindsInChildren(start, renderers, canvases);
+                        ASSERT_EQ(renderers, expected_renderers);
+                        ASSERT_EQ(canvases, expected_canvases);
+                        break;
+                    case 1:
+                        CollectKindsInChildren(start, labels);
+                        ASSERT_EQ(labels, expected_labels);
+                        break;
+                    case 2:
+                        CollectKindsInChildren(start, canvases);
+                        ASSERT_EQ(canvases, expected_canvases);
+                        break;
+                    default:
+                        CollectKindsInChildren(start, labels, renderers, canvases);
+                        ASSERT_EQ(labels, expected_labels);
+                        ASSERT_EQ(renderers, expected_renderers);
+                        ASSERT_EQ(canvases, expected_canvases);
+                        break;
+                }
+                found += static_cast<int>(renderers.size() + canvases.size() + labels.size());
+            }
+            for (engine::Object* at : nodes)
+                if (at->KindNote().round > at->LayoutChangedIn()) ++notes_held;
+        }
+        EXPECT_GT(found, 1000) << "the walks found parts often enough to mean something";
+        EXPECT_GT(notes_held, 10000) << "the walks met notes that hold often enough to mean something";
+    }
+}
+
+// A window's pieces are made one inside another in the round the window was made in: after the
+// window's walk, a walk of a piece whose own subtree changed passes over its other children.
+TEST(CollectKindsInChildren, NotesWrittenInTheRoundOfAChangeHoldForTheNextWalk) {
+    engine::Engine engine;
+    engine::Object& window = engine.CreateObject("Window");
+    engine::Object& piece = window.CreateChild("Piece");
+    engine::Object& quiet = piece.CreateChild("Quiet");
+    quiet.CreateChild("Leaf").AddComponent<engine::Image>();
+    auto& canvas = window.AddComponent<engine::Canvas>();
+    std::vector<engine::ParticleEffect*> renderers;
+    std::vector<engine::Canvas*> canvases;
+    CollectKindsInChildren(window, renderers, canvases);
+    EXPECT_EQ(canvases, (std::vector<engine::Canvas*>{&canvas}));
+    EXPECT_GT(quiet.KindNote().round, quiet.LayoutChangedIn());
+
+    auto& effect = piece.CreateChild("Effect").AddComponent<engine::ParticleEffect>();
+    EXPECT_LE(piece.KindNote().round, piece.LayoutChangedIn()) << "a change below lapses the note above";
+    EXPECT_GT(quiet.KindNote().round, quiet.LayoutChangedIn()) << "and not the note beside it";
+    renderers.clear();
+    canvases.clear();
+    CollectKindsInChildren(piece, renderers, canvases);
+    EXPECT_EQ(renderers, (std::vector<engine::ParticleEffect*>{&effect}));
+    EXPECT_TRUE(canvases.empty());
 }
 
 // Every list is appended to, as the engine's walk appends.
