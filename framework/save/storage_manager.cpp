@@ -266,7 +266,13 @@ bool StorageManager::save() {
                 _local_storage_version, SyncStorageVersionKey);
     ++_local_storage_version;
     // One transaction: the save, its counter and a save kept aside land together or not at all.
-    engine::KeyValueStore::Batch batch(GetEngine().GetKeyValueStore());
+    engine::KeyValueStore& store = GetEngine().GetKeyValueStore();
+    const bool versions_stored = _written_versions.known && store.Revision() == _written_versions.revision;
+    engine::KeyValueStore::Batch batch(store);
+    const auto add_version = [&](std::string_view key, std::uint64_t value, std::uint64_t written) {
+        if (versions_stored && value == written) return true;
+        return add_protected(batch, key, std::to_string(value));
+    };
     if (_unreadable_storage) batch.SetString(CorruptStorageKey, *_unreadable_storage);
     // The stored text stays in its buffer, untouched, until the batch below has committed.
     if (stored.Ok())
@@ -274,15 +280,17 @@ bool StorageManager::save() {
     else
         Logger::Error("StorageManager: cannot encrypt {0}: {1}", LocalStorageKey, stored.error);
     const bool ready =
-        stored.Ok() && add_protected(batch, LocalStorageVersionKey, std::to_string(_local_storage_version)) &&
-        add_protected(batch, SyncStorageVersionKey, std::to_string(_sync_storage_version)) &&
-        add_protected(batch, SendSyncStorageVersionKey, std::to_string(_send_sync_storage_version));
+        stored.Ok() &&
+        add_version(LocalStorageVersionKey, _local_storage_version, _written_versions.local) &&
+        add_version(SyncStorageVersionKey, _sync_storage_version, _written_versions.sync) &&
+        add_version(SendSyncStorageVersionKey, _send_sync_storage_version, _written_versions.send_sync);
     if (!ready || !batch.Commit()) {
         --_local_storage_version;
         _dirty = true;  // tried again at the next check point
         Logger::Error("StorageManager: the save could not be written");
         return false;
     }
+    note_versions_written(store);
     _unreadable_storage.reset();
     Logger::Log("sync: save version LocalStorageVersion = {0}, SyncStorageVersionKey = {1}",
                 _local_storage_version, _sync_storage_version);
@@ -301,9 +309,15 @@ bool StorageManager::write_versions() {
         Logger::Error("StorageManager: the version counters could not be written");
         return false;
     }
+    note_versions_written(GetEngine().GetKeyValueStore());
     Logger::Log("sync: save version LocalStorageVersion = {0}, SyncStorageVersionKey = {1}",
                 _local_storage_version, _sync_storage_version);
     return true;
+}
+
+void StorageManager::note_versions_written(const engine::KeyValueStore& store) {
+    _written_versions = {true, store.Revision(), _local_storage_version, _sync_storage_version,
+                         _send_sync_storage_version};
 }
 
 }  // namespace vexa

@@ -17,6 +17,10 @@
 #include "framework/framework.h"
 #include "framework/save/storage.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace vexa {
 
 // Owns the save: loads the root records from the device key-value store at start, writes them back
@@ -128,6 +132,7 @@ private:
     void load();
     bool save();
     bool write_versions();
+    void note_versions_written(const engine::KeyValueStore& store);
 
     static inline engine::Ref<StorageManager> _live;
 
@@ -138,6 +143,18 @@ private:
     std::uint64_t _local_storage_version = 0;
     std::uint64_t _sync_storage_version = 0;
     std::uint64_t _send_sync_storage_version = 0;
+    // The counters as this manager last wrote them, with the store's revision just after that commit.
+    // While the store still answers that revision nothing has been written to it since, so a counter
+    // that has not moved holds the same stored text already and is neither encrypted nor written again
+    // (the cipher is deterministic: its text would be the same bytes).
+    struct WrittenVersions {
+        bool known = false;
+        std::uint64_t revision = 0;
+        std::uint64_t local = 0;
+        std::uint64_t sync = 0;
+        std::uint64_t send_sync = 0;
+    };
+    WrittenVersions _written_versions;
     // The stored text of a save that could not be read, until a save has kept it aside.
     std::optional<std::string> _unreadable_storage;
     // The length of the last text written, so the next one is built without growing its buffer.

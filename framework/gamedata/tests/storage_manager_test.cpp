@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/json_fields.h"
@@ -263,6 +264,71 @@ TEST_F(StorageManagerTest, CountersAreWrittenTogetherOnlyWhenAsked) {
     EXPECT_EQ(Stored(StorageManager::LocalStorageKey), "<missing>");
     storage->SetSyncStorageVersion(5, true);
     EXPECT_EQ(Stored(StorageManager::SyncStorageVersionKey), "5");
+}
+
+// A save leaves a counter that has not moved as it stands in the store, but only while nothing has
+// written the store since the counters were last written. Seeded steps move the counters, write the
+// counters' keys behind the manager's back, empty or replace the store, and save in every way; after
+// each save the store must hold exactly what writing all three counters every time leaves.
+TEST_F(StorageManagerTest, ASaveLeavesTheStoreHoldingEveryCounterItWouldHaveWritten) {
+    StartFramework();
+    std::mt19937 random(20261230);
+    const std::string_view keys[] = {StorageManager::LocalStorageVersionKey,
+                                     StorageManager::SyncStorageVersionKey,
+                                     StorageManager::SendSyncStorageVersionKey};
+    const auto counter = [&](std::size_t i) {
+        return i == 0 ? storage->LocalStorageVersion()
+                      : i == 1 ? storage->SyncStorageVersion() : storage->SendSyncStorageVersion();
+    };
+    const auto expect_counters_stored = [&](int step) {
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            ASSERT_EQ(Stored(keys[i]), std::to_string(counter(i))) << "step " << step << ", " << keys[i];
+    };
+    std::uint64_t energy = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto pick = random() % 12;
+        engine::KeyValueStore& store = engine.GetKeyValueStore();
+        switch (pick) {
+            case 0:  // another writer puts its own text under a counter's key
+                StoreProtected(keys[random() % 3], std::to_string(random() % 5));
+                break;
+            case 1:
+                store.DeleteKey(keys[random() % 3]);
+                break;
+            case 2:
+                store.SetString("Unrelated", std::to_string(random()));
+                break;
+            case 3:
+                store.DeleteAll();
+                break;
+            case 4:  // the counters move without being written
+                storage->SetSyncStorageVersion(random() % 3, false);
+                storage->SetSendSyncStorageVersion(random() % 3, false);
+                break;
+            case 5:
+                storage->SetSendSyncStorageVersion(random() % 4, /*immediately_save=*/true);
+                expect_counters_stored(step);
+                break;
+            case 6:
+                storage->ConfirmSyncStorageVersion(random() % 4);
+                break;
+            case 7: {  // a new store in the engine, holding something of its own under a key
+                engine.SetKeyValueStore(std::make_unique<engine::KeyValueStore>(":memory:"));
+                if (random() % 2) StoreProtected(keys[random() % 3], "7");
+                break;
+            }
+            case 8:
+                storage->Storage<CookStorage>()->SetEnergy(static_cast<int>(++energy));
+                RunFrames(4, kStep);  // saved at the check point
+                expect_counters_stored(step);
+                break;
+            default:
+                storage->Storage<CookStorage>()->SetEnergy(static_cast<int>(++energy));
+                storage->ForceSave();
+                expect_counters_stored(step);
+                break;
+        }
+    }
 }
 
 TEST_F(StorageManagerTest, ReplaceBuildsNewRecordsSavesAndTellsTheSubscribers) {
