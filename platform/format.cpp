@@ -71,9 +71,15 @@ ItemResult append_item(std::string& out, std::string_view text, std::size_t& i,
     ++i;
     if (static_cast<std::size_t>(index) >= args.size()) return ItemResult::Malformed;
 
+    const FormatArg& arg = args[static_cast<std::size_t>(index)];
+    if (alignment == 0) {
+        // Nothing to pad: the value goes straight on. A text past the bound is thrown away whole by
+        // the caller, so it need not be measured first.
+        if (!AppendFormattedValue(out, arg, spec)) return ItemResult::Malformed;
+        return out.size() > kMaxFormattedLength ? ItemResult::TooLong : ItemResult::Ok;
+    }
     std::string item;
-    if (!AppendFormattedValue(item, args[static_cast<std::size_t>(index)], spec))
-        return ItemResult::Malformed;
+    if (!AppendFormattedValue(item, arg, spec)) return ItemResult::Malformed;
     const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
     const std::size_t shown = display_width(item);
     const std::size_t pad = shown < width ? width - shown : 0;

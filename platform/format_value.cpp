@@ -595,6 +595,32 @@ bool append_non_finite(std::string& out, const FormatArg& arg) {
     return true;
 }
 
+// An integer in its default form or by "D" (the most common items of the game's texts, countdowns
+// and counters), written straight from its digits: the same text the decimal form gives, without
+// building it. False, writing nothing, for anything else.
+bool append_plain_or_padded_integer(std::string& out, const FormatArg& arg, std::string_view spec, bool standard,
+                                    char letter, int precision) {
+    const FormatArg::Kind kind = arg.GetKind();
+    if (kind != FormatArg::Kind::Int && kind != FormatArg::Kind::UInt) return false;
+    std::size_t width = 0;
+    if (standard && (letter == 'D' || letter == 'd')) {
+        width = static_cast<std::size_t>(std::max(precision, 0));
+    } else if (!spec.empty()) {
+        return false;
+    }
+    const bool negative = kind == FormatArg::Kind::Int && arg.Int() < 0;
+    const std::uint64_t magnitude = kind == FormatArg::Kind::UInt ? arg.UInt()
+                                    : negative ? 0 - static_cast<std::uint64_t>(arg.Int())
+                                               : static_cast<std::uint64_t>(arg.Int());
+    char digits[20];
+    const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const auto count = static_cast<std::size_t>(written.ptr - digits);
+    if (negative) out += '-';
+    if (count < width) out.append(width - count, '0');
+    out.append(digits, count);
+    return true;
+}
+
 }  // namespace
 
 bool AppendFormattedValue(std::string& out, const FormatArg& arg, std::string_view spec) {
@@ -611,6 +637,7 @@ bool AppendFormattedValue(std::string& out, const FormatArg& arg, std::string_vi
     char letter = 0;
     int precision = -1;
     const bool standard = parse_standard(spec, letter, precision);
+    if (append_plain_or_padded_integer(out, arg, spec, standard, letter, precision)) return true;
     if (standard) {
         // Checked before the NaN shortcut, so that "D2" on a float is malformed whatever its value.
         const bool integral_only = letter == 'D' || letter == 'd' || letter == 'X' || letter == 'x';

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +81,40 @@ TEST(FormatList, StandardIntegerPatterns) {
         {"G3 of a round integer", "{0:G3}", {1000}, "1E+03"},
         {"default integers", "{0} {1}", {kMin, kMax}, "-9223372036854775808 18446744073709551615"},
     });
+}
+
+// Integers of every kind and width, in their default form and by "D" with each precision, against
+// the digits and the padding worked out by hand.
+TEST(FormatList, IntegersWriteTheirDigitsSignAndPaddingForAnyValue) {
+    std::mt19937_64 random(1229);
+    for (int round = 0; round < 3000; ++round) {
+        const int shift = static_cast<int>(random() % 64);
+        const std::uint64_t bits = random() >> shift;
+        const bool is_signed = random() % 2 == 0;
+        // Negated through the unsigned type, which wraps, so the most negative value comes up too.
+        const std::int64_t as_signed = static_cast<std::int64_t>(random() % 2 == 0 ? bits : 0 - bits);
+        const FormatArg arg = is_signed ? FormatArg(as_signed) : FormatArg(bits);
+        const bool negative = is_signed && arg.Int() < 0;
+        const std::string digits = is_signed ? std::to_string(negative ? 0 - static_cast<std::uint64_t>(arg.Int())
+                                                                       : static_cast<std::uint64_t>(arg.Int()))
+                                             : std::to_string(bits);
+        const int precision = static_cast<int>(random() % 26);
+        const bool lower = random() % 2 == 0;
+        const std::string spec = random() % 4 == 0 ? "" : std::string(1, lower ? 'd' : 'D') +
+                                                             (random() % 5 == 0 ? "" : std::to_string(precision));
+        std::size_t width = 0;
+        if (spec.size() > 1) width = static_cast<std::size_t>(precision);
+        const std::string expected = std::string(negative ? "-" : "") +
+                                     std::string(digits.size() < width ? width - digits.size() : 0, '0') +
+                                     digits;
+        const std::string text = spec.empty() ? "<{0}>" : "<{0:" + spec + "}>";
+        SCOPED_TRACE(text + " of " + expected);
+        const std::vector<FormatArg> args = {arg};
+        EXPECT_EQ(platform::FormatList(text, args), "<" + expected + ">");
+        // Aligned, the value is measured before it goes on.
+        const std::string padded = std::string(expected.size() < 24 ? 24 - expected.size() : 0, ' ') + expected;
+        EXPECT_EQ(platform::FormatList(spec.empty() ? "{0,24}" : "{0,24:" + spec + "}", args), padded);
+    }
 }
 
 TEST(FormatList, StandardFractionPatterns) {
@@ -254,8 +289,10 @@ TEST(TryFormatList, AFilledTextStaysWithinItsBound) {
         {"plain text past the bound", std::string(bound + 1, 'a'), false, 0},
         {"plain text at the bound", std::string(bound, 'a'), true, bound},
         {"items after text at the bound", std::string(bound, 'a') + "{0}", false, 0},
+        {"an item that ends at the bound", std::string(bound - 1, 'a') + "{0}", true, bound},
+        {"a text item one past the bound", std::string(bound - 1, 'a') + "{1}", false, 0},
     };
-    const std::vector<FormatArg> args = {7};
+    const std::vector<FormatArg> args = {7, "xy"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out = "stale";
