@@ -27,7 +27,11 @@ void AnimationClock::Join(Animated& item, Behaviour& owner) {
 }
 
 void AnimationClock::Leave(Animated& item) {
-    for (size_t i = 0; i < _items.size(); ++i) {
+    // From the back, and only the first match: a component joins once, from its Awake, and most of
+    // those that leave joined lately (a played sound's source, a window's parts). An earlier entry at
+    // the same address can only be a component that went without leaving, whose place a new one took:
+    // its life has run out, so nothing counts or advances it, and the next compaction takes it out.
+    for (size_t i = _items.size(); i-- > 0;) {
         Entry& entry = _items[i];
         if (entry.item != &item) continue;
         if (entry.awake) {
@@ -37,6 +41,7 @@ void AnimationClock::Leave(Animated& item) {
         entry.item = nullptr;
         entry.awake = false;
         ++_left;
+        break;
     }
     // Taken out with a later walk, once they are an eighth of the list: a window going takes many at
     // once, each of which would otherwise walk the whole list to close its gap, and a played sound's
