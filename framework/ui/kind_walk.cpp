@@ -64,11 +64,10 @@ void collect_noted(const engine::Object& root, std::vector<engine::ParticleEffec
     // holds until the next change beneath it. Closing a round early only makes later stamps later.
     if (root.LayoutChangedIn() >= engine::LayoutRound()) engine::CloseLayoutRound();
     const std::uint64_t round = engine::LayoutRound();
-    thread_local Noted kinds;
     Walk w{round <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(round) : 0u,
            static_cast<std::uint8_t>((renderers ? kRenderer : 0) | (canvases ? kCanvas : 0) |
                                      (labels ? kLabel : 0)),
-           kinds,
+           kinds<engine::ParticleEffect, engine::Canvas, LocalizeTextLabel>(),
            renderers,
            canvases,
            labels};
