@@ -234,13 +234,16 @@ public:
         for (; frames < max_frames && !ended && !Interrupted(); ++frames) {
             frame();
             since_tap += _options.frame_time;
-            if (window<LevelCompletedUI>() || window<LevelFailedUI>()) {
+            // Nothing between the frame and these checks can replace the window manager: a tap
+            // ends them.
+            const vexa::UIManager* ui = _game.Framework().UIManager();
+            if (window<LevelCompletedUI>(ui) || window<LevelFailedUI>(ui)) {
                 ended = true;
-            } else if (MoreGuestUI* offer = window<MoreGuestUI>(); offer && since_tap >= kRetapSeconds) {
+            } else if (MoreGuestUI* offer = window<MoreGuestUI>(ui); offer && since_tap >= kRetapSeconds) {
                 // The robot plays without second chances: the offer is closed as a player would.
                 tap(*offer, "Moreguest/Title/close");
                 since_tap = 0.f;
-            } else if (since_tap >= kRetapSeconds && give_up_past_warning()) {
+            } else if (since_tap >= kRetapSeconds && give_up_past_warning(ui)) {
                 since_tap = 0.f;
             }
         }
@@ -316,7 +319,12 @@ private:
     // The open window of that class; null when it is not open.
     template <class T>
     T* window() const {
-        T* found = std::get<vexa::KeptWindow<T>>(_windows).Find(_game.Framework().UIManager());
+        return window<T>(_game.Framework().UIManager());
+    }
+    // The same, through the window manager the caller holds: the level's frame asks for several.
+    template <class T>
+    T* window(const vexa::UIManager* ui) const {
+        T* found = std::get<vexa::KeptWindow<T>>(_windows).Find(ui);
         return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
     }
     // A tap where the node is drawn; false when it is not shown.
@@ -811,11 +819,11 @@ private:
 
     // A win-streak event's warning before a give-up: the player gives up all the same. True when one
     // was tapped.
-    bool give_up_past_warning() {
-        if (MagicHatWindow* hat = window<MagicHatWindow>();
+    bool give_up_past_warning(const vexa::UIManager* ui) {
+        if (MagicHatWindow* hat = window<MagicHatWindow>(ui);
             hat && hat->State() == vexa::WindowUI::WindowState::Opened)
             return tap(*hat, "Root/CloseButton");
-        if (PuppyHouseWarning* house = window<PuppyHouseWarning>();
+        if (PuppyHouseWarning* house = window<PuppyHouseWarning>(ui);
             house && house->State() == vexa::WindowUI::WindowState::Opened)
             return tap(*house, "Root/BottomGroup/ExitButton");
         return false;
