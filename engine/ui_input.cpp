@@ -88,9 +88,12 @@ bool UiInput::resolve(const Event& event, Vector2& point) const {
 }
 
 void UiInput::deliver() {
+    _began.clear();
+    // Nearly every frame has nothing queued: it then has nothing to ask of the node either, which the
+    // frame has mostly pushed out of the cache since the last.
+    if (_queue.empty()) return;
     // Input queued by a handler during delivery waits for the next frame.
     std::vector<Event> events = std::exchange(_queue, {});
-    _began.clear();
     if (!IsActiveAndEnabled()) return;
     for (const Event& event : events) {
         Vector2 point;

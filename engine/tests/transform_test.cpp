@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/engine.h"
@@ -27,6 +29,14 @@ Vector3 plain_inverse(const Transform& transform, Vector3 world) {
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
+// The forward step written out plainly, through the rotation's full product.
+Vector3 plain_forward(const Transform& transform, Vector3 local) {
+    const Vector3 in_parent =
+        transform.LocalRotation().Rotate(Scale(local, transform.LocalScale())) + transform.LocalPosition();
+    const Object* parent = transform.GetObject().Parent();
+    return parent ? plain_forward(parent->GetTransform(), in_parent) : in_parent;
+}
+
 void expect_same_bits(Vector3 got, Vector3 want) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got.x), std::bit_cast<std::uint32_t>(want.x))
         << got.x << " " << want.x;
@@ -34,6 +44,18 @@ void expect_same_bits(Vector3 got, Vector3 want) {
         << got.y << " " << want.y;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got.z), std::bit_cast<std::uint32_t>(want.z))
         << got.z << " " << want.z;
+}
+
+// Bits, save that any NaN is as good as another: which operand's NaN a sum passes on is the
+// compiler's choice, the plain steps' own included.
+std::uint32_t bits_of(float f) {
+    return std::isnan(f) ? std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN())
+                         : std::bit_cast<std::uint32_t>(f);
+}
+void expect_same_bits_or_nan(Vector3 got, Vector3 want) {
+    EXPECT_EQ(bits_of(got.x), bits_of(want.x)) << got.x << " " << want.x;
+    EXPECT_EQ(bits_of(got.y), bits_of(want.y)) << got.y << " " << want.y;
+    EXPECT_EQ(bits_of(got.z), bits_of(want.z)) << got.z << " " << want.z;
 }
 
 // Mostly the scales a scene holds (one, a flip, nothing), some odd ones, and signed zeros and whole
@@ -71,15 +93,26 @@ TEST(Transform, APointTakenIntoANodeIsThePlainStepsResultBitForBit) {
                 Transform& t = node->GetTransform();
                 t.SetLocalPosition({draw_value(random), draw_value(random), draw_value(random)});
                 t.SetLocalScale({draw_scale(random), draw_scale(random), draw_scale(random)});
-                if (random.Range(0, 3) == 0)
+                const int turn = random.Range(0, 6);
+                if (turn == 0)
                     t.SetLocalRotation(Quaternion::AngleAxis(
                         random.Range(-180.f, 180.f),
                         random.Range(0, 2) == 0 ? Vector3{0.f, 0.f, 1.f} : Vector3{0.3f, -0.5f, 0.8f}));
+                else if (turn == 1)  // no turn, written with zeros of either sign
+                    t.SetLocalRotation({random.Range(0, 2) ? -0.f : 0.f, random.Range(0, 2) ? -0.f : 0.f,
+                                        random.Range(0, 2) ? -0.f : 0.f, 1.f});
             }
             for (int point = 0; point < 8; ++point) {
                 const Vector3 world{draw_value(random), draw_value(random), draw_value(random)};
                 expect_same_bits(node->GetTransform().InverseTransformPoint(world),
                                  plain_inverse(node->GetTransform(), world));
+                expect_same_bits(node->GetTransform().TransformPoint(world),
+                                 plain_forward(node->GetTransform(), world));
+                const Object* parent_node = node->Parent();
+                expect_same_bits(node->GetTransform().Position(),
+                                 parent_node ? plain_forward(parent_node->GetTransform(),
+                                                             node->GetTransform().LocalPosition())
+                                             : node->GetTransform().LocalPosition());
                 if (Object* parent = node->Parent()) {
                     node->GetTransform().SetPosition(world);
                     expect_same_bits(node->GetTransform().LocalPosition(),
@@ -87,6 +120,34 @@ TEST(Transform, APointTakenIntoANodeIsThePlainStepsResultBitForBit) {
                 }
             }
         }
+    }
+}
+
+// A node that keeps the rotation it was made with turns a point, and turns it back, bit for bit as the
+// rotation's full product does: through every mix of zeros of either sign, plain values, tiny and huge
+// ones, infinities and NaNs in the point, under rotations that turn nothing written with zeros of
+// either sign.
+TEST(Transform, ANodeThatTurnsNothingGivesTheFullProductsBits) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float kParts[] = {0.f,   -0.f,   1.5f, -2.5f, 1e-40f, -1e-40f,
+                            3e38f, -3e38f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()};
+    engine::Engine engine;
+    Transform& t = engine.CreateObject("Node").GetTransform();
+    for (int signs = 0; signs < 8 && !testing::Test::HasFailure(); ++signs) {
+        const Quaternion q{signs & 1 ? -0.f : 0.f, signs & 2 ? -0.f : 0.f, signs & 4 ? -0.f : 0.f, 1.f};
+        SCOPED_TRACE("zero signs " + std::to_string(signs));
+        t.SetLocalRotation(q);
+        for (float x : kParts)
+            for (float y : kParts)
+                for (float z : kParts) {
+                    const Vector3 v{x, y, z};
+                    // At a position of negative zeros the step up adds nothing, not even a sign, to the
+                    // turn; at one of positive zeros the step down takes nothing from the point.
+                    t.SetLocalPosition({-0.f, -0.f, -0.f});
+                    expect_same_bits_or_nan(t.TransformPoint(v), q.Rotate(v) + Vector3{-0.f, -0.f, -0.f});
+                    t.SetLocalPosition({});
+                    expect_same_bits_or_nan(t.InverseTransformPoint(v), q.Inverse().Rotate(v - Vector3{}));
+                }
     }
 }
 

@@ -447,15 +447,20 @@ std::int32_t ZarnCurrencyManager::GetBoostFromIAPCount(int boost) const {
     return _storage ? get_or_zero(_storage->BoostsFromIAPData(), boost) : 0;
 }
 
-std::optional<vexa::BoostsConfig> ZarnCurrencyManager::GetBoostConfig(int boost) const {
-    if (!_game_config_group || !_game_config_group->BoostsConfigList) return std::nullopt;
+const vexa::BoostsConfig* ZarnCurrencyManager::find_boost_config(int boost) const {
+    if (!_game_config_group || !_game_config_group->BoostsConfigList) return nullptr;
     for (const auto& row : *_game_config_group->BoostsConfigList)
-        if (row.Id == boost) return row;
+        if (row.Id == boost) return &row;
+    return nullptr;
+}
+
+std::optional<vexa::BoostsConfig> ZarnCurrencyManager::GetBoostConfig(int boost) const {
+    if (const vexa::BoostsConfig* row = find_boost_config(boost)) return *row;
     return std::nullopt;
 }
 
 bool ZarnCurrencyManager::IsBoostUnlocked(int boost) const {
-    const auto row = GetBoostConfig(boost);
+    const vexa::BoostsConfig* row = find_boost_config(boost);
     if (!row) return false;
     const bool level_unlocked = _is_sublevel_unlocked && _is_sublevel_unlocked(row->UnlockLevel);
     return level_unlocked || GetBoostFromIAPCount(boost) > 0;
@@ -463,7 +468,7 @@ bool ZarnCurrencyManager::IsBoostUnlocked(int boost) const {
 
 bool ZarnCurrencyManager::IsBoostFreeBuy(int boost) const {
     if (!IsBoostUnlocked(boost)) return false;
-    const auto row = GetBoostConfig(boost);
+    const vexa::BoostsConfig* row = find_boost_config(boost);
     return row && row->IsFreeinTutorial != 0 && BoostBuyCount(boost) == 0;
 }
 

@@ -168,6 +168,9 @@ protected:
     void on_tick(float dt) override;
 
 private:
+    // The table's row for a boost, where it stands; null when there is none. A check asked of every
+    // boost button each frame reads a field or two, not a copy of the row with its strings.
+    const vexa::BoostsConfig* find_boost_config(int boost) const;
     void recover_energy();
     GameEventManager* hub() const;
     static std::int64_t now();
