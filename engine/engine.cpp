@@ -286,7 +286,7 @@ void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
     component.GetObject().LayoutInputsChanged();
-    RectSizesChanged();  // a marked rect is no parent's any more
+    if (IsRect(component)) RectSizesChanged();  // a marked rect is no parent's any more
     _pending_components.emplace_back(component);
 }
 

@@ -159,7 +159,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     _lookup_cache.clear();
     LayoutInputsChanged();
-    RectSizesChanged();  // a rect below may now have a parent rect
+    if (IsRect(c)) RectSizesChanged();  // a rect below may now have a parent rect
     Behaviour* behaviour = c.as_behaviour();
     // The engine is called only where it has something to do: a copy adds thousands of behaviours
     // below its inactive root, none of them in need of a notice yet, most of them without frame hooks.
@@ -187,7 +187,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     _components.erase(it);
     _lookup_cache.clear();
     LayoutInputsChanged();
-    RectSizesChanged();
+    if (IsRect(*out)) RectSizesChanged();
     return out;
 }
 

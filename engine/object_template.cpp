@@ -2041,7 +2041,7 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
                 components[c].type->apply(*instance.components[c],
                                           TemplateProperties(source, components[c], instance));
                 // What the template sets goes straight into the fields, a rect's size among them.
-                RectSizesChanged();
+                if (IsRect(*instance.components[c])) RectSizesChanged();
             }
     } catch (...) {
         if (root) engine.Destroy(*root);  // no half-built copy stays behind
@@ -2205,7 +2205,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
             Component& copy = type->add_copy(*made[i]);
             type->copy(*from, copy);
-            RectSizesChanged();  // the fields are copied in place, a rect's size among them
+            if (IsRect(copy)) RectSizesChanged();  // the fields are copied in place, a rect's size among them
             if (const Behaviour* from_behaviour = from->AsBehaviour())
                 if (Behaviour* copy_behaviour = copy.AsBehaviour();
                     copy_behaviour && copy_behaviour->Enabled() != from_behaviour->Enabled())

@@ -9,9 +9,13 @@
 namespace engine {
 
 // A rect's size is kept from one read to the next while nothing that could change one has changed:
-// a rect's anchors or size delta, an object's parent, a component list, the fields a copy or a
-// template writes in place. Each of those calls this, which makes every kept size stale at once.
+// a rect's anchors or size delta, an object's parent, the rects on an object, the fields a copy or a
+// template writes into a rect. Each of those calls this, which makes every kept size stale at once.
 void RectSizesChanged();
+// Whether the component is a rect: a size reads its parent's rect and no other component, so a
+// component list or a copy's fields move sizes only when the component is one. RectTransform is final,
+// so its type's fields tell it exactly.
+bool IsRect(const Component& component);
 
 // An axis-aligned rectangle: its lower-left corner and its size.
 struct Rect {
@@ -26,7 +30,7 @@ struct Rect {
 // the transform (a tween, a drag) moves the rect too; the transform's position is the one stored
 // value, so changing anchors or pivot keeps the local position (set the anchored position after). A root
 // rect, or one whose parent has no rect, is anchored in the screen; UI world units are screen pixels.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     // An object has one rect: a copy fills in the one already there.
     static constexpr bool kOnePerObject = true;
