@@ -367,8 +367,14 @@ void Animator::Advance(const TimeState& time) {
     const float dt = time.delta_time * _speed;
     // Most animators play on one layer: that one needs no list of the layers taken before any runs.
     if (_layers.size() == 1) {
-        const auto& [index, layer] = *_layers.begin();
-        if (layer.state && !layer.ended) advance_layer(index, dt);
+        auto& [index, layer] = *_layers.begin();
+        if (!layer.state || layer.ended) return;
+        // The quiet frame of advance_layer, on the layer in hand: the layer is not looked up again.
+        if (const float time = layer.time + dt; time < layer.quiet_until) {
+            layer.time = time;
+            return;
+        }
+        advance_layer(index, dt);
         return;
     }
     std::vector<int> indices;

@@ -295,16 +295,35 @@ void SkeletonAnimation::advance_track(int index, float delta) {
         }
         const float from = current.time;
         current.time += remaining;
+        // The quiet frame of play_entry, without the call.
+        if (current.time < current.quiet_until) return;
         play_entry(index, current, from, current.time);
         return;
     }
 }
 
+namespace {
+// The quiet frame of advance_track, on a track in hand: its one entry has started and the step
+// reaches neither an event nor a cycle's end. Then it only moves the entry's time, and no listener
+// runs; otherwise it does nothing and answers false.
+template <class Track>
+bool quiet_step(Track& track, float delta) {
+    if (track.entries.size() != 1) return false;
+    auto& current = track.entries.front();
+    if (current.time < 0.f) return false;
+    const float time = current.time + delta;
+    if (!(time < current.quiet_until)) return false;
+    current.time = time;
+    return true;
+}
+}  // namespace
+
 void SkeletonAnimation::advance(float delta) {
     // Most skeletons play on one track: that one needs no list of the tracks taken before any runs.
     if (_tracks.size() == 1) {
-        const TrackData& data = _tracks.front();
-        if (!data.entries.empty() && !IsDestroyed()) advance_track(data.index, delta);
+        TrackData& data = _tracks.front();
+        if (data.entries.empty() || IsDestroyed()) return;
+        if (!quiet_step(data, delta)) advance_track(data.index, delta);
         return;
     }
     // The tracks are taken before any runs, as a listener may add or clear some. A skeleton has a
@@ -312,11 +331,20 @@ void SkeletonAnimation::advance(float delta) {
     constexpr size_t kListedInPlace = 8;
     if (_tracks.size() <= kListedInPlace) {
         int indices[kListedInPlace];
+        TrackData* listed[kListedInPlace];
         size_t count = 0;
-        for (const TrackData& data : _tracks)
-            if (!data.entries.empty()) indices[count++] = data.index;
+        for (TrackData& data : _tracks)
+            if (!data.entries.empty()) {
+                indices[count] = data.index;
+                listed[count++] = &data;
+            }
+        // Until a track is advanced the long way, no listener has run and the tracks stand as listed:
+        // the quiet ones are stepped where they lie, without finding them again.
+        bool as_listed = true;
         for (size_t i = 0; i < count; ++i) {
             if (IsDestroyed()) return;
+            if (as_listed && quiet_step(*listed[i], delta)) continue;
+            as_listed = false;
             advance_track(indices[i], delta);
         }
         return;

@@ -137,6 +137,41 @@ TEST_F(SkeletonAnimationTest, AFrameAdvancesTheTracksItStartedWithWhateverItsLis
     }
 }
 
+// The quiet tracks of a frame are stepped where they were listed only until a track is advanced the
+// long way: a listener of that one may have moved the others in the list.
+TEST_F(SkeletonAnimationTest, QuietTracksAfterOneWhoseListenerMovesTheListAreFoundAgain) {
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "a track put in before the quiet ones" : "the last quiet one cleared");
+        seen.clear();
+        skeleton.ClearTracks();
+        skeleton.SetAnimation(2, "idle", true);
+        skeleton.SetAnimation(3, "idle", true);
+        skeleton.SetAnimation(4, "idle", true);
+        RunFrames(1, 0.05f);  // past their first frame: quiet until the blink
+        skeleton.SetAnimation(0, "jump", false);
+        const auto changes = skeleton.Complete().Connect([&](int track, const std::string&) {
+            if (track != 0) return;
+            if (shift)
+                skeleton.SetAnimation(1, "wave", false);
+            else
+                skeleton.ClearTrack(4);
+        });
+        RunFrames(1, 0.4f);
+        skeleton.Complete().Disconnect(changes);
+        const std::vector<std::string> expected{"jump/lift", "jump/land", "0:jump"};
+        EXPECT_EQ(seen, expected);
+        EXPECT_FLOAT_EQ(skeleton.Track(2)->time, 0.45f);
+        EXPECT_FLOAT_EQ(skeleton.Track(3)->time, 0.45f);
+        if (shift) {
+            EXPECT_FLOAT_EQ(skeleton.Track(4)->time, 0.45f);
+            ASSERT_NE(skeleton.Track(1), nullptr);
+            EXPECT_FLOAT_EQ(skeleton.Track(1)->time, 0.f) << "started during the frame, advanced from the next";
+        } else {
+            EXPECT_EQ(skeleton.Track(4), nullptr);
+        }
+    }
+}
+
 TEST_F(SkeletonAnimationTest, TracksPlayInIndexOrderWhateverOrderTheyWereStartedAndCleared) {
     for (const int track : {5, -2, 3, 9, 0}) skeleton.SetAnimation(track, "jump", false);
     skeleton.AddAnimation(7, "wave", false, 0.f);
@@ -206,6 +241,7 @@ TEST_F(SkeletonAnimationTest, TrackTimeRewindsTheCurrentEntryAndSkinsMustBeListe
 
 // One track's current entry played the plain way: every advance walks its events and cycles afresh.
 struct PlainEntry {
+    int track = 0;
     const SkeletonData::Animation* animation = nullptr;
     bool loop = false;
     float time = 0.f;
@@ -214,7 +250,7 @@ struct PlainEntry {
 
     void Advance(float delta, std::vector<std::string>& heard) {
         time += delta;
-        const auto complete = [&] { heard.push_back("0:" + animation->name); };
+        const auto complete = [&] { heard.push_back(std::to_string(track) + ":" + animation->name); };
         const float duration = animation->duration;
         if (duration <= 0.f) {
             if (completions == 0) {
@@ -255,7 +291,8 @@ struct PlainEntry {
 };
 
 // The skeleton passes over the frames that reach neither an event nor a cycle's end: through seeded
-// steps of every size, rewinds and replays it fires what the plain walk over its events fires.
+// steps of every size, rewinds and replays, on one track and on several, it fires what the plain walk
+// over its events fires, in track order, and keeps each track's time as the plain walk does.
 TEST(SkeletonAnimationQuietFrames, FireWhatThePlainWalkFiresThroughSeededStepsRewindsAndReplays) {
     constexpr const char* kEvents = R"({"animations": [
       {"name": "idle", "duration": 1.0, "events": [{"name": "start", "time": 0}, {"name": "blink", "time": 0.5},
@@ -264,54 +301,69 @@ TEST(SkeletonAnimationQuietFrames, FireWhatThePlainWalkFiresThroughSeededStepsRe
       {"name": "tail", "duration": 0.3, "events": [{"name": "last", "time": 0.3}]},
       {"name": "still", "duration": 0}
     ]})";
-    for (const std::uint64_t seed : {1u, 7u, 42u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        engine::testing::FrameLoop loop("Chef");
-        std::string error;
-        auto data = SkeletonData::Parse(kEvents, "chef", &error);
-        ASSERT_TRUE(data) << error;
-        auto& skeleton = loop.root.AddComponent<SkeletonAnimation>();
-        skeleton.SetData(data);
-        std::vector<std::string> heard, expected;
-        skeleton.Complete().Connect(
-            [&](int track, const std::string& name) { heard.push_back(std::to_string(track) + ":" + name); });
-        skeleton.EventFired().Connect([&](int, const std::string& name, const std::string& event) {
-            heard.push_back(name + "/" + event);
-        });
-        engine::Random random(seed);
-        PlainEntry plain;
-        auto replay = [&] {
-            const auto& animations = data->Animations();
-            plain = PlainEntry{};
-            plain.animation =
-                &animations[static_cast<size_t>(random.Range(0, static_cast<int>(animations.size())))];
-            plain.loop = random.Range(0, 3) != 0;
-            ASSERT_TRUE(skeleton.SetAnimation(0, plain.animation->name, plain.loop));
-        };
-        replay();
-        int quiet = 0;
-        size_t compared = 0;
-        for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
-            SCOPED_TRACE("step " + std::to_string(step));
-            const int what = random.Range(0, 20);
-            if (what == 0) {
-                replay();
-            } else if (what == 1) {
-                const float seconds = random.Range(-0.5f, 3.f);
-                plain.SetTime(seconds);
-                ASSERT_TRUE(skeleton.SetTrackTime(0, seconds));
-            } else {
-                const float delta = engine::testing::DrawFrameTime(random);
-                const size_t before = expected.size();
-                plain.Advance(delta, expected);
-                if (expected.size() == before) ++quiet;
-                skeleton.Update(delta);
+    for (const int tracks : {1, 3}) {
+        for (const std::uint64_t seed : {1u, 7u, 42u}) {
+            SCOPED_TRACE("tracks " + std::to_string(tracks) + ", seed " + std::to_string(seed));
+            engine::testing::FrameLoop loop("Chef");
+            std::string error;
+            auto data = SkeletonData::Parse(kEvents, "chef", &error);
+            ASSERT_TRUE(data) << error;
+            auto& skeleton = loop.root.AddComponent<SkeletonAnimation>();
+            skeleton.SetData(data);
+            std::vector<std::string> heard, expected;
+            skeleton.Complete().Connect([&](int track, const std::string& name) {
+                heard.push_back(std::to_string(track) + ":" + name);
+            });
+            skeleton.EventFired().Connect([&](int, const std::string& name, const std::string& event) {
+                heard.push_back(name + "/" + event);
+            });
+            engine::Random random(seed);
+            std::vector<PlainEntry> plain(static_cast<size_t>(tracks));
+            auto replay = [&](int track) {
+                const auto& animations = data->Animations();
+                PlainEntry& entry = plain[static_cast<size_t>(track)];
+                entry = PlainEntry{};
+                entry.track = track;
+                entry.animation =
+                    &animations[static_cast<size_t>(random.Range(0, static_cast<int>(animations.size())))];
+                entry.loop = random.Range(0, 3) != 0;
+                ASSERT_TRUE(skeleton.SetAnimation(track, entry.animation->name, entry.loop));
+            };
+            for (int track = 0; track < tracks; ++track) replay(track);
+            int quiet = 0;
+            size_t compared = 0;
+            for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                const int what = random.Range(0, 20);
+                const int track = random.Range(0, tracks);
+                if (what == 0) {
+                    replay(track);
+                } else if (what == 1) {
+                    const float seconds = random.Range(-0.5f, 3.f);
+                    plain[static_cast<size_t>(track)].SetTime(seconds);
+                    ASSERT_TRUE(skeleton.SetTrackTime(track, seconds));
+                } else {
+                    const float delta = engine::testing::DrawFrameTime(random);
+                    const size_t before = expected.size();
+                    for (PlainEntry& entry : plain) entry.Advance(delta, expected);
+                    if (expected.size() == before) ++quiet;
+                    skeleton.Update(delta);
+                }
+                ASSERT_EQ(heard.size(), expected.size());
+                for (; compared < heard.size(); ++compared) ASSERT_EQ(heard[compared], expected[compared]);
+                for (const PlainEntry& entry : plain) {
+                    const SkeletonAnimation::TrackState* state = skeleton.Track(entry.track);
+                    ASSERT_NE(state, nullptr);
+                    const float duration = entry.animation->duration;
+                    const float time = std::max(0.f, entry.time);
+                    ASSERT_EQ(state->time, entry.loop && duration > 0.f ? std::fmod(time, duration)
+                                                                        : std::min(time, duration))
+                        << "track " << entry.track;
+                }
             }
-            ASSERT_EQ(heard.size(), expected.size());
-            for (; compared < heard.size(); ++compared) ASSERT_EQ(heard[compared], expected[compared]);
+            EXPECT_GT(quiet, 1000 / tracks);
+            EXPECT_GT(expected.size(), 300u);
         }
-        EXPECT_GT(quiet, 1000);
-        EXPECT_GT(expected.size(), 300u);
     }
 }
 
