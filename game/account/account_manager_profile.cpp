@@ -21,6 +21,7 @@
 #include "game/account/choose_profile_window.h"
 #include "game/account/profile_save.h"
 #include "game/model/services/scene_router.h"
+#include "platform/exchange_cpu.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ void AccountManager::CheckSyncProfile() {
     APIManager* client = api();
     if (!storage || !client) return;
     if (storage->SyncStorageVersion() >= storage->LocalStorageVersion()) return;
+    // The save's encoding for the upload is part of what the exchange costs.
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
 
     _in_sync_profile = true;
     const std::uint64_t sent = storage->LocalStorageVersion();

@@ -23,6 +23,7 @@
 #include "framework/gamedata/common_storage.h"
 #include "framework/save/storage_manager.h"
 #include "game/account/api_map.h"
+#include "platform/exchange_cpu.h"
 #include "platform/http_client.h"
 
 namespace game {
@@ -160,6 +161,7 @@ void APIManager::read_storage() {
 
 void APIManager::send(const Message& request, const Descriptor* reply_type, ResponseCallback on_response,
                       ErrorCallback on_error, const vexa::APIAuthDataStorage* auth_data) {
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
     auto exchange = std::make_shared<Exchange>();
     exchange->request.reset(request.New());
     exchange->request->CopyFrom(request);
@@ -221,6 +223,7 @@ engine::Task APIManager::run_exchange(std::shared_ptr<Exchange> exchange) {
     // The parameter keeps the exchange alive; the condition holds a plain pointer to it.
     Exchange& ex = *exchange;
     co_await engine::WaitUntil{[&ex] { return ex.completed; }};
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
     // Counted down before the outcome goes out: a caller that looks sees this one ended.
     --_exchanges_in_flight;
     const platform::HttpResponse& r = ex.response;
