@@ -18,6 +18,7 @@
 #include "framework/api/message_text.h"
 #include "framework/api/proto/common.pb.h"
 #include "framework/api/proto/error_code.pb.h"
+#include "framework/core/logger.h"
 #include "framework/framework.h"
 #include "framework/gamedata/api_auth_data_storage.h"
 #include "framework/gamedata/common_storage.h"
@@ -70,7 +71,8 @@ bool is_usable_host(const std::string& host) {
 
 // One exchange, alive until its outcome has been delivered or its owner is gone.
 struct APIManager::Exchange {
-    std::unique_ptr<Message> request;
+    // What was sent is only named afterwards: its type is kept, not a copy (an upload's is the save).
+    const Descriptor* request_type = nullptr;
     const Descriptor* reply_type = nullptr;  // what the caller reads the reply as
     ResponseCallback on_response;
     ErrorCallback on_error;
@@ -80,7 +82,7 @@ struct APIManager::Exchange {
     bool settled = false;    // the outcome has been handed over
     platform::HttpResponse response;
 
-    const std::string& name() const { return request->GetDescriptor()->name(); }
+    const std::string& name() const { return request_type->name(); }
 };
 
 APIManager::APIManager() : _host(DefaultHost) {}
@@ -163,8 +165,7 @@ void APIManager::send(const Message& request, const Descriptor* reply_type, Resp
                       ErrorCallback on_error, const vexa::APIAuthDataStorage* auth_data) {
     const platform::CpuTally::Scope counted(platform::Exchanges().caller);
     auto exchange = std::make_shared<Exchange>();
-    exchange->request.reset(request.New());
-    exchange->request->CopyFrom(request);
+    exchange->request_type = request.GetDescriptor();
     exchange->reply_type = reply_type;
     exchange->on_response = std::move(on_response);
     exchange->on_error = std::move(on_error);
@@ -182,8 +183,10 @@ void APIManager::send(const Message& request, const Descriptor* reply_type, Resp
 
     platform::HttpRequestOptions options;
     options.url = _host + ex.route->Uri;
-    log("SendRequest[{0}]: url={1}, content={2}", ex.name(), options.url,
-        vexa::MessageText::ToString(request));
+    // The message's text is the line's dearest part (an upload's is the whole save): only when kept.
+    if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log))
+        log("SendRequest[{0}]: url={1}, content={2}", ex.name(), options.url,
+            vexa::MessageText::ToString(request));
     if (!ex.route->IgnoreAuth) {
         const vexa::APIAuthDataStorage* auth =
             auth_data ? auth_data : (_storage ? &_storage->APIAuthData() : nullptr);
@@ -276,7 +279,8 @@ void APIManager::on_success_reply(Exchange& ex, const std::string& body) {
                 return;
             }
         }
-        log("ReceivedResponse[{0}]: {1}", type->name(), vexa::MessageText::ToString(*reply));
+        if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log))
+            log("ReceivedResponse[{0}]: {1}", type->name(), vexa::MessageText::ToString(*reply));
         // Settled before the call: whatever the callback does, this exchange reports nothing more.
         ex.settled = true;
         handed_over = true;
