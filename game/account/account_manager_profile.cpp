@@ -37,7 +37,7 @@ void engine_log(Make&& make) {
 std::string AccountManager::ProfileJson() const {
     vexa::StorageManager* storage = storage_manager();
     if (!storage) return "{}";
-    return ProfileSaveWithoutSignIn(storage->SerializeStorage()).value_or("{}");
+    return ProfileSaveWithoutSignIn(storage->SerializeStorage(), _profile_memo).value_or("{}");
 }
 
 void AccountManager::CheckSyncProfile() {
