@@ -61,6 +61,7 @@
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_special_level.h"
+#include "platform/exchange_cpu.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_utils.h"
 #include "game/model/zarn_world.h"
@@ -1013,8 +1014,15 @@ const char* signal_name(int signal) {
     }
 }
 
+// What the process's exchanges with servers cost it, as the process measured them.
+struct ExchangeFigures {
+    double network_seconds = 0.0, caller_seconds = 0.0;
+    std::uint64_t requests = 0;
+};
+
 void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
-                 const ZarnCurrencyManager* wallet, const Interruption& interruption, std::ostream& out) {
+                 const ZarnCurrencyManager* wallet, const Interruption& interruption,
+                 const std::optional<ExchangeFigures>& exchanges, std::ostream& out) {
     out << fmt::format("quillbrook play: seed {}, {} level{}\n", seed, levels.size(),
                        levels.size() == 1 ? "" : "s");
     out << fmt::format("{:<6} {:<10} {:<17} {:>7} {:>10} {:>5} {:>11} {:>9} {:>6} {:>4} {:>13} {:>8} {:>7}\n",
@@ -1058,6 +1066,15 @@ void write_table(const std::vector<PlayedLevel>& levels, const Totals& totals, s
     // The one line that differs between runs of the same seed.
     out << fmt::format("cpu: {:.3f} s for {} frames, {:.0f}x real time\n", totals.counts.cpu_seconds,
                        totals.counts.frames, speed_of(totals.counts.level_time, totals.counts.cpu_seconds));
+    // The whole process's, the start-up and the lobby included: what the exchanges themselves cost,
+    // without subtracting two plays. It differs between runs as the line above does, and starts as it
+    // does, so it stays out of the table the same way.
+    if (exchanges)
+        out << fmt::format(
+            "cpu: {:.4f} s for {} exchanges with servers ({:.4f} s on the network thread, {:.4f} s on the "
+            "main thread)\n",
+            exchanges->network_seconds + exchanges->caller_seconds, exchanges->requests,
+            exchanges->network_seconds, exchanges->caller_seconds);
 }
 
 void write_json(const std::vector<PlayedLevel>& levels, const Totals& totals, std::uint64_t seed,
@@ -1092,6 +1109,12 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
     AutoPlayer player(host, clock, options);
     std::vector<PlayedLevel> levels;
     Interruption interruption;
+    auto exchange_figures = [&]() -> std::optional<ExchangeFigures> {
+        // Under a stand-in clock every figure is the stand-in's: a real one would make two plays differ.
+        if (options.cpu_seconds) return std::nullopt;
+        const platform::ExchangeCosts& costs = platform::Exchanges();
+        return ExchangeFigures{costs.network.Seconds(), costs.caller.Seconds(), costs.requests.load()};
+    };
     auto report = [&]() {
         const Totals totals = totals_of(levels);
         ZarnManager* zarn = player.Zarn();
@@ -1099,7 +1122,7 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
         if (options.json)
             write_json(levels, totals, seed, wallet, interruption, out);
         else
-            write_table(levels, totals, seed, wallet, interruption, out);
+            write_table(levels, totals, seed, wallet, interruption, exchange_figures(), out);
         if (interruption.signal != 0) return 128 + interruption.signal;
         if (totals.not_played > 0) return 1;
         return totals.failed > 0 ? 2 : 0;

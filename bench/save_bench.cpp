@@ -165,6 +165,21 @@ void BM_ProfileWithoutSignIn(benchmark::State& state) {
     state.counters["json_bytes"] = static_cast<double>(world.json.size());
 }
 
+// The upload's text of a save changed in one member since the last upload, as the account manager
+// makes it: serialised, and cut with the memo of the last walk, which passes over what did not change.
+void BM_ProfileUpload(benchmark::State& state) {
+    World& world = MemoryWorld();
+    game::ProfileSaveMemo memo;
+    const bool kept = state.range(0) != 0;
+    for (auto _ : state) {
+        world.Change();
+        const std::string text = world.Storage().SerializeStorage();
+        if (kept)
+            benchmark::DoNotOptimize(game::ProfileSaveWithoutSignIn(text, memo));
+        else
+            benchmark::DoNotOptimize(game::ProfileSaveWithoutSignIn(text));
+    }
+}
 // Serialise, encrypt and Base64 the save as a save does: everything but the store.
 void BM_SaveCpu(benchmark::State& state) {
     World& world = MemoryWorld();
@@ -291,6 +306,7 @@ void BM_LoadFromMemoryStore(benchmark::State& state) { Load(state, MemoryWorld()
 BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encrypt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProfileWithoutSignIn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProfileUpload)->Unit(benchmark::kMicrosecond)->ArgName("memo")->Arg(0)->Arg(1);
 BENCHMARK(BM_SaveCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveCpu_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/curl_library.h"
+#include "platform/exchange_cpu.h"
 #include "platform/trust_store.h"
 
 namespace platform {
@@ -627,6 +628,13 @@ void CurlHttpClient::Core::run() {
     // The transfers on the network, each held here until it has ended or was stopped.
     std::vector<std::shared_ptr<Transfer>> live;
     std::vector<Command> orders;
+    // All of the thread's CPU goes to the exchanges' figure, added before each wait.
+    std::uint64_t counted_cpu = 0;
+    auto count_cpu = [&counted_cpu] {
+        const std::uint64_t now = ThreadCpuNanoseconds();
+        Exchanges().network.Add(now - counted_cpu);
+        counted_cpu = now;
+    };
     for (;;) {
         std::uint64_t step = 0;
         {
@@ -675,11 +683,13 @@ void CurlHttpClient::Core::run() {
             }
             answered.notify_all();
         }
+        count_cpu();
         int events = 0;
         // libcurl waits less where one of its own timers (a time-out, a retry) is due sooner.
         Curl().multi_poll(multi, nullptr, 0, kIdleWaitMs, &events);
     }
     for (auto& t : live) release(*t);
+    count_cpu();
 }
 
 void CurlHttpClient::Core::step(std::vector<std::shared_ptr<Transfer>> starts) {
@@ -693,6 +703,8 @@ void CurlHttpClient::Core::step(std::vector<std::shared_ptr<Transfer>> starts) {
 }
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, HttpHandlers handlers) {
+    const CpuTally::Scope counted(Exchanges().caller);
+    Exchanges().requests.fetch_add(1, std::memory_order_relaxed);
     Core& core = *_core;
     auto t = std::make_shared<Transfer>();
     t->core = &core;
@@ -716,6 +728,7 @@ void CurlHttpClient::Poll() {
     core.leave_parents_network();
     // Nothing came and nothing is due: one look at a flag while the network works on its own.
     if (!core.poll_due && !core.news.load(std::memory_order_acquire)) return;
+    const CpuTally::Scope counted(Exchanges().caller);
     core.poll_due = false;
     core.news.store(false, std::memory_order_relaxed);
     // Work on a copy: handlers may send, cancel or drop requests while it runs. Requests sent during

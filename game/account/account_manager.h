@@ -14,6 +14,7 @@
 #include "framework/subsystem_container.h"
 #include "game/account/account_attribution_listener.h"
 #include "game/account/account_types.h"
+#include "game/account/profile_save.h"
 
 class CCreateBI;
 class CLogin;
@@ -205,6 +206,8 @@ private:
     // upload answered after another save took its place says nothing of the one live now.
     std::uint64_t _save_generation = 0;
     bool _in_refresh = false;
+    // The upload's last walk over the save, so the next one passes over what has not changed since.
+    mutable ProfileSaveMemo _profile_memo;
     std::unique_ptr<Profile> _last_received_server_profile;
     vexa::SchedulerFloat _common_storage_scheduler;
     vexa::SchedulerFloat _sync_profile_scheduler;

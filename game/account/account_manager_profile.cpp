@@ -21,6 +21,7 @@
 #include "game/account/choose_profile_window.h"
 #include "game/account/profile_save.h"
 #include "game/model/services/scene_router.h"
+#include "platform/exchange_cpu.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void engine_log(Make&& make) {
 std::string AccountManager::ProfileJson() const {
     vexa::StorageManager* storage = storage_manager();
     if (!storage) return "{}";
-    return ProfileSaveWithoutSignIn(storage->SerializeStorage()).value_or("{}");
+    return ProfileSaveWithoutSignIn(storage->SerializeStorage(), _profile_memo).value_or("{}");
 }
 
 void AccountManager::CheckSyncProfile() {
@@ -45,6 +46,8 @@ void AccountManager::CheckSyncProfile() {
     APIManager* client = api();
     if (!storage || !client) return;
     if (storage->SyncStorageVersion() >= storage->LocalStorageVersion()) return;
+    // The save's encoding for the upload is part of what the exchange costs.
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
 
     _in_sync_profile = true;
     const std::uint64_t sent = storage->LocalStorageVersion();

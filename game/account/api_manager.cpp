@@ -18,11 +18,13 @@
 #include "framework/api/message_text.h"
 #include "framework/api/proto/common.pb.h"
 #include "framework/api/proto/error_code.pb.h"
+#include "framework/core/logger.h"
 #include "framework/framework.h"
 #include "framework/gamedata/api_auth_data_storage.h"
 #include "framework/gamedata/common_storage.h"
 #include "framework/save/storage_manager.h"
 #include "game/account/api_map.h"
+#include "platform/exchange_cpu.h"
 #include "platform/http_client.h"
 
 namespace game {
@@ -69,7 +71,8 @@ bool is_usable_host(const std::string& host) {
 
 // One exchange, alive until its outcome has been delivered or its owner is gone.
 struct APIManager::Exchange {
-    std::unique_ptr<Message> request;
+    // What was sent is only named afterwards: its type is kept, not a copy (an upload's is the save).
+    const Descriptor* request_type = nullptr;
     const Descriptor* reply_type = nullptr;  // what the caller reads the reply as
     ResponseCallback on_response;
     ErrorCallback on_error;
@@ -79,7 +82,7 @@ struct APIManager::Exchange {
     bool settled = false;    // the outcome has been handed over
     platform::HttpResponse response;
 
-    const std::string& name() const { return request->GetDescriptor()->name(); }
+    const std::string& name() const { return request_type->name(); }
 };
 
 APIManager::APIManager() : _host(DefaultHost) {}
@@ -160,9 +163,9 @@ void APIManager::read_storage() {
 
 void APIManager::send(const Message& request, const Descriptor* reply_type, ResponseCallback on_response,
                       ErrorCallback on_error, const vexa::APIAuthDataStorage* auth_data) {
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
     auto exchange = std::make_shared<Exchange>();
-    exchange->request.reset(request.New());
-    exchange->request->CopyFrom(request);
+    exchange->request_type = request.GetDescriptor();
     exchange->reply_type = reply_type;
     exchange->on_response = std::move(on_response);
     exchange->on_error = std::move(on_error);
@@ -180,8 +183,10 @@ void APIManager::send(const Message& request, const Descriptor* reply_type, Resp
 
     platform::HttpRequestOptions options;
     options.url = _host + ex.route->Uri;
-    log("SendRequest[{0}]: url={1}, content={2}", ex.name(), options.url,
-        vexa::MessageText::ToString(request));
+    // The message's text is the line's dearest part (an upload's is the whole save): only when kept.
+    if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log))
+        log("SendRequest[{0}]: url={1}, content={2}", ex.name(), options.url,
+            vexa::MessageText::ToString(request));
     if (!ex.route->IgnoreAuth) {
         const vexa::APIAuthDataStorage* auth =
             auth_data ? auth_data : (_storage ? &_storage->APIAuthData() : nullptr);
@@ -221,6 +226,7 @@ engine::Task APIManager::run_exchange(std::shared_ptr<Exchange> exchange) {
     // The parameter keeps the exchange alive; the condition holds a plain pointer to it.
     Exchange& ex = *exchange;
     co_await engine::WaitUntil{[&ex] { return ex.completed; }};
+    const platform::CpuTally::Scope counted(platform::Exchanges().caller);
     // Counted down before the outcome goes out: a caller that looks sees this one ended.
     --_exchanges_in_flight;
     const platform::HttpResponse& r = ex.response;
@@ -273,7 +279,8 @@ void APIManager::on_success_reply(Exchange& ex, const std::string& body) {
                 return;
             }
         }
-        log("ReceivedResponse[{0}]: {1}", type->name(), vexa::MessageText::ToString(*reply));
+        if (vexa::Logger::IsEnabled(vexa::Logger::LogLevel::Log))
+            log("ReceivedResponse[{0}]: {1}", type->name(), vexa::MessageText::ToString(*reply));
         // Settled before the call: whatever the callback does, this exchange reports nothing more.
         ex.settled = true;
         handed_over = true;

@@ -40,10 +40,12 @@ std::optional<Json> parse_save(const std::string& json_text) {
 // out again cost ten times this walk.
 class CompactSave {
 public:
-    explicit CompactSave(std::string_view text) : _text(text) {}
+    explicit CompactSave(std::string_view text, ProfileSaveMemo* memo = nullptr) : _text(text), _memo(memo) {}
 
     // The text with the member cut out; none where the text is not in that form.
     std::optional<std::string> WithoutSignIn() {
+        // Names that come and go (a dictionary's keys) would let the memo grow without end.
+        if (_memo && _memo->values.size() > kMostKeptValues) _memo->values.clear();
         if (!peek('{') || !object(0, /*common=*/false) || _at != _text.size()) return std::nullopt;
         std::string out;
         if (_cut_end == 0) return std::string(_text);
@@ -56,6 +58,11 @@ public:
 private:
     static constexpr int kDeepest = 256;  // deeper than any save; the long way has no limit of its own
     static constexpr std::ptrdiff_t kFewNames = 8;
+    // Shorter values are walked again rather than kept: the look-up would cost about as much.
+    static constexpr std::size_t kKeptValueBytes = 64;
+    // Members kept down to this depth: a record's, and theirs (a dictionary's entries).
+    static constexpr int kDeepestKept = 2;
+    static constexpr std::size_t kMostKeptValues = 4096;
 
     // The bytes a string holds as they are written: printable ASCII but the quote and the backslash.
     static constexpr std::array<bool, 256> kPlainByte = [] {
@@ -106,7 +113,12 @@ private:
             _keys.push_back(key);
             if (!take(':')) return false;
             const bool is_common = depth == 0 && unquoted(key) == kCommonRecord && peek('{');
-            if (is_common ? !object(depth + 1, true) : !value(depth)) return false;
+            if (depth == 0) _path.assign(key);
+            if (_memo && depth >= 1 && depth <= kDeepestKept) {
+                if (!kept_member(key, depth)) return false;
+            } else if (is_common ? !object(depth + 1, true) : !value(depth)) {
+                return false;
+            }
             if (common && unquoted(key) == kSignInMember) {
                 // Its comma goes with it: the one before it, or for the first member the one after.
                 _cut_begin = first ? member : member - 1;
@@ -137,6 +149,30 @@ private:
             _hashed.emplace_back(std::hash<std::string_view>{}(*it), *it);
         std::sort(_hashed.begin(), _hashed.end());
         return std::adjacent_find(_hashed.begin(), _hashed.end()) == _hashed.end();
+    }
+
+    // A member of a record (or of a record's member): passed over where the memo holds its very bytes
+    // under the same names, else walked (and kept when it is long enough). Only values that end where
+    // their bytes say (an object, an array, a string) are kept: a number's bytes may go on in the next
+    // text ("12" and "123").
+    bool kept_member(std::string_view member, int depth) {
+        const std::size_t outer = _path.size();
+        _path.append(member);
+        if (auto kept = _memo->values.find(_path); kept != _memo->values.end()) {
+            const std::string& bytes = kept->second;
+            if (_text.compare(_at, bytes.size(), bytes) == 0) {
+                _at += bytes.size();
+                _path.resize(outer);
+                return true;
+            }
+        }
+        const std::size_t from = _at;
+        if (!value(depth)) return false;
+        const char first = _text[from];
+        if (_at - from >= kKeptValueBytes && (first == '{' || first == '[' || first == '"'))
+            _memo->values.insert_or_assign(_path, std::string(_text.substr(from, _at - from)));
+        _path.resize(outer);
+        return true;
     }
 
     bool array(int depth) {
@@ -261,6 +297,8 @@ private:
     std::vector<std::string_view> _keys;  // the names of the objects open, innermost last
     std::vector<std::pair<std::size_t, std::string_view>> _hashed;  // one object's names, when many
     std::size_t _cut_begin = 0, _cut_end = 0;  // the sign-in member and its comma; none while 0
+    ProfileSaveMemo* _memo = nullptr;
+    std::string _path;  // the quoted names of the members being walked, outermost first
 };
 
 }  // namespace
@@ -269,8 +307,19 @@ std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save
     return CompactSave(save_json).WithoutSignIn();
 }
 
+std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json, ProfileSaveMemo& memo) {
+    return CompactSave(save_json, &memo).WithoutSignIn();
+}
+
 std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json) {
     if (auto compact = CompactProfileSaveWithoutSignIn(save_json)) return compact;
+    auto json = parse_save(save_json);
+    if (!json) return std::nullopt;
+    return json->dump();
+}
+
+std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json, ProfileSaveMemo& memo) {
+    if (auto compact = CompactProfileSaveWithoutSignIn(save_json, memo)) return compact;
     auto json = parse_save(save_json);
     if (!json) return std::nullopt;
     return json->dump();

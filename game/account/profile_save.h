@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vexa {
 class APIAuthDataStorage;
@@ -19,6 +20,21 @@ std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json
 // writes them, no name twice in an object, well-formed UTF-8) the member is cut out of it. None where
 // it is not; ProfileSaveWithoutSignIn then takes the long way.
 std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json);
+
+// What earlier walks over a save found already in the written form, so that the next one passes over
+// what has not changed since, byte for byte: the larger values (objects, arrays, strings) of each
+// record's members and of their members, by their names. A save goes up every few seconds of play
+// against a server, and between two uploads most of it is the same. Whether a value is in the written
+// form depends on its bytes alone (at its depth), so a kept one that the new text holds unchanged needs
+// no second look; one that changed is walked again, its own unchanged members passed over. Only the
+// walk reads and fills it.
+struct ProfileSaveMemo {
+    std::unordered_map<std::string, std::string> values;  // by the quoted names on the way, joined
+};
+
+// The same answers as the calls above, the walk taking what `memo` kept and keeping what it found.
+std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json, ProfileSaveMemo& memo);
+std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json, ProfileSaveMemo& memo);
 std::optional<std::string> ProfileSaveWithSignIn(const std::string& profile_json,
                                                  const vexa::APIAuthDataStorage& sign_in);
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exchange_cpu.h"
 #include "platform/testing/http_test_server.h"
 #include "platform/testing/poll_until.h"
 #include "platform/testing/trusted_resource_server.h"
@@ -523,6 +524,27 @@ TEST_F(HttpClientTest, AServerOfAnotherAuthorityIsRefusedAfterAConnectionWasReus
     EXPECT_EQ(on_the_same_port.status, 0);
     EXPECT_EQ(impostor.Count("GET", "/a.txt"), 0);
     EXPECT_EQ(impostor.ResumedHandshakes(), 0);
+}
+
+// What the exchanges cost is kept as they run: every request handed to a client is counted, the
+// network thread's CPU joins the process's figure before the thread waits again, and the sending
+// thread's time in Send and in the polls that hand answers over joins the callers' figure.
+TEST_F(HttpClientTest, TheExchangesCostIsCountedAsTheyRun) {
+    platform::ExchangeCosts& costs = platform::Exchanges();
+    const std::uint64_t requests = costs.requests.load();
+    const std::uint64_t caller = costs.caller.Nanoseconds();
+    const std::uint64_t network = costs.network.Nanoseconds();
+    Record first, second;
+    auto a = client->Send({.url = Url("/a.txt"), .timeout_ms = 10000}, first.Handlers());
+    auto b = client->Send({.url = Url("/big.bin"), .timeout_ms = 10000}, second.Handlers());
+    EXPECT_EQ(costs.requests.load(), requests + 2);
+    ASSERT_TRUE(PollUntil([&] { return first.completions > 0 && second.completions > 0; }));
+    EXPECT_GT(costs.caller.Nanoseconds(), caller);
+    EXPECT_TRUE(PollUntil([&] { return costs.network.Nanoseconds() > network; }))
+        << "the network thread's pass over the transfers is counted";
+    const std::uint64_t idle_caller = costs.caller.Nanoseconds();
+    for (int i = 0; i < 100; ++i) client->Poll();
+    EXPECT_EQ(costs.caller.Nanoseconds(), idle_caller) << "a poll with nothing to hand over is not timed";
 }
 
 // The transfers run on the client's own thread, yet what the network answers at once reaches the

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,42 @@ public:
         text += "}";
         if (chance(_odd / 4)) text += pick(2) ? " " : "x";
         return text;
+    }
+
+    // A record member's value long enough to be kept between walks: an object or array of several
+    // integers, strings and words (no fractions: a float's shortest form need not be a document's), or
+    // a long string, in the same mix of forms.
+    std::string LongValue() {
+        auto item = [&]() -> std::string {
+            switch (pick(4)) {
+                case 0:
+                    return pick(2) ? "true" : "null";
+                case 1:
+                    return integer();
+                default:
+                    return string();
+            }
+        };
+        switch (pick(3)) {
+            case 0: {
+                std::string text = "{";
+                for (int i = 0, n = pick(5) + 4; i < n; ++i)
+                    text += (i ? sep(",") : "") + key("f" + std::to_string(chance(_odd / 2) ? 0 : i)) + ":" +
+                            item();
+                return text + "}";
+            }
+            case 1: {
+                std::string text = "[";
+                for (int i = 0, n = pick(5) + 6; i < n; ++i) text += (i ? sep(",") : "") + item();
+                return text + "]";
+            }
+            default: {
+                // Its own mix of pieces, long enough to be kept.
+                std::string text = string();
+                text.insert(1, std::string(static_cast<std::size_t>(pick(40) + 64), 'a' + static_cast<char>(pick(26))));
+                return text;
+            }
+        }
     }
 
 private:
@@ -180,6 +217,141 @@ TEST(ProfileSave, TheCutTextIsTheReadAndWrittenOneThroughSeededSaves) {
         }
         // The writer's form is cut unless a float's shortest form is not the one a document writes.
         EXPECT_GE(cut, plain * 8 / 10) << cut << " of " << plain << " texts in the writer's form were cut";
+    }
+}
+
+// A save changed a few members at a time, as between two uploads, some changes out of the written
+// form (a number spelled otherwise, an escape, a name twice, a stray blank): with one memo kept from
+// each text to the next, every answer is the plain walk's and the document's, byte for byte.
+TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
+    for (const std::uint32_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SaveTexts values(seed, 0.0);
+        SaveTexts odd_values(seed + 1000, 0.5);
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+        // Each record's members in order: name and value text.
+        struct Member {
+            std::string first, second;  // name and value text
+            bool odd = false;           // the value is of the odd mix: put back soon after
+            // A dictionary's entries, each of them long, changed one at a time; its text then is theirs.
+            std::vector<std::string> entries;
+            std::string text() const {
+                if (entries.empty()) return second;
+                std::string out = "{";
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    out += (i ? ",\"e" : "\"e") + std::to_string(i) + "\":" + entries[i];
+                return out + "}";
+            }
+        };
+        struct Record {
+            std::string name;
+            std::vector<Member> members;
+        };
+        auto member_of = [](std::string name, std::string value) {
+            Member member;
+            member.first = std::move(name);
+            member.second = std::move(value);
+            return member;
+        };
+        std::vector<Record> records = {{"CommonStorage", {}}, {"CookStorage", {}}, {"LevelStorage", {}}};
+        for (Record& record : records) {
+            for (int i = 0; i < 8; ++i) record.members.push_back(member_of("_m" + std::to_string(i), values.LongValue()));
+            Member dictionary = member_of("_dict", "");
+            for (int i = 0; i < 6; ++i) dictionary.entries.push_back(values.LongValue());
+            record.members.push_back(dictionary);
+        }
+        records[0].members.push_back(member_of("_apiauthdata", R"({"_token":"t","_playerid":"p"})"));
+        int names = 0;
+        auto fresh_name = [&] { return "_n" + std::to_string(names++); };
+        ProfileSaveMemo memo, long_way_memo;
+        int cut = 0;
+        for (int step = 0; step < 300; ++step) {
+            for (Record& record : records)
+                for (Member& member : record.members)
+                    if (member.odd && pick(2) == 0) {
+                        member.first = fresh_name();
+                        member.odd = false;
+                        if (member.entries.empty()) member.second = values.LongValue();
+                        for (std::string& entry : member.entries) entry = values.LongValue();
+                    }
+            for (int changes = pick(3) + 1; changes > 0; --changes) {
+                Record& record = records[static_cast<std::size_t>(pick(3))];
+                auto& member = record.members[static_cast<std::size_t>(pick(static_cast<int>(record.members.size())))];
+                if (!member.entries.empty() && pick(3) != 0) {
+                    // One entry of the dictionary, mostly in the written form.
+                    std::string& entry = member.entries[static_cast<std::size_t>(pick(static_cast<int>(member.entries.size())))];
+                    const bool odd = pick(6) == 0;
+                    entry = odd ? odd_values.LongValue() : values.LongValue();
+                    member.odd = member.odd || odd;
+                    continue;
+                }
+                switch (pick(8)) {
+                    case 0:  // a name given twice (unless it is the first member's)
+                        member.first = "_m0";
+                        member.odd = true;
+                        break;
+                    case 1:  // the records in another order
+                        std::swap(records[static_cast<std::size_t>(pick(3))], records[static_cast<std::size_t>(pick(3))]);
+                        break;
+                    case 2:  // a short value, never kept
+                        member.entries.clear();
+                        member.second = std::to_string(pick(100));
+                        break;
+                    case 3:  // out of the written form, or not quite
+                        member.entries.clear();
+                        member.second = odd_values.LongValue();
+                        member.odd = true;
+                        break;
+                    default:
+                        member.entries.clear();
+                        member.second = values.LongValue();
+                }
+            }
+            std::string text = "{";
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                text += (r ? ",\"" : "\"") + records[r].name + "\":{";
+                for (std::size_t m = 0; m < records[r].members.size(); ++m)
+                    text += (m ? ",\"" : "\"") + records[r].members[m].first + "\":" + records[r].members[m].text();
+                text += "}";
+            }
+            text += "}";
+            const std::optional<std::string> plain = CompactProfileSaveWithoutSignIn(text);
+            EXPECT_EQ(CompactProfileSaveWithoutSignIn(text, memo), plain) << "step " << step << ": " << text;
+            EXPECT_EQ(ProfileSaveWithoutSignIn(text, long_way_memo), ReadAndWritten(text)) << "step " << step;
+            cut += plain ? 1 : 0;
+        }
+        // Most texts are in the written form, so the memo's passing over is what answers them.
+        EXPECT_GE(cut, 30) << "too few texts in the written form to show the memo";
+        EXPECT_LT(cut, 300) << "no change out of the written form";
+    }
+}
+
+// A kept value passed over still counts as the same member: a name now given twice, or the sign-in
+// member now in the value's place, is found as without the memo.
+TEST(ProfileSave, AKeptValueIsPassedOverButItsRecordIsStillChecked) {
+    const std::string common_value = R"({"_a":[1,2,3,4,5,6,7,8,9,10,11,12],"_b":"a long string of the record's"})";
+    const std::string cook_value = R"([{"level":1011,"stars":3},{"level":1012,"stars":2},{"level":1013,"stars":1}])";
+    const std::string first = R"({"CommonStorage":{"_apiauthdata":{"_token":"t"},"_x":)" + common_value +
+                              R"(},"CookStorage":{"_levels":)" + cook_value + "}}";
+    const std::vector<std::string> later = {
+        first,
+        R"({"CommonStorage":{"_x":)" + common_value + R"(,"_apiauthdata":{"_token":"u"}},"CookStorage":{"_levels":)" +
+            cook_value + "}}",
+        R"({"CommonStorage":{"_x":)" + common_value + R"(},"CookStorage":{"_levels":)" + cook_value +
+            R"(,"_levels":)" + cook_value + "}}",
+        R"({"CommonStorage":{"_x":)" + common_value + R"(},"CookStorage":{"_levels":)" + cook_value + "} }",
+        R"({"CookStorage":{"_levels":)" + cook_value + R"(},"CommonStorage":{"_x":)" + common_value + "}}",
+        R"({"CommonStorage":{"_x":)" + common_value.substr(0, 10) + "1.50" + common_value.substr(11) + "}}",
+        first,
+    };
+    ProfileSaveMemo memo;
+    ASSERT_EQ(CompactProfileSaveWithoutSignIn(first, memo), ReadAndWritten(first));
+    EXPECT_FALSE(memo.values.empty()) << "the long values are kept";
+    for (const std::string& text : later) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CompactProfileSaveWithoutSignIn(text, memo), CompactProfileSaveWithoutSignIn(text));
+        EXPECT_EQ(ProfileSaveWithoutSignIn(text, memo), ReadAndWritten(text));
     }
 }
 
