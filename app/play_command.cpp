@@ -61,7 +61,6 @@
 #include "game/model/zarn_restaurant.h"
 #include "game/model/zarn_round.h"
 #include "game/model/zarn_special_level.h"
-#include "platform/exchange_cpu.h"
 #include "game/model/zarn_sublevel.h"
 #include "game/model/zarn_utils.h"
 #include "game/model/zarn_world.h"
@@ -74,6 +73,7 @@
 #include "game/rewards/claim_reward_window.h"
 #include "game/store/offers/piggy_bank_small_windows.h"
 #include "platform/clock.h"
+#include "platform/exchange_cpu.h"
 
 namespace game {
 
