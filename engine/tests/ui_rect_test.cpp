@@ -274,9 +274,11 @@ TEST_F(RectTransformTest, ASizeReadAgainFollowsEveryChangeAboveIt) {
         {"the child back under the parent", [&] { child.SetParent(&parent); }},
         {"a copy written into the parent's rect", [&] { engine::CopyComponent(source, parent); }},
         {"the parent's rect marked for destruction", [&] { engine.Destroy(parent_rect); }},
-        {"a rect added above the child",
+        // Its own size is its fields' first values: only its coming can change the sizes below.
+        {"a rect added above the child", [&] { parent.AddComponent<RectTransform>(); }},
+        {"the added rect's size delta",
          [&] {
-             parent.AddComponent<RectTransform>().SetSizeDelta({90.f, 45.f});
+             parent.GetComponent<RectTransform>()->SetSizeDelta({90.f, 45.f});
          }},
     };
     for (const Case& c : cases) {
