@@ -180,6 +180,7 @@ void BM_ProfileUpload(benchmark::State& state) {
             benchmark::DoNotOptimize(game::ProfileSaveWithoutSignIn(text));
     }
 }
+
 // Serialise, encrypt and Base64 the save as a save does: everything but the store.
 void BM_SaveCpu(benchmark::State& state) {
     World& world = MemoryWorld();

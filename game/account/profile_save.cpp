@@ -301,6 +301,14 @@ private:
     std::string _path;  // the quoted names of the members being walked, outermost first
 };
 
+// The short way where the text allows it, with the memo where there is one; else the long way.
+std::optional<std::string> without_sign_in(const std::string& save_json, ProfileSaveMemo* memo) {
+    if (auto compact = CompactSave(save_json, memo).WithoutSignIn()) return compact;
+    auto json = parse_save(save_json);
+    if (!json) return std::nullopt;
+    return json->dump();
+}
+
 }  // namespace
 
 std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json) {
@@ -312,17 +320,11 @@ std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save
 }
 
 std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json) {
-    if (auto compact = CompactProfileSaveWithoutSignIn(save_json)) return compact;
-    auto json = parse_save(save_json);
-    if (!json) return std::nullopt;
-    return json->dump();
+    return without_sign_in(save_json, nullptr);
 }
 
 std::optional<std::string> ProfileSaveWithoutSignIn(const std::string& save_json, ProfileSaveMemo& memo) {
-    if (auto compact = CompactProfileSaveWithoutSignIn(save_json, memo)) return compact;
-    auto json = parse_save(save_json);
-    if (!json) return std::nullopt;
-    return json->dump();
+    return without_sign_in(save_json, &memo);
 }
 
 std::optional<std::string> ProfileSaveWithSignIn(const std::string& profile_json,
