@@ -99,10 +99,14 @@ void UiInput::deliver() {
         Vector2 point;
         if (!resolve(event, point)) continue;
         switch (event.kind) {
-            case Kind::Tap:
-                press(point);
-                release(point);
+            case Kind::Tap: {
+                // Nearly every tap's press tells no handler: the release then meets the very tree the
+                // press's hit test walked, at the same point, and its answer is that one's.
+                PressHit hit;
+                press(point, &hit);
+                release(point, &hit);
                 break;
+            }
             case Kind::Press:
                 press(point);
                 break;
@@ -116,7 +120,7 @@ void UiInput::deliver() {
     }
 }
 
-void UiInput::press(Vector2 point) {
+void UiInput::press(Vector2 point, PressHit* kept) {
     _began.push_back(point);
     Graphic* hit = RaycastTop(GetEngine(), point);
     Object* object = hit ? &hit->GetObject() : nullptr;
@@ -128,10 +132,13 @@ void UiInput::press(Vector2 point) {
     _up_target = find_handler<PointerUpHandler>(object);
     _click_target = find_handler<PointerClickHandler>(object);
     const PointerEventData data{point, point, {}, object};
-    if (auto* handler = as<PointerDownHandler>(_down_target)) handler->OnPointerDown(data);
+    if (auto* handler = as<PointerDownHandler>(_down_target))
+        handler->OnPointerDown(data);
+    else if (kept)
+        *kept = {true, hit};
 }
 
-void UiInput::release(Vector2 point) {
+void UiInput::release(Vector2 point, const PressHit* kept) {
     Object* pressed = _pressed.Get();
     const PointerEventData data{point, _press_position, {}, pressed};
     Ref<Component> up = std::exchange(_up_target, nullptr);
@@ -139,10 +146,13 @@ void UiInput::release(Vector2 point) {
     _down_target = nullptr;
     _pressed = nullptr;
     const bool eligible = std::exchange(_click_eligible, false);
-    if (auto* handler = as<PointerUpHandler>(up)) handler->OnPointerUp(data);
+    if (auto* handler = as<PointerUpHandler>(up)) {
+        handler->OnPointerUp(data);
+        kept = nullptr;  // it may have changed anything
+    }
     if (!eligible || !click) return;
     // A click needs the release over the same handler that took the press.
-    Graphic* hit = RaycastTop(GetEngine(), point);
+    Graphic* hit = kept && kept->kept ? kept->top : RaycastTop(GetEngine(), point);
     if (find_handler<PointerClickHandler>(hit ? &hit->GetObject() : nullptr) != click.Get()) return;
     if (auto* handler = as<PointerClickHandler>(click)) handler->OnPointerClick(data);
 }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Graphic;
+
 // The UI's input dispatcher: taps, presses, releases and drags at screen points or on nodes are
 // queued and delivered at the start of the next frame to the top-most raycast target, through the
 // pointer handler interfaces. While it is disabled, queued input is dropped. Tests and the program's
@@ -55,8 +57,14 @@ private:
     };
     void deliver();
     bool resolve(const Event& event, Vector2& point) const;
-    void press(Vector2 point);
-    void release(Vector2 point);
+    // What a press's hit test answered, kept for a release at the same point only while nothing has
+    // run since that could change the tree: no handler was told of the press.
+    struct PressHit {
+        bool kept = false;
+        Graphic* top = nullptr;
+    };
+    void press(Vector2 point, PressHit* hit = nullptr);
+    void release(Vector2 point, const PressHit* hit = nullptr);
     void drag(Vector2 from, Vector2 to, int steps);
 
     std::vector<Event> _queue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -739,3 +740,119 @@ TEST_F(UiInputTest, TheCurrentInputIsTheFirstEnabledOneOfItsEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hears only the press, and changes the tree when told of it.
+class PressMutator : public engine::Behaviour, public engine::PointerDownHandler {
+public:
+    std::function<void()> on_down;
+    void OnPointerDown(const engine::PointerEventData&) override {
+        if (on_down) on_down();
+    }
+};
+
+// Hears only the release, and changes the tree when told of it.
+class ReleaseMutator : public engine::Behaviour, public engine::PointerUpHandler {
+public:
+    std::function<void()> on_up;
+    void OnPointerUp(const engine::PointerEventData&) override {
+        if (on_up) on_up();
+    }
+};
+
+}  // namespace
+
+// A tap is a press and a release at one point in one delivery. Delivered as a press followed by a
+// release, each walks the tree as it then stands; a tap must click exactly as they do, whatever the
+// handlers told of its press or of its release change between the two: buttons that move away, stop
+// taking touches, switch off, or a cover that comes over them.
+TEST_F(UiInputTest, ATapClicksAsAPressAndAReleaseWhateverTheirHandlersChangeBetweenThem) {
+    enum class Change { Move, StopTarget, SwitchOff, Cover, None };
+    for (const std::uint64_t seed : {2u, 13u, 77u, 4096u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // The same seeded tree and touches twice: delivered as taps, then as presses and releases.
+        std::vector<std::string> seen[2];
+        size_t clicked[2] = {0, 0};
+        for (int as_tap = 1; as_tap >= 0; --as_tap) {
+            engine::Random random(seed);
+            clicks.clear();
+            Object& canvas = make_canvas("Main", 0).GetObject();
+            Object& cover = canvas.CreateChild("Cover");
+            cover.AddComponent<RectTransform>().SetSizeDelta({1000.f, 1000.f});
+            cover.AddComponent<engine::Image>();
+            cover.SetActive(false);
+            std::vector<Vector2> centres;
+            for (int i = 0; i < 12; ++i) {
+                const Vector2 at{random.Range(100.f, 900.f), random.Range(100.f, 900.f)};
+                centres.push_back(at);
+                Button& button = make_button(canvas, "b" + std::to_string(i), at);
+                Object& node = button.GetObject();
+                const auto change = static_cast<Change>(random.Range(0, 5));
+                auto apply = [&node, &cover, change, &random] {
+                    switch (change) {
+                        case Change::Move:
+                            node.GetComponent<RectTransform>()->SetAnchoredPosition(
+                                {random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)});
+                            break;
+                        case Change::StopTarget: {
+                            auto* image = node.GetComponent<engine::Image>();
+                            image->SetRaycastTarget(!image->RaycastTarget());
+                            break;
+                        }
+                        case Change::SwitchOff:
+                            node.SetActive(false);
+                            break;
+                        case Change::Cover:
+                            cover.SetActive(!cover.ActiveSelf());
+                            cover.SetAsLastSibling();
+                            break;
+                        case Change::None:
+                            break;
+                    }
+                };
+                switch (random.Range(0, 3)) {
+                    case 0:
+                        node.AddComponent<PressMutator>().on_down = apply;
+                        break;
+                    case 1:
+                        node.AddComponent<ReleaseMutator>().on_up = apply;
+                        break;
+                    default:
+                        break;  // a plain button: its tap tells no handler before the click
+                }
+            }
+            frame();
+            for (int step = 0; step < 120; ++step) {
+                // Mostly on a button's first place, where a change between the walks matters most.
+                const Vector2 point = random.Range(0, 4) != 0
+                                          ? centres[static_cast<size_t>(random.Range(0, 12))]
+                                          : Vector2{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
+                if (as_tap) {
+                    input->Tap(point);
+                } else {
+                    input->Press(point);
+                    input->Release(point);
+                }
+                frame();
+                const Object* hit = input->LastHit();
+                seen[as_tap].push_back(std::to_string(step) + " pressed " + (hit ? hit->Name() : "-") +
+                                       " clicks " + std::to_string(clicks.size()) +
+                                       (clicks.empty() ? "" : " last " + clicks.back()));
+                if (random.Range(0, 3) == 0) {  // now and then everything back on
+                    for (int i = 0; i < canvas.ChildCount(); ++i) {
+                        canvas.Child(i)->SetActive(true);
+                        canvas.Child(i)->GetComponent<engine::Image>()->SetRaycastTarget(true);
+                    }
+                    cover.SetActive(false);
+                }
+            }
+            clicked[as_tap] = clicks.size();
+            engine.Destroy(canvas);
+            frame();
+        }
+        EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_EQ(clicked[1], clicked[0]);
+        EXPECT_GT(clicked[0], 8u) << "enough taps clicked to mean something";
+    }
+}
