@@ -127,7 +127,11 @@ int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) { retu
 
 int AudioManager::play_sound(std::string_view path, bool loop) {
     if (!_is_sound_open) return -1;
-    int n = PlayingCount(path);
+    // The count's place is found once: nothing between the look-up and the count's update touches
+    // the counts.
+    auto counted = _audio_playing_dict.lower_bound(path);
+    const bool known = counted != _audio_playing_dict.end() && counted->first == path;
+    const int n = known ? counted->second : 0;
     if (n >= _context.SameSoundMaxPlayingCount) return -1;
     Audio* audio = try_create_audio(path, 1.f, loop, false);
     if (!audio) {
@@ -135,7 +139,10 @@ int AudioManager::play_sound(std::string_view path, bool loop) {
         return -1;
     }
     audio->Source->Play();
-    _audio_playing_dict[audio->Path] = n + 1;
+    if (known)
+        counted->second = n + 1;
+    else
+        _audio_playing_dict.emplace_hint(counted, audio->Path, n + 1);
     int id = audio->ID;
     if (n == 0) AudioPlayCallback.Emit(std::string(path));
     return id;
@@ -161,7 +168,8 @@ bool AudioManager::stop_audio(int id) {
 void AudioManager::remove_audio(int id) {
     auto it = find_by_id(_audio_dict, id);
     if (it == _audio_dict.end()) return;
-    std::string path = it->Path;
+    // The record goes below, so its path is taken rather than copied.
+    std::string path = std::move(it->Path);
     if (engine::AudioSource* source = it->Source.Get()) {
         source->Stop();
         engine::Destroy(*source);
