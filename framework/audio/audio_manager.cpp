@@ -68,7 +68,7 @@ std::shared_ptr<const engine::AudioClip> AudioManager::load_clip(std::string_vie
     return nullptr;
 }
 
-AudioManager::Audio* AudioManager::try_create_audio(std::string_view path, float volume, bool loop,
+AudioManager::Audio* AudioManager::try_create_audio(std::string&& path, float volume, bool loop,
                                                     bool is_music) {
     engine::Object* node = _context.DefaultAudioNode;
     if (!node) return nullptr;
@@ -76,7 +76,7 @@ AudioManager::Audio* AudioManager::try_create_audio(std::string_view path, float
     if (!clip) return nullptr;
     Audio audio;
     audio.ID = ++_newest_audio_id;
-    audio.Path = std::string(path);
+    audio.Path = std::move(path);
     audio.Volume = volume;
     audio.Loop = loop;
     audio.IsMusic = is_music;
@@ -97,12 +97,12 @@ int AudioManager::PlayMusic(std::string_view name, float volume, bool loop, floa
 
 int AudioManager::PlayMusicWithFullPath(std::string_view path, float volume, bool loop, float fade_in_seconds,
                                         float fade_out_seconds) {
-    return play_music(path, volume, loop, fade_in_seconds, fade_out_seconds);
+    return play_music(std::string(path), volume, loop, fade_in_seconds, fade_out_seconds);
 }
 
-int AudioManager::play_music(std::string_view path, float volume, bool loop, float fade_in, float fade_out) {
+int AudioManager::play_music(std::string path, float volume, bool loop, float fade_in, float fade_out) {
     // The record keeps the volume as given (the fades scale by it); the player clamps what it plays.
-    Audio* audio = try_create_audio(path, volume, loop, true);
+    Audio* audio = try_create_audio(std::move(path), volume, loop, true);
     if (!audio) return -1;
     audio->FadeInTime = fade_in;
     audio->FadeOutTime = fade_out;
@@ -123,21 +123,31 @@ int AudioManager::PlaySound(std::string_view name, bool loop) {
     return play_sound(AssetPathIn(_context.SoundResourceRootPath, name), loop);
 }
 
-int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) { return play_sound(path, loop); }
+int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) {
+    return play_sound(std::string(path), loop);
+}
 
-int AudioManager::play_sound(std::string_view path, bool loop) {
+int AudioManager::play_sound(std::string path, bool loop) {
     if (!_is_sound_open) return -1;
-    int n = PlayingCount(path);
+    // The count's place is found once: nothing between the look-up and the count's update touches
+    // the counts.
+    auto counted = _audio_playing_dict.lower_bound(path);
+    const bool known = counted != _audio_playing_dict.end() && counted->first == path;
+    const int n = known ? counted->second : 0;
     if (n >= _context.SameSoundMaxPlayingCount) return -1;
-    Audio* audio = try_create_audio(path, 1.f, loop, false);
+    Audio* audio = try_create_audio(std::move(path), 1.f, loop, false);
     if (!audio) {
+        // A failed attempt has left the path where it was.
         Logger::Log("AudioManager: not found audio [{0}]", path);
         return -1;
     }
     audio->Source->Play();
-    _audio_playing_dict[audio->Path] = n + 1;
+    if (known)
+        counted->second = n + 1;
+    else
+        _audio_playing_dict.emplace_hint(counted, audio->Path, n + 1);
     int id = audio->ID;
-    if (n == 0) AudioPlayCallback.Emit(std::string(path));
+    if (n == 0) AudioPlayCallback.Emit(std::string(audio->Path));
     return id;
 }
 
@@ -161,7 +171,8 @@ bool AudioManager::stop_audio(int id) {
 void AudioManager::remove_audio(int id) {
     auto it = find_by_id(_audio_dict, id);
     if (it == _audio_dict.end()) return;
-    std::string path = it->Path;
+    // The record goes below, so its path is taken rather than copied.
+    std::string path = std::move(it->Path);
     if (engine::AudioSource* source = it->Source.Get()) {
         source->Stop();
         engine::Destroy(*source);

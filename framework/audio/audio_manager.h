@@ -80,10 +80,12 @@ protected:
     void on_tick(float dt) override;
 
 private:
-    int play_music(std::string_view path, float volume, bool loop, float fade_in, float fade_out);
-    int play_sound(std::string_view path, bool loop);
+    // The path is taken whole into the record a play makes.
+    int play_music(std::string path, float volume, bool loop, float fade_in, float fade_out);
+    int play_sound(std::string path, bool loop);
     bool stop_audio(int id);
-    Audio* try_create_audio(std::string_view path, float volume, bool loop, bool is_music);
+    // Takes the path only once the record is made: a failed attempt leaves it to the caller.
+    Audio* try_create_audio(std::string&& path, float volume, bool loop, bool is_music);
     std::shared_ptr<const engine::AudioClip> load_clip(std::string_view path);
     void remove_audio(int id);
     Audio* last_music();

@@ -16,13 +16,24 @@ thread_local std::uint64_t t_tree_version = 1;
 // wait knows whether its marks still hold.
 thread_local std::uint64_t t_delay_version = 1;
 // Moves on whenever a module's ticks go to sleep or wake, so that a walk that marked where awake hooks
-// lie knows whether its marks still hold; t_wake_version moves on with the wakes alone, which are what
-// a walk under way has to see.
+// lie knows whether its marks still hold.
 thread_local std::uint64_t t_sleep_version = 1;
-thread_local std::uint64_t t_wake_version = 1;
 // Moves on whenever a module is enabled or disabled, so that a walk that marked the modules below
 // enabled ones knows whether its marks still hold.
 thread_local std::uint64_t t_enable_version = 1;
+// What a walk under way looks at after each hook, one number for each walk: the tick walk's moves on
+// with every change of the trees, the sleeps and wakes and the enable flags, the seconds walk's with
+// every change of the trees, the first delayed calls and the enable flags. While it stands still, the
+// marks the walk follows still say which modules it reaches, and only when it moves are the versions
+// above asked which of them moved.
+thread_local std::uint64_t t_tick_events = 1;
+thread_local std::uint64_t t_seconds_events = 1;
+
+void note_tree_change() {
+    ++t_tree_version;
+    ++t_tick_events;
+    ++t_seconds_events;
+}
 
 // Marks a module's kept walk as in use for the length of a scope.
 class WalkGuard {
@@ -78,6 +89,8 @@ void ModuleCore::SetEnable(bool enable) {
     if (_enable == enable) return;
     _enable = enable;
     ++t_enable_version;
+    ++t_tick_events;
+    ++t_seconds_events;
 }
 
 void ModuleCore::Reset() {
@@ -87,7 +100,10 @@ void ModuleCore::Reset() {
 
 int ModuleCore::DelayCall(std::function<void()> callback, float escape_second) {
     const int id = ++_newest_delay_call_id;
-    if (_delay_call_data_dict.empty()) ++t_delay_version;
+    if (_delay_call_data_dict.empty()) {
+        ++t_delay_version;
+        ++t_seconds_events;
+    }
     _delay_call_data_dict.push_back({id, std::move(callback), escape_second});
     return id;
 }
@@ -110,18 +126,15 @@ void ModuleCore::Tick(float dt) {
     if (_walk_sleep_version != t_sleep_version || _walk_ticks_enable_version != t_enable_version)
         mark_ticks();
     const std::uint64_t version = t_tree_version;
-    const std::uint64_t wakes = t_wake_version;
-    const std::uint64_t enables = t_enable_version;
-    for (const std::uint32_t at : _awake_walk) {
-        ModuleCore& module = *_walk[at].module;
-        // Put to sleep by an earlier hook of this walk.
-        if (module._ticks_asleep) continue;
+    const std::uint64_t events = t_tick_events;
+    for (const LiveEntry entry : _awake_walk) {
+        ModuleCore& module = *entry.module;
         module.guarded("on_tick", [&] { module.on_tick(dt); });
-        if (t_tree_version != version) return tick_rest(at, dt);
-        // Once a hook wakes, enables or disables a module, the marks no longer say which modules the
-        // whole walk would reach, and the rest of this walk visits every module.
-        if (t_wake_version != wakes || t_enable_version != enables)
-            return tick_every_module_from(at + 1, version, dt);
+        if (t_tick_events == events) continue;
+        if (t_tree_version != version) return tick_rest(entry.at, dt);
+        // Once a hook puts a module to sleep, wakes, enables or disables one, the marks no longer say
+        // which modules the whole walk would reach, and the rest of this walk visits every module.
+        return tick_every_module_from(entry.at + 1, version, dt);
     }
 }
 
@@ -150,15 +163,22 @@ void ModuleCore::SecondsTick(float seconds_dt) {
     if (_walk_delay_version != t_delay_version || _walk_seconds_enable_version != t_enable_version)
         mark_seconds_work();
     const std::uint64_t version = t_tree_version;
-    const std::uint64_t delays = t_delay_version;
-    const std::uint64_t enables = t_enable_version;
-    for (const std::uint32_t at : _seconds_walk) {
-        if (!seconds_tick_at(at, version, seconds_dt)) return;
+    const std::uint64_t events = t_seconds_events;
+    for (const LiveEntry entry : _seconds_walk) {
+        ModuleCore& module = *entry.module;
+        if (!module._delay_call_data_dict.empty()) {
+            module.run_delay_calls(seconds_dt);
+            if (t_seconds_events != events && t_tree_version != version)
+                return seconds_tick_rest(entry.at, /*hook_done=*/false, seconds_dt);
+        }
+        if (module._tick_hooks & kOnSecondsTick)
+            module.guarded("on_seconds_tick", [&] { module.on_seconds_tick(seconds_dt); });
+        if (t_seconds_events == events) continue;
+        if (t_tree_version != version) return seconds_tick_rest(entry.at, /*hook_done=*/true, seconds_dt);
         // Once a hook or a call gives a module its first delayed call, or enables or disables one, the
         // marks no longer say which modules the whole walk would reach with work, and the rest of this
         // walk visits every module.
-        if (t_delay_version != delays || t_enable_version != enables)
-            return seconds_tick_every_module_from(at + 1, version, seconds_dt);
+        return seconds_tick_every_module_from(entry.at + 1, version, seconds_dt);
     }
 }
 
@@ -231,7 +251,7 @@ void ModuleCore::mark_seconds_work() {
 // up to the first are enabled) whose module `works`, in walk order. Parents come before their
 // children in the walk, so one pass forward carries each module's reach down.
 template <class Works>
-void ModuleCore::list_live(std::vector<std::uint32_t>& list, Works&& works) {
+void ModuleCore::list_live(std::vector<LiveEntry>& list, Works&& works) {
     std::vector<unsigned char>& live = _live_marks;
     live.assign(_walk.size(), 0);
     list.clear();
@@ -240,7 +260,7 @@ void ModuleCore::list_live(std::vector<std::uint32_t>& list, Works&& works) {
         const ModuleCore& module = *entry.module;
         if (at > 0 && !(live[entry.parent] && module._enable)) continue;
         live[at] = 1;
-        if (works(module)) list.push_back(static_cast<std::uint32_t>(at));
+        if (works(module)) list.push_back({entry.module, static_cast<std::uint32_t>(at)});
     }
 }
 
@@ -334,18 +354,19 @@ void ModuleCore::sleep_ticks() {
     if (_ticks_asleep) return;
     _ticks_asleep = true;
     ++t_sleep_version;
+    ++t_tick_events;
 }
 
 void ModuleCore::wake_ticks() {
     if (!_ticks_asleep) return;
     _ticks_asleep = false;
     ++t_sleep_version;
-    ++t_wake_version;
+    ++t_tick_events;
 }
 
 void ModuleCore::drop_hook(TickHook hook) {
     _tick_hooks = static_cast<unsigned char>(_tick_hooks & ~hook);
-    ++t_tree_version;
+    note_tree_change();
 }
 
 engine::Task ModuleCore::on_init(ParamList) { return {}; }
@@ -368,7 +389,7 @@ engine::Task ModuleCore::register_child(std::type_index type, std::uint32_t kind
     _submodule_dict.push_back({&child, kind});
     if (kind >= _child_by_kind.size()) _child_by_kind.resize(kind + 1, nullptr);
     _child_by_kind[kind] = &child;
-    ++t_tree_version;
+    note_tree_change();
     co_await child.Init(this, std::move(param_list));
     if (silence) child.SetEnable(false);
 }
@@ -379,13 +400,13 @@ engine::Task ModuleCore::deregister_child(std::uint32_t kind) {
     co_await child->Cleanup();
     std::erase_if(_submodule_dict, [child](const Child& c) { return c.module == child; });
     if (child_of_kind(kind) == child) _child_by_kind[kind] = nullptr;
-    ++t_tree_version;
+    note_tree_change();
 }
 
 void ModuleCore::forget_children() {
     _submodule_dict.clear();
     _child_by_kind.clear();
-    ++t_tree_version;
+    note_tree_change();
 }
 
 }  // namespace vexa

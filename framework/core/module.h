@@ -128,12 +128,18 @@ private:
         std::uint32_t parent;  // the parent's entry (the first entry's own for itself)
         std::uint32_t slot;    // its place among the parent's children
     };
+    // A marked entry: the module itself beside its place in _walk, so that a walk reaches the hook
+    // without going through the entry.
+    struct LiveEntry {
+        ModuleCore* module;
+        std::uint32_t at;
+    };
     void refresh_walk();
     void mark_ticks();
     void tick_every_module_from(std::size_t first, std::uint64_t version, float dt);
     void mark_seconds_work();
     template <class Works>
-    void list_live(std::vector<std::uint32_t>& list, Works&& works);
+    void list_live(std::vector<LiveEntry>& list, Works&& works);
     void seconds_tick_every_module_from(std::size_t first, std::uint64_t version, float seconds_dt);
     bool seconds_tick_at(std::size_t at, std::uint64_t version, float seconds_dt);
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
@@ -149,8 +155,8 @@ private:
     // on_seconds_tick or delayed calls (mark_seconds_work), when last looked at, in walk order. A module
     // wakes only through wake_ticks, gains its first call only through DelayCall and is enabled only
     // through SetEnable, each of which moves on a version the marks are checked against.
-    std::vector<std::uint32_t> _awake_walk;
-    std::vector<std::uint32_t> _seconds_walk;
+    std::vector<LiveEntry> _awake_walk;
+    std::vector<LiveEntry> _seconds_walk;
     std::vector<unsigned char> _live_marks;          // list_live's own, kept for its room
     std::uint64_t _walk_tree_version = 0;            // of the trees when _walk was made; 0 for never
     std::uint64_t _walk_delay_version = 0;           // of the delayed calls when the seconds marks were made

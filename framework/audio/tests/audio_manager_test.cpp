@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -193,6 +199,62 @@ TEST_F(AudioManagerTest, EndedMusicIsRemovedAndLastMusicOperationsDoNothing) {
     audio.ResumeMusic();
     audio.SetMusicOpen(false);
     audio.SetMusicOpen(true);
+    RunFrames(1);
+    EXPECT_EQ(Sources(), 0);
+}
+
+// Seeded plays and stops of sounds whose names sort before, between and after one another, against a
+// plain count of what plays: each path's count, the cap, and the first play's and last stop's events.
+TEST_F(AudioManagerTest, PlayCountsFollowSeededPlaysAndStops) {
+    const std::vector<std::string> names = {"b", "a", "long", "c", "click"};
+    for (const std::string& name : names) clips["Audio/Sound/" + name] = 30.f;
+    AudioManager& audio = Start();
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::map<std::string, std::vector<int>> playing;  // path -> ids, in the model
+        std::vector<std::string> expected;
+        events.clear();
+        int refused = 0, stopped_last = 0;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            const std::string& name =
+                names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random)];
+            const std::string path = "Audio/Sound/" + name;
+            std::vector<int>& ids = playing[path];
+            if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {
+                const int id = audio.PlaySound(name);
+                if (ids.size() >= 4) {
+                    EXPECT_EQ(id, -1);
+                    ++refused;
+                } else {
+                    ASSERT_GT(id, 0);
+                    if (ids.empty()) expected.push_back("play " + path);
+                    ids.push_back(id);
+                }
+            } else if (!ids.empty()) {
+                const std::size_t k = std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random);
+                EXPECT_TRUE(audio.StopSound(ids[k]));
+                ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(k));
+                if (ids.empty()) {
+                    expected.push_back("stop " + path);
+                    ++stopped_last;
+                }
+            }
+            for (const auto& [known, live] : playing)
+                ASSERT_EQ(audio.PlayingCount(known), static_cast<int>(live.size())) << known;
+            ASSERT_EQ(events, expected);
+        }
+        EXPECT_GT(refused, 20) << "the cap was met";
+        EXPECT_GT(stopped_last, 20) << "counts went back to none and started again";
+        audio.StopAllSound();
+        for (const auto& [known, live] : playing) {
+            EXPECT_EQ(audio.PlayingCount(known), 0) << known;
+            if (!live.empty()) expected.push_back("stop " + known);
+        }
+        EXPECT_EQ(std::multiset<std::string>(events.begin(), events.end()),
+                  std::multiset<std::string>(expected.begin(), expected.end()));
+    }
     RunFrames(1);
     EXPECT_EQ(Sources(), 0);
 }
