@@ -489,9 +489,10 @@ struct KeyValueStore::Impl {
         if (const auto it = kept.find(key); it != kept.end()) kept.erase(it);
     }
 
-    // The row under `key`, kept or read now into `scratch`; null when the read failed. The caller
-    // holds the mutex.
-    const Row* find_row(std::string_view key, Row& scratch) {
+    // The row under `key`, kept or read now into `scratch`; null when the read failed. Without
+    // `with_value` a row read now tells only whether it is there (a long value is not read for that)
+    // and is not kept. The caller holds the mutex.
+    Row* find_row(std::string_view key, Row& scratch, bool with_value = true) {
         // Looked at before the read: a commit of another connection after the look counts at the next.
         const bool holds = kept_rows_hold();
         if (holds)
@@ -499,6 +500,10 @@ struct KeyValueStore::Impl {
         StatementUse use(select.get());
         bind_text(use.get(), 1, key);
         const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW && !with_value) {
+            scratch.present = true;
+            return &scratch;
+        }
         if (rc == SQLITE_ROW) {
             scratch.present = true;
             scratch.kind = sqlite3_column_int(use.get(), 0);
@@ -521,7 +526,7 @@ struct KeyValueStore::Impl {
             report("cannot read", key, db.get());
             return nullptr;
         }
-        if (!holds || scratch.text.size() > kMostKeptText) return &scratch;
+        if (!holds || !with_value || scratch.text.size() > kMostKeptText) return &scratch;
         if (kept.size() >= kMostKeptRows) kept.clear();
         return &kept.try_emplace(std::string(key), std::move(scratch)).first->second;
     }
@@ -549,21 +554,22 @@ struct KeyValueStore::Impl {
         return false;
     }
 
-    // Hands the row to `take` when `key` holds `kind`; `take` answers whether it could use its value.
+    // Hands the row to `take` when `key` holds `kind`, telling whether the row is the caller's to take
+    // the value from (one not kept); `take` answers whether it could use the value.
     template <class Take>
     bool lookup(std::string_view key, Kind kind, Take&& take) {
         std::lock_guard lock(mutex);
         if (!db) return false;
         Row scratch;
-        const Row* row = find_row(key, scratch);
-        return row && row->present && row->kind == static_cast<int>(kind) && take(*row);
+        Row* row = find_row(key, scratch);
+        return row && row->present && row->kind == static_cast<int>(kind) && take(*row, row == &scratch);
     }
 
     bool has(std::string_view key) {
         std::lock_guard lock(mutex);
         if (!db) return false;
         Row scratch;
-        const Row* row = find_row(key, scratch);
+        const Row* row = find_row(key, scratch, false);
         return row && row->present;
     }
 
@@ -722,9 +728,9 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 std::string KeyValueStore::GetString(std::string_view key, std::string_view default_value) const {
     _impl->settle();
     std::string result;
-    const bool found = _impl->lookup(key, Kind::String, [&](const Row& row) {
+    const bool found = _impl->lookup(key, Kind::String, [&](Row& row, bool owned) {
         if (row.type != SQLITE_TEXT) return false;
-        result = row.text;
+        result = owned ? std::move(row.text) : row.text;
         return true;
     });
     return found ? result : std::string(default_value);
@@ -733,7 +739,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 int KeyValueStore::GetInt(std::string_view key, int default_value) const {
     _impl->settle();
     int result = default_value;
-    _impl->lookup(key, Kind::Int, [&](const Row& row) {
+    _impl->lookup(key, Kind::Int, [&](const Row& row, bool) {
         if (row.type != SQLITE_INTEGER) return false;
         result = static_cast<int>(row.integer);
         return true;
@@ -744,7 +750,7 @@ int KeyValueStore::GetInt(std::string_view key, int default_value) const {
 float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
     _impl->settle();
     float result = default_value;
-    _impl->lookup(key, Kind::Float, [&](const Row& row) {
+    _impl->lookup(key, Kind::Float, [&](const Row& row, bool) {
         switch (row.type) {
             case SQLITE_FLOAT:
                 result = static_cast<float>(row.real);
