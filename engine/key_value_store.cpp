@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -211,6 +214,27 @@ void report(std::string_view what, std::string_view key, sqlite3* db) {
     report(subject, db);
 }
 
+// A row as a read finds it: the kind column and the value column's type and value.
+struct Row {
+    bool present = false;
+    int kind = 0;
+    int type = SQLITE_NULL;
+    std::string text;  // a text value
+    sqlite3_int64 integer = 0;
+    double real = 0;
+};
+
+// Rows longer than this are read again each time rather than kept: the store's long values (a save)
+// are read once, at the start.
+constexpr std::size_t kMostKeptText = 4096;
+// Kept rows beyond this many are all dropped, so that reads of ever new keys cannot grow them forever.
+constexpr std::size_t kMostKeptRows = 256;
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -226,6 +250,14 @@ struct KeyValueStore::Impl {
     // first), after the change: a reader that takes it before the value knows the value is no older.
     std::atomic<std::uint64_t> revision{next_revision()};
     void changed() { revision.store(next_revision(), std::memory_order_release); }
+    // Rows read from the file, by key, kept while they still hold: every write of this store drops its
+    // key, a delete of every key drops them all, and so does any commit of another connection to the
+    // file, which the file layer tells (kGatherForeignCommitsControl); a store whose file layer cannot
+    // tell keeps nothing. A read of the file costs the log's shared locks (system calls) even when it
+    // finds the row in SQLite's cache; a kept row costs a look at the log's shared index.
+    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> kept;
+    bool in_memory = false;                // no other connection can reach the store
+    std::optional<std::uint64_t> kept_at;  // the file layer's count of others' commits for `kept`
     Statement select;
     Statement upsert;
     Statement erase_one;
@@ -285,6 +317,9 @@ struct KeyValueStore::Impl {
 
     void close() {
         changed();
+        kept.clear();
+        kept_at.reset();
+        in_memory = false;
         unsynced = false;  // closing folds the log with its syncs, or keeps it synced (Close)
         checkpointer.reset();
         select.reset();
@@ -370,6 +405,7 @@ struct KeyValueStore::Impl {
     }
 
     bool open_connection(const std::string& path, std::string& error) {
+        in_memory = path == kMemoryPath;
         sqlite3* raw = nullptr;
         // The mutex above serialises every use of the connection, so SQLite's own is not needed.
         // Every commit syncs (below), so the log's writes of a commit may wait for that sync, gathered.
@@ -433,7 +469,70 @@ struct KeyValueStore::Impl {
     // Runs a statement that returns no rows. The caller holds the mutex.
     bool run(sqlite3_stmt* statement) { return sqlite3_step(statement) == SQLITE_DONE; }
 
+    // Whether rows may be kept and answered now: drops those kept before another connection wrote.
+    bool kept_rows_hold() {
+        if (in_memory) return true;
+        std::uint64_t foreign = 0;
+        if (sqlite3_file_control(db.get(), "main", kGatherForeignCommitsControl, &foreign) != SQLITE_OK) {
+            kept.clear();
+            kept_at.reset();
+            return false;
+        }
+        if (kept_at != foreign) {
+            kept.clear();
+            kept_at = foreign;
+        }
+        return true;
+    }
+
+    void forget(std::string_view key) {
+        if (const auto it = kept.find(key); it != kept.end()) kept.erase(it);
+    }
+
+    // The row under `key`, kept or read now into `scratch`; null when the read failed. Without
+    // `with_value` a row read now tells only whether it is there (a long value is not read for that)
+    // and is not kept. The caller holds the mutex.
+    Row* find_row(std::string_view key, Row& scratch, bool with_value = true) {
+        // Looked at before the read: a commit of another connection after the look counts at the next.
+        const bool holds = kept_rows_hold();
+        if (holds)
+            if (const auto it = kept.find(key); it != kept.end()) return &it->second;
+        StatementUse use(select.get());
+        bind_text(use.get(), 1, key);
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW && !with_value) {
+            scratch.present = true;
+            return &scratch;
+        }
+        if (rc == SQLITE_ROW) {
+            scratch.present = true;
+            scratch.kind = sqlite3_column_int(use.get(), 0);
+            scratch.type = sqlite3_column_type(use.get(), 1);
+            switch (scratch.type) {
+                case SQLITE_TEXT:
+                    scratch.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 1)),
+                                        static_cast<size_t>(sqlite3_column_bytes(use.get(), 1)));
+                    break;
+                case SQLITE_INTEGER:
+                    scratch.integer = sqlite3_column_int64(use.get(), 1);
+                    break;
+                case SQLITE_FLOAT:
+                    scratch.real = sqlite3_column_double(use.get(), 1);
+                    break;
+                default:
+                    break;
+            }
+        } else if (rc != SQLITE_DONE) {
+            report("cannot read", key, db.get());
+            return nullptr;
+        }
+        if (!holds || !with_value || scratch.text.size() > kMostKeptText) return &scratch;
+        if (kept.size() >= kMostKeptRows) kept.clear();
+        return &kept.try_emplace(std::string(key), std::move(scratch)).first->second;
+    }
+
     bool put(std::string_view key, const Value& value) {
+        forget(key);
         StatementUse use(upsert.get());
         bind_text(use.get(), 1, key);
         bind_value(use.get(), 2, 3, value);
@@ -445,6 +544,7 @@ struct KeyValueStore::Impl {
     }
 
     bool erase(std::string_view key) {
+        forget(key);
         StatementUse use(erase_one.get());
         bind_text(use.get(), 1, key);
         const bool ok = run(use.get());
@@ -454,28 +554,23 @@ struct KeyValueStore::Impl {
         return false;
     }
 
-    // Hands the value column to `take` when `key` holds `kind`; `take` answers whether it could use it.
+    // Hands the row to `take` when `key` holds `kind`, telling whether the row is the caller's to take
+    // the value from (one not kept); `take` answers whether it could use the value.
     template <class Take>
     bool lookup(std::string_view key, Kind kind, Take&& take) {
         std::lock_guard lock(mutex);
         if (!db) return false;
-        StatementUse use(select.get());
-        bind_text(use.get(), 1, key);
-        const int rc = sqlite3_step(use.get());
-        if (rc == SQLITE_ROW)
-            return sqlite3_column_int(use.get(), 0) == static_cast<int>(kind) && take(use.get());
-        if (rc != SQLITE_DONE) report("cannot read", key, db.get());
-        return false;
+        Row scratch;
+        Row* row = find_row(key, scratch);
+        return row && row->present && row->kind == static_cast<int>(kind) && take(*row, row == &scratch);
     }
 
     bool has(std::string_view key) {
         std::lock_guard lock(mutex);
         if (!db) return false;
-        StatementUse use(select.get());
-        bind_text(use.get(), 1, key);
-        const int rc = sqlite3_step(use.get());
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("cannot read", key, db.get());
-        return rc == SQLITE_ROW;
+        Row scratch;
+        const Row* row = find_row(key, scratch, false);
+        return row && row->present;
     }
 
     void set(std::string_view key, const Value& value) {
@@ -633,10 +728,9 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 std::string KeyValueStore::GetString(std::string_view key, std::string_view default_value) const {
     _impl->settle();
     std::string result;
-    const bool found = _impl->lookup(key, Kind::String, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return false;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-        result.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+    const bool found = _impl->lookup(key, Kind::String, [&](Row& row, bool owned) {
+        if (row.type != SQLITE_TEXT) return false;
+        result = owned ? std::move(row.text) : row.text;
         return true;
     });
     return found ? result : std::string(default_value);
@@ -645,9 +739,9 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 int KeyValueStore::GetInt(std::string_view key, int default_value) const {
     _impl->settle();
     int result = default_value;
-    _impl->lookup(key, Kind::Int, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
-        result = static_cast<int>(sqlite3_column_int64(row, 1));
+    _impl->lookup(key, Kind::Int, [&](const Row& row, bool) {
+        if (row.type != SQLITE_INTEGER) return false;
+        result = static_cast<int>(row.integer);
         return true;
     });
     return result;
@@ -656,13 +750,13 @@ int KeyValueStore::GetInt(std::string_view key, int default_value) const {
 float KeyValueStore::GetFloat(std::string_view key, float default_value) const {
     _impl->settle();
     float result = default_value;
-    _impl->lookup(key, Kind::Float, [&](sqlite3_stmt* row) {
-        switch (sqlite3_column_type(row, 1)) {
+    _impl->lookup(key, Kind::Float, [&](const Row& row, bool) {
+        switch (row.type) {
             case SQLITE_FLOAT:
-                result = static_cast<float>(sqlite3_column_double(row, 1));
+                result = static_cast<float>(row.real);
                 return true;
             case SQLITE_INTEGER:  // a NaN, kept as its bits
-                result = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 1)));
+                result = std::bit_cast<float>(static_cast<std::uint32_t>(row.integer));
                 return true;
             default:
                 return false;
@@ -712,6 +806,7 @@ void KeyValueStore::DeleteAll() {
     _impl->settle();
     std::lock_guard lock(_impl->mutex);
     if (!_impl->db) return;
+    _impl->kept.clear();
     StatementUse use(_impl->erase_all.get());
     const bool ok = _impl->synced_write([&] { return _impl->run(use.get()); });
     _impl->changed();

@@ -64,6 +64,8 @@ public:
     // connection to the file are not seen; the program's store is the only one on its data folder,
     // whose lock it holds.
     std::uint64_t Revision() const;
+    // A short row read once is answered from memory afterwards, until this store writes or deletes
+    // its key or another connection commits anything to the file.
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds another kind, answers the default.
     std::string GetString(std::string_view key, std::string_view default_value = {}) const;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ constexpr std::size_t kMostGathered = 1 << 20;
 // The platform's layer below takes at most 128 KB less one byte in one call (it never sees more from
 // SQLite itself), so gathered bytes go down in pieces of whole 4 KB blocks under that.
 constexpr std::size_t kMostPerWrite = 31 * 4096;
+
+// The shared index's header: the first of its two copies of the log's state (frames, checksums, salts
+// and a change counter), rewritten by every commit under the log's write lock, which is lock slot 0.
+constexpr std::size_t kIndexHeaderBytes = 48;
+constexpr int kWriteLockSlot = 0;
 
 std::atomic<GatheredWriteHook> gathered_write_hook{nullptr};
 std::atomic<std::uint64_t> sync_count{0};
@@ -44,6 +50,13 @@ struct GatherFile {
     // Set on a database: a short read fails (kGatherStrictReadsControl).
     bool strict_reads = false;
     std::uint64_t syncs = 0;
+    // Set on a database while its shared index is mapped: the index's first region, which opens with
+    // the header every commit rewrites (kGatherForeignCommitsControl).
+    const volatile unsigned char* index_header = nullptr;
+    std::array<unsigned char, kIndexHeaderBytes> seen_header{};
+    bool seen_header_valid = false;
+    bool holds_write_lock = false;
+    std::uint64_t foreign_commits = 0;
 };
 
 constexpr std::size_t real_offset() { return (sizeof(GatherFile) + 7) & ~std::size_t{7}; }
@@ -72,6 +85,27 @@ int take_error(GatherFile& file) { return std::exchange(file.deferred_error, SQL
 int flush(GatherFile& file) {
     write_pending(file);
     return take_error(file);
+}
+
+std::array<unsigned char, kIndexHeaderBytes> index_header_now(const GatherFile& database) {
+    std::array<unsigned char, kIndexHeaderBytes> header;
+    // Another process writes the index as it likes: a copy torn by its commit only reads as a change.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (std::size_t i = 0; i < header.size(); ++i) header[i] = database.index_header[i];
+    return header;
+}
+
+// Counts a commit of another connection when the header differs from the one this connection last
+// saw. False while no index is mapped.
+bool look_at_index(GatherFile& database) {
+    if (!database.index_header) return false;
+    const std::array<unsigned char, kIndexHeaderBytes> now = index_header_now(database);
+    if (!database.seen_header_valid || now != database.seen_header) {
+        ++database.foreign_commits;
+        database.seen_header = now;
+        database.seen_header_valid = true;
+    }
+    return true;
 }
 
 int gather_close(sqlite3_file* handle) {
@@ -162,6 +196,11 @@ int gather_file_control(sqlite3_file* handle, int op, void* argument) {
         file.strict_reads = *static_cast<const int*>(argument) != 0;
         return SQLITE_OK;
     }
+    if (op == kGatherForeignCommitsControl) {
+        if (!look_at_index(file)) return SQLITE_NOTFOUND;
+        *static_cast<std::uint64_t*>(argument) = file.foreign_commits;
+        return SQLITE_OK;
+    }
     if (op == kGatherSyncCountControl) {
         *static_cast<std::uint64_t*>(argument) = file.syncs + (file.log ? file.log->syncs : 0);
         return SQLITE_OK;
@@ -189,7 +228,10 @@ void land_log(GatherFile& database) {
 int gather_shm_map(sqlite3_file* handle, int region, int size, int extend, void volatile** out) {
     GatherFile& file = self(handle);
     if (real_methods(file).iVersion < 2 || !real_methods(file).xShmMap) return SQLITE_IOERR_SHMMAP;
-    return real_methods(file).xShmMap(file.real, region, size, extend, out);
+    const int rc = real_methods(file).xShmMap(file.real, region, size, extend, out);
+    if (rc == SQLITE_OK && region == 0 && *out && size >= static_cast<int>(kIndexHeaderBytes))
+        file.index_header = static_cast<const volatile unsigned char*>(*out);
+    return rc;
 }
 
 int gather_shm_lock(sqlite3_file* handle, int offset, int count, int flags) {
@@ -198,7 +240,24 @@ int gather_shm_lock(sqlite3_file* handle, int offset, int count, int flags) {
     land_log(file);
     if (file.log && file.log->deferred_error != SQLITE_OK && (flags & SQLITE_SHM_LOCK))
         return take_error(*file.log);
-    return real_methods(file).xShmLock(file.real, offset, count, flags);
+    const bool write_lock =
+        (flags & SQLITE_SHM_EXCLUSIVE) && offset <= kWriteLockSlot && kWriteLockSlot < offset + count;
+    if (write_lock && (flags & SQLITE_SHM_UNLOCK) && file.holds_write_lock) {
+        // Nobody else can have written the header while this connection held the lock: what it holds
+        // now is this connection's own.
+        file.holds_write_lock = false;
+        if (file.index_header) {
+            file.seen_header = index_header_now(file);
+            file.seen_header_valid = true;
+        }
+    }
+    const int rc = real_methods(file).xShmLock(file.real, offset, count, flags);
+    if (rc == SQLITE_OK && write_lock && (flags & SQLITE_SHM_LOCK)) {
+        // Commits of others since the last look are told apart from the one this lock is taken for.
+        look_at_index(file);
+        file.holds_write_lock = true;
+    }
+    return rc;
 }
 
 void gather_shm_barrier(sqlite3_file* handle) {
@@ -210,6 +269,8 @@ void gather_shm_barrier(sqlite3_file* handle) {
 
 int gather_shm_unmap(sqlite3_file* handle, int delete_flag) {
     GatherFile& file = self(handle);
+    file.index_header = nullptr;
+    file.seen_header_valid = false;
     if (real_methods(file).iVersion < 2 || !real_methods(file).xShmUnmap) return SQLITE_OK;
     return real_methods(file).xShmUnmap(file.real, delete_flag);
 }

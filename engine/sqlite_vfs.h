@@ -37,6 +37,15 @@ constexpr int kGatherStrictReadsControl = 0x51424752;
 // through the layer, so a caller can tell whether a commit synced.
 constexpr int kGatherSyncCountControl = 0x51424753;
 
+// A file control of such a database (with an std::uint64_t): how many times the layer has found the
+// log's shared index rewritten by a commit of another connection, looking now and whenever this
+// connection takes the log's write lock. What this connection writes itself never counts (a fold, the
+// index rebuilt at its open and a log started over may count once, which costs a reader only a
+// needless read). While the count stands, nothing another connection writes has reached the file since
+// the last look, so a value read from it then still holds. SQLITE_NOTFOUND while no shared index is
+// mapped (before the first statement, or without a log).
+constexpr int kGatherForeignCommitsControl = 0x51424746;
+
 // The syncs that files opened through any gathering layer have asked of the layer below, in this
 // process: each is one durable sync (the first of a new log also syncs its folder). Tests and
 // benchmarks count a start's syncs with it.

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -560,6 +562,125 @@ TEST_F(KeyValueStoreTest, EveryWriteRenewsTheRevisionAndReadsLeaveIt) {
     }
     KeyValueStore other(path);
     EXPECT_FALSE(seen.contains(other.Revision())) << "another store answered a revision already seen";
+}
+
+// A store keeps the rows it has read. Through seeded writes, deletes, batches committed, dropped and
+// undone by a failing write, values written synced later, reopens, and writes of another program to
+// the file, every answer of the store after every step is the one a store opened afresh on the file
+// reads; each step reads every key twice, so the second answer is a kept one.
+TEST_F(KeyValueStoreTest, KeptRowsAnswerWhatTheFileHoldsThroughSeededChanges) {
+    const std::vector<std::string> keys = {"id", "coins", "volume", "name", "long", "never"};
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::TempFolder seed_folder;
+        const std::string file = seed_folder / "store.db";
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        const auto key = [&] { return keys[pick(keys.size() - 1)]; };  // "never" is only read
+        const auto text = [&] {
+            // Now and then longer than a row the store keeps.
+            const std::size_t size = pick(6) == 0 ? 5000 + pick(3000) : pick(12);
+            std::string value(size, 'a');
+            for (char& c : value) c = static_cast<char>('a' + pick(26));
+            return value;
+        };
+        const auto number = [&] { return static_cast<int>(random() % 2001) - 1000; };
+        const auto real = [&] { return pick(8) == 0 ? std::nanf("") : static_cast<float>(number()) / 8.f; };
+
+        auto store = std::make_unique<KeyValueStore>(file);
+        RawConnection other(file);
+        ASSERT_TRUE(other.Opened());
+        // A write of this key fails inside a batch, after the batch's earlier writes have run.
+        ASSERT_EQ(other.Exec("CREATE TRIGGER reject_poison BEFORE INSERT ON key_values WHEN NEW.key = "
+                             "'poison' BEGIN SELECT RAISE(ABORT, 'poison is refused'); END;"),
+                  "");
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            switch (pick(13)) {
+                case 0:
+                    store->SetString(key(), text());
+                    break;
+                case 1:
+                    store->SetInt(key(), number());
+                    break;
+                case 2:
+                    store->SetFloat(key(), real());
+                    break;
+                case 3:
+                    store->DeleteKey(key());
+                    break;
+                case 4:
+                case 5: {
+                    KeyValueStore::Batch batch(*store);
+                    const bool poisoned = pick(3) == 0;
+                    const std::size_t writes = 1 + pick(4);
+                    for (std::size_t i = 0; i < writes; ++i) {
+                        if (poisoned && i == writes / 2) batch.SetInt("poison", 1);
+                        switch (pick(4)) {
+                            case 0:
+                                batch.SetString(key(), text());
+                                break;
+                            case 1:
+                                batch.SetInt(key(), number());
+                                break;
+                            case 2:
+                                batch.SetFloat(key(), real());
+                                break;
+                            default:
+                                batch.DeleteKey(key());
+                                break;
+                        }
+                    }
+                    if (pick(6) == 0) break;  // dropped uncommitted
+                    EXPECT_EQ(batch.Commit(), !poisoned);
+                    break;
+                }
+                case 6:
+                    store->SetStringSyncedLater(key(), text());
+                    break;
+                case 7: {
+                    // Another program writes a row, of any kind with any value, or deletes one.
+                    const std::string k = key();
+                    const std::string values[] = {"'" + text().substr(0, 8) + "'", std::to_string(number()),
+                                                  std::to_string(number()) + ".5"};
+                    const std::string sql =
+                        pick(4) == 0 ? "DELETE FROM key_values WHERE key = '" + k + "'"
+                                     : "INSERT OR REPLACE INTO key_values (key, kind, value) VALUES ('" + k +
+                                           "', " + std::to_string(pick(3)) + ", " + values[pick(3)] + ")";
+                    ASSERT_EQ(other.Exec(sql), "");
+                    break;
+                }
+                case 8:
+                    if (pick(8) == 0) store->DeleteAll();
+                    break;
+                case 10: {
+                    // Another program's write, then one of this store to another key before any read.
+                    const std::string theirs = key();
+                    ASSERT_EQ(other.Exec("INSERT OR REPLACE INTO key_values (key, kind, value) VALUES ('" +
+                                         theirs + "', 1, " + std::to_string(number()) + ")"),
+                              "");
+                    std::string mine = key();
+                    while (mine == theirs) mine = key();
+                    store->SetInt(mine, number());
+                    break;
+                }
+                case 9:
+                    if (pick(8) == 0) store = std::make_unique<KeyValueStore>(file);
+                    break;
+                default:
+                    break;  // reads only
+            }
+            KeyValueStore fresh(file);
+            for (const std::string& k : keys)
+                for (int twice = 0; twice < 2; ++twice) {
+                    SCOPED_TRACE(k);
+                    ASSERT_EQ(store->HasKey(k), fresh.HasKey(k));
+                    ASSERT_EQ(store->GetString(k, "-"), fresh.GetString(k, "-"));
+                    ASSERT_EQ(store->GetInt(k, -1), fresh.GetInt(k, -1));
+                    ASSERT_EQ(Bits(store->GetFloat(k, -1.f)), Bits(fresh.GetFloat(k, -1.f)));
+                }
+        }
+    }
 }
 
 TEST_F(KeyValueStoreTest, ACommittedBatchLandsWhole) {

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -277,6 +279,84 @@ TEST(GatheringVfs, ACommitIsVisibleToAnotherConnectionWithoutASync) {
         const std::string value = Text(random, 90000);
         ASSERT_TRUE(Put(writer.get(), "save", value));
         ASSERT_TRUE(Get(reader.get(), "save") == value) << commit;
+    }
+}
+
+// What a reader may keep rests on this count: it moves for every commit another connection makes,
+// even one followed by a commit of the watching connection before it looks, and never for what the
+// watching connection does itself, or for another's reads.
+TEST(GatheringVfs, OnlyAnotherConnectionsCommitsCountAsForeign) {
+    engine::testing::TempFolder folder;
+    const std::string path = folder / "store.db";
+    const char* vfs = engine::GatheringVfsName();
+    ASSERT_NE(vfs, nullptr);
+    Connection mine = Open(path, vfs);
+    ASSERT_TRUE(Exec(mine.get(), kLayout));
+    Connection other = Open(path, nullptr);
+    ASSERT_TRUE(Put(other.get(), "seed", "0"));
+    const auto count = [&](sqlite3* db) -> std::optional<std::uint64_t> {
+        std::uint64_t foreign = 0;
+        if (sqlite3_file_control(db, "main", engine::kGatherForeignCommitsControl, &foreign) != SQLITE_OK)
+            return std::nullopt;
+        return foreign;
+    };
+    {
+        Connection fresh = Open(path, vfs);
+        EXPECT_EQ(count(fresh.get()), std::nullopt) << "no shared index is mapped before a statement";
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+    };
+    std::mt19937 random(5);
+    const Case cases[] = {
+        {"a commit of its own", [&] { ASSERT_TRUE(Put(mine.get(), "a", Text(random, 20000))); }, false},
+        {"a read of its own", [&] { (void)Get(mine.get(), "a"); }, false},
+        {"a transaction of its own rolled back",
+         [&] {
+             ASSERT_TRUE(Exec(mine.get(), "BEGIN IMMEDIATE"));
+             ASSERT_TRUE(Put(mine.get(), "a", "undone"));
+             ASSERT_TRUE(Exec(mine.get(), "ROLLBACK"));
+         },
+         false},
+        {"several commits of its own",
+         [&] {
+             for (int i = 0; i < 5; ++i) ASSERT_TRUE(Put(mine.get(), "b", std::to_string(i)));
+         },
+         false},
+        {"a fold of its own, then a commit that starts the log over",
+         [&] {
+             ASSERT_EQ(
+                 sqlite3_wal_checkpoint_v2(mine.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr),
+                 SQLITE_OK);
+             ASSERT_TRUE(Put(mine.get(), "c", "after the fold"));
+         },
+         false},
+        {"a read by the other", [&] { (void)Get(other.get(), "a"); }, false},
+        {"a commit by the other", [&] { ASSERT_TRUE(Put(other.get(), "a", "theirs")); }, true},
+        {"a commit by the other, then one of its own",
+         [&] {
+             ASSERT_TRUE(Put(other.get(), "a", "theirs again"));
+             ASSERT_TRUE(Put(mine.get(), "b", "mine"));
+         },
+         true},
+        {"a commit by the other, then a read of its own",
+         [&] {
+             ASSERT_TRUE(Put(other.get(), "d", "theirs"));
+             ASSERT_EQ(Get(mine.get(), "d"), "theirs");
+         },
+         true},
+        {"a commit of its own after all that", [&] { ASSERT_TRUE(Put(mine.get(), "a", "mine")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::uint64_t> before = count(mine.get());
+        ASSERT_TRUE(before.has_value());
+        c.act();
+        const std::optional<std::uint64_t> after = count(mine.get());
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(*after != *before, c.moves);
     }
 }
 
