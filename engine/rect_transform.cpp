@@ -20,7 +20,9 @@ thread_local std::uint64_t t_size_changes = 1;
 }  // namespace
 
 void RectSizesChanged() { ++t_size_changes; }
-bool IsRect(const Component& component) { return component.TypeFields() == fields_detail::type_of<RectTransform>(); }
+bool IsRect(const Component& component) {
+    return component.TypeFields() == fields_detail::type_of<RectTransform>();
+}
 
 namespace {
 // Bit for bit, so a signed zero or a NaN written over its like is still a change.

@@ -42,7 +42,8 @@ Vector3 turn_back(const Quaternion& q, Vector3 v) {
         auto part = [](float value, std::uint32_t negative) {
             return value != 0.f ? value : std::bit_cast<float>(negative << 31);
         };
-        return {part(v.x, sx & sy & (sz ^ 1u)), part(v.y, sy & sz & (sx ^ 1u)), part(v.z, sz & sx & (sy ^ 1u))};
+        return {part(v.x, sx & sy & (sz ^ 1u)), part(v.y, sy & sz & (sx ^ 1u)),
+                part(v.z, sz & sx & (sy ^ 1u))};
     }
     return q.Inverse().Rotate(v);
 }

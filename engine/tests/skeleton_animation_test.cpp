@@ -165,7 +165,8 @@ TEST_F(SkeletonAnimationTest, QuietTracksAfterOneWhoseListenerMovesTheListAreFou
         if (shift) {
             EXPECT_FLOAT_EQ(skeleton.Track(4)->time, 0.45f);
             ASSERT_NE(skeleton.Track(1), nullptr);
-            EXPECT_FLOAT_EQ(skeleton.Track(1)->time, 0.f) << "started during the frame, advanced from the next";
+            EXPECT_FLOAT_EQ(skeleton.Track(1)->time, 0.f)
+                << "started during the frame, advanced from the next";
         } else {
             EXPECT_EQ(skeleton.Track(4), nullptr);
         }

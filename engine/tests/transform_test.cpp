@@ -129,8 +129,17 @@ TEST(Transform, APointTakenIntoANodeIsThePlainStepsResultBitForBit) {
 // either sign.
 TEST(Transform, ANodeThatTurnsNothingGivesTheFullProductsBits) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    const float kParts[] = {0.f,   -0.f,   1.5f, -2.5f, 1e-40f, -1e-40f,
-                            3e38f, -3e38f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()};
+    const float kParts[] = {0.f,
+                            -0.f,
+                            1.5f,
+                            -2.5f,
+                            1e-40f,
+                            -1e-40f,
+                            3e38f,
+                            -3e38f,
+                            kInf,
+                            -kInf,
+                            std::numeric_limits<float>::quiet_NaN()};
     engine::Engine engine;
     Transform& t = engine.CreateObject("Node").GetTransform();
     for (int signs = 0; signs < 8 && !testing::Test::HasFailure(); ++signs) {

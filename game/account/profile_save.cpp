@@ -315,7 +315,8 @@ std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save
     return CompactSave(save_json).WithoutSignIn();
 }
 
-std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json, ProfileSaveMemo& memo) {
+std::optional<std::string> CompactProfileSaveWithoutSignIn(std::string_view save_json,
+                                                           ProfileSaveMemo& memo) {
     return CompactSave(save_json, &memo).WithoutSignIn();
 }
 

@@ -84,7 +84,8 @@ public:
             default: {
                 // Its own mix of pieces, long enough to be kept.
                 std::string text = string();
-                text.insert(1, std::string(static_cast<std::size_t>(pick(40) + 64), 'a' + static_cast<char>(pick(26))));
+                text.insert(1, std::string(static_cast<std::size_t>(pick(40) + 64),
+                                           'a' + static_cast<char>(pick(26))));
                 return text;
             }
         }
@@ -256,7 +257,8 @@ TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
         };
         std::vector<Record> records = {{"CommonStorage", {}}, {"CookStorage", {}}, {"LevelStorage", {}}};
         for (Record& record : records) {
-            for (int i = 0; i < 8; ++i) record.members.push_back(member_of("_m" + std::to_string(i), values.LongValue()));
+            for (int i = 0; i < 8; ++i)
+                record.members.push_back(member_of("_m" + std::to_string(i), values.LongValue()));
             Member dictionary = member_of("_dict", "");
             for (int i = 0; i < 6; ++i) dictionary.entries.push_back(values.LongValue());
             record.members.push_back(dictionary);
@@ -277,10 +279,13 @@ TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
                     }
             for (int changes = pick(3) + 1; changes > 0; --changes) {
                 Record& record = records[static_cast<std::size_t>(pick(3))];
-                auto& member = record.members[static_cast<std::size_t>(pick(static_cast<int>(record.members.size())))];
+                auto& member =
+                    record.members[static_cast<std::size_t>(pick(static_cast<int>(record.members.size())))];
                 if (!member.entries.empty() && pick(3) != 0) {
                     // One entry of the dictionary, mostly in the written form.
-                    std::string& entry = member.entries[static_cast<std::size_t>(pick(static_cast<int>(member.entries.size())))];
+                    std::string& entry =
+                        member
+                            .entries[static_cast<std::size_t>(pick(static_cast<int>(member.entries.size())))];
                     const bool odd = pick(6) == 0;
                     entry = odd ? odd_values.LongValue() : values.LongValue();
                     member.odd = member.odd || odd;
@@ -292,7 +297,8 @@ TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
                         member.odd = true;
                         break;
                     case 1:  // the records in another order
-                        std::swap(records[static_cast<std::size_t>(pick(3))], records[static_cast<std::size_t>(pick(3))]);
+                        std::swap(records[static_cast<std::size_t>(pick(3))],
+                                  records[static_cast<std::size_t>(pick(3))]);
                         break;
                     case 2:  // a short value, never kept
                         member.entries.clear();
@@ -312,7 +318,8 @@ TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
             for (std::size_t r = 0; r < records.size(); ++r) {
                 text += (r ? ",\"" : "\"") + records[r].name + "\":{";
                 for (std::size_t m = 0; m < records[r].members.size(); ++m)
-                    text += (m ? ",\"" : "\"") + records[r].members[m].first + "\":" + records[r].members[m].text();
+                    text += (m ? ",\"" : "\"") + records[r].members[m].first +
+                            "\":" + records[r].members[m].text();
                 text += "}";
             }
             text += "}";
@@ -330,14 +337,16 @@ TEST(ProfileSave, AKeptMemoGivesThePlainAnswerThroughSeededChanges) {
 // A kept value passed over still counts as the same member: a name now given twice, or the sign-in
 // member now in the value's place, is found as without the memo.
 TEST(ProfileSave, AKeptValueIsPassedOverButItsRecordIsStillChecked) {
-    const std::string common_value = R"({"_a":[1,2,3,4,5,6,7,8,9,10,11,12],"_b":"a long string of the record's"})";
-    const std::string cook_value = R"([{"level":1011,"stars":3},{"level":1012,"stars":2},{"level":1013,"stars":1}])";
+    const std::string common_value =
+        R"({"_a":[1,2,3,4,5,6,7,8,9,10,11,12],"_b":"a long string of the record's"})";
+    const std::string cook_value =
+        R"([{"level":1011,"stars":3},{"level":1012,"stars":2},{"level":1013,"stars":1}])";
     const std::string first = R"({"CommonStorage":{"_apiauthdata":{"_token":"t"},"_x":)" + common_value +
                               R"(},"CookStorage":{"_levels":)" + cook_value + "}}";
     const std::vector<std::string> later = {
         first,
-        R"({"CommonStorage":{"_x":)" + common_value + R"(,"_apiauthdata":{"_token":"u"}},"CookStorage":{"_levels":)" +
-            cook_value + "}}",
+        R"({"CommonStorage":{"_x":)" + common_value +
+            R"(,"_apiauthdata":{"_token":"u"}},"CookStorage":{"_levels":)" + cook_value + "}}",
         R"({"CommonStorage":{"_x":)" + common_value + R"(},"CookStorage":{"_levels":)" + cook_value +
             R"(,"_levels":)" + cook_value + "}}",
         R"({"CommonStorage":{"_x":)" + common_value + R"(},"CookStorage":{"_levels":)" + cook_value + "} }",
