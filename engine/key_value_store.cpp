@@ -43,6 +43,9 @@ constexpr const char* kMemoryPath = ":memory:";
 // Another program holding the file's write lock gets this long before a write gives up.
 constexpr int kBusyTimeoutMs = 1000;
 constexpr int kLogBytes = 1000 * 4096;
+// SQLite's log: a header, then each page behind a header of its own.
+constexpr int kLogHeaderBytes = 32;
+constexpr int kLogFrameHeaderBytes = 24;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -448,8 +451,15 @@ struct KeyValueStore::Impl {
         if (!prepare(size, "PRAGMA page_size") || sqlite3_step(size.get()) != SQLITE_ROW) return false;
         const int page = sqlite3_column_int(size.get(), 0);
         if (page <= 0) return false;
-        const std::string limit = "PRAGMA wal_autocheckpoint=" + std::to_string(kLogBytes / page);
-        return sqlite3_exec(db.get(), limit.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const int frames = kLogBytes / page;
+        const std::string limit = "PRAGMA wal_autocheckpoint=" + std::to_string(frames);
+        if (sqlite3_exec(db.get(), limit.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        // The log is written out to the size it has at the limit once, at its first commit: the saves
+        // before the first fold then sync their frames without growing the file each time. A file
+        // layer other than the gathering one leaves the log to grow as it goes.
+        sqlite3_int64 reserve = kLogHeaderBytes + sqlite3_int64{frames} * (page + kLogFrameHeaderBytes);
+        sqlite3_file_control(db.get(), "main", kGatherLogReserveControl, &reserve);
+        return true;
     }
 
     bool fail(std::string& error) {

@@ -29,6 +29,10 @@ constexpr std::size_t kMostPerWrite = 31 * 4096;
 constexpr std::size_t kIndexHeaderBytes = 48;
 constexpr int kWriteLockSlot = 0;
 
+// What a log is written out with ahead of its frames. Never written, so its pages stay the system's
+// shared page of zeros and cost the process no memory.
+unsigned char zero_bytes[kMostPerWrite];
+
 std::atomic<GatheredWriteHook> gathered_write_hook{nullptr};
 std::atomic<std::uint64_t> sync_count{0};
 
@@ -57,6 +61,9 @@ struct GatherFile {
     bool seen_header_valid = false;
     bool holds_write_lock = false;
     std::uint64_t foreign_commits = 0;
+    // Set on a database: the bytes its log is written out to ahead of its frames
+    // (kGatherLogReserveControl); 0 for none.
+    sqlite3_int64 log_reserve = 0;
 };
 
 constexpr std::size_t real_offset() { return (sizeof(GatherFile) + 7) & ~std::size_t{7}; }
@@ -77,6 +84,24 @@ int write_pending(GatherFile& file) {
     if (file.pending.capacity() > kMostGathered) file.pending.shrink_to_fit();
     if (rc != SQLITE_OK) file.deferred_error = rc;
     return file.deferred_error;
+}
+
+// Zeros from the log's end out to the size its database reserves, so that the commits that follow
+// write over blocks the file already has and their syncs need not make a new size durable. Only under
+// the log's write lock, when no other connection can be writing frames past the end; the frames there
+// are then all that lies before the end. The size is asked at every such sync, as another connection
+// may have cut the log since. A failure only leaves the rest of the log to grow as it would.
+void reserve_log(GatherFile& log) {
+    const GatherFile* const database = log.database;
+    if (!database || database->log_reserve <= 0 || !database->holds_write_lock) return;
+    sqlite3_int64 size = 0;
+    if (real_methods(log).xFileSize(log.real, &size) != SQLITE_OK) return;
+    while (size < database->log_reserve) {
+        const auto piece =
+            static_cast<int>(std::min<sqlite3_int64>(sizeof(zero_bytes), database->log_reserve - size));
+        if (real_methods(log).xWrite(log.real, zero_bytes, piece, size) != SQLITE_OK) return;
+        size += piece;
+    }
 }
 
 // Takes a late write's failure once, so the call that reports it is the one SQLite acts on.
@@ -158,6 +183,7 @@ int gather_sync(sqlite3_file* handle, int flags) {
     GatherFile& file = self(handle);
     const bool wrote = !file.pending.empty();
     if (const int rc = flush(file); rc != SQLITE_OK) return rc;
+    if (file.gathers) reserve_log(file);
     if (wrote)
         if (const GatheredWriteHook hook = gathered_write_hook.load()) hook();
     sync_count.fetch_add(1, std::memory_order_relaxed);
@@ -191,6 +217,10 @@ int gather_file_control(sqlite3_file* handle, int op, void* argument) {
     if (op == kGatherWriteThroughControl) {
         file.write_through = *static_cast<const int*>(argument) != 0;
         return file.log ? flush(*file.log) : SQLITE_OK;
+    }
+    if (op == kGatherLogReserveControl) {
+        file.log_reserve = std::max<sqlite3_int64>(0, *static_cast<const sqlite3_int64*>(argument));
+        return SQLITE_OK;
     }
     if (op == kGatherStrictReadsControl) {
         file.strict_reads = *static_cast<const int*>(argument) != 0;

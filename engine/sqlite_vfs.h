@@ -33,6 +33,15 @@ constexpr int kGatherWriteThroughControl = 0x51424754;
 // first statement, on a connection that reads a file that may have been cut short, so that a page cut
 // in two reads as lost rather than as a page whose end is zeros.
 constexpr int kGatherStrictReadsControl = 0x51424752;
+// A file control of a database opened through the layer (with an sqlite3_int64): a size in bytes to
+// which its log is written out with zeros ahead of its frames, once the log is shorter at a sync this
+// connection makes under the log's write lock (at its first commit, mostly, and again after the log
+// was cut). The commits after it write over blocks the file already has, so their syncs make their
+// frames durable without a new size for the file system to record each time. A log is read only
+// up to its first frame that does not belong to it, so a log with zeros past its frames opens as
+// one of that length does, as one that was started over with older frames past its end does.
+// Zero (the default) leaves the log to grow frame by frame.
+constexpr int kGatherLogReserveControl = 0x51424c52;
 // A file control of such a database (with an std::uint64_t): the syncs its file and its log have made
 // through the layer, so a caller can tell whether a commit synced.
 constexpr int kGatherSyncCountControl = 0x51424753;

@@ -264,7 +264,8 @@ TEST_F(KeyValueStoreTest, DeletesReachTheFile) {
 
 // A new store takes pages of 16 KB; a store made before with SQLite's default pages keeps them and works
 // as before. Either way the log is folded back into the store at about 4 MB: many large writes leave
-// it no larger than that and one more write.
+// it no larger than that and one more write. From the first write the log is written out to its size
+// at that bound, so the saves before the first fold do not grow the file.
 TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
     struct Case {
         const char* name;
@@ -286,6 +287,8 @@ TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
             sqlite3_close_v2(raw);
         }
         constexpr std::size_t kValue = 300 * 1024;
+        const auto page = static_cast<std::uintmax_t>(c.page_size);
+        const std::uintmax_t reserved = 32 + 4'096'000 / page * (page + 24);
         {
             KeyValueStore store(file);
             ASSERT_TRUE(store.IsPersistent());
@@ -298,6 +301,7 @@ TEST_F(KeyValueStoreTest, PagesAndTheLogsBoundDependOnWhenTheStoreWasMade) {
                 const std::uintmax_t log = std::filesystem::file_size(file + "-wal", ec);
                 ASSERT_FALSE(ec);
                 EXPECT_LE(log, 4'200'000u + kValue * 3 / 2) << "after write " << i;
+                EXPECT_GE(log, reserved) << "after write " << i;
             }
             EXPECT_EQ(store.GetString("save"), std::string(kValue, static_cast<char>('a' + 29 % 26)));
         }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -388,6 +389,129 @@ TEST(GatheringVfs, WritingThroughSendsEachWriteDownAsItComes) {
     EXPECT_LE(writes_of_a_commit(), 2) << "gathering resumes";
     Connection other = Open(folder / "store.db", nullptr);
     EXPECT_EQ(Get(other.get(), "save").size(), 50000u);
+}
+
+std::int64_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
+// Every row of `expected` and nothing else, read through a connection of its own on the plain layer.
+void ExpectRows(sqlite3* db, const std::map<std::string, std::string>& expected, const char* what) {
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &statement, nullptr),
+              SQLITE_OK)
+        << what;
+    std::map<std::string, std::string> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows.emplace(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
+    sqlite3_finalize(statement);
+    EXPECT_TRUE(rows == expected) << what << ": " << rows.size() << " rows against " << expected.size();
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok") << what;
+    sqlite3_finalize(statement);
+}
+
+// A connection that reserves its log's room writes zeros past the log's frames. Through seeded commits
+// of both connections, folds of every kind by either (some cutting the log to nothing), reopenings and
+// copies of the files as a kill would leave them, the other connection and every copy must read
+// exactly the rows committed. The log must hold its reserved size after each of the reserving
+// connection's commits, and that connection's passive folds, made without the log's write lock, must
+// leave its size alone (another connection may be writing frames past its end).
+TEST(GatheringVfs, AReservedLogReadsAsTheCommitsItHoldsThroughSeededCommitsFoldsAndCuts) {
+    constexpr sqlite3_int64 kReserve = 32 + 20 * (16384 + 24);
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::TempFolder folder;
+        const std::string path = folder / "store.db";
+        std::mt19937 random(seed);
+        const auto open_reserving = [&] {
+            Connection db = Open(path, engine::GatheringVfsName());
+            EXPECT_TRUE(Exec(db.get(), std::string(kLayout) + "PRAGMA wal_autocheckpoint=30;"));
+            sqlite3_int64 reserve = kReserve;
+            EXPECT_EQ(sqlite3_file_control(db.get(), "main", engine::kGatherLogReserveControl, &reserve),
+                      SQLITE_OK);
+            return db;
+        };
+        Connection mine = open_reserving();
+        Connection other = Open(path, nullptr);
+        ASSERT_TRUE(Exec(other.get(), std::string(kLayout) + "PRAGMA wal_autocheckpoint=0;"));
+        std::map<std::string, std::string> rows;
+        const auto commit = [&](sqlite3* db) {
+            ASSERT_TRUE(Exec(db, "BEGIN IMMEDIATE"));
+            for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+                const std::string key = "k" + std::to_string(random() % 8);
+                if (random() % 6 == 0) {
+                    ASSERT_TRUE(Exec(db, "DELETE FROM kv WHERE key = '" + key + "'"));
+                    rows.erase(key);
+                    continue;
+                }
+                std::string value = Text(random, random() % 40000);
+                ASSERT_TRUE(Put(db, key, value));
+                rows[key] = std::move(value);
+            }
+            ASSERT_TRUE(Exec(db, "COMMIT"));
+        };
+        int own_commits = 0, cuts = 0, copies = 0, held_folds = 0;
+        for (int step = 0; step < 250; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::uint32_t pick = random() % 100;
+            const std::string log = path + "-wal";
+            if (pick < 40) {
+                commit(mine.get());
+                ++own_commits;
+                EXPECT_GE(SizeOf(log), kReserve) << "the log does not hold its reserved room";
+            } else if (pick < 62) {
+                commit(other.get());
+            } else if (pick < 72) {
+                // Now and then over a log the other connection has just cut and written again.
+                if (random() % 2 == 0) {
+                    ASSERT_EQ(sqlite3_wal_checkpoint_v2(other.get(), "main", SQLITE_CHECKPOINT_TRUNCATE,
+                                                        nullptr, nullptr),
+                              SQLITE_OK);
+                    ++cuts;
+                    commit(other.get());
+                }
+                const std::int64_t before = SizeOf(log);
+                ASSERT_EQ(sqlite3_wal_checkpoint_v2(mine.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                                    nullptr),
+                          SQLITE_OK);
+                EXPECT_EQ(SizeOf(log), before) << "a fold without the write lock wrote past the log's end";
+                held_folds += before < kReserve ? 1 : 0;
+            } else if (pick < 82) {
+                static constexpr int kModes[] = {SQLITE_CHECKPOINT_PASSIVE, SQLITE_CHECKPOINT_FULL,
+                                                 SQLITE_CHECKPOINT_RESTART, SQLITE_CHECKPOINT_TRUNCATE};
+                const int mode = kModes[random() % 4];
+                cuts += mode == SQLITE_CHECKPOINT_TRUNCATE ? 1 : 0;
+                ASSERT_EQ(sqlite3_wal_checkpoint_v2(other.get(), "main", mode, nullptr, nullptr), SQLITE_OK);
+            } else if (pick < 92) {
+                // The store file and its log as they are now, without the shared index: what a kill
+                // would leave for the next program to open.
+                engine::testing::TempFolder copy_folder;
+                const std::string copy = copy_folder / "store.db";
+                std::filesystem::copy_file(path, copy);
+                if (SizeOf(log) >= 0) std::filesystem::copy_file(log, copy + "-wal");
+                Connection reader = Open(copy, nullptr);
+                ExpectRows(reader.get(), rows, "a copy of the files");
+                ++copies;
+            } else {
+                mine.reset();
+                mine = open_reserving();
+            }
+            ExpectRows(other.get(), rows, "the other connection");
+            if (::testing::Test::HasFailure()) return;
+        }
+        // The run met what it is meant to: logs cut by the other connection, and folds of the reserving
+        // one over a log shorter than its room.
+        EXPECT_GT(own_commits, 60);
+        EXPECT_GT(cuts, 3);
+        EXPECT_GT(copies, 10);
+        EXPECT_GT(held_folds, 3);
+    }
 }
 
 // The child process ends itself in the gap between a gathered write and its sync, at the n-th such
