@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/object.h"
 
 namespace engine {
@@ -48,6 +52,110 @@ Vector3 turn_back(const Quaternion& q, Vector3 v) {
     return q.Inverse().Rotate(v);
 }
 
+// One step up the tree and one down, each operation as it is written: the walks below take these for
+// any node that turns or scales.
+Vector3 step_up(const Quaternion& rotation, Vector3 scale, Vector3 position, Vector3 local) {
+    return turn(rotation, Scale(local, scale)) + position;
+}
+
+Vector3 step_down(const Quaternion& rotation, Vector3 scale, Vector3 position, Vector3 in_parent) {
+    const Vector3 v = turn_back(rotation, in_parent - position);
+    // Most nodes keep a scale of one, and a division by one gives its dividend back exactly: skipping
+    // it spares the dividers a wait on every step of a walk up or down the tree.
+    auto safe_div = [](float a, float b) { return b == 1.f ? a : b == 0.f ? 0.f : a / b; };
+    return {safe_div(v.x, scale.x), safe_div(v.y, scale.y), safe_div(v.z, scale.z)};
+}
+
+// Nodes above this many are reached through the recursion: no tree the program builds is this deep.
+constexpr int kChainRoom = 32;
+
+#if defined(__SSE2__)
+// The walks carry the point in one register, its three parts and a fourth that stays a zero of either
+// sign. A node that neither turns nor scales (the rotation it was made with, a scale of exactly one)
+// then takes a handful of operations on the register a step, where the plain step works part by part
+// through its checks; the results are the plain step's bit for bit. A point with a part that is not
+// finite goes through the plain step.
+using Point = __m128;
+
+Point load(const Vector3& v) {
+    return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x))),
+                         _mm_load_ss(&v.z));
+}
+
+Vector3 store(Point p) {
+    alignas(16) float parts[4];
+    _mm_store_ps(parts, p);
+    return {parts[0], parts[1], parts[2]};
+}
+
+// The rotation it was made with and a scale of exactly one, compared as bits: a part equal to 1.f has
+// the bits of 1.f, and turns_nothing asks for positive zeros.
+bool keeps_frame(const Quaternion& rotation, const Vector3& scale) {
+    const __m128i one = _mm_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(1.f)));
+    const __m128i turn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&rotation.x));
+    const __m128i size = _mm_castps_si128(load(scale));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(turn, _mm_slli_si128(one, 12)),
+                                       _mm_cmpeq_epi32(size, _mm_srli_si128(one, 4)));
+    return _mm_movemask_epi8(same) == 0xffff;
+}
+
+bool all_finite(Point p) {
+    const Point magnitude = _mm_and_ps(p, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    return _mm_movemask_ps(_mm_cmpnle_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max()))) == 0;
+}
+
+// turn_back's signs of zeros: a zero part is negative when it and the part after it are negative and
+// the part before it is not.
+Point signed_zeros_back(Point v) {
+    const Point zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
+    if ((_mm_movemask_ps(zero) & 0b111) == 0) return v;
+    const __m128i negative = _mm_srai_epi32(_mm_castps_si128(v), 31);
+    const __m128i after = _mm_shuffle_epi32(negative, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128i before = _mm_shuffle_epi32(negative, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128i sign = _mm_and_si128(_mm_andnot_si128(before, _mm_and_si128(negative, after)),
+                                       _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    return _mm_or_ps(_mm_andnot_ps(zero, v), _mm_and_ps(zero, _mm_castsi128_ps(sign)));
+}
+
+// Out of the walks' loops, which then keep their registers for the common step.
+[[gnu::noinline]] Point plain_step_up(const Quaternion& rotation, const Vector3& scale, const Vector3& position,
+                                      Point local) {
+    return load(step_up(rotation, scale, position, store(local)));
+}
+
+[[gnu::noinline]] Point plain_step_down(const Quaternion& rotation, const Vector3& scale,
+                                        const Vector3& position, Point in_parent) {
+    return load(step_down(rotation, scale, position, store(in_parent)));
+}
+
+[[gnu::always_inline]] inline Point walk_up(const Quaternion& rotation, const Vector3& scale,
+                                            const Vector3& position, Point local) {
+    if (keeps_frame(rotation, scale) && all_finite(local))
+        return _mm_add_ps(_mm_add_ps(local, _mm_setzero_ps()), load(position));
+    return plain_step_up(rotation, scale, position, local);
+}
+
+[[gnu::always_inline]] inline Point walk_down(const Quaternion& rotation, const Vector3& scale,
+                                              const Vector3& position, Point in_parent) {
+    if (keeps_frame(rotation, scale)) {
+        const Point v = _mm_sub_ps(in_parent, load(position));
+        if (all_finite(v)) return signed_zeros_back(v);
+    }
+    return plain_step_down(rotation, scale, position, in_parent);
+}
+#else
+using Point = Vector3;
+Point load(const Vector3& v) { return v; }
+Vector3 store(Point p) { return p; }
+inline Point walk_up(const Quaternion& rotation, const Vector3& scale, const Vector3& position, Point local) {
+    return step_up(rotation, scale, position, local);
+}
+inline Point walk_down(const Quaternion& rotation, const Vector3& scale, const Vector3& position,
+                       Point in_parent) {
+    return step_down(rotation, scale, position, in_parent);
+}
+#endif
+
 }  // namespace
 
 const Transform* Transform::parent() const {
@@ -60,22 +168,28 @@ void Transform::Rotate(Vector3 axis, float degrees) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 in_parent = turn(_local_rotation, Scale(local, _local_scale)) + _local_position;
-    const Transform* p = parent();
-    return p ? p->TransformPoint(in_parent) : in_parent;
+    Point p = load(local);
+    for (const Transform* t = this; t; t = t->parent())
+        p = walk_up(t->_local_rotation, t->_local_scale, t->_local_position, p);
+    return store(p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Transform* p = parent();
-    return InverseTransformPointFromParent(p ? p->InverseTransformPoint(world) : world);
+    // Root first: the nodes from here up are listed, then stepped through downwards.
+    const Transform* chain[kChainRoom];
+    int count = 0;
+    const Transform* above = this;
+    for (; above && count < kChainRoom; above = above->parent()) chain[count++] = above;
+    Point p = load(above ? above->InverseTransformPoint(world) : world);
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        p = walk_down(t._local_rotation, t._local_scale, t._local_position, p);
+    }
+    return store(p);
 }
 
 Vector3 Transform::InverseTransformPointFromParent(Vector3 in_parent) const {
-    const Vector3 v = turn_back(_local_rotation, in_parent - _local_position);
-    // Most nodes keep a scale of one, and a division by one gives its dividend back exactly: skipping
-    // it spares the dividers a wait on every step of a walk up or down the tree.
-    auto safe_div = [](float a, float b) { return b == 1.f ? a : b == 0.f ? 0.f : a / b; };
-    return {safe_div(v.x, _local_scale.x), safe_div(v.y, _local_scale.y), safe_div(v.z, _local_scale.z)};
+    return store(walk_down(_local_rotation, _local_scale, _local_position, load(in_parent)));
 }
 
 Vector3 Transform::Position() const {

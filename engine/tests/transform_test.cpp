@@ -160,4 +160,41 @@ TEST(Transform, ANodeThatTurnsNothingGivesTheFullProductsBits) {
     }
 }
 
+// Walks longer than the nodes a walk lists at once, and points that overflow partway down or up (a
+// finite point the steps carry to an infinity, or a NaN met below a node that keeps its frame): each
+// answer is the plain steps' bit for bit, any NaN as good as another.
+TEST(Transform, DeepChainsAndPointsThatOverflowOnTheWayGiveThePlainStepsBits) {
+    struct Case {
+        const char* name;
+        int depth;       // nodes below the root
+        float position;  // every node's local position on x and y; z stays zero
+        float world;     // the point's x and y
+    };
+    const Case kCases[] = {
+        {"a walk just inside what is listed at once", 31, 1.5f, 40.f},
+        {"a walk one node past it", 32, -2.5f, 40.f},
+        {"a walk twice as long", 70, 0.25f, -3.f},
+        {"sums that reach infinity on the way", 12, 3e38f, 3e38f},
+        {"differences that reach infinity on the way", 12, -3e38f, 3e38f},
+        {"a position that reaches zero on the way", 20, 2.f, 40.f},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        Object* node = &engine.CreateObject("Root");
+        for (int level = 1; level <= c.depth; ++level) {
+            node = &node->CreateChild("Level " + std::to_string(level));
+            node->GetTransform().SetLocalPosition({c.position, -c.position, 0.f});
+        }
+        const Vector3 world{c.world, -c.world, -0.f};
+        Transform& t = node->GetTransform();
+        expect_same_bits_or_nan(t.InverseTransformPoint(world), plain_inverse(t, world));
+        expect_same_bits_or_nan(t.TransformPoint(world), plain_forward(t, world));
+        t.SetPosition(world);
+        expect_same_bits_or_nan(t.LocalPosition(), plain_inverse(node->Parent()->GetTransform(), world));
+        expect_same_bits_or_nan(t.Position(),
+                                plain_forward(node->Parent()->GetTransform(), t.LocalPosition()));
+    }
+}
+
 }  // namespace
