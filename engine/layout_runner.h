@@ -8,6 +8,7 @@ namespace engine {
 class Behaviour;
 class LayoutController;
 class Object;
+class RectTransform;
 
 // The layout controllers of one engine, and the inputs each was last laid out with. The engine runs
 // it last of its frame services, after the animations and the tweens, so what they changed this frame
@@ -24,6 +25,10 @@ public:
     // How many controllers a frame looks at now: those last told they are enabled.
     int AwakeCount() const { return static_cast<int>(_awake.size()); }
     void Run();
+    // Lays out the subtree of `root` as RebuildLayoutNow does, but from the list of controllers:
+    // it visits only the nodes that hold a live one, in the tree's order, where the plain pass asks
+    // every node below `root` for its fitter and its group.
+    void Rebuild(RectTransform& root);
 
 private:
     friend class Engine;
@@ -52,13 +57,24 @@ private:
         std::vector<LayoutController*> controllers;
         std::vector<Object*> roots;
         std::vector<double> inputs;
+        // A rebuild's nodes with a live controller, each with the child places leading to it from
+        // the rebuild's root (`count` of them in `places` from `first`).
+        struct Holder {
+            Object* node;
+            int first;
+            int count;
+        };
+        std::vector<Holder> holders;
+        std::vector<int> places;
     };
     void run(Walk& walk);
+    void rebuild(Object& root, Walk& walk);
     // Whether a controller's inputs are still those kept for it, known without working them out.
     static bool unchanged(const LayoutController& controller);
     // Notes that the controller's kept inputs are those of the tree in `round`.
     static void keep(LayoutController& controller, std::uint64_t round);
     Walk _walk;
+    bool _walking = false;  // a Run is working in _walk
 };
 
 }  // namespace engine

@@ -152,11 +152,15 @@ public:
     // What the hit test found in this subtree when it last walked it (ui_raycast.cpp), with the
     // layout round of that walk. Whatever changes what it counts (a component added or marked, a
     // child made, moved or marked, a node switched on or off, a behaviour enabled) stamps the node
-    // as above, so the note holds while the node's stamp is earlier than the note's round.
+    // as above, so the note holds while the node's stamp is earlier than the note's round. While it
+    // holds, so does what it says of the node's own components, which a walk then need not ask.
     struct HitTestNote {
         std::uint64_t round = 0;  // never walked: no stamp is earlier
         std::int32_t graphics = 0;
         std::uint8_t holds = 0;
+        std::uint8_t own = 0;        // the walk's bits for the node itself (ui_raycast.cpp)
+        std::uint8_t rect_at = 0;    // the places of its rect and its graphic among its components
+        std::uint8_t graphic_at = 0;
     };
     HitTestNote& HitNote() const { return _hit_note; }
     // Which of the kinds a window's walks look for (framework/ui/kind_walk.cpp) this subtree holds,

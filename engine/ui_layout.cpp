@@ -48,13 +48,18 @@ Object& layout_root(Object& node) {
     return *root;
 }
 
-// Parents before children: a group places its children inside the size it has itself been given.
-void control(Object& node, int axis) {
-    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+// What laying out does at one node.
+void control_node(Object& node, int axis) {
     if (node.GetComponent<RectTransform>()) {
         if (auto* fitter = live_fitter(node)) fitter->SetLayout(axis);
         if (auto* group = live_group(node)) group->SetLayout(axis);
     }
+}
+
+// Parents before children: a group places its children inside the size it has itself been given.
+void control(Object& node, int axis) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    control_node(node, axis);
     for (int i = 0; i < node.ChildCount(); ++i) control(*node.Child(i), axis);
 }
 
@@ -136,11 +141,20 @@ void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
 
 void LayoutRunner::Run() {
     if (_controllers.empty()) return;
-    // The lists are the runner's own, taken for the walk and handed back, so a frame allocates none;
-    // a walk begun inside this one would take empty lists of its own.
-    Walk walk = std::move(_walk);
-    run(walk);
-    _walk = std::move(walk);
+    // The lists are the runner's own, kept from frame to frame, so a frame allocates none; a walk
+    // begun inside this one works in lists of its own. Handing the lists out and back each frame
+    // cost more than most frames' whole walk.
+    if (_walking) {
+        Walk walk;
+        run(walk);
+        return;
+    }
+    struct Walking {
+        bool& flag;
+        explicit Walking(bool& f) : flag(f) { flag = true; }
+        ~Walking() { flag = false; }
+    } walking(_walking);
+    run(_walk);
 }
 
 namespace {
@@ -204,7 +218,7 @@ void LayoutRunner::run(Walk& walk) {
     for (Object* root : roots)
         if (!inside_another(root)) outer.push_back(root);
     for (Object* root : outer)
-        if (auto* rect = root->GetComponent<RectTransform>()) RebuildLayoutNow(*rect);
+        if (root->GetComponent<RectTransform>()) rebuild(*root, walk);
     // The inputs after layout: what it set (a fitted size) is not a change to lay out again. What it
     // set is stamped in this round, closed once the inputs are kept.
     const std::uint64_t laid_out = LayoutRound();
@@ -218,6 +232,48 @@ void LayoutRunner::run(Walk& walk) {
         keep(*controller, laid_out);
     }
     CloseLayoutRound();
+}
+
+void LayoutRunner::Rebuild(RectTransform& root) {
+    Walk walk;
+    rebuild(root.GetObject(), walk);
+}
+
+// Every fitter and group is a controller, and each joined the runner when it was added, so the nodes
+// where the plain pass does anything are among those of the live controllers that it reaches: those
+// with every node from theirs up to `root` switched on and not marked. Laying out switches nothing on
+// or off and moves no node, so they are found once for both axes, and visited in the plain pass's
+// order, which is that of their child places from `root`.
+void LayoutRunner::rebuild(Object& root, Walk& walk) {
+    std::vector<Walk::Holder>& holders = walk.holders;
+    std::vector<int>& places = walk.places;
+    holders.clear();
+    places.clear();
+    if (!root.ActiveSelf() || root.IsDestroyed()) return;
+    for (const Entry& entry : _controllers) {
+        if (!is_live(*entry.controller)) continue;
+        Object& node = entry.controller->GetObject();
+        Object* at = &node;
+        while (at && at != &root && at->ActiveSelf() && !at->IsDestroyed()) at = at->Parent();
+        if (at != &root) continue;
+        const int first = static_cast<int>(places.size());
+        for (Object* below = &node; below != &root; below = below->Parent())
+            places.push_back(below->SiblingIndex());
+        std::reverse(places.begin() + first, places.end());
+        holders.push_back({&node, first, static_cast<int>(places.size()) - first});
+    }
+    // A prefix sorts first: a parent before its children.
+    std::sort(holders.begin(), holders.end(), [&places](const Walk::Holder& a, const Walk::Holder& b) {
+        const auto from = places.begin();
+        return std::lexicographical_compare(from + a.first, from + a.first + a.count, from + b.first,
+                                            from + b.first + b.count);
+    });
+    // A node with two live controllers is found twice.
+    holders.erase(std::unique(holders.begin(), holders.end(),
+                              [](const Walk::Holder& a, const Walk::Holder& b) { return a.node == b.node; }),
+                  holders.end());
+    for (int axis = 0; axis < 2; ++axis)
+        for (const Walk::Holder& holder : holders) control_node(*holder.node, axis);
 }
 
 std::optional<TextAnchor> TextAnchorFromName(std::string_view name) {
@@ -620,8 +676,10 @@ float LayoutMinSize(const Object& node, int axis) {
 }
 
 float LayoutPreferredSize(const Object& node, int axis) {
-    float size = LayoutMinSize(node, axis);
-    if (const LayoutGroup* group = live_group(node)) size = std::max(size, group->PreferredSize(axis));
+    // LayoutMinSize's group, asked for once: a group's inputs ask this of each of its children.
+    const LayoutGroup* group = live_group(node);
+    float size = group ? std::max(0.f, group->MinSize(axis)) : 0.f;
+    if (group) size = std::max(size, group->PreferredSize(axis));
     size = std::max(size, text_preferred(node, axis));
     size = std::max(size, image_preferred(node, axis));
     return size;

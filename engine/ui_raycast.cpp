@@ -63,6 +63,8 @@ struct NodeParts {
     CanvasGroup* group = nullptr;
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;
+    int rect_at = -1;  // their places among the node's components
+    int graphic_at = -1;
 };
 
 // A tap's walk meets hundreds of nodes of a hundred or so types (each window's own), so one pass over
@@ -84,8 +86,55 @@ NodeParts parts_of(const Object& object, PartsOfTypes& types) {
         take(parts.canvas, component, at[0]);
         take(parts.raycaster, component, at[1]);
         take(parts.group, component, at[2]);
+        if (!parts.rect && at[3] != PartsOfTypes::kNotA) parts.rect_at = i;
         take(parts.rect, component, at[3]);
+        if (!parts.graphic && at[4] != PartsOfTypes::kNotA) parts.graphic_at = i;
         take(parts.graphic, component, at[4]);
+    }
+    return parts;
+}
+
+// What a node's note says of its own components. A walk that finds the note holding takes the node's
+// rect and graphic from their places and whether the graphic is a target from the note, so most nodes
+// are passed through without reading each of their components, their types and the kinds table: a
+// tap's walk waited on memory for those more than it worked. A node with a canvas, a raycaster or a
+// group, or with more components than a place can say, is asked again each walk.
+enum Own : std::uint8_t {
+    kOwnNoted = 1,    // the bits and places below say what the node holds
+    kOwnGraphic = 2,  // a graphic, at graphic_at
+    kOwnTarget = 4,   // and it is a target on a rect
+    kOwnRect = 8,     // a rect, at rect_at
+};
+constexpr int kMostPlaces = 255;
+
+void note_own(Object::HitTestNote& note, const NodeParts& parts, bool target) {
+    note.own = 0;
+    if (parts.canvas || parts.raycaster || parts.group || parts.rect_at > kMostPlaces ||
+        parts.graphic_at > kMostPlaces)
+        return;
+    note.own = kOwnNoted;
+    if (parts.rect) {
+        note.own |= kOwnRect;
+        note.rect_at = static_cast<std::uint8_t>(parts.rect_at);
+    }
+    if (parts.graphic) {
+        note.own |= kOwnGraphic;
+        note.graphic_at = static_cast<std::uint8_t>(parts.graphic_at);
+        if (target) note.own |= kOwnTarget;
+    }
+}
+
+// The node's parts as its holding note placed them. The rect and the graphic have one Component base
+// each, without virtual inheritance, so the static cast finds the part the kinds table found.
+NodeParts parts_from_note(const Object& object, const Object::HitTestNote& note) {
+    NodeParts parts;
+    if (note.own & kOwnRect) {
+        parts.rect_at = note.rect_at;
+        parts.rect = &static_cast<RectTransform&>(object.ComponentAt(note.rect_at));
+    }
+    if (note.own & kOwnGraphic) {
+        parts.graphic_at = note.graphic_at;
+        parts.graphic = &static_cast<Graphic&>(object.ComponentAt(note.graphic_at));
     }
     return parts;
 }
@@ -128,14 +177,16 @@ Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNo
         if (state.in_canvas) w.depth += note.graphics;
         return {note.graphics, note.holds};
     }
+    const bool own_noted = note.round > object.LayoutChangedIn() && (note.own & kOwnNoted);
     const PointInNode own_point(object.GetTransform(), parent_point, w.point);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
-    const NodeParts parts = parts_of(object, w.types);
+    const NodeParts parts = own_noted ? parts_from_note(object, note) : parts_of(object, w.types);
     Found found;
     if (Canvas* canvas = parts.canvas) {
         if (!canvas->Enabled()) {
             note = {w.round, 0, 0};
+            note_own(note, parts, false);
             return found;
         }
         if (!state.in_canvas || canvas->OverrideSorting()) state.sorting_order = canvas->SortingOrder();
@@ -159,9 +210,11 @@ Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNo
     } else {
         state.has_parent_size = false;
     }
+    bool target = false;
     if (Graphic* graphic = parts.graphic) {
         ++found.graphics;
-        const bool target = rect && graphic->Enabled() && graphic->RaycastTarget();
+        target = own_noted ? (note.own & kOwnTarget) != 0
+                           : rect && graphic->Enabled() && graphic->RaycastTarget();
         if (target) found.holds |= kHoldsTarget;
         if (state.in_canvas) {
             const int my_depth = w.depth++;
@@ -178,6 +231,7 @@ Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNo
         found.holds |= below.holds;
     }
     note = {w.round, found.graphics, found.holds};
+    note_own(note, parts, target);
     return found;
 }
 

@@ -642,8 +642,32 @@ public:
         return same_rects();
     }
 
+    // The subtree of the rect at the same drawn place of each copy (a third of the time, or where
+    // that node has none, the root's) laid out at once: the kept copy's from its runner's list of
+    // controllers, the plain copy's by asking every node. False once a rect differs.
+    bool RebuildBoth() {
+        const int place = _random.Range(0, 1 << 20);
+        auto rect_at = [place](Object& root) {
+            const std::vector<Object*> nodes = live_nodes(root);
+            auto* rect = place % 3 == 0 ? nullptr
+                                        : nodes[static_cast<size_t>(place) % nodes.size()]->GetComponent<RectTransform>();
+            return rect ? rect : root.GetComponent<RectTransform>();  // the root's may be gone too
+        };
+        RectTransform* kept = rect_at(_kept.root);
+        RectTransform* plain = rect_at(_plain.root);
+        EXPECT_EQ(kept == nullptr, plain == nullptr);
+        if (!kept || !plain) return same_rects();
+        const auto before = placed(_kept.root);
+        _kept.engine.GetLayoutRunner().Rebuild(*kept);
+        if (placed(_kept.root) != before) ++rebuilds_that_placed;
+        engine::RebuildLayoutNow(*plain);
+        return same_rects();
+    }
+
     // How often each copy's lists worked their inputs out.
     int kept_asked = 0, plain_asked = 0;
+    // Rebuilds of the kept copy that moved or sized some rect.
+    int rebuilds_that_placed = 0;
     // Frames whose layout moved or sized some rect.
     int frames_with_layout = 0;
 
@@ -833,6 +857,32 @@ private:
     engine::testing::FrameLoop _plain{"Screen"};
     std::vector<std::shared_ptr<const engine::Sprite>> _sprites;
 };
+
+// The runner lays a subtree out from its list of controllers, visiting only their nodes. Between
+// seeded changes of every kind (controllers added, marked, switched off and on, nodes moved, copied,
+// switched off and marked above them, and frames that free what was marked), subtrees drawn at random
+// are laid out so on one copy and by the plain pass over every node on the other: each rect must be
+// placed alike, bit for bit.
+TEST(LayoutRunner, LayingOutFromTheControllersPlacesEveryRectAsThePlainPassThroughSeededChanges) {
+    for (std::uint64_t seed : {3u, 11u, 58u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TwinLayouts twins(seed);
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            for (int change = step % 4; change > 0; --change) twins.Change();
+            // Rects written over where a layout places them, so a rebuild has work to do, and now and
+            // then a node marked, whose subtree the plain pass no longer reaches.
+            for (int kind = 1; kind <= 4; ++kind) twins.Change(kind);
+            if (step % 10 == 0) twins.Change(12);
+            if (step % 7 == 6)
+                ASSERT_TRUE(twins.RunFrame());
+            else
+                ASSERT_TRUE(twins.RebuildBoth());
+        }
+        // The rebuilds had work to do often enough to mean something.
+        EXPECT_GT(twins.rebuilds_that_placed, 40);
+    }
+}
 
 TEST(LayoutRunner, PassingOverUnchangedSubtreesPlacesEveryRectAsLayingOutAllDoesThroughSeededChanges) {
     for (std::uint64_t seed : {1u, 7u, 42u}) {
