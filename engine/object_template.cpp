@@ -1585,11 +1585,17 @@ bool detail::TapeReadAgrees(std::string_view json) {
 
 template <class T>
 T* CopyMap::Pairs<T>::Find(const T* source) const {
+    const auto by_source = [](const auto& a, const auto& b) {
+        return std::less<const T*>{}(a.first, b.first);
+    };
+    if (!sorted && distinct) {
+        // One pair a source: any order of equal keys will do, and the sort needs no buffer.
+        std::sort(pairs.begin(), pairs.end(), by_source);
+        sorted = true;
+    }
     if (!sorted) {
         // Stable, so that of a source's pairs the last added ends its run and is the one kept.
-        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-            return std::less<const T*>{}(a.first, b.first);
-        });
+        std::stable_sort(pairs.begin(), pairs.end(), by_source);
         auto kept = pairs.begin();
         for (auto at = pairs.begin(); at != pairs.end(); ++at) {
             if (kept != pairs.begin() && std::prev(kept)->first == at->first)
@@ -1606,14 +1612,24 @@ T* CopyMap::Pairs<T>::Find(const T* source) const {
     return at != pairs.end() && at->first == source ? at->second : nullptr;
 }
 
+void CopyMap::fill() const {
+    auto& self = const_cast<CopyMap&>(*this);
+    const Fill fill = std::exchange(self._fill, nullptr);
+    self._filling = _objects.pairs.empty() && _components.pairs.empty();
+    fill(std::exchange(self._fill_lists, nullptr), self);
+    self._filling = false;
+}
+
 Object* CopyMap::Map(Object* source) const {
     if (!source) return nullptr;
+    if (_fill) fill();
     Object* copy = _objects.Find(source);
     return copy ? copy : source;
 }
 
 Component* CopyMap::Map(Component* source) const {
     if (!source) return nullptr;
+    if (_fill) fill();
     Component* copy = _components.Find(source);
     return copy ? copy : source;
 }
@@ -2075,8 +2091,17 @@ struct CopyLists {
     std::vector<Item> order;
     std::vector<Object*> made;
     std::vector<std::pair<size_t, Component*>> from_list;
-    std::vector<Component*> copies;
+    std::vector<Component*> copies;  // beside from_list: each one's copy, null where none was made
     CopyMap map;
+
+    // The map's pairs, taken from the lists once a reference is turned.
+    static void fill(const void* at, CopyMap& map) {
+        const CopyLists& lists = *static_cast<const CopyLists*>(at);
+        map.Reserve(lists.order.size(), lists.copies.size());
+        for (size_t i = 0; i < lists.order.size(); ++i) map.Add(*lists.order[i].source, *lists.made[i]);
+        for (size_t k = 0; k < lists.copies.size(); ++k)
+            if (Component* copy = lists.copies[k]) map.Add(*lists.from_list[k].second, *copy);
+    }
 
     void clear() {
         order.clear();
@@ -2153,7 +2178,6 @@ Object& Instantiate(const Object& source, Object* parent) {
         count_components(at);
     }
     NodeBlockScope block(bytes);
-    map.Reserve(order.size(), component_count);
     made.resize(order.size());
     Object* root = nullptr;
     try {
@@ -2180,7 +2204,6 @@ Object& Instantiate(const Object& source, Object* parent) {
             to.SetLocalPosition(t.LocalPosition());
             to.SetLocalRotation(t.LocalRotation());
             to.SetLocalScale(t.LocalScale());
-            map.Add(*order[i].source, *made[i]);
         }
         // Each object's own components as they stand before any is copied, in their order: a copy's
         // hooks that change the source do not change what is copied.
@@ -2201,6 +2224,7 @@ Object& Instantiate(const Object& source, Object* parent) {
                 ReportMessage(LogSeverity::Warning, "Instantiate: " + TypeName(typeid(*from)) + " on " +
                                                         path_of(*order[i].source, source) +
                                                         " cannot copy itself and is left out of the copy");
+                copies.push_back(nullptr);
                 continue;
             }
             Component& copy = type->add_copy(*made[i]);
@@ -2210,10 +2234,11 @@ Object& Instantiate(const Object& source, Object* parent) {
                 if (Behaviour* copy_behaviour = copy.AsBehaviour();
                     copy_behaviour && copy_behaviour->Enabled() != from_behaviour->Enabled())
                     copy_behaviour->SetEnabled(from_behaviour->Enabled());
-            map.Add(*from, copy);
             copies.push_back(&copy);
         }
-        for (Component* copy : copies) copy->TypeFields()->remap(*copy, map);
+        map.FillWhenFirstLookedUp(&CopyLists::fill, &lists);
+        for (Component* copy : copies)
+            if (copy) copy->TypeFields()->remap(*copy, map);
     } catch (...) {
         if (root) engine.Destroy(*root);
         throw;

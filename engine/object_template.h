@@ -48,19 +48,38 @@ constexpr std::uint64_t PropertyNameBit(std::string_view name) {
 // up; a source added again maps to its last copy.
 class CopyMap {
 public:
-    void Add(const Object& source, Object& copy) { _objects.Add(&source, &copy); }
-    void Add(const Component& source, Component& copy) { _components.Add(&source, &copy); }
+    void Add(const Object& source, Object& copy) {
+        if (_fill) fill();
+        _objects.Add(&source, &copy, _filling);
+    }
+    void Add(const Component& source, Component& copy) {
+        if (_fill) fill();
+        _components.Add(&source, &copy, _filling);
+    }
     // Room for that many pairs of each kind, for a copy that knows its size.
     void Reserve(std::size_t objects, std::size_t components) {
         _objects.pairs.reserve(objects);
         _components.pairs.reserve(components);
     }
+    // Pairs that a copy already holds in lists of its own are added by `fill` (each source once, so
+    // that their order need not be kept) when a reference is first turned, before any pair added
+    // since: most copies turn none, and would only have filled the map for nothing.
+    using Fill = void (*)(const void* lists, CopyMap& map);
+    void FillWhenFirstLookedUp(Fill fill, const void* lists) {
+        _fill = fill;
+        _fill_lists = lists;
+    }
     // No pairs, the room kept, for a map used again.
     void Clear() {
         _objects.pairs.clear();
         _objects.sorted = true;
+        _objects.distinct = true;
         _components.pairs.clear();
         _components.sorted = true;
+        _components.distinct = true;
+        _fill = nullptr;
+        _fill_lists = nullptr;
+        _filling = false;
     }
 
     // The copy of `source` when it lies in the copied subtree; otherwise `source` itself, so a
@@ -82,14 +101,25 @@ private:
     struct Pairs {
         mutable std::vector<std::pair<const T*, T*>> pairs;
         mutable bool sorted = true;
-        void Add(const T* source, T* copy) {
-            sorted = sorted && (pairs.empty() || std::less<const T*>{}(pairs.back().first, source));
+        // No source is in the list twice, so any sort keeps each source's one copy.
+        mutable bool distinct = true;
+        void Add(const T* source, T* copy, bool known_distinct) {
+            if (!pairs.empty() && !std::less<const T*>{}(pairs.back().first, source)) {
+                sorted = false;
+                distinct = distinct && known_distinct;
+            }
             pairs.emplace_back(source, copy);
         }
         T* Find(const T* source) const;  // null when it is not a source
     };
+    // Runs the fill that is due, if one is.
+    void fill() const;
     Pairs<Object> _objects;
     Pairs<Component> _components;
+    mutable Fill _fill = nullptr;
+    mutable const void* _fill_lists = nullptr;
+    // The pairs being added come from a fill into an empty map, so none is there twice.
+    bool _filling = false;
 };
 
 // The properties one template component is built with. A reference names a node of the same

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -703,6 +705,83 @@ TEST_F(ObjectTemplateTest, ACopyMapAnswersEachSourcesLastCopyAndLeavesOthersAlon
     EXPECT_EQ(map.Map(sources[7]), copies[8]);
     EXPECT_EQ(map.Map(sources[6]), copies[6]);
     EXPECT_EQ(map.Map(sources[8]), copies[8]);
+}
+
+// A copy hands the map its own lists, to be taken only when a reference is first turned. Seeded runs of
+// pairs added before and after that hand-over, sources added twice among them, and look-ups of
+// sources, of copies and of strangers: every answer must be the one a plain table gives, in which the
+// last pair added for a source wins and the handed lists stand where they were handed over, and the
+// lists are taken once, at the first look-up or at the first pair added after them.
+TEST_F(ObjectTemplateTest, ACopyMapThatTakesItsListsWhenFirstAskedAnswersAsAPlainTable) {
+    struct Lists {
+        std::vector<std::pair<Object*, Object*>> objects;
+        std::vector<std::pair<Label*, Label*>> labels;
+        int taken = 0;
+        static void fill(const void* at, engine::CopyMap& map) {
+            auto& lists = *static_cast<Lists*>(const_cast<void*>(at));
+            ++lists.taken;
+            for (auto [from, to] : lists.objects) map.Add(*from, *to);
+            for (auto [from, to] : lists.labels) map.Add(*from, *to);
+        }
+    };
+    std::vector<Object*> nodes;
+    std::vector<Label*> labels;
+    for (int i = 0; i < 48; ++i) {
+        nodes.push_back(&engine.CreateObject("N" + std::to_string(i)));
+        labels.push_back(&nodes.back()->AddComponent<Label>());
+    }
+    for (unsigned seed : {1u, 7u, 42u}) {
+        std::mt19937 random(seed);
+        const auto draw = [&](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+            engine::CopyMap map;
+            std::map<const void*, void*> plain;  // the last copy added for each source
+            const auto add = [&](int from, int to) {
+                if (draw(1) == 0) {
+                    map.Add(*nodes[static_cast<size_t>(from)], *nodes[static_cast<size_t>(to)]);
+                    plain[nodes[static_cast<size_t>(from)]] = nodes[static_cast<size_t>(to)];
+                } else {
+                    map.Add(*labels[static_cast<size_t>(from)], *labels[static_cast<size_t>(to)]);
+                    plain[labels[static_cast<size_t>(from)]] = labels[static_cast<size_t>(to)];
+                }
+            };
+            for (int n = draw(3); n > 0; --n) add(draw(47), draw(47));
+            // The handed lists hold each source once, in no order of addresses.
+            Lists lists;
+            std::vector<int> order(48);
+            for (int i = 0; i < 48; ++i) order[static_cast<size_t>(i)] = i;
+            std::shuffle(order.begin(), order.end(), random);
+            for (int i = 0, n = draw(20); i < n; ++i) {
+                const auto from = static_cast<size_t>(order[static_cast<size_t>(i)]);
+                const auto to = static_cast<size_t>(draw(47));
+                if (draw(1) == 0) {
+                    lists.objects.emplace_back(nodes[from], nodes[to]);
+                    plain[nodes[from]] = nodes[to];
+                } else {
+                    lists.labels.emplace_back(labels[from], labels[to]);
+                    plain[labels[from]] = labels[to];
+                }
+            }
+            map.FillWhenFirstLookedUp(&Lists::fill, &lists);
+            for (int step = 0; step < 30; ++step) {
+                if (draw(3) == 0) {
+                    add(draw(47), draw(47));
+                    EXPECT_EQ(lists.taken, 1) << "taken before the pair that follows them";
+                    continue;
+                }
+                const auto at = static_cast<size_t>(draw(47));
+                const auto expect = [&](const void* source) {
+                    const auto found = plain.find(source);
+                    return found == plain.end() ? source : found->second;
+                };
+                ASSERT_EQ(map.Map(nodes[at]), expect(nodes[at])) << "node " << at << ", step " << step;
+                ASSERT_EQ(map.Map(static_cast<Component*>(labels[at])), expect(labels[at]))
+                    << "label " << at << ", step " << step;
+                EXPECT_EQ(lists.taken, 1);
+            }
+        }
+    }
 }
 
 // A type whose properties fail, to see that no half-built copy stays behind.
