@@ -158,8 +158,8 @@ public:
         std::uint64_t round = 0;  // never walked: no stamp is earlier
         std::int32_t graphics = 0;
         std::uint8_t holds = 0;
-        std::uint8_t own = 0;        // the walk's bits for the node itself (ui_raycast.cpp)
-        std::uint8_t rect_at = 0;    // the places of its rect and its graphic among its components
+        std::uint8_t own = 0;      // the walk's bits for the node itself (ui_raycast.cpp)
+        std::uint8_t rect_at = 0;  // the places of its rect and its graphic among its components
         std::uint8_t graphic_at = 0;
     };
     HitTestNote& HitNote() const { return _hit_note; }

@@ -118,8 +118,8 @@ Point signed_zeros_back(Point v) {
 }
 
 // Out of the walks' loops, which then keep their registers for the common step.
-[[gnu::noinline]] Point plain_step_up(const Quaternion& rotation, const Vector3& scale, const Vector3& position,
-                                      Point local) {
+[[gnu::noinline]] Point plain_step_up(const Quaternion& rotation, const Vector3& scale,
+                                      const Vector3& position, Point local) {
     return load(step_up(rotation, scale, position, store(local)));
 }
 

@@ -213,8 +213,8 @@ Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNo
     bool target = false;
     if (Graphic* graphic = parts.graphic) {
         ++found.graphics;
-        target = own_noted ? (note.own & kOwnTarget) != 0
-                           : rect && graphic->Enabled() && graphic->RaycastTarget();
+        target =
+            own_noted ? (note.own & kOwnTarget) != 0 : rect && graphic->Enabled() && graphic->RaycastTarget();
         if (target) found.holds |= kHoldsTarget;
         if (state.in_canvas) {
             const int my_depth = w.depth++;

@@ -649,8 +649,10 @@ public:
         const int place = _random.Range(0, 1 << 20);
         auto rect_at = [place](Object& root) {
             const std::vector<Object*> nodes = live_nodes(root);
-            auto* rect = place % 3 == 0 ? nullptr
-                                        : nodes[static_cast<size_t>(place) % nodes.size()]->GetComponent<RectTransform>();
+            auto* rect =
+                place % 3 == 0
+                    ? nullptr
+                    : nodes[static_cast<size_t>(place) % nodes.size()]->GetComponent<RectTransform>();
             return rect ? rect : root.GetComponent<RectTransform>();  // the root's may be gone too
         };
         RectTransform* kept = rect_at(_kept.root);
