@@ -377,6 +377,12 @@ void Animator::Advance(const TimeState& time) {
         advance_layer(index, dt);
         return;
     }
+    // Many animators have no layer yet: they pay nothing more.
+    if (!_layers.empty()) advance_layers(dt);
+}
+
+[[gnu::noinline]] void Animator::advance_layers(float dt) {
+    // The layers are taken before any runs, as a handler may play on another one.
     std::vector<int> indices;
     for (const auto& [index, layer] : _layers)
         if (layer.state && !layer.ended) indices.push_back(index);

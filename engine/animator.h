@@ -151,6 +151,8 @@ private:
     static void play_start_state(Animator& animator, const TemplateProperties& p);
     void fire(int layer, const AnimatorStateData& state, const AnimationEvent& event);
     bool advance_layer(int index, float dt);
+    // A frame of an animator on several layers.
+    void advance_layers(float dt);
 
     std::vector<std::unique_ptr<AnimatorStateData>> _states;
     std::map<int, Layer> _layers;

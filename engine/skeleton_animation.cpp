@@ -308,8 +308,11 @@ namespace {
 // runs; otherwise it does nothing and answers false.
 template <class Track>
 bool quiet_step(Track& track, float delta) {
-    if (track.entries.size() != 1) return false;
-    auto& current = track.entries.front();
+    // One entry, told without the deque's size, which sums over its blocks: the entry after the
+    // first is the end.
+    auto& entries = track.entries;
+    if (entries.empty() || std::next(entries.begin()) != entries.end()) return false;
+    auto& current = entries.front();
     if (current.time < 0.f) return false;
     const float time = current.time + delta;
     if (!(time < current.quiet_until)) return false;
@@ -326,25 +329,31 @@ void SkeletonAnimation::advance(float delta) {
         if (!quiet_step(data, delta)) advance_track(data.index, delta);
         return;
     }
-    // The tracks are taken before any runs, as a listener may add or clear some. A skeleton has a
-    // few: they are listed without an allocation.
-    constexpr size_t kListedInPlace = 8;
+    if (_tracks.size() > kListedInPlace) {
+        advance_listed(0, delta);
+        return;
+    }
+    // No listener runs in a quiet step, so the tracks stand as they stood when the frame began: the
+    // quiet ones are stepped where they lie until one needs the long way, which takes the rest.
+    if (IsDestroyed()) return;
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        TrackData& data = _tracks[i];
+        if (data.entries.empty() || quiet_step(data, delta)) continue;
+        advance_listed(i, delta);
+        return;
+    }
+}
+
+[[gnu::noinline]] void SkeletonAnimation::advance_listed(size_t first, float delta) {
+    // The tracks from `first` on are taken before any runs, as a listener may add or clear some. A
+    // skeleton has a few: they are listed without an allocation.
     if (_tracks.size() <= kListedInPlace) {
         int indices[kListedInPlace];
-        TrackData* listed[kListedInPlace];
         size_t count = 0;
-        for (TrackData& data : _tracks)
-            if (!data.entries.empty()) {
-                indices[count] = data.index;
-                listed[count++] = &data;
-            }
-        // Until a track is advanced the long way, no listener has run and the tracks stand as listed:
-        // the quiet ones are stepped where they lie, without finding them again.
-        bool as_listed = true;
+        for (size_t i = first; i < _tracks.size(); ++i)
+            if (!_tracks[i].entries.empty()) indices[count++] = _tracks[i].index;
         for (size_t i = 0; i < count; ++i) {
             if (IsDestroyed()) return;
-            if (as_listed && quiet_step(*listed[i], delta)) continue;
-            as_listed = false;
             advance_track(indices[i], delta);
         }
         return;

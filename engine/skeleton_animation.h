@@ -137,6 +137,9 @@ private:
     TrackData& track(int index);
     const SkeletonData::Animation* find(std::string_view name) const;
     void advance(float delta);
+    // The frame's long way: the tracks from that place in the list on, each found again by index.
+    void advance_listed(size_t first, float delta);
+    static constexpr size_t kListedInPlace = 8;
     void advance_track(int index, float delta);
     void play_entry(int index, Entry& entry, float from, float to);
 

@@ -368,6 +368,104 @@ TEST(SkeletonAnimationQuietFrames, FireWhatThePlainWalkFiresThroughSeededStepsRe
     }
 }
 
+// A skeleton on a few tracks steps its quiet ones where they lie until one needs the long way; one
+// on more tracks than it lists in place finds every track again by index. Both are driven through
+// the same seeded steps, queued entries and a listener that moves tracks included: the few tracks
+// must fire what the many fire, in the same order, and stand as they stand after every step.
+TEST(SkeletonAnimationQuietFrames, AFewTracksStepWhatTheLongWayOfManyTracksSteps) {
+    constexpr const char* kAnimations = R"({"animations": [
+      {"name": "idle", "duration": 1.0, "events": [{"name": "start", "time": 0}, {"name": "blink", "time": 0.5}]},
+      {"name": "dash", "duration": 0.05, "events": [{"name": "step", "time": 0.02}]},
+      {"name": "tail", "duration": 0.3, "events": [{"name": "last", "time": 0.3}]},
+      {"name": "still", "duration": 0},
+      {"name": "hold", "duration": 100000}
+    ]})";
+    constexpr int kTracks = 4;
+    constexpr int kFillers = 9;  // the many: more tracks than are listed in place
+    const std::vector<std::string> names{"idle", "dash", "tail", "still"};
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop("Kitchen");
+        std::string error;
+        auto data = SkeletonData::Parse(kAnimations, "chef", &error);
+        ASSERT_TRUE(data) << error;
+        struct Side {
+            SkeletonAnimation* skeleton = nullptr;
+            std::vector<std::string> heard;
+        };
+        Side few, many;
+        few.skeleton = &loop.engine.CreateObject("Few").AddComponent<SkeletonAnimation>();
+        many.skeleton = &loop.engine.CreateObject("Many").AddComponent<SkeletonAnimation>();
+        for (Side* side : {&few, &many}) {
+            SkeletonAnimation& skeleton = *side->skeleton;
+            skeleton.SetData(data);
+            skeleton.Complete().Connect([side, &skeleton](int track, const std::string& name) {
+                side->heard.push_back(std::to_string(track) + ":" + name);
+                // Moves the tracks during a frame: one after it cleared, one before it queued onto.
+                if (track == 1 && name == "tail") {
+                    skeleton.ClearTrack(3);
+                    skeleton.AddAnimation(0, "dash", false, 0.f);
+                }
+            });
+            skeleton.EventFired().Connect(
+                [side](int track, const std::string& name, const std::string& event) {
+                    side->heard.push_back(std::to_string(track) + ":" + name + "/" + event);
+                });
+        }
+        for (int filler = 0; filler < kFillers; ++filler)
+            ASSERT_TRUE(many.skeleton->SetAnimation(100 + filler, "hold", true));
+        engine::Random random(seed);
+        auto both = [&](auto&& change) {
+            change(*few.skeleton);
+            change(*many.skeleton);
+        };
+        for (int track = 0; track < kTracks; ++track)
+            both([&](SkeletonAnimation& s) { s.SetAnimation(track, "idle", true); });
+        int frames = 0, quiet = 0, queued = 0;
+        for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = random.Range(0, 24);
+            const int track = random.Range(0, kTracks);
+            const std::string name = names[static_cast<size_t>(random.Range(0, 4))];
+            const bool looping = random.Range(0, 2) == 0;
+            if (what == 0) {
+                both([&](SkeletonAnimation& s) { s.SetAnimation(track, name, looping); });
+            } else if (what <= 3) {
+                const float delay = random.Range(-0.2f, 0.6f);
+                both([&](SkeletonAnimation& s) { s.AddAnimation(track, name, looping, delay); });
+            } else if (what == 4) {
+                both([&](SkeletonAnimation& s) { s.ClearTrack(track); });
+            } else if (what == 5) {
+                const float seconds = random.Range(0.f, 2.f);
+                both([&](SkeletonAnimation& s) { s.SetTrackTime(track, seconds); });
+            } else {
+                const float delta = engine::testing::DrawFrameTime(random);
+                const size_t before = few.heard.size();
+                both([&](SkeletonAnimation& s) { s.Update(delta); });
+                ++frames;
+                if (few.heard.size() == before) ++quiet;
+            }
+            ASSERT_EQ(few.heard, many.heard);
+            for (int t = 0; t < kTracks; ++t) {
+                SCOPED_TRACE("track " + std::to_string(t));
+                const SkeletonAnimation::TrackState* a = few.skeleton->Track(t);
+                const SkeletonAnimation::TrackState* b = many.skeleton->Track(t);
+                ASSERT_EQ(a == nullptr, b == nullptr);
+                if (!a) continue;
+                EXPECT_EQ(a->animation, b->animation);
+                EXPECT_EQ(a->loop, b->loop);
+                EXPECT_EQ(a->queued, b->queued);
+                ASSERT_EQ(a->time, b->time);
+                if (a->queued > 0) ++queued;
+            }
+        }
+        EXPECT_GT(frames, 2000);
+        EXPECT_GT(quiet, frames / 4) << "the quiet walk must have been taken";
+        EXPECT_GT(queued, 1000) << "queued entries must have waited on their tracks";
+        EXPECT_GT(few.heard.size(), 500u);
+    }
+}
+
 TEST(SkeletonDataTest, ParsesNamesLengthsAndSkinsAndRejectsBrokenFiles) {
     std::string error;
     auto data = SkeletonData::Parse(kSkeleton, "chef", &error);

@@ -448,6 +448,12 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
     if (IsProcessRawMachine() && !_is_auto_raw_food_ready_work) return;
     // Burnt food does not cook on: it waits, burnt, until it is thrown away.
     if (IsOverCooked) return;
+    // Half the cookers of a frame stand idle: they take no working frame's set-up.
+    if (_phase_index != kIdlePhase) tick_phase(dt);
+    if (_is_auto_start && IsIdle()) auto_start();
+}
+
+[[gnu::noinline]] void RestaurantCookComponent::tick_phase(float dt) {
     const float t0 = _phase_time_data[0], t1 = _phase_time_data[1], t2 = _phase_time_data[2];
     const bool instant = _view->UseInstantBoost();
     const bool super = _view->UseSuperCookBoost();
@@ -522,21 +528,22 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
         default:
             break;
     }
-    if (_is_auto_start && IsIdle()) {
-        const int product = _formula_config_list[0].Output;
-        switch (CookComponentType) {
-            case CookComponentType::NoInputMachine_SelfArea:
-                OnClicked(false);
-                break;
-            case CookComponentType::NoInputMachine_TrayArea:
-                if (_view->CheckAddChildFood(product)) OnClicked(false);
-                break;
-            case CookComponentType::NoInputMachine_FoodArea:
-                if (_view->IsLackLimitFood(product)) OnClicked(false);
-                break;
-            default:
-                break;
-        }
+}
+
+void RestaurantCookComponent::auto_start() {
+    const int product = _formula_config_list[0].Output;
+    switch (CookComponentType) {
+        case CookComponentType::NoInputMachine_SelfArea:
+            OnClicked(false);
+            break;
+        case CookComponentType::NoInputMachine_TrayArea:
+            if (_view->CheckAddChildFood(product)) OnClicked(false);
+            break;
+        case CookComponentType::NoInputMachine_FoodArea:
+            if (_view->IsLackLimitFood(product)) OnClicked(false);
+            break;
+        default:
+            break;
     }
 }
 

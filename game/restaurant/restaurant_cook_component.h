@@ -125,6 +125,9 @@ private:
     engine::Object* variant_root(engine::Object& node) const;
     void refresh_display();
     void reset_idle_skeletons();
+    // A frame of a working phase, and an idle auto-starting cooker's ask for its next start.
+    void tick_phase(float dt);
+    void auto_start();
     // The bar a working cooker shows and how full; not shown when the progress is hidden or the
     // cooker has no bar.
     struct BarChoice {

@@ -119,6 +119,11 @@ int RestaurantTrayComponent::dish_taking(int child) {
     if (_keeps_answers)
         for (const Answer& answer : _answers)
             if (answer.child == child) return answer.dish;
+    return answer_dish_taking(child);
+}
+
+// Out of the kept answers' way: nearly every ask finds its answer kept.
+[[gnu::noinline]] int RestaurantTrayComponent::answer_dish_taking(int child) {
     const int dish = work_out_dish_taking(child);
     if (_keeps_answers) _answers.push_back({child, dish});
     return dish;

@@ -72,6 +72,7 @@ private:
     // every frame whether a tray would take their product, and the answer hangs only on the dish
     // already there and on the level's tables: it is kept per food until the dish changes.
     int dish_taking(int child);
+    int answer_dish_taking(int child);  // worked out, and kept when answers are kept
     int work_out_dish_taking(int child);
 
     RestaurantSceneUI* _view = nullptr;
