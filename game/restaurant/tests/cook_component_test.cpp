@@ -301,6 +301,24 @@ TEST_F(CookerTest, AMachineThatFeedsTraysDeliversOnceAndWaitsForAFreeTray) {
     EXPECT_EQ(machine.PhaseIndex(), 0);
 }
 
+// A machine that delivers asks for its next start in the same frame: with one cola a batch and a
+// second tray free, it is working again when the first cola leaves it.
+TEST_F(CookerTest, AMachineThatDeliversStartsItsNextBatchInTheSameFrame) {
+    CookRow("cook_drink")["AutoGatherCount"] = 1;
+    StartKitchen();
+    PlayKitchen(1021);  // the second drink tray's first level
+    RestaurantCookComponent& machine = Cooker("cook_drink");
+    RestaurantTrayComponent& first = Tray("tray_drink_1");
+    RestaurantTrayComponent& second = Tray("tray_drink_2");
+    ASSERT_TRUE(second.IsUnlock);
+    RunFrames(1, kQuarter);
+    ASSERT_EQ(machine.PhaseIndex(), 0);
+    ASSERT_GT(FramesUntil([&] { return first.IsFlying(); }, 200, 0.05f), 0);
+    EXPECT_FALSE(second.IsFlying()) << "one cola a batch";
+    EXPECT_EQ(machine.PhaseIndex(), 0) << "the second tray is free: no frame passes idle";
+    EXPECT_EQ(EventCount(Event::AreaWorkStart, 4), 2);
+}
+
 // The drink trays a running guide holds to another dish (their areas, with no child food allowed) and
 // where the cola machine's first cola lands; none: the machine does not start.
 struct HeldTraysCase {
