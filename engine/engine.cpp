@@ -135,7 +135,9 @@ void Engine::RunFrame(float dt) {
     _phase = FramePhase::Tasks;
     _tasks->Resume(/*end_of_frame=*/false);
     _phase = FramePhase::LateUpdate;
-    run_updates(/*late=*/true);
+    // Few behaviour types define a late hook, and a late walk with none awake would only pass over
+    // every awake slot to find that out.
+    if (_awake_late_hooks > 0) run_updates(/*late=*/true);
     run_frame_services();
     _phase = FramePhase::EndOfFrame;
     _tasks->Resume(/*end_of_frame=*/true);
@@ -408,8 +410,15 @@ void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
 }
 
 void Engine::set_awake_hooks(size_t slot, unsigned char hooks) {
-    const bool was_awake = _awake_hooks[slot] != 0;
+    const unsigned char before = _awake_hooks[slot];
+    const bool was_awake = before != 0;
     _awake_hooks[slot] = hooks;
+    if ((before ^ hooks) & Behaviour::kLateUpdate) {
+        if (hooks & Behaviour::kLateUpdate)
+            ++_awake_late_hooks;
+        else
+            --_awake_late_hooks;
+    }
     if (was_awake == (hooks != 0)) return;
     const auto index = static_cast<std::uint32_t>(slot);
     const auto at = std::lower_bound(_awake_slots.begin(), _awake_slots.end(), index);

@@ -163,6 +163,8 @@ private:
     // asleep. Bumped with each change of it, so a walk finds its place again after a hook changed it.
     std::vector<std::uint32_t> _awake_slots;
     std::uint64_t _awake_changes = 0;
+    // How many of them have a late hook: the late walk is entered only while some do.
+    std::size_t _awake_late_hooks = 0;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

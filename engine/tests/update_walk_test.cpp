@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/testing/tree_changes.h"
 
@@ -147,6 +150,253 @@ TEST(UpdateWalk, ReachesWhatIsActiveAndEnabledInOrderThroughEveryChangeOfTheTree
         EXPECT_GT(walks.reached, 1000);
         EXPECT_GT(walks.passed_over, 1000);
         EXPECT_GT(walks.late_only_calls, 50);
+    }
+}
+
+// The late walk with few behaviours that have a late hook among many that have none: which late
+// probes a frame reaches, against the plain rule, while they are woken and put to sleep between
+// frames and from inside the update walk that comes just before it.
+class LateProbe;
+
+struct LateWalks {
+    explicit LateWalks(std::uint64_t seed) : random(seed) {}
+    // Those to reach: started, active and enabled, and not marked, as the late walk comes.
+    std::vector<LateProbe*> Due() const;
+    LateProbe* Pick();
+
+    engine::Random random;
+    std::vector<Ref<LateProbe>> made;
+    std::vector<LateProbe*> reached;  // in this frame's late walk
+};
+
+LateWalks* g_late = nullptr;
+
+class LateProbe : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<LateProbe> auto&) {}
+    void Awake() override {
+        if (g_late) g_late->made.emplace_back(this);
+    }
+    void Start() override { started = true; }
+    void LateUpdate() override {
+        if (g_late) g_late->reached.push_back(this);
+    }
+
+    bool started = false;
+};
+
+// Has no late hook; now and then switches a late probe or its object from its update.
+class LateWaker : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<LateWaker> auto&) {}
+    void Update() override {
+        if (!g_late || g_late->random.Range(0, 3) != 0) return;
+        LateProbe* probe = g_late->Pick();
+        if (!probe) return;
+        if (g_late->random.Range(0, 2) == 0)
+            probe->SetEnabled(!probe->Enabled());
+        else if (probe->GetObject().Parent())  // the root stays on
+            probe->GetObject().SetActive(!probe->GetObject().ActiveSelf());
+    }
+};
+
+std::vector<LateProbe*> LateWalks::Due() const {
+    std::vector<LateProbe*> due;
+    for (const auto& ref : made)
+        if (LateProbe* p = ref.Get(); p && !p->IsDestroyed() && p->started && p->IsActiveAndEnabled())
+            due.push_back(p);
+    return due;
+}
+
+LateProbe* LateWalks::Pick() {
+    std::vector<LateProbe*> live;
+    for (const auto& ref : made)
+        if (LateProbe* p = ref.Get(); p && !p->IsDestroyed()) live.push_back(p);
+    if (live.empty()) return nullptr;
+    return live[static_cast<size_t>(random.Range(0, static_cast<int>(live.size())))];
+}
+
+TEST(UpdateWalk, TheLateWalkReachesEveryDueLateHookAsTheyWakeAndSleep) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        LateWalks walks(seed);
+        g_late = &walks;
+        int quiet_frames = 0;   // no late probe due
+        int late_frames = 0;    // some due
+        int woken_in_walk = 0;  // none active as the frame began, some due as the late walk came
+        {
+            engine::testing::FrameLoop loop;
+            engine::testing::TreeChanges<LateWaker> changes(loop.root, seed + 100);
+            int active_at_start = 0;
+            loop.engine.AddFrameHook(engine::FramePhase::Poll, [&] {
+                walks.reached.clear();
+                active_at_start = 0;
+                for (const auto& ref : walks.made)
+                    if (LateProbe* p = ref.Get(); p && !p->IsDestroyed() && p->IsActiveAndEnabled())
+                        ++active_at_start;
+            });
+            loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+                std::vector<LateProbe*> due = walks.Due();
+                std::vector<LateProbe*> reached = walks.reached;
+                std::sort(due.begin(), due.end());
+                std::sort(reached.begin(), reached.end());
+                EXPECT_EQ(reached, due);
+                (due.empty() ? quiet_frames : late_frames) += 1;
+                if (active_at_start == 0 && !due.empty()) ++woken_in_walk;
+            });
+            for (int change = 0; change < 30; ++change) changes.Change();
+            for (int frame = 0; frame < 600 && !testing::Test::HasFailure(); ++frame) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                changes.Change();
+                const auto nodes = engine::testing::SubtreeOf(loop.root);
+                auto node = [&] {
+                    return nodes[static_cast<size_t>(walks.random.Range(0, static_cast<int>(nodes.size())))];
+                };
+                switch (walks.random.Range(0, 8)) {
+                    case 0:
+                        node()->AddComponent<LateProbe>();
+                        break;
+                    case 1:
+                        if (LateProbe* p = walks.Pick()) engine::Destroy(*p);
+                        break;
+                    case 2:
+                    case 3:
+                        if (LateProbe* p = walks.Pick()) p->SetEnabled(!p->Enabled());
+                        break;
+                    default:
+                        break;
+                }
+                loop.RunFrames(1);
+            }
+        }
+        g_late = nullptr;
+        // Both sides of the gate, and wakes from the update walk just before it, often enough to count.
+        EXPECT_GT(quiet_frames, 50);
+        EXPECT_GT(late_frames, 50);
+        EXPECT_GT(woken_in_walk, 5);
+    }
+}
+
+// A type with only a Start, beside behaviours with an update that change the tree from inside it:
+// each is started exactly once, in the first update walk that finds it active and enabled, however
+// often it goes to sleep and wakes before and after.
+class StartOnlyProbe;
+
+struct StartWalks {
+    explicit StartWalks(std::uint64_t seed) : random(seed) {}
+    // Any probe made, destroyed or not; null once freed.
+    StartOnlyProbe* Pick() {
+        if (made.empty()) return nullptr;
+        return made[static_cast<size_t>(random.Range(0, static_cast<int>(made.size())))].Get();
+    }
+
+    engine::Random random;
+    std::vector<Ref<StartOnlyProbe>> made;
+    int walk = 0;
+    bool walking = false;
+    int started = 0;
+};
+
+StartWalks* g_starts = nullptr;
+
+class StartOnlyProbe : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<StartOnlyProbe> auto&) {}
+    void Awake() override {
+        if (!g_starts) return;
+        g_starts->made.emplace_back(this);
+        made_in = g_starts->walking ? g_starts->walk : -1;
+    }
+    void Start() override {
+        EXPECT_EQ(starts, 0) << "started twice";
+        EXPECT_TRUE(IsActiveAndEnabled()) << "started while not active";
+        ++starts;
+        if (g_starts) ++g_starts->started;
+    }
+
+    int starts = 0;
+    int made_in = -1;  // the walk it was made in, or -1 between walks
+};
+
+// Switches start-only probes and their objects off from its update, and adds new ones.
+class StartSwitcher : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<StartSwitcher> auto&) {}
+    void Update() override {
+        if (!g_starts || g_starts->random.Range(0, 3) != 0) return;
+        StartOnlyProbe* probe = g_starts->Pick();
+        if (!probe || probe->IsDestroyed()) return;
+        // Only switched off from inside the walk: one that stands active as the walk ends stood so all
+        // through it, so the walk must have reached it active.
+        switch (g_starts->random.Range(0, 3)) {
+            case 0:
+                probe->SetEnabled(false);
+                break;
+            case 1:
+                if (probe->GetObject().Parent()) probe->GetObject().SetActive(false);
+                break;
+            case 2:
+                probe->GetObject().AddComponent<StartOnlyProbe>();
+                break;
+        }
+    }
+};
+
+TEST(UpdateWalk, AStartOnlyBehaviourStartsOnceInTheFirstWalkThatFindsItActive) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        StartWalks walks(seed);
+        g_starts = &walks;
+        int waiting_checked = 0;  // probes seen not yet started as a walk ended
+        int woken_again = 0;      // started probes seen active again after a sleep
+        {
+            engine::testing::FrameLoop loop;
+            engine::testing::TreeChanges<StartSwitcher> changes(loop.root, seed + 200);
+            std::vector<bool> was_active;
+            loop.engine.AddFrameHook(engine::FramePhase::Poll, [&] {
+                ++walks.walk;
+                walks.walking = true;
+            });
+            // After the update walk: every probe made before it that stands active and enabled now
+            // has started, and none has started twice.
+            loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+                walks.walking = false;
+                was_active.resize(walks.made.size(), false);
+                for (size_t i = 0; i < walks.made.size(); ++i) {
+                    StartOnlyProbe* p = walks.made[i].Get();
+                    const bool active = p && !p->IsDestroyed() && p->IsActiveAndEnabled();
+                    if (active && p->made_in != walks.walk) {
+                        EXPECT_EQ(p->starts, 1) << "probe " << i << " active after the walk";
+                        if (!was_active[i] && p->starts == 1) ++woken_again;
+                    }
+                    if (p && p->starts == 0) ++waiting_checked;
+                    was_active[i] = active;
+                }
+            });
+            for (int change = 0; change < 30; ++change) changes.Change();
+            for (int frame = 0; frame < 500 && !testing::Test::HasFailure(); ++frame) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                changes.Change();
+                const auto nodes = engine::testing::SubtreeOf(loop.root);
+                engine::Object* node =
+                    nodes[static_cast<size_t>(walks.random.Range(0, static_cast<int>(nodes.size())))];
+                switch (walks.random.Range(0, 6)) {
+                    case 0:
+                        node->AddComponent<StartOnlyProbe>().SetEnabled(walks.random.Range(0, 2) == 0);
+                        break;
+                    case 1:
+                        if (StartOnlyProbe* p = walks.Pick()) p->SetEnabled(!p->Enabled());
+                        break;
+                    default:
+                        break;
+                }
+                loop.RunFrames(1);
+            }
+        }
+        g_starts = nullptr;
+        EXPECT_GT(walks.started, 50);
+        EXPECT_GT(waiting_checked, 1000);
+        EXPECT_GT(woken_again, 20);
     }
 }
 

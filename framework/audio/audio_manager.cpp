@@ -266,7 +266,14 @@ int AudioManager::PlayingCount(std::string_view path) const {
 }
 
 void AudioManager::on_tick(float dt) {
+    // A frame that removes takes the room the last one left: a sound ends every few frames, and each
+    // such frame would otherwise make its list anew. Taken, not shared, in case a removal's listener
+    // reaches this tick again.
     std::vector<int> removals;
+    auto remove_later = [&](int id) {
+        if (removals.capacity() == 0) removals = std::move(_spare_removals);
+        removals.push_back(id);
+    };
     for (Audio& audio : _audio_dict) {
         const int id = audio.ID;
         engine::AudioSource* source = audio.Source.Get();
@@ -283,14 +290,17 @@ void AudioManager::on_tick(float dt) {
             if (audio.FadeEscapeTime >= audio.FadeOutTime) {
                 audio.InFadeOut = false;
                 if (source) source->SetVolume(0.f);
-                removals.push_back(id);
+                remove_later(id);
                 continue;
             }
             if (source) source->SetVolume((1.f - audio.FadeEscapeTime / audio.FadeOutTime) * audio.Volume);
         }
-        if ((!source || !source->IsPlaying()) && !audio.Pausing) removals.push_back(id);
+        if ((!source || !source->IsPlaying()) && !audio.Pausing) remove_later(id);
     }
+    if (removals.empty()) return;
     for (int id : removals) remove_audio(id);
+    removals.clear();
+    if (removals.capacity() > _spare_removals.capacity()) _spare_removals = std::move(removals);
 }
 
 }  // namespace vexa

@@ -99,6 +99,7 @@ private:
     std::vector<Audio> _audio_dict;
     std::map<std::string, int, std::less<>> _audio_playing_dict;
     int _newest_audio_id = 0;
+    std::vector<int> _spare_removals;  // on_tick's list between the frames that remove
     int _last_music_id = 0;
 };
 
