@@ -170,16 +170,40 @@ Vector2 size_from_above(const LayoutController& controller) {
 // A controller's inputs are worked out from its node's subtree and the size that node is given from
 // above alone: with no stamp on its node since the round its inputs were kept in, and that size as it
 // was then, they are what was kept.
-bool LayoutRunner::unchanged(const LayoutController& controller) {
+bool LayoutRunner::unchanged(LayoutController& controller) {
     if (controller._kept_round == 0 || controller.GetObject().LayoutChangedIn() > controller._kept_round)
         return false;
-    return std::bit_cast<std::uint64_t>(size_from_above(controller)) ==
-           std::bit_cast<std::uint64_t>(controller._kept_size);
+    // Most frames change no rect's size: the size from above is then the one last found, and the walk
+    // need not look its rect up and ask it.
+    const std::uint32_t sizes = sizes_now(controller.GetEngine().GetScreen());
+    if (controller._kept_sizes == sizes) return true;
+    if (std::bit_cast<std::uint64_t>(size_from_above(controller)) !=
+        std::bit_cast<std::uint64_t>(controller._kept_size))
+        return false;
+    controller._kept_sizes = sizes;
+    return true;
 }
 
 void LayoutRunner::keep(LayoutController& controller, std::uint64_t round) {
     controller._kept_round = round;
     controller._kept_size = size_from_above(controller);
+    controller._kept_sizes = sizes_now(controller.GetEngine().GetScreen());
+}
+
+std::uint32_t LayoutRunner::sizes_now(const Screen& screen) {
+    const std::uint64_t changes = RectSizeChanges();
+    if (changes == _size_changes_seen && screen.width == _screen_width_seen &&
+        screen.height == _screen_height_seen)
+        return _sizes;
+    _size_changes_seen = changes;
+    _screen_width_seen = screen.width;
+    _screen_height_seen = screen.height;
+    if (++_sizes == 0) {
+        // The numbers went round: no controller may keep one that is given out again.
+        for (Entry& entry : _controllers) entry.controller->_kept_sizes = 0;
+        _sizes = 1;
+    }
+    return _sizes;
 }
 
 void LayoutRunner::run(Walk& walk) {
