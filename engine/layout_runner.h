@@ -70,10 +70,12 @@ private:
     };
     void run(Walk& walk);
     void rebuild(Object& root, Walk& walk);
-    // Whether a controller's inputs are still those kept for it, known without working them out.
-    bool unchanged(LayoutController& controller);
-    // Notes that the controller's kept inputs are those of the tree in `round`.
-    void keep(LayoutController& controller, std::uint64_t round);
+    // Whether a controller's inputs are still those kept for it, known without working them out;
+    // `sizes` is the current number of the sizes' state (sizes_now).
+    static bool unchanged(LayoutController& controller, std::uint32_t sizes);
+    // Notes that the controller's kept inputs are those of the tree in `round`; answers the current
+    // number of the sizes' state.
+    std::uint32_t keep(LayoutController& controller, std::uint64_t round, const Screen& screen);
     // A number for the state of every rect's size: a new one once the count of rect size changes
     // (RectSizeChanges) or the screen is not what it was at the last call. While it stands, every
     // size from above is what it was when a controller was noted with it.
