@@ -9,6 +9,7 @@ class Behaviour;
 class LayoutController;
 class Object;
 class RectTransform;
+struct Screen;
 
 // The layout controllers of one engine, and the inputs each was last laid out with. The engine runs
 // it last of its frame services, after the animations and the tweens, so what they changed this frame
@@ -69,10 +70,20 @@ private:
     };
     void run(Walk& walk);
     void rebuild(Object& root, Walk& walk);
-    // Whether a controller's inputs are still those kept for it, known without working them out.
-    static bool unchanged(const LayoutController& controller);
-    // Notes that the controller's kept inputs are those of the tree in `round`.
-    static void keep(LayoutController& controller, std::uint64_t round);
+    // Whether a controller's inputs are still those kept for it, known without working them out;
+    // `sizes` is the current number of the sizes' state (sizes_now).
+    static bool unchanged(LayoutController& controller, std::uint32_t sizes);
+    // Notes that the controller's kept inputs are those of the tree in `round`; answers the current
+    // number of the sizes' state.
+    std::uint32_t keep(LayoutController& controller, std::uint64_t round, const Screen& screen);
+    // A number for the state of every rect's size: a new one once the count of rect size changes
+    // (RectSizeChanges) or the screen is not what it was at the last call. While it stands, every
+    // size from above is what it was when a controller was noted with it.
+    std::uint32_t sizes_now(const Screen& screen);
+    std::uint64_t _size_changes_seen = 0;
+    int _screen_width_seen = 0;
+    int _screen_height_seen = 0;
+    std::uint32_t _sizes = 1;
     Walk _walk;
     bool _walking = false;  // a Run is working in _walk
 };

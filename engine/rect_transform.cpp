@@ -20,6 +20,7 @@ thread_local std::uint64_t t_size_changes = 1;
 }  // namespace
 
 void RectSizesChanged() { ++t_size_changes; }
+std::uint64_t RectSizeChanges() { return t_size_changes; }
 bool IsRect(const Component& component) {
     return component.TypeFields() == fields_detail::type_of<RectTransform>();
 }

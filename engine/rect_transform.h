@@ -12,6 +12,9 @@ namespace engine {
 // a rect's anchors or size delta, an object's parent, the rects on an object, the fields a copy or a
 // template writes into a rect. Each of those calls this, which makes every kept size stale at once.
 void RectSizesChanged();
+// How many such changes there have been on this thread: every rect's size read at one count and one
+// screen is read again the same while the count and the screen stay.
+std::uint64_t RectSizeChanges();
 // Whether the component is a rect: a size reads its parent's rect and no other component, so a
 // component list or a copy's fields move sizes only when the component is one. RectTransform is final,
 // so its type's fields tell it exactly.

@@ -170,16 +170,39 @@ Vector2 size_from_above(const LayoutController& controller) {
 // A controller's inputs are worked out from its node's subtree and the size that node is given from
 // above alone: with no stamp on its node since the round its inputs were kept in, and that size as it
 // was then, they are what was kept.
-bool LayoutRunner::unchanged(const LayoutController& controller) {
+bool LayoutRunner::unchanged(LayoutController& controller, std::uint32_t sizes) {
     if (controller._kept_round == 0 || controller.GetObject().LayoutChangedIn() > controller._kept_round)
         return false;
-    return std::bit_cast<std::uint64_t>(size_from_above(controller)) ==
-           std::bit_cast<std::uint64_t>(controller._kept_size);
+    // Most frames change no rect's size: the size from above is then the one last found, and the walk
+    // need not look its rect up and ask it.
+    if (controller._kept_sizes == sizes) return true;
+    if (std::bit_cast<std::uint64_t>(size_from_above(controller)) !=
+        std::bit_cast<std::uint64_t>(controller._kept_size))
+        return false;
+    controller._kept_sizes = sizes;
+    return true;
 }
 
-void LayoutRunner::keep(LayoutController& controller, std::uint64_t round) {
+std::uint32_t LayoutRunner::keep(LayoutController& controller, std::uint64_t round, const Screen& screen) {
     controller._kept_round = round;
     controller._kept_size = size_from_above(controller);
+    return controller._kept_sizes = sizes_now(screen);
+}
+
+std::uint32_t LayoutRunner::sizes_now(const Screen& screen) {
+    const std::uint64_t changes = RectSizeChanges();
+    if (changes == _size_changes_seen && screen.width == _screen_width_seen &&
+        screen.height == _screen_height_seen)
+        return _sizes;
+    _size_changes_seen = changes;
+    _screen_width_seen = screen.width;
+    _screen_height_seen = screen.height;
+    if (++_sizes == 0) {
+        // The numbers went round: no controller may keep one that is given out again.
+        for (Entry& entry : _controllers) entry.controller->_kept_sizes = 0;
+        _sizes = 1;
+    }
+    return _sizes;
 }
 
 void LayoutRunner::run(Walk& walk) {
@@ -191,16 +214,25 @@ void LayoutRunner::run(Walk& walk) {
     controllers.clear();
     for (const Awake& awake : _awake) controllers.push_back(awake.controller);
     roots.clear();
+    if (controllers.empty()) {
+        CloseLayoutRound();
+        return;
+    }
+    // Every controller here is this runner's engine's. The number of the sizes' state is taken again
+    // after whatever works inputs out, so a controller is noted only with the state it was checked in.
+    const Screen& screen = controllers.front()->GetEngine().GetScreen();
+    std::uint32_t sizes = sizes_now(screen);
     // Nothing changes the tree while the inputs are read: what is kept now holds for this round,
     // which is closed before anything is laid out.
     const std::uint64_t round = LayoutRound();
     for (LayoutController* controller : controllers) {
-        if (!is_live(*controller) || unchanged(*controller)) continue;
+        if (!is_live(*controller) || unchanged(*controller, sizes)) continue;
         inputs.clear();
         controller->AppendInputs(inputs);
+        sizes = sizes_now(screen);
         auto found = _inputs.find(controller);
         if (found != _inputs.end() && found->second == inputs) {
-            keep(*controller, round);
+            sizes = keep(*controller, round, screen);
             continue;
         }
         Object* root = &layout_root(controller->GetObject());
@@ -222,14 +254,15 @@ void LayoutRunner::run(Walk& walk) {
     // The inputs after layout: what it set (a fitted size) is not a change to lay out again. What it
     // set is stamped in this round, closed once the inputs are kept.
     const std::uint64_t laid_out = LayoutRound();
+    sizes = sizes_now(screen);
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller)) continue;
-        if (!unchanged(*controller)) {
+        if (!unchanged(*controller, sizes)) {
             inputs.clear();
             controller->AppendInputs(inputs);
             _inputs[controller] = inputs;
         }
-        keep(*controller, laid_out);
+        sizes = keep(*controller, laid_out, screen);
     }
     CloseLayoutRound();
 }

@@ -84,6 +84,10 @@ private:
     }
     void settings_changed();
 
+    // The runner's number for the state of every rect's size (LayoutRunner::sizes_now) in which the
+    // kept size below was last worked out or found again (0: none). First, so that it takes the room
+    // a behaviour leaves at its end and the controller grows by nothing.
+    std::uint32_t _kept_sizes = 0;
     LayoutRunner* _runner = nullptr;  // the engine's, which outlives every component
     // The layout round whose tree the runner's kept inputs of this controller are (0: none kept yet),
     // and the size its node was given from above then, which no change above stamps here.

@@ -903,6 +903,34 @@ TEST(LayoutRunner, PassingOverUnchangedSubtreesPlacesEveryRectAsLayingOutAllDoes
     }
 }
 
+// A controller whose node carries no stamp is passed over while its size from above is the one kept;
+// that size is known unchanged while no rect's size has changed anywhere and the screen is the same.
+// Frames that change only sizes (a rect's size, anchors or offsets above a controller, which stamp
+// the rect's node and those above, never the controllers below it; the screen turning, which stamps
+// nothing) alternate with frames that change nothing at all, in which every kept size is found again
+// and noted: each frame must place every rect as the copy that works every input out does.
+TEST(LayoutRunner, SizesChangedOnlyAboveAControllerOrByTheScreenAreLaidOutAsWorkingEveryInputOut) {
+    for (std::uint64_t seed : {2u, 19u, 64u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TwinLayouts twins(seed);
+        int frames_moved_by_sizes = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            if (frame % 2 == 1) {
+                static constexpr int kSizeOnly[] = {1, 2, 4, 19};
+                for (int change = 0; change < 1 + frame % 3; ++change)
+                    twins.Change(kSizeOnly[(frame / 2 + change) % 4]);
+            }
+            const int before = twins.frames_with_layout;
+            ASSERT_TRUE(twins.RunFrame());
+            if (frame % 2 == 1 && twins.frames_with_layout > before) ++frames_moved_by_sizes;
+        }
+        // Size changes alone kept the layout busy, while unchanged frames passed controllers over.
+        EXPECT_GT(frames_moved_by_sizes, 60);
+        EXPECT_LT(twins.kept_asked * 2, twins.plain_asked);
+    }
+}
+
 constexpr const char* kList = R"({
   "name": "List",
   "components": [{"type": "RectTransform", "properties": {"size": [300, 400]}},
