@@ -287,6 +287,8 @@ void Engine::Destroy(Object& object) {
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
+    // A remembered answer may be this component (as any of its types): the object asks again.
+    component.GetObject()._lookup_cache.clear();
     component.GetObject().LayoutInputsChanged();
     if (IsRect(component)) RectSizesChanged();  // a marked rect is no parent's any more
     _pending_components.emplace_back(component);

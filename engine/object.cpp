@@ -141,16 +141,19 @@ void Object::Reserve(int children, int components) {
     if (components > 0) _components.reserve(static_cast<size_t>(components));
 }
 
-void Object::remember(const void* key, const Component* component, const void* hit) const {
+void Object::remember(const void* key, const void* hit) const {
     // With no components a look-up costs nothing, and most objects are asked first while they have
     // none (a copy asks for its rect before adding one): remembering would only allocate the list.
     if (_components.empty()) return;
     for (auto& entry : _lookup_cache)
         if (entry.key == key) {
-            entry = {key, component, hit};
+            entry = {key, hit};
             return;
         }
-    _lookup_cache.push_back({key, component, hit});
+    // Most objects that are asked at all are asked for more than one type; two answers take the
+    // heap's next size up from one, and growing from one to two costs a second allocation and a copy.
+    if (_lookup_cache.capacity() == 0) _lookup_cache.reserve(2);
+    _lookup_cache.push_back({key, hit});
 }
 
 void Object::attach(std::unique_ptr<Component> component) {

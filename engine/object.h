@@ -90,26 +90,20 @@ public:
         return ref;
     }
     // The first component, in the order they were added, that is a T (a class or an interface) and
-    // is not marked for destruction. Answers are remembered per type until the component list changes.
+    // is not marked for destruction. Answers are remembered per type until the component list changes
+    // or one of its components is marked.
     template <class T>
     T* GetComponent() const {
         const void* key = &component_type_key<T>;
         for (const auto& entry : _lookup_cache)
-            if (entry.key == key) {
-                // A marked component is found again: marking does not pass through the object.
-                if (!entry.component || !entry.component->_destroyed)
-                    return static_cast<T*>(const_cast<void*>(entry.hit));
-                break;
-            }
+            if (entry.key == key) return static_cast<T*>(const_cast<void*>(entry.hit));
         T* found = nullptr;
-        const Component* owner = nullptr;
         for (const auto& c : _components)
             if (auto* hit = detail::component_cast<T>(c.get()); hit && !c->_destroyed) {
                 found = hit;
-                owner = c.get();
                 break;
             }
-        remember(key, owner, found);
+        remember(key, found);
         return found;
     }
     template <class T>
@@ -182,10 +176,9 @@ private:
     static inline char component_type_key = 0;
     struct LookupEntry {
         const void* key;
-        const Component* component;  // null when no component is a T
-        const void* hit;             // the component as a T
+        const void* hit;  // the component as a T; null when no component is a T
     };
-    void remember(const void* key, const Component* component, const void* hit) const;
+    void remember(const void* key, const void* hit) const;
     // One type's share of a walk: its casts remembered for the walk, and where its hits go.
     template <class T>
     struct ChildrenCollector {
@@ -246,7 +239,8 @@ private:
     std::vector<std::unique_ptr<Object>, node_memory::ListAllocator<std::unique_ptr<Object>>> _children;
     std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>
         _components;
-    mutable std::vector<LookupEntry> _lookup_cache;  // cleared whenever _components changes
+    // Cleared whenever _components changes and when one of them is marked (Engine::Destroy).
+    mutable std::vector<LookupEntry> _lookup_cache;
 };
 
 // The round a layout change is stamped with now. The layout runner closes a round each time the

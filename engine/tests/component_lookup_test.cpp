@@ -304,4 +304,94 @@ TEST_F(ComponentLookupTest, KindsOfEveryTypeAreItsCastsAsTheTableGrows) {
     EXPECT_EQ(tags, 3 * 3) << "Tagged, TaggedLater and TaggedLeaf";
 }
 
+// The plain answer a look-up must give: the first component in order that is a T and is not marked.
+template <class T>
+T* FirstLiveOf(const Object& object) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        engine::Component& c = object.ComponentAt(i);
+        if (T* hit = dynamic_cast<T*>(&c); hit && !c.IsDestroyed()) return hit;
+    }
+    return nullptr;
+}
+
+// Seeded adds, marks and sweeps on a few objects, with every type asked after every step and each
+// answer compared with the plain walk. Marking a component that an answer remembered (as any of its
+// types: a button is also a selectable and a click handler) must be seen at once, before the sweep.
+TEST_F(ComponentLookupTest, RememberedAnswersFollowSeededAddsMarksAndSweeps) {
+    std::vector<Object*> objects{&node, &engine.CreateObject("B"), &engine.CreateObject("C")};
+    const auto add = [](Object& object, int kind) -> engine::Component& {
+        switch (kind) {
+            case 0:
+                return object.AddComponent<Tagged>();
+            case 1:
+                return object.AddComponent<TaggedLater>();
+            case 2:
+                return object.AddComponent<TaggedLeaf>();
+            case 3:
+                return object.AddComponent<Untagged>();
+            case 4:
+                return object.AddComponent<UntaggedLater>();
+            case 5:
+                return object.AddComponent<engine::Image>();
+            case 6:
+                return object.AddComponent<engine::Text>();
+            case 7:
+                return object.AddComponent<engine::Button>();
+            default:
+                return object.AddComponent<engine::Toggle>();
+        }
+    };
+    int asked = 0, found = 0, marked_answers = 0;
+    const auto ask_all = [&](const Object& object) {
+        const auto check = [&](auto* answer, auto* plain) {
+            EXPECT_EQ(answer, plain);
+            ++asked;
+            found += plain != nullptr;
+        };
+        // Twice: the first answer may be remembered, the second is then recalled.
+        for (int twice = 0; twice < 2; ++twice) {
+            check(object.GetComponent<Tag>(), FirstLiveOf<Tag>(object));
+            check(object.GetComponent<Tagged>(), FirstLiveOf<Tagged>(object));
+            check(object.GetComponent<Untagged>(), FirstLiveOf<Untagged>(object));
+            check(object.GetComponent<engine::Graphic>(), FirstLiveOf<engine::Graphic>(object));
+            check(object.GetComponent<engine::Image>(), FirstLiveOf<engine::Image>(object));
+            check(object.GetComponent<engine::Selectable>(), FirstLiveOf<engine::Selectable>(object));
+            check(object.GetComponent<engine::PointerClickHandler>(),
+                  FirstLiveOf<engine::PointerClickHandler>(object));
+            check(object.GetComponent<engine::Component>(), FirstLiveOf<engine::Component>(object));
+        }
+    };
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        engine::Random random(seed);
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            Object& object = *objects[static_cast<size_t>(random.Range(0, 3))];
+            const int action = random.Range(0, 10);
+            if (action < 5 || object.ComponentCount() == 0) {
+                add(object, random.Range(0, 9));
+            } else if (action < 9) {
+                // Half the marks take the first live component, the answer most types remembered.
+                engine::Component* first = object.GetComponent<engine::Component>();
+                engine::Component& victim =
+                    action < 7 && first ? *first
+                                        : object.ComponentAt(random.Range(0, object.ComponentCount()));
+                // Asked just before the mark, so the answers about to go stale are remembered ones.
+                bool remembered = object.GetComponent<engine::Component>() == &victim;
+                if (auto* selectable = dynamic_cast<engine::Selectable*>(&victim))
+                    remembered |= object.GetComponent<engine::Selectable>() == selectable;
+                marked_answers += !victim.IsDestroyed() && remembered;
+                engine::Destroy(victim);
+            } else {
+                engine.RunFrame(0.01f);
+            }
+            ask_all(object);
+        }
+        engine.RunFrame(0.01f);
+        for (Object* object : objects) ask_all(*object);
+    }
+    EXPECT_GT(found, asked / 4) << "enough answers were components to mean something";
+    EXPECT_GT(marked_answers, 150) << "enough marks hit a remembered answer";
+}
+
 }  // namespace
