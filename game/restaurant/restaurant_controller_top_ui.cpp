@@ -294,9 +294,16 @@ void RestaurantControllerUI::InGameTopUI::on_combo(Customer* customer, int count
 }
 
 void RestaurantControllerUI::InGameTopUI::on_combo_progress(float progress) {
+    // Every bar takes the time left on every frame of a combo, and nobody listens to them: a bar
+    // that no one hears takes its value without the notice, which would find nobody to tell.
     for (const auto& combo : _combo_list)
         if (ComboUI* ui = combo.Get())
-            if (engine::Slider* slider = ui->ComboProgressSlider.Get()) slider->SetValue(progress);
+            if (engine::Slider* slider = ui->ComboProgressSlider.Get()) {
+                if (slider->OnValueChanged().Empty())
+                    slider->SetValueWithoutNotify(progress);
+                else
+                    slider->SetValue(progress);
+            }
 }
 
 void RestaurantControllerUI::InGameTopUI::on_food_provided(Customer* customer, int) {

@@ -1,6 +1,7 @@
 #include "game/restaurant/restaurant_cook_component.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <string_view>
 
@@ -24,11 +25,11 @@ using Ext = RestaurantComponentExtension;
 
 std::string level_name(int n) { return "Level" + std::to_string(n); }
 
-// The food of each upgrade level under a phase, spelled once: every reset of an idle cooker looks
-// them all up.
-constexpr std::array<std::string_view, RestaurantConst::MaxUpgradeLevel + 1> kFoodLevelPaths{
-    "food/Level0", "food/Level1", "food/Level2"};
-static_assert(RestaurantConst::MaxUpgradeLevel == 2, "a food level path for each upgrade level");
+// The food of each upgrade level under a phase's "food" node, spelled once: every reset of an idle
+// cooker looks them all up.
+constexpr std::array<std::string_view, RestaurantConst::MaxUpgradeLevel + 1> kFoodLevelNames{
+    "Level0", "Level1", "Level2"};
+static_assert(RestaurantConst::MaxUpgradeLevel == 2, "a food level name for each upgrade level");
 
 void set_active(engine::Object* node, bool active) {
     if (node) node->SetActive(active);
@@ -381,17 +382,25 @@ void RestaurantCookComponent::reset_idle_skeletons() {
     auto reset = [](engine::Object* node, bool rebuild_too) {
         if (!node) return;
         auto one = [rebuild_too](engine::Object* n) {
-            if (RestaurantTag::CompareTag(*n, CRestaurant::Tag_ResetAnimation) ||
-                (rebuild_too && RestaurantTag::CompareTag(*n, "RebuildSkeletonObj")))
+            // Most nodes carry no tag: it is looked up once for both names.
+            const RestaurantTag* tag = n->GetComponent<RestaurantTag>();
+            if (tag && (tag->Tag == CRestaurant::Tag_ResetAnimation ||
+                        (rebuild_too && tag->Tag == "RebuildSkeletonObj")))
                 Ext::ResetSkeletonAnimation(n);
         };
         one(node);
         for (int i = 0; i < node->ChildCount(); ++i) one(node->Child(i));
     };
-    for (int n = 0; n <= RestaurantConst::MaxUpgradeLevel; ++n) {
-        const std::string_view food = kFoodLevelPaths[static_cast<size_t>(n)];
-        if (_over_cooked) reset(_over_cooked->Find(food), true);
-        for (engine::Object* phase : _phase_transform_list) reset(phase->Find(food), true);
+    // A skeleton's reset runs no listener and moves no node, so each "food" node found before the
+    // resets is still the one a look-up by path would find for each of its levels.
+    engine::Object* const over_food = _over_cooked ? _over_cooked->FindChild("food") : nullptr;
+    std::array<engine::Object*, RestaurantConst::MaxPhase + 1> phase_food{};
+    for (size_t k = 0; k < _phase_transform_list.size(); ++k)
+        phase_food.at(k) = _phase_transform_list[k]->FindChild("food");
+    for (const std::string_view level : kFoodLevelNames) {
+        if (_over_cooked) reset(over_food ? over_food->FindChild(level) : nullptr, true);
+        for (size_t k = 0; k < _phase_transform_list.size(); ++k)
+            reset(phase_food[k] ? phase_food[k]->FindChild(level) : nullptr, true);
     }
     for (engine::Object* phase : _phase_transform_list) reset(phase->FindChild("disappear"), false);
 }
@@ -444,7 +453,8 @@ bool RestaurantCookComponent::StartProcessRawFoodWork(int food_id, bool only_che
 
 void RestaurantCookComponent::RealTimeTick(float dt) {
     if (!IsUnlock || _broken || IsPause) return;
-    set_active(_strip_mask, true);
+    // Shown once and then left on: asked here every frame, it is switched only when it is off.
+    if (_strip_mask && !_strip_mask->ActiveSelf()) _strip_mask->SetActive(true);
     if (IsProcessRawMachine() && !_is_auto_raw_food_ready_work) return;
     // Burnt food does not cook on: it waits, burnt, until it is thrown away.
     if (IsOverCooked) return;

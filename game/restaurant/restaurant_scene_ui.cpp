@@ -502,7 +502,8 @@ void RestaurantSceneUI::CheckClickEvent(engine::Vector2 click_position, bool for
         return;
     }
     const engine::UiInput* input = engine::UiInput::Current(GetEngine());
-    if (!input) return;
+    // Nearly every frame begins no touch: there is then nothing to copy.
+    if (!input || input->TouchesBeganThisFrame().empty()) return;
     // The touches are copied: a tap may open or close something that feeds the input.
     const std::vector<engine::Vector2> touches = input->TouchesBeganThisFrame();
     for (engine::Vector2 touch : touches)

@@ -4,13 +4,18 @@
 // leave incomplete.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_graphic.h"
 #include "game/model/restaurant_share_data.h"
+#include "game/restaurant/c_restaurant.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
 
 namespace game::testing {
@@ -138,6 +143,152 @@ TEST_P(InstantCook, EndsATwelveSecondPhaseInItsSeventhFrameWhateverTheFrameTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, InstantCook, ::testing::Values(0.01f, 0.25f, 1.f));
+
+// A cooker that goes idle starts over the figures tagged for it: those on each food level of its burnt
+// look and its phases (and their direct children), and those tagged to reset on the parts that
+// disappear. The kitchen's tree is changed between resets, seeded: figures come and go under the
+// right and the wrong nodes, tags change, a "food" node is renamed or moved in front of another, and
+// each reset is compared with the look-ups by path of the tree as it is then.
+TEST_F(CookerTest, AResetStartsOverTheTaggedFiguresThatItsTreeHoldsAtThatReset) {
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    engine::Object* level = grill.GetObject().Find("Normal/Level0");
+    ASSERT_NE(level, nullptr);
+    engine::Object* over = level->FindChild("Overcooked");
+    engine::Object* work = level->FindChild("Work");
+    ASSERT_NE(over, nullptr);
+    ASSERT_NE(work, nullptr);
+    std::vector<engine::Object*> phases;
+    for (const char* name : {"Phase0", "Phase1", "Phase2"})
+        if (engine::Object* phase = work->FindChild(name)) phases.push_back(phase);
+    ASSERT_FALSE(phases.empty());
+    std::vector<engine::Object*> holders{over};
+    holders.insert(holders.end(), phases.begin(), phases.end());
+    const char* const tags[] = {CRestaurant::Tag_ResetAnimation, "RebuildSkeletonObj", "Other", nullptr};
+    const char* const levels[] = {"Level0", "Level1", "Level2"};
+
+    // What a reset starts over, worked out by path on the tree as it stands.
+    auto tagged = [](const engine::Object& n, bool rebuild_too) {
+        const RestaurantTag* tag = n.GetComponent<RestaurantTag>();
+        return tag && (tag->Tag == CRestaurant::Tag_ResetAnimation ||
+                       (rebuild_too && tag->Tag == "RebuildSkeletonObj"));
+    };
+    auto expect_reset = [&](std::map<const engine::Object*, int>& expected) {
+        auto visit = [&](engine::Object* node, bool rebuild_too) {
+            if (!node) return;
+            if (tagged(*node, rebuild_too)) ++expected[node];
+            for (int i = 0; i < node->ChildCount(); ++i)
+                if (tagged(*node->Child(i), rebuild_too)) ++expected[node->Child(i)];
+        };
+        for (const char* name : levels)
+            for (engine::Object* holder : holders) visit(holder->Find(std::string("food/") + name), true);
+        for (engine::Object* phase : phases) visit(phase->FindChild("disappear"), false);
+    };
+
+    std::vector<engine::Object*> figures;
+    std::map<const engine::Object*, int> expected;
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        auto holder = [&] { return holders[static_cast<size_t>(pick(static_cast<int>(holders.size())))]; };
+        auto child_named = [](engine::Object& parent, const std::string& name) -> engine::Object& {
+            engine::Object* found = parent.FindChild(name);
+            return found ? *found : parent.CreateChild(name);
+        };
+        int started_over = 0;
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            switch (pick(8)) {
+                case 0:
+                case 1: {
+                    // A figure on a food level, on a node below one, deeper still, on a part that
+                    // disappears, or a food level of its own.
+                    engine::Object& h = *holder();
+                    engine::Object& food = child_named(h, "food");
+                    engine::Object& food_level = child_named(food, levels[pick(3)]);
+                    engine::Object* parent = &food_level;
+                    std::string name = "figure";
+                    switch (pick(5)) {
+                        case 4:
+                            // A food level itself, found only while no other of its name is before it.
+                            parent = &food;
+                            name = food_level.Name();
+                            break;
+                        case 1:
+                            parent = &child_named(food_level, "part");
+                            break;
+                        case 2:
+                            parent = &child_named(child_named(food_level, "part"), "deep");
+                            break;
+                        case 3:
+                            parent = &child_named(h, "disappear");
+                            break;
+                        default:
+                            break;
+                    }
+                    engine::Object& figure = parent->CreateChild(name);
+                    if (name != "figure" && pick(2) == 0) figure.SetAsFirstSibling();
+                    figure.AddComponent<engine::SkeletonAnimation>();
+                    figure.AddComponent<engine::SkeletonGraphic>();
+                    if (const char* tag = tags[pick(4)]) figure.AddComponent<RestaurantTag>().Tag = tag;
+                    figures.push_back(&figure);
+                    break;
+                }
+                case 2:
+                    if (!figures.empty()) {
+                        engine::Object& figure =
+                            *figures[static_cast<size_t>(pick(static_cast<int>(figures.size())))];
+                        RestaurantTag* tag = figure.GetComponent<RestaurantTag>();
+                        if (!tag) tag = &figure.AddComponent<RestaurantTag>();
+                        tag->Tag = tags[pick(3)];
+                    }
+                    break;
+                case 3: {
+                    // A food node renamed away, or back.
+                    engine::Object& h = *holder();
+                    if (h.ChildCount() == 0) break;
+                    engine::Object& child = *h.Child(pick(h.ChildCount()));
+                    if (child.Name() == "food")
+                        child.SetName("food_old");
+                    else if (child.Name() == "food_old")
+                        child.SetName("food");
+                    break;
+                }
+                case 4: {
+                    // Another node of the same name put first: a look-up by path finds it.
+                    engine::Object& h = *holder();
+                    engine::Object* named = nullptr;
+                    for (int i = 0; i < h.ChildCount(); ++i)
+                        if (h.Child(i)->Name() == "food" || h.Child(i)->Name() == "food_old")
+                            named = h.Child(i);
+                    if (named) named->SetAsFirstSibling();
+                    break;
+                }
+                case 5:
+                    grill.StartWork();
+                    expect_reset(expected);
+                    ++started_over;
+                    break;
+                default:
+                    grill.Reset();
+                    expect_reset(expected);
+                    ++started_over;
+                    break;
+            }
+            for (const engine::Object* figure : figures) {
+                const auto* animation = figure->GetComponent<engine::SkeletonAnimation>();
+                ASSERT_EQ(animation->SetupPoseCount(), expected[figure]) << figure->Name();
+            }
+        }
+        EXPECT_GT(started_over, 60);
+    }
+    int reset_figures = 0, left_figures = 0;
+    for (const engine::Object* figure : figures) (expected[figure] > 0 ? reset_figures : left_figures)++;
+    EXPECT_GT(reset_figures, 20);
+    EXPECT_GT(left_figures, 20);
+}
 
 TEST_F(CookerTest, UnderTheSuperCookBoostNothingBurnsAndTheBurnBarsHide) {
     StartKitchen();

@@ -1,6 +1,7 @@
 // The target window and the HUD over a level, driven frame by frame and by taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <string>
@@ -229,6 +230,65 @@ TEST_F(LevelWindowTest, TheComboBarShowsTheSliderOfTheComboLength) {
     }
     scene->OnComboProgress.Emit(0.25f);
     for (auto* bar : top.ComboUIList()) EXPECT_FLOAT_EQ(bar->ComboProgressSlider->Value(), 0.25f);
+}
+
+// The bars take the combo's time left on every frame; a bar somebody listens to must still tell them,
+// and whether anybody listens is asked of each emit, not remembered from an earlier one.
+TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEachChange) {
+    StartGame();
+    StartWithWindows(1011);
+    TapTargetAway();
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
+    ASSERT_EQ(bars.size(), 5u);
+    engine::Slider& heard_bar = *bars[2]->ComboProgressSlider;
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<float> heard;
+        std::vector<float> expected_heard;
+        engine::Signal<float>::Id listener = 0;
+        float shown = heard_bar.Value();
+        int listened_steps = 0, quiet_steps = 0;
+        for (int step = 0; step < 400; ++step) {
+            // Now and then the listener comes or goes, between two emits.
+            if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+                if (listener) {
+                    heard_bar.OnValueChanged().Disconnect(listener);
+                    listener = 0;
+                } else {
+                    listener = heard_bar.OnValueChanged().Connect([&heard](float v) { heard.push_back(v); });
+                }
+            }
+            float progress = 0.f;
+            switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+                case 0:
+                    progress = shown;  // the same value again: nobody is told
+                    break;
+                case 1:
+                    progress = std::uniform_real_distribution<float>(-1.f, 0.f)(random);
+                    break;
+                case 2:
+                    progress = std::uniform_real_distribution<float>(1.f, 2.f)(random);
+                    break;
+                default:
+                    progress = std::uniform_real_distribution<float>(0.f, 1.f)(random);
+                    break;
+            }
+            const float clamped = std::clamp(progress, 0.f, 1.f);
+            if (listener && clamped != shown) expected_heard.push_back(clamped);
+            (listener ? listened_steps : quiet_steps)++;
+            scene->OnComboProgress.Emit(progress);
+            shown = clamped;
+            SCOPED_TRACE(step);
+            for (auto* bar : bars) ASSERT_EQ(bar->ComboProgressSlider->Value(), clamped);
+            ASSERT_EQ(heard, expected_heard);
+        }
+        if (listener) heard_bar.OnValueChanged().Disconnect(listener);
+        EXPECT_GT(listened_steps, 50);
+        EXPECT_GT(quiet_steps, 50);
+        EXPECT_GT(expected_heard.size(), 30u);
+    }
 }
 
 TEST_F(LevelWindowTest, ServedCoinsMoveTheGoalBarWhenTheirFlightLands) {
