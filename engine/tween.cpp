@@ -244,12 +244,17 @@ void Sequence::note_part(const Tween& tween) {
     _part_lives.push_back(life);
 }
 
+void Sequence::add_part(Part part) {
+    if (!_parts.empty() && part.start < _parts.back().start) _starts_in_order = false;
+    _parts.push_back(std::move(part));
+}
+
 Sequence& Sequence::Append(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
     if (tween->_loops < 0) tween->_loops = 1;
     _last_start = Duration();
-    _parts.push_back({_last_start, tween, {}});
+    add_part({_last_start, tween, {}});
     note_part(*tween);
     set_duration(_last_start + tween->span());
     return *this;
@@ -259,7 +264,7 @@ Sequence& Sequence::Join(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
     if (tween->_loops < 0) tween->_loops = 1;
-    _parts.push_back({_last_start, tween, {}});
+    add_part({_last_start, tween, {}});
     note_part(*tween);
     set_duration(std::max(Duration(), _last_start + tween->span()));
     return *this;
@@ -271,7 +276,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    _parts.push_back({Duration(), nullptr, std::move(callback)});
+    add_part({Duration(), nullptr, std::move(callback)});
     return *this;
 }
 
@@ -309,7 +314,11 @@ void Sequence::step(float local_time) {
     // Index walk: a callback may append to this sequence.
     for (size_t i = 0; i < _parts.size() && IsActive(); ++i) {
         Part& part = _parts[i];
-        if (part.done || part.start > local_time) continue;
+        if (part.start > local_time) {
+            if (_starts_in_order) break;
+            continue;
+        }
+        if (part.done) continue;
         if (part.tween) {
             // The part may move if a callback appends, but no part is ever taken out: its tween lives
             // as long as the sequence, without a count of its own taken and given back each frame.

@@ -175,6 +175,10 @@ private:
     std::vector<std::weak_ptr<const bool>> _part_lives;
     std::vector<const Sequence*> _part_sequences;
     float _last_start = 0.f;
+    // Whether the parts' starts never fall along the list: a join after a callback starts before it.
+    // While they do not, a step ends at the first part still to start, as every part after it is too.
+    bool _starts_in_order = true;
+    void add_part(Part part);
 };
 
 using SequenceHandle = std::shared_ptr<Sequence>;

@@ -289,6 +289,14 @@ TEST_F(ComponentLookupTest, KindsOfEveryTypeAreItsCastsAsTheTableGrows) {
             EXPECT_EQ(Kinds::Part<engine::RectTransform>(component, parts[2]),
                       dynamic_cast<engine::RectTransform*>(&component));
             EXPECT_EQ(Kinds::Part<Tag>(component, parts[3]), dynamic_cast<Tag*>(&component));
+            // One bit for each kind it is, in the order of the kinds, beside the same places.
+            const Kinds::Answer& found = kinds.Find(component);
+            EXPECT_EQ(&found.parts, &parts);
+            const std::uint32_t is = (canvas ? 1u : 0u) |
+                                     (dynamic_cast<engine::Graphic*>(&component) ? 2u : 0u) |
+                                     (dynamic_cast<engine::RectTransform*>(&component) ? 4u : 0u) |
+                                     (dynamic_cast<Tag*>(&component) ? 8u : 0u);
+            EXPECT_EQ(found.is, is);
             canvases += canvas != nullptr;
             graphics += parts[1] != Kinds::kNotA;
             tags += parts[3] != Kinds::kNotA;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -325,6 +327,115 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
         EXPECT_GT(went, 20);
         EXPECT_GT(stayed, 20);
     }
+}
+
+// Seeded timelines stepped by seeded frame times, each step's work compared with the timeline's plain
+// rule: in the order of the parts, every part not yet done whose start the time has reached is stepped
+// (a tween applies a value, a callback runs once), parts that callbacks append during a step included.
+// Joins after callbacks start before them, so some timelines have their starts out of order; in the
+// rest, parts still to start are passed over without being looked at.
+TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
+    struct Plain {
+        float start;
+        float duration;  // negative for a callback
+        int id;
+        bool done = false;
+    };
+    int ordered = 0, unordered = 0, steps_with_parts_ahead = 0;
+    for (std::uint64_t seed : {5u, 23u, 71u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        for (int round = 0; round < 120; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            auto sequence = std::make_shared<engine::Sequence>();
+            std::vector<Plain> plain;
+            float duration = 0.f, last_start = 0.f;
+            std::vector<int> heard;
+            int next_id = 0;
+            const auto tween = [&](float length) {
+                const int id = next_id++;
+                return std::make_shared<engine::Tween>(nullptr, nullptr, length, [&heard, id] {
+                    return [&heard, id](float) { heard.push_back(id); };
+                });
+            };
+            const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
+            const auto append = [&](float d) {
+                last_start = duration;
+                plain.push_back({last_start, d, next_id});
+                sequence->Append(tween(d));
+                duration = last_start + d;
+            };
+            // Some callbacks add to the timeline while it runs, as a completion chain does.
+            std::function<void(bool)> add_callback = [&](bool may_append) {
+                const int id = next_id++;
+                const bool appends = may_append && random.Range(0, 3) == 0;
+                const float later = appends ? length() : 0.f;
+                plain.push_back({duration, -1.f, id});
+                sequence->AppendCallback([&, id, appends, later] {
+                    heard.push_back(id);
+                    if (!appends) return;
+                    append(later);
+                    add_callback(false);
+                });
+            };
+            for (int n = random.Range(1, 9); n > 0; --n) {
+                switch (random.Range(0, 4)) {
+                    case 0:
+                        append(length());
+                        break;
+                    case 1: {
+                        const float d = length();
+                        plain.push_back({last_start, d, next_id});
+                        sequence->Join(tween(d));
+                        duration = std::max(duration, last_start + d);
+                        break;
+                    }
+                    case 2: {
+                        const float gap = 0.02f * random.Range(0, 10);
+                        sequence->AppendInterval(gap);
+                        duration += gap;
+                        break;
+                    }
+                    default:
+                        add_callback(true);
+                        break;
+                }
+            }
+            bool in_order = true;
+            for (size_t i = 1; i < plain.size(); ++i)
+                in_order = in_order && plain[i].start >= plain[i - 1].start;
+            (in_order ? ordered : unordered) += 1;
+            float elapsed = 0.f;
+            for (int step = 0; step < 1000; ++step) {
+                const float dt = 0.01f * random.Range(1, 6);
+                elapsed += dt;
+                std::vector<int> expected;
+                bool ahead = false;
+                // The plain rule, over the list as it grows: the callbacks append to it as they run.
+                const std::vector<Plain> before = plain;
+                std::vector<Plain> model = before;
+                heard.clear();
+                const bool ended = sequence->Advance(dt);
+                for (size_t i = 0; i < model.size() || i < plain.size(); ++i) {
+                    if (i >= model.size()) model.push_back(plain[i]);
+                    Plain& part = model[i];
+                    if (part.start > elapsed) ahead = true;
+                    if (part.done || part.start > elapsed) continue;
+                    expected.push_back(part.id);
+                    part.done = part.duration < 0.f || !(elapsed - part.start < part.duration);
+                }
+                plain = model;
+                steps_with_parts_ahead += ahead && in_order;
+                ASSERT_EQ(heard, expected) << "step " << step;
+                ASSERT_EQ(ended, !(elapsed < duration)) << "step " << step;
+                if (ended) break;
+            }
+            EXPECT_TRUE(sequence->IsComplete());
+        }
+    }
+    EXPECT_GT(unordered, 40) << "joins after callbacks";
+    EXPECT_GT(ordered, 100);
+    EXPECT_GT(steps_with_parts_ahead, 1000) << "steps that pass parts still to start";
 }
 
 TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {

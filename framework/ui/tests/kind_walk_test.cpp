@@ -350,6 +350,49 @@ TEST(CollectKindsInChildren, NotesWrittenInTheRoundOfAChangeHoldForTheNextWalk) 
     EXPECT_TRUE(canvases.empty());
 }
 
+// A chain far deeper than any window, with kinds and side branches at seeded depths, walked for every
+// noted kind: the way down is kept off the call stack, so each depth must close its node's note and
+// hand what its subtree holds to the node above. After a change at the bottom, a walk from the top
+// must still reach it through the notes above, which lapse, past the side branches, which hold.
+TEST(CollectKindsInChildren, WalksAChainFarDeeperThanAWindowAsTheEnginesWalkDoes) {
+    engine::Engine engine;
+    std::mt19937 random(29);
+    engine::Object& root = engine.CreateObject("Chain");
+    std::vector<engine::Object*> chain{&root};
+    std::vector<engine::Component*> parts;
+    for (int depth = 1; depth < 600; ++depth) {
+        engine::Object& node = chain.back()->CreateChild("Link");
+        if (std::uniform_int_distribution<int>(0, 3)(random) == 0) add_drawn_part(node, random);
+        if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
+            grow(node.CreateChild("Side"), 2, random, parts);
+        chain.push_back(&node);
+    }
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<engine::ParticleEffect*> renderers, plain_renderers;
+        std::vector<engine::Canvas*> canvases, plain_canvases;
+        std::vector<LocalizeTextLabel*> labels, plain_labels;
+        CollectKindsInChildren(root, renderers, canvases, labels);
+        root.CollectComponentsInChildren(true, plain_renderers, plain_canvases, plain_labels);
+        EXPECT_EQ(renderers, plain_renderers);
+        EXPECT_EQ(canvases, plain_canvases);
+        EXPECT_EQ(labels, plain_labels);
+        return renderers.size() + canvases.size();
+    };
+    EXPECT_GT(compare("first walk"), 40u) << "the draw put kinds along the chain";
+    auto& bottom = chain.back()->AddComponent<engine::ParticleEffect>();
+    std::vector<engine::ParticleEffect*> renderers;
+    CollectKindsInChildren(root, renderers);
+    ASSERT_FALSE(renderers.empty());
+    EXPECT_EQ(renderers.back(), &bottom);
+    compare("after a renderer was added at the bottom");
+    std::vector<engine::Canvas*> canvases;
+    CollectKindsInChildren(*chain[300], canvases);
+    std::vector<engine::Canvas*> plain;
+    chain[300]->CollectComponentsInChildren(true, plain);
+    EXPECT_EQ(canvases, plain) << "from the middle, through notes written from the top";
+}
+
 // Every list is appended to, as the engine's walk appends.
 TEST(CollectKindsInChildren, AppendsToWhatTheListsHold) {
     engine::Engine engine;
