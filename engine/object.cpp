@@ -115,8 +115,16 @@ void Object::SetAsLastSibling() {
 }
 
 Object* Object::FindChild(std::string_view name) const {
-    for (const auto& child : _children)
-        if (child->_name == name) return child.get();
+    // Siblings are mostly named alike and told apart at the end ("Food1", "Food2"), so a name of the
+    // same length is checked at its last character before it is compared whole.
+    const std::size_t size = name.size();
+    for (const auto& child : _children) {
+        const std::string& own = child->_name;
+        if (own.size() != size) continue;
+        if (size == 0 || (own[size - 1] == name[size - 1] &&
+                          std::char_traits<char>::compare(own.data(), name.data(), size) == 0))
+            return child.get();
+    }
     return nullptr;
 }
 

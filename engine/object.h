@@ -35,6 +35,9 @@ public:
     Engine& GetEngine() const { return _engine; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    // Writes the name over the one it has, in its room when it fits: no new string for a caller that
+    // names many objects alike.
+    void AssignName(std::string_view name) { _name.assign(name); }
     // Made when first asked for: most objects are never watched, and the token is an allocation each.
     const LifeToken& Life() const {
         if (!_life) _life = std::make_shared<const bool>(true);

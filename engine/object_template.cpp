@@ -1464,6 +1464,16 @@ bool read_whole(std::string_view json, bool padded, const ReadParts& out, std::s
     return true;
 }
 
+// A copy root's name, made at its full length at once: a copy of the name with the suffix appended
+// after would allocate twice for every name that outgrows the string's own room on the way.
+std::string clone_name(std::string_view name) {
+    constexpr std::string_view suffix = "(Clone)";
+    std::string out;
+    out.reserve(name.size() + suffix.size());
+    out.append(name).append(suffix);
+    return out;
+}
+
 // The block bytes of an object's lists reserved for so many children and components (Object::Reserve).
 std::size_t list_bytes(int children, int components) {
     std::size_t bytes = 0;
@@ -2030,7 +2040,7 @@ Object& detail::BuildFromTemplate(const ObjectTemplate& source, Object* parent,
         // The root stays inactive while the copy is assembled, so no component is enabled before it
         // has its properties.
         const NodeSpec& top = nodes.front();
-        root = &CopyBuilder::Root(engine, top.name + "(Clone)", parent, top.child_count,
+        root = &CopyBuilder::Root(engine, clone_name(top.name), parent, top.child_count,
                                   static_cast<int>(top.component_count));
         instance.nodes[0] = root;
         {
@@ -2181,9 +2191,11 @@ Object& Instantiate(const Object& source, Object* parent) {
     made.resize(order.size());
     Object* root = nullptr;
     try {
-        // As for templates: the root is enabled once the copy is complete.
-        root = &detail::CopyBuilder::Root(engine, source.Name() + "(Clone)", parent, order.front().children,
-                                          source.ComponentCount());
+        // As for templates: the root is enabled once the copy is complete. Its list has room for one
+        // more component: most copies of a live subtree are a pool's spawns, which add their note to
+        // the root as soon as the copy stands, and the list would otherwise be made again for it.
+        root = &detail::CopyBuilder::Root(engine, clone_name(source.Name()), parent, order.front().children,
+                                          source.ComponentCount() + 1);
         made[0] = root;
         {
             const node_memory::ListsInBlock lists_in_block;

@@ -50,6 +50,37 @@ TEST(Object, FindsDescendantsByPathWithBlanksAndBrackets) {
     EXPECT_EQ(engine.Find("Root/Root (3)/Pumpkin (3)"), &b);
 }
 
+// Siblings of one length, told apart at the start, in the middle or at the end, or not at all: a child
+// is found only by its whole name, and the first of twins wins.
+TEST(Object, FindChildMatchesTheWholeNameAmongSiblingsOfOneLength) {
+    Engine engine;
+    Object& root = engine.CreateObject("Root");
+    const std::vector<std::string> names = {"Food1", "Food2", "Fxod2", "xood2", "Food",  "Foo d2",
+                                            "",      "Food2", "A",     "B",     "Food12"};
+    std::vector<Object*> made;
+    for (const std::string& name : names) made.push_back(&root.CreateChild(name));
+    struct Case {
+        const char* name;
+        int expected;  // the index among `made`, or -1
+    };
+    const Case cases[] = {{"Food1", 0},  {"Food2", 1},  {"Fxod2", 2},   {"xood2", 3},   {"Food", 4},
+                          {"", 6},       {"A", 8},      {"B", 9},       {"Food12", 10}, {"Food3", -1},
+                          {"Fooe2", -1}, {"yood2", -1}, {"Food2 ", -1}, {"C", -1},      {"ood2", -1}};
+    for (const Case& c : cases) {
+        Object* want = c.expected < 0 ? nullptr : made[static_cast<std::size_t>(c.expected)];
+        EXPECT_EQ(root.FindChild(c.name), want) << '"' << c.name << '"';
+    }
+    // Names longer than a string keeps in itself.
+    Object& long_a = root.CreateChild("a rather long name for a child, ending in 1");
+    Object& long_b = root.CreateChild("a rather long name for a child, ending in 2");
+    Object& long_c = root.CreateChild("b rather long name for a child, ending in 2");
+    EXPECT_EQ(root.FindChild("a rather long name for a child, ending in 2"), &long_b);
+    EXPECT_EQ(root.FindChild("b rather long name for a child, ending in 2"), &long_c);
+    EXPECT_EQ(root.FindChild("a rather long name for a child, ending in 1"), &long_a);
+    EXPECT_EQ(root.FindChild("a rather long name for a child, ending in 3"), nullptr);
+    EXPECT_EQ(root.FindChild("a rather lxng name for a child, ending in 2"), nullptr);
+}
+
 TEST(Object, SiblingIndexMovesAChildAmongItsSiblings) {
     Engine engine;
     Object& parent = engine.CreateObject("Parent");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/engine.h"
 #include "framework/assets/resources_manager.h"
@@ -21,8 +22,14 @@ engine::Object* ObjectPool::Spawn(engine::Object* parent) {
         error("Spawn: the kept copy of {0} is gone", _template_path);
         return nullptr;
     }
+    // The copy's root has room for the PoolObjectInfo added below.
     engine::Object& made = engine::Instantiate(*kept, parent);
-    made.SetName(Utils::RemoveClone(kept->Name()));
+    if (kept->Name() != _kept_name) {
+        _kept_name = kept->Name();
+        _spawn_name = Utils::RemoveClone(_kept_name);
+    }
+    // Written over the copy's "(Clone)" name, whose room it fits in.
+    made.AssignName(_spawn_name);
     made.GetOrAddComponent<PoolObjectInfo>().TemplatePath = _template_path;
     if (auto* poolable = made.GetComponent<IPoolableComponent>()) poolable->OnSpawn();
     return &made;
@@ -116,8 +123,15 @@ void ObjectPoolManager::Recycle(engine::Object* object) {
 void ObjectPoolManager::ClearPool() {
     vexa::Framework* root = _main_module;
     if (root) root->ResetDrillTime();
-    for (auto& [path, kept] : _pool_dict)
-        if (ObjectPool* alive = kept.pool.Get()) GetEngine().Destroy(alive->GetObject());
+    // In the order of their paths, so that their destroy hooks run in an order that does not hang on
+    // the table's.
+    std::vector<const Pools::value_type*> by_path;
+    by_path.reserve(_pool_dict.size());
+    for (const auto& entry : _pool_dict) by_path.push_back(&entry);
+    std::sort(by_path.begin(), by_path.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : by_path)
+        if (ObjectPool* alive = entry->second.pool.Get()) GetEngine().Destroy(alive->GetObject());
     _pool_dict.clear();
     _kept_nodes = 0;
     if (root) root->DrillTime("ObjectPoolManager.ClearPool");

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/component_fields.h"
 #include "engine/object.h"
@@ -49,6 +49,10 @@ public:
 private:
     std::string _template_path;
     engine::Ref<engine::Object> _template;
+    // The kept copy's name when last spawned from, and that name without "(Clone)": the name of
+    // every object made while the kept copy keeps its name.
+    std::string _kept_name;
+    std::string _spawn_name;
 };
 
 // Makes engine objects from templates. Each template is loaded once and kept as a copy under the pool
@@ -91,7 +95,8 @@ private:
         int nodes = 0;
         std::uint64_t last_use = 0;  // the use count when it was last asked for
     };
-    using Pools = std::map<std::string, KeptPool>;
+    // Found by hashing: every spawn looks its path up, and paths share long beginnings.
+    using Pools = std::unordered_map<std::string, KeptPool>;
 
     std::shared_ptr<const engine::ObjectTemplate> load_template(const std::string& path) const;
     // Lets go of the least recently used kept copies until `nodes` more fit in the limit.

@@ -99,6 +99,78 @@ TEST_F(ObjectPoolManagerTest, SpawnLoadsATemplateOnceAndMakesDistinctCopiesOfIt)
     EXPECT_EQ(pool->Template()->GetComponent<Counter>()->spawned, 0);
 }
 
+// Renames its object when it is enabled, as a spawned copy's own hook may.
+struct Renamer : engine::Behaviour {
+    std::string to;
+    static void VisitFields(engine::FieldVisitor<Renamer> auto& v) { v.Field("to", &Renamer::to); }
+    void OnEnable() override { GetObject().SetName(to); }
+};
+
+// Every "(Clone)" taken out, written out step by step.
+std::string WithoutClones(std::string name) {
+    const std::string clone = "(Clone)";
+    for (std::size_t at = name.find(clone); at != std::string::npos; at = name.find(clone))
+        name.erase(at, clone.size());
+    return name;
+}
+
+TEST_F(ObjectPoolManagerTest, ASpawnIsNamedAsTheKeptCopyStandsNowWithoutCloneThroughSeededRenames) {
+    engine::ComponentFactory::Register<Renamer>("Renamer");
+    templates["Prefab/Fx/Spark"] = R"({"name": "Spark", "children": [{"name": "Glow"}]})";
+    // Its own hook names it before the pool does: the pool's name wins.
+    templates["Prefab/Fx/Rename"] = R"({"name": "Rename", "components": [{"type": "Renamer",
+        "properties": {"to": "a name its hook gave it, longer than the rest"}}]})";
+    ObjectPoolManager& pools = StartPools();
+    // Short and long names (a long one lives outside the string), "(Clone)" anywhere, twice, alone,
+    // cut in half, and the empty name.
+    const std::vector<std::string> names = {"Spark",
+                                            "Spark(Clone)",
+                                            "(Clone)Spark",
+                                            "A(Clone)B(Clone)",
+                                            "(Clone)",
+                                            "",
+                                            "Spark(Clo",
+                                            "A much longer name for the kept copy(Clone)",
+                                            "A much longer name for the kept copy",
+                                            "(Clone)(Clone)(Clone) and a long tail after it"};
+    const std::vector<std::string> paths = {"Prefab/Fx/Spark", "Prefab/Fx/Rename"};
+    int renamed = 0;
+    int kept_name = 0;
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        engine::Random random(seed);
+        for (int step = 0; step < 300; ++step) {
+            const std::string& path = paths[static_cast<std::size_t>(random.Range(0, 2))];
+            ObjectPool* pool = pools.Preload(path);
+            ASSERT_NE(pool, nullptr);
+            engine::Object& kept = *pool->Template();
+            if (random.Range(0, 3) == 0) {
+                kept.SetName(
+                    names[static_cast<std::size_t>(random.Range(0, static_cast<int>(names.size())))]);
+                ++renamed;
+            } else {
+                ++kept_name;
+            }
+            engine::Object* made = pools.Spawn(path, &layer);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Name(), WithoutClones(kept.Name())) << "seed " << seed << " step " << step;
+            // The copy's children keep their names as they are.
+            if (path == paths[0]) {
+                EXPECT_NE(made->Find("Glow"), nullptr);
+            }
+            // The last component is the pool's note, added after the copy's own.
+            ASSERT_GT(made->ComponentCount(), 0);
+            EXPECT_EQ(dynamic_cast<PoolObjectInfo*>(&made->ComponentAt(made->ComponentCount() - 1)),
+                      made->GetComponent<PoolObjectInfo>());
+            if (random.Range(0, 4) == 0) RunFrames(1);
+            pools.Recycle(made);
+        }
+        RunFrames(1);
+    }
+    // Both sides of the kept name's check were met many times.
+    EXPECT_GT(renamed, 150);
+    EXPECT_GT(kept_name, 300);
+}
+
 TEST_F(ObjectPoolManagerTest, RecycleDestroysAtTheEndOfTheFrameAndTheKeptCopyServesOn) {
     ObjectPoolManager& pools = StartPools();
     engine::Ref<engine::Object> made = pools.Spawn("Prefab/UI/Shop", &layer);
@@ -115,6 +187,49 @@ TEST_F(ObjectPoolManagerTest, RecycleDestroysAtTheEndOfTheFrameAndTheKeptCopySer
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Name(), "Shop");
     EXPECT_EQ(loads["Prefab/UI/Shop"], 1);
+}
+
+// Notes the end of the kept copy it sits on.
+struct DestroyNote : engine::Component {
+    static inline std::vector<std::string>* log = nullptr;
+    std::string label;
+    static void VisitFields(engine::FieldVisitor<DestroyNote> auto& v) {
+        v.Field("label", &DestroyNote::label);
+    }
+    void OnDestroy() override {
+        if (log) log->push_back(label);
+    }
+};
+
+TEST_F(ObjectPoolManagerTest, ClearPoolEndsTheKeptCopiesInTheOrderOfTheirPathsWhateverTheOrderOfUse) {
+    engine::ComponentFactory::Register<DestroyNote>("DestroyNote");
+    std::vector<std::string> paths;
+    for (const char* path :
+         {"Prefab/UI/Shop/Item", "Prefab/UI/Bag", "Prefab/Fx/Spark", "Prefab/UI/Shop", "Prefab/UI/Shop/Item2",
+          "Map/Map1/map1", "Prefab/UI/Bag (1)", "Prefab/UI/Bag1"}) {
+        paths.emplace_back(path);
+        templates[path] =
+            R"({"name": "T", "components": [{"type": "DestroyNote", "properties": {"label": ")" +
+            std::string(path) + R"("}}]})";
+    }
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    ObjectPoolManager& pools = StartPools();
+    std::vector<std::string> ended;
+    DestroyNote::log = &ended;
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        engine::Random random(seed);
+        std::vector<std::string> order = paths;
+        for (std::size_t i = order.size(); i > 1; --i)
+            std::swap(order[i - 1], order[static_cast<std::size_t>(random.Range(0, static_cast<int>(i)))]);
+        for (const std::string& path : order) pools.Recycle(pools.Spawn(path, &layer));
+        RunFrames(1);
+        ended.clear();  // the spawned copies' own ends
+        pools.ClearPool();
+        RunFrames(1);
+        EXPECT_EQ(ended, sorted) << "seed " << seed;
+    }
+    DestroyNote::log = nullptr;
 }
 
 TEST_F(ObjectPoolManagerTest, AfterClearPoolTheNextSpawnLoadsTheTemplateAgain) {
