@@ -214,7 +214,13 @@ bool ModuleCore::seconds_tick_at(std::size_t at, std::uint64_t version, float se
 }
 
 void ModuleCore::refresh_walk() {
-    if (_walk_tree_version == t_tree_version) return;
+    if (_walk_tree_version != t_tree_version) [[unlikely]]
+        rebuild_walk();
+}
+
+// This and the marks below are made again only after a change, a few thousand times in a run against
+// one walk a frame: out of line, the walks' own code stays a few lines that lie together.
+[[gnu::noinline]] void ModuleCore::rebuild_walk() {
     _walk.clear();
     append_walk(_walk, 0, 0);
     _walk_tree_version = t_tree_version;
@@ -231,7 +237,7 @@ void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent,
     walk[at].end = static_cast<std::uint32_t>(walk.size());
 }
 
-void ModuleCore::mark_ticks() {
+[[gnu::noinline]] void ModuleCore::mark_ticks() {
     list_live(_awake_walk, [](const ModuleCore& module) {
         return (module._tick_hooks & kOnTick) && !module._ticks_asleep;
     });
@@ -239,7 +245,7 @@ void ModuleCore::mark_ticks() {
     _walk_ticks_enable_version = t_enable_version;
 }
 
-void ModuleCore::mark_seconds_work() {
+[[gnu::noinline]] void ModuleCore::mark_seconds_work() {
     list_live(_seconds_walk, [](const ModuleCore& module) {
         return (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
     });

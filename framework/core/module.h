@@ -135,6 +135,7 @@ private:
         std::uint32_t at;
     };
     void refresh_walk();
+    void rebuild_walk();
     void mark_ticks();
     void tick_every_module_from(std::size_t first, std::uint64_t version, float dt);
     void mark_seconds_work();

@@ -296,9 +296,16 @@ void NativeManager::release_platform_hooks() {
 void NativeManager::on_tick(float) {
     const engine::Screen& screen = GetEngine().GetScreen();
     const DeviceOrientation orientation = CurrentDeviceOrientation(screen);
-    if (orientation == _device_orientation) return;
+    if (orientation != _device_orientation) [[unlikely]]
+        turn_to(orientation, screen.safe_area);
+}
+
+// Out of line: the screen turns about never, and the tick, run every frame on cold code, then needs
+// no registers saved around its compare.
+[[gnu::noinline]] void NativeManager::turn_to(DeviceOrientation orientation,
+                                              const engine::SafeArea& safe_area) {
     _device_orientation = orientation;  // first: the listener may read it
-    OnScreenChanged.Emit(orientation, screen.safe_area);
+    OnScreenChanged.Emit(orientation, safe_area);
 }
 
 void NativeManager::on_deep_link(const std::string& url) {

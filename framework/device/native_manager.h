@@ -95,6 +95,7 @@ private:
     static void request_adid_callback(bool success, const std::string& id_or_error);
     static void on_deep_link(const std::string& url);
     void release_platform_hooks();
+    void turn_to(DeviceOrientation orientation, const engine::SafeArea& safe_area);
 
     static inline std::string _adid;
     DeviceOrientation _device_orientation = DeviceOrientation::Unknown;

@@ -281,20 +281,25 @@ void UIManager::on_tick(float dt) {
     // Asked every frame, answered the same nearly always: the binding is made again only on a change.
     if (GetLocalizeManager() != _bound_localize_manager.Get()) bind_localize_manager();
     _escape_time += engine::Time::DeltaTime();
-    if (_escape_time >= _context.TickInterval) {
-        const float elapsed = _escape_time;
-        // A window's tick may open or close windows, so the walk goes over the windows of its start,
-        // in a list that keeps its room from tick to tick.
-        _ticked_windows.clear();
-        for (const auto& [path, held] : _window_dict)
-            if (WindowUI* window = held.Get()) _ticked_windows.push_back(window);
-        for (WindowUI* window : _ticked_windows)
-            if (window->State() == WindowUI::WindowState::Opened) window->on_tick(elapsed);
-        _ticked_windows.clear();
-        if (!OnUITickCallback.Empty()) OnUITickCallback.Emit(elapsed);
+    if (_escape_time >= _context.TickInterval) [[unlikely]] {
+        tick_windows(_escape_time);
         _escape_time = 0.f;
     }
     if (!OnRealTimeTickCallback.Empty()) OnRealTimeTickCallback.Emit(dt);
+}
+
+// Out of line: the windows tick a few times a second, and the frame's own tick, run every frame on
+// cold code, then stays a few instructions that lie together.
+[[gnu::noinline]] void UIManager::tick_windows(float elapsed) {
+    // A window's tick may open or close windows, so the walk goes over the windows of its start, in a
+    // list that keeps its room from tick to tick.
+    _ticked_windows.clear();
+    for (const auto& [path, held] : _window_dict)
+        if (WindowUI* window = held.Get()) _ticked_windows.push_back(window);
+    for (WindowUI* window : _ticked_windows)
+        if (window->State() == WindowUI::WindowState::Opened) window->on_tick(elapsed);
+    _ticked_windows.clear();
+    if (!OnUITickCallback.Empty()) OnUITickCallback.Emit(elapsed);
 }
 
 void UIManager::PlayCommonOpenAnimation(engine::Object& t, std::function<void()> complete) {

@@ -188,6 +188,7 @@ private:
     void open_if_closed(WindowUI& window);
     void finish_root_ui(BaseUI& ui, UILayer ui_layer, bool dont_cleanup, int sorting_order_offset);
     void bind_localize_manager();
+    void tick_windows(float elapsed);
     // Removes the path only while it still names this window (a replaced entry stays).
     void remove_window(const std::string& window_path, const WindowUI* window);
     void windows_changed();

@@ -148,6 +148,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The timers' work, out of the frame's own tick: a timer is due in a few frames of thousands.
+    enum class Timer : unsigned char { CommonStorage, SyncProfile, SyncPersonal, SyncConfig, AutoAuth };
+    void run_timer(Timer timer);
+
     AccountAttributionListener _attribution_listener;
     // A connection to a signal of another component; cut when either side goes.
     struct Connection {

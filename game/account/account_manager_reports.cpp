@@ -46,13 +46,36 @@ std::uint64_t not_negative(std::int32_t value) { return value > 0 ? static_cast<
 }  // namespace
 
 void AccountManager::on_tick(float dt) {
-    if (_common_storage_scheduler.Tick(dt, true)) refresh_common_storage();
-    if (_sync_profile_scheduler.Tick(dt, true)) CheckSyncProfile();
-    if (_sync_personal_scheduler.Tick(dt, true)) CheckSyncPersonal();
-    if (_sync_config_scheduler.Tick(dt, true)) CheckSyncConfig();
-    if (_auto_auth_scheduler.Tick(dt, true)) AutoAuth();
+    // In this order: a timer's work may look at the timers ticked after it.
+    if (_common_storage_scheduler.Tick(dt, true)) [[unlikely]]
+        run_timer(Timer::CommonStorage);
+    if (_sync_profile_scheduler.Tick(dt, true)) [[unlikely]]
+        run_timer(Timer::SyncProfile);
+    if (_sync_personal_scheduler.Tick(dt, true)) [[unlikely]]
+        run_timer(Timer::SyncPersonal);
+    if (_sync_config_scheduler.Tick(dt, true)) [[unlikely]]
+        run_timer(Timer::SyncConfig);
+    if (_auto_auth_scheduler.Tick(dt, true)) [[unlikely]]
+        run_timer(Timer::AutoAuth);
     // The A/B subsystem starts after this one.
     if (!_ab_test_manager && Container()) _ab_test_manager = Container()->Subsystem<ABTestManager>();
+}
+
+// Kept out of line, so that the tick's own frame is small and its few instructions lie together: it
+// runs every frame on cold code, and a work inlined between the timers' checks would spread them.
+[[gnu::noinline]] void AccountManager::run_timer(Timer timer) {
+    switch (timer) {
+        case Timer::CommonStorage:
+            return refresh_common_storage();
+        case Timer::SyncProfile:
+            return CheckSyncProfile();
+        case Timer::SyncPersonal:
+            return CheckSyncPersonal();
+        case Timer::SyncConfig:
+            return CheckSyncConfig();
+        case Timer::AutoAuth:
+            return AutoAuth();
+    }
 }
 
 vexa::CookStorage* AccountManager::cook_storage() const {

@@ -133,8 +133,15 @@ void InnerActivityManager::follow_store() {
     // Asked every frame: the store's slot is looked at only once it has changed since the last look.
     const std::uint64_t stamp = services.ProviderStamp<StoreService>();
     if (&services == _followed_services && stamp == _followed_stamp &&
-        (!_store || !_store_listener.expired()))
+        (!_store || !_store_listener.expired())) [[likely]]
         return;
+    take_store(services, stamp);
+}
+
+// Out of line: the store's slot changes a few times a run, and the look every frame then needs no
+// registers saved around it.
+[[gnu::noinline]] void InnerActivityManager::take_store(vexa::ServiceRegistry& services,
+                                                        std::uint64_t stamp) {
     StoreService* installed = services.IsInstalled<StoreService>() ? &services.Get<StoreService>() : nullptr;
     if (installed != _store || (installed && _store_listener.expired())) {
         const bool late = _store != nullptr || !_activity_list.empty();

@@ -101,6 +101,7 @@ private:
     void on_reset_storage();
     // Listens to the store installed now, leaving the one listened to before.
     void follow_store();
+    void take_store(vexa::ServiceRegistry& services, std::uint64_t stamp);
     void listen_to_store(StoreService& store, bool late);
     void leave_store();
     void disconnect();

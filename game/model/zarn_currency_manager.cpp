@@ -96,7 +96,14 @@ void ZarnCurrencyManager::on_tick(float) {
     // most frames the next refill is not due yet.
     const std::int32_t energy = Energy();
     if (energy >= std::max(_global_config.MaxUserEnergy, _global_config.MaxUserEnergyInSubscribe)) return;
-    if (EnergyRecoverLeftTime() > 0) return;
+    if (EnergyRecoverLeftTime() > 0) [[likely]]
+        return;
+    recover_energy_when_known(energy);
+}
+
+// Out of line: a refill is due once in minutes, and the frame's own check, run every frame on cold
+// code, then stays a few instructions around the clock's read.
+[[gnu::noinline]] void ZarnCurrencyManager::recover_energy_when_known(std::int32_t energy) {
     // A refill to a cap not known yet would spend the time away on the lower one.
     if (_is_subscription_known && !_is_subscription_known()) return;
     if (energy < MaxEnergy()) recover_energy();

@@ -172,6 +172,7 @@ private:
     // boost button each frame reads a field or two, not a copy of the row with its strings.
     const vexa::BoostsConfig* find_boost_config(int boost) const;
     void recover_energy();
+    void recover_energy_when_known(std::int32_t energy);
     GameEventManager* hub() const;
     static std::int64_t now();
 
