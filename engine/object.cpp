@@ -50,8 +50,7 @@ void Object::update_active_in_hierarchy() {
     for (const auto& child : _children) child->update_active_in_hierarchy();
 }
 
-void Object::SetActive(bool active) {
-    if (_active_self == active) return;
+void Object::switch_active(bool active) {
     _active_self = active;
     LayoutInputsChanged();
     // Every flag is right before the first notice: a behaviour told it is enabled may look anywhere.

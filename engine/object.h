@@ -50,7 +50,10 @@ public:
     bool ActiveSelf() const { return _active_self; }
     // Kept up to date by SetActive and SetParent, so asking costs nothing however deep the object is.
     bool ActiveInHierarchy() const { return _active_in_hierarchy; }
-    void SetActive(bool active);
+    // Most calls find the flag as asked already: they end here, without the call that switches it.
+    void SetActive(bool active) {
+        if (_active_self != active) switch_active(active);
+    }
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
@@ -171,6 +174,7 @@ public:
     KindsNote& KindNote() const { return _kinds_note; }
 
 private:
+    void switch_active(bool active);
     friend class Engine;
     // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
     friend class detail::CopyBuilder;

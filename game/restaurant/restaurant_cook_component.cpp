@@ -453,8 +453,7 @@ bool RestaurantCookComponent::StartProcessRawFoodWork(int food_id, bool only_che
 
 void RestaurantCookComponent::RealTimeTick(float dt) {
     if (!IsUnlock || _broken || IsPause) return;
-    // Shown once and then left on: asked here every frame, it is switched only when it is off.
-    if (_strip_mask && !_strip_mask->ActiveSelf()) _strip_mask->SetActive(true);
+    set_active(_strip_mask, true);
     if (IsProcessRawMachine() && !_is_auto_raw_food_ready_work) return;
     // Burnt food does not cook on: it waits, burnt, until it is thrown away.
     if (IsOverCooked) return;
