@@ -1,12 +1,15 @@
 #include "framework/audio/audio_manager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "framework/assets/resources_manager.h"
 #include "framework/core/logger.h"
+#include "platform/format.h"
 
 namespace vexa {
 
@@ -30,6 +33,18 @@ auto find_by_id(Audios& audios, int id) {
     return it != audios.end() && it->ID == id ? it : audios.end();
 }
 
+// AssetPathIn's path, written over what `out` held so that its room is reused.
+void fill_asset_path(std::string& out, std::string_view folder, std::string_view name) {
+    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength) {
+        out = AssetPathIn(folder, name);
+        return;
+    }
+    out.assign(folder).append(1, '/').append(name);
+}
+
+// Enough for the sounds that end close together; a room is only a string's buffer.
+constexpr std::size_t kPathRooms = 16;
+
 }  // namespace
 
 AudioManager::AudioManager(std::optional<AudioContext> context) : _given_context(std::move(context)) {}
@@ -44,7 +59,7 @@ engine::Task AudioManager::on_init(ParamList) {
         _context = framework_context(framework ? &framework->Context() : nullptr).value_or(AudioContext{});
     }
     _audio_dict.clear();
-    _audio_playing_dict.clear();
+    _live_counts = 0;
     _newest_audio_id = 0;
     _last_music_id = 0;
     _is_music_open = true;
@@ -74,19 +89,41 @@ AudioManager::Audio* AudioManager::try_create_audio(std::string&& path, float vo
     if (!node) return nullptr;
     std::shared_ptr<const engine::AudioClip> clip = load_clip(path);
     if (!clip) return nullptr;
-    Audio audio;
+    auto& source = node->AddComponent<engine::AudioSource>();
+    source.SetClip(clip);
+    source.SetLoop(loop);
+    source.SetVolume(volume);
+    // Made in place: nothing above reads the records or the ids.
+    Audio& audio = _audio_dict.emplace_back();
     audio.ID = ++_newest_audio_id;
     audio.Path = std::move(path);
     audio.Volume = volume;
     audio.Loop = loop;
     audio.IsMusic = is_music;
-    audio.Clip = clip;
-    auto& source = node->AddComponent<engine::AudioSource>();
-    source.SetClip(clip);
-    source.SetLoop(loop);
-    source.SetVolume(volume);
+    audio.Clip = std::move(clip);
     audio.Source = source;
-    return &_audio_dict.emplace_back(std::move(audio));
+    return &audio;
+}
+
+std::string AudioManager::take_path_room() {
+    if (_path_rooms.empty()) return {};
+    std::string room = std::move(_path_rooms.back());
+    _path_rooms.pop_back();
+    return room;
+}
+
+void AudioManager::keep_path_room(std::string&& path) {
+    if (_path_rooms.size() < kPathRooms) _path_rooms.push_back(std::move(path));
+}
+
+AudioManager::Count* AudioManager::find_count(std::string_view path) {
+    for (std::size_t i = 0; i < _live_counts; ++i)
+        if (_counts[i].Path == path) return &_counts[i];
+    return nullptr;
+}
+
+const AudioManager::Count* AudioManager::find_count(std::string_view path) const {
+    return const_cast<AudioManager*>(this)->find_count(path);
 }
 
 int AudioManager::PlayMusic(std::string_view name, float volume, bool loop, float fade_in_seconds,
@@ -120,34 +157,49 @@ int AudioManager::play_music(std::string path, float volume, bool loop, float fa
 }
 
 int AudioManager::PlaySound(std::string_view name, bool loop) {
-    return play_sound(AssetPathIn(_context.SoundResourceRootPath, name), loop);
+    std::string path = take_path_room();
+    fill_asset_path(path, _context.SoundResourceRootPath, name);
+    return play_sound(std::move(path), loop);
 }
 
 int AudioManager::PlaySoundWithFullPath(std::string_view path, bool loop) {
-    return play_sound(std::string(path), loop);
+    std::string room = take_path_room();
+    room.assign(path);
+    return play_sound(std::move(room), loop);
 }
 
 int AudioManager::play_sound(std::string path, bool loop) {
-    if (!_is_sound_open) return -1;
-    // The count's place is found once: nothing between the look-up and the count's update touches
-    // the counts.
-    auto counted = _audio_playing_dict.lower_bound(path);
-    const bool known = counted != _audio_playing_dict.end() && counted->first == path;
-    const int n = known ? counted->second : 0;
-    if (n >= _context.SameSoundMaxPlayingCount) return -1;
+    if (!_is_sound_open) {
+        keep_path_room(std::move(path));
+        return -1;
+    }
+    // The count is found once: nothing between the look-up and the count's update touches the counts.
+    Count* counted = find_count(path);
+    const int n = counted ? counted->Playing : 0;
+    if (n >= _context.SameSoundMaxPlayingCount) {
+        keep_path_room(std::move(path));
+        return -1;
+    }
     Audio* audio = try_create_audio(std::move(path), 1.f, loop, false);
     if (!audio) {
         // A failed attempt has left the path where it was.
         Logger::Log("AudioManager: not found audio [{0}]", path);
+        keep_path_room(std::move(path));
         return -1;
     }
     audio->Source->Play();
-    if (known)
-        counted->second = n + 1;
-    else
-        _audio_playing_dict.emplace_hint(counted, audio->Path, n + 1);
+    if (counted) {
+        counted->Playing = n + 1;
+    } else {
+        if (_live_counts == _counts.size()) _counts.emplace_back();
+        Count& count = _counts[_live_counts++];
+        count.Path.assign(audio->Path);
+        count.Playing = 1;
+    }
     int id = audio->ID;
-    if (n == 0) AudioPlayCallback.Emit(std::string(audio->Path));
+    // The listeners hear a copy, as they may start or end sounds and so move the records; with none
+    // there is no copy to make.
+    if (n == 0 && !AudioPlayCallback.Empty()) AudioPlayCallback.Emit(std::string(audio->Path));
     return id;
 }
 
@@ -178,14 +230,17 @@ void AudioManager::remove_audio(int id) {
         engine::Destroy(*source);
     }
     _audio_dict.erase(it);
-    if (auto counted = _audio_playing_dict.find(path); counted != _audio_playing_dict.end()) {
-        if (counted->second < 2) {
-            _audio_playing_dict.erase(counted);
+    if (Count* counted = find_count(path)) {
+        if (counted->Playing < 2) {
+            // The last live entry takes the ended one's place, which keeps the ended path's room.
+            Count& last = _counts[--_live_counts];
+            if (counted != &last) std::swap(*counted, last);
             AudioStopCallback.Emit(path);
         } else {
-            --counted->second;
+            --counted->Playing;
         }
     }
+    keep_path_room(std::move(path));
 }
 
 void AudioManager::StopAllSound() {
@@ -261,8 +316,8 @@ const AudioManager::Audio* AudioManager::Find(int id) const {
 }
 
 int AudioManager::PlayingCount(std::string_view path) const {
-    auto it = _audio_playing_dict.find(path);
-    return it == _audio_playing_dict.end() ? 0 : it->second;
+    const Count* counted = find_count(path);
+    return counted ? counted->Playing : 0;
 }
 
 void AudioManager::on_tick(float dt) {

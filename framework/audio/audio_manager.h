@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +85,10 @@ private:
     bool stop_audio(int id);
     // Takes the path only once the record is made: a failed attempt leaves it to the caller.
     Audio* try_create_audio(std::string&& path, float volume, bool loop, bool is_music);
+    // A sound's path is built in the room an ended sound's path left, so a play and its end neither
+    // make nor free a string once the room is there.
+    std::string take_path_room();
+    void keep_path_room(std::string&& path);
     std::shared_ptr<const engine::AudioClip> load_clip(std::string_view path);
     void remove_audio(int id);
     Audio* last_music();
@@ -97,7 +100,18 @@ private:
     bool _is_sound_open = true;
     // By ID, which only grows: a new record goes at the end. Walked every frame, so kept in one block.
     std::vector<Audio> _audio_dict;
-    std::map<std::string, int, std::less<>> _audio_playing_dict;
+    // How many sounds of each path play. Sounds start and end every few frames, so a path's count
+    // goes as its last sound ends while its entry stays, with the path's room, for the next path to
+    // play: the first _live_counts entries count, in no order; each path is in at most one of them.
+    struct Count {
+        std::string Path;
+        int Playing = 0;
+    };
+    Count* find_count(std::string_view path);
+    const Count* find_count(std::string_view path) const;
+    std::vector<Count> _counts;
+    std::size_t _live_counts = 0;
+    std::vector<std::string> _path_rooms;
     int _newest_audio_id = 0;
     std::vector<int> _spare_removals;  // on_tick's list between the frames that remove
     int _last_music_id = 0;

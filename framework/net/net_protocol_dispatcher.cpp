@@ -81,7 +81,7 @@ void NetProtocolDispatcher::guarded(const char* what, const google::protobuf::De
     }
 }
 
-void NetProtocolDispatcher::Dispatch(float dt, float wait_time) {
+void NetProtocolDispatcher::dispatch_pending(float dt, float wait_time) {
     // The queue is taken whole and released before anyone is called: a listener that answers through
     // the fake server or the network queues for the next tick instead of waiting on this lock.
     std::vector<std::shared_ptr<const google::protobuf::Message>> received;
@@ -90,7 +90,6 @@ void NetProtocolDispatcher::Dispatch(float dt, float wait_time) {
         received.swap(_queue);
         _queued.store(false, std::memory_order_relaxed);
     }
-    // Most frames bring nothing and nobody waits.
     if (received.empty() && _waiters.empty() && _superseded.empty()) return;
 
     std::unordered_map<const google::protobuf::Descriptor*, std::shared_ptr<const google::protobuf::Message>>

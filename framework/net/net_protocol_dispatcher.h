@@ -48,7 +48,11 @@ public:
 
     // Delivers the queued messages in arrival order to their listeners, then settles the waiters:
     // those whose reply came (the latest of its type), and those that have waited `wait_time`.
-    void Dispatch(float dt, float wait_time);
+    void Dispatch(float dt, float wait_time) {
+        // Most frames bring nothing and nobody waits: that answer is a few loads at the caller.
+        if (!_queued.load(std::memory_order_acquire) && _waiters.empty() && _superseded.empty()) return;
+        dispatch_pending(dt, wait_time);
+    }
     // Forgets everything without calling anyone.
     void Clear();
 
@@ -57,6 +61,7 @@ private:
         int id;
         Listener listener;
     };
+    void dispatch_pending(float dt, float wait_time);
     bool is_listening(const google::protobuf::Descriptor* type, int id) const;
     template <class F>
     void guarded(const char* what, const google::protobuf::Descriptor* type, F&& call) const;

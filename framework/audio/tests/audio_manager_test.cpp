@@ -41,9 +41,12 @@ protected:
         engine.StartTask(manager, manager.Init(nullptr, {}));
         EXPECT_TRUE(RunUntil([&] { return manager.IsEnabled(); }));
         drive(manager);
+        listen(manager);
+        return manager;
+    }
+    void listen(AudioManager& manager) {
         manager.AudioPlayCallback.Connect([this](const std::string& p) { events.push_back("play " + p); });
         manager.AudioStopCallback.Connect([this](const std::string& p) { events.push_back("stop " + p); });
-        return manager;
     }
     int Sources() const {
         return static_cast<int>(audio_node.GetComponentsInChildren<engine::AudioSource>().size());
@@ -254,6 +257,112 @@ TEST_F(AudioManagerTest, PlayCountsFollowSeededPlaysAndStops) {
         }
         EXPECT_EQ(std::multiset<std::string>(events.begin(), events.end()),
                   std::multiset<std::string>(expected.begin(), expected.end()));
+    }
+    RunFrames(1);
+    EXPECT_EQ(Sources(), 0);
+}
+
+// Seeded plays and stops of sounds and music whose paths are short, long and very long, and of
+// sounds with no clip, so that each path is built in the room a shorter or a longer one left. Every
+// step compares each live record's path and clip, the counts, the paths the loader was asked for,
+// the "not found" lines and what the listeners heard (while there are any) with a plain model.
+TEST_F(AudioManagerTest, PathsAndCountsStayRightWhateverRoomTheyAreBuiltIn) {
+    const std::vector<std::string> names = {"a", "click", "a_sound_whose_name_is_long", std::string(300, 'v'),
+                                            "missing"};
+    for (const std::string& name : names)
+        if (name != "missing") {
+            clips["Audio/Sound/" + name] = 1000.f;
+            clips["Audio/Music/" + name] = 1000.f;
+        }
+    AudioManager& audio = Start();
+    std::vector<std::string> asked;
+    audio.SetClipLoader([&](std::string_view path) -> std::shared_ptr<const engine::AudioClip> {
+        asked.emplace_back(path);
+        auto it = clips.find(std::string(path));
+        if (it == clips.end()) return nullptr;
+        return std::make_shared<engine::AudioClip>(std::string(path), it->second);
+    });
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        std::map<int, std::string> live;    // id -> path, in the model
+        std::map<std::string, int> counts;  // sound path -> plays, in the model
+        std::vector<std::string> expected;
+        bool listening = true;
+        int missing = 0, grew = 0, shrank = 0;
+        std::size_t last_length = 0;
+        events.clear();
+        for (int step = 0; step < 500; ++step) {
+            SCOPED_TRACE(step);
+            const std::string& name = names[pick(names.size())];
+            const int action = static_cast<int>(pick(10));
+            asked.clear();
+            log.Clear();
+            if (action < 5) {
+                const bool full = action == 4;
+                const std::string path = "Audio/Sound/" + name;
+                const int id = full ? audio.PlaySoundWithFullPath(path) : audio.PlaySound(name);
+                ASSERT_EQ(asked,
+                          (counts[path] < 4 ? std::vector<std::string>{path} : std::vector<std::string>{}));
+                if (name == "missing") {
+                    EXPECT_EQ(id, -1);
+                    EXPECT_TRUE(log.Contains("AudioManager: not found audio [" + path + "]"));
+                    ++missing;
+                } else if (counts[path] >= 4) {
+                    EXPECT_EQ(id, -1);
+                } else {
+                    ASSERT_GT(id, 0);
+                    if (counts[path]++ == 0 && listening) expected.push_back("play " + path);
+                    live[id] = path;
+                    (path.size() > last_length ? grew : shrank) += 1;
+                    last_length = path.size();
+                }
+            } else if (action == 5) {
+                if (name == "missing") continue;
+                const std::string path = "Audio/Music/" + name;
+                const int id = audio.PlayMusic(name, 1.f, false);
+                ASSERT_GT(id, 0);
+                ASSERT_EQ(asked, std::vector<std::string>{path});
+                live[id] = path;
+            } else if (action < 9) {
+                if (live.empty()) continue;
+                auto it = std::next(live.begin(), static_cast<std::ptrdiff_t>(pick(live.size())));
+                const bool music = audio.Find(it->first)->IsMusic;
+                EXPECT_TRUE(music ? audio.StopMusic(it->first) : audio.StopSound(it->first));
+                if (auto counted = counts.find(it->second); counted != counts.end() && counted->second > 0)
+                    if (--counted->second == 0 && listening) expected.push_back("stop " + it->second);
+                live.erase(it);
+            } else {
+                // The listeners come and go: with none, nothing is heard and the counts go on.
+                listening = !listening;
+                audio.AudioPlayCallback.Clear();
+                audio.AudioStopCallback.Clear();
+                if (listening) listen(audio);
+            }
+            for (const auto& [id, path] : live) {
+                const AudioManager::Audio* record = audio.Find(id);
+                ASSERT_NE(record, nullptr) << id;
+                ASSERT_EQ(record->Path, path) << id;
+                ASSERT_EQ(record->Clip->Name(), path) << id;
+                ASSERT_EQ(record->Source->Clip(), record->Clip) << id;
+            }
+            for (const auto& [path, n] : counts) ASSERT_EQ(audio.PlayingCount(path), n) << path;
+            ASSERT_EQ(events, expected);
+        }
+        EXPECT_GT(missing, 10);
+        EXPECT_GT(grew, 20) << "a path was often built after a shorter one";
+        EXPECT_GT(shrank, 20) << "and after a longer one";
+        for (const auto& [id, path] : live) {
+            if (audio.Find(id)->IsMusic)
+                audio.StopMusic(id);
+            else
+                audio.StopSound(id);
+        }
+        for (const auto& [path, n] : counts) EXPECT_EQ(audio.PlayingCount(path), 0) << path;
+        if (!listening) listen(audio);
     }
     RunFrames(1);
     EXPECT_EQ(Sources(), 0);
