@@ -316,7 +316,7 @@ void RestaurantRobot::on_tick(float dt) {
 }
 
 bool RestaurantRobot::follow_tutorial(float dt) {
-    GameGuideManager* guide = Services().Find<GameGuideManager>();
+    GameGuideManager* guide = _guide.From(Services());
     if (!guide || !guide->IsRunning()) {
         _tutorial_wait = 0.f;
         return false;

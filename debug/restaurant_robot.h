@@ -23,6 +23,7 @@ namespace game {
 
 class Customer;
 class GameEventManager;
+class GameGuideManager;
 class IRestaurantComponent;
 class RestaurantCookComponent;
 class RestaurantFoodComponent;
@@ -221,6 +222,7 @@ private:
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
     bool _in_pause = false;
     float _tutorial_wait = 0.f;
+    vexa::KeptFind<GameGuideManager> _guide;  // looked for every frame
     int _actions_done = 0;
     int _decisions_made = 0;
 

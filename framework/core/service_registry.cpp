@@ -37,6 +37,7 @@ ServiceRegistry::Installation ServiceRegistry::install(std::uint32_t slot, void*
     at.providers.push_back({id, service});
     at.answer = service;
     at.stamp = next_stamp();
+    _state->changes = at.stamp;
     return Installation(_state, slot, id);
 }
 
@@ -86,6 +87,7 @@ void ServiceRegistry::Installation::Remove() {
     std::erase_if(slot.providers, [id](const Provider& p) { return p.id == id; });
     slot.answer = slot.providers.empty() ? nullptr : slot.providers.back().service;
     slot.stamp = next_stamp();
+    state->changes = slot.stamp;
 }
 
 bool ServiceRegistry::Installation::Active() const {

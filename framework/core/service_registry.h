@@ -12,7 +12,8 @@ namespace vexa {
 // elsewhere. A provider installs itself under an interface when it starts and keeps the returned
 // Installation; the slot empties when the installation is removed (at the provider's clean-up) or
 // destroyed (with the provider). A caller asks the registry each time it needs the service and never
-// keeps the answer, so a provider that went is never called.
+// keeps the answer, so a provider that went is never called; one that asks every frame may keep it in
+// a KeptService or KeptFind, which asks again after any install or removal.
 //
 // With nothing installed, Get hands out the interface's own do-nothing default (an instance of the
 // interface class itself, made on first use and kept by the registry) and Find answers null. Either
@@ -113,6 +114,11 @@ public:
         return known ? known->stamp : 0;
     }
 
+    // A number that moves on whenever any provider is installed or removed here, never the same in
+    // two registries of the process: an answer kept together with this registry's address and this
+    // number is the one a look-up would give while both stay as they were (KeptService, KeptFind).
+    std::uint64_t Changes() const { return _state->changes; }
+
 private:
     struct Provider {
         std::uint64_t id;
@@ -128,6 +134,7 @@ private:
     struct State {
         std::vector<Slot> slots;  // by slot_of; grown as interfaces are first installed or asked for
         std::uint64_t last_id = 0;
+        std::uint64_t changes = next_stamp();  // Changes
     };
 
     // One number per interface for the whole program, given when the interface is first named: the
@@ -150,5 +157,45 @@ private:
 
     std::shared_ptr<State> _state;
 };
+
+// One service's answer kept by a caller that asks for it every frame. It is asked of the registry
+// again only when the caller passes another registry or this one has seen an install or a remove
+// since: a provider that went was removed first, so the kept answer is never one that is gone. Making
+// a do-nothing default or logging a missing provider happens at the first ask, as a plain look-up
+// would do it, and later plain look-ups would neither make nor log anything again.
+template <class I, bool kMayBeNone>
+class KeptServiceAnswer {
+public:
+    using Answer = std::conditional_t<kMayBeNone, I*, I&>;
+
+    Answer From(ServiceRegistry& services) {
+        if (&services != _registry || services.Changes() != _changes) ask(services);
+        if constexpr (kMayBeNone)
+            return _answer;
+        else
+            return *_answer;
+    }
+
+private:
+    // Out of line: the kept answer's path then saves no registers around it.
+    [[gnu::noinline]] void ask(ServiceRegistry& services) {
+        if constexpr (kMayBeNone)
+            _answer = services.Find<I>();
+        else
+            _answer = &services.Get<I>();
+        _registry = &services;
+        _changes = services.Changes();
+    }
+
+    ServiceRegistry* _registry = nullptr;
+    std::uint64_t _changes = 0;  // never a registry's number: the first From asks
+    I* _answer = nullptr;
+};
+
+// Kept ServiceRegistry::Get<I>() and ServiceRegistry::Find<T>().
+template <class I>
+using KeptService = KeptServiceAnswer<I, false>;
+template <class T>
+using KeptFind = KeptServiceAnswer<T, true>;
 
 }  // namespace vexa

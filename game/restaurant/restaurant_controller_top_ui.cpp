@@ -380,8 +380,7 @@ void RestaurantControllerUI::InGameTopUI::RealTimeTick(float) {
     RestaurantScene* scene = _scene.Get();
     if (!scene) return;
     const bool timed = scene->IsTimeType();
-    const int left =
-        timed ? scene->GetLeftTimeSeconds() : Services().Get<RestaurantCustomers>().GetLeftCustomerCount();
+    const int left = timed ? scene->GetLeftTimeSeconds() : _customers.From(Services()).GetLeftCustomerCount();
     const bool warn = timed ? left < kTimeWarning : left < kCustomerWarning;
     // A clock that ran out while the last dish is still in the air reads 0, not a negative time.
     if (engine::RichTextLabel* count = _count_text.Get()) show_count(*count, std::max(left, 0));

@@ -144,6 +144,7 @@ public:
         // The count last written and its text, which stand for each other.
         int _shown_count = 0;
         std::string _shown_count_text = "0";
+        vexa::KeptService<RestaurantCustomers> _customers;  // asked every frame in a guest-count level
         engine::Vector3 _originRTScale{1.f, 1.f, 1.f};
         std::vector<std::uint64_t> _event_ids;
     };

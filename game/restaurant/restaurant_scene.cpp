@@ -497,8 +497,8 @@ void RestaurantScene::on_tick(float dt) {
     // Found once for the frame's three asks: finding the registry walks up the tree, and no tick
     // moves the level to another one.
     vexa::ServiceRegistry& services = Services();
-    services.Get<RestaurantPlayfield>().RealTimeTick(scaled);
-    services.Get<RestaurantHud>().RealTimeTick(scaled);
+    _playfield.From(services).RealTimeTick(scaled);
+    _hud.From(services).RealTimeTick(scaled);
     if (!_in_pause) result_tick(services);
 }
 
@@ -506,7 +506,7 @@ void RestaurantScene::result_tick(vexa::ServiceRegistry& services) {
     _remain =
         _is_time_type
             ? static_cast<std::int32_t>(std::floor(static_cast<float>(_level_config.Timeout) - _escape_time))
-            : services.Get<RestaurantCustomers>().GetLeftCustomerCount();
+            : _customers.From(services).GetLeftCustomerCount();
     const bool due = _remain <= 0 || _data->TriggeredFailedType != LevelFailType::None;
     if (due && _data->State() == RestaurantSceneState::Playing && !HasFoodFlying()) Settle();
 }

@@ -23,6 +23,9 @@ namespace game {
 class ComboManager;
 class Customer;
 class GameEventManager;
+class RestaurantCustomers;
+class RestaurantHud;
+class RestaurantPlayfield;
 class RestaurantRobotControl;
 class RestaurantShareData;
 class ZarnManager;
@@ -237,6 +240,10 @@ private:
     bool _is_time_type = false;
     float _escape_time = 0.f;
     float _timescale = 1.f;
+    // The three services every level frame asks for.
+    vexa::KeptService<RestaurantPlayfield> _playfield;
+    vexa::KeptService<RestaurantHud> _hud;
+    vexa::KeptService<RestaurantCustomers> _customers;
     std::int32_t _order_price_total = 0;
     std::int32_t _tip_total = 0;
     bool _play_started = false;  // play began in this attempt (the target window has closed)

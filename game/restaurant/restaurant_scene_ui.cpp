@@ -582,7 +582,7 @@ IRestaurantComponent* RestaurantSceneUI::tappable_component(const std::string& a
     return station;
 }
 
-const LevelTutorial& RestaurantSceneUI::tutorial() const { return Services().Get<LevelTutorial>(); }
+const LevelTutorial& RestaurantSceneUI::tutorial() const { return _tutorial.From(Services()); }
 
 void RestaurantSceneUI::route_tap(engine::Vector2 point) {
     std::vector<TapArea> storage;

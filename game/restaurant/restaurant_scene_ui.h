@@ -233,6 +233,7 @@ private:
     LevelUpgradeLevels _levels;  // every food's and area's upgrade level in this level
     int _flying_food_count = 0;
     mutable std::set<std::string> _reported_problems;
+    mutable vexa::KeptService<LevelTutorial> _tutorial;  // asked every frame by waiting machines
     vexa::ServiceRegistry::Installation _playfield_installation;
     vexa::ServiceRegistry::Installation _view_installation;
 };

@@ -370,6 +370,112 @@ TEST_F(ServiceRegistryTest, TheAnswersFollowEverySeededInstallAndRemoval) {
     }
 }
 
+// Kept answers against the plain look-ups, after every step of a seeded run of installs, removals
+// and registries replaced in the same place (a new registry at the old one's address must not be
+// taken for it). Each keeper asks a registry drawn at each step, so a keeper sometimes goes back to a
+// registry it asked before and sometimes meets one it did not.
+TEST_F(ServiceRegistryTest, KeptAnswersAreThePlainLookUpsThroughSeededChanges) {
+    constexpr int kRegistries = 3;
+    constexpr int kKeepers = 4;
+    struct Keeper {
+        KeptService<Token<0>> get0;
+        KeptService<Token<1>> get1;
+        KeptFind<Token<2>> find2;
+        KeptFind<Token<3>> find3;
+    };
+    struct Held {
+        int registry;
+        ServiceRegistry::Installation installation;
+    };
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        // In place: a registry replaced comes back at the same address.
+        std::array<std::optional<ServiceRegistry>, kRegistries> registries;
+        for (auto& registry : registries) registry.emplace();
+        std::vector<std::unique_ptr<TokenProvider<0>>> p0;
+        std::vector<std::unique_ptr<TokenProvider<1>>> p1;
+        std::vector<std::unique_ptr<TokenProvider<2>>> p2;
+        std::vector<std::unique_ptr<TokenProvider<3>>> p3;
+        std::vector<Held> held;
+        std::array<Keeper, kKeepers> keepers;
+        // The registry each keeper asked last and what it answered then, to count the answers that
+        // changed under a keeper that stayed: those are the steps a missed change would get wrong.
+        std::array<std::pair<int, std::array<const void*, 4>>, kKeepers> last{};
+        for (auto& each : last) each.first = -1;
+        int changed_under_a_keeper = 0, replaced_under_a_keeper = 0;
+        int next_id = 0;
+        for (int step = 0; step < 500; ++step) {
+            SCOPED_TRACE(step);
+            const int op = draw(10);
+            const int r = draw(kRegistries);
+            ServiceRegistry& registry = *registries[static_cast<std::size_t>(r)];
+            bool replaced = false;
+            if (op < 5 || held.empty()) {
+                const int id = next_id++;
+                switch (draw(4)) {
+                    case 0:
+                        held.push_back({r, registry.Install<Token<0>>(
+                                               *p0.emplace_back(std::make_unique<TokenProvider<0>>(id)))});
+                        break;
+                    case 1:
+                        held.push_back({r, registry.Install<Token<1>>(
+                                               *p1.emplace_back(std::make_unique<TokenProvider<1>>(id)))});
+                        break;
+                    case 2:
+                        held.push_back({r, registry.Install<Token<2>>(
+                                               *p2.emplace_back(std::make_unique<TokenProvider<2>>(id)))});
+                        break;
+                    default:
+                        held.push_back({r, registry.Install<Token<3>>(
+                                               *p3.emplace_back(std::make_unique<TokenProvider<3>>(id)))});
+                        break;
+                }
+            } else if (op < 9) {
+                const std::size_t at = static_cast<std::size_t>(draw(static_cast<int>(held.size())));
+                held[at].installation.Remove();
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+            } else {
+                // Its installations end with it; the providers installed in the new one differ.
+                std::erase_if(held, [r](const Held& h) { return h.registry == r; });
+                registries[static_cast<std::size_t>(r)].reset();
+                registries[static_cast<std::size_t>(r)].emplace();
+                replaced = true;
+                const int id = next_id++;
+                held.push_back({r, registries[static_cast<std::size_t>(r)]->Install<Token<0>>(
+                                       *p0.emplace_back(std::make_unique<TokenProvider<0>>(id)))});
+            }
+            for (int k = 0; k < kKeepers; ++k) {
+                Keeper& keeper = keepers[static_cast<std::size_t>(k)];
+                // Half the time a keeper stays with the registry it asked last.
+                const int asked = last[static_cast<std::size_t>(k)].first >= 0 && draw(2) == 0
+                                      ? last[static_cast<std::size_t>(k)].first
+                                      : draw(kRegistries);
+                ServiceRegistry& services = *registries[static_cast<std::size_t>(asked)];
+                const std::array<const void*, 4> plain = {
+                    &services.Get<Token<0>>(), &services.Get<Token<1>>(), services.Find<Token<2>>(),
+                    services.Find<Token<3>>()};
+                // Asked twice: once after the change, once from what the first ask kept.
+                for (int twice = 0; twice < 2; ++twice) {
+                    EXPECT_EQ(&keeper.get0.From(services), plain[0]) << "keeper " << k;
+                    EXPECT_EQ(&keeper.get1.From(services), plain[1]) << "keeper " << k;
+                    EXPECT_EQ(keeper.find2.From(services), plain[2]) << "keeper " << k;
+                    EXPECT_EQ(keeper.find3.From(services), plain[3]) << "keeper " << k;
+                }
+                auto& [was_asked, was] = last[static_cast<std::size_t>(k)];
+                if (was_asked == asked && was != plain) {
+                    ++changed_under_a_keeper;
+                    if (replaced && asked == r) ++replaced_under_a_keeper;
+                }
+                last[static_cast<std::size_t>(k)] = {asked, plain};
+            }
+        }
+        EXPECT_GT(changed_under_a_keeper, 100) << "answers changed under keepers that stayed";
+        EXPECT_GT(replaced_under_a_keeper, 5) << "registries replaced in place under keepers";
+    }
+}
+
 // A host of its own registry, which a test may put anywhere in the tree.
 class TestHost : public engine::Component, public ServiceHost {
 public:
