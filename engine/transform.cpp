@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,17 +72,22 @@ Vector3 step_down(const Quaternion& rotation, Vector3 scale, Vector3 position, V
 constexpr int kChainRoom = 32;
 
 #if defined(__SSE2__)
-// The walks carry the point in one register, its three parts and a fourth that stays a zero of either
-// sign. A node that neither turns nor scales (the rotation it was made with, a scale of exactly one)
-// then takes a handful of operations on the register a step, where the plain step works part by part
-// through its checks; the results are the plain step's bit for bit. A point with a part that is not
-// finite goes through the plain step.
+// The walks carry the point in one register: its three parts, and a fourth that no answer reads. A
+// step loads a node's position, and its scale, with the first part of the field after it (they lie one
+// after another in Transform::Frame), so the fourth part picks up sums of those, and every test looks
+// at the first three parts only. A node that neither turns nor scales (the rotation it was made with,
+// a scale of exactly one) then takes a handful of operations on the register a step, where the plain
+// step works part by part through its checks; the results are the plain step's bit for bit. A point
+// with a part that is not finite goes through the plain step.
 using Point = __m128;
 
 Point load(const Vector3& v) {
     return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x))),
                          _mm_load_ss(&v.z));
 }
+
+// A node's field with the next field's first part in the fourth lane.
+Point load_with_next(const Vector3& v) { return _mm_loadu_ps(&v.x); }
 
 Vector3 store(Point p) {
     alignas(16) float parts[4];
@@ -93,7 +100,7 @@ Vector3 store(Point p) {
 bool keeps_frame(const Quaternion& rotation, const Vector3& scale) {
     const __m128i one = _mm_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(1.f)));
     const __m128i turn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&rotation.x));
-    const __m128i size = _mm_castps_si128(load(scale));
+    const __m128i size = _mm_castps_si128(load_with_next(scale));  // the rotation's x, a zero, last
     const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(turn, _mm_slli_si128(one, 12)),
                                        _mm_cmpeq_epi32(size, _mm_srli_si128(one, 4)));
     return _mm_movemask_epi8(same) == 0xffff;
@@ -101,14 +108,15 @@ bool keeps_frame(const Quaternion& rotation, const Vector3& scale) {
 
 bool all_finite(Point p) {
     const Point magnitude = _mm_and_ps(p, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-    return _mm_movemask_ps(_mm_cmpnle_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max()))) == 0;
+    return (_mm_movemask_ps(_mm_cmpnle_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max()))) &
+            0b111) == 0;
 }
 
 // turn_back's signs of zeros: a zero part is negative when it and the part after it are negative and
-// the part before it is not.
+// the part before it is not. A point without a negative zero among its parts therefore comes back as
+// it is.
 Point signed_zeros_back(Point v) {
     const Point zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
-    if ((_mm_movemask_ps(zero) & 0b111) == 0) return v;
     const __m128i negative = _mm_srai_epi32(_mm_castps_si128(v), 31);
     const __m128i after = _mm_shuffle_epi32(negative, _MM_SHUFFLE(3, 0, 2, 1));
     const __m128i before = _mm_shuffle_epi32(negative, _MM_SHUFFLE(3, 1, 0, 2));
@@ -131,14 +139,26 @@ Point signed_zeros_back(Point v) {
 [[gnu::always_inline]] inline Point walk_up(const Quaternion& rotation, const Vector3& scale,
                                             const Vector3& position, Point local) {
     if (keeps_frame(rotation, scale) && all_finite(local))
-        return _mm_add_ps(_mm_add_ps(local, _mm_setzero_ps()), load(position));
+        return _mm_add_ps(_mm_add_ps(local, _mm_setzero_ps()), load_with_next(position));
     return plain_step_up(rotation, scale, position, local);
+}
+
+// Parts that are not finite, or negative zeros, among the first three. A step down with neither is the
+// subtraction alone: nearly every step has a zero part (a node at z = 0 in a plane at z = 0), but its
+// zeros are positive, and one test then spares the sign rule's work.
+int unusual_parts(Point p) {
+    const Point magnitude = _mm_and_ps(p, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const Point not_finite = _mm_cmpnle_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max()));
+    const __m128i negative_zero = _mm_cmpeq_epi32(_mm_castps_si128(p), _mm_set1_epi32(INT32_MIN));
+    return _mm_movemask_ps(_mm_or_ps(not_finite, _mm_castsi128_ps(negative_zero))) & 0b111;
 }
 
 [[gnu::always_inline]] inline Point walk_down(const Quaternion& rotation, const Vector3& scale,
                                               const Vector3& position, Point in_parent) {
     if (keeps_frame(rotation, scale)) {
-        const Point v = _mm_sub_ps(in_parent, load(position));
+        const Point v = _mm_sub_ps(in_parent, load_with_next(position));
+        if (unusual_parts(v) == 0) [[likely]]
+            return v;
         if (all_finite(v)) return signed_zeros_back(v);
     }
     return plain_step_down(rotation, scale, position, in_parent);
@@ -164,17 +184,21 @@ const Transform* Transform::parent() const {
 }
 
 void Transform::Rotate(Vector3 axis, float degrees) {
-    _local_rotation = _local_rotation * Quaternion::AngleAxis(degrees, axis);
+    _frame.rotation = _frame.rotation * Quaternion::AngleAxis(degrees, axis);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Point p = load(local);
     for (const Transform* t = this; t; t = t->parent())
-        p = walk_up(t->_local_rotation, t->_local_scale, t->_local_position, p);
+        p = walk_up(t->_frame.rotation, t->_frame.scale, t->_frame.position, p);
     return store(p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    static_assert(std::is_standard_layout_v<Frame> &&
+                      offsetof(Frame, scale) == offsetof(Frame, position) + sizeof(Vector3) &&
+                      offsetof(Frame, rotation) == offsetof(Frame, scale) + sizeof(Vector3),
+                  "the walks load a node's position and its scale with the field after each");
     // Root first: the nodes from here up are listed, then stepped through downwards.
     const Transform* chain[kChainRoom];
     int count = 0;
@@ -183,33 +207,33 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Point p = load(above ? above->InverseTransformPoint(world) : world);
     while (count > 0) {
         const Transform& t = *chain[--count];
-        p = walk_down(t._local_rotation, t._local_scale, t._local_position, p);
+        p = walk_down(t._frame.rotation, t._frame.scale, t._frame.position, p);
     }
     return store(p);
 }
 
 Vector3 Transform::InverseTransformPointFromParent(Vector3 in_parent) const {
-    return store(walk_down(_local_rotation, _local_scale, _local_position, load(in_parent)));
+    return store(walk_down(_frame.rotation, _frame.scale, _frame.position, load(in_parent)));
 }
 
 Vector3 Transform::Position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(_local_position) : _local_position;
+    return p ? p->TransformPoint(_frame.position) : _frame.position;
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    _local_position = p ? p->InverseTransformPoint(world) : world;
+    _frame.position = p ? p->InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::Rotation() const {
     const Transform* p = parent();
-    return p ? p->Rotation() * _local_rotation : _local_rotation;
+    return p ? p->Rotation() * _frame.rotation : _frame.rotation;
 }
 
 Vector3 Transform::LossyScale() const {
     const Transform* p = parent();
-    return p ? Scale(p->LossyScale(), _local_scale) : _local_scale;
+    return p ? Scale(p->LossyScale(), _frame.scale) : _frame.scale;
 }
 
 }  // namespace engine

@@ -13,12 +13,12 @@ public:
 
     Object& GetObject() const { return _owner; }
 
-    Vector3 LocalPosition() const { return _local_position; }
-    void SetLocalPosition(Vector3 p) { _local_position = p; }
-    Vector3 LocalScale() const { return _local_scale; }
-    void SetLocalScale(Vector3 s) { _local_scale = s; }
-    Quaternion LocalRotation() const { return _local_rotation; }
-    void SetLocalRotation(Quaternion r) { _local_rotation = r; }
+    Vector3 LocalPosition() const { return _frame.position; }
+    void SetLocalPosition(Vector3 p) { _frame.position = p; }
+    Vector3 LocalScale() const { return _frame.scale; }
+    void SetLocalScale(Vector3 s) { _frame.scale = s; }
+    Quaternion LocalRotation() const { return _frame.rotation; }
+    void SetLocalRotation(Quaternion r) { _frame.rotation = r; }
     void Rotate(Vector3 axis, float degrees);
 
     Vector3 Position() const;  // world space
@@ -34,10 +34,15 @@ public:
 
 private:
     const Transform* parent() const;
+    // One after another, in this order: a walk up or down the tree loads a node's position, and its
+    // scale, with the first part of the field after it in one load (transform.cpp).
+    struct Frame {
+        Vector3 position{};
+        Vector3 scale = Vector3::One();
+        Quaternion rotation{};
+    };
     Object& _owner;
-    Vector3 _local_position{};
-    Vector3 _local_scale = Vector3::One();
-    Quaternion _local_rotation{};
+    Frame _frame;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -158,6 +159,53 @@ TEST(Transform, ANodeThatTurnsNothingGivesTheFullProductsBits) {
                     expect_same_bits_or_nan(t.InverseTransformPoint(v), q.Inverse().Rotate(v - Vector3{}));
                 }
     }
+}
+
+// Chains of nodes that all keep their frame, the walk's common step, at positions whose parts cancel
+// the point's on the way: the differences meet zeros of both signs in every part, at every depth, and
+// each answer must be the plain steps' bit for bit. Both kinds of difference must be met: a step down
+// that holds a negative zero takes the sign rule, one with only positive zeros does not need it.
+TEST(Transform, AChainThatKeepsItsFrameGivesEveryZerosSignAsThePlainSteps) {
+    const float kValues[] = {0.f, -0.f, 1.f, -1.f, 2.5f, -2.5f};
+    int steps_with_negative_zero = 0, steps_with_only_positive_zeros = 0;
+    for (std::uint64_t seed : {3u, 11u, 29u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        engine::Engine engine;
+        auto draw = [&] { return kValues[random.Range(0, 6)]; };
+        for (int chain = 0; chain < 200 && !testing::Test::HasFailure(); ++chain) {
+            Object* node = &engine.CreateObject("Chain " + std::to_string(chain));
+            const int depth = random.Range(0, 6);
+            for (int level = 0; level <= depth; ++level) {
+                if (level > 0) node = &node->CreateChild("Level " + std::to_string(level));
+                node->GetTransform().SetLocalPosition({draw(), draw(), draw()});
+            }
+            for (int point = 0; point < 6; ++point) {
+                const Vector3 world{draw(), draw(), draw()};
+                Transform& t = node->GetTransform();
+                expect_same_bits(t.InverseTransformPoint(world), plain_inverse(t, world));
+                if (Object* parent = node->Parent()) {
+                    t.SetPosition(world);
+                    expect_same_bits(t.LocalPosition(), plain_inverse(parent->GetTransform(), world));
+                }
+                // The differences the walk meets, root first, as the plain steps take them.
+                std::vector<const Transform*> above;
+                for (const Object* n = node; n; n = n->Parent()) above.push_back(&n->GetTransform());
+                Vector3 in_parent = world;
+                for (auto it = above.rbegin(); it != above.rend(); ++it) {
+                    const Vector3 v = in_parent - (*it)->LocalPosition();
+                    auto negative_zero = [](float f) { return f == 0.f && std::signbit(f); };
+                    if (negative_zero(v.x) || negative_zero(v.y) || negative_zero(v.z))
+                        ++steps_with_negative_zero;
+                    else if (v.x == 0.f || v.y == 0.f || v.z == 0.f)
+                        ++steps_with_only_positive_zeros;
+                    in_parent = (*it)->LocalRotation().Inverse().Rotate(v);
+                }
+            }
+        }
+    }
+    EXPECT_GT(steps_with_negative_zero, 200);
+    EXPECT_GT(steps_with_only_positive_zeros, 500);
 }
 
 // Walks longer than the nodes a walk lists at once, and points that overflow partway down or up (a
