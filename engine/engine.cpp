@@ -287,6 +287,7 @@ void Engine::Destroy(Object& object) {
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
+    ++detail::t_tree_edits;
     // A remembered answer may be this component (as any of its types): the object asks again.
     component.GetObject()._lookup_cache.clear();
     component.GetObject().LayoutInputsChanged();

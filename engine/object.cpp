@@ -14,6 +14,8 @@ thread_local std::uint64_t t_layout_round = 1;
 thread_local std::uint64_t t_parent_moves = 0;
 }  // namespace
 
+thread_local constinit std::uint64_t detail::t_tree_edits = 0;
+
 std::uint64_t LayoutRound() { return t_layout_round; }
 void CloseLayoutRound() { ++t_layout_round; }
 
@@ -68,6 +70,7 @@ void Object::SetParent(Object* parent) {
     std::unique_ptr<Object> self = _parent ? _parent->detach_child(*this) : _engine.take_root(*this);
     if (!self) return;
     ++t_parent_moves;
+    ++detail::t_tree_edits;
     _parent = parent;
     if (parent) {
         parent->_children.push_back(std::move(self));
@@ -167,6 +170,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
+    ++detail::t_tree_edits;
     _lookup_cache.clear();
     LayoutInputsChanged();
     if (IsRect(c)) RectSizesChanged();  // a rect below may now have a parent rect
@@ -185,6 +189,7 @@ std::unique_ptr<Object> Object::detach_child(Object& child) {
     std::unique_ptr<Object> out = std::move(*it);
     _children.erase(it);
     out->_parent = nullptr;
+    ++detail::t_tree_edits;
     LayoutInputsChanged();
     return out;
 }
@@ -196,6 +201,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
     _lookup_cache.clear();
+    ++detail::t_tree_edits;
     LayoutInputsChanged();
     if (IsRect(*out)) RectSizesChanged();
     return out;

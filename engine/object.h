@@ -263,4 +263,12 @@ void CloseLayoutRound();
 // for again.
 std::uint64_t ParentMoves();
 
+// A count of the changes on this thread to which components objects hold and which children: a
+// component added, marked or taken off, an object moved or taken out of its parent. A copy that sees
+// as many changes while it is built as it added components knows its nodes hold exactly what it made.
+namespace detail {
+extern thread_local constinit std::uint64_t t_tree_edits;
+}
+inline std::uint64_t TreeEdits() { return detail::t_tree_edits; }
+
 }  // namespace engine

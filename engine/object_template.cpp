@@ -2122,6 +2122,12 @@ struct CopyLists {
     }
 };
 
+// The notes a copy wrote for the round it did not close (see Instantiate).
+void drop_kind_notes(const std::vector<Object*>& made) {
+    for (Object* node : made)
+        if (node) node->KindNote() = {};
+}
+
 struct SpareCopyLists {
     std::unique_ptr<CopyLists> lists;
 };
@@ -2208,10 +2214,29 @@ Object& Instantiate(const Object& source, Object* parent) {
                     from.ComponentCount(), from.ActiveSelf());
             }
         }
+        // A copy's node holds the kinds its source's subtree holds, less what is left out (a marked node
+        // or component, one that cannot copy itself), so a source's note that holds says of the copy
+        // what a walk of it would find, or more, and more only sends a walk where it finds nothing
+        // (framework/ui/kind_walk.cpp). The copy's notes are written for the round after this one,
+        // which the copy closes once it stands: whatever changes the copy later, its hooks first,
+        // stamps a node no earlier than its note and lapses it. Until then they hold against this
+        // round's stamps, so they stand only if nothing but the copy's own components came or went
+        // meanwhile (below); otherwise they are dropped.
+        const std::uint64_t next_round = LayoutRound() + 1;
+        const std::uint32_t note_round = next_round <= std::numeric_limits<std::uint32_t>::max()
+                                             ? static_cast<std::uint32_t>(next_round)
+                                             : 0;
+        bool noted = false;
         for (size_t i = 0; i < order.size(); ++i) {
             if (i + kNodesAhead < order.size())
                 detail::CopyBuilder::AskForNode(*order[i + kNodesAhead].source);
-            const Transform& t = order[i].source->GetTransform();
+            const Object& from = *order[i].source;
+            if (const Object::KindsNote& note = from.KindNote();
+                note.round > from.LayoutChangedIn() && note_round != 0) {
+                made[i]->KindNote() = {note_round, note.holds};
+                noted = true;
+            }
+            const Transform& t = from.GetTransform();
             Transform& to = made[i]->GetTransform();
             to.SetLocalPosition(t.LocalPosition());
             to.SetLocalRotation(t.LocalRotation());
@@ -2221,6 +2246,10 @@ Object& Instantiate(const Object& source, Object* parent) {
         // hooks that change the source do not change what is copied.
         from_list.reserve(component_count);
         copies.reserve(component_count);
+        // Every change to which components and children the copy's nodes hold is counted from here:
+        // the copy's own components, and whatever a component's Awake does as it is added.
+        const std::uint64_t edits_before = TreeEdits();
+        std::size_t attached = 0;
         for (size_t i = 0; i < order.size(); ++i) {
             if (i + kPartsAhead < order.size())
                 detail::CopyBuilder::AskForComponents(*order[i + kPartsAhead].source);
@@ -2240,6 +2269,7 @@ Object& Instantiate(const Object& source, Object* parent) {
                 continue;
             }
             Component& copy = type->add_copy(*made[i]);
+            ++attached;
             type->copy(*from, copy);
             if (IsRect(copy)) RectSizesChanged();  // the fields are copied in place, a rect's size among them
             if (const Behaviour* from_behaviour = from->AsBehaviour())
@@ -2251,8 +2281,20 @@ Object& Instantiate(const Object& source, Object* parent) {
         map.FillWhenFirstLookedUp(&CopyLists::fill, &lists);
         for (Component* copy : copies)
             if (copy) copy->TypeFields()->remap(*copy, map);
+        // As many changes as components added: no Awake added, marked or took off a component, nor
+        // moved or took out a node (a rect filled in where an Awake had added one is a change less for
+        // one more, and leaves the node the kinds of its source).
+        if (noted) {
+            if (TreeEdits() - edits_before == attached)
+                CloseLayoutRound();
+            else
+                drop_kind_notes(made);
+        }
     } catch (...) {
-        if (root) engine.Destroy(*root);
+        if (root) {
+            drop_kind_notes(made);
+            engine.Destroy(*root);
+        }
         throw;
     }
     root->SetActive(source.ActiveSelf());

@@ -8,6 +8,7 @@
 #include "framework/assets/resources_manager.h"
 #include "framework/core/utils.h"
 #include "framework/framework.h"
+#include "framework/ui/kind_walk.h"
 
 namespace vexa {
 
@@ -22,6 +23,9 @@ engine::Object* ObjectPool::Spawn(engine::Object* parent) {
         error("Spawn: the kept copy of {0} is gone", _template_path);
         return nullptr;
     }
+    // The kept copy is noted for the window walks' kinds (once, while nothing changes it), so that a
+    // copy's first walks pass over the subtrees whose source's notes say they hold none (kind_walk.h).
+    NoteKindsBelow(*kept);
     // The copy's root has room for the PoolObjectInfo added below.
     engine::Object& made = engine::Instantiate(*kept, parent);
     if (kept->Name() != _kept_name) {

@@ -123,3 +123,11 @@ void collect_noted(const engine::Object& root, std::vector<engine::ParticleEffec
 }
 
 }  // namespace vexa::kind_walk_detail
+
+namespace vexa {
+
+void NoteKindsBelow(const engine::Object& root) {
+    kind_walk_detail::collect_noted(root, nullptr, nullptr, nullptr);
+}
+
+}  // namespace vexa

@@ -78,6 +78,11 @@ void collect_noted(const engine::Object& root, std::vector<engine::ParticleEffec
 // translated are most of what binding its order and its texts costs. Most of those walks find
 // nothing, over subtrees that nothing has changed since the walk before: for renderers, canvases and
 // localised labels the walk passes over them (kind_walk.cpp).
+// Writes the notes of root's subtrees that do not hold, as a noted walk would, and finds nothing: a
+// copy of a subtree whose note holds carries it (engine/object_template.cpp), so a pool's kept copy
+// noted before it is copied spares each copy's first walks the subtrees that hold none of their kinds.
+void NoteKindsBelow(const engine::Object& root);
+
 template <class... Ts>
 void CollectKindsInChildren(const engine::Object& root, std::vector<Ts*>&... outs) {
     if constexpr (kind_walk_detail::kAllNoted<Ts...>) {

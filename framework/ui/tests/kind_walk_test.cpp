@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -391,6 +392,191 @@ TEST(CollectKindsInChildren, WalksAChainFarDeeperThanAWindowAsTheEnginesWalkDoes
     std::vector<engine::Canvas*> plain;
     chain[300]->CollectComponentsInChildren(true, plain);
     EXPECT_EQ(canvases, plain) << "from the middle, through notes written from the top";
+}
+
+// A part whose Awake and OnEnable hand over to the test: the hooks of a copy's components run while
+// the copy is built and once it is switched on, and may change which kinds the copy holds.
+class Reshaper : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<Reshaper> auto&) {}
+    enum class Hook { kAwake, kEnable };
+    static inline std::function<void(Reshaper&, Hook)> hook;
+    void Awake() override {
+        if (hook) hook(*this, Hook::kAwake);
+    }
+    void OnEnable() override {
+        if (hook) hook(*this, Hook::kEnable);
+    }
+};
+
+void every_node(engine::Object& node, std::vector<engine::Object*>& nodes) {
+    nodes.push_back(&node);
+    for (int i = 0; i < node.ChildCount(); ++i) every_node(*node.Child(i), nodes);
+}
+
+// A kept copy's subtrees tell their copies which noted kinds they hold, and a copy's walks pass over
+// what that says it lacks: each copy must still find what the engine's walk finds, walk after walk,
+// while the copies' own hooks change them. Seeded sources of noted and other parts, with hook parts
+// before and after their rects; their Awake (during the build) and OnEnable (after it) add noted
+// parts to their own node, to another node of the copy or to a new child, mark or remove parts,
+// add the rect a later copied rect fills in, and move nodes in and out of the copy. Between copies,
+// the source and the copies change too, and rounds close. It fails when the copy's notes are not
+// written in a round of their own, and when they are carried whatever the hooks did in the build.
+TEST(CollectKindsInChildren, CopiesCarryTheirSourcesNotesExactlyThroughHooksThatChangeThem) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+        engine::Engine engine;
+        engine::Object& windows = engine.CreateObject("Windows");
+        engine::Object& stray = engine.CreateObject("Stray");
+        engine::Object& kept = engine.CreateObject("Kept");
+        kept.SetActive(false);  // as a pool keeps its copies
+        std::vector<engine::Object*> sources;
+        for (int n = 0; n < 4; ++n) {
+            engine::Object& source = kept.CreateChild("Source");
+            std::vector<engine::Component*> unused;
+            grow(source, 3, random, unused);
+            std::vector<engine::Object*> nodes;
+            every_node(source, nodes);
+            for (engine::Object* node : nodes) {
+                if (draw(3) == 0) add_noted_or_other_part(*node, random);
+                if (draw(4) == 0) node->AddComponent<Reshaper>();
+            }
+            // A hook part ahead of its node's rect, whose Awake in a copy may add the rect first.
+            engine::Object& early = source.CreateChild("Early");
+            early.AddComponent<Reshaper>();
+            early.AddComponent<engine::RectTransform>();
+            sources.push_back(&source);
+        }
+        std::vector<engine::Object*> copies;
+        bool hooks_on = false;
+        Reshaper::hook = [&](Reshaper& part, Reshaper::Hook when) {
+            if (!hooks_on) return;
+            engine::Object& node = part.GetObject();
+            std::vector<engine::Object*> below;
+            engine::Object* top = &node;
+            while (top->Parent() && top->Parent() != &windows && top->Parent() != &kept) top = top->Parent();
+            every_node(*top, below);
+            engine::Object& other = *below[static_cast<std::size_t>(draw(static_cast<int>(below.size())))];
+            switch (draw(when == Reshaper::Hook::kAwake ? 9 : 8)) {
+                case 0:
+                    node.AddComponent<engine::Canvas>();
+                    break;
+                case 1:
+                    other.AddComponent<LocalizeTextLabel>();
+                    break;
+                case 2:
+                    node.CreateChild("Made").AddComponent<engine::ParticleEffect>();
+                    break;
+                case 3:
+                    for (int i = 0; i < other.ComponentCount(); ++i)
+                        if (!other.ComponentAt(i).IsDestroyed() && draw(2) == 0) {
+                            engine::Destroy(other.ComponentAt(i));
+                            break;
+                        }
+                    break;
+                case 4:
+                    if (stray.ChildCount() > 0) stray.Child(draw(stray.ChildCount()))->SetParent(&other);
+                    break;
+                case 5:
+                    if (&other != top) other.SetParent(&stray);
+                    break;
+                case 6:
+                    node.GetOrAddComponent<engine::RectTransform>();
+                    break;
+                default:
+                    break;  // most hooks change nothing
+            }
+        };
+        for (int n = 0; n < 6; ++n) stray.CreateChild("Stray").AddComponent<engine::Canvas>();
+        int carried = 0;
+        int found = 0;
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            engine::Object& source =
+                *sources[static_cast<std::size_t>(draw(static_cast<int>(sources.size())))];
+            switch (draw(6)) {
+                case 0:
+                case 1:
+                case 2: {
+                    if (draw(3) != 0) NoteKindsBelow(source);
+                    std::vector<engine::Object*> from;
+                    every_node(source, from);
+                    engine::Object& what =
+                        draw(3) == 0 ? *from[static_cast<std::size_t>(draw(static_cast<int>(from.size())))]
+                                     : source;
+                    // Half the copies' hooks change nothing, so that their copies keep what they carry.
+                    hooks_on = draw(2) == 0;
+                    engine::Object& copy = engine::Instantiate(what, &windows);
+                    hooks_on = false;
+                    std::vector<engine::Object*> made;
+                    every_node(copy, made);
+                    for (engine::Object* at : made)
+                        if (at->KindNote().round > at->LayoutChangedIn()) ++carried;
+                    copies.push_back(&copy);
+                    break;
+                }
+                case 3: {
+                    std::vector<engine::Object*> nodes;
+                    every_node(draw(2) == 0 || copies.empty()
+                                   ? source
+                                   : *copies[static_cast<std::size_t>(draw(static_cast<int>(copies.size())))],
+                               nodes);
+                    engine::Object& node =
+                        *nodes[static_cast<std::size_t>(draw(static_cast<int>(nodes.size())))];
+                    if (draw(2) == 0) {
+                        add_noted_or_other_part(node, random);
+                    } else if (node.ComponentCount() > 0) {
+                        engine::Component& part = node.ComponentAt(draw(node.ComponentCount()));
+                        if (!part.IsDestroyed() && !engine::IsRect(part)) engine::Destroy(part);
+                    }
+                    break;
+                }
+                case 4:
+                    engine::CloseLayoutRound();
+                    break;
+                default:
+                    if (copies.size() > 6) {
+                        const auto at = copies.begin() + draw(static_cast<int>(copies.size()));
+                        engine.Destroy(**at);
+                        copies.erase(at);
+                    }
+                    engine.RunFrame(1.f / 60.f);
+                    break;
+            }
+            std::vector<engine::Object*> starts{&windows};
+            for (engine::Object* source_root : sources) starts.push_back(source_root);
+            for (engine::Object* start : starts) {
+                std::vector<engine::ParticleEffect*> renderers, expected_renderers;
+                std::vector<engine::Canvas*> canvases, expected_canvases;
+                std::vector<LocalizeTextLabel*> labels, expected_labels;
+                start->CollectComponentsInChildren(true, expected_renderers, expected_canvases,
+                                                   expected_labels);
+                switch (draw(3)) {
+                    case 0:
+                        CollectKindsInChildren(*start, canvases);
+                        ASSERT_EQ(canvases, expected_canvases);
+                        break;
+                    case 1:
+                        CollectKindsInChildren(*start, labels, renderers);
+                        ASSERT_EQ(labels, expected_labels);
+                        ASSERT_EQ(renderers, expected_renderers);
+                        break;
+                    default:
+                        CollectKindsInChildren(*start, renderers, canvases, labels);
+                        ASSERT_EQ(renderers, expected_renderers);
+                        ASSERT_EQ(canvases, expected_canvases);
+                        ASSERT_EQ(labels, expected_labels);
+                        break;
+                }
+                found += static_cast<int>(renderers.size() + canvases.size() + labels.size());
+            }
+        }
+        Reshaper::hook = nullptr;
+        EXPECT_GT(carried, 200) << "copies carried notes that held often enough to mean something";
+        EXPECT_GT(found, 2000) << "the walks found parts often enough to mean something";
+    }
 }
 
 // Every list is appended to, as the engine's walk appends.
