@@ -15,12 +15,18 @@
 namespace vexa {
 
 std::string AssetPathIn(std::string_view folder, std::string_view name) {
-    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength)
-        return platform::Format("{0}/{1}", folder, name);
     std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder).append(1, '/').append(name);
+    AssetPathInto(path, folder, name);
     return path;
+}
+
+void AssetPathInto(std::string& out, std::string_view folder, std::string_view name) {
+    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength) {
+        out = platform::Format("{0}/{1}", folder, name);
+        return;
+    }
+    out.reserve(folder.size() + 1 + name.size());
+    out.assign(folder).append(1, '/').append(name);
 }
 
 namespace {

@@ -25,6 +25,8 @@ class VersionManager;
 // each asset asked for: a play of the world plays about 21,000 sounds and spawns about 11,000
 // windows and parts. Past Format's limit it answers what Format does.
 std::string AssetPathIn(std::string_view folder, std::string_view name);
+// The same path written over what `out` held, so that a caller building many reuses one string's room.
+void AssetPathInto(std::string& out, std::string_view folder, std::string_view name);
 
 // One sprite atlas of the build's atlas list: its name and the resource folder of its asset.
 struct SpriteAtlasConfigItem {

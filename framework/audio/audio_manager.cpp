@@ -9,7 +9,6 @@
 #include "engine/object.h"
 #include "framework/assets/resources_manager.h"
 #include "framework/core/logger.h"
-#include "platform/format.h"
 
 namespace vexa {
 
@@ -31,15 +30,6 @@ auto find_by_id(Audios& audios, int id) {
         std::lower_bound(audios.begin(), audios.end(), id,
                          [](const AudioManager::Audio& audio, int wanted) { return audio.ID < wanted; });
     return it != audios.end() && it->ID == id ? it : audios.end();
-}
-
-// AssetPathIn's path, written over what `out` held so that its room is reused.
-void fill_asset_path(std::string& out, std::string_view folder, std::string_view name) {
-    if (folder.size() + 1 + name.size() > platform::kMaxFormattedLength) {
-        out = AssetPathIn(folder, name);
-        return;
-    }
-    out.assign(folder).append(1, '/').append(name);
 }
 
 // Enough for the sounds that end close together; a room is only a string's buffer.
@@ -158,7 +148,7 @@ int AudioManager::play_music(std::string path, float volume, bool loop, float fa
 
 int AudioManager::PlaySound(std::string_view name, bool loop) {
     std::string path = take_path_room();
-    fill_asset_path(path, _context.SoundResourceRootPath, name);
+    AssetPathInto(path, _context.SoundResourceRootPath, name);
     return play_sound(std::move(path), loop);
 }
 
