@@ -50,6 +50,7 @@ public:
     // The running guide's restrictions on stations; without a guide everything is allowed.
     bool CheckIfCanProvideFood(int area_id, int food_id) const override;
     bool CheckIfCanAddChildFood(int area_id, int child_food_id) const override;
+    bool MayRefuseChildFood() const override { return _is_running && _current_guide_group; }
     bool IsAreaIdInBlackList(int area_id) const override;
 
     int CurrentGuideId() const { return _current_guide_id; }

@@ -96,6 +96,7 @@ void LevelTutorial::ResetSpecialGuide(int) {}
 bool LevelTutorial::IsRunning() { return false; }
 bool LevelTutorial::CheckIfCanProvideFood(int, int) const { return true; }
 bool LevelTutorial::CheckIfCanAddChildFood(int, int) const { return true; }
+bool LevelTutorial::MayRefuseChildFood() const { return false; }
 bool LevelTutorial::IsAreaIdInBlackList(int) const { return false; }
 
 }  // namespace game

@@ -170,6 +170,9 @@ public:
     virtual bool CheckIfCanProvideFood(int area_id, int food_id) const;
     // Whether the tray of `area_id` may take `child_food_id` into its dish.
     virtual bool CheckIfCanAddChildFood(int area_id, int child_food_id) const;
+    // False promises that CheckIfCanAddChildFood now allows every tray every food: the idle machines'
+    // check, asked every frame, may then keep its answers while the trays stay as they were.
+    virtual bool MayRefuseChildFood() const;
     // Whether taps on the station of `area_id` are refused.
     virtual bool IsAreaIdInBlackList(int area_id) const;
 };

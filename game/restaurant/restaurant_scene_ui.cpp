@@ -208,6 +208,8 @@ void RestaurantSceneUI::build_stations() {
     _cook_list.clear();
     _food_list.clear();
     _tray_list.clear();
+    _kept_tray_states.clear();
+    _kept_takes.clear();
     _animation_list.clear();
     if (!_map_config) return;
     auto node_at = [this](const std::string& path) -> engine::Object* {
@@ -672,15 +674,39 @@ bool RestaurantSceneUI::tray_may_take(const RestaurantTrayComponent& tray, int f
     return tutorial().CheckIfCanAddChildFood(tray.AreaID(), food_id);
 }
 
-// An auto-starting machine asks every frame while it waits: the guide is looked up once for all trays.
+// An auto-starting machine asks every frame while it waits, and the trays seldom change meanwhile.
 bool RestaurantSceneUI::CheckAddChildFood(int food_id) const {
     if (_tray_list.empty()) return false;
     const LevelTutorial& guide = tutorial();
-    return std::any_of(_tray_list.begin(), _tray_list.end(),
-                       [&guide, food_id](RestaurantTrayComponent* tray) {
-                           return guide.CheckIfCanAddChildFood(tray->AreaID(), food_id) &&
-                                  tray->TakesChildFood(food_id);
-                       });
+    if (guide.MayRefuseChildFood()) return trays_take(guide, food_id);
+    if (!trays_as_kept()) {
+        _kept_tray_states.clear();
+        for (const RestaurantTrayComponent* tray : _tray_list) _kept_tray_states.push_back(tray->Taking());
+        _kept_tray_setups = RestaurantTrayComponent::Setups();
+        _kept_takes.clear();
+    }
+    for (const KeptTake& kept : _kept_takes)
+        if (kept.food == food_id) return kept.takes;
+    // Asking changes no tray's taking state: the answer holds for the states just noted.
+    const bool takes = trays_take(guide, food_id);
+    _kept_takes.push_back({food_id, takes});
+    return takes;
+}
+
+bool RestaurantSceneUI::trays_take(const LevelTutorial& guide, int food_id) const {
+    return std::any_of(
+        _tray_list.begin(), _tray_list.end(), [&guide, food_id](RestaurantTrayComponent* tray) {
+            return guide.CheckIfCanAddChildFood(tray->AreaID(), food_id) && tray->TakesChildFood(food_id);
+        });
+}
+
+bool RestaurantSceneUI::trays_as_kept() const {
+    if (_kept_tray_states.size() != _tray_list.size() ||
+        _kept_tray_setups != RestaurantTrayComponent::Setups())
+        return false;
+    for (size_t i = 0; i < _tray_list.size(); ++i)
+        if (_tray_list[i]->Taking() != _kept_tray_states[i]) return false;
+    return true;
 }
 
 bool RestaurantSceneUI::TryAddChildFood(int food_id,

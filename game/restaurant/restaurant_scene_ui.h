@@ -202,6 +202,10 @@ private:
     // The station a tap area passes taps to now: null when none, or when the running guide blocks it.
     IRestaurantComponent* tappable_component(const std::string& area_name) const;
     bool tray_may_take(const RestaurantTrayComponent& tray, int food_id) const;
+    // CheckAddChildFood worked out: whether a tray the guide allows takes the food now.
+    bool trays_take(const LevelTutorial& guide, int food_id) const;
+    // Every tray's taking state is the one the kept answers were worked out with.
+    bool trays_as_kept() const;
     const LevelTutorial& tutorial() const;
     std::vector<const TapArea*> hits(engine::Vector2 point, std::vector<TapArea>& storage) const;
     bool food_test_fails(int area_id) const;
@@ -234,6 +238,15 @@ private:
     int _flying_food_count = 0;
     mutable std::set<std::string> _reported_problems;
     mutable vexa::KeptService<LevelTutorial> _tutorial;  // asked every frame by waiting machines
+    // The waiting machines' tray check, by food: kept while no guide may hold a tray back and every
+    // tray's taking state is the one the answers were worked out with.
+    struct KeptTake {
+        int food = 0;
+        bool takes = false;
+    };
+    mutable std::vector<std::uint64_t> _kept_tray_states;  // RestaurantTrayComponent::Taking, by tray
+    mutable std::uint64_t _kept_tray_setups = 0;           // RestaurantTrayComponent::Setups
+    mutable std::vector<KeptTake> _kept_takes;
     vexa::ServiceRegistry::Installation _playfield_installation;
     vexa::ServiceRegistry::Installation _view_installation;
 };

@@ -3,6 +3,8 @@
 // and the trays' bounce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 #include "game/model/restaurant_share_data.h"
@@ -226,9 +228,11 @@ TEST_F(SourceTrayTest, ATrayTakesNoFoodWhileADishFliesToItAndTakesItOnceItLanded
     ASSERT_TRUE(RunUntil([&] { return tray.IsFlying(); }, 400, 0.05f)) << "the machine's cola takes off";
     ASSERT_EQ(tray.CurrentFoodID, 105);
     EXPECT_FALSE(tray.TryAddChildFood(913, true, nullptr));
+    EXPECT_FALSE(playfield->CheckAddChildFood(913)) << "no tray takes the ice while the cola flies";
     EXPECT_FALSE(tray.TryAddChildFood(913, false, nullptr));
     EXPECT_EQ(tray.CurrentFoodID, 105);
     ASSERT_TRUE(RunUntil([&] { return !tray.IsFlying(); }, 40, 0.05f));
+    EXPECT_TRUE(playfield->CheckAddChildFood(913)) << "the landing alone lets the ice onto the cola";
     EXPECT_TRUE(tray.TryAddChildFood(913, false, nullptr)) << "landed, the cola takes its ice";
     EXPECT_EQ(tray.CurrentFoodID, 912);
 }
@@ -330,6 +334,100 @@ TEST_P(KeptTrayAnswers, AreWhatWorkingThemOutGivesThroughSeededChanges) {
 INSTANTIATE_TEST_SUITE_P(Kitchens, KeptTrayAnswers,
                          ::testing::Values(AnswerCase{1011, 1}, AnswerCase{1041, 7}, AnswerCase{2011, 42},
                                            AnswerCase{3031, 7}),
+                         [](const auto& info) {
+                             return platform::Format("level_{0}_seed_{1}", info.param.level, info.param.seed);
+                         });
+
+struct CheckCase {
+    int level;
+    unsigned seed;
+    bool dishes_fly;  // the level has a machine that puts its food on a tray by itself
+};
+
+class KeptTrayChecks : public SourceTrayTest, public ::testing::WithParamInterface<CheckCase> {};
+
+// The waiting machines' check keeps its answer for each food until a tray's taking state moves or a
+// guide may hold a tray back. Through seeded dishes put on, reset and put back, trays locked and
+// unlocked behind the playfield's back, trays set up again with other supplies, answers kept and
+// not, guides holding trays and letting go, and frames in which the machines deliver and dishes fly,
+// every answer must be the plain one.
+TEST_P(KeptTrayChecks, AreWhatAskingEveryTrayGivesThroughSeededChanges) {
+    const CheckCase& c = GetParam();
+    StartKitchen();
+    PlayKitchen(c.level);
+    const std::vector<RestaurantTrayComponent*>& trays = playfield->TrayComponentList();
+    ASSERT_GE(trays.size(), 2u);
+    std::vector<int> foods{0, 999999};  // no food and an unknown one as well
+    for (const vexa::FoodConfig& row : *playfield->MapConfig()->FoodConfigList) foods.push_back(row.Id);
+    std::mt19937 random(c.seed);
+    auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)];
+    };
+    auto plain = [&](int food) {
+        return std::any_of(trays.begin(), trays.end(), [&](RestaurantTrayComponent* tray) {
+            return tutorial.CheckIfCanAddChildFood(tray->AreaID(), food) && tray->TakesChildFood(food);
+        });
+    };
+    std::map<RestaurantTrayComponent*, bool> keeps;
+    for (RestaurantTrayComponent* tray : trays) keeps[tray] = true;
+    int taken = 0, refused = 0, held_steps = 0, flights = 0;
+    for (int step = 0; step < 500; ++step) {
+        RestaurantTrayComponent& tray = *pick(trays);
+        switch (std::uniform_int_distribution<int>(0, 12)(random)) {
+            case 0:
+            case 1:
+            case 2:
+                tray.TryAddChildFood(pick(foods), false, nullptr);
+                break;
+            case 3:
+                tray.Reset();
+                break;
+            case 4:
+                tray.RecoverDropFood(pick(foods));
+                break;
+            case 5:
+                tray.IsUnlock = !tray.IsUnlock;
+                break;
+            case 6:
+                keeps[&tray] = !keeps[&tray];
+                tray.SetKeepsAnswers(keeps[&tray]);
+                break;
+            case 8:
+                // Set up again as another tray: other supplies, the same dish (none) as before.
+                tray.Init(*playfield, pick(trays)->Config);
+                break;
+            case 7:
+                if (tutorial.takes_only.empty())
+                    tutorial.takes_only[tray.AreaID()] = {pick(foods), pick(foods)};
+                else
+                    tutorial.takes_only.clear();
+                break;
+            default:
+                Step(std::uniform_int_distribution<int>(1, 15)(random));
+                break;
+        }
+        held_steps += !tutorial.takes_only.empty();
+        flights += std::any_of(trays.begin(), trays.end(), [](auto* t) { return t->IsFlying(); });
+        // Each food twice: the second ask finds the first's kept answer.
+        for (int round = 0; round < 2; ++round)
+            for (const int food : foods) {
+                SCOPED_TRACE(platform::Format("step {0}, food {1}", step, food));
+                const bool asked = playfield->CheckAddChildFood(food);
+                ASSERT_EQ(asked, plain(food));
+                (asked ? taken : refused) += 1;
+            }
+    }
+    EXPECT_GT(taken, 200) << "some trays took some foods";
+    EXPECT_GT(refused, 200);
+    EXPECT_GT(held_steps, 50) << "a guide held the trays for a while";
+    if (c.dishes_fly) {
+        EXPECT_GT(flights, 5) << "dishes flew onto trays while they were asked";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KeptTrayChecks,
+                         ::testing::Values(CheckCase{1011, 1, true}, CheckCase{1041, 7, true},
+                                           CheckCase{2011, 42, false}, CheckCase{3031, 7, true}),
                          [](const auto& info) {
                              return platform::Format("level_{0}_seed_{1}", info.param.level, info.param.seed);
                          });

@@ -259,6 +259,7 @@ public:
         const auto it = takes_only.find(area_id);
         return it == takes_only.end() || it->second.count(child_food_id) > 0;
     }
+    bool MayRefuseChildFood() const override { return !takes_only.empty(); }
     bool IsAreaIdInBlackList(int area_id) const override { return blocked.count(area_id) > 0; }
 };
 
