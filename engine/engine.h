@@ -90,6 +90,9 @@ public:
     AnimationClock& GetAnimationClock() { return *_animation_clock; }
     TweenRunner& GetTweenRunner() { return *_tween_runner; }
     LayoutRunner& GetLayoutRunner() { return *_layout_runner; }
+    // The latest layout round in which a node of this engine was stamped (Object::LayoutInputsChanged):
+    // while it is earlier than a round the layout runner found nothing to do in, no node has changed since.
+    std::uint64_t LastLayoutStamp() const { return _layout_stamped; }
 
     // The engine's one source of random draws, for every draw of the engine and the layers above
     // that has no source of its own. Seeded with kDefaultRandomSeed until the program (or a test)
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<AnimationClock> _animation_clock;
     std::unique_ptr<TweenRunner> _tween_runner;
     std::unique_ptr<LayoutRunner> _layout_runner;
+    std::uint64_t _layout_stamped = 0;  // see LastLayoutStamp
     std::unique_ptr<engine::Random> _random;
     std::uint64_t _random_seed = kDefaultRandomSeed;
     std::vector<std::unique_ptr<Object>> _roots;

@@ -26,6 +26,9 @@ public:
     // How many controllers a frame looks at now: those last told they are enabled.
     int AwakeCount() const { return static_cast<int>(_awake.size()); }
     void Run();
+    // How many runs found, without a walk, that nothing could have changed since the last run that
+    // found nothing to do, and so only closed their round.
+    std::uint64_t PassedOver() const { return _passed_over; }
     // Lays out the subtree of `root` as RebuildLayoutNow does, but from the list of controllers:
     // it visits only the nodes that hold a live one, in the tree's order, where the plain pass asks
     // every node below `root` for its fitter and its group.
@@ -68,7 +71,17 @@ private:
         std::vector<Holder> holders;
         std::vector<int> places;
     };
-    void run(Walk& walk);
+    // Answers the round it found nothing to lay out and no inputs to work out in, or 0.
+    std::uint64_t run(Walk& walk);
+    // Whether a run now would be like the last one, which found nothing to do: that run asked each
+    // live controller whether it was unchanged and closed its round, and nothing it read has changed
+    // since while no node was stamped after it, no controller joined, left, woke or went to sleep, and
+    // no rect's size nor the screen changed. Most frames change no layout input at all.
+    bool still_quiet() const;
+    std::uint64_t _quiet_round = 0;  // of the last run that found nothing to do; 0 once one did
+    std::uint64_t _quiet_changes = 0;
+    std::uint64_t _changes = 0;  // of the controllers' lists: joins, leaves, wakes and sleeps
+    std::uint64_t _passed_over = 0;
     void rebuild(Object& root, Walk& walk);
     // Whether a controller's inputs are still those kept for it, known without working them out;
     // `sizes` is the current number of the sizes' state (sizes_now).

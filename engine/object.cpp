@@ -25,6 +25,8 @@ void Object::LayoutInputsChanged() {
     // A node stamped in this round has every node above it stamped too, so the climb stops there:
     // a run of changes in one subtree climbs to the root once.
     const std::uint64_t round = t_layout_round;
+    if (_layout_round == round) return;
+    _engine._layout_stamped = round;
     for (Object* node = this; node && node->_layout_round != round; node = node->_parent)
         node->_layout_round = round;
 }

@@ -213,13 +213,9 @@ void Tween::step(float local_time) {
         _started = true;
         if (_begin) _apply = _begin();
     }
-    const float t = _duration <= 0.f ? 1.f : std::min(local_time / _duration, 1.f);
-    _value = Evaluate(_ease, t);
-    if (_apply) _apply(_value);
-    if (_on_update && IsActive()) {
-        auto callback = _on_update;  // a copy: the callback may kill this tween
-        callback();
-    }
+    const float value = progress(local_time);
+    if (_apply) _apply(value);
+    updated();
 }
 
 void Tween::finish() {

@@ -107,6 +107,18 @@ protected:
     virtual bool plays_backwards() const { return true; }
     void set_duration(float duration) { _duration = duration; }
     void finish();
+    // What every step does around the value it applies: first the eased progress at `local_time`,
+    // kept as the value; once the value is applied, the update callback.
+    float progress(float local_time) {
+        const float t = _duration <= 0.f ? 1.f : local_time / _duration;
+        return _value = Evaluate(_ease, 1.f < t ? 1.f : t);
+    }
+    void updated() {
+        if (_on_update && IsActive()) {
+            auto callback = _on_update;  // a copy: the callback may kill this tween
+            callback();
+        }
+    }
 
 private:
     friend class Sequence;

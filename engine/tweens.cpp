@@ -43,14 +43,38 @@ int round_to_int(float value) { return static_cast<int>(std::lround(value)); }
 Vector2 lerp(Vector2 a, Vector2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
 // A tween of one property from the value it has when the tween begins to `to`: `read` takes the
-// start value off the target, `write` puts each step's value back.
+// start value off the target, `write` puts each step's value back. Its own kind of tween, so that
+// the start value and the step live in it: most tweens are of this kind, and each would otherwise
+// make two functions on the heap besides itself.
+template <class Target, class V, class Read, class Write>
+class LerpTween final : public Tween {
+public:
+    LerpTween(Target& target, const Object& object, V to, float duration, Read read, Write write)
+        : Tween(target.Life(), &object, duration, {}), _held(&target), _to(to), _read(read), _write(write) {}
+
+protected:
+    void step(float local_time) override {
+        if (!_began) {
+            _began = true;
+            _from = _read(*_held);
+        }
+        const float t = progress(local_time);
+        _write(*_held, lerp(_from, _to, t));
+        updated();
+    }
+
+private:
+    Target* _held;
+    V _from{};
+    V _to;
+    bool _began = false;
+    [[no_unique_address]] Read _read;
+    [[no_unique_address]] Write _write;
+};
+
 template <class Target, class V, class Read, class Write>
 TweenHandle lerp_tween(Target& target, const Object& object, V to, float duration, Read read, Write write) {
-    Target* held = &target;
-    return std::make_shared<Tween>(target.Life(), &object, duration, [held, to, read, write] {
-        const V from = read(*held);
-        return [held, from, to, write](float t) { write(*held, lerp(from, to, t)); };
-    });
+    return std::make_shared<LerpTween<Target, V, Read, Write>>(target, object, to, duration, read, write);
 }
 
 // The offsets a shake passes through, evenly spaced in time, from the rest point and back to it.

@@ -111,11 +111,13 @@ void LayoutRunner::Join(LayoutController& controller) {
     controller._notice_listeners |= Behaviour::kLayoutRunner;
     // Awake as the controller's last notice left it: one joining from Awake is woken by its first OnEnable.
     const std::uint64_t order = ++_joined;
+    ++_changes;
     _controllers.push_back({&controller, controller._enable_notified, order});
     if (controller._enable_notified) _awake.push_back({order, &controller});
 }
 
 void LayoutRunner::Leave(LayoutController& controller) {
+    ++_changes;
     std::erase_if(_controllers, [&](const Entry& e) { return e.controller == &controller; });
     std::erase_if(_awake, [&](const Awake& a) { return a.controller == &controller; });
     _inputs.erase(&controller);
@@ -128,6 +130,7 @@ void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
         if (static_cast<const Behaviour*>(entry->controller) == &owner) {
             if (entry->awake == awake) return;
             entry->awake = awake;
+            ++_changes;
             const auto at =
                 std::lower_bound(_awake.begin(), _awake.end(), entry->order,
                                  [](const Awake& a, std::uint64_t order) { return a.order < order; });
@@ -141,6 +144,12 @@ void LayoutRunner::set_awake(const Behaviour& owner, bool awake) {
 
 void LayoutRunner::Run() {
     if (_controllers.empty()) return;
+    if (_quiet_round != 0 && still_quiet()) {
+        ++_passed_over;
+        CloseLayoutRound();
+        return;
+    }
+    _quiet_round = 0;
     // The lists are the runner's own, kept from frame to frame, so a frame allocates none; a walk
     // begun inside this one works in lists of its own. Handing the lists out and back each frame
     // cost more than most frames' whole walk.
@@ -154,7 +163,17 @@ void LayoutRunner::Run() {
         explicit Walking(bool& f) : flag(f) { flag = true; }
         ~Walking() { flag = false; }
     } walking(_walking);
-    run(_walk);
+    _quiet_round = run(_walk);
+    _quiet_changes = _changes;
+}
+
+bool LayoutRunner::still_quiet() const {
+    if (_changes != _quiet_changes) return false;
+    if (_awake.empty()) return true;
+    Engine& engine = _awake.front().controller->GetEngine();
+    const Screen& screen = engine.GetScreen();
+    return engine.LastLayoutStamp() <= _quiet_round && RectSizeChanges() == _size_changes_seen &&
+           screen.width == _screen_width_seen && screen.height == _screen_height_seen;
 }
 
 namespace {
@@ -205,7 +224,7 @@ std::uint32_t LayoutRunner::sizes_now(const Screen& screen) {
     return _sizes;
 }
 
-void LayoutRunner::run(Walk& walk) {
+std::uint64_t LayoutRunner::run(Walk& walk) {
     // Walk a copy: laying out must not be disturbed by a controller that is made or freed meanwhile.
     // Only those told they are enabled can be live; laying out switches nothing on or off.
     std::vector<LayoutController*>& controllers = walk.controllers;
@@ -215,8 +234,9 @@ void LayoutRunner::run(Walk& walk) {
     for (const Awake& awake : _awake) controllers.push_back(awake.controller);
     roots.clear();
     if (controllers.empty()) {
+        const std::uint64_t round = LayoutRound();
         CloseLayoutRound();
-        return;
+        return round;
     }
     // Every controller here is this runner's engine's. The number of the sizes' state is taken again
     // after whatever works inputs out, so a controller is noted only with the state it was checked in.
@@ -225,8 +245,10 @@ void LayoutRunner::run(Walk& walk) {
     // Nothing changes the tree while the inputs are read: what is kept now holds for this round,
     // which is closed before anything is laid out.
     const std::uint64_t round = LayoutRound();
+    bool asked = false;
     for (LayoutController* controller : controllers) {
         if (!is_live(*controller) || unchanged(*controller, sizes)) continue;
+        asked = true;
         inputs.clear();
         controller->AppendInputs(inputs);
         sizes = sizes_now(screen);
@@ -239,7 +261,7 @@ void LayoutRunner::run(Walk& walk) {
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
     CloseLayoutRound();
-    if (roots.empty()) return;
+    if (roots.empty()) return asked ? 0 : round;
     // A root inside another's subtree is laid out with it.
     auto inside_another = [&roots](Object* node) {
         for (Object* above = node->Parent(); above; above = above->Parent())
@@ -265,6 +287,7 @@ void LayoutRunner::run(Walk& walk) {
         sizes = keep(*controller, laid_out, screen);
     }
     CloseLayoutRound();
+    return 0;
 }
 
 void LayoutRunner::Rebuild(RectTransform& root) {

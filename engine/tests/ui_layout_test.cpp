@@ -666,6 +666,9 @@ public:
         return same_rects();
     }
 
+    // The kept copy's runs that only closed their round.
+    std::uint64_t PassedOver() { return _kept.engine.GetLayoutRunner().PassedOver(); }
+    std::uint64_t PlainPassedOver() { return _plain.engine.GetLayoutRunner().PassedOver(); }
     // How often each copy's lists worked their inputs out.
     int kept_asked = 0, plain_asked = 0;
     // Rebuilds of the kept copy that moved or sized some rect.
@@ -928,6 +931,40 @@ TEST(LayoutRunner, SizesChangedOnlyAboveAControllerOrByTheScreenAreLaidOutAsWork
         // Size changes alone kept the layout busy, while unchanged frames passed controllers over.
         EXPECT_GT(frames_moved_by_sizes, 60);
         EXPECT_LT(twins.kept_asked * 2, twins.plain_asked);
+    }
+}
+
+// Most frames change no layout input at all, and a run that follows one which found nothing to do
+// only closes its round while nothing could have changed since: no node of its engine stamped, no
+// controller joined, left, woke or slept, no rect resized and the screen the same. Bursts of changes
+// of every kind (the screen turning among them, which stamps nothing) come between runs of frames
+// that change nothing: each frame must place every rect as the copy that works every input out.
+TEST(LayoutRunner, FramesAfterOneThatFoundNothingToDoPlaceEveryRectAsWorkingEveryInputOut) {
+    for (std::uint64_t seed : {5u, 23u, 77u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random draws(seed * 31 + 1);
+        TwinLayouts twins(seed);
+        const std::uint64_t passed_at_start = twins.PassedOver();
+        int laid_out_after_passing_over = 0;
+        bool passed_over = false;
+        for (int frame = 0; frame < 600; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            // A burst now and then, of one change or several, the screen's turn half the time.
+            const bool burst = draws.Range(0, 4) == 0;
+            if (burst)
+                for (int change = draws.Range(1, 4); change > 0; --change)
+                    twins.Change(draws.Range(0, 2) == 0 ? 19 : draws.Range(0, 20));
+            const std::uint64_t passed = twins.PassedOver();
+            const int laid_out = twins.frames_with_layout;
+            ASSERT_TRUE(twins.RunFrame());
+            if (burst && passed_over && twins.frames_with_layout > laid_out) ++laid_out_after_passing_over;
+            passed_over = twins.PassedOver() > passed;
+        }
+        // Quiet frames were passed over often, changes right after them were laid out often, and
+        // the plain copy, stamped all over each frame, worked every frame out.
+        EXPECT_GT(twins.PassedOver() - passed_at_start, 200u);
+        EXPECT_GT(laid_out_after_passing_over, 15);
+        EXPECT_EQ(twins.PlainPassedOver(), 0u);
     }
 }
 
