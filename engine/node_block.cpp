@@ -144,8 +144,7 @@ void node_memory::Free(void* place, std::size_t size) noexcept {
 
 namespace {
 
-// A token is the library's control block with its flag in it, made by TokenAllocator: room for it.
-constexpr std::size_t kTokenBytes = 32;
+using node_memory::detail::kTokenBytes;
 constexpr std::size_t kSpareTokens = 1024;
 struct SpareToken {
     SpareToken* next;
@@ -173,7 +172,7 @@ struct TokenSparesOwner {
 };
 thread_local TokenSparesOwner t_spares_owner;
 
-void* take_token_place() {
+void* take_place() {
     SpareToken* spare = t_spares.head;
     if (!spare) return ::operator new(kTokenBytes);
     allow(spare, kTokenBytes);
@@ -183,7 +182,7 @@ void* take_token_place() {
     return spare;
 }
 
-void give_token_place(void* place) noexcept {
+void give_place(void* place) noexcept {
     if (t_spares.closed || t_spares.count == kSpareTokens) {
         ::operator delete(place);
         return;
@@ -199,34 +198,10 @@ void give_token_place(void* place) noexcept {
     forbid(spare, kTokenBytes);  // a spare reads as freed memory to the address checker
 }
 
-template <class T>
-struct TokenAllocator {
-    using value_type = T;
-    TokenAllocator() noexcept = default;
-    template <class U>
-    TokenAllocator(const TokenAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        static_assert(sizeof(T) <= kTokenBytes && alignof(T) <= alignof(std::max_align_t));
-        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(take_token_place());
-    }
-    void deallocate(T* place, std::size_t n) noexcept {
-        if (n != 1)
-            ::operator delete(static_cast<void*>(place));
-        else
-            give_token_place(place);
-    }
-    template <class U>
-    bool operator==(const TokenAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
 }  // namespace
 
-LifeToken node_memory::NewLifeToken() {
-    return std::allocate_shared<const bool>(TokenAllocator<const bool>{}, true);
-}
+void* node_memory::detail::take_token_place() { return take_place(); }
+void node_memory::detail::give_token_place(void* place) noexcept { give_place(place); }
 
 node_memory::Counts node_memory::ThreadCounts() noexcept { return t_counts; }
 
