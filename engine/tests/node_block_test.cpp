@@ -237,6 +237,7 @@ class Watched : public Behaviour {};
 TEST_F(NodeBlockTest, HandlesReadTheirTargetsExactlyWhileTheyLiveAsTokensAreRemade) {
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
+        const std::size_t spares_before = node_memory::ThreadCounts().spare_tokens;
         std::mt19937 random(seed);
         auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
         Engine engine;
@@ -259,7 +260,8 @@ TEST_F(NodeBlockTest, HandlesReadTheirTargetsExactlyWhileTheyLiveAsTokensAreRema
             std::vector<std::size_t> alive;
             for (std::size_t i = 0; i < made.size(); ++i)
                 if (made[i].alive && !made[i].marked) alive.push_back(i);
-            return alive.empty() ? made.size() : alive[static_cast<std::size_t>(draw(static_cast<int>(alive.size())))];
+            return alive.empty() ? made.size()
+                                 : alive[static_cast<std::size_t>(draw(static_cast<int>(alive.size())))];
         };
         for (int step = 0; step < 600; ++step) {
             SCOPED_TRACE(step);
@@ -279,8 +281,15 @@ TEST_F(NodeBlockTest, HandlesReadTheirTargetsExactlyWhileTheyLiveAsTokensAreRema
                     }
                     break;
                 case 4:
-                    if (!handles.empty())
-                        handles.erase(handles.begin() + draw(static_cast<int>(handles.size())));
+                    // Either one handle goes, or every handle to a gone target, so that their tokens
+                    // expire and later tokens are made in their places.
+                    if (draw(2) == 0) {
+                        if (!handles.empty())
+                            handles.erase(handles.begin() + draw(static_cast<int>(handles.size())));
+                    } else {
+                        std::erase_if(handles,
+                                      [&](const Handle& handle) { return !made[handle.target].alive; });
+                    }
                     break;
                 case 5:
                     if (const std::size_t i = pick_alive(); i < made.size()) {
@@ -307,7 +316,8 @@ TEST_F(NodeBlockTest, HandlesReadTheirTargetsExactlyWhileTheyLiveAsTokensAreRema
                 }
             }
         }
-        EXPECT_GT(Since().spare_tokens, 100u) << "tokens were made from expired ones' places";
+        EXPECT_GE(node_memory::ThreadCounts().spare_tokens - spares_before, 30u)
+            << "tokens were made from expired ones' places";
     }
 }
 
