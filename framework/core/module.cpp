@@ -1,5 +1,6 @@
 #include "framework/core/module.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -12,9 +13,6 @@ namespace {
 // Counts every change of any module's children on this thread (every module tree lives on the thread
 // that drives it), so that a driven module knows whether the walk it kept still holds.
 thread_local std::uint64_t t_tree_version = 1;
-// Moves on whenever a module with no delayed call gains one, so that a walk that marked where calls
-// wait knows whether its marks still hold.
-thread_local std::uint64_t t_delay_version = 1;
 // Moves on whenever a module's ticks go to sleep or wake, so that a walk that marked where awake hooks
 // lie knows whether its marks still hold.
 thread_local std::uint64_t t_sleep_version = 1;
@@ -23,9 +21,9 @@ thread_local std::uint64_t t_sleep_version = 1;
 thread_local std::uint64_t t_enable_version = 1;
 // What a walk under way looks at after each hook, one number for each walk: the tick walk's moves on
 // with every change of the trees, the sleeps and wakes and the enable flags, the seconds walk's with
-// every change of the trees, the first delayed calls and the enable flags. While it stands still, the
-// marks the walk follows still say which modules it reaches, and only when it moves are the versions
-// above asked which of them moved.
+// every change of the trees, the first delayed calls (a module with none gaining one) and the enable
+// flags. While it stands still, the marks the walk follows still say which modules it reaches; the tick
+// walk then asks the versions above which of them moved, the seconds walk makes its marks again.
 thread_local std::uint64_t t_tick_events = 1;
 thread_local std::uint64_t t_seconds_events = 1;
 
@@ -100,10 +98,7 @@ void ModuleCore::Reset() {
 
 int ModuleCore::DelayCall(std::function<void()> callback, float escape_second) {
     const int id = ++_newest_delay_call_id;
-    if (_delay_call_data_dict.empty()) {
-        ++t_delay_version;
-        ++t_seconds_events;
-    }
+    if (_delay_call_data_dict.empty()) ++t_seconds_events;
     _delay_call_data_dict.push_back({id, std::move(callback), escape_second});
     return id;
 }
@@ -158,10 +153,18 @@ void ModuleCore::tick_every_module_from(std::size_t at, std::uint64_t version, f
 void ModuleCore::SecondsTick(float seconds_dt) {
     if (!_enable) return;
     if (_in_walk) return seconds_tick_walk(seconds_dt);
+    // The last whole walk met no hook and left no delayed call below, and since then nothing has
+    // changed the tree or an enable flag or given a module its first call: this walk would do nothing.
+    // A scene's tree spends most of a level so. The walk itself is out of line, so that this answer
+    // saves no registers.
+    if (_seconds_idle_events == t_seconds_events) return;
+    seconds_walk(seconds_dt);
+}
+
+[[gnu::noinline]] void ModuleCore::seconds_walk(float seconds_dt) {
     const WalkGuard guard(_in_walk);
     refresh_walk();
-    if (_walk_delay_version != t_delay_version || _walk_seconds_enable_version != t_enable_version)
-        mark_seconds_work();
+    if (_walk_seconds_events != t_seconds_events) mark_seconds_work();
     const std::uint64_t version = t_tree_version;
     const std::uint64_t events = t_seconds_events;
     for (const LiveEntry entry : _seconds_walk) {
@@ -180,6 +183,15 @@ void ModuleCore::SecondsTick(float seconds_dt) {
         // walk visits every module.
         return seconds_tick_every_module_from(entry.at + 1, version, seconds_dt);
     }
+    if (!_seconds_walk_hooks) note_if_idle(events);
+}
+
+// The walk ran to its end with the events standing still, so the marks still hold: a module off them
+// had no call when they were made and has gained none since. Only a tree without a seconds hook looks.
+[[gnu::noinline]] void ModuleCore::note_if_idle(std::uint64_t events) {
+    for (const LiveEntry entry : _seconds_walk)
+        if (!entry.module->_delay_call_data_dict.empty()) return;
+    _seconds_idle_events = events;
 }
 
 // Goes on from `at` as the whole walk does: the modules above it were looked at already.
@@ -224,7 +236,7 @@ void ModuleCore::refresh_walk() {
     _walk.clear();
     append_walk(_walk, 0, 0);
     _walk_tree_version = t_tree_version;
-    _walk_delay_version = 0;
+    _walk_seconds_events = 0;
     _walk_sleep_version = 0;
 }
 
@@ -249,8 +261,10 @@ void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent,
     list_live(_seconds_walk, [](const ModuleCore& module) {
         return (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
     });
-    _walk_delay_version = t_delay_version;
-    _walk_seconds_enable_version = t_enable_version;
+    _seconds_walk_hooks = std::any_of(_seconds_walk.begin(), _seconds_walk.end(), [](const LiveEntry& e) {
+        return (e.module->_tick_hooks & kOnSecondsTick) != 0;
+    });
+    _walk_seconds_events = t_seconds_events;
 }
 
 // The entries the whole walk reaches (the first always; any other while it and every module above it

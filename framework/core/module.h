@@ -141,6 +141,8 @@ private:
     void mark_seconds_work();
     template <class Works>
     void list_live(std::vector<LiveEntry>& list, Works&& works);
+    void seconds_walk(float seconds_dt);
+    void note_if_idle(std::uint64_t events);
     void seconds_tick_every_module_from(std::size_t first, std::uint64_t version, float seconds_dt);
     bool seconds_tick_at(std::size_t at, std::uint64_t version, float seconds_dt);
     void append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent, std::uint32_t slot);
@@ -160,10 +162,15 @@ private:
     std::vector<LiveEntry> _seconds_walk;
     std::vector<unsigned char> _live_marks;          // list_live's own, kept for its room
     std::uint64_t _walk_tree_version = 0;            // of the trees when _walk was made; 0 for never
-    std::uint64_t _walk_delay_version = 0;           // of the delayed calls when the seconds marks were made
-    std::uint64_t _walk_sleep_version = 0;           // of the tick sleeps when the tick marks were made
-    std::uint64_t _walk_ticks_enable_version = 0;    // of the enable flags when the tick marks were made
-    std::uint64_t _walk_seconds_enable_version = 0;  // and when the seconds marks were
+    // t_seconds_events when the seconds marks were made: it moves on exactly with what they rest on, a
+    // change of the trees (after which _walk is made again), a first delayed call and an enable flag.
+    std::uint64_t _walk_seconds_events = 0;
+    std::uint64_t _walk_sleep_version = 0;         // of the tick sleeps when the tick marks were made
+    std::uint64_t _walk_ticks_enable_version = 0;  // of the enable flags when the tick marks were made
+    // t_seconds_events when a whole seconds walk last ran no hook and left no delayed call anywhere
+    // below; 0 for never. Hooks are only ever dropped, so while the events stand still so does that.
+    std::uint64_t _seconds_idle_events = 0;
+    bool _seconds_walk_hooks = false;  // whether an entry of _seconds_walk has an on_seconds_tick
     bool _in_walk = false;
     bool _enable = false;
     bool _ticks_asleep = false;

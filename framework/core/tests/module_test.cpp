@@ -559,6 +559,10 @@ struct WalkScript {
     unsigned seed = 0;
     int frame = 0;
     int nodes = 0;
+    // One hook visit in this many flips an enable flag, gives a delayed call, flips a sleep.
+    int toggle_odds = 5;
+    int delay_odds = 3;
+    int sleep_odds = 4;
     int next_delay = 0;
     bool active = false;
     Journal journal;
@@ -570,14 +574,14 @@ struct WalkScript {
                             static_cast<unsigned>(node) * 7u + static_cast<unsigned>(hook));
         const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         Action a;
-        if (draw(5) == 0) a.toggle = 1 + draw(nodes - 1);
-        if (draw(3) == 0) {
+        if (draw(toggle_odds) == 0) a.toggle = 1 + draw(nodes - 1);
+        if (draw(delay_odds) == 0) {
             a.delay_on = draw(nodes);
             const float delays[] = {-1.f, 0.f, 0.02f, 0.1f};
             a.delay = delays[draw(4)];
             if (draw(3) == 0) a.chain_on = draw(nodes);
         }
-        if (draw(4) == 0) a.sleep = draw(nodes);
+        if (draw(sleep_odds) == 0) a.sleep = draw(nodes);
         return a;
     }
     void run(World& world, int node, int hook) {
@@ -738,6 +742,22 @@ void fill_walk_adders(std::index_sequence<I...>) {
     ((WalkNodeBase::adders[I] = &add_walk_node<I>), ...);
 }
 
+// A tree with no seconds hook anywhere, as a scene's tree is: its seconds walk has only delayed calls
+// to run, and on most frames none wait.
+template <int N>
+using CallsOnlyNode = std::conditional_t<N % 3 == 0, TickNode<N>, QuietNode<N>>;
+constexpr unsigned char calls_only_hooks(int n) { return n % 3 == 0 ? 1 : 0; }
+
+template <std::size_t N>
+engine::Task add_calls_only_node(ModuleCore& parent) {
+    return static_cast<WalkNodeBase&>(parent).add<CallsOnlyNode<static_cast<int>(N)>>();
+}
+
+template <std::size_t... I>
+void fill_calls_only_adders(std::index_sequence<I...>) {
+    ((WalkNodeBase::adders[I] = &add_calls_only_node<I>), ...);
+}
+
 TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
     constexpr int kNodes = 16;
     constexpr float kDt = 1.f / 60.f;
@@ -804,6 +824,100 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         EXPECT_GT(fired, 40) << "delayed calls ran";
         EXPECT_GT(toggles_seen, 100) << "modules were disabled along the way";
         EXPECT_GT(sleeps_seen, 100) << "modules with a tick slept along the way";
+        real_script.active = false;
+        engine.Destroy(holder);
+        RunFrames(1);
+        walk_script = nullptr;
+        real_world = nullptr;
+    }
+}
+
+// A tree whose seconds walk finds nothing to do on most frames may skip the walk until something could
+// change that; every frame must still run the calls the plain recursion runs, in its order.
+TEST_F(ModuleTest, ATreeWithOnlyDelayedCallsRunsThemAsTheRecursionDoesThroughIdleFrames) {
+    constexpr int kNodes = 16;
+    constexpr float kDt = 1.f / 60.f;
+    fill_calls_only_adders(std::make_index_sequence<kNodes>{});
+    for (const unsigned seed : {5u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        WalkScript real_script;
+        real_script.seed = seed;
+        real_script.nodes = kNodes;
+        real_script.toggle_odds = 60;
+        real_script.delay_odds = 40;
+        real_script.sleep_odds = 30;
+        real_script.modules.assign(kNodes, nullptr);
+        RealWorld real(real_script);
+        walk_script = &real_script;
+        real_world = &real;
+        std::mt19937 shape(seed);
+        WalkNodeBase::children.assign(kNodes, {});
+        WalkScript model_script = real_script;
+        ModelWorld model(model_script);
+        model.nodes.resize(kNodes);
+        for (int n = 1; n < kNodes; ++n) {
+            const int parent = std::uniform_int_distribution<int>(0, n - 1)(shape);
+            WalkNodeBase::children[static_cast<std::size_t>(parent)].push_back(n);
+            model.nodes[static_cast<std::size_t>(parent)].children.push_back(n);
+        }
+        for (int n = 0; n < kNodes; ++n) model.nodes[static_cast<std::size_t>(n)].hooks = calls_only_hooks(n);
+
+        engine::Object& holder = root.CreateChild("Walk");
+        auto& top = holder.AddComponent<CallsOnlyNode<0>>();
+        engine.StartTask(top, top.Init(nullptr, {}));
+        ASSERT_TRUE(RunUntil([&] { return top.IsEnabled(); }));
+        for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
+        real_script.active = true;
+        model_script.active = true;
+        // Whether a call waits on a module the walk reaches: none on a frame the walk may pass over.
+        const auto calls_wait = [&] {
+            std::vector<int> reached{0};
+            for (std::size_t i = 0; i < reached.size(); ++i) {
+                const auto& node = model.nodes[static_cast<std::size_t>(reached[i])];
+                if (!node.delays.empty()) return true;
+                for (const int child : node.children)
+                    if (model.nodes[static_cast<std::size_t>(child)].enabled) reached.push_back(child);
+            }
+            return false;
+        };
+        int fired = 0, idle_frames = 0, hidden_calls = 0;
+        std::mt19937 outside(seed * 31u);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(outside); };
+        for (int frame = 0; frame < 600; ++frame) {
+            SCOPED_TRACE(frame);
+            real_script.frame = model_script.frame = frame;
+            // Between frames, from outside the walk: a call on any module, an enable switch, a sleep.
+            if (draw(9) == 0) {
+                const int node = draw(kNodes);
+                const float delays[] = {-1.f, 0.f, 0.05f};
+                const float delay = delays[draw(3)];
+                real.delay(node, real_script.next_delay++, delay, -1);
+                model.delay(node, model_script.next_delay++, delay, -1);
+            }
+            if (draw(12) == 0) {
+                const int node = 1 + draw(kNodes - 1);
+                real.toggle(node);
+                model.toggle(node);
+            }
+            if (draw(15) == 0) {
+                const int node = draw(kNodes);
+                real.flip_sleep(node);
+                model.flip_sleep(node);
+            }
+            real_script.journal.clear();
+            model_script.journal.clear();
+            top.Tick(kDt);
+            idle_frames += !calls_wait();
+            top.SecondsTick(kDt);
+            model.tick(0);
+            model.seconds(0, kDt);
+            ASSERT_EQ(real_script.journal, model_script.journal);
+            for (const auto& line : real_script.journal) fired += line[0] == 'd';
+            for (const auto& node : model.nodes) hidden_calls += !node.enabled && !node.delays.empty();
+        }
+        EXPECT_GT(fired, 40) << "delayed calls ran";
+        EXPECT_GT(idle_frames, 100) << "frames found nothing waiting";
+        EXPECT_GT(hidden_calls, 20) << "calls waited behind disabled modules";
         real_script.active = false;
         engine.Destroy(holder);
         RunFrames(1);
