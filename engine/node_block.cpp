@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <new>
 
 #if defined(QB_NODE_BLOCK_POISON)
@@ -141,67 +140,6 @@ void node_memory::Free(void* place, std::size_t size) noexcept {
         release(block);
     }
 }
-
-namespace {
-
-using node_memory::detail::kTokenBytes;
-constexpr std::size_t kSpareTokens = 1024;
-struct SpareToken {
-    SpareToken* next;
-};
-struct TokenSpares {
-    SpareToken* head = nullptr;
-    std::size_t count = 0;
-    bool owned = false;   // the thread's owner below is made, to give the spares back
-    bool closed = false;  // given back as the thread ended: what expires later goes to the heap
-};
-thread_local constinit TokenSpares t_spares{};
-
-// Made at a thread's first spare, so that the spares go back to the heap when it ends.
-struct TokenSparesOwner {
-    ~TokenSparesOwner() {
-        while (SpareToken* spare = t_spares.head) {
-            allow(spare, kTokenBytes);
-            t_spares.head = spare->next;
-            ::operator delete(static_cast<void*>(spare));
-        }
-        t_spares.count = 0;
-        t_spares.closed = true;
-    }
-    void own() {}
-};
-thread_local TokenSparesOwner t_spares_owner;
-
-void* take_place() {
-    SpareToken* spare = t_spares.head;
-    if (!spare) return ::operator new(kTokenBytes);
-    allow(spare, kTokenBytes);
-    t_spares.head = spare->next;
-    --t_spares.count;
-    ++t_counts.spare_tokens;
-    return spare;
-}
-
-void give_place(void* place) noexcept {
-    if (t_spares.closed || t_spares.count == kSpareTokens) {
-        ::operator delete(place);
-        return;
-    }
-    if (!t_spares.owned) {
-        t_spares_owner.own();
-        t_spares.owned = true;
-    }
-    auto* spare = static_cast<SpareToken*>(place);
-    spare->next = t_spares.head;
-    t_spares.head = spare;
-    ++t_spares.count;
-    forbid(spare, kTokenBytes);  // a spare reads as freed memory to the address checker
-}
-
-}  // namespace
-
-void* node_memory::detail::take_token_place() { return take_place(); }
-void node_memory::detail::give_token_place(void* place) noexcept { give_place(place); }
 
 node_memory::Counts node_memory::ThreadCounts() noexcept { return t_counts; }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstddef>
 
-#include "engine/ref.h"
-
 #if defined(__SANITIZE_ADDRESS__)
 #define QB_NODE_BLOCK_POISON 1
 #elif defined(__has_feature)
@@ -73,47 +71,8 @@ struct Counts {
     std::size_t blocks_freed = 0;  // blocks given back
     std::size_t block_places = 0;  // places handed out from blocks
     std::size_t heap_places = 0;   // objects and components taken from the heap, in a scope or not
-    std::size_t spare_tokens = 0;  // life tokens made in the place of one that expired on this thread
 };
 Counts ThreadCounts() noexcept;
-
-namespace detail {
-// A token is the library's control block with its flag in it: its size, so that it takes the heap's
-// chunk of that size as the library's own tokens do.
-inline constexpr std::size_t kTokenBytes = 24;
-void* take_token_place();
-void give_token_place(void* place) noexcept;
-// Where a token's control block is placed (NewLifeToken).
-template <class T>
-struct TokenAllocator {
-    using value_type = T;
-    TokenAllocator() noexcept = default;
-    template <class U>
-    TokenAllocator(const TokenAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        static_assert(sizeof(T) == kTokenBytes && alignof(T) <= alignof(std::max_align_t));
-        return static_cast<T*>(n == 1 ? take_token_place() : ::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* place, std::size_t n) noexcept {
-        if (n == 1)
-            give_token_place(place);
-        else
-            ::operator delete(static_cast<void*>(place));
-    }
-    template <class U>
-    bool operator==(const TokenAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-}  // namespace detail
-
-// A new life token (Object::Life, Component::Life). Tokens come and go by the tens of thousands, most
-// made when a handle is first taken to an object and freed soon after it goes, each an allocation of
-// its own: the places of those that expired on a thread are kept (a thousand at most, given back when
-// the thread ends) and made into the thread's next tokens.
-inline LifeToken NewLifeToken() {
-    return std::allocate_shared<const bool>(detail::TokenAllocator<const bool>{}, true);
-}
 
 // A copy's plan is spread over blocks of at most this many bytes: below the heap's threshold for
 // large blocks, so blocks come from and go back to the heap's own free memory instead of fresh pages

@@ -5,14 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/ref.h"
 
 namespace engine {
 namespace {
@@ -27,8 +21,7 @@ protected:
     node_memory::Counts Since() const {
         const node_memory::Counts now = node_memory::ThreadCounts();
         return {now.blocks_made - start.blocks_made, now.blocks_freed - start.blocks_freed,
-                now.block_places - start.block_places, now.heap_places - start.heap_places,
-                now.spare_tokens - start.spare_tokens};
+                now.block_places - start.block_places, now.heap_places - start.heap_places};
     }
     const node_memory::Counts start = node_memory::ThreadCounts();
 };
@@ -225,125 +218,6 @@ TEST_F(NodeBlockTest, ListsUseTheBlockOnlyWhenAskedTo) {
     Children again;
     again.reserve(4);
     EXPECT_EQ(Since().block_places, 2u);
-}
-
-class Watched : public Behaviour {};
-
-// Handles to objects and components read as their targets exactly while the targets live, through
-// seeded steps that make objects and parts, take, copy and drop handles, and destroy targets marked
-// and freed at the frame's end, or at once, so that tokens expire and their places are made into the
-// tokens of newer targets, at addresses the freed ones had. It fails when a spare's place is handed
-// out twice: two live targets' tokens in one place.
-TEST_F(NodeBlockTest, HandlesReadTheirTargetsExactlyWhileTheyLiveAsTokensAreRemade) {
-    for (unsigned seed : {1u, 7u, 42u}) {
-        SCOPED_TRACE(seed);
-        const std::size_t spares_before = node_memory::ThreadCounts().spare_tokens;
-        std::mt19937 random(seed);
-        auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
-        Engine engine;
-        // Each object made has a number; an object lives until it is destroyed at once or the frame
-        // after its mark ends. Addresses are reused, numbers are not.
-        struct Made {
-            Object* object;
-            Watched* part;
-            bool alive = true;
-            bool marked = false;
-        };
-        std::vector<Made> made;
-        struct Handle {
-            Ref<Object> object;
-            Ref<Watched> part;
-            std::size_t target;
-        };
-        std::vector<Handle> handles;
-        auto pick_alive = [&]() -> std::size_t {
-            std::vector<std::size_t> alive;
-            for (std::size_t i = 0; i < made.size(); ++i)
-                if (made[i].alive && !made[i].marked) alive.push_back(i);
-            return alive.empty() ? made.size()
-                                 : alive[static_cast<std::size_t>(draw(static_cast<int>(alive.size())))];
-        };
-        for (int step = 0; step < 600; ++step) {
-            SCOPED_TRACE(step);
-            switch (draw(8)) {
-                case 0:
-                case 1: {
-                    Object& object = engine.CreateObject("Made");
-                    Watched* part = draw(2) == 0 ? &object.AddComponent<Watched>() : nullptr;
-                    made.push_back({&object, part});
-                    break;
-                }
-                case 2:
-                case 3:
-                    if (const std::size_t i = pick_alive(); i < made.size()) {
-                        handles.push_back({Ref<Object>(made[i].object), Ref<Watched>(made[i].part), i});
-                        if (draw(3) == 0) handles.push_back(handles.back());  // a copy of it
-                    }
-                    break;
-                case 4:
-                    // Either one handle goes, or every handle to a gone target, so that their tokens
-                    // expire and later tokens are made in their places.
-                    if (draw(2) == 0) {
-                        if (!handles.empty())
-                            handles.erase(handles.begin() + draw(static_cast<int>(handles.size())));
-                    } else {
-                        std::erase_if(handles,
-                                      [&](const Handle& handle) { return !made[handle.target].alive; });
-                    }
-                    break;
-                case 5:
-                    if (const std::size_t i = pick_alive(); i < made.size()) {
-                        if (draw(2) == 0) {
-                            engine.Destroy(*made[i].object);
-                            made[i].marked = true;
-                        } else {
-                            engine.DestroyImmediate(*made[i].object);
-                            made[i].alive = false;
-                        }
-                    }
-                    break;
-                default:
-                    engine.RunFrame(1.f / 60.f);
-                    for (Made& m : made)
-                        if (m.marked) m.alive = false;
-                    break;
-            }
-            for (const Handle& handle : handles) {
-                const Made& target = made[handle.target];
-                ASSERT_EQ(handle.object.Get(), target.alive ? target.object : nullptr);
-                if (target.part) {
-                    ASSERT_EQ(handle.part.Get(), target.alive ? target.part : nullptr);
-                }
-            }
-        }
-        EXPECT_GE(node_memory::ThreadCounts().spare_tokens - spares_before, 30u)
-            << "tokens were made from expired ones' places";
-    }
-}
-
-// A token made on one thread may expire on another, which keeps its place, and a thread's spares go
-// back to the heap when it ends (the address checker's leak check would find them otherwise).
-TEST_F(NodeBlockTest, TokensMadeOnOneThreadExpireOnAnother) {
-    std::vector<LifeToken> made;
-    std::size_t worker_spares = 0;
-    std::thread worker([&] {
-        for (int i = 0; i < 300; ++i) made.push_back(node_memory::NewLifeToken());
-        std::vector<LifeToken> own;
-        for (int i = 0; i < 300; ++i) own.push_back(node_memory::NewLifeToken());
-        own.clear();  // the worker's spares, given back as it ends
-        for (int i = 0; i < 100; ++i) own.push_back(node_memory::NewLifeToken());
-        worker_spares = node_memory::ThreadCounts().spare_tokens;
-    });
-    worker.join();
-    EXPECT_EQ(worker_spares, 100u);
-    std::vector<std::weak_ptr<const bool>> watched(made.begin(), made.end());
-    made.clear();  // expired here: this thread keeps their places
-    for (const auto& token : watched) EXPECT_TRUE(token.expired());
-    watched.clear();
-    std::vector<LifeToken> again;
-    for (int i = 0; i < 300; ++i) again.push_back(node_memory::NewLifeToken());
-    EXPECT_EQ(Since().spare_tokens, 300u);
-    for (const auto& token : again) EXPECT_TRUE(token && *token);
 }
 
 }  // namespace
