@@ -18,6 +18,9 @@ namespace vexa::testing {
 namespace {
 
 using Journal = std::vector<std::string>;
+struct WalkScript;
+struct RealWorld;
+struct ModelWorld;
 
 class ModuleTest : public HeadlessTest {
 protected:
@@ -31,6 +34,11 @@ protected:
             if (line.ends_with("." + suffix)) out.push_back(line);
         return out;
     }
+    // Grows one seeded tree shape twice, as modules under a `Top` driven by `real` and as the plain
+    // recursion's model, and starts the modules: each node's hooks are `hooks(node)`.
+    template <class Top>
+    void StartTwins(unsigned seed, WalkScript& real_script, RealWorld& real, ModelWorld& model,
+                    unsigned char (*hooks)(int), Top*& top);
     Probe::Script script;
 };
 
@@ -758,6 +766,31 @@ void fill_calls_only_adders(std::index_sequence<I...>) {
     ((WalkNodeBase::adders[I] = &add_calls_only_node<I>), ...);
 }
 
+template <class Top>
+void ModuleTest::StartTwins(unsigned seed, WalkScript& real_script, RealWorld& real, ModelWorld& model,
+                            unsigned char (*hooks)(int), Top*& top) {
+    const int nodes = real_script.nodes;
+    walk_script = &real_script;
+    real_world = &real;
+    std::mt19937 shape(seed);
+    WalkNodeBase::children.assign(static_cast<std::size_t>(nodes), {});
+    model.nodes.resize(static_cast<std::size_t>(nodes));
+    for (int n = 1; n < nodes; ++n) {
+        const int parent = std::uniform_int_distribution<int>(0, n - 1)(shape);
+        WalkNodeBase::children[static_cast<std::size_t>(parent)].push_back(n);
+        model.nodes[static_cast<std::size_t>(parent)].children.push_back(n);
+    }
+    for (int n = 0; n < nodes; ++n) model.nodes[static_cast<std::size_t>(n)].hooks = hooks(n);
+
+    engine::Object& holder = root.CreateChild("Walk");
+    top = &holder.AddComponent<Top>();
+    engine.StartTask(*top, top->Init(nullptr, {}));
+    ASSERT_TRUE(RunUntil([&] { return top->IsEnabled(); }));
+    for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
+    real_script.active = true;
+    model.script.active = true;
+}
+
 TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
     constexpr int kNodes = 16;
     constexpr float kDt = 1.f / 60.f;
@@ -769,27 +802,10 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         real_script.nodes = kNodes;
         real_script.modules.assign(kNodes, nullptr);
         RealWorld real(real_script);
-        walk_script = &real_script;
-        real_world = &real;
-        std::mt19937 shape(seed);
-        WalkNodeBase::children.assign(kNodes, {});
         WalkScript model_script = real_script;
         ModelWorld model(model_script);
-        model.nodes.resize(kNodes);
-        for (int n = 1; n < kNodes; ++n) {
-            const int parent = std::uniform_int_distribution<int>(0, n - 1)(shape);
-            WalkNodeBase::children[static_cast<std::size_t>(parent)].push_back(n);
-            model.nodes[static_cast<std::size_t>(parent)].children.push_back(n);
-        }
-        for (int n = 0; n < kNodes; ++n) model.nodes[static_cast<std::size_t>(n)].hooks = walk_hooks(n);
-
-        engine::Object& holder = root.CreateChild("Walk");
-        auto& top = holder.AddComponent<WalkNode<0>>();
-        engine.StartTask(top, top.Init(nullptr, {}));
-        ASSERT_TRUE(RunUntil([&] { return top.IsEnabled(); }));
-        for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
-        real_script.active = true;
-        model_script.active = true;
+        WalkNode<0>* top = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartTwins(seed, real_script, real, model, walk_hooks, top));
         int fired = 0, toggles_seen = 0, sleeps_seen = 0;
         for (int frame = 0; frame < 240; ++frame) {
             SCOPED_TRACE(frame);
@@ -809,8 +825,8 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
             }
             real_script.journal.clear();
             model_script.journal.clear();
-            top.Tick(kDt);
-            top.SecondsTick(kDt);
+            top->Tick(kDt);
+            top->SecondsTick(kDt);
             model.tick(0);
             model.seconds(0, kDt);
             ASSERT_EQ(real_script.journal, model_script.journal);
@@ -825,7 +841,7 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         EXPECT_GT(toggles_seen, 100) << "modules were disabled along the way";
         EXPECT_GT(sleeps_seen, 100) << "modules with a tick slept along the way";
         real_script.active = false;
-        engine.Destroy(holder);
+        engine.Destroy(top->GetObject());
         RunFrames(1);
         walk_script = nullptr;
         real_world = nullptr;
@@ -848,27 +864,10 @@ TEST_F(ModuleTest, ATreeWithOnlyDelayedCallsRunsThemAsTheRecursionDoesThroughIdl
         real_script.sleep_odds = 30;
         real_script.modules.assign(kNodes, nullptr);
         RealWorld real(real_script);
-        walk_script = &real_script;
-        real_world = &real;
-        std::mt19937 shape(seed);
-        WalkNodeBase::children.assign(kNodes, {});
         WalkScript model_script = real_script;
         ModelWorld model(model_script);
-        model.nodes.resize(kNodes);
-        for (int n = 1; n < kNodes; ++n) {
-            const int parent = std::uniform_int_distribution<int>(0, n - 1)(shape);
-            WalkNodeBase::children[static_cast<std::size_t>(parent)].push_back(n);
-            model.nodes[static_cast<std::size_t>(parent)].children.push_back(n);
-        }
-        for (int n = 0; n < kNodes; ++n) model.nodes[static_cast<std::size_t>(n)].hooks = calls_only_hooks(n);
-
-        engine::Object& holder = root.CreateChild("Walk");
-        auto& top = holder.AddComponent<CallsOnlyNode<0>>();
-        engine.StartTask(top, top.Init(nullptr, {}));
-        ASSERT_TRUE(RunUntil([&] { return top.IsEnabled(); }));
-        for (ModuleCore* m : real_script.modules) ASSERT_NE(m, nullptr);
-        real_script.active = true;
-        model_script.active = true;
+        CallsOnlyNode<0>* top = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartTwins(seed, real_script, real, model, calls_only_hooks, top));
         // Whether a call waits on a module the walk reaches: none on a frame the walk may pass over.
         const auto calls_wait = [&] {
             std::vector<int> reached{0};
@@ -906,9 +905,9 @@ TEST_F(ModuleTest, ATreeWithOnlyDelayedCallsRunsThemAsTheRecursionDoesThroughIdl
             }
             real_script.journal.clear();
             model_script.journal.clear();
-            top.Tick(kDt);
+            top->Tick(kDt);
             idle_frames += !calls_wait();
-            top.SecondsTick(kDt);
+            top->SecondsTick(kDt);
             model.tick(0);
             model.seconds(0, kDt);
             ASSERT_EQ(real_script.journal, model_script.journal);
@@ -919,7 +918,7 @@ TEST_F(ModuleTest, ATreeWithOnlyDelayedCallsRunsThemAsTheRecursionDoesThroughIdl
         EXPECT_GT(idle_frames, 100) << "frames found nothing waiting";
         EXPECT_GT(hidden_calls, 20) << "calls waited behind disabled modules";
         real_script.active = false;
-        engine.Destroy(holder);
+        engine.Destroy(top->GetObject());
         RunFrames(1);
         walk_script = nullptr;
         real_world = nullptr;

@@ -20,6 +20,12 @@ protected:
     nlohmann::json& DishRow(const std::string& node) {
         return map1_tables.Row("Dishareaconfigs", "HungNode", node);
     }
+    // Every food of the level's tables, and no food and an unknown one as well.
+    std::vector<int> FoodsToAsk() const {
+        std::vector<int> foods{0, 999999};
+        for (const vexa::FoodConfig& row : *playfield->MapConfig()->FoodConfigList) foods.push_back(row.Id);
+        return foods;
+    }
 };
 
 struct KindCase {
@@ -278,8 +284,7 @@ TEST_P(KeptTrayAnswers, AreWhatWorkingThemOutGivesThroughSeededChanges) {
     for (RestaurantTrayComponent* tray : playfield->TrayComponentList())
         if (tray->IsUnlock) trays.push_back(tray);
     ASSERT_GE(trays.size(), 2u);
-    std::vector<int> foods{0, 999999};  // no food and an unknown one as well
-    for (const vexa::FoodConfig& row : *playfield->MapConfig()->FoodConfigList) foods.push_back(row.Id);
+    const std::vector<int> foods = FoodsToAsk();
     std::mt19937 random(c.seed);
     auto pick = [&random](const auto& list) {
         return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)];
@@ -357,8 +362,7 @@ TEST_P(KeptTrayChecks, AreWhatAskingEveryTrayGivesThroughSeededChanges) {
     PlayKitchen(c.level);
     const std::vector<RestaurantTrayComponent*>& trays = playfield->TrayComponentList();
     ASSERT_GE(trays.size(), 2u);
-    std::vector<int> foods{0, 999999};  // no food and an unknown one as well
-    for (const vexa::FoodConfig& row : *playfield->MapConfig()->FoodConfigList) foods.push_back(row.Id);
+    const std::vector<int> foods = FoodsToAsk();
     std::mt19937 random(c.seed);
     auto pick = [&random](const auto& list) {
         return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(random)];
