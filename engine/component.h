@@ -67,7 +67,7 @@ public:
     Engine& GetEngine() const;
     // Made when first asked for, as an object's (see Object::Life).
     const LifeToken& Life() const {
-        if (!_life) _life = std::make_shared<const bool>(true);
+        if (!_life) _life = MakeLifeToken();
         return _life;
     }
     bool IsDestroyed() const { return _destroyed; }

@@ -40,7 +40,7 @@ public:
     void AssignName(std::string_view name) { _name.assign(name); }
     // Made when first asked for: most objects are never watched, and the token is an allocation each.
     const LifeToken& Life() const {
-        if (!_life) _life = std::make_shared<const bool>(true);
+        if (!_life) _life = MakeLifeToken();
         return _life;
     }
     bool IsDestroyed() const { return _destroyed; }

@@ -173,7 +173,7 @@ void Tween::Kill(bool complete) {
 
 bool Tween::AdvanceTo(float elapsed) {
     if (!IsActive()) return true;
-    if (TargetDestroyed()) {
+    if (target_gone()) {
         Kill();
         return true;
     }
@@ -229,10 +229,12 @@ Sequence::Sequence() : Tween(nullptr, nullptr, 0.f, {}) { SetEase(Ease::Linear);
 
 void Sequence::note_part(const Tween& tween) {
     if (const auto* sequence = dynamic_cast<const Sequence*>(&tween)) {
+        s_parts_noted.fetch_add(1, std::memory_order_relaxed);
         _part_sequences.push_back(sequence);
         return;
     }
     if (!tween._has_target) return;
+    s_parts_noted.fetch_add(1, std::memory_order_relaxed);
     // One life per target: the same control block expires for every tween of that target at once.
     const std::weak_ptr<const bool>& life = tween._target_life;
     for (const std::weak_ptr<const bool>& kept : _part_lives)
@@ -286,7 +288,7 @@ bool Sequence::TargetDestroyed() const {
     for (const std::weak_ptr<const bool>& life : _part_lives)
         if (life.expired()) return true;
     for (const Sequence* part : _part_sequences)
-        if (part->TargetDestroyed()) return true;
+        if (part->target_gone()) return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -122,6 +123,23 @@ protected:
 
 private:
     friend class Sequence;
+    friend class TweenRunner;
+    // TargetDestroyed's answer, kept from the last time it was no while no token has expired and no
+    // sequence has gained a part: only those can make it yes. Each frame asks it of every running tween
+    // and part, and reading the targets' tokens mostly misses the cache.
+    bool target_gone() const {
+        const std::uint64_t now = lives_stamp();
+        if (_alive_at == now) return false;
+        if (TargetDestroyed()) return true;
+        _alive_at = now;
+        return false;
+    }
+    static std::uint64_t lives_stamp() {
+        return LivesEnded() + s_parts_noted.load(std::memory_order_relaxed);
+    }
+    // Parts given to any sequence so far: a part may come with a target already gone, and a sequence
+    // answers for its parts, nested ones included.
+    static inline std::atomic<std::uint64_t> s_parts_noted{0};
     float pass_time(std::int64_t pass, float time_in_pass) const;
     // The delay and every pass, as a sequence lays its parts out.
     float span() const;
@@ -148,6 +166,7 @@ private:
     std::int64_t _loop_index = 0;
     std::function<void()> _on_complete;
     std::function<void()> _on_update;
+    mutable std::uint64_t _alive_at = ~std::uint64_t{0};  // no stamp is ever this
 };
 
 using TweenHandle = std::shared_ptr<Tween>;

@@ -30,7 +30,7 @@ void TweenRunner::Advance(const TimeState& time) {
         Tween& tween = *_tweens[i];
         if (!tween.IsActive() || tween.InSequence()) continue;
         if (tween.IsPaused()) {
-            if (tween.TargetDestroyed()) tween.Kill();
+            if (tween.target_gone()) tween.Kill();
             continue;
         }
         const float dt = tween.IsUnscaled() ? time.unscaled_delta_time : time.delta_time;

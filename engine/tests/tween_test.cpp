@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -326,6 +328,157 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
         // Both answers came up often enough to mean something.
         EXPECT_GT(went, 20);
         EXPECT_GT(stayed, 20);
+    }
+}
+
+// A tween keeps the answer that its targets stand while no token has expired and no sequence has gained
+// a part. Seeded tweens and sequences (nested ones, paused ones, tweens without a target) on objects and
+// their images lose them at once and at the frame's end; somebody holds tokens of some targets past
+// their destruction and lets them go later, and tweens made before their targets went join sequences
+// afterwards. At every frame each running tween must be killed exactly when asking every part's token
+// before the frame says that a target went.
+TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldTokensAndLateParts) {
+    struct Built {
+        TweenHandle handle;
+        SequenceHandle sequence;          // null for a plain tween
+        std::vector<TweenHandle> leaves;  // plain tweens, asked themselves
+        std::vector<std::shared_ptr<Built>> nested;
+    };
+    std::function<bool(const Built&)> plain = [&](const Built& built) {
+        for (const TweenHandle& leaf : built.leaves)
+            if (leaf->TargetDestroyed()) return true;
+        for (const auto& inner : built.nested)
+            if (plain(*inner)) return true;
+        return false;
+    };
+    constexpr float kLong = 1000.f;  // nothing completes while the test runs
+    for (std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        // The first half is only ever targeted by value tweens, which never touch their target: only
+        // their tokens may be held past their destruction.
+        constexpr int kObjects = 12, kHeldKind = kObjects / 2;
+        std::vector<Object*> objects;
+        std::vector<engine::Image*> images;
+        for (int i = 0; i < kObjects; ++i) {
+            Object& object = node.CreateChild("Target" + std::to_string(i));
+            objects.push_back(&object);
+            images.push_back(&object.AddComponent<engine::Image>());
+        }
+        std::vector<bool> gone(kObjects, false), image_gone(kObjects, false);
+        std::vector<engine::LifeToken> held;
+        auto standing = [&]() -> int {
+            const int at = random.Range(0, kObjects);
+            return gone[at] ? -1 : at;
+        };
+        auto leaf = [&]() -> TweenHandle {
+            const int at = standing();
+            const int kind = random.Range(0, 4);
+            if (at < 0 || kind == 3) return Tweens::Value(0.f, 1.f, kLong, [](float) {});
+            if (at < kHeldKind || kind == 2)
+                return Tweens::Value(
+                    0.f, 1.f, kLong, [](float) {}, objects[at]);
+            if (kind == 1 && !image_gone[at]) return Tweens::Fade(*images[at], 0.f, kLong);
+            return Tweens::MoveX(*objects[at], 1.f, kLong);
+        };
+        std::function<std::shared_ptr<Built>(int)> build = [&](int depth) {
+            auto built = std::make_shared<Built>();
+            if (depth == 0 && random.Range(0, 3) == 0) {
+                built->handle = leaf();
+                built->leaves.push_back(built->handle);
+                if (random.Range(0, 2) == 0) built->handle->Pause();
+                return built;
+            }
+            built->sequence = Tweens::NewSequence();
+            built->handle = built->sequence;
+            const int parts = random.Range(1, 5);
+            for (int p = 0; p < parts; ++p) {
+                const int kind = random.Range(0, depth > 1 ? 4 : 5);
+                if (kind == 4) {
+                    auto inner = build(depth + 1);
+                    built->sequence->Append(inner->sequence);
+                    built->nested.push_back(inner);
+                } else if (kind == 3) {
+                    built->sequence->AppendCallback([] {});
+                } else {
+                    TweenHandle part = leaf();
+                    if (kind == 0)
+                        built->sequence->Append(part);
+                    else
+                        built->sequence->Join(part);
+                    built->leaves.push_back(part);
+                }
+            }
+            if (depth == 0 && random.Range(0, 4) == 0) built->sequence->Pause();
+            return built;
+        };
+        std::vector<std::shared_ptr<Built>> watched;
+        for (int i = 0; i < 10; ++i) watched.push_back(build(0));
+        // Made now, joined to a sequence later: by then their targets may have gone. Paused until then.
+        std::vector<TweenHandle> spares;
+        for (int i = 0; i < 20; ++i) spares.push_back(leaf());
+        for (const TweenHandle& spare : spares) spare->Pause();
+        auto any_sequence = [&]() -> Built* {
+            std::vector<Built*> all;
+            std::function<void(Built&)> gather = [&](Built& built) {
+                if (built.sequence && built.handle->IsActive()) all.push_back(&built);
+                for (const auto& inner : built.nested) gather(*inner);
+            };
+            for (const auto& built : watched) gather(*built);
+            return all.empty() ? nullptr
+                               : all[static_cast<size_t>(random.Range(0, static_cast<int>(all.size())))];
+        };
+        int killed = 0, ran_on = 0, late_gone = 0, held_then_let_go = 0;
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = random.Range(0, 12);
+            const int at = random.Range(0, kObjects);
+            if (gone[at]) {
+                // A new target in the place of one that went, so that targets keep going.
+                objects[at] = &node.CreateChild("Target" + std::to_string(at));
+                images[at] = &objects[at]->AddComponent<engine::Image>();
+                gone[at] = image_gone[at] = false;
+            } else if (what == 0) {
+                if (!image_gone[at]) engine.Destroy(*images[at]);  // goes at the frame's end
+                image_gone[at] = true;
+            } else if (what <= 2) {
+                engine.DestroyImmediate(*objects[at]);
+                gone[at] = image_gone[at] = true;
+            } else if (what <= 4 && !gone[at % kHeldKind]) {
+                held.push_back(objects[at % kHeldKind]->Life());
+            } else if ((what == 5 || what == 6) && !held.empty()) {
+                auto let_go = static_cast<size_t>(random.Range(0, static_cast<int>(held.size())));
+                // Often the last copy of a token whose target went: its token expires right here.
+                if (random.Range(0, 2) == 0)
+                    for (size_t i = 0; i < held.size(); ++i)
+                        if (held[i].use_count() == 1) let_go = i;
+                if (held[let_go].use_count() == 1) ++held_then_let_go;
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(let_go));
+            } else if (what == 7 && !spares.empty()) {
+                if (Built* into = any_sequence()) {
+                    TweenHandle spare = spares.back();
+                    spares.pop_back();
+                    if (spare->TargetDestroyed()) ++late_gone;
+                    into->sequence->Join(spare);
+                    into->leaves.push_back(spare);
+                }
+            } else if (what >= 8) {
+                watched.push_back(build(0));
+            }
+            std::vector<std::pair<const Built*, bool>> expected;
+            for (const auto& built : watched)
+                if (built->handle->IsActive()) expected.emplace_back(built.get(), plain(*built));
+            RunFrames(1);
+            for (const auto& [built, went] : expected) {
+                EXPECT_EQ(built->handle->IsKilled(), went);
+                (went ? killed : ran_on) += 1;
+            }
+        }
+        // Every way a token goes came up, and most frames found their targets standing.
+        EXPECT_GT(killed, 20);
+        EXPECT_GT(ran_on, 1000);
+        EXPECT_GT(late_gone, 0);
+        EXPECT_GT(held_then_let_go, 0);
     }
 }
 

@@ -169,7 +169,7 @@ private:
     void tick_own_delays(float dt);
     RestaurantSceneUI* view() const;
 
-    engine::LifeToken _life = std::make_shared<const bool>(true);
+    engine::LifeToken _life = engine::MakeLifeToken();
     vexa::CustomerConfig _type_config;
     CustomerManager* _customer_manager = nullptr;
     SeatUI* _seat_ui = nullptr;  // a child of the playfield, which outlives the level's guests
