@@ -19,6 +19,7 @@ void AnimationClock::mark(std::uint32_t index, bool is_awake) {
 }
 
 void AnimationClock::Join(Animated& item, Behaviour& owner) {
+    if (owner._notice_listeners & Behaviour::kAnimationClock) _joined_twice = true;
     owner._notice_listeners |= Behaviour::kAnimationClock;
     // Awake as the behaviour's last notice left it: one joining from Awake is woken by its first OnEnable.
     _items.push_back({&item, &owner, owner.Life(), owner._enable_notified});
@@ -51,18 +52,22 @@ void AnimationClock::Leave(Animated& item) {
 
 void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
     // From the back: a notice comes most often for a component that has just joined, as its copy
-    // is switched on.
+    // is switched on. While every behaviour has joined once, the first entry met is its only one in
+    // the list: an earlier one at its address is one that went before it was made.
     for (size_t i = _items.size(); i-- > 0;) {
         Entry& entry = _items[i];
-        if (entry.owner != &owner || !entry.item || entry.awake == awake) continue;
-        // A component that went without leaving, whose behaviour's place a new one took, stays asleep:
-        // the walk reads no life token, so nothing may list an item that is gone.
-        if (awake && entry.life.expired()) {
-            _stale = true;
-            continue;
+        if (entry.owner != &owner || !entry.item) continue;
+        if (entry.awake != awake) {
+            // A component that went without leaving, whose behaviour's place a new one took, stays
+            // asleep: the walk reads no life token, so nothing may list an item that is gone.
+            if (awake && entry.life.expired()) {
+                _stale = true;
+            } else {
+                entry.awake = awake;
+                mark(static_cast<std::uint32_t>(i), awake);
+            }
         }
-        entry.awake = awake;
-        mark(static_cast<std::uint32_t>(i), awake);
+        if (!_joined_twice) return;
     }
 }
 

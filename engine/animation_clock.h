@@ -71,6 +71,8 @@ private:
     // have left (see Leave) or the walk meets one whose behaviour went without leaving.
     bool _stale = false;
     std::size_t _left = 0;  // entries emptied by Leave and still in `_items`
+    // Some behaviour joined with more than one part: a notice then looks through every entry.
+    bool _joined_twice = false;
 };
 
 }  // namespace engine
