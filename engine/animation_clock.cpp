@@ -1,27 +1,30 @@
 #include "engine/animation_clock.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/component.h"
 
 namespace engine {
 
-namespace {
-void mark(std::vector<std::uint32_t>& awake, std::uint32_t index, bool is_awake) {
-    const auto at = std::lower_bound(awake.begin(), awake.end(), index);
+void AnimationClock::mark(std::uint32_t index, bool is_awake) {
+    const auto at =
+        std::lower_bound(_awake.begin(), _awake.end(), index,
+                         [](const AwakeEntry& awake, std::uint32_t i) { return awake.index < i; });
     if (is_awake)
-        awake.insert(at, index);
+        _awake.insert(at, {_items[index].item, index});
     else
-        awake.erase(at);
+        _awake.erase(at);
+    ++_awake_changes;
 }
-}  // namespace
 
 void AnimationClock::Join(Animated& item, Behaviour& owner) {
+    if (owner._notice_listeners & Behaviour::kAnimationClock) _joined_twice = true;
     owner._notice_listeners |= Behaviour::kAnimationClock;
     // Awake as the behaviour's last notice left it: one joining from Awake is woken by its first OnEnable.
     _items.push_back({&item, &owner, owner.Life(), owner._enable_notified});
     if (owner._enable_notified) {
-        _awake.push_back(static_cast<std::uint32_t>(_items.size() - 1));
+        _awake.push_back({&item, static_cast<std::uint32_t>(_items.size() - 1)});
         ++_awake_changes;
     }
 }
@@ -34,10 +37,7 @@ void AnimationClock::Leave(Animated& item) {
     for (size_t i = _items.size(); i-- > 0;) {
         Entry& entry = _items[i];
         if (entry.item != &item) continue;
-        if (entry.awake) {
-            mark(_awake, static_cast<std::uint32_t>(i), false);
-            ++_awake_changes;
-        }
+        if (entry.awake) mark(static_cast<std::uint32_t>(i), false);
         entry.item = nullptr;
         entry.awake = false;
         ++_left;
@@ -52,13 +52,22 @@ void AnimationClock::Leave(Animated& item) {
 
 void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
     // From the back: a notice comes most often for a component that has just joined, as its copy
-    // is switched on.
+    // is switched on. While every behaviour has joined once, the first entry met is its only one in
+    // the list: an earlier one at its address is one that went before it was made.
     for (size_t i = _items.size(); i-- > 0;) {
         Entry& entry = _items[i];
-        if (entry.owner != &owner || !entry.item || entry.awake == awake) continue;
-        entry.awake = awake;
-        mark(_awake, static_cast<std::uint32_t>(i), awake);
-        ++_awake_changes;
+        if (entry.owner != &owner || !entry.item) continue;
+        if (entry.awake != awake) {
+            // A component that went without leaving, whose behaviour's place a new one took, stays
+            // asleep: the walk reads no life token, so nothing may list an item that is gone.
+            if (awake && entry.life.expired()) {
+                _stale = true;
+            } else {
+                entry.awake = awake;
+                mark(static_cast<std::uint32_t>(i), awake);
+            }
+        }
+        if (!_joined_twice) return;
     }
 }
 
@@ -85,24 +94,27 @@ void AnimationClock::Advance(const TimeState& time) {
     // entry woken or put to sleep by an earlier one's advance is taken as it now stands.
     // The awake entries are taken from their list in order; after an advance that changed the list,
     // the walk goes on from the first awake entry after the one it advanced.
+    // The list is read where it lies until an advance changes it.
     const size_t count = _items.size();
     std::uint64_t changes = _awake_changes;
-    for (size_t at = 0; at < _awake.size();) {
-        const std::uint32_t index = _awake[at];
-        if (index >= count) break;
-        const Entry& entry = _items[index];
-        if (!entry.item || entry.life.expired()) {
-            _stale = true;
-            ++at;
-            continue;
-        }
-        entry.item->Advance(time);
+    const AwakeEntry* awake = _awake.data();
+    size_t awake_count = _awake.size();
+    for (size_t at = 0; at < awake_count;) {
+        const AwakeEntry next = awake[at];
+        if (next.index >= count) break;
+        assert(!_items[next.index].life.expired() && "a component went without being told it is disabled");
+        next.item->Advance(time);
         if (_awake_changes == changes) {
             ++at;
             continue;
         }
         changes = _awake_changes;
-        at = static_cast<size_t>(std::upper_bound(_awake.begin(), _awake.end(), index) - _awake.begin());
+        awake = _awake.data();
+        awake_count = _awake.size();
+        at = static_cast<size_t>(
+            std::upper_bound(_awake.begin(), _awake.end(), next.index,
+                             [](std::uint32_t i, const AwakeEntry& entry) { return i < entry.index; }) -
+            _awake.begin());
     }
     // One that joined meanwhile may have gone meanwhile too.
     if (_items.size() != count) _stale = true;
@@ -114,7 +126,7 @@ void AnimationClock::compact() {
     for (size_t i = 0; i < _items.size(); ++i) {
         if (!_items[i].item || _items[i].life.expired()) continue;
         if (kept != i) _items[kept] = std::move(_items[i]);
-        if (_items[kept].awake) _awake.push_back(static_cast<std::uint32_t>(kept));
+        if (_items[kept].awake) _awake.push_back({_items[kept].item, static_cast<std::uint32_t>(kept)});
         ++kept;
     }
     _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(kept), _items.end());

@@ -14,6 +14,8 @@ namespace engine {
 class Animated {
 public:
     virtual ~Animated() = default;
+    // Called only while the behaviour it joined with was last told it is enabled, which it is exactly
+    // while it is active and enabled: only a mark for destruction is left for it to ask about.
     virtual void Advance(const TimeState& time) = 0;
 };
 
@@ -51,16 +53,26 @@ private:
     // puts them to sleep.
     void set_awake(const Behaviour& owner, bool awake);
     void compact();
+    void mark(std::uint32_t index, bool awake);
 
     std::vector<Entry> _items;
-    // Where the awake entries lie in `_items`, in join order: the walk goes from one to the next, past
-    // the many asleep. Bumped with each change of the list, so a walk finds its place again after it.
-    std::vector<std::uint32_t> _awake;
+    // The awake entries, in join order, each with where it lies in `_items`: the walk goes from one to
+    // the next, past the many asleep, and reads neither their entries nor their life tokens (each in an
+    // allocation of its own). An awake entry's behaviour was last told it is enabled, which a
+    // component hears before it goes, so every component listed here is alive. Bumped with each change
+    // of the list, so a walk finds its place again after it.
+    struct AwakeEntry {
+        Animated* item;
+        std::uint32_t index;
+    };
+    std::vector<AwakeEntry> _awake;
     std::uint64_t _awake_changes = 0;
     // Entries are to be taken out: the walk over every entry that does so is skipped until enough
     // have left (see Leave) or the walk meets one whose behaviour went without leaving.
     bool _stale = false;
     std::size_t _left = 0;  // entries emptied by Leave and still in `_items`
+    // Some behaviour joined with more than one part: a notice then looks through every entry.
+    bool _joined_twice = false;
 };
 
 }  // namespace engine

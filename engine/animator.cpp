@@ -363,7 +363,7 @@ bool Animator::advance_layer(int index, float dt) {
 }
 
 void Animator::Advance(const TimeState& time) {
-    if (IsDestroyed() || !IsActiveAndEnabled()) return;
+    if (IsDestroyed()) return;
     const float dt = time.delta_time * _speed;
     // Most animators play on one layer: that one needs no list of the layers taken before any runs.
     if (_layers.size() == 1) {

@@ -226,23 +226,21 @@ void Engine::run_updates(bool late) {
 }
 
 void Engine::walk_update(size_t slot, bool late) {
-    const unsigned walked =
-        late ? Behaviour::kLateUpdate : Behaviour::kStart | Behaviour::kUpdate | Behaviour::kLateUpdate;
-    if (!(_awake_hooks[slot] & walked)) return;
+    // An awake slot holds a behaviour last told it is enabled, which it is exactly while it is active
+    // and enabled: that is asked again only after its Start, which may have changed it.
     Behaviour* b = _behaviours[slot];
-    if (!b || b->_destroyed) return;
+    assert(b && b->_enable_notified && (b->_destroyed || b->IsActiveAndEnabled()));
+    if (b->_destroyed) return;
     if (late) {
-        if (!(b->_frame_hooks & Behaviour::kLateUpdate)) return;
         // Its first frame starts with Start and Update.
-        if (!b->_started || !b->IsActiveAndEnabled()) return;
+        if (!(b->_frame_hooks & Behaviour::kLateUpdate) || !b->_started) return;
         guarded("LateUpdate", *b, [b] { b->LateUpdate(); });
         return;
     }
-    if (!b->IsActiveAndEnabled()) return;
     if (!b->_started) {
         b->_started = true;
         if (b->_frame_hooks & Behaviour::kStart) guarded("Start", *b, [b] { b->Start(); });
-        if (!b->IsActiveAndEnabled()) return;
+        if (!b->_enable_notified) return;
     }
     if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
 }

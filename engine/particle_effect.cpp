@@ -40,7 +40,7 @@ void ParticleEffect::Replay() {
 }
 
 void ParticleEffect::Advance(const TimeState& time) {
-    if (!_playing || IsDestroyed() || !IsActiveAndEnabled()) return;
+    if (!_playing || IsDestroyed()) return;
     _time += time.delta_time;
     if (_time < _duration) return;
     if (_loop && _duration > 0.f) {

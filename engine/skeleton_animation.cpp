@@ -371,7 +371,7 @@ void SkeletonAnimation::Update(float delta) {
 }
 
 void SkeletonAnimation::Advance(const TimeState& time) {
-    if (IsDestroyed() || !IsActiveAndEnabled()) return;
+    if (IsDestroyed()) return;
     advance(time.delta_time * _time_scale);
     ++_apply_count;
 }

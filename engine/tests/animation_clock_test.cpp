@@ -7,6 +7,8 @@
 #include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/particle_effect.h"
+#include "engine/skeleton_animation.h"
 #include "engine/testing/frame_loop.h"
 #include "engine/testing/tree_changes.h"
 
@@ -112,6 +114,138 @@ TEST(AnimationClock, AdvancesWhatIsActiveAndEnabledThroughEveryChangeOfTheTree) 
     // The changes reached both sides of the walk often enough to mean something.
     EXPECT_GT(walks.advances, 500);
     EXPECT_GT(walks.passed_over, 500);
+}
+
+// A behaviour with two animated parts, which joins the clock twice: a notice of its behaviour reaches
+// both of its entries.
+class TwinProbe : public engine::Behaviour {
+public:
+    struct Part : engine::Animated {
+        void Advance(const engine::TimeState&) override { ++advances; }
+        int advances = 0;
+    };
+    static void VisitFields(engine::FieldVisitor<TwinProbe> auto&) {}
+    void Awake() override {
+        for (Part& part : parts) GetEngine().GetAnimationClock().Join(part, *this);
+    }
+    void OnDestroy() override {
+        for (Part& part : parts) GetEngine().GetAnimationClock().Leave(part);
+    }
+    Part parts[2];
+};
+
+TEST(AnimationClock, ABehaviourWithTwoPartsWakesAndSleepsBothThroughEveryChangeOfTheTree) {
+    for (const std::uint64_t seed : {4u, 29u, 71u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop;
+        engine::testing::TreeChanges<TwinProbe> changes(loop.root, seed);
+        struct Before {
+            Ref<TwinProbe> twin;
+            int advances[2];
+            bool due;
+        };
+        std::vector<Before> before;
+        // Nothing between the update hooks and the clock changes the tree.
+        loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+            before.clear();
+            for (TwinProbe* twin : changes.Behaviours())
+                before.push_back(
+                    {twin, {twin->parts[0].advances, twin->parts[1].advances}, twin->IsActiveAndEnabled()});
+        });
+        int moved = 0;
+        int stood = 0;
+        loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+            for (const Before& b : before) {
+                const TwinProbe* twin = b.twin.Get();
+                ASSERT_NE(twin, nullptr);
+                for (int part = 0; part < 2; ++part)
+                    EXPECT_EQ(twin->parts[part].advances - b.advances[part], b.due ? 1 : 0)
+                        << "part " << part << " on " << twin->GetObject().Name();
+                ++(b.due ? moved : stood);
+            }
+        });
+        for (int change = 0; change < 40; ++change) changes.Change();
+        for (int frame = 0; frame < 300 && !testing::Test::HasFailure(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            for (int change = 0; change < 3; ++change) changes.Change();
+            loop.RunFrames(1);
+            int due = 0;
+            for (TwinProbe* twin : changes.Behaviours())
+                if (twin->IsActiveAndEnabled()) ++due;
+            EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), 2 * due);
+        }
+        EXPECT_GT(moved, 300);
+        EXPECT_GT(stood, 300);
+    }
+}
+
+// The animated components themselves leave to the clock the question whether they are active and
+// enabled: each moves on in exactly the frames in which it was as the clock came to it.
+template <class P>
+struct Moves;
+template <>
+struct Moves<engine::SkeletonAnimation> {
+    static void Ready(engine::SkeletonAnimation&) {}
+    static float Progress(const engine::SkeletonAnimation& s) { return static_cast<float>(s.ApplyCount()); }
+};
+template <>
+struct Moves<engine::ParticleEffect> {
+    // Looping for longer than the test runs, so that a playing effect's time always moves.
+    static void Ready(engine::ParticleEffect& effect) {
+        effect.SetDuration(1000.f);
+        effect.SetLoop(true);
+        effect.Play();
+    }
+    static float Progress(const engine::ParticleEffect& effect) { return effect.Time(); }
+};
+
+template <class P>
+class AnimatedParts : public testing::Test {};
+using AnimatedKinds = testing::Types<engine::SkeletonAnimation, engine::ParticleEffect>;
+TYPED_TEST_SUITE(AnimatedParts, AnimatedKinds);
+
+TYPED_TEST(AnimatedParts, MoveOnlyInFramesInWhichTheyAreActiveAndEnabled) {
+    using P = TypeParam;
+    for (const std::uint64_t seed : {3u, 17u, 58u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop;
+        engine::testing::TreeChanges<P> changes(loop.root, seed);
+        struct Before {
+            Ref<P> part;
+            float progress;
+            bool due;
+        };
+        std::vector<Before> before;
+        // Nothing between the update hooks and the clock changes the tree.
+        loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+            before.clear();
+            for (P* part : changes.Behaviours()) {
+                Moves<P>::Ready(*part);
+                before.push_back({part, Moves<P>::Progress(*part), part->IsActiveAndEnabled()});
+            }
+        });
+        int moved = 0;
+        int stood = 0;
+        // After the clock and before the end of the frame takes out what was marked.
+        loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+            for (const Before& b : before) {
+                const P* part = b.part.Get();
+                ASSERT_NE(part, nullptr);
+                const bool went_on = Moves<P>::Progress(*part) != b.progress;
+                EXPECT_EQ(went_on, b.due) << "on " << part->GetObject().Name();
+                ++(b.due ? moved : stood);
+            }
+        });
+        for (int change = 0; change < 40; ++change) changes.Change();
+        for (int frame = 0; frame < 300 && !testing::Test::HasFailure(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            for (int change = 0; change < 3; ++change) changes.Change();
+            loop.RunFrames(1);
+        }
+        // Both sides came up often enough to mean something.
+        EXPECT_GT(moved, 300);
+        EXPECT_GT(stood, 300);
+    }
 }
 
 }  // namespace

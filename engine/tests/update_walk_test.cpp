@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,62 @@ TEST(UpdateWalk, AStartOnlyBehaviourStartsOnceInTheFirstWalkThatFindsItActive) {
         EXPECT_GT(walks.started, 50);
         EXPECT_GT(waiting_checked, 1000);
         EXPECT_GT(woken_again, 20);
+    }
+}
+
+// Its Start does what it is told to, to its own behaviour or its object, before its first Update.
+class StartThenUpdate : public engine::Behaviour {
+public:
+    static void VisitFields(engine::FieldVisitor<StartThenUpdate> auto&) {}
+    void Start() override {
+        if (in_start) in_start(*this);
+    }
+    void Update() override { ++*updates; }
+    std::function<void(StartThenUpdate&)> in_start;
+    int* updates = nullptr;  // outside: one marked in its Start is gone when the frame ends
+};
+
+TEST(UpdateWalk, AStartThatSwitchesItsBehaviourOffLeavesOutItsFirstUpdate) {
+    struct Case {
+        const char* what;
+        std::function<void(StartThenUpdate&, engine::Object& off_holder)> in_start;
+        int updates;  // in the frame of its Start
+    };
+    const Case cases[] = {
+        {"does nothing", [](StartThenUpdate&, engine::Object&) {}, 1},
+        {"disables itself", [](StartThenUpdate& b, engine::Object&) { b.SetEnabled(false); }, 0},
+        {"switches its object off",
+         [](StartThenUpdate& b, engine::Object&) { b.GetObject().SetActive(false); }, 0},
+        {"switches its parent off",
+         [](StartThenUpdate& b, engine::Object&) { b.GetObject().Parent()->SetActive(false); }, 0},
+        {"moves under an inactive node",
+         [](StartThenUpdate& b, engine::Object& off) { b.GetObject().SetParent(&off); }, 0},
+        // Marked, it is still active and enabled until the frame's end.
+        {"marks itself for destruction", [](StartThenUpdate& b, engine::Object&) { engine::Destroy(b); }, 1},
+        {"disables itself and enables itself again",
+         [](StartThenUpdate& b, engine::Object&) {
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::FrameLoop loop;
+        engine::Object& off = loop.root.CreateChild("off");
+        off.SetActive(false);
+        engine::Object& parent = loop.root.CreateChild("parent");
+        auto& probe = parent.CreateChild("probe").AddComponent<StartThenUpdate>();
+        // A later one in the same walk still runs, whatever the first did.
+        auto& after = loop.root.CreateChild("after").AddComponent<StartThenUpdate>();
+        probe.in_start = [&](StartThenUpdate& b) { c.in_start(b, off); };
+        int probe_updates = 0;
+        int after_updates = 0;
+        probe.updates = &probe_updates;
+        after.updates = &after_updates;
+        loop.RunFrames(1);
+        EXPECT_EQ(probe_updates, c.updates);
+        EXPECT_EQ(after_updates, 1);
     }
 }
 
