@@ -47,6 +47,23 @@ TEST(EaseTest, EndsAndMidpoints) {
     EXPECT_NEAR(engine::Evaluate(Ease::InOutCubic, 0.25f), 0.0625f, 1e-6f);
 }
 
+// A tween or sequence built by a seeded test, with the parts it was built from.
+struct BuiltTween {
+    TweenHandle handle;
+    SequenceHandle sequence;          // null for a plain tween
+    std::vector<TweenHandle> leaves;  // plain tweens, asked themselves
+    std::vector<std::shared_ptr<BuiltTween>> nested;
+};
+
+// Whether a target went, by asking every part down through the nesting.
+bool AnyTargetGone(const BuiltTween& built) {
+    for (const TweenHandle& leaf : built.leaves)
+        if (leaf->TargetDestroyed()) return true;
+    for (const auto& inner : built.nested)
+        if (AnyTargetGone(*inner)) return true;
+    return false;
+}
+
 class TweenTest : public engine::testing::FrameLoopTest {
 protected:
     TweenTest() : FrameLoopTest("Node") {}
@@ -241,18 +258,6 @@ TEST_F(TweenTest, AFrameRunFromACompletionCallbackLeavesTheOuterWalkWhole) {
 // nested sequences (some appended to after they were nested) lose objects and images one by one; at
 // every step each sequence's answer must be the one asking every part, down through the nesting, gives.
 TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeededDestructions) {
-    struct Built {
-        SequenceHandle sequence;
-        std::vector<TweenHandle> leaves;  // plain tweens, asked themselves
-        std::vector<std::shared_ptr<Built>> nested;
-    };
-    std::function<bool(const Built&)> plain = [&](const Built& built) {
-        for (const TweenHandle& leaf : built.leaves)
-            if (leaf->TargetDestroyed()) return true;
-        for (const auto& inner : built.nested)
-            if (plain(*inner)) return true;
-        return false;
-    };
     for (std::uint64_t seed : {3u, 17u, 59u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         engine::Random random(seed);
@@ -274,8 +279,8 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
             return Tweens::Value(
                 0.f, 1.f, 5.f, [](float) {}, objects[at]);
         };
-        std::function<std::shared_ptr<Built>(int)> build = [&](int depth) {
-            auto built = std::make_shared<Built>();
+        std::function<std::shared_ptr<BuiltTween>(int)> build = [&](int depth) {
+            auto built = std::make_shared<BuiltTween>();
             built->sequence = Tweens::NewSequence();
             const int parts = random.Range(1, 7);
             for (int p = 0; p < parts; ++p) {
@@ -303,7 +308,7 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
             }
             return built;
         };
-        std::vector<std::shared_ptr<Built>> sequences;
+        std::vector<std::shared_ptr<BuiltTween>> sequences;
         for (int i = 0; i < 12; ++i) sequences.push_back(build(0));
         int went = 0, stayed = 0;
         for (int step = 0; step < 16; ++step) {
@@ -319,7 +324,7 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
             }
             RunFrames(1);
             for (const auto& built : sequences) {
-                const bool expected = plain(*built);
+                const bool expected = AnyTargetGone(*built);
                 EXPECT_EQ(built->sequence->TargetDestroyed(), expected);
                 (expected ? went : stayed) += 1;
             }
@@ -338,19 +343,6 @@ TEST_F(TweenTest, ASequenceKnowsThatATargetWentAsAskingEveryPartDoesThroughSeede
 // afterwards. At every frame each running tween must be killed exactly when asking every part's token
 // before the frame says that a target went.
 TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldTokensAndLateParts) {
-    struct Built {
-        TweenHandle handle;
-        SequenceHandle sequence;          // null for a plain tween
-        std::vector<TweenHandle> leaves;  // plain tweens, asked themselves
-        std::vector<std::shared_ptr<Built>> nested;
-    };
-    std::function<bool(const Built&)> plain = [&](const Built& built) {
-        for (const TweenHandle& leaf : built.leaves)
-            if (leaf->TargetDestroyed()) return true;
-        for (const auto& inner : built.nested)
-            if (plain(*inner)) return true;
-        return false;
-    };
     constexpr float kLong = 1000.f;  // nothing completes while the test runs
     for (std::uint64_t seed : {1u, 7u, 42u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -381,8 +373,8 @@ TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldT
             if (kind == 1 && !image_gone[at]) return Tweens::Fade(*images[at], 0.f, kLong);
             return Tweens::MoveX(*objects[at], 1.f, kLong);
         };
-        std::function<std::shared_ptr<Built>(int)> build = [&](int depth) {
-            auto built = std::make_shared<Built>();
+        std::function<std::shared_ptr<BuiltTween>(int)> build = [&](int depth) {
+            auto built = std::make_shared<BuiltTween>();
             if (depth == 0 && random.Range(0, 3) == 0) {
                 built->handle = leaf();
                 built->leaves.push_back(built->handle);
@@ -412,15 +404,15 @@ TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldT
             if (depth == 0 && random.Range(0, 4) == 0) built->sequence->Pause();
             return built;
         };
-        std::vector<std::shared_ptr<Built>> watched;
+        std::vector<std::shared_ptr<BuiltTween>> watched;
         for (int i = 0; i < 10; ++i) watched.push_back(build(0));
         // Made now, joined to a sequence later: by then their targets may have gone. Paused until then.
         std::vector<TweenHandle> spares;
         for (int i = 0; i < 20; ++i) spares.push_back(leaf());
         for (const TweenHandle& spare : spares) spare->Pause();
-        auto any_sequence = [&]() -> Built* {
-            std::vector<Built*> all;
-            std::function<void(Built&)> gather = [&](Built& built) {
+        auto any_sequence = [&]() -> BuiltTween* {
+            std::vector<BuiltTween*> all;
+            std::function<void(BuiltTween&)> gather = [&](BuiltTween& built) {
                 if (built.sequence && built.handle->IsActive()) all.push_back(&built);
                 for (const auto& inner : built.nested) gather(*inner);
             };
@@ -455,7 +447,7 @@ TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldT
                 if (held[let_go].use_count() == 1) ++held_then_let_go;
                 held.erase(held.begin() + static_cast<std::ptrdiff_t>(let_go));
             } else if (what == 7 && !spares.empty()) {
-                if (Built* into = any_sequence()) {
+                if (BuiltTween* into = any_sequence()) {
                     TweenHandle spare = spares.back();
                     spares.pop_back();
                     if (spare->TargetDestroyed()) ++late_gone;
@@ -465,9 +457,9 @@ TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldT
             } else if (what >= 8) {
                 watched.push_back(build(0));
             }
-            std::vector<std::pair<const Built*, bool>> expected;
+            std::vector<std::pair<const BuiltTween*, bool>> expected;
             for (const auto& built : watched)
-                if (built->handle->IsActive()) expected.emplace_back(built.get(), plain(*built));
+                if (built->handle->IsActive()) expected.emplace_back(built.get(), AnyTargetGone(*built));
             RunFrames(1);
             for (const auto& [built, went] : expected) {
                 EXPECT_EQ(built->handle->IsKilled(), went);
