@@ -8,6 +8,7 @@
 #include "engine/object_template.h"
 #include "engine/random.h"
 #include "engine/ref.h"
+#include "engine/testing/frame_loop.h"
 
 namespace engine::testing {
 
@@ -47,6 +48,14 @@ public:
                     out.push_back(p);
         }
         return out;
+    }
+
+    // How many of Behaviours() are active and enabled now.
+    int ActiveAndEnabledCount() const {
+        int count = 0;
+        for (const P* p : Behaviours())
+            if (p->IsActiveAndEnabled()) ++count;
+        return count;
     }
 
     // One change, drawn from the seeded source.
@@ -109,5 +118,21 @@ private:
     engine::Random _random;
     std::vector<Ref<Object>> _nodes;
 };
+
+// A tree to start from (forty changes), then up to `frames` frames of `loop`, each after three more
+// changes: `before_frame` runs once a frame's changes are made, `after_frame` once the frame ran. It
+// stops at the test's first failure, which every later frame would only repeat.
+template <class P, class BeforeFrame, class AfterFrame>
+void RunFramesThroughChanges(FrameLoop& loop, TreeChanges<P>& changes, int frames, BeforeFrame&& before_frame,
+                             AfterFrame&& after_frame) {
+    for (int change = 0; change < 40; ++change) changes.Change();
+    for (int frame = 0; frame < frames && !::testing::Test::HasFailure(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = 0; change < 3; ++change) changes.Change();
+        before_frame();
+        loop.RunFrames(1);
+        after_frame();
+    }
+}
 
 }  // namespace engine::testing

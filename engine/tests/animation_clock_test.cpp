@@ -83,29 +83,6 @@ void ClockWalks::PassedOverUpTo(size_t end) {
     }
 }
 
-// A tree to start from, then `frames` frames with a few seeded changes before each; `after_frame`
-// checks what each frame left.
-template <class P, class AfterFrame>
-void RunThroughChanges(engine::testing::FrameLoop& loop, engine::testing::TreeChanges<P>& changes, int frames,
-                       AfterFrame after_frame) {
-    for (int change = 0; change < 40; ++change) changes.Change();
-    for (int frame = 0; frame < frames && !testing::Test::HasFailure(); ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        for (int change = 0; change < 3; ++change) changes.Change();
-        loop.RunFrames(1);
-        after_frame();
-    }
-}
-
-// How many of the behaviours are active and enabled now.
-template <class P>
-int ActiveCount(engine::testing::TreeChanges<P>& changes) {
-    int due = 0;
-    for (P* behaviour : changes.Behaviours())
-        if (behaviour->IsActiveAndEnabled()) ++due;
-    return due;
-}
-
 TEST(AnimationClock, AdvancesWhatIsActiveAndEnabledThroughEveryChangeOfTheTree) {
     engine::testing::FrameLoop loop;
     engine::testing::TreeChanges<ClockProbe> changes(loop.root, 59);
@@ -123,8 +100,9 @@ TEST(AnimationClock, AdvancesWhatIsActiveAndEnabledThroughEveryChangeOfTheTree) 
         walks.PassedOverUpTo(walks.joined.size());
         walks.walking = false;
     });
-    RunThroughChanges(loop, changes, 400,
-                      [&] { EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), ActiveCount(changes)); });
+    engine::testing::RunFramesThroughChanges(
+        loop, changes, 400, [] {},
+        [&] { EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), changes.ActiveAndEnabledCount()); });
     g_walks = nullptr;
     // The changes reached both sides of the walk often enough to mean something.
     EXPECT_GT(walks.advances, 500);
@@ -179,9 +157,11 @@ TEST(AnimationClock, ABehaviourWithTwoPartsWakesAndSleepsBothThroughEveryChangeO
                 ++(b.due ? moved : stood);
             }
         });
-        RunThroughChanges(loop, changes, 300, [&] {
-            EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), 2 * ActiveCount(changes));
-        });
+        engine::testing::RunFramesThroughChanges(
+            loop, changes, 300, [] {},
+            [&] {
+                EXPECT_EQ(loop.engine.GetAnimationClock().AwakeCount(), 2 * changes.ActiveAndEnabledCount());
+            });
         EXPECT_GT(moved, 300);
         EXPECT_GT(stood, 300);
     }
@@ -244,7 +224,8 @@ TYPED_TEST(AnimatedParts, MoveOnlyInFramesInWhichTheyAreActiveAndEnabled) {
                 ++(b.due ? moved : stood);
             }
         });
-        RunThroughChanges(loop, changes, 300, [] {});
+        engine::testing::RunFramesThroughChanges(
+            loop, changes, 300, [] {}, [] {});
         // Both sides came up often enough to mean something.
         EXPECT_GT(moved, 300);
         EXPECT_GT(stood, 300);

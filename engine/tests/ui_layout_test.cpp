@@ -502,27 +502,26 @@ TEST(LayoutRunner, AsksEveryLiveControllerAndNoOtherThroughEveryChangeOfTheTree)
     std::set<const AskedGroup*> asked;
     AskedGroup::asked = &asked;
     int live_seen = 0, asleep_seen = 0;
-    for (int change = 0; change < 40; ++change) changes.Change();  // a tree to start from
-    for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        for (int change = 0; change < 3; ++change) changes.Change();
-        std::set<const AskedGroup*> live;
-        const std::vector<AskedGroup*> groups = changes.Behaviours();
-        for (AskedGroup* group : groups) {
-            if (group->IsActiveAndEnabled()) live.insert(group);
-            // Due to be asked whether awake or not: a group passed over would hide one left asleep.
-            group->GetObject().LayoutInputsChanged();
-        }
-        asked.clear();
-        loop.RunFrames(1);
-        EXPECT_EQ(asked, live);
-        const std::vector<AskedGroup*> after = changes.Behaviours();
-        EXPECT_EQ(loop.engine.GetLayoutRunner().AwakeCount(),
-                  std::count_if(after.begin(), after.end(),
-                                [](const AskedGroup* g) { return g->IsActiveAndEnabled(); }));
-        live_seen += static_cast<int>(live.size());
-        asleep_seen += static_cast<int>(groups.size() - live.size());
-    }
+    std::set<const AskedGroup*> live;
+    std::vector<AskedGroup*> groups;
+    engine::testing::RunFramesThroughChanges(
+        loop, changes, 400,
+        [&] {
+            live.clear();
+            groups = changes.Behaviours();
+            for (AskedGroup* group : groups) {
+                if (group->IsActiveAndEnabled()) live.insert(group);
+                // Due to be asked whether awake or not: a group passed over would hide one left asleep.
+                group->GetObject().LayoutInputsChanged();
+            }
+            asked.clear();
+        },
+        [&] {
+            EXPECT_EQ(asked, live);
+            EXPECT_EQ(loop.engine.GetLayoutRunner().AwakeCount(), changes.ActiveAndEnabledCount());
+            live_seen += static_cast<int>(live.size());
+            asleep_seen += static_cast<int>(groups.size() - live.size());
+        });
     AskedGroup::asked = nullptr;
     // The changes left groups on both sides often enough to mean something.
     EXPECT_GT(live_seen, 500);
@@ -538,24 +537,24 @@ TEST(LayoutRunner, AsksTheAwakeControllersInOneOrderThroughEveryChangeOfTheTree)
     AskedGroup::order = &order;
     std::set<std::pair<int, int>> before;  // (a, b): a was asked before b in some frame
     int pairs_seen_again = 0;
-    for (int change = 0; change < 40; ++change) changes.Change();
-    for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        for (int change = 0; change < 3; ++change) changes.Change();
-        for (AskedGroup* group : changes.Behaviours()) group->GetObject().LayoutInputsChanged();
-        order.clear();
-        loop.RunFrames(1);
-        // A group laid out again after the layout is asked once more: its first asking is its place.
-        std::vector<int> first;
-        for (int serial : order)
-            if (std::find(first.begin(), first.end(), serial) == first.end()) first.push_back(serial);
-        for (size_t i = 0; i < first.size(); ++i)
-            for (size_t j = i + 1; j < first.size(); ++j) {
-                EXPECT_FALSE(before.count({first[j], first[i]}))
-                    << first[i] << " came before " << first[j] << " after coming after it";
-                if (!before.insert({first[i], first[j]}).second) ++pairs_seen_again;
-            }
-    }
+    engine::testing::RunFramesThroughChanges(
+        loop, changes, 400,
+        [&] {
+            for (AskedGroup* group : changes.Behaviours()) group->GetObject().LayoutInputsChanged();
+            order.clear();
+        },
+        [&] {
+            // A group laid out again after the layout is asked once more: its first asking is its place.
+            std::vector<int> first;
+            for (int serial : order)
+                if (std::find(first.begin(), first.end(), serial) == first.end()) first.push_back(serial);
+            for (size_t i = 0; i < first.size(); ++i)
+                for (size_t j = i + 1; j < first.size(); ++j) {
+                    EXPECT_FALSE(before.count({first[j], first[i]}))
+                        << first[i] << " came before " << first[j] << " after coming after it";
+                    if (!before.insert({first[i], first[j]}).second) ++pairs_seen_again;
+                }
+        });
     AskedGroup::order = nullptr;
     EXPECT_GT(pairs_seen_again, 1000);  // the same groups met often enough to mean something
 }

@@ -133,18 +133,16 @@ TEST(UpdateWalk, ReachesWhatIsActiveAndEnabledInOrderThroughEveryChangeOfTheTree
                 walks.PassedOverUpTo(walks.listed.size(), true);
                 walks.walking = false;
             });
-            for (int change = 0; change < 40; ++change) changes.Change();  // a tree to start from
-            for (int frame = 0; frame < 400 && !testing::Test::HasFailure(); ++frame) {
-                SCOPED_TRACE("frame " + std::to_string(frame));
-                for (int change = 0; change < 3; ++change) changes.Change();
-                // Now and then a behaviour with only a late hook, on an object drawn from the tree.
-                if (changes.Random().Range(0, 8) == 0) {
+            engine::testing::RunFramesThroughChanges(
+                loop, changes, 400,
+                [&] {
+                    // Now and then a behaviour with only a late hook, on an object drawn from the tree.
+                    if (changes.Random().Range(0, 8) != 0) return;
                     const auto nodes = engine::testing::SubtreeOf(loop.root);
                     nodes[static_cast<size_t>(changes.Random().Range(0, static_cast<int>(nodes.size())))]
                         ->AddComponent<LateOnlyProbe>();
-                }
-                loop.RunFrames(1);
-            }
+                },
+                [] {});
         }
         g_walks = nullptr;
         // The changes reached both sides of the walks often enough to mean something.
