@@ -167,6 +167,7 @@ void Tween::Kill(bool complete) {
         return;
     }
     _killed = true;
+    if (!_in_sequence) note_end();
     _on_complete = nullptr;
     _on_update = nullptr;
 }
@@ -221,6 +222,7 @@ void Tween::step(float local_time) {
 void Tween::finish() {
     if (!IsActive()) return;
     _complete = true;
+    if (!_in_sequence) note_end();
     // Taken out first: the callback may start new tweens or kill this one.
     if (auto callback = std::exchange(_on_complete, nullptr)) callback();
 }
@@ -250,6 +252,7 @@ void Sequence::add_part(Part part) {
 Sequence& Sequence::Append(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
+    note_end();
     if (tween->_loops < 0) tween->_loops = 1;
     _last_start = Duration();
     add_part({_last_start, tween, {}});
@@ -261,6 +264,7 @@ Sequence& Sequence::Append(const TweenHandle& tween) {
 Sequence& Sequence::Join(const TweenHandle& tween) {
     if (!tween) return *this;
     tween->_in_sequence = true;
+    note_end();
     if (tween->_loops < 0) tween->_loops = 1;
     add_part({_last_start, tween, {}});
     note_part(*tween);

@@ -137,6 +137,12 @@ private:
     static std::uint64_t lives_stamp() {
         return LivesEnded() + s_parts_noted.load(std::memory_order_relaxed);
     }
+    // Tweens that completed or were killed outside a sequence, or went into one, so far, anywhere: only
+    // those stop being a runner's own (a part is none), so while the count stays a runner's list holds
+    // nothing to let go.
+    static std::uint64_t ends_stamp() { return s_ends.load(std::memory_order_relaxed); }
+    static void note_end() { s_ends.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> s_ends{0};
     // Parts given to any sequence so far: a part may come with a target already gone, and a sequence
     // answers for its parts, nested ones included.
     static inline std::atomic<std::uint64_t> s_parts_noted{0};

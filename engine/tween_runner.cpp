@@ -5,7 +5,29 @@
 
 namespace engine {
 
-void TweenRunner::Add(TweenHandle tween) { (_walks > 0 ? _incoming : _tweens).push_back(std::move(tween)); }
+void TweenRunner::Add(TweenHandle tween) {
+    if (_walks > 0) {
+        _incoming.push_back(std::move(tween));
+        return;
+    }
+    if (!tween->IsActive() || tween->InSequence()) _swept_at = kSweepDue;
+    _tweens.push_back(std::move(tween));
+}
+
+void TweenRunner::sweep() {
+    // Read before the sweep: a tween let go may take with it what kills another, which the next
+    // sweep then finds.
+    const std::uint64_t ends = Tween::ends_stamp();
+    if (ends != _swept_at) {
+        _swept_at = ends;
+        std::erase_if(_tweens, [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
+    }
+    for (auto& tween : _incoming) {
+        if (!tween->IsActive() || tween->InSequence()) _swept_at = kSweepDue;
+        _tweens.push_back(std::move(tween));
+    }
+    _incoming.clear();
+}
 
 void TweenRunner::SetTimeScale(float scale) { _time_scale = std::max(0.f, scale); }
 
@@ -17,10 +39,7 @@ void TweenRunner::Advance(const TimeState& time) {
         ~Walk() {
             // Only the outermost walk changes the list, so no walk's tween is freed under it.
             if (--runner._walks > 0) return;
-            std::erase_if(runner._tweens,
-                          [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
-            for (auto& tween : runner._incoming) runner._tweens.push_back(std::move(tween));
-            runner._incoming.clear();
+            runner.sweep();
         }
     } walk(*this);
     // Index walk: a completion callback may kill others, which only marks them. The list keeps each

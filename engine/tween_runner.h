@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/time.h"
@@ -34,11 +35,19 @@ public:
     void SetTimeScale(float scale);
 
 private:
+    // Lets go of the tweens that ended, once the outermost walk is over, and takes in those started
+    // during it.
+    void sweep();
+    static constexpr std::uint64_t kSweepDue = ~std::uint64_t{0};  // no count of ends is ever this
     float _time_scale = 1.f;
     std::vector<TweenHandle> _tweens;
     std::vector<TweenHandle> _incoming;  // started while advancing: first moved next frame
     // Walks under way: more than one only when a frame is run from a tween's callback.
     int _walks = 0;
+    // The count of tween ends (Tween::ends_stamp) read when the list was last swept: while no tween
+    // has ended since, and none came in ended, the list holds only tweens of its own, and the sweep,
+    // which reads every running tween, is passed over.
+    std::uint64_t _swept_at = kSweepDue;
 };
 
 }  // namespace engine

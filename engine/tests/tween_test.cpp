@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/tween_runner.h"
 #include "engine/tweens.h"
 #include "engine/ui_image.h"
 
@@ -251,6 +252,108 @@ TEST_F(TweenTest, AFrameRunFromACompletionCallbackLeavesTheOuterWalkWhole) {
     EXPECT_NEAR(second.GetTransform().LocalScale().x, 11.f, 1e-4f);
     EXPECT_NEAR(third.GetTransform().LocalScale().x, 21.f, 1e-4f);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+// The runner lets a tween go at the end of the first walk after it completed, was killed or went into
+// a sequence, however that came about: between frames, from a completion callback inside the walk, for
+// a tween started during the walk, or for one handed to the runner already ended. Seeded tweens,
+// kills and sequences; after every frame each tween must be held by the runner exactly when the list
+// kept whole until each walk's end would hold it: started during that walk, or still its own.
+TEST_F(TweenTest, TheRunnerLetsEveryEndedTweenGoAtTheEndOfTheNextWalkThroughSeededEnds) {
+    for (std::uint64_t seed : {5u, 23u, 71u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        struct Made {
+            TweenHandle handle;
+            int walk_started_in = -1;  // the frame whose walk started it, if one did
+            long held = 0;             // by the runner after the last frame
+        };
+        std::vector<Made> made;
+        int frame = 0;
+        bool walking = false;
+        auto held_by_runner = [](const TweenHandle& tween) {
+            // Beside the list here, only a sequence holds its parts; no callback holds a handle.
+            return tween.use_count() - 1 - (tween->InSequence() ? 1 : 0);
+        };
+        std::function<void()> when_done;
+        auto start = [&](bool with_callback) {
+            const int kind = random.Range(0, 3);
+            const float duration = static_cast<float>(random.Range(0, 12)) * kFrameTime;
+            TweenHandle tween = kind == 0   ? Tweens::Value(0.f, 1.f, duration, [](float) {})
+                                : kind == 1 ? Tweens::DelayedCall(duration, [] {})
+                                            : Tweens::ScaleTo(node, 1.f + duration, duration);
+            tween->SetEase(Ease::Linear);
+            if (with_callback) tween->OnComplete([&] { when_done(); });
+            made.push_back({tween, walking ? frame : -1});
+            return tween;
+        };
+        // Copies: a callback run from the tween may add to the list.
+        auto any = [&] { return made[random.Range(0, static_cast<int>(made.size()))].handle; };
+        auto running = [&] {
+            std::vector<TweenHandle> own;
+            for (const Made& m : made)
+                if (m.handle->IsActive() && !m.handle->InSequence()) own.push_back(m.handle);
+            return own.empty() ? any() : own[random.Range(0, static_cast<int>(own.size()))];
+        };
+        when_done = [&] {
+            switch (random.Range(0, 5)) {
+                case 0:
+                    start(random.Range(0, 2) == 0);
+                    break;
+                case 1:
+                    // Started and killed within the same walk: it comes in already ended.
+                    start(false)->Kill();
+                    break;
+                case 2:
+                    any()->Kill(random.Range(0, 2) == 0);
+                    break;
+                default:
+                    break;
+            }
+        };
+        int let_go = 0, kept = 0, came_in_ended = 0;
+        for (; frame < 400; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            // Quiet frames are most of them, so a walk without any end comes after most ends.
+            const int what = random.Range(0, 8);
+            if (what <= 1 || made.empty()) {
+                start(true);
+            } else if (what == 2) {
+                running()->Kill(random.Range(0, 2) == 0);
+            } else if (what == 3) {
+                const TweenHandle part = running();
+                if (part->IsActive() && !part->InSequence()) {
+                    SequenceHandle sequence = Tweens::NewSequence();
+                    sequence->Append(part);
+                    made.push_back({sequence, -1});
+                }
+            } else if (what == 4) {
+                Made& ended = made[random.Range(0, static_cast<int>(made.size()))];
+                if (!ended.handle->IsActive() && ended.held == 0) {
+                    engine.GetTweenRunner().Add(ended.handle);
+                    ++came_in_ended;
+                }
+            }
+            walking = true;
+            engine.RunFrame(kFrameTime);
+            walking = false;
+            for (size_t i = 0; i < made.size(); ++i) {
+                SCOPED_TRACE("tween " + std::to_string(i));
+                const TweenHandle& tween = made[i].handle;
+                const bool own = tween->IsActive() && !tween->InSequence();
+                const bool expected = made[i].walk_started_in == frame || own;
+                const long held = held_by_runner(tween);
+                EXPECT_EQ(held, expected ? 1 : 0);
+                if (made[i].held == 1 && held == 0) ++let_go;
+                if (expected && !own) ++kept;
+                made[i].held = held;
+            }
+        }
+        // Ended tweens were both let go and kept for their walk often enough to mean something.
+        EXPECT_GT(let_go, 50);
+        EXPECT_GT(kept, 5);
+        EXPECT_GT(came_in_ended, 3);
+    }
 }
 
 // A sequence keeps the distinct lives of its parts' targets rather than asking every part each frame.
