@@ -226,6 +226,49 @@ void Transform::SetPosition(Vector3 world) {
     _frame.position = p ? p->InverseTransformPoint(world) : world;
 }
 
+const Transform::KeptAbove& Transform::listed(KeptAbove& above) const {
+    const std::uint64_t moves = ParentMoves();
+    if (above._of == this && above._moves == moves) return above;
+    above._of = this;
+    above._moves = moves;
+    above._count = 0;
+    for (const Transform* t = parent(); t; t = t->parent()) {
+        if (above._count == KeptAbove::kRoom) {
+            above._count = -1;
+            break;
+        }
+        above._nodes[above._count++] = t;
+    }
+    return above;
+}
+
+Vector3 Transform::Position(KeptAbove& above) const {
+    const KeptAbove& kept = listed(above);
+    if (kept._count < 0) return Position();
+    // TransformPoint's steps from the parent up.
+    Point p = load(_frame.position);
+    for (int i = 0; i < kept._count; ++i) {
+        const Transform& t = *kept._nodes[i];
+        p = walk_up(t._frame.rotation, t._frame.scale, t._frame.position, p);
+    }
+    return store(p);
+}
+
+void Transform::SetPosition(Vector3 world, KeptAbove& above) {
+    const KeptAbove& kept = listed(above);
+    if (kept._count < 0) {
+        SetPosition(world);
+        return;
+    }
+    // The parent's InverseTransformPoint: from the root down.
+    Point p = load(world);
+    for (int i = kept._count; i > 0;) {
+        const Transform& t = *kept._nodes[--i];
+        p = walk_down(t._frame.rotation, t._frame.scale, t._frame.position, p);
+    }
+    _frame.position = store(p);
+}
+
 Quaternion Transform::Rotation() const {
     const Transform* p = parent();
     return p ? p->Rotation() * _frame.rotation : _frame.rotation;

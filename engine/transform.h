@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/fwd.h"
 #include "engine/math.h"
 
@@ -23,6 +25,24 @@ public:
 
     Vector3 Position() const;  // world space
     void SetPosition(Vector3 world);
+
+    // The transforms above one object, for a caller that reads or sets that object's world position
+    // frame after frame: they are listed once, and again only after an object moved to another parent,
+    // as an object is otherwise given its parent when it is made and is freed with it. Each step then
+    // starts from the list, without a walk up the parents first; the answers are Position's and
+    // SetPosition's bit for bit. Kept beside the one object it serves, and only while that object
+    // lives: a freed object's memory may come back as another, under other parents.
+    class KeptAbove {
+    private:
+        friend class Transform;
+        static constexpr int kRoom = 15;  // deeper trees take the plain walk
+        const Transform* _of = nullptr;
+        std::uint64_t _moves = 0;
+        int _count = 0;                       // below 0: more than the room
+        const Transform* _nodes[kRoom] = {};  // the parent first
+    };
+    Vector3 Position(KeptAbove& above) const;
+    void SetPosition(Vector3 world, KeptAbove& above);
     Quaternion Rotation() const;
     Vector3 LossyScale() const;
 
@@ -34,6 +54,7 @@ public:
 
 private:
     const Transform* parent() const;
+    const KeptAbove& listed(KeptAbove& above) const;
     // One after another, in this order: a walk up or down the tree loads a node's position, and its
     // scale, with the first part of the field after it in one load (transform.cpp).
     struct Frame {

@@ -118,29 +118,33 @@ TweenHandle Tweens::ScaleTo(Object& target, Vector3 scale, float duration) {
         [](Object& o, Vector3 v) { o.GetTransform().SetLocalScale(v); }));
 }
 
+// The world moves set the target's world position every step: each keeps the transforms above its
+// target, which lives while the tween steps.
 TweenHandle Tweens::MoveTo(Object& target, Vector3 position, float duration) {
     return add(lerp_tween(
         target, target, position, duration, [](Object& o) { return o.GetTransform().Position(); },
-        [](Object& o, Vector3 v) { o.GetTransform().SetPosition(v); }));
+        [above = Transform::KeptAbove{}](Object& o, Vector3 v) mutable {
+            o.GetTransform().SetPosition(v, above);
+        }));
 }
 
 TweenHandle Tweens::MoveX(Object& target, float x, float duration) {
     return add(lerp_tween(
         target, target, x, duration, [](Object& o) { return o.GetTransform().Position().x; },
-        [](Object& o, float v) {
-            Vector3 p = o.GetTransform().Position();
+        [above = Transform::KeptAbove{}](Object& o, float v) mutable {
+            Vector3 p = o.GetTransform().Position(above);
             p.x = v;
-            o.GetTransform().SetPosition(p);
+            o.GetTransform().SetPosition(p, above);
         }));
 }
 
 TweenHandle Tweens::MoveY(Object& target, float y, float duration) {
     return add(lerp_tween(
         target, target, y, duration, [](Object& o) { return o.GetTransform().Position().y; },
-        [](Object& o, float v) {
-            Vector3 p = o.GetTransform().Position();
+        [above = Transform::KeptAbove{}](Object& o, float v) mutable {
+            Vector3 p = o.GetTransform().Position(above);
             p.y = v;
-            o.GetTransform().SetPosition(p);
+            o.GetTransform().SetPosition(p, above);
         }));
 }
 

@@ -245,4 +245,101 @@ TEST(Transform, DeepChainsAndPointsThatOverflowOnTheWayGiveThePlainStepsBits) {
     }
 }
 
+// A node's frame drawn as the scenes hold them: moved, mostly unscaled and unturned, now and then
+// turned, or unturned with zeros of either sign.
+void draw_frame(Transform& t, engine::Random& random) {
+    t.SetLocalPosition({draw_value(random), draw_value(random), draw_value(random)});
+    t.SetLocalScale({draw_scale(random), draw_scale(random), draw_scale(random)});
+    const int turn = random.Range(0, 6);
+    if (turn == 0)
+        t.SetLocalRotation(Quaternion::AngleAxis(random.Range(-180.f, 180.f), {0.f, 0.f, 1.f}));
+    else if (turn == 1)
+        t.SetLocalRotation({random.Range(0, 2) ? -0.f : 0.f, 0.f, random.Range(0, 2) ? -0.f : 0.f, 1.f});
+    else
+        t.SetLocalRotation({});
+}
+
+// Movers that keep the transforms above them read and set their world positions while a seeded forest
+// changes around them: nodes move to other parents (movers among them), frames change, nodes are
+// destroyed and made (a freed node's memory may come back as a new one), and one mover sits deeper than
+// what is kept. Every answer must be the plain Position's and SetPosition's bit for bit.
+TEST(Transform, KeptAboveGivesThePlainWorldPositionsBitsWhileTheTreeChanges) {
+    for (std::uint64_t seed : {2u, 13u, 77u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        engine::Engine engine;
+        std::vector<Object*> nodes;
+        for (int i = 0; i < 40; ++i) {
+            Object* parent = nodes.empty() || random.Range(0, 6) == 0
+                                 ? nullptr
+                                 : nodes[random.Range(0, static_cast<int>(nodes.size()))];
+            const std::string name = "Node " + std::to_string(i);
+            Object& node = parent ? parent->CreateChild(name) : engine.CreateObject(name);
+            draw_frame(node.GetTransform(), random);
+            nodes.push_back(&node);
+        }
+        // One branch deeper than what is kept above a mover.
+        Object* deep = nodes[0];
+        for (int level = 0; level < 20; ++level) {
+            deep = &deep->CreateChild("Deep " + std::to_string(level));
+            deep->GetTransform().SetLocalPosition({draw_value(random), draw_value(random), 0.f});
+        }
+        struct Mover {
+            Object* node;
+            Transform::KeptAbove above;
+        };
+        std::vector<Mover> movers{{deep, {}}};
+        for (int i = 0; i < 8; ++i)
+            movers.push_back({nodes[random.Range(0, static_cast<int>(nodes.size()))], {}});
+        auto holds_a_mover = [&](const Object& node) {
+            for (const Mover& mover : movers)
+                for (const Object* p = mover.node; p; p = p->Parent())
+                    if (p == &node) return true;
+            return false;
+        };
+        int moved = 0, remade = 0;
+        for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = random.Range(0, 6);
+            Object* node = nodes[random.Range(0, static_cast<int>(nodes.size()))];
+            if (what == 0) {
+                Object* parent = random.Range(0, 5) == 0
+                                     ? nullptr
+                                     : nodes[random.Range(0, static_cast<int>(nodes.size()))];
+                const Object* was = node->Parent();
+                node->SetParent(parent);
+                moved += node->Parent() != was;
+            } else if (what == 1) {
+                draw_frame(node->GetTransform(), random);
+            } else if (what == 2 && !holds_a_mover(*node)) {
+                std::erase_if(nodes, [&](const Object* n) {
+                    for (const Object* p = n; p; p = p->Parent())
+                        if (p == node) return true;
+                    return false;
+                });
+                engine.DestroyImmediate(*node);
+                Object* parent = nodes[random.Range(0, static_cast<int>(nodes.size()))];
+                Object& made = parent->CreateChild("Made " + std::to_string(step));
+                draw_frame(made.GetTransform(), random);
+                nodes.push_back(&made);
+                ++remade;
+            }
+            for (size_t i = 0; i < movers.size(); ++i) {
+                SCOPED_TRACE("mover " + std::to_string(i));
+                Transform& t = movers[i].node->GetTransform();
+                expect_same_bits_or_nan(t.Position(movers[i].above), t.Position());
+                const Vector3 world{draw_value(random), draw_value(random), draw_value(random)};
+                const Vector3 local = t.LocalPosition();
+                t.SetPosition(world);
+                const Vector3 plain = t.LocalPosition();
+                t.SetLocalPosition(local);
+                t.SetPosition(world, movers[i].above);
+                expect_same_bits_or_nan(t.LocalPosition(), plain);
+            }
+        }
+        EXPECT_GT(moved, 20);
+        EXPECT_GT(remade, 10);
+    }
+}
+
 }  // namespace

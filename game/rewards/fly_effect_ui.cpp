@@ -64,7 +64,8 @@ void FlyEffectUI::Update() {
         _escape_time += dt;
         const float t = std::min(1.f, _escape_time / _duration);
         const engine::Vector2 at = CurvePoint(t);
-        GetTransform().SetPosition({at.x, at.y, GetTransform().Position().z});
+        engine::Transform& transform = GetTransform();
+        transform.SetPosition({at.x, at.y, transform.Position(_above).z}, _above);
         return;
     }
     // Landed: the user is told once (it normally destroys us right there).

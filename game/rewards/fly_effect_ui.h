@@ -4,6 +4,7 @@
 #include "engine/component_fields.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/transform.h"
 #include "engine/ui_image.h"
 #include "framework/ui/base_effect_ui.h"
 
@@ -42,6 +43,8 @@ private:
     float _escape_time = 0.f;
     std::function<void()> _callback;
     bool _init_finished = false;
+    // Each frame of the flight reads and sets the world position.
+    engine::Transform::KeptAbove _above;
 };
 
 // A flying sprite that also shows a chosen icon of the common atlas.
