@@ -124,7 +124,9 @@ void Customer::Tick(float dt) {
     tick_own_delays(dt);
 }
 
-void Customer::walk_in() {
+// The steps a guest takes once are out of line: the guests' frame loop then keeps no registers and
+// no stack for them.
+[[gnu::noinline]] void Customer::walk_in() {
     init_display_and_order();
     if (!_seat_ui) return;  // no seat after all: it stays in line
     check_flip_x();
@@ -173,7 +175,7 @@ void Customer::wait_tick(float dt) {
         time_out();
 }
 
-void Customer::time_out() {
+[[gnu::noinline]] void Customer::time_out() {
     State = CustomerState::ReadyWalkOut;
     auto pending = std::make_shared<PendingOrder>();
     for (const FoodData& food : FoodDataList)
@@ -207,7 +209,7 @@ void Customer::complete_pending_order() {
 
 bool Customer::IsTimeoutOrderPending() const { return _pending_order && !_pending_order->done; }
 
-void Customer::ready_walk_out() {
+[[gnu::noinline]] void Customer::ready_walk_out() {
     _customer_manager->RaiseLeave(*this);
     if (OrderUI* order = GetOrderUI()) order->Hide();
     check_flip_x();
@@ -300,19 +302,22 @@ void Customer::on_refresh_patience() {
     const float fraction = PatienceProcess();
     const CustomerPatienceStage stage = stage_of(fraction);
     OrderUI* order = GetOrderUI();
-    if (stage != PatienceStage) {
-        if (order) order->SetStage(stage);
-        if (!_pause_emotion) {
-            if (stage == CustomerPatienceStage::Angry)
-                PlayAction(CustmerActionName::angry);
-            else if (stage == CustomerPatienceStage::Upset)
-                PlayAction(CustmerActionName::upset);
-            else
-                PlayAction(CustmerActionName::stand);
-        }
-        PatienceStage = stage;
-    }
+    if (stage != PatienceStage) enter_stage(stage, order);
     if (order) order->SetProgress(fraction);
+}
+
+// Out of line: the frames in which the stage holds then save no registers for the change.
+[[gnu::noinline]] void Customer::enter_stage(CustomerPatienceStage stage, OrderUI* order) {
+    if (order) order->SetStage(stage);
+    if (!_pause_emotion) {
+        if (stage == CustomerPatienceStage::Angry)
+            PlayAction(CustmerActionName::angry);
+        else if (stage == CustomerPatienceStage::Upset)
+            PlayAction(CustmerActionName::upset);
+        else
+            PlayAction(CustmerActionName::stand);
+    }
+    PatienceStage = stage;
 }
 
 void Customer::ResetPatience(float escape_time) {

@@ -152,6 +152,7 @@ private:
     struct PendingOrder;
     int dynamic_patient() const;
     void on_refresh_patience();
+    void enter_stage(CustomerPatienceStage stage, OrderUI* order);
     CustomerPatienceStage stage_of(float fraction) const;
     void init_display_and_order();
     void walk_in();

@@ -315,14 +315,7 @@ void RestaurantCookComponent::refresh_display() {
     // The burnt look stays until the food is thrown away.
     if (IsProcessRawMachine() && IsOverCooked) return;
     if (_phase_index == kIdlePhase) {
-        _shown_look.reset();
-        reset_idle_skeletons();
-        for (engine::Object* phase : _phase_transform_list) phase->SetActive(false);
-        set_active(_idle, true);
-        set_active(_work, false);
-        set_active(_over_cooked, false);
-        set_active(_cirle_progress, false);
-        set_active(_turn_over, false);
+        show_idle_look();
         return;
     }
     const float t0 = _phase_time_data[0];
@@ -330,23 +323,38 @@ void RestaurantCookComponent::refresh_display() {
     const ShownLook look{_phase_index, _phase_index == 0 && !IsTurnOver() && _escape_time > t0, bar.shown,
                          bar.image};
     // A cooking frame mostly shows what the frame before showed: only the bar's fill moves.
-    if (!_keeps_look || _shown_look != look) {
-        for (size_t k = 0; k < _phase_transform_list.size(); ++k)
-            set_active_with_children(_phase_transform_list[k], static_cast<int>(k) == _phase_index);
-        set_active(_idle, false);
-        set_active(_over_cooked, false);
-        set_active(_work, true);
-        set_active(_cirle_progress, true);
-        set_active(_turn_over, look.turn_over);
-        if (Config.ProgressBarStyle == 1) {
-            if (bar.shown)
-                show_bar(bar.image);
-            else
-                set_active(_cirle_progress, false);
-        }
-        _shown_look = look;
-    }
+    if (!_keeps_look || _shown_look != look) show_look(look, bar.image);
     if (bar.shown && bar.image) bar.image->SetFillAmount(bar.fraction);
+}
+
+// The idle and the changed look are out of line: a frame that only moves the bar's fill then saves
+// no registers for them.
+[[gnu::noinline]] void RestaurantCookComponent::show_idle_look() {
+    _shown_look.reset();
+    reset_idle_skeletons();
+    for (engine::Object* phase : _phase_transform_list) phase->SetActive(false);
+    set_active(_idle, true);
+    set_active(_work, false);
+    set_active(_over_cooked, false);
+    set_active(_cirle_progress, false);
+    set_active(_turn_over, false);
+}
+
+[[gnu::noinline]] void RestaurantCookComponent::show_look(const ShownLook& look, engine::Image* bar) {
+    for (size_t k = 0; k < _phase_transform_list.size(); ++k)
+        set_active_with_children(_phase_transform_list[k], static_cast<int>(k) == _phase_index);
+    set_active(_idle, false);
+    set_active(_over_cooked, false);
+    set_active(_work, true);
+    set_active(_cirle_progress, true);
+    set_active(_turn_over, look.turn_over);
+    if (Config.ProgressBarStyle == 1) {
+        if (look.bar_shown)
+            show_bar(bar);
+        else
+            set_active(_cirle_progress, false);
+    }
+    _shown_look = look;
 }
 
 RestaurantCookComponent::BarChoice RestaurantCookComponent::choose_bar() const {
@@ -539,7 +547,8 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
     }
 }
 
-void RestaurantCookComponent::auto_start() {
+// Out of line: the idle cookers that start nothing then save no registers for it.
+[[gnu::noinline]] void RestaurantCookComponent::auto_start() {
     const int product = _formula_config_list[0].Output;
     switch (CookComponentType) {
         case CookComponentType::NoInputMachine_SelfArea:

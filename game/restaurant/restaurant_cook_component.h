@@ -124,6 +124,7 @@ private:
     void refresh_strip_mask();
     engine::Object* variant_root(engine::Object& node) const;
     void refresh_display();
+    void show_idle_look();
     void reset_idle_skeletons();
     // A frame of a working phase, and an idle auto-starting cooker's ask for its next start.
     void tick_phase(float dt);
@@ -176,6 +177,7 @@ private:
         const engine::Image* bar = nullptr;
         bool operator==(const ShownLook&) const = default;
     };
+    void show_look(const ShownLook& look, engine::Image* bar);
     std::optional<ShownLook> _shown_look;
     bool _keeps_look = true;
     std::map<int, PhaseData> _phase_data_dict;

@@ -506,8 +506,13 @@ void RestaurantSceneUI::CheckClickEvent(engine::Vector2 click_position, bool for
     const engine::UiInput* input = engine::UiInput::Current(GetEngine());
     // Nearly every frame begins no touch: there is then nothing to copy.
     if (!input || input->TouchesBeganThisFrame().empty()) return;
+    route_touches(*input);
+}
+
+// Out of line: the frames without a touch then save no registers for the copy and the taps.
+[[gnu::noinline]] void RestaurantSceneUI::route_touches(const engine::UiInput& input) {
     // The touches are copied: a tap may open or close something that feeds the input.
-    const std::vector<engine::Vector2> touches = input->TouchesBeganThisFrame();
+    const std::vector<engine::Vector2> touches = input.TouchesBeganThisFrame();
     for (engine::Vector2 touch : touches)
         if (auto local = ScreenToTapLayer(touch)) route_tap(*local);
 }

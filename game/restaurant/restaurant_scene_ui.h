@@ -15,6 +15,10 @@
 #include "game/restaurant/level_services.h"
 #include "game/restaurant/level_upgrade_levels.h"
 
+namespace engine {
+class UiInput;
+}  // namespace engine
+
 namespace vexa {
 class CookStorage;
 class WindowUI;
@@ -199,6 +203,7 @@ private:
     void apply_decorations();
     void reset_tap_state();
     void route_tap(engine::Vector2 point);
+    void route_touches(const engine::UiInput& input);
     // The station a tap area passes taps to now: null when none, or when the running guide blocks it.
     IRestaurantComponent* tappable_component(const std::string& area_name) const;
     bool tray_may_take(const RestaurantTrayComponent& tray, int food_id) const;
