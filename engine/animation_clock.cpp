@@ -23,6 +23,7 @@ void AnimationClock::Join(Animated& item, Behaviour& owner) {
     owner._notice_listeners |= Behaviour::kAnimationClock;
     // Awake as the behaviour's last notice left it: one joining from Awake is woken by its first OnEnable.
     _items.push_back({&item, &owner, owner.Life(), owner._enable_notified});
+    item._clock_entry = static_cast<std::uint32_t>(_items.size() - 1);
     if (owner._enable_notified) {
         _awake.push_back({&item, static_cast<std::uint32_t>(_items.size() - 1)});
         ++_awake_changes;
@@ -37,9 +38,10 @@ void AnimationClock::Leave(Animated& item) {
     for (size_t i = _items.size(); i-- > 0;) {
         Entry& entry = _items[i];
         if (entry.item != &item) continue;
-        if (entry.awake) mark(static_cast<std::uint32_t>(i), false);
+        if (entry.awake && !entry.resting) mark(static_cast<std::uint32_t>(i), false);
         entry.item = nullptr;
         entry.awake = false;
+        item._clock_entry = Animated::kNotJoined;
         ++_left;
         break;
     }
@@ -64,11 +66,21 @@ void AnimationClock::set_awake(const Behaviour& owner, bool awake) {
                 _stale = true;
             } else {
                 entry.awake = awake;
-                mark(static_cast<std::uint32_t>(i), awake);
+                if (!entry.resting) mark(static_cast<std::uint32_t>(i), awake);
             }
         }
         if (!_joined_twice) return;
     }
+}
+
+void AnimationClock::SetResting(Animated& item, bool resting) {
+    const std::uint32_t index = item._clock_entry;
+    if (index >= _items.size()) return;
+    Entry& entry = _items[index];
+    assert(entry.item == &item);
+    if (entry.resting == resting) return;
+    entry.resting = resting;
+    if (entry.awake) mark(index, !resting);
 }
 
 int AnimationClock::Count() const {
@@ -126,7 +138,9 @@ void AnimationClock::compact() {
     for (size_t i = 0; i < _items.size(); ++i) {
         if (!_items[i].item || _items[i].life.expired()) continue;
         if (kept != i) _items[kept] = std::move(_items[i]);
-        if (_items[kept].awake) _awake.push_back({_items[kept].item, static_cast<std::uint32_t>(kept)});
+        Entry& entry = _items[kept];
+        entry.item->_clock_entry = static_cast<std::uint32_t>(kept);
+        if (entry.awake && !entry.resting) _awake.push_back({entry.item, static_cast<std::uint32_t>(kept)});
         ++kept;
     }
     _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(kept), _items.end());

@@ -185,7 +185,19 @@ int AnimationEvents::Send(Object& object, const AnimationEvent& event) {
     return called;
 }
 
-void Animator::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
+void Animator::Awake() {
+    GetEngine().GetAnimationClock().Join(*this, *this);
+    // Most animators wait in their copies with no state playing: those rest out of the clock's walk.
+    tell_clock();
+}
+
+bool Animator::moving() const {
+    for (const auto& [index, layer] : _layers)
+        if (layer.state && !layer.ended) return true;
+    return false;
+}
+
+void Animator::tell_clock() { GetEngine().GetAnimationClock().SetResting(*this, !moving()); }
 
 void Animator::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
@@ -218,6 +230,7 @@ void Animator::AddState(AnimatorStateData state) {
                     layer.quiet_until = kNotQuiet;
                     ++layer.generation;  // a walk over the old events must stop
                 }
+            tell_clock();
             return;
         }
     _states.push_back(std::make_unique<AnimatorStateData>(std::move(state)));
@@ -272,6 +285,7 @@ bool Animator::Play(std::string_view name, int layer_index, std::optional<float>
     layer.next_event = 0;
     layer.quiet_until = kNotQuiet;
     ++layer.generation;
+    GetEngine().GetAnimationClock().SetResting(*this, false);
     // Events before the start point are passed over; one exactly at it fires with the next advance.
     if (state->clip)
         while (layer.next_event < state->clip->events.size() &&
@@ -349,6 +363,8 @@ bool Animator::advance_layer(int index, float dt) {
     }
     layer->time = length;
     layer->ended = true;
+    // Before the end's handlers, which may play again.
+    if (!moving()) GetEngine().GetAnimationClock().SetResting(*this, true);
     if (!state->end_function.empty()) {
         AnimationEvent end;
         end.time = length;

@@ -153,6 +153,10 @@ private:
     bool advance_layer(int index, float dt);
     // A frame of an animator on several layers.
     void advance_layers(float dt);
+    // Whether some layer plays a state that has not ended: without one, an advance does nothing.
+    bool moving() const;
+    // Rests it in the animation clock's walk, or wakes it, as `moving` says.
+    void tell_clock();
 
     std::vector<std::unique_ptr<AnimatorStateData>> _states;
     std::map<int, Layer> _layers;

@@ -7,7 +7,12 @@
 
 namespace engine {
 
-void ParticleEffect::Awake() { GetEngine().GetAnimationClock().Join(*this, *this); }
+void ParticleEffect::Awake() {
+    AnimationClock& clock = GetEngine().GetAnimationClock();
+    clock.Join(*this, *this);
+    // Most effects wait stopped in their copies until played: those rest out of the clock's walk.
+    clock.SetResting(*this, !_playing);
+}
 
 void ParticleEffect::OnDestroy() { GetEngine().GetAnimationClock().Leave(*this); }
 
@@ -24,9 +29,13 @@ void ParticleEffect::Play() {
     _playing = true;
     _time = 0.f;
     ++_play_count;
+    GetEngine().GetAnimationClock().SetResting(*this, false);
 }
 
-void ParticleEffect::Stop() { _playing = false; }
+void ParticleEffect::Stop() {
+    _playing = false;
+    GetEngine().GetAnimationClock().SetResting(*this, true);
+}
 
 void ParticleEffect::Clear() { _time = 0.f; }
 
@@ -49,6 +58,7 @@ void ParticleEffect::Advance(const TimeState& time) {
     }
     _time = _duration;
     _playing = false;
+    GetEngine().GetAnimationClock().SetResting(*this, true);
 }
 
 void RegisterParticleEffectComponent() { ComponentFactory::Register<ParticleEffect>("ParticleEffect"); }

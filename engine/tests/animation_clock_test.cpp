@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/animation_clock.h"
+#include "engine/animator.h"
 #include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -229,6 +231,125 @@ TYPED_TEST(AnimatedParts, MoveOnlyInFramesInWhichTheyAreActiveAndEnabled) {
         // Both sides came up often enough to mean something.
         EXPECT_GT(moved, 300);
         EXPECT_GT(stood, 300);
+    }
+}
+
+// Parts that rest out of the walk while they have nothing to move: through every change of the tree
+// and random plays and stops (some ending inside the walk), each moves on in exactly the frames in
+// which it was active and enabled and had something playing, and the walk lists exactly those.
+template <class P>
+struct Plays;
+template <>
+struct Plays<engine::ParticleEffect> {
+    using Progress = float;
+    static void Change(engine::ParticleEffect& effect, engine::Random& random) {
+        switch (random.Range(0, 8)) {
+            case 0:
+                // Ends two or three frames on, inside the clock's walk.
+                effect.SetDuration(random.Range(0.15f, 0.3f));
+                effect.Play();
+                break;
+            case 1:
+                effect.Replay();
+                break;
+            case 2:
+                effect.Stop();
+                break;
+        }
+    }
+    static bool Moving(const engine::ParticleEffect& effect) { return effect.IsPlaying(); }
+    static Progress Of(const engine::ParticleEffect& effect) { return effect.Time(); }
+};
+template <>
+struct Plays<engine::Animator> {
+    using Progress = std::tuple<float, float, bool, bool>;
+    static void Change(engine::Animator& animator, engine::Random& random) {
+        // A copy may come without the state.
+        if (!animator.FindState("Go")) {
+            animator.SetDefaultLength(0.25f);
+            animator.AddState({"Go", {}, {}});
+        }
+        const int layer = random.Range(0, 3) == 0 ? 1 : 0;
+        switch (random.Range(0, 8)) {
+            case 0:
+                animator.Play("Go", layer);
+                break;
+            case 1:
+                animator.Play("Go", layer, random.Range(0.f, 1.f));
+                break;
+            case 2:
+                // At its end: ends with the next advance.
+                animator.Play("Go", layer, 1.f);
+                break;
+            case 3:
+                // The same state again, in place: its layers start over.
+                if (random.Range(0, 4) == 0) animator.AddState({"Go", {}, {}});
+                break;
+        }
+    }
+    static bool Moving(const engine::Animator& animator) {
+        return animator.IsPlaying(0) || animator.IsPlaying(1);
+    }
+    // A state played at its end moves no time: it only ends.
+    static Progress Of(const engine::Animator& animator) {
+        return {animator.StateTime(0), animator.StateTime(1), animator.IsPlaying(0), animator.IsPlaying(1)};
+    }
+};
+
+template <class P>
+class RestingParts : public testing::Test {};
+using RestingKinds = testing::Types<engine::ParticleEffect, engine::Animator>;
+TYPED_TEST_SUITE(RestingParts, RestingKinds);
+
+TYPED_TEST(RestingParts, MoveInExactlyTheFramesInWhichTheyAreActiveEnabledAndPlaying) {
+    using P = TypeParam;
+    for (const std::uint64_t seed : {5u, 23u, 64u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::testing::FrameLoop loop;
+        engine::testing::TreeChanges<P> changes(loop.root, seed);
+        engine::Random plays(seed * 31 + 1);
+        struct Before {
+            Ref<P> part;
+            typename Plays<P>::Progress progress;
+            bool due;
+        };
+        std::vector<Before> before;
+        // Nothing between the update hooks and the clock changes the tree.
+        loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+            before.clear();
+            for (P* part : changes.Behaviours()) {
+                Plays<P>::Change(*part, plays);
+                before.push_back(
+                    {part, Plays<P>::Of(*part), part->IsActiveAndEnabled() && Plays<P>::Moving(*part)});
+            }
+        });
+        int moved = 0;
+        int rested = 0;
+        // After the clock and before the end of the frame takes out what was marked.
+        loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+            for (const Before& b : before) {
+                const P* part = b.part.Get();
+                ASSERT_NE(part, nullptr);
+                const bool went_on = Plays<P>::Of(*part) != b.progress;
+                EXPECT_EQ(went_on, b.due) << "on " << part->GetObject().Name();
+                if (b.due)
+                    ++moved;
+                else if (part->IsActiveAndEnabled())
+                    ++rested;
+            }
+        });
+        engine::testing::RunFramesThroughChanges(
+            loop, changes, 300, [] {},
+            [&] {
+                int moving = 0;
+                for (const P* part : changes.Behaviours())
+                    if (part->IsActiveAndEnabled() && Plays<P>::Moving(*part)) ++moving;
+                // Once the sweep has taken out what was marked, the walk lists exactly these.
+                EXPECT_EQ(loop.engine.GetAnimationClock().MovingCount(), moving);
+            });
+        // Both sides came up often enough to mean something.
+        EXPECT_GT(moved, 300);
+        EXPECT_GT(rested, 300);
     }
 }
 
