@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/json_scan.h"
 #include "engine/log.h"
@@ -1957,6 +1958,8 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 
 // --- Instantiate
 
+thread_local constinit bool fields_detail::t_copied_reference = false;
+
 // A copy's nodes, each made whole in one step: what Engine::CreateObject, Object::Reserve and
 // Object::SetActive would do one call at a time, for a node whose parent is already in the copy.
 // The parent stands inactive, as the copy's root does while it is built, so a node's active flag
@@ -2102,6 +2105,9 @@ struct CopyLists {
     std::vector<Object*> made;
     std::vector<std::pair<size_t, Component*>> from_list;
     std::vector<Component*> copies;  // beside from_list: each one's copy, null where none was made
+    // The copies whose type lists a field that can hold a reference: most of a copy's components
+    // (rects, images) hold none, and turning theirs would be a call that does nothing.
+    std::vector<Component*> to_remap;
     CopyMap map;
 
     // The map's pairs, taken from the lists once a reference is turned.
@@ -2118,6 +2124,7 @@ struct CopyLists {
         made.clear();
         from_list.clear();
         copies.clear();
+        to_remap.clear();
         map.Clear();
     }
 };
@@ -2160,6 +2167,7 @@ Object& Instantiate(const Object& source, Object* parent) {
     auto& made = lists.made;
     auto& from_list = lists.from_list;
     auto& copies = lists.copies;
+    auto& to_remap = lists.to_remap;
     CopyMap& map = lists.map;
     // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
     order.push_back({&source, -1});
@@ -2270,7 +2278,9 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
             Component& copy = type->add_copy(*made[i]);
             ++attached;
+            fields_detail::t_copied_reference = false;
             type->copy(*from, copy);
+            if (fields_detail::t_copied_reference) to_remap.push_back(&copy);
             if (IsRect(copy)) RectSizesChanged();  // the fields are copied in place, a rect's size among them
             if (const Behaviour* from_behaviour = from->AsBehaviour())
                 if (Behaviour* copy_behaviour = copy.AsBehaviour();
@@ -2279,8 +2289,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             copies.push_back(&copy);
         }
         map.FillWhenFirstLookedUp(&CopyLists::fill, &lists);
-        for (Component* copy : copies)
-            if (copy) copy->TypeFields()->remap(*copy, map);
+        for (Component* copy : to_remap) copy->TypeFields()->remap(*copy, map);
         // As many changes as components added: no Awake added, marked or took off a component, nor
         // moved or took out a node (a rect filled in where an Awake had added one is a change less for
         // one more, and leaves the node the kinds of its source).
