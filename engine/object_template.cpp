@@ -1993,8 +1993,10 @@ public:
         __builtin_prefetch(object._components.data());
     }
     static void AskForParts(const Object& object) {
+        // A child's line the walk reads first is its destroyed flag's, which lies past the object's
+        // first line unless the object starts one: nodes are placed at the heap's alignment.
         for (const auto& child : object._children) {
-            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->_destroyed);
             __builtin_prefetch(&child->_components);
         }
         AskForComponents(object);
