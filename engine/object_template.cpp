@@ -2173,16 +2173,18 @@ Object& Instantiate(const Object& source, Object* parent) {
     CopyMap& map = lists.map;
     // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
     order.push_back({&source, -1});
-    std::size_t component_count = 0;
-    // The copy's objects and components share one block, sized by the source's listed types.
+    // The copy's objects and components share one block, sized by the source's listed types. Each
+    // object's own components are listed as they stand before any is copied, in their order: a copy's
+    // hooks that change the source do not change what is copied, and nothing before the first copied
+    // component runs a hook.
     std::size_t bytes = 0;
-    const auto count_components = [&](const Object& at) {
-        const auto& list = detail::CopyBuilder::Components(at);
-        component_count += list.size();
+    const auto take_components = [&](size_t i, const Object& at) {
         bytes += node_memory::PlaceSize(sizeof(Object));
-        for (const auto& c : list)
-            if (const ComponentType* type = c->TypeFields(); type && !c->IsDestroyed())
-                bytes += node_memory::PlaceSize(type->size);
+        for (const auto& c : detail::CopyBuilder::Components(at))
+            if (!c->IsDestroyed()) {
+                from_list.emplace_back(i, c.get());
+                if (const ComponentType* type = c->TypeFields()) bytes += node_memory::PlaceSize(type->size);
+            }
     };
     // How many places ahead of the walk each stage asks (see CopyBuilder::AskForLists).
     constexpr size_t kListsAhead = 24, kListedAhead = 16, kPartsAhead = 8, kNodesAhead = 8;
@@ -2201,7 +2203,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
         order[i].children = children;
         bytes += list_bytes(children, at.ComponentCount());
-        count_components(at);
+        take_components(i, at);
     }
     NodeBlockScope block(bytes);
     made.resize(order.size());
@@ -2252,20 +2254,11 @@ Object& Instantiate(const Object& source, Object* parent) {
             to.SetLocalRotation(t.LocalRotation());
             to.SetLocalScale(t.LocalScale());
         }
-        // Each object's own components as they stand before any is copied, in their order: a copy's
-        // hooks that change the source do not change what is copied.
-        from_list.reserve(component_count);
-        copies.reserve(component_count);
+        copies.reserve(from_list.size());
         // Every change to which components and children the copy's nodes hold is counted from here:
         // the copy's own components, and whatever a component's Awake does as it is added.
         const std::uint64_t edits_before = TreeEdits();
         std::size_t attached = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + kPartsAhead < order.size())
-                detail::CopyBuilder::AskForComponents(*order[i + kPartsAhead].source);
-            for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
-                if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
-        }
         for (size_t k = 0; k < from_list.size(); ++k) {
             if (k + kPartsAhead < from_list.size())
                 detail::CopyBuilder::AskFor(*from_list[k + kPartsAhead].second);
