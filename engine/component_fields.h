@@ -109,6 +109,28 @@ void copy_value(const V& from, V& to) {
     }
 }
 
+// Set by a copy of a component's fields that copied a field that can hold a reference (what the
+// Remapper turns), and left as it was by any other: a copy of a subtree clears it before each
+// component and remaps only those that set it. Whether a type sets it is known when it is compiled,
+// so the copy of a type without such fields stores nothing, and its signature stays that of every
+// other copy_fields.
+extern thread_local constinit bool t_copied_reference;
+
+// Whether remap_value can change a value of type V: the kinds it turns below.
+template <class V>
+constexpr bool holds_references() {
+    if constexpr (IsRef<V>::value) {
+        return true;
+    } else if constexpr (std::is_pointer_v<V>) {
+        using C = std::remove_cv_t<std::remove_pointer_t<V>>;
+        return std::is_same_v<C, Object> || std::is_base_of_v<Component, C>;
+    } else if constexpr (IsVector<V>::value) {
+        return holds_references<typename V::value_type>();
+    } else {
+        return false;
+    }
+}
+
 // A copied reference into the copied subtree turned to its copy (see CopyMap::Map).
 template <class V>
 void remap_value(V& value, const CopyMap& map) {
@@ -191,23 +213,32 @@ public:
     template <class V, class S, class... Rest>
     void Field(std::string_view, V S::*member, Rest...) {
         copy_value(_source.*member, _copy.*member);
+        note<V>();
     }
     template <class V, class S, class X>
     void Field(std::string_view, V S::*member, X V::*inner) {
         copy_value((_source.*member).*inner, (_copy.*member).*inner);
+        note<X>();
     }
     template <class V, class S, class Read>
     void Field(V S::*member, Read) {
         copy_value(_source.*member, _copy.*member);
+        note<V>();
     }
     template <class V, class S>
     void State(V S::*member) {
         copy_value(_source.*member, _copy.*member);
+        note<V>();
     }
     template <class... A>
     void Property(A...) {}
 
 private:
+    template <class V>
+    static void note() {
+        if constexpr (holds_references<V>()) t_copied_reference = true;
+    }
+
     const T& _source;
     T& _copy;
 };

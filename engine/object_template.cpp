@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/json_scan.h"
 #include "engine/log.h"
@@ -1957,6 +1958,8 @@ bool ObjectTemplate::HasNode(std::string_view path) const {
 
 // --- Instantiate
 
+thread_local constinit bool fields_detail::t_copied_reference = false;
+
 // A copy's nodes, each made whole in one step: what Engine::CreateObject, Object::Reserve and
 // Object::SetActive would do one call at a time, for a node whose parent is already in the copy.
 // The parent stands inactive, as the copy's root does while it is built, so a node's active flag
@@ -1990,8 +1993,10 @@ public:
         __builtin_prefetch(object._components.data());
     }
     static void AskForParts(const Object& object) {
+        // A child's line the walk reads first is its destroyed flag's, which lies past the object's
+        // first line unless the object starts one: nodes are placed at the heap's alignment.
         for (const auto& child : object._children) {
-            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->_destroyed);
             __builtin_prefetch(&child->_components);
         }
         AskForComponents(object);
@@ -2102,6 +2107,9 @@ struct CopyLists {
     std::vector<Object*> made;
     std::vector<std::pair<size_t, Component*>> from_list;
     std::vector<Component*> copies;  // beside from_list: each one's copy, null where none was made
+    // The copies whose type lists a field that can hold a reference: most of a copy's components
+    // (rects, images) hold none, and turning theirs would be a call that does nothing.
+    std::vector<Component*> to_remap;
     CopyMap map;
 
     // The map's pairs, taken from the lists once a reference is turned.
@@ -2118,6 +2126,7 @@ struct CopyLists {
         made.clear();
         from_list.clear();
         copies.clear();
+        to_remap.clear();
         map.Clear();
     }
 };
@@ -2160,19 +2169,22 @@ Object& Instantiate(const Object& source, Object* parent) {
     auto& made = lists.made;
     auto& from_list = lists.from_list;
     auto& copies = lists.copies;
+    auto& to_remap = lists.to_remap;
     CopyMap& map = lists.map;
     // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
     order.push_back({&source, -1});
-    std::size_t component_count = 0;
-    // The copy's objects and components share one block, sized by the source's listed types.
+    // The copy's objects and components share one block, sized by the source's listed types. Each
+    // object's own components are listed as they stand before any is copied, in their order: a copy's
+    // hooks that change the source do not change what is copied, and nothing before the first copied
+    // component runs a hook.
     std::size_t bytes = 0;
-    const auto count_components = [&](const Object& at) {
-        const auto& list = detail::CopyBuilder::Components(at);
-        component_count += list.size();
+    const auto take_components = [&](size_t i, const Object& at) {
         bytes += node_memory::PlaceSize(sizeof(Object));
-        for (const auto& c : list)
-            if (const ComponentType* type = c->TypeFields(); type && !c->IsDestroyed())
-                bytes += node_memory::PlaceSize(type->size);
+        for (const auto& c : detail::CopyBuilder::Components(at))
+            if (!c->IsDestroyed()) {
+                from_list.emplace_back(i, c.get());
+                if (const ComponentType* type = c->TypeFields()) bytes += node_memory::PlaceSize(type->size);
+            }
     };
     // How many places ahead of the walk each stage asks (see CopyBuilder::AskForLists).
     constexpr size_t kListsAhead = 24, kListedAhead = 16, kPartsAhead = 8, kNodesAhead = 8;
@@ -2191,7 +2203,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
         order[i].children = children;
         bytes += list_bytes(children, at.ComponentCount());
-        count_components(at);
+        take_components(i, at);
     }
     NodeBlockScope block(bytes);
     made.resize(order.size());
@@ -2242,20 +2254,11 @@ Object& Instantiate(const Object& source, Object* parent) {
             to.SetLocalRotation(t.LocalRotation());
             to.SetLocalScale(t.LocalScale());
         }
-        // Each object's own components as they stand before any is copied, in their order: a copy's
-        // hooks that change the source do not change what is copied.
-        from_list.reserve(component_count);
-        copies.reserve(component_count);
+        copies.reserve(from_list.size());
         // Every change to which components and children the copy's nodes hold is counted from here:
         // the copy's own components, and whatever a component's Awake does as it is added.
         const std::uint64_t edits_before = TreeEdits();
         std::size_t attached = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + kPartsAhead < order.size())
-                detail::CopyBuilder::AskForComponents(*order[i + kPartsAhead].source);
-            for (const auto& from : detail::CopyBuilder::Components(*order[i].source))
-                if (!from->IsDestroyed()) from_list.emplace_back(i, from.get());
-        }
         for (size_t k = 0; k < from_list.size(); ++k) {
             if (k + kPartsAhead < from_list.size())
                 detail::CopyBuilder::AskFor(*from_list[k + kPartsAhead].second);
@@ -2270,7 +2273,9 @@ Object& Instantiate(const Object& source, Object* parent) {
             }
             Component& copy = type->add_copy(*made[i]);
             ++attached;
+            fields_detail::t_copied_reference = false;
             type->copy(*from, copy);
+            if (fields_detail::t_copied_reference) to_remap.push_back(&copy);
             if (IsRect(copy)) RectSizesChanged();  // the fields are copied in place, a rect's size among them
             if (const Behaviour* from_behaviour = from->AsBehaviour())
                 if (Behaviour* copy_behaviour = copy.AsBehaviour();
@@ -2279,8 +2284,7 @@ Object& Instantiate(const Object& source, Object* parent) {
             copies.push_back(&copy);
         }
         map.FillWhenFirstLookedUp(&CopyLists::fill, &lists);
-        for (Component* copy : copies)
-            if (copy) copy->TypeFields()->remap(*copy, map);
+        for (Component* copy : to_remap) copy->TypeFields()->remap(*copy, map);
         // As many changes as components added: no Awake added, marked or took off a component, nor
         // moved or took out a node (a rect filled in where an Awake had added one is a change less for
         // one more, and leaves the node the kinds of its source).

@@ -159,4 +159,110 @@ TEST_F(ComponentFieldsTest, CopiesCarryEveryListedFieldAndTurnInnerReferencesToT
     EXPECT_EQ(single->target, made.Find("Right"));
 }
 
+// A copy turns a reference into its subtree whatever entry of the field list holds it, the type's
+// only one: one type per kind of entry, each pointing from node "A" of the kept tree at node "B" or
+// at B's mark.
+struct Mark : engine::Component {
+    static void VisitFields(FieldVisitor<Mark> auto&) {}
+};
+
+struct ObjectField : engine::Component {
+    Object* at = nullptr;
+    static void VisitFields(FieldVisitor<ObjectField> auto& v) { v.Field("at", &ObjectField::at); }
+    void Point(Object& b) { at = &b; }
+    const void* Target() const { return at; }
+};
+struct ComponentField : engine::Component {
+    Mark* at = nullptr;
+    static void VisitFields(FieldVisitor<ComponentField> auto& v) { v.Field("at", &ComponentField::at); }
+    void Point(Object& b) { at = b.GetComponent<Mark>(); }
+    const void* Target() const { return at; }
+};
+struct RefField : engine::Component {
+    engine::Ref<Mark> at;
+    static void VisitFields(FieldVisitor<RefField> auto& v) { v.Field("at", &RefField::at); }
+    void Point(Object& b) { at = engine::Ref<Mark>(b.GetComponent<Mark>()); }
+    const void* Target() const { return at.Get(); }
+};
+struct ObjectListField : engine::Component {
+    std::vector<Object*> at;
+    static void VisitFields(FieldVisitor<ObjectListField> auto& v) { v.Field("at", &ObjectListField::at); }
+    void Point(Object& b) { at = {&b}; }
+    const void* Target() const { return at.empty() ? nullptr : at.front(); }
+};
+struct SetterField : engine::Component {
+    Object* at = nullptr;
+    void SetAt(Object* object) { at = object; }
+    static void VisitFields(FieldVisitor<SetterField> auto& v) {
+        v.Field("at", &SetterField::at, &SetterField::SetAt);
+    }
+    void Point(Object& b) { at = &b; }
+    const void* Target() const { return at; }
+};
+struct InnerField : engine::Component {
+    struct Link {
+        Object* at = nullptr;
+    };
+    Link link;
+    static void VisitFields(FieldVisitor<InnerField> auto& v) { v.Field("at", &InnerField::link, &Link::at); }
+    void Point(Object& b) { link.at = &b; }
+    const void* Target() const { return link.at; }
+};
+struct ReadByHandField : engine::Component {
+    Object* at = nullptr;
+    static void read_at(ReadByHandField&, const TemplateProperties&) {}
+    static void VisitFields(FieldVisitor<ReadByHandField> auto& v) {
+        v.Field(&ReadByHandField::at, &ReadByHandField::read_at);
+    }
+    void Point(Object& b) { at = &b; }
+    const void* Target() const { return at; }
+};
+struct StateRefList : engine::Component {
+    std::vector<engine::Ref<Mark>> at;
+    static void VisitFields(FieldVisitor<StateRefList> auto& v) { v.State(&StateRefList::at); }
+    void Point(Object& b) { at = {engine::Ref<Mark>(b.GetComponent<Mark>())}; }
+    const void* Target() const { return at.empty() ? nullptr : at.front().Get(); }
+};
+struct PointingBase : engine::Component {
+    Object* at = nullptr;
+    static void VisitFields(FieldVisitor<PointingBase> auto& v) { v.Field("at", &PointingBase::at); }
+};
+// Its own entries hold no reference; its base's does.
+struct InheritedField : PointingBase {
+    int level = 0;
+    static void VisitFields(FieldVisitor<InheritedField> auto& v) {
+        engine::InheritFields<PointingBase>(v);
+        v.Field("level", &InheritedField::level);
+    }
+    void Point(Object& b) { at = &b; }
+    const void* Target() const { return at; }
+};
+
+template <class T>
+class ReferenceEntryTest : public engine::testing::FrameLoopTest {};
+using ReferenceEntries = ::testing::Types<ObjectField, ComponentField, RefField, ObjectListField, SetterField,
+                                          InnerField, ReadByHandField, StateRefList, InheritedField>;
+TYPED_TEST_SUITE(ReferenceEntryTest, ReferenceEntries);
+
+TYPED_TEST(ReferenceEntryTest, ACopyTurnsTheTypesOnlyReferenceToItsOwnNode) {
+    Object& kept = this->engine.CreateObject("Kept");
+    Object& a = kept.CreateChild("A");
+    Object& b = kept.CreateChild("B");
+    b.AddComponent<Mark>();
+    // A second pointing component beside one that holds none, so the copy's list of them is not its
+    // list of components.
+    a.AddComponent<Mark>();
+    a.AddComponent<TypeParam>().Point(b);
+
+    Object& copy = engine::Instantiate(kept, &this->root);
+    const auto* copied = copy.Find("A")->GetComponent<TypeParam>();
+    ASSERT_NE(copied, nullptr);
+    Object& copied_b = *copy.Find("B");
+    const void* expected = a.GetComponent<TypeParam>()->Target() == &b
+                               ? static_cast<const void*>(&copied_b)
+                               : static_cast<const void*>(copied_b.GetComponent<Mark>());
+    EXPECT_EQ(copied->Target(), expected);
+    EXPECT_NE(copied->Target(), a.GetComponent<TypeParam>()->Target()) << "left pointing into the kept tree";
+}
+
 }  // namespace

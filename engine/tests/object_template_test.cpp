@@ -430,6 +430,33 @@ TEST_F(ObjectTemplateTest, CopiesALiveSubtreeWithItsComponentsAndInnerReferences
     EXPECT_EQ(const_cast<Label*>(copied_label)->AsBehaviour(), copied_label);
 }
 
+// Components marked for destruction stand on their objects until the frame's end; a copy made before
+// then leaves them out, keeps the order of the rest, and sizes its block for what it copies alone.
+TEST_F(ObjectTemplateTest, ACopyLeavesOutComponentsMarkedForDestruction) {
+    Object& source = engine.CreateObject("Source");
+    Object& child = source.CreateChild("Child");
+    auto& first = source.AddComponent<Label>();
+    first.text = "first";
+    engine.Destroy(source.AddComponent<Label>());
+    source.AddComponent<Label>().text = "third";
+    auto& link = child.AddComponent<Link>();
+    link.target = &child;
+    engine.Destroy(child.AddComponent<Label>());
+    ASSERT_EQ(source.ComponentCount(), 3);
+    ASSERT_EQ(child.ComponentCount(), 2);
+    const auto start = engine::node_memory::ThreadCounts();
+
+    Object& copy = engine::Instantiate(source, nullptr);
+    const auto now = engine::node_memory::ThreadCounts();
+    EXPECT_EQ(now.heap_places, start.heap_places) << "every part in the copy's block";
+    ASSERT_EQ(copy.ComponentCount(), 2);
+    EXPECT_EQ(static_cast<const Label&>(copy.ComponentAt(0)).text, "first");
+    EXPECT_EQ(static_cast<const Label&>(copy.ComponentAt(1)).text, "third");
+    Object& copied_child = *copy.Find("Child");
+    ASSERT_EQ(copied_child.ComponentCount(), 1);
+    EXPECT_EQ(copied_child.GetComponent<Link>()->target, &copied_child);
+}
+
 // Asks its properties for a fixed list of names, to see what each look-up answers.
 struct Asker : engine::Component {
     std::vector<std::string> answers;
