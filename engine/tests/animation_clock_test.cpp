@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/animation_clock.h"
@@ -169,6 +170,55 @@ TEST(AnimationClock, ABehaviourWithTwoPartsWakesAndSleepsBothThroughEveryChangeO
     }
 }
 
+// Seeded tree changes over 300 frames: before each clock pass `ready` readies every part and says
+// whether the pass should move it; after the pass, what `progress_of` reads of each part must have
+// changed exactly when it was due. `after_frame` looks at the clock once the frame has taken out
+// what was marked.
+struct DueCounts {
+    int moved = 0;
+    int stood = 0;
+    int stood_enabled = 0;  // of those that stood, the active and enabled ones
+};
+template <class P, class Ready, class ProgressOf, class AfterFrame>
+DueCounts ExpectMovesExactlyWhenDue(std::uint64_t seed, Ready ready, ProgressOf progress_of,
+                                    AfterFrame after_frame) {
+    engine::testing::FrameLoop loop;
+    engine::testing::TreeChanges<P> changes(loop.root, seed);
+    struct Before {
+        Ref<P> part;
+        decltype(progress_of(std::declval<const P&>())) progress;
+        bool due;
+    };
+    std::vector<Before> before;
+    // Nothing between the update hooks and the clock changes the tree.
+    loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
+        before.clear();
+        for (P* part : changes.Behaviours()) {
+            const bool due = ready(*part);
+            before.push_back({part, progress_of(*part), due});
+        }
+    });
+    DueCounts counts;
+    // After the clock and before the end of the frame takes out what was marked.
+    loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
+        for (const Before& b : before) {
+            const P* part = b.part.Get();
+            ASSERT_NE(part, nullptr);
+            const bool went_on = progress_of(*part) != b.progress;
+            EXPECT_EQ(went_on, b.due) << "on " << part->GetObject().Name();
+            if (b.due) {
+                ++counts.moved;
+            } else {
+                ++counts.stood;
+                if (part->IsActiveAndEnabled()) ++counts.stood_enabled;
+            }
+        }
+    });
+    engine::testing::RunFramesThroughChanges(
+        loop, changes, 300, [] {}, [&] { after_frame(loop, changes); });
+    return counts;
+}
+
 // The animated components themselves leave to the clock the question whether they are active and
 // enabled: each moves on in exactly the frames in which it was as the clock came to it.
 template <class P>
@@ -198,39 +248,16 @@ TYPED_TEST(AnimatedParts, MoveOnlyInFramesInWhichTheyAreActiveAndEnabled) {
     using P = TypeParam;
     for (const std::uint64_t seed : {3u, 17u, 58u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        engine::testing::FrameLoop loop;
-        engine::testing::TreeChanges<P> changes(loop.root, seed);
-        struct Before {
-            Ref<P> part;
-            float progress;
-            bool due;
-        };
-        std::vector<Before> before;
-        // Nothing between the update hooks and the clock changes the tree.
-        loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
-            before.clear();
-            for (P* part : changes.Behaviours()) {
-                Moves<P>::Ready(*part);
-                before.push_back({part, Moves<P>::Progress(*part), part->IsActiveAndEnabled()});
-            }
-        });
-        int moved = 0;
-        int stood = 0;
-        // After the clock and before the end of the frame takes out what was marked.
-        loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
-            for (const Before& b : before) {
-                const P* part = b.part.Get();
-                ASSERT_NE(part, nullptr);
-                const bool went_on = Moves<P>::Progress(*part) != b.progress;
-                EXPECT_EQ(went_on, b.due) << "on " << part->GetObject().Name();
-                ++(b.due ? moved : stood);
-            }
-        });
-        engine::testing::RunFramesThroughChanges(
-            loop, changes, 300, [] {}, [] {});
+        const DueCounts counts = ExpectMovesExactlyWhenDue<P>(
+            seed,
+            [](P& part) {
+                Moves<P>::Ready(part);
+                return part.IsActiveAndEnabled();
+            },
+            [](const P& part) { return Moves<P>::Progress(part); }, [](auto&, auto&) {});
         // Both sides came up often enough to mean something.
-        EXPECT_GT(moved, 300);
-        EXPECT_GT(stood, 300);
+        EXPECT_GT(counts.moved, 300);
+        EXPECT_GT(counts.stood, 300);
     }
 }
 
@@ -305,42 +332,15 @@ TYPED_TEST(RestingParts, MoveInExactlyTheFramesInWhichTheyAreActiveEnabledAndPla
     using P = TypeParam;
     for (const std::uint64_t seed : {5u, 23u, 64u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        engine::testing::FrameLoop loop;
-        engine::testing::TreeChanges<P> changes(loop.root, seed);
         engine::Random plays(seed * 31 + 1);
-        struct Before {
-            Ref<P> part;
-            typename Plays<P>::Progress progress;
-            bool due;
-        };
-        std::vector<Before> before;
-        // Nothing between the update hooks and the clock changes the tree.
-        loop.engine.AddFrameHook(engine::FramePhase::Update, [&] {
-            before.clear();
-            for (P* part : changes.Behaviours()) {
-                Plays<P>::Change(*part, plays);
-                before.push_back(
-                    {part, Plays<P>::Of(*part), part->IsActiveAndEnabled() && Plays<P>::Moving(*part)});
-            }
-        });
-        int moved = 0;
-        int rested = 0;
-        // After the clock and before the end of the frame takes out what was marked.
-        loop.engine.AddFrameHook(engine::FramePhase::Animate, [&] {
-            for (const Before& b : before) {
-                const P* part = b.part.Get();
-                ASSERT_NE(part, nullptr);
-                const bool went_on = Plays<P>::Of(*part) != b.progress;
-                EXPECT_EQ(went_on, b.due) << "on " << part->GetObject().Name();
-                if (b.due)
-                    ++moved;
-                else if (part->IsActiveAndEnabled())
-                    ++rested;
-            }
-        });
-        engine::testing::RunFramesThroughChanges(
-            loop, changes, 300, [] {},
-            [&] {
+        const DueCounts counts = ExpectMovesExactlyWhenDue<P>(
+            seed,
+            [&](P& part) {
+                Plays<P>::Change(part, plays);
+                return part.IsActiveAndEnabled() && Plays<P>::Moving(part);
+            },
+            [](const P& part) { return Plays<P>::Of(part); },
+            [](engine::testing::FrameLoop& loop, engine::testing::TreeChanges<P>& changes) {
                 int moving = 0;
                 for (const P* part : changes.Behaviours())
                     if (part->IsActiveAndEnabled() && Plays<P>::Moving(*part)) ++moving;
@@ -348,8 +348,8 @@ TYPED_TEST(RestingParts, MoveInExactlyTheFramesInWhichTheyAreActiveEnabledAndPla
                 EXPECT_EQ(loop.engine.GetAnimationClock().MovingCount(), moving);
             });
         // Both sides came up often enough to mean something.
-        EXPECT_GT(moved, 300);
-        EXPECT_GT(rested, 300);
+        EXPECT_GT(counts.moved, 300);
+        EXPECT_GT(counts.stood_enabled, 300);
     }
 }
 
