@@ -116,7 +116,7 @@ void copy_value(const V& from, V& to) {
 // other copy_fields.
 extern thread_local constinit bool t_copied_reference;
 
-// Whether remap_value can change a value of type V: the kinds it turns below.
+// Whether a value of type V can hold a reference that remap_value turns: the one list of those kinds.
 template <class V>
 constexpr bool holds_references() {
     if constexpr (IsRef<V>::value) {
@@ -134,13 +134,12 @@ constexpr bool holds_references() {
 // A copied reference into the copied subtree turned to its copy (see CopyMap::Map).
 template <class V>
 void remap_value(V& value, const CopyMap& map) {
-    if constexpr (IsRef<V>::value) {
-        value = map.Map(value);
-    } else if constexpr (std::is_pointer_v<V>) {
-        using C = std::remove_cv_t<std::remove_pointer_t<V>>;
-        if constexpr (std::is_same_v<C, Object> || std::is_base_of_v<Component, C>) value = map.Map(value);
+    if constexpr (!holds_references<V>()) {
+        return;
     } else if constexpr (IsVector<V>::value) {
         for (auto& item : value) remap_value(item, map);
+    } else {
+        value = map.Map(value);
     }
 }
 

@@ -5,12 +5,17 @@
 
 namespace engine {
 
+namespace {
+// A tween that ended or went into a sequence (whose parts it steps) is no longer the runner's own.
+bool let_go(const Tween& tween) { return !tween.IsActive() || tween.InSequence(); }
+}  // namespace
+
 void TweenRunner::Add(TweenHandle tween) {
     if (_walks > 0) {
         _incoming.push_back(std::move(tween));
         return;
     }
-    if (!tween->IsActive() || tween->InSequence()) _swept_at = kSweepDue;
+    if (let_go(*tween)) _swept_at = kSweepDue;
     _tweens.push_back(std::move(tween));
 }
 
@@ -20,10 +25,10 @@ void TweenRunner::sweep() {
     const std::uint64_t ends = Tween::ends_stamp();
     if (ends != _swept_at) {
         _swept_at = ends;
-        std::erase_if(_tweens, [](const TweenHandle& t) { return !t->IsActive() || t->InSequence(); });
+        std::erase_if(_tweens, [](const TweenHandle& t) { return let_go(*t); });
     }
     for (auto& tween : _incoming) {
-        if (!tween->IsActive() || tween->InSequence()) _swept_at = kSweepDue;
+        if (let_go(*tween)) _swept_at = kSweepDue;
         _tweens.push_back(std::move(tween));
     }
     _incoming.clear();
@@ -47,7 +52,7 @@ void TweenRunner::Advance(const TimeState& time) {
     // given back (two atomic steps) for every running tween every frame.
     for (size_t i = 0; i < _tweens.size(); ++i) {
         Tween& tween = *_tweens[i];
-        if (!tween.IsActive() || tween.InSequence()) continue;
+        if (let_go(tween)) continue;
         if (tween.IsPaused()) {
             if (tween.target_gone()) tween.Kill();
             continue;
