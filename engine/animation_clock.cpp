@@ -106,14 +106,16 @@ void AnimationClock::Advance(const TimeState& time) {
     // entry woken or put to sleep by an earlier one's advance is taken as it now stands.
     // The awake entries are taken from their list in order; after an advance that changed the list,
     // the walk goes on from the first awake entry after the one it advanced.
-    // The list is read where it lies until an advance changes it.
+    // The list is read where it lies until an advance changes it. Every entry it holds at the start
+    // is one of the `count` there were, so the bound of those is looked for only after a change, and
+    // an unchanged walk steps from entry to entry with nothing else to ask.
     const size_t count = _items.size();
     std::uint64_t changes = _awake_changes;
-    const AwakeEntry* awake = _awake.data();
-    size_t awake_count = _awake.size();
-    for (size_t at = 0; at < awake_count;) {
-        const AwakeEntry next = awake[at];
-        if (next.index >= count) break;
+    const AwakeEntry* at = _awake.data();
+    const AwakeEntry* end = at + _awake.size();
+    while (at != end) {
+        const AwakeEntry next = *at;
+        assert(next.index < count);
         assert(!_items[next.index].life.expired() && "a component went without being told it is disabled");
         next.item->Advance(time);
         if (_awake_changes == changes) {
@@ -121,12 +123,14 @@ void AnimationClock::Advance(const TimeState& time) {
             continue;
         }
         changes = _awake_changes;
-        awake = _awake.data();
-        awake_count = _awake.size();
-        at = static_cast<size_t>(
+        const auto after =
             std::upper_bound(_awake.begin(), _awake.end(), next.index,
-                             [](std::uint32_t i, const AwakeEntry& entry) { return i < entry.index; }) -
-            _awake.begin());
+                             [](std::uint32_t i, const AwakeEntry& entry) { return i < entry.index; });
+        const auto joined =
+            std::lower_bound(after, _awake.end(), count,
+                             [](const AwakeEntry& entry, size_t bound) { return entry.index < bound; });
+        at = _awake.data() + (after - _awake.begin());
+        end = _awake.data() + (joined - _awake.begin());
     }
     // One that joined meanwhile may have gone meanwhile too.
     if (_items.size() != count) _stale = true;

@@ -202,30 +202,7 @@ void Engine::run_frame_services() {
     run_hooks(FramePhase::Layout);
 }
 
-void Engine::run_updates(bool late) {
-    // Only behaviours that define a hook are in the list, and only the awake ones are visited. Those
-    // made during the walk are reached from the next frame on.
-    // One not last told it is enabled is not active and enabled either, as every change of those
-    // delivers its notice at once. The first walk starts the behaviours with only a late hook too.
-    // A hook may wake or put to sleep others: after a call that changed the awake list, the walk goes
-    // on from the first awake slot after the one it visited, so each is taken as it now stands.
-    const size_t count = _behaviours.size();
-    std::uint64_t changes = _awake_changes;
-    for (size_t at = 0; at < _awake_slots.size();) {
-        const std::uint32_t slot = _awake_slots[at];
-        if (slot >= count) break;
-        walk_update(slot, late);
-        if (_awake_changes == changes) {
-            ++at;
-            continue;
-        }
-        changes = _awake_changes;
-        at = static_cast<size_t>(std::upper_bound(_awake_slots.begin(), _awake_slots.end(), slot) -
-                                 _awake_slots.begin());
-    }
-}
-
-void Engine::walk_update(size_t slot, bool late) {
+[[gnu::always_inline]] inline void Engine::walk_update(size_t slot, bool late) {
     // An awake slot holds a behaviour last told it is enabled, which it is exactly while it is active
     // and enabled: that is asked again only after its Start, which may have changed it.
     Behaviour* b = _behaviours[slot];
@@ -243,6 +220,44 @@ void Engine::walk_update(size_t slot, bool late) {
         if (!b->_enable_notified) return;
     }
     if (b->_frame_hooks & Behaviour::kUpdate) guarded("Update", *b, [b] { b->Update(); });
+}
+
+template <bool kLate>
+[[gnu::always_inline]] inline void Engine::walk_updates() {
+    // Only behaviours that define a hook are in the list, and only the awake ones are visited. Those
+    // made during the walk are reached from the next frame on.
+    // One not last told it is enabled is not active and enabled either, as every change of those
+    // delivers its notice at once. The first walk starts the behaviours with only a late hook too.
+    // A hook may wake or put to sleep others: after a call that changed the awake list, the walk goes
+    // on from the first awake slot after the one it visited, so each is taken as it now stands.
+    // Every slot listed at the start is one of the `count` there were, so the bound of those is looked
+    // for only after a change, and an unchanged walk steps from slot to slot with nothing else to ask.
+    const size_t count = _behaviours.size();
+    std::uint64_t changes = _awake_changes;
+    const std::uint32_t* at = _awake_slots.data();
+    const std::uint32_t* end = at + _awake_slots.size();
+    while (at != end) {
+        const std::uint32_t slot = *at;
+        assert(slot < count);
+        walk_update(slot, kLate);
+        if (_awake_changes == changes) {
+            ++at;
+            continue;
+        }
+        changes = _awake_changes;
+        const auto after = std::upper_bound(_awake_slots.begin(), _awake_slots.end(), slot);
+        const auto made = std::lower_bound(after, _awake_slots.end(), count);
+        at = _awake_slots.data() + (after - _awake_slots.begin());
+        end = _awake_slots.data() + (made - _awake_slots.begin());
+    }
+}
+
+void Engine::run_updates(bool late) {
+    // Each walk is a loop of its own, so neither asks at every behaviour which walk it is.
+    if (late)
+        walk_updates<true>();
+    else
+        walk_updates<false>();
 }
 
 Object& Engine::CreateObject(std::string name, Object* parent) {

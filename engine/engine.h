@@ -120,7 +120,9 @@ private:
     void run_hooks(FramePhase phase);
     [[gnu::noinline]] void walk_hooks(std::vector<Hook>& hooks);
     void run_frame_services();
-    void run_updates(bool late);
+    [[gnu::noinline]] void run_updates(bool late);
+    template <bool kLate>
+    void walk_updates();
     void sweep();
     void destroy_now(Object& object);
     void call_destroy_hooks(Object& object);

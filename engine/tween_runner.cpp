@@ -47,11 +47,12 @@ void TweenRunner::Advance(const TimeState& time) {
             runner.sweep();
         }
     } walk(*this);
-    // Index walk: a completion callback may kill others, which only marks them. The list keeps each
-    // tween until the walk ends, so one is moved where it lies, without a count of its own taken and
-    // given back (two atomic steps) for every running tween every frame.
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        Tween& tween = *_tweens[i];
+    // A completion callback may kill others, which only marks them, and a tween started meanwhile
+    // waits in the incoming list: the list itself stays as it is until the walk ends, so it is stepped
+    // through where it lies, and each tween is moved without a count of its own taken and given back
+    // (two atomic steps) for every running tween every frame.
+    for (const TweenHandle& held : _tweens) {
+        Tween& tween = *held;
         if (let_go(tween)) continue;
         if (tween.IsPaused()) {
             if (tween.target_gone()) tween.Kill();
