@@ -133,14 +133,15 @@ void Engine::RunFrame(float dt) {
     run_updates(/*late=*/false);
     run_hooks(FramePhase::Update);
     _phase = FramePhase::Tasks;
-    _tasks->Resume(/*end_of_frame=*/false);
+    // Most frames of a level run no task: the resume, with its set-up, is entered only when some run.
+    if (!_tasks->Empty()) _tasks->Resume(/*end_of_frame=*/false);
     _phase = FramePhase::LateUpdate;
     // Few behaviour types define a late hook, and a late walk with none awake would only pass over
     // every awake slot to find that out.
     if (_awake_late_hooks > 0) run_updates(/*late=*/true);
     run_frame_services();
     _phase = FramePhase::EndOfFrame;
-    _tasks->Resume(/*end_of_frame=*/true);
+    if (!_tasks->Empty()) _tasks->Resume(/*end_of_frame=*/true);
     run_hooks(FramePhase::EndOfFrame);
     _phase = FramePhase::Sweep;
     sweep();

@@ -38,6 +38,8 @@ public:
     int RunningCount() const;
     // Resumes every task whose wait is over, for the task phase or the end-of-frame phase.
     void Resume(bool end_of_frame);
+    // No run, ended or not, is held: a resume would find nothing.
+    bool Empty() const { return _runs.empty(); }
     // Frees the runs that ended.
     void Collect();
     void Clear();
