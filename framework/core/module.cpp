@@ -53,10 +53,17 @@ void ModuleCore::guarded(const char* what, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        error("{0} exception: {1}", what, e.what());
+        report_failure(what, &e);
     } catch (...) {
-        error("{0} exception: unknown", what);
+        report_failure(what, nullptr);
     }
+}
+
+void ModuleCore::report_failure(const char* what, const std::exception* e) {
+    if (e)
+        error("{0} exception: {1}", what, e->what());
+    else
+        error("{0} exception: unknown", what);
 }
 
 engine::Task ModuleCore::Init(VexaBehaviour* main_module, ParamList param_list) {
@@ -122,14 +129,31 @@ void ModuleCore::Tick(float dt) {
         mark_ticks();
     const std::uint64_t version = t_tree_version;
     const std::uint64_t events = t_tick_events;
-    for (const LiveEntry entry : _awake_walk) {
-        ModuleCore& module = *entry.module;
-        module.guarded("on_tick", [&] { module.on_tick(dt); });
-        if (t_tick_events == events) continue;
-        if (t_tree_version != version) return tick_rest(entry.at, dt);
+    // The marks are made only above, so the list stays where it is for the whole walk. The hooks run
+    // inside one guard, which a failing hook leaves with its failure logged: the walk then goes on
+    // after it as after any other hook, and the guard is not set up again for every hook.
+    const LiveEntry* at = _awake_walk.data();
+    const LiveEntry* const end = at + _awake_walk.size();
+    while (at != end) {
+        try {
+            for (; at != end; ++at) {
+                at->module->on_tick(dt);
+                if (t_tick_events != events) break;
+            }
+        } catch (const std::exception& e) {
+            at->module->report_failure("on_tick", &e);
+        } catch (...) {
+            at->module->report_failure("on_tick", nullptr);
+        }
+        if (at == end) return;
+        if (t_tick_events == events) {
+            ++at;
+            continue;
+        }
+        if (t_tree_version != version) return tick_rest(at->at, dt);
         // Once a hook puts a module to sleep, wakes, enables or disables one, the marks no longer say
         // which modules the whole walk would reach, and the rest of this walk visits every module.
-        return tick_every_module_from(entry.at + 1, version, dt);
+        return tick_every_module_from(at->at + 1, version, dt);
     }
 }
 

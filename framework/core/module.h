@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -110,6 +111,8 @@ private:
     void run_delay_calls(float seconds_dt);
     template <class F>
     void guarded(const char* what, F&& call);
+    // Logs a hook's or a callback's failure; `e` is null for what is no std::exception.
+    [[gnu::cold]] void report_failure(const char* what, const std::exception* e);
     // The walks below an enabled module; a child is entered only while it is enabled.
     void tick_walk(float dt);
     void seconds_tick_walk(float seconds_dt);

@@ -556,6 +556,7 @@ struct WalkScript {
         float delay = 0.f;
         int chain_on = -1;  // where that call, once run, gives another
         int sleep = -1;     // a module whose ticks go to sleep, or wake when asleep
+        bool fails = false;  // the hook throws once its changes are made
     };
     // The world the actions change: the real tree or the model.
     struct World {
@@ -563,6 +564,8 @@ struct WalkScript {
         virtual void toggle(int node) = 0;
         virtual void delay(int node, int id, float seconds, int chain_on) = 0;
         virtual void flip_sleep(int node) = 0;
+        // A failing hook throws in the real tree; the walk goes on after it, so the model's hook returns.
+        virtual void fail() {}
     };
     unsigned seed = 0;
     int frame = 0;
@@ -571,6 +574,8 @@ struct WalkScript {
     int toggle_odds = 5;
     int delay_odds = 3;
     int sleep_odds = 4;
+    int fail_odds = 0;             // 0: no hook fails
+    int failed_after_changes = 0;  // failing hooks that had changed something first
     int next_delay = 0;
     bool active = false;
     Journal journal;
@@ -590,6 +595,7 @@ struct WalkScript {
             if (draw(3) == 0) a.chain_on = draw(nodes);
         }
         if (draw(sleep_odds) == 0) a.sleep = draw(nodes);
+        if (fail_odds > 0 && draw(fail_odds) == 0) a.fails = true;
         return a;
     }
     void run(World& world, int node, int hook) {
@@ -598,6 +604,9 @@ struct WalkScript {
         if (a.toggle >= 0) world.toggle(a.toggle);
         if (a.delay_on >= 0) world.delay(a.delay_on, next_delay++, a.delay, a.chain_on);
         if (a.sleep >= 0) world.flip_sleep(a.sleep);
+        if (!a.fails) return;
+        failed_after_changes += a.toggle >= 0 || a.delay_on >= 0 || a.sleep >= 0;
+        world.fail();
     }
     // A delayed call's run: noted, and maybe a further call on another module.
     void fire(World& world, int id, int chain_on) {
@@ -618,6 +627,7 @@ struct RealWorld : WalkScript::World {
             [this, id, chain_on] { script.fire(*this, id, chain_on); }, seconds);
     }
     void flip_sleep(int node) override;
+    void fail() override { throw std::runtime_error("hook broke"); }
 };
 
 inline WalkScript* walk_script = nullptr;
@@ -795,11 +805,13 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
     constexpr int kNodes = 16;
     constexpr float kDt = 1.f / 60.f;
     fill_walk_adders(std::make_index_sequence<kNodes>{});
-    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    // Also with hooks that fail after their changes, which the walk must hand on as after any hook.
+    for (const auto& [seed, fail_odds] : {std::pair{1u, 0}, {2u, 0}, {3u, 0}, {4u, 0}, {5u, 3}, {6u, 3}}) {
         SCOPED_TRACE(seed);
         WalkScript real_script;
         real_script.seed = seed;
         real_script.nodes = kNodes;
+        real_script.fail_odds = fail_odds;
         real_script.modules.assign(kNodes, nullptr);
         RealWorld real(real_script);
         WalkScript model_script = real_script;
@@ -840,6 +852,10 @@ TEST_F(ModuleTest, TheKeptWalkVisitsWhatARecursionVisitsThroughSeededChanges) {
         EXPECT_GT(fired, 40) << "delayed calls ran";
         EXPECT_GT(toggles_seen, 100) << "modules were disabled along the way";
         EXPECT_GT(sleeps_seen, 100) << "modules with a tick slept along the way";
+        if (fail_odds > 0) {
+            EXPECT_GT(real_script.failed_after_changes, 100) << "hooks failed after changing the tree";
+            EXPECT_TRUE(log.Contains("on_tick exception: hook broke"));
+        }
         real_script.active = false;
         engine.Destroy(top->GetObject());
         RunFrames(1);
