@@ -162,14 +162,16 @@ void Engine::run_hooks(FramePhase phase) {
 }
 
 void Engine::walk_hooks(std::vector<Hook>& hooks) {
-    // By index: a hook may add or remove hooks; those added run from the next frame on.
+    // By index: a hook may add or remove hooks; those added run from the next frame on. While any walk
+    // runs a removed hook is only marked, so no list grows shorter than it was when its walk began.
     const size_t count = hooks.size();
     ++_hook_walks;
     struct Done {
         int& walks;
         ~Done() { --walks; }
     } done{_hook_walks};
-    for (size_t i = 0; i < count && i < hooks.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
+        assert(count <= hooks.size());
         if (hooks[i].id == kRemovedHook) continue;
         // Called where it lies, without a count of its own taken and given back each time: a hook
         // removed meanwhile (itself among them) is only marked until the frame ends, and one added
