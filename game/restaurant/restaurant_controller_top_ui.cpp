@@ -98,7 +98,7 @@ void RestaurantControllerUI::TopUISlider::SetValue(int value, int pass_value, bo
 // ---- the combo bars ----
 
 void RestaurantControllerUI::ComboUI::on_create() {
-    ComboProgressSlider = GetObject().GetComponent<engine::Slider>();
+    _progress_slider = GetObject().GetComponent<engine::Slider>();
     ComboCountText =
         find_component<engine::RichTextLabel>("ComboTimeGroup/BgImage/ComboTimeText", nullptr, false);
 }
@@ -120,6 +120,7 @@ void RestaurantControllerUI::InGameTopUI::on_create() {
     _coin_star = GetObject().Find("Image/Slider/CoinStar");
     for (size_t i = 0; i < _combo_list.size(); ++i)
         _combo_list[i] = create_ui<ComboUI>("Image/Combo/ComboSlider_" + std::to_string(i + 1));
+    _bars_kept = false;
 }
 
 void RestaurantControllerUI::InGameTopUI::on_destroy() { disconnect(); }
@@ -294,16 +295,30 @@ void RestaurantControllerUI::InGameTopUI::on_combo(Customer* customer, int count
 }
 
 void RestaurantControllerUI::InGameTopUI::on_combo_progress(float progress) {
-    // Every bar takes the time left on every frame of a combo, and nobody listens to them: a bar
-    // that no one hears takes its value without the notice, which would find nobody to tell.
-    for (const auto& combo : _combo_list)
-        if (ComboUI* ui = combo.Get())
-            if (engine::Slider* slider = ui->ComboProgressSlider.Get()) {
-                if (slider->OnValueChanged().Empty())
-                    slider->SetValueWithoutNotify(progress);
-                else
-                    slider->SetValue(progress);
-            }
+    // Every bar takes the time left on every frame of a combo. A bar's two handles can only go when
+    // some life ends, which few frames see: the sliders found are kept while no life has ended.
+    if (!_bars_kept || _bars_lives != engine::LivesEnded()) keep_bars();
+    for (engine::Slider* slider : _bars) {
+        if (!slider) continue;
+        // Nobody listens to them: a bar that no one hears takes its value without the notice, which
+        // would find nobody to tell.
+        if (slider->OnValueChanged().Empty()) {
+            slider->SetValueWithoutNotify(progress);
+            continue;
+        }
+        slider->SetValue(progress);
+        // A listener may have ended a bar that is still to come.
+        if (_bars_lives != engine::LivesEnded()) keep_bars();
+    }
+}
+
+void RestaurantControllerUI::InGameTopUI::keep_bars() {
+    _bars_lives = engine::LivesEnded();
+    for (size_t i = 0; i < _combo_list.size(); ++i) {
+        ComboUI* ui = _combo_list[i].Get();
+        _bars[i] = ui ? ui->ProgressSlider() : nullptr;
+    }
+    _bars_kept = true;
 }
 
 void RestaurantControllerUI::InGameTopUI::on_food_provided(Customer* customer, int) {

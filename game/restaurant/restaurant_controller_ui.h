@@ -77,12 +77,16 @@ public:
     // One of the five combo bars.
     class ComboUI : public vexa::BaseUI {
     public:
-        engine::Ref<engine::Slider> ComboProgressSlider;
+        // Chosen when the bar is made and never after: the top bar keeps it while no life ends.
+        engine::Slider* ProgressSlider() const { return _progress_slider.Get(); }
         engine::Ref<engine::RichTextLabel> ComboCountText;
         static void VisitFields(engine::FieldVisitor<ComboUI> auto&) {}
 
     protected:
         void on_create() override;
+
+    private:
+        engine::Ref<engine::Slider> _progress_slider;
     };
 
     // The top bar: target, clock or guests, failure trigger, combo bar and the event counters.
@@ -118,6 +122,7 @@ public:
         void on_order_completed(Customer* customer, const std::vector<int>& food_ids, bool is_finished);
         void on_combo(Customer* customer, int count);
         void on_combo_progress(float progress);
+        void keep_bars();
         void try_fly_weekly_rank_reward(Customer* customer);
         void goal_landed(bool with_sound);
         void refresh_close_animation(bool warn, bool timed);
@@ -138,6 +143,11 @@ public:
         engine::Ref<engine::Animator> _combo_animator;
         engine::Ref<engine::Object> _coin_star;
         std::array<engine::Ref<ComboUI>, 5> _combo_list;
+        // Each bar's slider as found while no life has ended since `_bars_lives`; null for a bar or
+        // a slider gone by then, which stays gone.
+        std::array<engine::Slider*, 5> _bars{};
+        std::uint64_t _bars_lives = 0;
+        bool _bars_kept = false;
         engine::Ref<FoodRushGameUI> _food_rush_game_ui;
         engine::Ref<WeeklyRankGameUI> _weeky_rank_game_ui;
         int _weeklyRankScore = 0;

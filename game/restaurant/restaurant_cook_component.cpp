@@ -310,7 +310,11 @@ void RestaurantCookComponent::refresh_strip_mask() {
     if (shown) filter_node(shown, "foodmask");
 }
 
-void RestaurantCookComponent::refresh_display() {
+void RestaurantCookComponent::refresh_display() { refresh_look(nullptr); }
+
+void RestaurantCookComponent::refresh_display(const Boosts& boosts) { refresh_look(&boosts); }
+
+void RestaurantCookComponent::refresh_look(const Boosts* known) {
     if (!IsUnlock || _broken) return;
     // The burnt look stays until the food is thrown away.
     if (IsProcessRawMachine() && IsOverCooked) return;
@@ -319,7 +323,7 @@ void RestaurantCookComponent::refresh_display() {
         return;
     }
     const float t0 = _phase_time_data[0];
-    const BarChoice bar = choose_bar();
+    const BarChoice bar = choose_bar(known);
     const ShownLook look{_phase_index, _phase_index == 0 && !IsTurnOver() && _escape_time > t0, bar.shown,
                          bar.image};
     // A cooking frame mostly shows what the frame before showed: only the bar's fill moves.
@@ -357,11 +361,11 @@ void RestaurantCookComponent::refresh_display() {
     _shown_look = look;
 }
 
-RestaurantCookComponent::BarChoice RestaurantCookComponent::choose_bar() const {
+RestaurantCookComponent::BarChoice RestaurantCookComponent::choose_bar(const Boosts* known) const {
     if (Config.ProgressBarStyle != 1) return {};
     const float t0 = _phase_time_data[0], t1 = _phase_time_data[1], t2 = _phase_time_data[2];
-    const bool instant = _view->UseInstantBoost();
-    const bool super = _view->UseSuperCookBoost();
+    const bool instant = known ? known->instant : _view->UseInstantBoost();
+    const bool super = known ? known->super : _view->UseSuperCookBoost();
     const BarChoice hidden{};
     auto green = [this](float fraction) { return BarChoice{true, _green_bar, fraction}; };
     auto warn = [this](float fraction) {
@@ -467,15 +471,19 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
     if (IsOverCooked) return;
     // Half the cookers of a frame stand idle: they take no working frame's set-up.
     if (_phase_index != kIdlePhase) tick_phase(dt);
-    if (_is_auto_start && IsIdle()) auto_start();
+    if (_is_auto_start && IsIdle() && starts_by_itself()) auto_start();
 }
 
 [[gnu::noinline]] void RestaurantCookComponent::tick_phase(float dt) {
     const float t0 = _phase_time_data[0], t1 = _phase_time_data[1], t2 = _phase_time_data[2];
     const bool instant = _view->UseInstantBoost();
     const bool super = _view->UseSuperCookBoost();
+    // The look is shown with the boosts just asked unless a notice went out meanwhile, whose
+    // listeners might use one; a sound started meanwhile changes none.
+    const Boosts boosts{instant, super};
     switch (_phase_index) {
-        case 0:
+        case 0: {
+            bool told = false;
             if (_escape_time <= t0) {
                 if (instant) {
                     _escape_time += t0 / 6.f;
@@ -483,10 +491,15 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
                     _escape_time += dt;
                     SwitchWorkSound(1, false);
                 }
-                if (_escape_time > t0 && IsNeedTurnOver())
+                if (_escape_time > t0 && IsNeedTurnOver()) {
                     raise(GameGuideEvent(GameGuideEventType::AreaBeginTurnOver, Config.AreaId));
+                    told = true;
+                }
             }
-            refresh_display();
+            if (told)
+                refresh_display();
+            else
+                refresh_display(boosts);
             if (_escape_time > t0) {
                 SwitchWorkSound(2, false);
                 if (IsNeedTurnOver() && _is_turn_overed) {
@@ -504,13 +517,16 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
                 }
             }
             break;
+        }
         case 1:
             if (t1 == -1.f) {
-                switch_to_done();
-                refresh_display();
+                if (switch_to_done())
+                    refresh_display();
+                else
+                    refresh_display(boosts);
                 break;
             }
-            refresh_display();
+            refresh_display(boosts);
             if (IsNeedTurnOver()) {
                 if (instant) {
                     _escape_time += t1 / 6.f;
@@ -532,7 +548,7 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
             }
             break;
         case 2:
-            refresh_display();
+            refresh_display(boosts);
             if (IsNeedTurnOver()) {
                 if (!super) _escape_time += dt;
                 if (_escape_time > t2) {
@@ -574,16 +590,23 @@ void RestaurantCookComponent::finish_phase(int phase) {
     raise(GameGuideEvent(GameGuideEventType::FoodDone, CurrentFoodConfig ? CurrentFoodConfig->Id : 0));
 }
 
-void RestaurantCookComponent::switch_to_done() {
+bool RestaurantCookComponent::switch_to_done() {
     const int product = _formula_config_list[0].Output;
+    bool acted = false;
     if (CookComponentType == CookComponentType::NoInputMachine_TrayArea) {
         _view->AddProductionFood(this, product, Config.AutoGatherCount);
         Reset();
+        acted = true;
     } else if (CookComponentType == CookComponentType::NoInputMachine_FoodArea) {
         _view->AddLimitFood(this, product, Config.AutoGatherCount);
         Reset();
+        acted = true;
     }
-    if (AnimationComponent) AnimationComponent->OnCookEndWork();
+    if (AnimationComponent) {
+        AnimationComponent->OnCookEndWork();
+        acted = true;
+    }
+    return acted;
 }
 
 void RestaurantCookComponent::show_burnt_look() {
@@ -767,10 +790,7 @@ void RestaurantCookComponent::RecoverDropFood(int) {
     if (!Config.AudioBurnt.empty()) _burnt_sound_id = _view->PlaySound(Config.AudioBurnt, false);
 }
 
-void RestaurantCookComponent::SwitchWorkSound(int state, bool from_animation_component) {
-    // A working cooker asks for its sound every frame: once it plays, or with none to play, whoever
-    // drives it has nothing to start.
-    if (state == 1 && (_work_sound_id != -1 || _work_sound.empty())) return;
+void RestaurantCookComponent::switch_work_sound(int state, bool from_animation_component) {
     if (!from_animation_component && AnimationComponent && AnimationComponent->DrivesCookerSounds()) return;
     switch (state) {
         case 1:

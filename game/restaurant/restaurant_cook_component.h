@@ -77,7 +77,12 @@ public:
     }
     // 1 start, 2 stop, 3 resume, 4 pause (keeping the id). A cooker bound to a spoon leaves its work
     // sound to the spoon unless the call comes from it.
-    void SwitchWorkSound(int state, bool from_animation_component);
+    void SwitchWorkSound(int state, bool from_animation_component) {
+        // A working cooker asks for its sound every frame: once it plays, or with none to play, whoever
+        // drives it has nothing to start, and the frame makes no call for it.
+        if (state == 1 && (_work_sound_id != -1 || _work_sound.empty())) return;
+        switch_work_sound(state, from_animation_component);
+    }
     void ResetSound(bool clear);
 
     engine::Vector3 AnimationNodePosition() const;
@@ -123,11 +128,25 @@ private:
     void filter_by_level(engine::Object* node, int food_id, bool show);
     void refresh_strip_mask();
     engine::Object* variant_root(engine::Object& node) const;
+    // The boosts that decide a working cooker's bar, as the playfield answers them.
+    struct Boosts {
+        bool instant = false;
+        bool super = false;
+    };
     void refresh_display();
+    // The same, with the boosts the caller has just asked and nothing can have changed since.
+    void refresh_display(const Boosts& boosts);
+    void refresh_look(const Boosts* known);
     void show_idle_look();
     void reset_idle_skeletons();
     // A frame of a working phase, and an idle auto-starting cooker's ask for its next start.
     void tick_phase(float dt);
+    // Only the machines that take no input start by themselves; the others ask nothing while idle.
+    bool starts_by_itself() const {
+        return CookComponentType == CookComponentType::NoInputMachine_SelfArea ||
+               CookComponentType == CookComponentType::NoInputMachine_TrayArea ||
+               CookComponentType == CookComponentType::NoInputMachine_FoodArea;
+    }
     void auto_start();
     // The bar a working cooker shows and how full; not shown when the progress is hidden or the
     // cooker has no bar.
@@ -136,11 +155,13 @@ private:
         engine::Image* image = nullptr;
         float fraction = 0.f;
     };
-    BarChoice choose_bar() const;
+    BarChoice choose_bar(const Boosts* known) const;
     void show_bar(engine::Image* bar);
     void hide_bars();
     void finish_phase(int phase);
-    void switch_to_done();
+    // Whether it did anything beyond the look: a hand-over, a reset or the figure's notice.
+    bool switch_to_done();
+    void switch_work_sound(int state, bool from_animation_component);
     void switch_to_overcooked(bool is_switch_half_way);
     void show_burnt_look();
     void raise(GameGuideEvent event) const;

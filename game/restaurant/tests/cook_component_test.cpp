@@ -144,6 +144,33 @@ TEST_P(InstantCook, EndsATwelveSecondPhaseInItsSeventhFrameWhateverTheFrameTime)
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, InstantCook, ::testing::Values(0.01f, 0.25f, 1.f));
 
+// Cooking, the bar shows and the work sound starts once however many frames ask for it; once the
+// instant boost is on, the very next frame's look has no bar, and the cooking runs on to its end.
+TEST_F(CookerTest, TheInstantCookBoostHidesAWorkingCookersBarFromTheNextFrameOn) {
+    CookRow("cook_grill_1")["PhaseTime"] = {{12, 12, 12}, {9, 10, 11}};
+    StartKitchen();
+    PlayKitchen(1011);
+    RestaurantCookComponent& grill = Cooker("cook_grill_1");
+    const engine::Object* bar = grill.GetObject().Find("Normal/Level0/CookProgress");
+    ASSERT_NE(bar, nullptr);
+    grill.StartProcessRawFoodWork(102, false);
+    for (int frame = 0; frame < 8; ++frame) {
+        RunFrames(1, kQuarter);
+        ASSERT_EQ(grill.PhaseIndex(), 0);
+        EXPECT_TRUE(bar->ActiveSelf()) << "frame " << frame;
+    }
+    EXPECT_EQ(SoundCount("sfx_grill_work"), 1);
+    Data().UseInstantBoost = true;
+    int boosted = 0;
+    for (;; ++boosted) {
+        ASSERT_LT(boosted, 6) << "the boost ends the phase within six frames";
+        RunFrames(1, kQuarter);
+        if (grill.PhaseIndex() != 0) break;
+        EXPECT_FALSE(bar->ActiveSelf()) << "frame " << boosted << " under the boost";
+    }
+    EXPECT_GE(boosted, 3);
+}
+
 // A cooker that goes idle starts over the figures tagged for it: those on each food level of its burnt
 // look and its phases (and their direct children), and those tagged to reset on the parts that
 // disappear. The kitchen's tree is changed between resets, seeded: figures come and go under the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include <string>
@@ -229,7 +230,7 @@ TEST_F(LevelWindowTest, TheComboBarShowsTheSliderOfTheComboLength) {
         }
     }
     scene->OnComboProgress.Emit(0.25f);
-    for (auto* bar : top.ComboUIList()) EXPECT_FLOAT_EQ(bar->ComboProgressSlider->Value(), 0.25f);
+    for (auto* bar : top.ComboUIList()) EXPECT_FLOAT_EQ(bar->ProgressSlider()->Value(), 0.25f);
 }
 
 // The bars take the combo's time left on every frame; a bar somebody listens to must still tell them,
@@ -241,7 +242,7 @@ TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEach
     RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
     const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
     ASSERT_EQ(bars.size(), 5u);
-    engine::Slider& heard_bar = *bars[2]->ComboProgressSlider;
+    engine::Slider& heard_bar = *bars[2]->ProgressSlider();
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -281,7 +282,7 @@ TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEach
             scene->OnComboProgress.Emit(progress);
             shown = clamped;
             SCOPED_TRACE(step);
-            for (auto* bar : bars) ASSERT_EQ(bar->ComboProgressSlider->Value(), clamped);
+            for (auto* bar : bars) ASSERT_EQ(bar->ProgressSlider()->Value(), clamped);
             ASSERT_EQ(heard, expected_heard);
         }
         if (listener) heard_bar.OnValueChanged().Disconnect(listener);
@@ -289,6 +290,74 @@ TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEach
         EXPECT_GT(quiet_steps, 50);
         EXPECT_GT(expected_heard.size(), 30u);
     }
+}
+
+// A bar whose behaviour has ended is skipped and its slider keeps what it showed; a bar whose slider
+// has ended is skipped; every other bar takes each progress. Lives that end elsewhere change nothing.
+TEST_F(LevelWindowTest, TheComboBarsWriteExactlyTheBarsStillStandingWhileBarsAndOtherLivesEnd) {
+    StartGame();
+    StartWithWindows(1011);
+    TapTargetAway();
+    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
+    const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
+    ASSERT_EQ(bars.size(), 5u);
+    std::vector<engine::Ref<RestaurantControllerUI::ComboUI>> uis;
+    std::vector<engine::Ref<engine::Slider>> sliders;
+    for (auto* bar : bars) {
+        uis.emplace_back(bar);
+        sliders.emplace_back(bar->ProgressSlider());
+    }
+    std::vector<float> frozen(bars.size(), 0.f);  // what a bar without its behaviour still shows
+    std::mt19937 random(19);
+    // Two bars lose their behaviour and one its slider, at seeded steps; the last two always stand.
+    int bars_ended = 0, sliders_ended = 0, other_ends = 0, written = 0;
+    for (int step = 0; step < 600; ++step) {
+        const int change = std::uniform_int_distribution<int>(0, 39)(random);
+        const size_t bar = std::uniform_int_distribution<size_t>(0, 2)(random);
+        bool froze = false;
+        if (change == 0 && bars_ended < 2 && uis[bar].Get() && sliders[bar].Get()) {
+            engine::Destroy(*uis[bar].Get());
+            ++bars_ended;
+            froze = true;
+        } else if (change == 1 && sliders_ended < 1 && sliders[bar].Get()) {
+            engine::Destroy(*sliders[bar].Get());
+            ++sliders_ended;
+        } else if (change <= 12) {
+            engine::Destroy(engine.CreateObject("passer-by"));
+            ++other_ends;
+        }
+        // Ended parts are freed at the frame's end.
+        RunFrames(1, kFrame);
+        if (froze) frozen[bar] = sliders[bar]->Value();
+        if (step == 500) {
+            // Outside a frame a listener may end a bar at once, in the middle of the bars' walk.
+            engine::Slider& heard = *sliders[3].Get();
+            auto id = std::make_shared<engine::Signal<float>::Id>();
+            *id = heard.OnValueChanged().Connect([this, &heard, id, last = uis[4].Get()](float) {
+                heard.OnValueChanged().Disconnect(*id);
+                engine.DestroyImmediate(last->GetObject());
+            });
+        }
+        const float progress = std::uniform_real_distribution<float>(-0.5f, 1.5f)(random);
+        scene->OnComboProgress.Emit(progress);
+        SCOPED_TRACE(step);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            engine::Slider* slider = sliders[i].Get();
+            if (!slider) continue;
+            if (uis[i].Get()) {
+                ASSERT_EQ(slider->Value(), std::clamp(progress, 0.f, 1.f)) << "bar " << i;
+                ++written;
+            } else {
+                ASSERT_EQ(slider->Value(), frozen[i]) << "bar " << i << " has no behaviour";
+            }
+        }
+    }
+    EXPECT_FALSE(uis[4].Get());
+    EXPECT_FALSE(sliders[4].Get());
+    EXPECT_EQ(bars_ended, 2);
+    EXPECT_EQ(sliders_ended, 1);
+    EXPECT_GT(other_ends, 100);
+    EXPECT_GT(written, 1200);
 }
 
 TEST_F(LevelWindowTest, ServedCoinsMoveTheGoalBarWhenTheirFlightLands) {
