@@ -1980,41 +1980,16 @@ public:
     static const auto& Children(const Object& object) { return object._children; }
     static const auto& Components(const Object& object) { return object._components; }
 
-    // A kept copy is cold when a level copies it again, and a copy's walk reads it node by node
-    // through pointers, each read a cache miss the processor cannot foresee. The walk asks for a node
-    // some places ahead in stages, each stage reading only what the one before asked for: the node's
-    // lists, then what they hold, then its children and components.
-    static void AskForLists(const Object& object) {
-        __builtin_prefetch(&object._children);
-        __builtin_prefetch(&object._components);
-    }
-    static void AskForListed(const Object& object) {
-        __builtin_prefetch(object._children.data());
-        __builtin_prefetch(object._components.data());
-    }
-    static void AskForParts(const Object& object) {
-        // A child's line the walk reads first is its destroyed flag's, which lies past the object's
-        // first line unless the object starts one: nodes are placed at the heap's alignment.
-        for (const auto& child : object._children) {
-            __builtin_prefetch(&child->_destroyed);
-            __builtin_prefetch(&child->_components);
-        }
-        AskForComponents(object);
-    }
-    static void AskForComponents(const Object& object) {
-        for (const auto& component : object._components) AskFor(*component);
-    }
-    // A node's own fields the copy reads: its name, flags and transform, and its lists.
-    static void AskForNode(const Object& object) {
-        __builtin_prefetch(&object._name);
-        __builtin_prefetch(&object._transform);
-        __builtin_prefetch(&object._components);
-    }
-    // A component's first two lines: its head and the fields most types keep.
-    static void AskFor(const Component& component) {
-        const auto* at = reinterpret_cast<const char*>(&component);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
+    // A kept copy stands cold when a level copies it again, and each first read of one of its parts
+    // misses the caches. Its parts lie in memory in the order the copy's walk reads them (see
+    // Instantiate), so the lines some way past the part in hand hold the parts it reads a few steps
+    // later: they are asked for by place alone while this one is read, with no pointer to follow. A
+    // node asks for the lines of about one node and its lists, a component for its head and the next
+    // line. Asking cannot fault, so what lies past a block's end costs nothing but the asking.
+    static void AskAhead(const void* part, std::size_t lines) {
+        constexpr std::size_t kAhead = 2048, kLine = 64;
+        const auto* from = static_cast<const char*>(part) + kAhead;
+        for (std::size_t at = 0; at < lines; ++at) __builtin_prefetch(from + at * kLine);
     }
     // The copy's root, inactive until the copy stands. Made outside a ListsInBlock: it joins a list
     // outside the copy, which must not grow into the copy's block.
@@ -2104,6 +2079,7 @@ struct CopyLists {
         int children = 0;  // those copied
     };
     std::vector<Item> order;
+    std::vector<std::pair<const Object*, int>> pending;  // the walk's nodes still to take, the next last
     std::vector<Object*> made;
     std::vector<std::pair<size_t, Component*>> from_list;
     std::vector<Component*> copies;  // beside from_list: each one's copy, null where none was made
@@ -2123,6 +2099,7 @@ struct CopyLists {
 
     void clear() {
         order.clear();
+        pending.clear();
         made.clear();
         from_list.clear();
         copies.clear();
@@ -2172,7 +2149,8 @@ Object& Instantiate(const Object& source, Object* parent) {
     auto& to_remap = lists.to_remap;
     CopyMap& map = lists.map;
     // Take the whole shape first: `parent` may lie inside the source, and the copy must not copy itself.
-    order.push_back({&source, -1});
+    auto& pending = lists.pending;
+    pending.emplace_back(&source, -1);
     // The copy's objects and components share one block, sized by the source's listed types. Each
     // object's own components are listed as they stand before any is copied, in their order: a copy's
     // hooks that change the source do not change what is copied, and nothing before the first copied
@@ -2183,25 +2161,31 @@ Object& Instantiate(const Object& source, Object* parent) {
         for (const auto& c : detail::CopyBuilder::Components(at))
             if (!c->IsDestroyed()) {
                 from_list.emplace_back(i, c.get());
+                detail::CopyBuilder::AskAhead(c.get(), 2);
                 if (const ComponentType* type = c->TypeFields()) bytes += node_memory::PlaceSize(type->size);
             }
     };
-    // How many places ahead of the walk each stage asks (see CopyBuilder::AskForLists).
-    constexpr size_t kListsAhead = 24, kListedAhead = 16, kPartsAhead = 8, kNodesAhead = 8;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i + kListsAhead < order.size()) detail::CopyBuilder::AskForLists(*order[i + kListsAhead].source);
-        if (i + kListedAhead < order.size())
-            detail::CopyBuilder::AskForListed(*order[i + kListedAhead].source);
-        if (i + kPartsAhead < order.size()) detail::CopyBuilder::AskForParts(*order[i + kPartsAhead].source);
-        // Breadth first keeps parents before their children, which is all the build needs.
-        const Object& at = *order[i].source;
+    // Depth first, children in their order: parents come before their children, which is all the build
+    // needs, and the source is read in the order its parts lie in memory. A kept copy made from a
+    // template (depth first) or by an earlier copy (in this walk's order) holds its nodes and then
+    // its components in its block in this order, so the walk reads each of the two front to back and
+    // asks for what comes next by its place (CopyBuilder::AskAhead), instead of leaping through the
+    // block and asking through pointers.
+    while (!pending.empty()) {
+        const auto [from, parent] = pending.back();
+        pending.pop_back();
+        const size_t i = order.size();
+        order.push_back({from, parent});
+        const Object& at = *from;
         int children = 0;
-        for (const auto& child : detail::CopyBuilder::Children(at))
-            if (!child->IsDestroyed()) {
-                order.push_back({child.get(), static_cast<int>(i)});
+        const auto& all = detail::CopyBuilder::Children(at);
+        for (auto child = all.rbegin(); child != all.rend(); ++child)
+            if (!(*child)->IsDestroyed()) {
+                pending.emplace_back(child->get(), static_cast<int>(i));
                 ++children;
             }
         order[i].children = children;
+        detail::CopyBuilder::AskAhead(&at, 4);
         bytes += list_bytes(children, at.ComponentCount());
         take_components(i, at);
     }
@@ -2218,8 +2202,6 @@ Object& Instantiate(const Object& source, Object* parent) {
         {
             const node_memory::ListsInBlock lists_in_block;
             for (size_t i = 1; i < order.size(); ++i) {
-                if (i + kNodesAhead < order.size())
-                    detail::CopyBuilder::AskForNode(*order[i + kNodesAhead].source);
                 const Object& from = *order[i].source;
                 made[i] = &detail::CopyBuilder::Child(
                     engine, from.Name(), *made[static_cast<size_t>(order[i].parent)], order[i].children,
@@ -2240,8 +2222,6 @@ Object& Instantiate(const Object& source, Object* parent) {
                                              : 0;
         bool noted = false;
         for (size_t i = 0; i < order.size(); ++i) {
-            if (i + kNodesAhead < order.size())
-                detail::CopyBuilder::AskForNode(*order[i + kNodesAhead].source);
             const Object& from = *order[i].source;
             if (const Object::KindsNote& note = from.KindNote();
                 note.round > from.LayoutChangedIn() && note_round != 0) {
@@ -2260,8 +2240,6 @@ Object& Instantiate(const Object& source, Object* parent) {
         const std::uint64_t edits_before = TreeEdits();
         std::size_t attached = 0;
         for (size_t k = 0; k < from_list.size(); ++k) {
-            if (k + kPartsAhead < from_list.size())
-                detail::CopyBuilder::AskFor(*from_list[k + kPartsAhead].second);
             const auto& [i, from] = from_list[k];
             const ComponentType* type = from->TypeFields();
             if (!type || !type->add_copy) {

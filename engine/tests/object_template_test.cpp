@@ -457,6 +457,96 @@ TEST_F(ObjectTemplateTest, ACopyLeavesOutComponentsMarkedForDestruction) {
     EXPECT_EQ(copied_child.GetComponent<Link>()->target, &copied_child);
 }
 
+// A copy of a live subtree makes its nodes and components as a template build does, depth first with
+// each node's children in their order: its components hear Awake in that order, and they lie in the
+// copy's block in it, so that a later copy of the copy reads the block front to back. Seeded trees,
+// with nodes and components marked for destruction left out, each compared with a plain walk of its
+// source, and the copy's own copy with the copy.
+TEST_F(ObjectTemplateTest, ACopyMakesItsPartsDepthFirstAndLaysThemOutInThatOrder) {
+    struct Walked {
+        std::vector<std::string> names;   // each node met, as "name/child count"
+        std::vector<std::string> awakes;  // what the Awake of each label's copy notes, in order
+        std::vector<const void*> nodes;   // below the root
+        std::vector<const void*> labels;
+    };
+    const auto walk = [](const Object& root) {
+        Walked out;
+        const auto visit = [&](const auto& self, const Object& node, bool is_root) -> void {
+            int children = 0;
+            for (int c = 0; c < node.ChildCount(); ++c) children += node.Child(c)->IsDestroyed() ? 0 : 1;
+            out.names.push_back(node.Name() + "/" + std::to_string(children));
+            if (!is_root) out.nodes.push_back(&node);
+            for (int k = 0; k < node.ComponentCount(); ++k)
+                if (const Component& c = node.ComponentAt(k); !c.IsDestroyed()) {
+                    out.awakes.push_back("awake " + (is_root ? node.Name() + "(Clone)" : node.Name()) +
+                                         " 'none'");
+                    out.labels.push_back(&c);
+                }
+            for (int c = 0; c < node.ChildCount(); ++c)
+                if (const Object& child = *node.Child(c); !child.IsDestroyed()) self(self, child, false);
+        };
+        visit(visit, root, true);
+        return out;
+    };
+    const auto awakes_noted = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : journal)
+            if (line.rfind("awake ", 0) == 0) out.push_back(line);
+        return out;
+    };
+    // Of the places in the block of the first, whether they follow each other (a place that the plan
+    // left no room for comes from the heap, wherever that puts it).
+    const auto in_order = [](const std::vector<const void*>& places) {
+        const auto block_of = [](const void* place) {
+            return (static_cast<const engine::node_memory::detail::PlaceHead*>(place) - 1)->block;
+        };
+        std::vector<const void*> in_block;
+        for (const void* place : places)
+            if (block_of(place) == block_of(places.front())) in_block.push_back(place);
+        return in_block.size() + 1 >= places.size() &&
+               std::is_sorted(in_block.begin(), in_block.end(), std::less<const void*>{});
+    };
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        Object& source = engine.CreateObject("Tree");
+        std::vector<Object*> nodes{&source};
+        // Small enough for the copy's plan to fit one block, whose places follow each other.
+        for (int i = 1; i < 40; ++i)
+            nodes.push_back(&nodes[rng() % nodes.size()]->CreateChild("n" + std::to_string(i)));
+        for (Object* node : nodes)
+            for (unsigned k = rng() % 3; k > 0; --k) node->AddComponent<Label>().text = node->Name();
+        for (int marked = 0; marked < 3; ++marked) {
+            Object& node = *nodes[1 + rng() % (nodes.size() - 1)];
+            if (rng() % 2 == 0 || node.ComponentCount() == 0)
+                engine.Destroy(node);
+            else
+                engine.Destroy(node.ComponentAt(0));
+        }
+        const Walked from = walk(source);
+
+        journal.clear();
+        Object& copy = engine::Instantiate(source, nullptr);
+        const Walked made = walk(copy);
+        std::vector<std::string> expected_names = from.names;
+        expected_names.front() = "Tree(Clone)" + expected_names.front().substr(4);
+        EXPECT_EQ(made.names, expected_names);
+        EXPECT_EQ(awakes_noted(), from.awakes);
+        EXPECT_TRUE(in_order(made.nodes)) << "the copy's nodes lie in the order they are walked";
+        EXPECT_TRUE(in_order(made.labels)) << "the copy's components lie in the order they are walked";
+
+        journal.clear();
+        Object& again = engine::Instantiate(copy, nullptr);
+        const Walked remade = walk(again);
+        std::vector<std::string> expected_again = made.names;
+        expected_again.front() = "Tree(Clone)(Clone)" + expected_again.front().substr(11);
+        EXPECT_EQ(remade.names, expected_again);
+        EXPECT_EQ(awakes_noted(), made.awakes);
+        EXPECT_TRUE(in_order(remade.nodes));
+        EXPECT_TRUE(in_order(remade.labels));
+    }
+}
+
 // Asks its properties for a fixed list of names, to see what each look-up answers.
 struct Asker : engine::Component {
     std::vector<std::string> answers;
