@@ -8,6 +8,12 @@ namespace engine {
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 Engine& Component::GetEngine() const { return _object->GetEngine(); }
 
+void Component::make_life() const {
+    _life = MakeLifeToken();
+    // A token given before the component is added is counted when it is added.
+    if (_object) _object->note_destroy_visits(1);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -67,7 +67,7 @@ public:
     Engine& GetEngine() const;
     // Made when first asked for, as an object's (see Object::Life).
     const LifeToken& Life() const {
-        if (!_life) _life = MakeLifeToken();
+        if (!_life) make_life();
         return _life;
     }
     bool IsDestroyed() const { return _destroyed; }
@@ -93,7 +93,15 @@ private:
     // (a failed dynamic_cast walks every base of the type), which adding and freeing thousands of
     // template objects would otherwise do once per component each.
     bool _is_behaviour = false;
+    // Its type defines OnDestroy, known when it is added. Together with a life token (the owner of
+    // tasks) and an enabled notice to take back, it is what the destroy walk comes to a component
+    // for: its object counts them (Object::_destroy_visits). In the base's padding: a behaviour
+    // stays the size it was.
+    bool _destroy_hook = false;
     Behaviour* as_behaviour();
+    // How many of those three it has: its share of its object's count.
+    int destroy_visits() const;
+    void make_life() const;
 };
 
 // A component the frame drives: it has an enabled flag and per-frame hooks, called only while it
@@ -119,6 +127,7 @@ public:
 
 private:
     friend class AnimationClock;
+    friend class Component;  // destroy_visits
     friend class Engine;
     friend class LayoutRunner;
     friend class Object;
@@ -143,6 +152,10 @@ inline Behaviour* Component::as_behaviour() {
 }
 inline const Behaviour* Component::AsBehaviour() const {
     return _is_behaviour ? static_cast<const Behaviour*>(this) : nullptr;
+}
+inline int Component::destroy_visits() const {
+    return int{_destroy_hook} + int{_life != nullptr} +
+           int{_is_behaviour && static_cast<const Behaviour*>(this)->_enable_notified};
 }
 
 namespace detail {
@@ -169,6 +182,15 @@ template <class T>
 constexpr bool defines_update() {
     if constexpr (requires { hook_owner(&T::Update); })
         return declared_below_behaviour<decltype(hook_owner(&T::Update))>();
+    else
+        return true;
+}
+// Whether T, or a class between Component and T, declares OnDestroy; as above, one that cannot be
+// looked at from here is taken as declared.
+template <class T>
+constexpr bool defines_on_destroy() {
+    if constexpr (requires { hook_owner(&T::OnDestroy); })
+        return !std::is_same_v<decltype(hook_owner(&T::OnDestroy)), Component*>;
     else
         return true;
 }

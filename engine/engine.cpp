@@ -369,19 +369,29 @@ void Engine::sweep() {
 
 void Engine::call_destroy_hooks(Object& object) {
     object._destroyed = true;
-    // By index: a hook may add components or children, which are destroyed with the rest.
-    for (size_t i = 0; i < object._components.size(); ++i) {
-        Component* c = object._components[i].get();
-        if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
-            set_enable_notified(*b, false);
-            guarded("OnDisable", *b, [b] { b->OnDisable(); });
+    // With no component due a visit, no hook would run among them, nor could one add a component.
+    if (object._destroy_visits != 0) {
+        // By index: a hook may add components or children, which are destroyed with the rest.
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component* c = object._components[i].get();
+            if (auto* b = c->as_behaviour(); b && b->_enable_notified) {
+                set_enable_notified(*b, false);
+                guarded("OnDisable", *b, [b] { b->OnDisable(); });
+            }
+            // A type that does not define the hook has the empty one: its call is left out.
+            if (c->_destroy_hook) guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
+            // A task's owner was asked for its life token when the task started, so a component
+            // without one owns no task: the walk over every running task is left out for the others.
+            if (c->_life) _tasks->StopAll(*c);
         }
-        guarded("OnDestroy", *c, [c] { c->OnDestroy(); });
-        // A task's owner was asked for its life token when the task started, so a component without
-        // one owns no task: the walk over every running task is left out for all the others.
-        if (c->_life) _tasks->StopAll(*c);
     }
-    for (size_t i = 0; i < object._children.size(); ++i) call_destroy_hooks(*object._children[i]);
+    for (size_t i = 0; i < object._children.size(); ++i) {
+        // A leaf with nothing due is only marked: most of a tree's nodes are such leaves.
+        if (Object& child = *object._children[i]; child._destroy_visits == 0 && child._children.empty())
+            child._destroyed = true;
+        else
+            call_destroy_hooks(child);
+    }
 }
 
 void Engine::destroy_now(Object& object) {
@@ -420,7 +430,10 @@ void Engine::refresh_enabled(Behaviour& behaviour) {
 // Set before the notice is delivered, so the frame services already walk (or pass over) the
 // behaviour when its OnEnable or OnDisable acts on it.
 void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
+    assert(behaviour._enable_notified != enabled && "each call delivers the other notice");
     behaviour._enable_notified = enabled;
+    // An enabled notice is one the destroy walk takes back.
+    behaviour._object->note_destroy_visits(enabled ? 1 : -1);
     if (const int slot = behaviour._engine_slot; slot >= 0)
         set_awake_hooks(static_cast<size_t>(slot), enabled ? behaviour._frame_hooks : 0);
     if (behaviour._notice_listeners & Behaviour::kAnimationClock)

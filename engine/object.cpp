@@ -153,6 +153,12 @@ void Object::Reserve(int children, int components) {
     if (components > 0) _components.reserve(static_cast<size_t>(components));
 }
 
+int Object::CountDestroyVisits() const {
+    int due = 0;
+    for (const auto& c : _components) due += c->destroy_visits();
+    return due;
+}
+
 void Object::remember(const void* key, const void* hit) const {
     // With no components a look-up costs nothing, and most objects are asked first while they have
     // none (a copy asks for its rect before adding one): remembering would only allocate the list.
@@ -172,6 +178,9 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
+    // A new component has been told nothing yet, and its type's hook is counted by AddComponent; its
+    // token may have been asked for before it was added.
+    if (c._life) note_destroy_visits(1);
     ++detail::t_tree_edits;
     _lookup_cache.clear();
     LayoutInputsChanged();
@@ -202,6 +211,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     if (it == _components.end()) return nullptr;
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
+    note_destroy_visits(-out->destroy_visits());
     _lookup_cache.clear();
     ++detail::t_tree_edits;
     LayoutInputsChanged();

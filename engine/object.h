@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         if constexpr (HasFieldList<T>) static_cast<Component&>(ref)._type = fields_detail::type_of<T>();
+        if constexpr (detail::defines_on_destroy<T>()) {
+            static_cast<Component&>(ref)._destroy_hook = true;
+            note_destroy_visits(1);
+        }
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             static_cast<Behaviour&>(ref)._frame_hooks = Behaviour::FrameHooksOf<T>();
             static_cast<Component&>(ref)._is_behaviour = true;
@@ -173,9 +178,15 @@ public:
     };
     KindsNote& KindNote() const { return _kinds_note; }
 
+    // For checks: what the destroy walk has to do for its components, as kept (see _destroy_visits)
+    // and as counted afresh from the components.
+    int KeptDestroyVisits() const { return _destroy_visits; }
+    int CountDestroyVisits() const;
+
 private:
     void switch_active(bool active);
     friend class Engine;
+    friend class Component;  // a component's first life token is counted (note_destroy_visits)
     // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
     friend class detail::CopyBuilder;
     // One address per type, a cheaper key than type_info (not const, so never merged with another).
@@ -228,6 +239,13 @@ private:
     void update_active_in_hierarchy();
     void attach(std::unique_ptr<Component> component);
     void notify_active_changed(bool was_active);
+    // A component gained or lost reasons for the destroy walk's visit (see _destroy_visits).
+    void note_destroy_visits(int change) {
+        if (_destroy_visits == kManyDestroyVisits) return;
+        const int count = _destroy_visits + change;
+        assert(count >= 0);
+        _destroy_visits = static_cast<std::uint8_t>(count < kManyDestroyVisits ? count : kManyDestroyVisits);
+    }
     std::unique_ptr<Object> detach_child(Object& child);
     std::unique_ptr<Component> detach_component(Component& component);
 
@@ -238,6 +256,12 @@ private:
     bool _active_self = true;
     bool _active_in_hierarchy = true;  // _active_self and the parent's flag: see ActiveInHierarchy
     bool _destroyed = false;
+    // What the destroy walk has to do for its components, summed over them: their types' OnDestroy,
+    // task owners' tokens, enabled notices to take back. Most nodes have nothing, and the walk then
+    // leaves their components' memory alone until they are freed. At its top the count stays there
+    // and the walk visits every component, as it would with the count unknown.
+    static constexpr std::uint8_t kManyDestroyVisits = 255;
+    std::uint8_t _destroy_visits = 0;
     Object* _parent = nullptr;
     std::uint64_t _layout_round = 0;  // see LayoutInputsChanged
     mutable HitTestNote _hit_note;    // see HitNote

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -693,6 +694,123 @@ TEST(Object, SetParentMovesBetweenRootsAndParents) {
     b.SetParent(nullptr);
     EXPECT_EQ(engine.RootCount(), 2);
     EXPECT_EQ(a.ChildCount(), 0);
+}
+
+// The destroy walk comes to an object's components only when the object's count says it has something
+// to do for them: a type's OnDestroy, a token that a task's owner holds, an enabled notice to take
+// back. Each part below fails its test when it is freed without the hook it is due.
+struct DestroyCounts {
+    int told_destroy = 0;  // parts freed after their OnDestroy
+    int told_disable = 0;  // behaviours freed after an OnDisable that took back their OnEnable
+};
+DestroyCounts g_destroy_counts;
+
+struct DestroyNoticed : engine::Component {
+    static void VisitFields(engine::FieldVisitor<DestroyNoticed> auto&) {}
+    ~DestroyNoticed() override {
+        EXPECT_TRUE(told) << "freed without its OnDestroy";
+        if (told) ++g_destroy_counts.told_destroy;
+    }
+    void OnDestroy() override { told = true; }
+    bool told = false;
+};
+
+// No destroy hook of its own, as an image or a label: it is due a visit only while told it is enabled.
+struct EnableNoticed : engine::Behaviour {
+    static void VisitFields(engine::FieldVisitor<EnableNoticed> auto&) {}
+    ~EnableNoticed() override {
+        EXPECT_FALSE(told_enabled) << "freed while told it is enabled";
+        if (taken_back) ++g_destroy_counts.told_disable;
+    }
+    void OnEnable() override { told_enabled = true; }
+    void OnDisable() override {
+        told_enabled = false;
+        taken_back = true;
+    }
+    bool told_enabled = false;
+    bool taken_back = false;
+};
+
+// Asks for its token before it is added, as a component that hands out a handle to itself when made.
+struct TokenAtBirth : engine::Component {
+    static void VisitFields(engine::FieldVisitor<TokenAtBirth> auto&) {}
+    TokenAtBirth() { (void)Life(); }
+};
+
+TEST(DestroyWalk, TheKeptCountOfWhatItHasToDoHoldsThroughSeededChanges) {
+    for (const std::uint64_t seed : {3u, 19u, 58u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        g_destroy_counts = {};
+        int nodes_with_none = 0;
+        int nodes_with_some = 0;
+        {
+            engine::testing::FrameLoop loop;
+            engine::testing::TreeChanges<EnableNoticed> changes(loop.root, seed);
+            const auto check = [&] {
+                for (Object* node : engine::testing::SubtreeOf(loop.root)) {
+                    ASSERT_EQ(node->KeptDestroyVisits(), node->CountDestroyVisits()) << node->Name();
+                    ++(node->KeptDestroyVisits() == 0 ? nodes_with_none : nodes_with_some);
+                }
+            };
+            engine::testing::RunFramesThroughChanges(
+                loop, changes, 300,
+                [&] {
+                    check();
+                    const auto nodes = engine::testing::SubtreeOf(loop.root);
+                    Object& node = *nodes[static_cast<size_t>(
+                        changes.Random().Range(0, static_cast<int>(nodes.size())))];
+                    const int count = node.ComponentCount();
+                    switch (changes.Random().Range(0, 5)) {
+                        case 0:
+                            node.AddComponent<DestroyNoticed>();
+                            break;
+                        case 1:
+                            // A handle asks for the component's token, which a task's owner holds.
+                            if (count > 0)
+                                (void)engine::Ref<engine::Component>(
+                                    &node.ComponentAt(changes.Random().Range(0, count)));
+                            break;
+                        case 2:
+                            if (count > 0)
+                                engine::Destroy(node.ComponentAt(changes.Random().Range(0, count)));
+                            break;
+                        case 3:
+                            node.AddComponent<TokenAtBirth>();
+                            break;
+                        default:
+                            break;
+                    }
+                    check();
+                },
+                check);
+        }
+        // Enough of each: parts freed with their hooks by the walk and by the sweep, nodes with and
+        // without a component due.
+        EXPECT_GT(g_destroy_counts.told_destroy, 20);
+        EXPECT_GT(g_destroy_counts.told_disable, 20);
+        EXPECT_GT(nodes_with_none, 100);
+        EXPECT_GT(nodes_with_some, 1000);
+    }
+}
+
+TEST(DestroyWalk, AnObjectWithMoreDueThanItsCountHoldsHasEveryComponentVisited) {
+    g_destroy_counts = {};
+    {
+        engine::testing::FrameLoop loop;
+        Object& many = loop.root.CreateChild("many");
+        std::vector<DestroyNoticed*> parts;
+        for (int i = 0; i < 300; ++i) parts.push_back(&many.AddComponent<DestroyNoticed>());
+        // Each of these is counted twice (its hook, and the token its marking asks for) and taken off
+        // whole: what stays is as many as a byte wraps around at, a count that must not read as none.
+        for (int i = 0; i < 44; ++i) engine::Destroy(*parts[static_cast<size_t>(i)]);
+        loop.RunFrames(1);
+        EXPECT_EQ(g_destroy_counts.told_destroy, 44);
+        EXPECT_EQ(many.CountDestroyVisits(), 256);
+        EXPECT_EQ(many.KeptDestroyVisits(), 255);  // at its top, where it stays
+        engine::Destroy(many);
+        loop.RunFrames(1);
+        EXPECT_EQ(g_destroy_counts.told_destroy, 300);
+    }
 }
 
 }  // namespace
