@@ -235,13 +235,21 @@ TEST_F(LevelWindowTest, TheComboBarShowsTheSliderOfTheComboLength) {
 
 // The bars take the combo's time left on every frame; a bar somebody listens to must still tell them,
 // and whether anybody listens is asked of each emit, not remembered from an earlier one.
-TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEachChange) {
-    StartGame();
-    StartWithWindows(1011);
-    TapTargetAway();
-    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
-    const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
-    ASSERT_EQ(bars.size(), 5u);
+// A level's HUD once its target window is tapped away, with its five combo bars.
+class ComboBarsTest : public LevelWindowTest {
+protected:
+    void SetUp() override {
+        LevelWindowTest::SetUp();
+        StartGame();
+        StartWithWindows(1011);
+        TapTargetAway();
+        bars = Window<RestaurantControllerUI>()->InGameTop()->ComboUIList();
+        ASSERT_EQ(bars.size(), 5u);
+    }
+    std::vector<RestaurantControllerUI::ComboUI*> bars;
+};
+
+TEST_F(ComboBarsTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEachChange) {
     engine::Slider& heard_bar = *bars[2]->ProgressSlider();
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
@@ -294,13 +302,7 @@ TEST_F(LevelWindowTest, TheComboBarsTakeEveryProgressAndTellTheirListenersOfEach
 
 // A bar whose behaviour has ended is skipped and its slider keeps what it showed; a bar whose slider
 // has ended is skipped; every other bar takes each progress. Lives that end elsewhere change nothing.
-TEST_F(LevelWindowTest, TheComboBarsWriteExactlyTheBarsStillStandingWhileBarsAndOtherLivesEnd) {
-    StartGame();
-    StartWithWindows(1011);
-    TapTargetAway();
-    RestaurantControllerUI::InGameTopUI& top = *Window<RestaurantControllerUI>()->InGameTop();
-    const std::vector<RestaurantControllerUI::ComboUI*> bars = top.ComboUIList();
-    ASSERT_EQ(bars.size(), 5u);
+TEST_F(ComboBarsTest, TheComboBarsWriteExactlyTheBarsStillStandingWhileBarsAndOtherLivesEnd) {
     std::vector<engine::Ref<RestaurantControllerUI::ComboUI>> uis;
     std::vector<engine::Ref<engine::Slider>> sliders;
     for (auto* bar : bars) {
