@@ -120,7 +120,7 @@ void RestaurantControllerUI::InGameTopUI::on_create() {
     _coin_star = GetObject().Find("Image/Slider/CoinStar");
     for (size_t i = 0; i < _combo_list.size(); ++i)
         _combo_list[i] = create_ui<ComboUI>("Image/Combo/ComboSlider_" + std::to_string(i + 1));
-    _bars_kept = false;
+    _bars_lives = kBarsNotKept;
 }
 
 void RestaurantControllerUI::InGameTopUI::on_destroy() { disconnect(); }
@@ -297,7 +297,7 @@ void RestaurantControllerUI::InGameTopUI::on_combo(Customer* customer, int count
 void RestaurantControllerUI::InGameTopUI::on_combo_progress(float progress) {
     // Every bar takes the time left on every frame of a combo. A bar's two handles can only go when
     // some life ends, which few frames see: the sliders found are kept while no life has ended.
-    if (!_bars_kept || _bars_lives != engine::LivesEnded()) keep_bars();
+    if (_bars_lives != engine::LivesEnded()) keep_bars();
     for (engine::Slider* slider : _bars) {
         if (!slider) continue;
         // Nobody listens to them: a bar that no one hears takes its value without the notice, which
@@ -318,7 +318,6 @@ void RestaurantControllerUI::InGameTopUI::keep_bars() {
         ComboUI* ui = _combo_list[i].Get();
         _bars[i] = ui ? ui->ProgressSlider() : nullptr;
     }
-    _bars_kept = true;
 }
 
 void RestaurantControllerUI::InGameTopUI::on_food_provided(Customer* customer, int) {

@@ -146,8 +146,9 @@ public:
         // Each bar's slider as found while no life has ended since `_bars_lives`; null for a bar or
         // a slider gone by then, which stays gone.
         std::array<engine::Slider*, 5> _bars{};
-        std::uint64_t _bars_lives = 0;
-        bool _bars_kept = false;
+        // No count of ended lives is ever this: the bars are found at the first progress.
+        static constexpr std::uint64_t kBarsNotKept = ~std::uint64_t{0};
+        std::uint64_t _bars_lives = kBarsNotKept;
         engine::Ref<FoodRushGameUI> _food_rush_game_ui;
         engine::Ref<WeeklyRankGameUI> _weeky_rank_game_ui;
         int _weeklyRankScore = 0;

@@ -310,11 +310,7 @@ void RestaurantCookComponent::refresh_strip_mask() {
     if (shown) filter_node(shown, "foodmask");
 }
 
-void RestaurantCookComponent::refresh_display() { refresh_look(nullptr); }
-
-void RestaurantCookComponent::refresh_display(const Boosts& boosts) { refresh_look(&boosts); }
-
-void RestaurantCookComponent::refresh_look(const Boosts* known) {
+void RestaurantCookComponent::refresh_display(const Boosts* known) {
     if (!IsUnlock || _broken) return;
     // The burnt look stays until the food is thrown away.
     if (IsProcessRawMachine() && IsOverCooked) return;
@@ -496,10 +492,7 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
                     told = true;
                 }
             }
-            if (told)
-                refresh_display();
-            else
-                refresh_display(boosts);
+            refresh_display(told ? nullptr : &boosts);
             if (_escape_time > t0) {
                 SwitchWorkSound(2, false);
                 if (IsNeedTurnOver() && _is_turn_overed) {
@@ -520,13 +513,10 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
         }
         case 1:
             if (t1 == -1.f) {
-                if (switch_to_done())
-                    refresh_display();
-                else
-                    refresh_display(boosts);
+                refresh_display(switch_to_done() ? nullptr : &boosts);
                 break;
             }
-            refresh_display(boosts);
+            refresh_display(&boosts);
             if (IsNeedTurnOver()) {
                 if (instant) {
                     _escape_time += t1 / 6.f;
@@ -548,7 +538,7 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
             }
             break;
         case 2:
-            refresh_display(boosts);
+            refresh_display(&boosts);
             if (IsNeedTurnOver()) {
                 if (!super) _escape_time += dt;
                 if (_escape_time > t2) {

@@ -133,10 +133,9 @@ private:
         bool instant = false;
         bool super = false;
     };
-    void refresh_display();
-    // The same, with the boosts the caller has just asked and nothing can have changed since.
-    void refresh_display(const Boosts& boosts);
-    void refresh_look(const Boosts* known);
+    // `known`: the boosts the caller has just asked, when nothing can have changed them since; null
+    // to ask the playfield.
+    void refresh_display(const Boosts* known = nullptr);
     void show_idle_look();
     void reset_idle_skeletons();
     // A frame of a working phase, and an idle auto-starting cooker's ask for its next start.
