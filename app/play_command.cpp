@@ -238,6 +238,11 @@ public:
             // Nothing between the frame and these checks can replace the window manager: a tap
             // ends them.
             const vexa::UIManager* ui = _game.Framework().UIManager();
+            // Most of a level's frames bring none of the windows below: they then look for none.
+            if (_level_windows.AllAbsent(ui, kept<LevelCompletedUI>(), kept<LevelFailedUI>(),
+                                         kept<MoreGuestUI>(), kept<MagicHatWindow>(),
+                                         kept<PuppyHouseWarning>()))
+                continue;
             if (window<LevelCompletedUI>(ui) || window<LevelFailedUI>(ui)) {
                 ended = true;
             } else if (MoreGuestUI* offer = window<MoreGuestUI>(ui); offer && since_tap >= kRetapSeconds) {
@@ -325,8 +330,12 @@ private:
     // The same, through the window manager the caller holds: the level's frame asks for several.
     template <class T>
     T* window(const vexa::UIManager* ui) const {
-        T* found = std::get<vexa::KeptWindow<T>>(_windows).Find(ui);
+        T* found = kept<T>().Find(ui);
         return found && found->GetObject().ActiveInHierarchy() ? found : nullptr;
+    }
+    template <class T>
+    vexa::KeptWindow<T>& kept() const {
+        return std::get<vexa::KeptWindow<T>>(_windows);
     }
     // A tap where the node is drawn; false when it is not shown.
     bool tap(const vexa::WindowUI& on, const std::string& path) {
@@ -920,6 +929,8 @@ private:
                         PuppyHouseWarning, SpecialModeUI, SpecialResultWindow, StartGameTargetUI, WorldMainUI,
                         WorldUI>
         _windows;
+    // Whether the windows a level's frame looks for are all absent.
+    vexa::KeptAbsence _level_windows;
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }

@@ -587,5 +587,62 @@ TEST_F(WindowUITest, AKeptWindowAnswersWhatAFreshLookUpDoesThroughSeededChanges)
     EXPECT_LT(found, 180) << "and it was gone along the way";
 }
 
+// Whether a few windows are all absent answers what fresh look-ups do through seeded opens, closes,
+// replacements of a path by another class, removals of paths and destroyed windows, asked once or
+// more between changes.
+TEST_F(WindowUITest, AKeptAbsenceAnswersWhatFreshLookUpsDoThroughSeededChanges) {
+    StartUI();
+    KeptWindow<PlainWindow> plain;
+    KeptWindow<JournalWindow> journal;
+    KeptWindow<NamelessWindow> nameless_at_plain("Test/Plain");
+    KeptAbsence absence;
+    const auto fresh = [&] {
+        return !ui->FindWindow<PlainWindow>("Test/Plain") && !ui->FindWindow<JournalWindow>("Test/Journal") &&
+               !ui->FindWindow<NamelessWindow>("Test/Plain");
+    };
+    std::mt19937 random(71);
+    const auto any_window = [&]() -> WindowUI* {
+        const std::vector<WindowUI*> all = ui->AllWindow();
+        return all.empty() ? nullptr : all[random() % all.size()];
+    };
+    EXPECT_TRUE(absence.AllAbsent(nullptr, plain, journal, nameless_at_plain)) << "no window manager";
+    int absent = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        switch (random() % 9) {
+            case 0:
+                ui->OpenWindow<PlainWindow>(UILayer::Common);
+                break;
+            case 1:
+                ui->OpenWindow<JournalWindow>(UILayer::Common);
+                break;
+            case 2:
+                ui->OpenWindowWithPath<NamelessWindow>("Test/Plain", UILayer::Common);
+                break;
+            case 3:
+                if (WindowUI* window = any_window()) window->Close();
+                break;
+            case 4:
+            case 5:
+                if (WindowUI* window = any_window()) engine.Destroy(window->GetObject());
+                break;
+            case 6:
+                ui->RemoveWindow(random() % 2 ? "Test/Plain" : "Test/Journal");
+                break;
+            case 7:
+                RunFrames(static_cast<int>(random() % 30), kFrame);
+                break;
+            default:
+                break;
+        }
+        const int asks = 1 + static_cast<int>(random() % 3);
+        for (int ask = 0; ask < asks; ++ask)
+            ASSERT_EQ(absence.AllAbsent(ui, plain, journal, nameless_at_plain), fresh()) << "ask " << ask;
+        absent += fresh();
+    }
+    EXPECT_GT(absent, 30) << "they were all absent along the way";
+    EXPECT_LT(absent, 270) << "and some were there along the way";
+}
+
 }  // namespace
 }  // namespace vexa::testing
