@@ -258,6 +258,7 @@ std::map<int, std::set<int>> closure(const std::map<int, std::set<int>>& next) {
 void RestaurantRobot::build_leads_to() {
     _leads_to.clear();
     _cooks_into.clear();
+    _cooked_from.clear();
     if (!_map) return;
     std::map<int, std::set<int>> next;    // one step
     std::map<int, std::set<int>> cooked;  // one machine step
@@ -284,6 +285,10 @@ void RestaurantRobot::build_leads_to() {
         }
     _leads_to = closure(next);
     _cooks_into = closure(cooked);
+    if (_map->FoodConfigList)
+        for (const vexa::FoodConfig& raw : *_map->FoodConfigList)
+            if (const auto into = _cooks_into.find(raw.Id); into != _cooks_into.end())
+                for (int dish : into->second) _cooked_from[dish].push_back(raw.Id);
 }
 
 bool RestaurantRobot::leads_to(int from, int to) const {
@@ -400,15 +405,20 @@ int RestaurantRobot::open_count(int food_id) const {
 
 // ---- the rules ----
 
+void RestaurantRobot::SortForMerge(std::vector<IndexedOrder>& orders) {
+    std::sort(orders.begin(), orders.end(), [](const IndexedOrder& a, const IndexedOrder& b) {
+        const float left_a = a.second->Customer->PatienceProcess();
+        const float left_b = b.second->Customer->PatienceProcess();
+        return left_a < left_b || (!(left_b < left_a) && a.first < b.first);
+    });
+}
+
 bool RestaurantRobot::try_merge() {
     if (_customer_order_data_dict.empty()) return false;
-    std::vector<std::pair<int, const OrderData*>> orders;
-    orders.reserve(_customer_order_data_dict.size());
+    std::vector<IndexedOrder>& orders = _merge_orders;
+    orders.clear();
     for (const auto& [index, order] : _customer_order_data_dict) orders.emplace_back(index, &order);
-    // Stable, so guests of equal patience keep their index order and a replay sorts the same way.
-    std::stable_sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) {
-        return a.second->Customer->PatienceProcess() < b.second->Customer->PatienceProcess();
-    });
+    SortForMerge(orders);
     for (const auto& [index, order] : orders) {
         for (size_t slot = 0; slot < order->FoodIDList.size(); ++slot) {
             const int food_id = order->FoodIDList[slot];
@@ -421,12 +431,13 @@ bool RestaurantRobot::try_merge() {
             int merged = merge_food(food_id) ? food_id : 0;
             // A dish served as a machine makes it is put together raw: a mushroom pizza is ordered,
             // the raw one is assembled on its board.
-            if (merged == 0 && _map->FoodConfigList)
-                for (const vexa::FoodConfig& raw : *_map->FoodConfigList)
-                    if (cooks_into(raw.Id, food_id) && merge_food(raw.Id, /*keep_wanted=*/true)) {
-                        merged = raw.Id;
-                        break;
-                    }
+            if (merged == 0)
+                if (const auto raws = _cooked_from.find(food_id); raws != _cooked_from.end())
+                    for (int raw : raws->second)
+                        if (merge_food(raw, /*keep_wanted=*/true)) {
+                            merged = raw;
+                            break;
+                        }
             if (merged != 0) {
                 _food_merge_lock_dict[key] = kFoodMergeLock;
                 log("merge food: {0}", merged);
@@ -580,8 +591,12 @@ bool RestaurantRobot::try_carry() {
             continue;
         const auto leads = _leads_to.find(source->FoodConfig->Id);
         if (leads == _leads_to.end() ||
-            std::none_of(leads->second.begin(), leads->second.end(),
-                         [&](int food) { return waiting_count(food) > held_on_trays(food); }))
+            std::none_of(leads->second.begin(), leads->second.end(), [&](int food) {
+                // No tray holds fewer than none: the trays are counted only for a food
+                // some guest waits for.
+                const int waiting = waiting_count(food);
+                return waiting > 0 && waiting > held_on_trays(food);
+            }))
             continue;
         if (!source->CheckEnableTriggerClick()) continue;
         queue_tap(*source);

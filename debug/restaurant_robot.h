@@ -150,6 +150,12 @@ public:
     const std::map<int, std::set<int>>& LeadsTo() const { return _leads_to; }
     // Food id -> what machines make of it alone, step after step (a raw pizza -> the baked one).
     const std::map<int, std::set<int>>& CooksInto() const { return _cooks_into; }
+    // Food id -> the foods that machines turn into it, in the order of the food table.
+    const std::map<int, std::vector<int>>& CookedFrom() const { return _cooked_from; }
+    // Orders by guest index, put in the order a merge walks them: the least patience left first,
+    // guests of equal patience in their index order, so that a replay walks them the same way.
+    using IndexedOrder = std::pair<int, const OrderData*>;
+    static void SortForMerge(std::vector<IndexedOrder>& orders);
     const std::map<int, OrderData>& CustomerOrders() const { return _customer_order_data_dict; }
     // The queued taps, first first, as their ToString.
     std::vector<std::string> QueuedActions() const;
@@ -217,9 +223,11 @@ private:
     std::map<int, int> _prepare_output_dict;  // food id -> the input whose preparation leads to it
     std::map<int, std::set<int>> _leads_to;
     std::map<int, std::set<int>> _cooks_into;
+    std::map<int, std::vector<int>> _cooked_from;
     std::map<int, int> _loaded_dict;  // dish id -> those in machines whose preparation came back at loading
     std::map<int, int> _food_merge_lock_dict;  // customer index x 10 + slot -> decisions to skip
     std::map<int, int> _tray_merge_lock_dict;  // tray area id -> decisions to skip
+    std::vector<IndexedOrder> _merge_orders;   // a merge's orders, kept for their room
     bool _in_pause = false;
     float _tutorial_wait = 0.f;
     vexa::KeptFind<GameGuideManager> _guide;  // looked for every frame

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -624,6 +625,74 @@ TEST_F(PizzeriaRobotTest, ADishThePreparationDoesNotLeadToGrowsOnATrayHoldingAPa
     robot.OnCustomerOrder(&Guest(1, {kMushroomToast}));
     EXPECT_NE(DecideAndTap(), Decision::Merge);
     EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 33"), 0);
+}
+
+// What machines turn into a food is read off seeded tables, rows out of id order and some twice, as a
+// scan of the food table asks each row.
+TEST_F(RobotTest, TheFoodsMachinesTurnIntoADishAreThoseAScanOfTheFoodTableFinds) {
+    for (const unsigned seed : {3u, 19u, 58u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<int> ids;
+        for (int id = 100; id < 130; ++id) ids.push_back(id);
+        std::shuffle(ids.begin(), ids.end(), random);
+        ids.push_back(ids[random() % ids.size()]);  // a row given twice
+        std::vector<vexa::FoodConfig> foods;
+        for (int id : ids) foods.push_back(Food(id, "c"));
+        std::vector<vexa::FormulaConfig> formulas;
+        for (int n = 0; n < 40; ++n) {
+            const int from = ids[random() % ids.size()], to = ids[random() % ids.size()];
+            // Most are one machine step; some put two foods together, which no machine does alone.
+            if (random() % 4 == 0)
+                formulas.push_back(Formula(200 + n, {from, ids[random() % ids.size()]}, to));
+            else
+                formulas.push_back(Formula(200 + n, {from}, to));
+        }
+        vexa::MapconfigConfigGroup tables;
+        tables.FoodConfigList = foods;
+        tables.FormulaConfigList = formulas;
+        robot.Setup(tables, {});
+        int cooked = 0;
+        for (int dish = 99; dish <= 130; ++dish) {
+            std::vector<int> scan;
+            for (const vexa::FoodConfig& raw : foods)
+                if (const auto into = robot.CooksInto().find(raw.Id);
+                    into != robot.CooksInto().end() && into->second.count(dish) != 0)
+                    scan.push_back(raw.Id);
+            const auto found = robot.CookedFrom().find(dish);
+            EXPECT_EQ(found == robot.CookedFrom().end() ? std::vector<int>{} : found->second, scan) << dish;
+            cooked += scan.size() > 1;
+        }
+        EXPECT_GT(cooked, 5) << "several dishes come of more than one food";
+    }
+}
+
+// The orders a merge walks come least patience left first and, among guests of equal patience, in
+// index order: the order a stable sort by patience gives the index-ordered table, whatever order the
+// orders come in.
+TEST_F(RobotTest, AMergeWalksTheOrdersAsAStableSortByPatienceOfTheIndexOrderDoes) {
+    for (const unsigned seed : {5u, 23u, 71u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        guests.clear();
+        std::vector<RestaurantRobot::OrderData> orders(60);
+        std::vector<RestaurantRobot::IndexedOrder> by_index;
+        for (int index = 0; index < 60; ++index) {
+            // A few levels of patience, so that many guests share one.
+            const float left = 0.2f * static_cast<float>(1 + random() % 4);
+            orders[static_cast<size_t>(index)].Customer = &Guest(index, {kBurger}, left);
+            by_index.emplace_back(index * 3 + static_cast<int>(random() % 3),
+                                  &orders[static_cast<size_t>(index)]);
+        }
+        std::vector<RestaurantRobot::IndexedOrder> plain = by_index;
+        std::stable_sort(plain.begin(), plain.end(), [](const auto& a, const auto& b) {
+            return a.second->Customer->PatienceProcess() < b.second->Customer->PatienceProcess();
+        });
+        std::vector<RestaurantRobot::IndexedOrder> sorted = by_index;
+        std::shuffle(sorted.begin(), sorted.end(), random);
+        RestaurantRobot::SortForMerge(sorted);
+        EXPECT_EQ(sorted, plain);
+    }
 }
 
 }  // namespace
