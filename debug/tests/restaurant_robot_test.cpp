@@ -507,6 +507,34 @@ TEST_F(PizzeriaRobotTest, CarriesAMadeFoodOnOnlyWhenItIsOrderedAndTheNextStation
     EXPECT_EQ(trail, (Trail{"tap tray 14"}));
 }
 
+// A made food goes on towards a dish only while more of the dish is awaited than the trays already
+// hold or are making.
+TEST_F(PizzeriaRobotTest, AMadeFoodIsCarriedOnlyWhileMoreOfItsDishIsAwaitedThanTheTraysHold) {
+    Start();
+    juice->trigger = true;
+    struct Case {
+        int awaiting;     // guests who ordered lemonade
+        int glass_holds;  // what the glass holds: juice is on its way to lemonade
+        bool carried;
+    };
+    const std::vector<Case> cases = {{0, 0, false},     {1, 0, true},       {1, kJuice, false},
+                                     {2, kJuice, true}, {0, kJuice, false}, {2, 0, true}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.awaiting << " awaiting, the glass holding " << c.glass_holds);
+        std::vector<Customer*> waiting;
+        for (int n = 0; n < c.awaiting; ++n) {
+            waiting.push_back(&Guest(index++, {kLemonade}));
+            robot.OnCustomerOrder(waiting.back());
+        }
+        glass->CurrentFoodID = c.glass_holds;
+        trail.clear();
+        EXPECT_EQ(DecideAndTap() == Decision::Carry, c.carried);
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), "tap source 32"), c.carried ? 1 : 0);
+        for (Customer* guest : waiting) robot.OnCustomerLeave(guest);
+    }
+}
+
 TEST_F(PizzeriaRobotTest, AThrownBurntFoodGivesItsPreparationBack) {
     Start();
     const int start = robot.PrepareLimits().at(kRawSausage);
