@@ -547,6 +547,11 @@ bool RestaurantRobot::grow_on_tray(const vexa::FoodConfig& food, bool keep_wante
 }
 
 bool RestaurantRobot::try_serve() {
+    // Every station served must hold a food with an open slot, and asking the stations changes
+    // nothing: with no slot open, none is asked.
+    if (std::none_of(_food_order_count_dict.begin(), _food_order_count_dict.end(),
+                     [](const auto& count) { return count.second > 0; }))
+        return false;
     for (RestaurantFoodComponent* source : _kitchen.FoodSources)
         if (source->IsUnlock && is_shown(*source) && source->FoodConfig && open_count(source->FoodConfig->Id) > 0) {
             queue_tap(*source);
