@@ -323,6 +323,7 @@ template <JsonRecord T>
 bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
     const json_detail::DirectFields& table = json_detail::direct_fields_of(value);
     if (!table.usable || !json.BeginObject()) return false;
+    if constexpr (JsonKeepsText<T>) JsonForgetKept(value);
     std::string_view name;
     JsonDirectValue member;
     std::size_t cursor = 0;  // fields read in order so far

@@ -168,6 +168,12 @@ public:
     std::string TakeText();
     // The text written so far, without a copy; valid until the next write.
     std::string_view View() const { return {_text.data(), used()}; }
+    // As the next value, a whole value's compact text as this class wrote it before (a record's, kept).
+    void Rendered(std::string_view text) {
+        char* out = separator(room(text.size()));
+        std::memcpy(out, text.data(), text.size());
+        _at = out + text.size();
+    }
     // Empties the writer and keeps its buffer, so that a writer used again and again for texts of
     // about one length allocates and clears its room only once.
     void Clear();
@@ -350,6 +356,16 @@ template <class T>
 concept JsonAdapted = requires(JsonWriter& w, const T& c, JsonValue v, T& m, JsonReadContext& ctx) {
     JsonAdapter<T>::Write(w, c);
     { JsonAdapter<T>::Read(v, m, ctx) } -> std::same_as<bool>;
+};
+
+// A record that keeps the text it was last written as, to write again while nothing in it has changed:
+// its namespace provides JsonWriteKept(writer, record), found by argument-dependent lookup, which writes
+// the kept text or, when it no longer holds, the record itself through WriteJsonRecord; and
+// JsonForgetKept(record), which ReadJson calls before it fills the record.
+template <class T>
+concept JsonKeepsText = JsonRecord<T> && requires(JsonWriter& w, const T& c, T& m) {
+    JsonWriteKept(w, c);
+    JsonForgetKept(m);  // before the record is read into
 };
 
 template <class T>
@@ -663,6 +679,21 @@ inline bool fail_kind(JsonValue json, const char* expected, JsonReadContext& con
 }
 }  // namespace json_detail
 
+template <JsonRecord T>
+void WriteJsonRecord(JsonWriter& writer, const T& value) {
+    const json_detail::WrittenNames& names = json_detail::written_names_of(value);
+    if (names.all_inline) {
+        json_detail::InlineRecordWriter record(names, writer.Draft(names.record_room));
+        T::VisitFields(value, record);
+        if (char* end = record.Finish()) return writer.CommitDraft(end);
+    }
+    writer.BeginObject();
+    JsonFieldWriter fields(writer, &names);
+    T::VisitFields(value, fields);
+    fields.Flush();
+    writer.EndObject();
+}
+
 template <class T>
 void WriteJson(JsonWriter& writer, const T& value) {
     if constexpr (JsonAdapted<T>) {
@@ -685,18 +716,10 @@ void WriteJson(JsonWriter& writer, const T& value) {
             WriteJson(writer, *value);
         else
             writer.Null();
+    } else if constexpr (JsonKeepsText<T>) {
+        JsonWriteKept(writer, value);
     } else if constexpr (JsonRecord<T>) {
-        const json_detail::WrittenNames& names = json_detail::written_names_of(value);
-        if (names.all_inline) {
-            json_detail::InlineRecordWriter record(names, writer.Draft(names.record_room));
-            T::VisitFields(value, record);
-            if (char* end = record.Finish()) return writer.CommitDraft(end);
-        }
-        writer.BeginObject();
-        JsonFieldWriter fields(writer, &names);
-        T::VisitFields(value, fields);
-        fields.Flush();
-        writer.EndObject();
+        WriteJsonRecord(writer, value);
     } else if constexpr (json_detail::IsVector<T>::value) {
         writer.BeginArray();
         for (const auto& item : value) WriteJson(writer, item);
@@ -745,6 +768,7 @@ bool ReadJson(JsonValue json, T& value, JsonReadContext& context) {
         return ReadJson(json, *value, context);
     } else if constexpr (JsonRecord<T>) {
         if (!json.IsObject()) return json_detail::fail_kind(json, "an object", context);
+        if constexpr (JsonKeepsText<T>) JsonForgetKept(value);
         JsonFieldReader fields(json, context);
         T::VisitFields(value, fields);
         return fields.Ok();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -102,14 +103,21 @@ public:
     }
     const_iterator begin() const { return _entries.begin(); }
     const_iterator end() const { return _entries.end(); }
+    // The number of the dictionary's last change (storage_detail::next_change), for the kept texts;
+    // an entry added without marking the save (EnsureGetValue, loading) counts too.
+    std::uint64_t LastChange() const { return _changed.At(); }
 
 private:
     friend struct engine::JsonAdapter<StorageDictionary>;
 
-    void dirty() const { storage_detail::set_dirty(_force_save); }
+    void dirty() const {
+        _changed.Renew();
+        storage_detail::set_dirty(_force_save);
+    }
     void append(const K& key, V value) {
         _index.emplace(key, _entries.size());
         _entries.emplace_back(key, std::move(value));
+        _changed.Renew();
     }
     bool erase(const K& key) {
         const auto it = _index.find(key);
@@ -127,11 +135,13 @@ private:
             _entries[it->second].second = std::move(value);
         else
             append(key, std::move(value));
+        _changed.Renew();
     }
 
     std::vector<value_type> _entries;           // insertion order
     std::unordered_map<K, std::size_t> _index;  // key to its place in _entries
     bool _force_save;
+    storage_detail::ChangeMark _changed;
 };
 
 }  // namespace vexa

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -123,13 +124,18 @@ public:
         return T{};
     }
     const std::vector<T>& Items() const { return _items; }
+    // The number of the list's last change (storage_detail::next_change), for the kept texts.
+    std::uint64_t LastChange() const { return _changed.At(); }
     const_iterator begin() const { return _items.begin(); }
     const_iterator end() const { return _items.end(); }
 
 private:
     friend struct engine::JsonAdapter<StorageList>;
 
-    void dirty() const { storage_detail::set_dirty(_force_save); }
+    void dirty() const {
+        _changed.Renew();
+        storage_detail::set_dirty(_force_save);
+    }
     bool check_index(int index) const {
         if (index >= 0 && index < Count()) return true;
         Logger::Error("StorageList: index {0} is out of range (count {1})", index, Count());
@@ -143,6 +149,7 @@ private:
 
     std::vector<T> _items;
     bool _force_save;
+    storage_detail::ChangeMark _changed;
 };
 
 }  // namespace vexa
@@ -159,6 +166,7 @@ struct engine::JsonAdapter<vexa::StorageList<T>> {
         std::vector<T> items;
         if (!ReadJson(json, items, context)) return false;
         list._items = std::move(items);
+        list._changed.Renew();
         return true;
     }
 };
