@@ -113,11 +113,16 @@ void DesktopAndroidHost::take_signals() {
 
 void DesktopAndroidHost::Poll() {
     // The usual frame: nothing queued and no signal came. Plain loads answer it, where taking the
-    // signal flags would write both (a locked exchange each) and taking the queues make three.
+    // signal flags would write both (a locked exchange each) and taking the queues make three. The
+    // delivery is out of line, so this answer does not first set up the frame the delivery needs.
     if (!_stop_at_next_poll && _pending_pauses.empty() && _pending_adid.empty() && _pending_links.empty() &&
         !g_stop_signalled.load(std::memory_order_relaxed) &&
         !g_continue_signalled.load(std::memory_order_relaxed))
         return;
+    deliver_queued();
+}
+
+[[gnu::noinline]] void DesktopAndroidHost::deliver_queued() {
     // The stop reported at the last poll has been seen by a frame: the process stops now, and the
     // continue that wakes it is reported below.
     if (std::exchange(_stop_at_next_poll, false) && _in_background && !g_continue_signalled.load()) {

@@ -61,6 +61,12 @@ void DesktopFacebookSdk::ShareLink(const std::string& content_url, const std::st
 }
 
 void DesktopFacebookSdk::Poll() {
+    // Polled every frame, and nearly every frame has nothing due: that answer takes no list and
+    // sets up no frame for the delivery, which is out of line.
+    if (!_due.empty()) deliver_due();
+}
+
+[[gnu::noinline]] void DesktopFacebookSdk::deliver_due() {
     // A callback may start another request: that one is delivered in the next Poll.
     auto due = std::exchange(_due, {});
     for (auto& deliver : due) deliver();
