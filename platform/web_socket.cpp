@@ -634,10 +634,22 @@ namespace {
 std::atomic<WebSocketService*> g_current{nullptr};
 }
 
+namespace {
+// The desktop service once made, so that the frame's poll, which asks for the service every frame,
+// finds it with one load: asking the first-use guard sets up a frame for the construction every time.
+std::atomic<WebSocketService*> g_desktop{nullptr};
+
+[[gnu::noinline]] WebSocketService& desktop_service() {
+    static DesktopWebSocketService desktop;
+    g_desktop.store(&desktop, std::memory_order_release);
+    return desktop;
+}
+}  // namespace
+
 WebSocketService& CurrentWebSocketService() {
     if (WebSocketService* service = g_current.load()) return *service;
-    static DesktopWebSocketService desktop;
-    return desktop;
+    if (WebSocketService* desktop = g_desktop.load(std::memory_order_acquire)) return *desktop;
+    return desktop_service();
 }
 
 void SetCurrentWebSocketService(WebSocketService* service) { g_current.store(service); }
