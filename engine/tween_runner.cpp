@@ -19,7 +19,7 @@ void TweenRunner::Add(TweenHandle tween) {
     _tweens.push_back(std::move(tween));
 }
 
-void TweenRunner::sweep() {
+[[gnu::noinline]] void TweenRunner::sweep() {
     // Read before the sweep: a tween let go may take with it what kills another, which the next
     // sweep then finds.
     const std::uint64_t ends = Tween::ends_stamp();
@@ -44,7 +44,9 @@ void TweenRunner::Advance(const TimeState& time) {
         ~Walk() {
             // Only the outermost walk changes the list, so no walk's tween is freed under it.
             if (--runner._walks > 0) return;
-            runner.sweep();
+            // Most frames end no tween and start none: that is answered here, so the sweep, with the
+            // frame it sets up, is entered only when it has something to do.
+            if (Tween::ends_stamp() != runner._swept_at || !runner._incoming.empty()) runner.sweep();
         }
     } walk(*this);
     // A completion callback may kill others, which only marks them, and a tween started meanwhile

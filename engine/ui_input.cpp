@@ -90,8 +90,12 @@ bool UiInput::resolve(const Event& event, Vector2& point) const {
 void UiInput::deliver() {
     _began.clear();
     // Nearly every frame has nothing queued: it then has nothing to ask of the node either, which the
-    // frame has mostly pushed out of the cache since the last.
-    if (_queue.empty()) return;
+    // frame has mostly pushed out of the cache since the last, and sets up no frame for the delivery,
+    // which is out of line.
+    if (!_queue.empty()) deliver_queued();
+}
+
+[[gnu::noinline]] void UiInput::deliver_queued() {
     // Input queued by a handler during delivery waits for the next frame.
     std::vector<Event> events = std::exchange(_queue, {});
     if (!IsActiveAndEnabled()) return;

@@ -56,6 +56,7 @@ private:
         int steps = 1;
     };
     void deliver();
+    void deliver_queued();
     bool resolve(const Event& event, Vector2& point) const;
     // What a press's hit test answered, kept for a release at the same point only while nothing has
     // run since that could change the tree: no handler was told of the press.

@@ -517,7 +517,12 @@ void DesktopAttribution::OpenByLink(std::map<std::string, std::string> data) {
 void DesktopAttribution::FailLinkOpen(std::string error) { _link_opens.push_back({{}, std::move(error)}); }
 
 void DesktopAttribution::Poll() {
-    if (!_conversion_pending && _link_opens.empty()) return;  // the usual frame
+    // The usual frame: nothing to hand over. The delivery is out of line, so this answer does not
+    // first set up the frame the delivery needs.
+    if (_conversion_pending || !_link_opens.empty()) deliver();
+}
+
+[[gnu::noinline]] void DesktopAttribution::deliver() {
     // Taken first: the listener may call back in.
     const bool conversion = std::exchange(_conversion_pending, false);
     std::vector<LinkOpen> opens = std::exchange(_link_opens, {});

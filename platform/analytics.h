@@ -270,6 +270,7 @@ private:
         std::string error;  // not empty: the opening failed
     };
     std::vector<LinkOpen> _link_opens;
+    void deliver();
 };
 
 // The platform's game services layer, initialised once with an environment name.

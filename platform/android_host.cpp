@@ -113,11 +113,16 @@ void DesktopAndroidHost::take_signals() {
 
 void DesktopAndroidHost::Poll() {
     // The usual frame: nothing queued and no signal came. Plain loads answer it, where taking the
-    // signal flags would write both (a locked exchange each) and taking the queues make three.
+    // signal flags would write both (a locked exchange each) and taking the queues make three. The
+    // delivery is out of line, so this answer does not first set up the frame the delivery needs.
     if (!_stop_at_next_poll && _pending_pauses.empty() && _pending_adid.empty() && _pending_links.empty() &&
         !g_stop_signalled.load(std::memory_order_relaxed) &&
         !g_continue_signalled.load(std::memory_order_relaxed))
         return;
+    deliver_queued();
+}
+
+[[gnu::noinline]] void DesktopAndroidHost::deliver_queued() {
     // The stop reported at the last poll has been seen by a frame: the process stops now, and the
     // continue that wakes it is reported below.
     if (std::exchange(_stop_at_next_poll, false) && _in_background && !g_continue_signalled.load()) {
@@ -139,10 +144,24 @@ void DesktopAndroidHost::Poll() {
     for (const std::string& url : std::exchange(_pending_links, {})) deliver_to(_deep_link_listeners, url);
 }
 
-AndroidHost& CurrentAndroidHost() {
+namespace {
+// The desktop host once made, so that the frame's poll, which asks for the host every frame, finds it
+// with one load: asking the first-use guard sets up a frame for the construction every time.
+std::atomic<AndroidHost*> g_desktop_host{nullptr};
+
+[[gnu::noinline]] AndroidHost& make_desktop_host() {
     static DesktopAndroidHost desktop_host;
+    g_desktop_host.store(&desktop_host, std::memory_order_release);
+    return desktop_host;
+}
+}  // namespace
+
+AndroidHost& CurrentAndroidHost() {
+    // Made at the first call, whichever host is current then, as it always was.
+    AndroidHost* desktop = g_desktop_host.load(std::memory_order_acquire);
+    if (!desktop) desktop = &make_desktop_host();
     AndroidHost* host = g_current_host.load(std::memory_order_acquire);
-    return host != nullptr ? *host : desktop_host;
+    return host != nullptr ? *host : *desktop;
 }
 
 void SetCurrentAndroidHost(AndroidHost* host) { g_current_host.store(host, std::memory_order_release); }

@@ -157,6 +157,7 @@ private:
     int _next_listener_id = 1;
     void deliver_pause(bool paused);
     void take_signals();
+    void deliver_queued();
 };
 
 // The Android host the program talks to. Null restores the desktop one; the caller keeps the host

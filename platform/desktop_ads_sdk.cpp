@@ -45,6 +45,12 @@ void DesktopAdsSdk::AddListener(AdsSdkListener& listener) {
 void DesktopAdsSdk::RemoveListener(const AdsSdkListener& listener) { std::erase(_listeners, &listener); }
 
 void DesktopAdsSdk::Poll() {
+    // Polled every frame, and nearly every frame has nothing due: that answer takes no list and
+    // sets up no frame for the calls, which are out of line.
+    if (!_due.empty()) run_due();
+}
+
+[[gnu::noinline]] void DesktopAdsSdk::run_due() {
     // What a delivery starts is due in the next Poll, not this one.
     std::vector<std::function<void()>> due;
     due.swap(_due);

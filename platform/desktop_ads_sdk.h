@@ -127,6 +127,7 @@ private:
     std::uint64_t _next_show_id = 1;
     std::vector<AdsSdkListener*> _listeners;
     std::vector<std::function<void()>> _due;  // run in the next Poll, in order
+    void run_due();
 };
 
 }  // namespace platform

@@ -399,7 +399,12 @@ SubscriptionInfo DesktopPurchaseStore::GetSubscriptionInfo(const Product& produc
 }
 
 void DesktopPurchaseStore::Poll() {
-    if (_due.empty()) return;  // the usual frame
+    // The usual frame has nothing due. The calls are out of line, so that answer sets up no frame
+    // for them.
+    if (!_due.empty()) run_due();
+}
+
+[[gnu::noinline]] void DesktopPurchaseStore::run_due() {
     // What a callback starts is due in the next Poll, not this one.
     std::vector<std::function<void()>> due;
     due.swap(_due);

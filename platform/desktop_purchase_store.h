@@ -123,6 +123,7 @@ private:
     std::vector<Purchase> _kept;
     std::uint64_t _next_sequence = 1;
     std::vector<std::function<void()>> _due;  // run in the next Poll, in order
+    void run_due();
     int _initializations = 0;
     int _dialogues = 0;
     std::string _last_error;

@@ -722,9 +722,9 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Send(HttpRequestOptions options, Ht
     return std::make_unique<CurlRequest>(t);
 }
 
-void CurlHttpClient::Poll() {
-    Core& core = *_core;
-    if (core.transfers.empty()) return;  // an idle frame costs nothing
+namespace {
+
+[[gnu::noinline]] void poll_transfers(CurlHttpClient::Core& core) {
     core.leave_parents_network();
     // Nothing came and nothing is due: one look at a flag while the network works on its own.
     if (!core.poll_due && !core.news.load(std::memory_order_acquire)) return;
@@ -778,7 +778,7 @@ void CurlHttpClient::Poll() {
             if (t->paused) {
                 // Everything it kept has been taken: the transfer may go on.
                 t->paused = false;
-                core.commands.push_back({Core::Order::Resume, t});
+                core.commands.push_back({CurlHttpClient::Core::Order::Resume, t});
                 resume = true;
             }
         }
@@ -796,6 +796,14 @@ void CurlHttpClient::Poll() {
     for (const auto& t : core.transfers)
         if (!t->completed && (t->awaiting_transport || (t->handed_over && t->stepped_polls < kPollsInStep)))
             core.poll_due = true;
+}
+
+}  // namespace
+
+void CurlHttpClient::Poll() {
+    // An idle frame costs one look at the list: the work, with the frame its locals and copies need
+    // set up, is entered only when a request is held, as the client is polled in every frame.
+    if (!_core->transfers.empty()) poll_transfers(*_core);
 }
 
 int CurlHttpClient::ActiveCount() const {

@@ -61,6 +61,12 @@ void DesktopFacebookSdk::ShareLink(const std::string& content_url, const std::st
 }
 
 void DesktopFacebookSdk::Poll() {
+    // Polled every frame, and nearly every frame has nothing due: that answer takes no list and
+    // sets up no frame for the delivery, which is out of line.
+    if (!_due.empty()) deliver_due();
+}
+
+[[gnu::noinline]] void DesktopFacebookSdk::deliver_due() {
     // A callback may start another request: that one is delivered in the next Poll.
     auto due = std::exchange(_due, {});
     for (auto& deliver : due) deliver();
@@ -125,10 +131,24 @@ void DesktopAppleSignIn::RevokeCredentials(const std::string& text) {
     for (auto& queue : _revocations) queue->push_back(text);
 }
 
-FacebookSdk& CurrentFacebookSdk() {
+namespace {
+// The desktop SDK once made, so that the sign-in layer's poll, which asks for the SDK every frame,
+// finds it with one load: asking the first-use guard sets up a frame for the construction every time.
+std::atomic<FacebookSdk*> g_desktop_facebook{nullptr};
+
+[[gnu::noinline]] FacebookSdk& make_desktop_facebook() {
     static DesktopFacebookSdk desktop_facebook;
+    g_desktop_facebook.store(&desktop_facebook, std::memory_order_release);
+    return desktop_facebook;
+}
+}  // namespace
+
+FacebookSdk& CurrentFacebookSdk() {
+    // Made at the first call, whichever SDK is current then, as it always was.
+    FacebookSdk* desktop = g_desktop_facebook.load(std::memory_order_acquire);
+    if (!desktop) desktop = &make_desktop_facebook();
     FacebookSdk* sdk = g_current_facebook.load(std::memory_order_acquire);
-    return sdk != nullptr ? *sdk : desktop_facebook;
+    return sdk != nullptr ? *sdk : *desktop;
 }
 
 void SetCurrentFacebookSdk(FacebookSdk* sdk) { g_current_facebook.store(sdk, std::memory_order_release); }

@@ -102,6 +102,7 @@ private:
     std::vector<std::string> _last_permissions;
     std::vector<std::string> _shared_links;
     std::vector<std::function<void()>> _due;  // delivered in the next Poll, in order
+    void deliver_due();
 };
 
 // A person's name as Sign in with Apple gives it.

@@ -95,6 +95,7 @@ public:
 
     void Shutdown();
     void Poll();
+    void deliver_events();
 
     // Main thread: changes what the service thread should do for `core` and wakes it.
     template <class F>
@@ -293,6 +294,11 @@ void DesktopWebSocketService::Impl::Poll() {
     // The usual frame: nothing is made, so nothing is allocated. An event pushed meanwhile is
     // delivered by the next poll, as one pushed just after the lock would be.
     if (_queued.load(std::memory_order_acquire) == 0) return;
+    deliver_events();
+}
+
+// Out of line, so that the usual frame's two looks above do not first set up this frame.
+[[gnu::noinline]] void DesktopWebSocketService::Impl::deliver_events() {
     std::deque<Event> events;
     {
         std::lock_guard lock(_mutex);
@@ -628,10 +634,22 @@ namespace {
 std::atomic<WebSocketService*> g_current{nullptr};
 }
 
+namespace {
+// The desktop service once made, so that the frame's poll, which asks for the service every frame,
+// finds it with one load: asking the first-use guard sets up a frame for the construction every time.
+std::atomic<WebSocketService*> g_desktop{nullptr};
+
+[[gnu::noinline]] WebSocketService& desktop_service() {
+    static DesktopWebSocketService desktop;
+    g_desktop.store(&desktop, std::memory_order_release);
+    return desktop;
+}
+}  // namespace
+
 WebSocketService& CurrentWebSocketService() {
     if (WebSocketService* service = g_current.load()) return *service;
-    static DesktopWebSocketService desktop;
-    return desktop;
+    if (WebSocketService* desktop = g_desktop.load(std::memory_order_acquire)) return *desktop;
+    return desktop_service();
 }
 
 void SetCurrentWebSocketService(WebSocketService* service) { g_current.store(service); }

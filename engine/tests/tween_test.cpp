@@ -220,6 +220,30 @@ TEST_F(TweenTest, CompletionCallbackMayStartTheNextTween) {
     EXPECT_FLOAT_EQ(node.GetTransform().LocalScale().x, 4.f);
 }
 
+// A tween started during the walk, where no tween ends, still becomes the runner's own at the walk's
+// end: from the next frame on it moves every frame, as one started between frames does.
+TEST_F(TweenTest, ATweenStartedFromAnUpdateInAWalkThatEndsNoneMovesFromTheNextFrame) {
+    Object& other = node.CreateChild("Other");
+    TweenHandle started;
+    int updates = 0;
+    // Started in the third walk: the runner has swept since its first, and nothing has ended since.
+    Tweens::ScaleTo(node, 10.f, 100.f * kFrameTime)->SetEase(Ease::Linear).OnUpdate([&] {
+        if (++updates == 3) {
+            started = Tweens::ScaleTo(other, 2.f, 4.f * kFrameTime);
+            started->SetEase(Ease::Linear);
+        }
+    });
+    RunFrames(3);
+    ASSERT_TRUE(started);
+    EXPECT_FLOAT_EQ(other.GetTransform().LocalScale().x, 1.f) << "not moved by the walk that started it";
+    RunFrames(2);
+    EXPECT_NEAR(other.GetTransform().LocalScale().x, 1.5f, 1e-5f);
+    RunFrames(2);
+    EXPECT_NEAR(other.GetTransform().LocalScale().x, 2.f, 1e-5f);
+    EXPECT_FALSE(started->IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1) << "the first runs on";
+}
+
 // A frame run from a completion callback walks the tweens too; the outer walk still moves every other
 // tween once, in its place, and the finished tween lives on until its callback has returned.
 TEST_F(TweenTest, AFrameRunFromACompletionCallbackLeavesTheOuterWalkWhole) {
