@@ -305,7 +305,7 @@ void Engine::Destroy(Component& component) {
     component._destroyed = true;
     ++detail::t_tree_edits;
     // A remembered answer may be this component (as any of its types): the object asks again.
-    component.GetObject()._lookup_cache.clear();
+    component.GetObject()._lookup.Clear();
     component.GetObject().LayoutInputsChanged();
     if (IsRect(component)) RectSizesChanged();  // a marked rect is no parent's any more
     _pending_components.emplace_back(component);

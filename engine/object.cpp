@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/rect_transform.h"
@@ -159,19 +161,45 @@ int Object::CountDestroyVisits() const {
     return due;
 }
 
-void Object::remember(const void* key, const void* hit) const {
+void Object::remember(std::atomic<std::uint16_t>& type, std::size_t at, const void* hit,
+                      std::ptrdiff_t delta) const {
     // With no components a look-up costs nothing, and most objects are asked first while they have
-    // none (a copy asks for its rect before adding one): remembering would only allocate the list.
+    // none (a copy asks for its rect before adding one): remembering would only be cleared again.
     if (_components.empty()) return;
-    for (auto& entry : _lookup_cache)
-        if (entry.key == key) {
-            entry = {key, hit};
-            return;
+    std::uint16_t id = type.load(std::memory_order_relaxed);
+    if (id == 0) {
+        // Numbers are given once per type for the whole program, whichever thread asks first; past
+        // the last number a type is simply never remembered.
+        static std::atomic<std::uint32_t> given{0};
+        const std::uint32_t next = given.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (next > UINT16_MAX) return;
+        std::uint16_t none = 0;
+        id = type.compare_exchange_strong(none, static_cast<std::uint16_t>(next), std::memory_order_relaxed)
+                 ? static_cast<std::uint16_t>(next)
+                 : none;  // another thread gave it first
+    }
+    const bool fits = at == LookupMemo::kNone ||
+                      (at < LookupMemo::kNone && delta % LookupMemo::kUnit == 0 &&
+                       delta / LookupMemo::kUnit >= INT8_MIN && delta / LookupMemo::kUnit <= INT8_MAX);
+    if (fits)
+        for (unsigned i = 0; i < LookupMemo::kSlots; ++i)
+            if (_lookup.type[i] == 0) {
+                _lookup.type[i] = id;
+                _lookup.at[i] = static_cast<std::uint8_t>(at);
+                _lookup.delta[i] = static_cast<std::int8_t>(delta / LookupMemo::kUnit);
+                return;
+            }
+    if (!_lookup.more) _lookup.more = std::make_unique<std::vector<LookupEntry>>();
+    _lookup.more->push_back({id, hit});
+}
+
+bool Object::recall_more(std::uint16_t type, const void*& hit) const {
+    for (const LookupEntry& entry : *_lookup.more)
+        if (entry.type == type) {
+            hit = entry.hit;
+            return true;
         }
-    // Most objects that are asked at all are asked for more than one type; two answers take the
-    // heap's next size up from one, and growing from one to two costs a second allocation and a copy.
-    if (_lookup_cache.capacity() == 0) _lookup_cache.reserve(2);
-    _lookup_cache.push_back({key, hit});
+    return false;
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
@@ -182,7 +210,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     // token may have been asked for before it was added.
     if (c._life) note_destroy_visits(1);
     ++detail::t_tree_edits;
-    _lookup_cache.clear();
+    _lookup.Clear();
     LayoutInputsChanged();
     if (IsRect(c)) RectSizesChanged();  // a rect below may now have a parent rect
     Behaviour* behaviour = c.as_behaviour();
@@ -212,7 +240,7 @@ std::unique_ptr<Component> Object::detach_component(Component& component) {
     std::unique_ptr<Component> out = std::move(*it);
     _components.erase(it);
     note_destroy_visits(-out->destroy_visits());
-    _lookup_cache.clear();
+    _lookup.Clear();
     ++detail::t_tree_edits;
     LayoutInputsChanged();
     if (IsRect(*out)) RectSizesChanged();

@@ -1,6 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,17 +109,26 @@ public:
     // or one of its components is marked.
     template <class T>
     T* GetComponent() const {
-        const void* key = &component_type_key<T>;
-        for (const auto& entry : _lookup_cache)
-            if (entry.key == key) return static_cast<T*>(const_cast<void*>(entry.hit));
-        T* found = nullptr;
-        for (const auto& c : _components)
-            if (auto* hit = detail::component_cast<T>(c.get()); hit && !c->_destroyed) {
-                found = hit;
-                break;
+        if (const std::uint16_t type = lookup_type<T>.load(std::memory_order_relaxed)) {
+            for (unsigned i = 0; i < LookupMemo::kSlots; ++i)
+                if (_lookup.type[i] == type) {
+                    if (_lookup.at[i] == LookupMemo::kNone) return nullptr;
+                    char* const at = reinterpret_cast<char*>(_components[_lookup.at[i]].get());
+                    return reinterpret_cast<T*>(at + std::ptrdiff_t{_lookup.delta[i]} * LookupMemo::kUnit);
+                }
+            if (_lookup.more)
+                if (const void* hit = nullptr; recall_more(type, hit))
+                    return static_cast<T*>(const_cast<void*>(hit));
+        }
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* const c = _components[i].get();
+            if (auto* hit = detail::component_cast<T>(c); hit && !c->_destroyed) {
+                remember(lookup_type<T>, i, hit, reinterpret_cast<char*>(hit) - reinterpret_cast<char*>(c));
+                return hit;
             }
-        remember(key, found);
-        return found;
+        }
+        remember(lookup_type<T>, std::size_t{LookupMemo::kNone}, nullptr, 0);
+        return nullptr;
     }
     template <class T>
     T& GetOrAddComponent() {
@@ -189,14 +202,35 @@ private:
     friend class Component;  // a component's first life token is counted (note_destroy_visits)
     // Copies of templates and subtrees make their nodes whole, in place, as the engine would one by one.
     friend class detail::CopyBuilder;
-    // One address per type, a cheaper key than type_info (not const, so never merged with another).
+    // A small number per type asked for, given when first asked (0 until then), so that an answer
+    // fits in a few bytes beside the object (LookupMemo).
     template <class T>
-    static inline char component_type_key = 0;
+    static inline std::atomic<std::uint16_t> lookup_type{0};
     struct LookupEntry {
-        const void* key;
+        std::uint16_t type;
         const void* hit;  // the component as a T; null when no component is a T
     };
-    void remember(const void* key, const void* hit) const;
+    // Most objects asked are asked about a few types: their answers sit in the slots, in the room a
+    // list took before, as the place of the component in _components and the distance from that
+    // Component to its T in pointer-sized units (both begin with a table pointer) (kNone: no T). Only
+    // answers past the slots, and those that do not fit them (a late place, a T far inside its
+    // component), go to a list on the heap, so most objects asked never allocate for it.
+    struct LookupMemo {
+        static constexpr unsigned kSlots = 4;
+        static constexpr std::uint8_t kNone = 255;
+        static constexpr std::ptrdiff_t kUnit = alignof(void*);
+        std::unique_ptr<std::vector<LookupEntry>> more;
+        std::uint16_t type[kSlots] = {};  // 0: an empty slot; the slots fill in order
+        std::uint8_t at[kSlots] = {};
+        std::int8_t delta[kSlots] = {};
+        void Clear() {
+            std::fill(std::begin(type), std::end(type), std::uint16_t{0});
+            if (more) more->clear();
+        }
+    };
+    void remember(std::atomic<std::uint16_t>& type, std::size_t at, const void* hit,
+                  std::ptrdiff_t delta) const;
+    bool recall_more(std::uint16_t type, const void*& hit) const;
     // One type's share of a walk: its casts remembered for the walk, and where its hits go.
     template <class T>
     struct ChildrenCollector {
@@ -271,7 +305,7 @@ private:
     std::vector<std::unique_ptr<Component>, node_memory::ListAllocator<std::unique_ptr<Component>>>
         _components;
     // Cleared whenever _components changes and when one of them is marked (Engine::Destroy).
-    mutable std::vector<LookupEntry> _lookup_cache;
+    mutable LookupMemo _lookup;
 };
 
 // The round a layout change is stamped with now. The layout runner closes a round each time the

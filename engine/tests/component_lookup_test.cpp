@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -400,6 +401,51 @@ TEST_F(ComponentLookupTest, RememberedAnswersFollowSeededAddsMarksAndSweeps) {
     }
     EXPECT_GT(found, asked / 4) << "enough answers were components to mean something";
     EXPECT_GT(marked_answers, 150) << "enough marks hit a remembered answer";
+}
+
+// Answers that do not fit the slots beside the object: a T past the places a slot can name, and
+// interfaces too far inside their components (before the Component and after it) for the distance a
+// slot keeps. Each is asked twice, then again after a mark and the sweep, and must be the plain walk's
+// answer every time.
+struct Far {
+    char bytes[40000] = {};
+};
+struct FarTag : engine::Component, Far, Tag {};
+struct FarFirst : Tag, Far {};
+struct BeforeItsComponent : FarFirst, engine::Component {};
+
+TEST_F(ComponentLookupTest, AnswersTheMemoCannotHoldAreStillThePlainOnes) {
+    for (int i = 0; i < 300; ++i) node.AddComponent<Untagged>();
+    auto& late = node.AddComponent<Tagged>();
+    auto& far_tag = node.AddComponent<FarTag>();
+    auto& before = node.AddComponent<BeforeItsComponent>();
+    const auto distance = [](const void* part, const engine::Component& at) {
+        return static_cast<const char*>(part) - reinterpret_cast<const char*>(&at);
+    };
+    ASSERT_GT(distance(static_cast<Tag*>(&far_tag), far_tag), INT16_MAX);
+    ASSERT_LT(distance(static_cast<FarFirst*>(&before), before), INT16_MIN);
+    const auto ask_all = [&] {
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(node.GetComponent<Tagged>(), FirstLiveOf<Tagged>(node));
+            EXPECT_EQ(node.GetComponent<Untagged>(), FirstLiveOf<Untagged>(node));
+            EXPECT_EQ(node.GetComponent<Tag>(), FirstLiveOf<Tag>(node));
+            EXPECT_EQ(node.GetComponent<FarTag>(), FirstLiveOf<FarTag>(node));
+            EXPECT_EQ(node.GetComponent<FarFirst>(), FirstLiveOf<FarFirst>(node));
+        }
+    };
+    ask_all();
+    EXPECT_EQ(node.GetComponent<Tagged>(), &late);
+    EXPECT_EQ(node.GetComponent<Tag>(), static_cast<Tag*>(&late));
+    EXPECT_EQ(node.GetComponent<FarFirst>(), static_cast<FarFirst*>(&before));
+    engine::Destroy(late);
+    ask_all();
+    EXPECT_EQ(node.GetComponent<Tag>(), static_cast<Tag*>(&far_tag)) << "the far one is next";
+    engine.RunFrame(0.01f);
+    ask_all();
+    engine::Destroy(far_tag);
+    engine.RunFrame(0.01f);
+    ask_all();
+    EXPECT_EQ(node.GetComponent<Tag>(), static_cast<Tag*>(static_cast<FarFirst*>(&before)));
 }
 
 }  // namespace
