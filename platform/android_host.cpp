@@ -4,6 +4,8 @@
 #include <csignal>
 #include <utility>
 
+#include "platform/desktop_fallback.h"
+
 namespace platform {
 
 namespace {
@@ -144,24 +146,11 @@ void DesktopAndroidHost::Poll() {
     for (const std::string& url : std::exchange(_pending_links, {})) deliver_to(_deep_link_listeners, url);
 }
 
-namespace {
-// The desktop host once made, so that the frame's poll, which asks for the host every frame, finds it
-// with one load: asking the first-use guard sets up a frame for the construction every time.
-std::atomic<AndroidHost*> g_desktop_host{nullptr};
-
-[[gnu::noinline]] AndroidHost& make_desktop_host() {
-    static DesktopAndroidHost desktop_host;
-    g_desktop_host.store(&desktop_host, std::memory_order_release);
-    return desktop_host;
-}
-}  // namespace
-
 AndroidHost& CurrentAndroidHost() {
     // Made at the first call, whichever host is current then, as it always was.
-    AndroidHost* desktop = g_desktop_host.load(std::memory_order_acquire);
-    if (!desktop) desktop = &make_desktop_host();
+    AndroidHost& desktop = DesktopFallback<AndroidHost, DesktopAndroidHost>::Get();
     AndroidHost* host = g_current_host.load(std::memory_order_acquire);
-    return host != nullptr ? *host : *desktop;
+    return host != nullptr ? *host : desktop;
 }
 
 void SetCurrentAndroidHost(AndroidHost* host) { g_current_host.store(host, std::memory_order_release); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/desktop_fallback.h"
 
 namespace platform {
 
@@ -131,24 +132,11 @@ void DesktopAppleSignIn::RevokeCredentials(const std::string& text) {
     for (auto& queue : _revocations) queue->push_back(text);
 }
 
-namespace {
-// The desktop SDK once made, so that the sign-in layer's poll, which asks for the SDK every frame,
-// finds it with one load: asking the first-use guard sets up a frame for the construction every time.
-std::atomic<FacebookSdk*> g_desktop_facebook{nullptr};
-
-[[gnu::noinline]] FacebookSdk& make_desktop_facebook() {
-    static DesktopFacebookSdk desktop_facebook;
-    g_desktop_facebook.store(&desktop_facebook, std::memory_order_release);
-    return desktop_facebook;
-}
-}  // namespace
-
 FacebookSdk& CurrentFacebookSdk() {
     // Made at the first call, whichever SDK is current then, as it always was.
-    FacebookSdk* desktop = g_desktop_facebook.load(std::memory_order_acquire);
-    if (!desktop) desktop = &make_desktop_facebook();
+    FacebookSdk& desktop = DesktopFallback<FacebookSdk, DesktopFacebookSdk>::Get();
     FacebookSdk* sdk = g_current_facebook.load(std::memory_order_acquire);
-    return sdk != nullptr ? *sdk : *desktop;
+    return sdk != nullptr ? *sdk : desktop;
 }
 
 void SetCurrentFacebookSdk(FacebookSdk* sdk) { g_current_facebook.store(sdk, std::memory_order_release); }

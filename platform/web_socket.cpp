@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/desktop_fallback.h"
 #include "platform/websockets_library.h"
 
 namespace platform {
@@ -634,22 +635,9 @@ namespace {
 std::atomic<WebSocketService*> g_current{nullptr};
 }
 
-namespace {
-// The desktop service once made, so that the frame's poll, which asks for the service every frame,
-// finds it with one load: asking the first-use guard sets up a frame for the construction every time.
-std::atomic<WebSocketService*> g_desktop{nullptr};
-
-[[gnu::noinline]] WebSocketService& desktop_service() {
-    static DesktopWebSocketService desktop;
-    g_desktop.store(&desktop, std::memory_order_release);
-    return desktop;
-}
-}  // namespace
-
 WebSocketService& CurrentWebSocketService() {
     if (WebSocketService* service = g_current.load()) return *service;
-    if (WebSocketService* desktop = g_desktop.load(std::memory_order_acquire)) return *desktop;
-    return desktop_service();
+    return DesktopFallback<WebSocketService, DesktopWebSocketService>::Get();
 }
 
 void SetCurrentWebSocketService(WebSocketService* service) { g_current.store(service); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +120,46 @@ protected:
     bool Registered(const WindowUI* window) const {
         auto all = ui->AllWindow();
         return std::find(all.begin(), all.end(), window) != all.end();
+    }
+
+    // The changes kept look-ups are driven through: `pick` chooses the window a close or a destroy
+    // takes, and the removed path and the frames run are drawn from `random`.
+    enum class Change {
+        OpenPlain,
+        OpenJournal,
+        OpenNamelessAtPlain,
+        Close,
+        Destroy,
+        RemovePath,
+        RunFrames,
+        None
+    };
+    void Apply(Change change, std::mt19937& random, const std::function<WindowUI*()>& pick) {
+        switch (change) {
+            case Change::OpenPlain:
+                ui->OpenWindow<PlainWindow>(UILayer::Common);
+                break;
+            case Change::OpenJournal:
+                ui->OpenWindow<JournalWindow>(UILayer::Common);
+                break;
+            case Change::OpenNamelessAtPlain:
+                ui->OpenWindowWithPath<NamelessWindow>("Test/Plain", UILayer::Common);
+                break;
+            case Change::Close:
+                if (WindowUI* window = pick()) window->Close();
+                break;
+            case Change::Destroy:
+                if (WindowUI* window = pick()) engine.Destroy(window->GetObject());
+                break;
+            case Change::RemovePath:
+                ui->RemoveWindow(random() % 2 ? "Test/Plain" : "Test/Journal");
+                break;
+            case Change::RunFrames:
+                RunFrames(static_cast<int>(random() % 30), kFrame);
+                break;
+            case Change::None:
+                break;
+        }
     }
 };
 
@@ -552,34 +594,14 @@ TEST_F(WindowUITest, AKeptWindowAnswersWhatAFreshLookUpDoesThroughSeededChanges)
     };
     std::mt19937 random(59);
     int found = 0;
+    using enum Change;
+    constexpr Change kChanges[] = {OpenPlain, OpenJournal, OpenNamelessAtPlain, Close,
+                                   Destroy,   RemovePath,  RunFrames,           None};
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE(step);
-        switch (random() % 8) {
-            case 0:
-                ui->OpenWindow<PlainWindow>(UILayer::Common);
-                break;
-            case 1:
-                ui->OpenWindow<JournalWindow>(UILayer::Common);
-                break;
-            case 2:
-                ui->OpenWindowWithPath<NamelessWindow>("Test/Plain", UILayer::Common);
-                break;
-            case 3:
-                if (WindowUI* window = any_window()) window->Close();
-                break;
-            case 4:
-                if (WindowUI* window = any_window()) engine.Destroy(window->GetObject());
-                break;
-            case 5:
-                ui->RemoveWindow(random() % 2 ? "Test/Plain" : "Test/Journal");
-                break;
-            case 6:
-                RunFrames(static_cast<int>(random() % 30), kFrame);
-                break;
-            default:
-                check();  // asked twice between changes: the second answer is the kept one
-                break;
-        }
+        const Change change = kChanges[random() % std::size(kChanges)];
+        Apply(change, random, any_window);
+        if (change == None) check();  // asked twice between changes: the second answer is the kept one
         check();
         found += plain.Find(ui) != nullptr;
     }
@@ -606,35 +628,13 @@ TEST_F(WindowUITest, AKeptAbsenceAnswersWhatFreshLookUpsDoThroughSeededChanges) 
         return all.empty() ? nullptr : all[random() % all.size()];
     };
     EXPECT_TRUE(absence.AllAbsent(nullptr, plain, journal, nameless_at_plain)) << "no window manager";
+    using enum Change;
+    constexpr Change kChanges[] = {OpenPlain, OpenJournal, OpenNamelessAtPlain, Close, Destroy,
+                                   Destroy,   RemovePath,  RunFrames,           None};
     int absent = 0;
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE(step);
-        switch (random() % 9) {
-            case 0:
-                ui->OpenWindow<PlainWindow>(UILayer::Common);
-                break;
-            case 1:
-                ui->OpenWindow<JournalWindow>(UILayer::Common);
-                break;
-            case 2:
-                ui->OpenWindowWithPath<NamelessWindow>("Test/Plain", UILayer::Common);
-                break;
-            case 3:
-                if (WindowUI* window = any_window()) window->Close();
-                break;
-            case 4:
-            case 5:
-                if (WindowUI* window = any_window()) engine.Destroy(window->GetObject());
-                break;
-            case 6:
-                ui->RemoveWindow(random() % 2 ? "Test/Plain" : "Test/Journal");
-                break;
-            case 7:
-                RunFrames(static_cast<int>(random() % 30), kFrame);
-                break;
-            default:
-                break;
-        }
+        Apply(kChanges[random() % std::size(kChanges)], random, any_window);
         const int asks = 1 + static_cast<int>(random() % 3);
         for (int ask = 0; ask < asks; ++ask)
             ASSERT_EQ(absence.AllAbsent(ui, plain, journal, nameless_at_plain), fresh()) << "ask " << ask;
