@@ -506,6 +506,20 @@ TEST_F(ObjectTemplateTest, ACopyMakesItsPartsDepthFirstAndLaysThemOutInThatOrder
         return in_block.size() + 1 >= places.size() &&
                std::is_sorted(in_block.begin(), in_block.end(), std::less<const void*>{});
     };
+    // Copies `of`, whose walk was `from`: the copy has the same tree under its new name, its parts heard
+    // Awake in the order they are walked, and they lie in that order.
+    const auto copy_and_check = [&](Object& of, const Walked& from) -> std::pair<Object*, Walked> {
+        journal.clear();
+        Object& copy = engine::Instantiate(of, nullptr);
+        Walked made = walk(copy);
+        std::vector<std::string> expected_names = from.names;
+        expected_names.front() = of.Name() + "(Clone)" + expected_names.front().substr(of.Name().size());
+        EXPECT_EQ(made.names, expected_names);
+        EXPECT_EQ(awakes_noted(), from.awakes);
+        EXPECT_TRUE(in_order(made.nodes)) << "the copy's nodes lie in the order they are walked";
+        EXPECT_TRUE(in_order(made.labels)) << "the copy's components lie in the order they are walked";
+        return {&copy, std::move(made)};
+    };
     for (const unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -523,27 +537,8 @@ TEST_F(ObjectTemplateTest, ACopyMakesItsPartsDepthFirstAndLaysThemOutInThatOrder
             else
                 engine.Destroy(node.ComponentAt(0));
         }
-        const Walked from = walk(source);
-
-        journal.clear();
-        Object& copy = engine::Instantiate(source, nullptr);
-        const Walked made = walk(copy);
-        std::vector<std::string> expected_names = from.names;
-        expected_names.front() = "Tree(Clone)" + expected_names.front().substr(4);
-        EXPECT_EQ(made.names, expected_names);
-        EXPECT_EQ(awakes_noted(), from.awakes);
-        EXPECT_TRUE(in_order(made.nodes)) << "the copy's nodes lie in the order they are walked";
-        EXPECT_TRUE(in_order(made.labels)) << "the copy's components lie in the order they are walked";
-
-        journal.clear();
-        Object& again = engine::Instantiate(copy, nullptr);
-        const Walked remade = walk(again);
-        std::vector<std::string> expected_again = made.names;
-        expected_again.front() = "Tree(Clone)(Clone)" + expected_again.front().substr(11);
-        EXPECT_EQ(remade.names, expected_again);
-        EXPECT_EQ(awakes_noted(), made.awakes);
-        EXPECT_TRUE(in_order(remade.nodes));
-        EXPECT_TRUE(in_order(remade.labels));
+        const auto [copy, made] = copy_and_check(source, walk(source));
+        copy_and_check(*copy, made);
     }
 }
 
