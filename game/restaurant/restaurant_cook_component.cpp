@@ -465,8 +465,9 @@ void RestaurantCookComponent::RealTimeTick(float dt) {
     if (IsProcessRawMachine() && !_is_auto_raw_food_ready_work) return;
     // Burnt food does not cook on: it waits, burnt, until it is thrown away.
     if (IsOverCooked) return;
-    // Half the cookers of a frame stand idle: they take no working frame's set-up.
-    if (_phase_index != kIdlePhase) tick_phase(dt);
+    // Half the cookers of a frame stand idle, and many of the others hold their done food: neither
+    // takes a working frame's set-up.
+    if (_phase_index != kIdlePhase && !holds_food_unchanged()) tick_phase(dt);
     if (_is_auto_start && IsIdle() && starts_by_itself()) auto_start();
 }
 

@@ -198,6 +198,16 @@ private:
         bool operator==(const ShownLook&) const = default;
     };
     void show_look(const ShownLook& look, engine::Image* bar);
+    // A done food held without a holding time shows no bar, whatever the boosts.
+    static constexpr ShownLook kHeldLook{1, false, false, nullptr};
+    // Held so, with no figure to tell and no tray or food source to hand it to, and with that look
+    // already on its nodes, a done food makes its cooker's frame change nothing until it is taken.
+    bool holds_food_unchanged() const {
+        return _phase_index == 1 && _phase_time_data[1] == -1.f && !AnimationComponent &&
+               CookComponentType != CookComponentType::NoInputMachine_TrayArea &&
+               CookComponentType != CookComponentType::NoInputMachine_FoodArea && _keeps_look &&
+               _shown_look == kHeldLook;
+    }
     std::optional<ShownLook> _shown_look;
     bool _keeps_look = true;
     std::map<int, PhaseData> _phase_data_dict;
