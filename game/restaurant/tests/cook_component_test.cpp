@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_graphic.h"
 #include "game/model/restaurant_share_data.h"
 #include "game/restaurant/c_restaurant.h"
+#include "game/restaurant/restaurant_animation_component.h"
+#include "game/restaurant/restaurant_tray_component.h"
 #include "game/restaurant/tests/kitchen_fixture.h"
+#include "platform/format.h"
 
 namespace game::testing {
 namespace {
@@ -734,6 +738,149 @@ INSTANTIATE_TEST_SUITE_P(Kitchens, KeptLook,
                                            LookCase{"super_boost_midway", 2011, 2, 60},
                                            LookCase{"super_boost_third_restaurant", 3031, 2, 90}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldCase {
+    const char* name;
+    int level;
+    unsigned seed;
+    int boost;     // as in LookCase, switched on at frame 150
+    int min_held;  // cooker frames that at least hold done food without a holding time
+    // When given, changes the rows of map 1's cookers first.
+    void (*edit)(nlohmann::json& cookers) = nullptr;
+    unsigned taps = 1;  // in 48: how often the hand taps a cooker that may be tapped
+};
+
+nlohmann::json& CookerRow(nlohmann::json& cookers, const char* node) {
+    for (auto& row : cookers)
+        if (row["HungNode"] == node) return row;
+    ADD_FAILURE() << "no cooker " << node;
+    return cookers[0];
+}
+
+// One kitchen played by a seeded hand that mostly leaves done food where it is, so that cookers hold
+// it for long stretches: now and then it starts, takes, throws away, pauses and resumes, and flips a
+// node of a cooker's look and has the cooker forget its look, as a change made elsewhere would.
+// Each frame notes every cooker's look and times, the figures' states, the trays and the sounds.
+class HeldRun : public CookerTest {
+public:
+    static constexpr int kFrames = 320;
+    ~HeldRun() override { TearDown(); }
+    std::vector<std::string> frames;
+    int held = 0;  // cooker frames spent holding done food with no holding time
+    int phases_changed = 0;
+
+    void Play(const HeldCase& c, bool keeps_look) {
+        SetUp();
+        if (c.edit) c.edit(Map1()["Cookareaconfigs"]);
+        StartKitchen();
+        PlayKitchen(c.level);
+        std::vector<RestaurantCookComponent*> cookers;
+        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
+            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
+        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        std::vector<int> phase(cookers.size(), RestaurantCookComponent::kIdlePhase);
+        std::mt19937 draw(c.seed);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (frame == 150 && c.boost == 1) Data().UseInstantBoost = true;
+            if (frame == 150 && c.boost == 2) {
+                Data().UseSuperCookBoost = true;
+                playfield->ActivateSuperCook();
+            }
+            for (RestaurantCookComponent* cooker : cookers) {
+                // Two draws for every cooker and frame, whatever it does: both runs draw alike.
+                const unsigned roll = draw() % 48;
+                const unsigned pick = draw();
+                if (cooker->IsIdle() && roll < 8) {
+                    if (cooker->IsProcessRawMachine())
+                        cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
+                    else
+                        cooker->StartWork();
+                } else if (cooker->IsOverCooked && roll < 8) {
+                    cooker->OnDoubleClicked(false);
+                } else if (roll >= 16 && roll < 16 + c.taps && cooker->CheckEnableTriggerClick()) {
+                    cooker->OnClicked(false);
+                } else if (roll == 9 || roll == 10) {
+                    std::vector<engine::Object*> nodes;
+                    auto walk = [&nodes](engine::Object& at, auto& self) -> void {
+                        nodes.push_back(&at);
+                        for (int i = 0; i < at.ChildCount(); ++i) self(*at.Child(i), self);
+                    };
+                    walk(cooker->GetObject(), walk);
+                    engine::Object* node = nodes[1 + pick % (nodes.size() - 1)];
+                    node->SetActive(!node->ActiveSelf());
+                    cooker->SetKeepsLook(keeps_look);
+                } else if (roll == 11 && !cooker->IsPause) {
+                    cooker->Pause();
+                } else if (roll >= 12 && roll < 16 && cooker->IsPause) {
+                    cooker->Resume();
+                }
+            }
+            RunFrames(1, kQuarter);
+            std::string& seen = frames.emplace_back();
+            for (size_t k = 0; k < cookers.size(); ++k) {
+                const RestaurantCookComponent& cooker = *cookers[k];
+                AppendLook(cooker.GetObject(), seen, nullptr);
+                seen += platform::Format(" {0} {1} {2};", cooker.PhaseIndex(), cooker.EscapeTime(),
+                                         cooker.IsOverCooked);
+                held += cooker.PhaseIndex() == 1 && cooker.PhaseTimes()[1] == -1.f;
+                phases_changed += cooker.PhaseIndex() != phase[k];
+                phase[k] = cooker.PhaseIndex();
+            }
+            for (RestaurantAnimationComponent* figure : playfield->AnimationComponentList())
+                if (const auto* animator = figure->GetObject().GetComponent<engine::Animator>())
+                    seen += " " + animator->CurrentState();
+            for (const RestaurantTrayComponent* tray : playfield->TrayComponentList())
+                seen += " " + std::to_string(tray->CurrentFoodID);
+            seen += " " + std::to_string(sounds.size());
+        }
+    }
+
+private:
+    void TestBody() override {}
+};
+
+class HeldFood : public ::testing::TestWithParam<HeldCase> {};
+
+// A cooker holding done food without a holding time skips its working frame while its look stands:
+// through seeded starts, takes, throws, pauses, boosts and looks disturbed and forgotten, every frame
+// must come out as the frame that refreshes every node every time.
+TEST_P(HeldFood, FramesMatchTheFramesThatRefreshEveryNode) {
+    const HeldCase& c = GetParam();
+    auto play = [&c](bool keeps_look) {
+        auto run = std::make_unique<HeldRun>();
+        run->Play(c, keeps_look);
+        return run;
+    };
+    const std::unique_ptr<HeldRun> plain = play(false);
+    const std::unique_ptr<HeldRun> kept = play(true);
+    ASSERT_EQ(kept->frames.size(), static_cast<size_t>(HeldRun::kFrames));
+    ASSERT_EQ(plain->frames.size(), kept->frames.size());
+    for (size_t frame = 0; frame < kept->frames.size(); ++frame)
+        ASSERT_EQ(kept->frames[frame], plain->frames[frame]) << "frame " << frame;
+    EXPECT_EQ(kept->phases_changed, plain->phases_changed);
+    EXPECT_GT(kept->phases_changed, 10) << "the cookers went through their phases";
+    EXPECT_GE(kept->held, c.min_held) << "cookers held done food for long stretches";
+}
+
+// A grill with no burning phase holds its done food with the grills' machine bound to it; a drink
+// machine without its bottle hands its drink on from the frame it is done.
+void grill_that_never_burns(nlohmann::json& cookers) {
+    nlohmann::json& grill = CookerRow(cookers, "cook_grill_1");
+    grill["PhaseFormulaId"] = {1};
+    grill["PhaseTime"] = {{5, 4, 3}};
+}
+void drink_without_its_bottle(nlohmann::json& cookers) { CookerRow(cookers, "cook_drink")["AnimNode"] = ""; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kitchens, HeldFood,
+    ::testing::Values(
+        HeldCase{"grill", 1011, 3, 0, 10}, HeldCase{"turn_over_pan_instant", 2011, 41, 1, 0, nullptr, 20},
+        HeldCase{"turn_over_pan_super", 2011, 43, 2, 0},
+        HeldCase{"grill_that_never_burns", 1011, 5, 0, 200, grill_that_never_burns},
+        HeldCase{"drink_without_its_bottle", 1011, 11, 0, 0, drink_without_its_bottle},
+        HeldCase{"third_restaurant", 3031, 7, 0, 500}, HeldCase{"third_restaurant_seed_61", 3031, 61, 0, 500},
+        HeldCase{"instant_boost_midway", 3031, 29, 1, 500}, HeldCase{"super_boost_midway", 3031, 53, 2, 500}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
     const char* name;
