@@ -286,11 +286,12 @@ void read_fields(engine::Component& component, const TemplateProperties& p) {
 
 template <class T>
 Component& add_copy(Object& target) {
-    // A type that an object has at most one of (its rect) is filled in where one is there already.
+    // A type that an object has at most one of (its rect) is filled in where one is there already. A
+    // copy's node is made bare and its rect comes first, so the look-up, which would find nothing and
+    // note that answer only for the add to drop it, is left out while the node holds no component.
     if constexpr (requires { T::kOnePerObject; })
-        return target.GetOrAddComponent<T>();
-    else
-        return target.AddComponent<T>();
+        if (target.ComponentCount() != 0) return target.GetOrAddComponent<T>();
+    return target.AddComponent<T>();
 }
 
 template <class T>
