@@ -97,9 +97,13 @@ struct IsVector : std::false_type {};
 template <class X, class A>
 struct IsVector<std::vector<X, A>> : std::true_type {};
 
-// A field's value into a new component: a list of owned records is copied record by record.
+// A field's value into a new component: a list of owned records is copied record by record. An empty
+// text, list or map into an empty one is passed over: most copied images name no material and set no
+// parameter, and the assignments, a call for the text and two for the maps, would change nothing.
 template <class V>
 void copy_value(const V& from, V& to) {
+    if constexpr (requires { from.empty(); })
+        if (from.empty() && to.empty()) return;
     if constexpr (IsUniqueVector<V>::value) {
         to.clear();
         for (const auto& item : from)
