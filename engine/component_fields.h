@@ -97,9 +97,13 @@ struct IsVector : std::false_type {};
 template <class X, class A>
 struct IsVector<std::vector<X, A>> : std::true_type {};
 
-// A field's value into a new component: a list of owned records is copied record by record.
+// A field's value into a new component: a list of owned records is copied record by record. An empty
+// text, list or map into an empty one is passed over: most copied images name no material and set no
+// parameter, and the assignments, a call for the text and two for the maps, would change nothing.
 template <class V>
 void copy_value(const V& from, V& to) {
+    if constexpr (requires { from.empty(); })
+        if (from.empty() && to.empty()) return;
     if constexpr (IsUniqueVector<V>::value) {
         to.clear();
         for (const auto& item : from)
@@ -286,11 +290,12 @@ void read_fields(engine::Component& component, const TemplateProperties& p) {
 
 template <class T>
 Component& add_copy(Object& target) {
-    // A type that an object has at most one of (its rect) is filled in where one is there already.
+    // A type that an object has at most one of (its rect) is filled in where one is there already. A
+    // copy's node is made bare and its rect comes first, so the look-up, which would find nothing and
+    // note that answer only for the add to drop it, is left out while the node holds no component.
     if constexpr (requires { T::kOnePerObject; })
-        return target.GetOrAddComponent<T>();
-    else
-        return target.AddComponent<T>();
+        if (target.ComponentCount() != 0) return target.GetOrAddComponent<T>();
+    return target.AddComponent<T>();
 }
 
 template <class T>

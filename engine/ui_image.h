@@ -21,6 +21,8 @@ public:
     Vector4 GetVector(const std::string& name) const;
     bool HasFloat(const std::string& name) const { return _floats.contains(name); }
     bool HasVector(const std::string& name) const { return _vectors.contains(name); }
+    // Named as a container's, so that a copy passes over parameters none of which is set.
+    bool empty() const { return _floats.empty() && _vectors.empty(); }
 
 private:
     std::map<std::string, float> _floats;

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/object_template.h"
 #include "engine/testing/frame_loop.h"
+#include "engine/ui_image.h"
 
 namespace {
 
@@ -157,6 +158,72 @@ TEST_F(ComponentFieldsTest, CopiesCarryEveryListedFieldAndTurnInnerReferencesToT
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->name, "left");
     EXPECT_EQ(single->target, made.Find("Right"));
+}
+
+// A copy's texts, lists and maps end as the source's whichever side is empty: an empty one over a
+// filled one empties it, a filled one over an empty one fills it.
+TEST_F(ComponentFieldsTest, CopiedTextsListsAndMapsEndAsTheSourcesWhicheverSideIsEmpty) {
+    struct Side {
+        std::string name;
+        std::vector<std::string> steps;
+        std::vector<Object*> marks;
+    };
+    Object& mark = engine.CreateObject("Mark");
+    const Side empty{};
+    const Side filled{"filled", {"open", "close"}, {&mark, &root}};
+    const Side other{"other", {"wait"}, {&root}};
+    struct Case {
+        const char* name;
+        const Side& from;
+        const Side& to;
+    };
+    const Case cases[] = {
+        {"empty over filled", empty, filled},
+        {"filled over empty", filled, empty},
+        {"empty over empty", empty, empty},
+        {"filled over other", filled, other},
+    };
+    auto set = [](Gadget& gadget, const Side& side) {
+        gadget.name = side.name;
+        gadget.steps.clear();
+        for (const std::string& step : side.steps)
+            gadget.steps.push_back(std::make_unique<Gadget::Step>(Gadget::Step{step}));
+        gadget.marks = side.marks;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& holder = engine.CreateObject("Holder");
+        auto& source = holder.AddComponent<Gadget>();
+        auto& copy = holder.AddComponent<Gadget>();
+        set(source, c.from);
+        set(copy, c.to);
+        ASSERT_NE(source.TypeFields(), nullptr);
+        source.TypeFields()->copy(source, copy);
+        EXPECT_EQ(copy.name, c.from.name);
+        EXPECT_EQ(copy.marks, c.from.marks);
+        ASSERT_EQ(copy.steps.size(), c.from.steps.size());
+        for (std::size_t i = 0; i < copy.steps.size(); ++i) EXPECT_EQ(copy.steps[i]->name, c.from.steps[i]);
+        engine.DestroyImmediate(holder);
+    }
+
+    // An image's material: whichever of its parameters are set are copied, and none set stays none.
+    auto& plain = engine.CreateObject("Plain").AddComponent<engine::Image>();
+    auto& glowing = engine.CreateObject("Glowing").AddComponent<engine::Image>();
+    auto& tinted = engine.CreateObject("Tinted").AddComponent<engine::Image>();
+    glowing.Material().SetFloat("glow", 0.5f);
+    tinted.Material().SetVector("tint", {1.f, 0.5f, 0.25f, 1.f});
+    auto copy_of = [&](engine::Image& image) {
+        return engine::Instantiate(image.GetObject(), &root).GetComponent<engine::Image>();
+    };
+    const auto* plain_copy = copy_of(plain);
+    const auto* glowing_copy = copy_of(glowing);
+    const auto* tinted_copy = copy_of(tinted);
+    ASSERT_TRUE(plain_copy && glowing_copy && tinted_copy);
+    EXPECT_TRUE(plain_copy->Material().empty());
+    EXPECT_FLOAT_EQ(glowing_copy->Material().GetFloat("glow"), 0.5f);
+    EXPECT_FALSE(glowing_copy->Material().HasVector("tint"));
+    EXPECT_EQ(tinted_copy->Material().GetVector("tint"), (engine::Vector4{1.f, 0.5f, 0.25f, 1.f}));
+    EXPECT_FALSE(tinted_copy->Material().HasFloat("glow"));
 }
 
 // A copy turns a reference into its subtree whatever entry of the field list holds it, the type's

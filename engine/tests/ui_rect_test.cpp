@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -296,6 +298,65 @@ TEST_F(RectTransformTest, ASizeReadAgainFollowsEveryChangeAboveIt) {
     engine.RunFrame(1.f / 60.f);
     ASSERT_NE(parent.GetComponent<RectTransform>(), nullptr);
     EXPECT_FLOAT_EQ(inner.Size().x, SizeFromScratch(inner).x);
+}
+
+// Gives its node a rect as it wakes, as a widget that needs one does.
+struct AddsRect : engine::Component {
+    static void VisitFields(engine::FieldVisitor<AddsRect> auto&) {}
+    void Awake() override { GetObject().GetOrAddComponent<RectTransform>(); }
+};
+
+// A copy's node holds one rect however its source's list has it: first, after another component, or
+// after one that makes a rect as it wakes, whose copy then is the rect the source's is written into.
+TEST_F(RectTransformTest, ACopyHoldsOneRectWithItsSourcesFieldsWhereverTheSourceListsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Object&)> build;
+    };
+    const Case cases[] = {
+        {"the rect alone", [](Object& node) { node.AddComponent<RectTransform>(); }},
+        {"the rect before a rect maker",
+         [](Object& node) {
+             node.AddComponent<RectTransform>();
+             node.AddComponent<AddsRect>();
+         }},
+        {"a rect maker before the rect", [](Object& node) { node.AddComponent<AddsRect>(); }},
+        {"a group before the rect",
+         [](Object& node) {
+             node.AddComponent<CanvasGroup>();
+             node.AddComponent<RectTransform>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& source = parent.CreateChild("Source");
+        c.build(source);
+        auto* source_rect = source.GetComponent<RectTransform>();
+        ASSERT_NE(source_rect, nullptr);
+        source_rect->SetSizeDelta({31.f, 17.f});
+        source_rect->SetPivot({0.25f, 0.75f});
+        Object& leaf = source.CreateChild("Leaf");
+        leaf.AddComponent<RectTransform>().SetSizeDelta({5.f, 6.f});
+
+        Object& copy = engine::Instantiate(source, &parent);
+        for (const auto& [from, to] : {std::pair<Object*, Object*>{&source, &copy}, {&leaf, copy.Child(0)}}) {
+            ASSERT_NE(to, nullptr);
+            ASSERT_EQ(to->ComponentCount(), from->ComponentCount());
+            int rects = 0;
+            for (int i = 0; i < to->ComponentCount(); ++i) {
+                EXPECT_EQ(typeid(to->ComponentAt(i)), typeid(from->ComponentAt(i))) << i;
+                if (dynamic_cast<RectTransform*>(&to->ComponentAt(i))) ++rects;
+            }
+            EXPECT_EQ(rects, 1);
+            const auto* from_rect = from->GetComponent<RectTransform>();
+            const auto* to_rect = to->GetComponent<RectTransform>();
+            ASSERT_TRUE(from_rect && to_rect);
+            EXPECT_EQ(to_rect->SizeDelta(), from_rect->SizeDelta());
+            EXPECT_EQ(to_rect->Pivot(), from_rect->Pivot());
+        }
+        engine.DestroyImmediate(copy);
+        engine.DestroyImmediate(source);
+    }
 }
 
 TEST(CanvasGroupTest, AlphaMultipliesAndIgnoringParentsCutsTheChain) {
