@@ -775,6 +775,35 @@ JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, J
     return MemberStep::Member;
 }
 
+// Each place is looked at only once the one before it held what the grammar wants there, so that none
+// past the two after the last place (set to the text's end) is ever read.
+JsonDirectValue::MemberStep JsonDirectValue::NextElementStringPair(const JsonMemberName& first,
+                                                                   const JsonMemberName& second,
+                                                                   std::string_view& a, std::string_view& b,
+                                                                   JsonDirectValue& element) {
+    std::uint32_t place = 0;
+    const Step step = quick_step(']', place);
+    if (step == Step::Ended) return MemberStep::Ended;
+    if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
+    _walk = Walk::Walking;
+    _child = place;
+    JsonDirectState* state = _state;
+    const auto named = [state](std::uint32_t at, const JsonMemberName& expected) {
+        const char* key = state->text + state->places[at] + 1;
+        return key[-1] == '"' && state->at(at + 1) == ':' && expected._short &&
+               expected.matches_short(key, static_cast<std::size_t>(state->end - key));
+    };
+    if (state->at(place) == '{' && state->depth < JsonDocument::kMaxDepth && named(place + 1, first) &&
+        plain_string_at(*state, place + 3, a) && state->at(place + 4) == ',' && named(place + 5, second) &&
+        plain_string_at(*state, place + 7, b) && state->at(place + 8) == '}') [[likely]] {
+        state->pos = place + 9;
+        return MemberStep::Read;
+    }
+    state->pos = place;
+    element.start(state, place);
+    return MemberStep::Member;
+}
+
 bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }
 
 bool JsonDirectValue::NextElement(JsonDirectValue& element) {
