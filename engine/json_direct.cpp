@@ -47,14 +47,17 @@ struct JsonDirectState {
     bool begin_in_place(const char* source, std::size_t size);
     // The place of the first backslash at or after `from` (the text's length when none is), looked for
     // anew only past the one found last: strings are read in the text's order, so the searches together
-    // pass over the text once.
+    // pass over the text once. The note answers most strings, in line; the search is a call apart, so
+    // that a string the note answers saves no registers around it.
     std::uint32_t backslash_after(std::uint32_t from) const {
-        if (from < backslash_from || from > next_backslash) {
-            const void* found = std::memchr(text + from, '\\', length - from);
-            next_backslash =
-                found ? static_cast<std::uint32_t>(static_cast<const char*>(found) - text) : length;
-            backslash_from = from;
-        }
+        if (from < backslash_from || from > next_backslash) [[unlikely]]
+            return find_backslash(from);
+        return next_backslash;
+    }
+    [[gnu::noinline]] std::uint32_t find_backslash(std::uint32_t from) const {
+        const void* found = std::memchr(text + from, '\\', length - from);
+        next_backslash = found ? static_cast<std::uint32_t>(static_cast<const char*>(found) - text) : length;
+        backslash_from = from;
         return next_backslash;
     }
     // The content of the string whose opening quote is at `quote`, its escapes undone, in `strings`.
