@@ -47,14 +47,17 @@ struct JsonDirectState {
     bool begin_in_place(const char* source, std::size_t size);
     // The place of the first backslash at or after `from` (the text's length when none is), looked for
     // anew only past the one found last: strings are read in the text's order, so the searches together
-    // pass over the text once.
+    // pass over the text once. The note answers most strings, in line; the search is a call apart, so
+    // that a string the note answers saves no registers around it.
     std::uint32_t backslash_after(std::uint32_t from) const {
-        if (from < backslash_from || from > next_backslash) {
-            const void* found = std::memchr(text + from, '\\', length - from);
-            next_backslash =
-                found ? static_cast<std::uint32_t>(static_cast<const char*>(found) - text) : length;
-            backslash_from = from;
-        }
+        if (from < backslash_from || from > next_backslash) [[unlikely]]
+            return find_backslash(from);
+        return next_backslash;
+    }
+    [[gnu::noinline]] std::uint32_t find_backslash(std::uint32_t from) const {
+        const void* found = std::memchr(text + from, '\\', length - from);
+        next_backslash = found ? static_cast<std::uint32_t>(static_cast<const char*>(found) - text) : length;
+        backslash_from = from;
         return next_backslash;
     }
     // The content of the string whose opening quote is at `quote`, its escapes undone, in `strings`.
@@ -772,6 +775,35 @@ JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, J
     }
     _state->pos = place;
     element.start(_state, place);
+    return MemberStep::Member;
+}
+
+// Each place is looked at only once the one before it held what the grammar wants there, so that none
+// past the two after the last place (set to the text's end) is ever read.
+JsonDirectValue::MemberStep JsonDirectValue::NextElementStringPair(const JsonMemberName& first,
+                                                                   const JsonMemberName& second,
+                                                                   std::string_view& a, std::string_view& b,
+                                                                   JsonDirectValue& element) {
+    std::uint32_t place = 0;
+    const Step step = quick_step(']', place);
+    if (step == Step::Ended) return MemberStep::Ended;
+    if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
+    _walk = Walk::Walking;
+    _child = place;
+    JsonDirectState* state = _state;
+    const auto named = [state](std::uint32_t at, const JsonMemberName& expected) {
+        const char* key = state->text + state->places[at] + 1;
+        return key[-1] == '"' && state->at(at + 1) == ':' && expected._short &&
+               expected.matches_short(key, static_cast<std::size_t>(state->end - key));
+    };
+    if (state->at(place) == '{' && state->depth < JsonDocument::kMaxDepth && named(place + 1, first) &&
+        plain_string_at(*state, place + 3, a) && state->at(place + 4) == ',' && named(place + 5, second) &&
+        plain_string_at(*state, place + 7, b) && state->at(place + 8) == '}') [[likely]] {
+        state->pos = place + 9;
+        return MemberStep::Read;
+    }
+    state->pos = place;
+    element.start(state, place);
     return MemberStep::Member;
 }
 

@@ -124,6 +124,12 @@ public:
                                 JsonDirectValue& value);
     // The same for an array's next element, an integer of up to eight digits.
     MemberStep NextElementInt(std::int64_t& out, JsonDirectValue& element);
+    // The same for an array's next element that is an object of exactly two members, `first` and then
+    // `second` (names of up to fifteen bytes), each a string without escapes: read whole into `a` and
+    // `b` (a language table's row). Any other element is handed out untouched, as NextElement hands it
+    // (Member).
+    MemberStep NextElementStringPair(const JsonMemberName& first, const JsonMemberName& second,
+                                     std::string_view& a, std::string_view& b, JsonDirectValue& element);
     // The same for a member that holds a list of up to kShortList such integers (or none), read whole
     // into `out` and `count`. A list of anything else, or of more, is handed out untouched (Member).
     static constexpr std::size_t kShortList = 32;

@@ -706,6 +706,153 @@ TEST(JsonDirect, AnIntegerListReadWholeCountsTowardsTheDepthLimit) {
     EXPECT_FALSE(deeper.direct_ok);
 }
 
+// A row of two texts, as a language table's rows are read whole in one step.
+struct TextPair {
+    std::optional<std::string> Key, Value;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Key", self.Key);
+        visit("Value", self.Value);
+    }
+    friend bool operator==(const TextPair&, const TextPair&) = default;
+};
+
+// The list read as a language table reads it: each element whole in one step where it can be, any other
+// read as a record from its start. `whole` counts the elements read in one step.
+bool read_pairs(const std::string& text, std::vector<TextPair>& out, int& whole) {
+    static const engine::JsonMemberName key("Key"), value("Value");
+    engine::JsonDirectText reader;
+    JsonDirectValue root, element;
+    if (!reader.Begin(text, root) || !root.BeginArray()) return false;
+    for (;;) {
+        std::string_view first, second;
+        const JsonDirectValue::MemberStep step =
+            root.NextElementStringPair(key, value, first, second, element);
+        if (step == JsonDirectValue::MemberStep::Ended) break;
+        TextPair& pair = out.emplace_back();
+        if (step == JsonDirectValue::MemberStep::Read) {
+            pair.Key.emplace(first);
+            pair.Value.emplace(second);
+            ++whole;
+            continue;
+        }
+        if (!engine::ReadJsonDirect(element, pair)) return false;
+    }
+    return !root.Failed() && reader.Finish();
+}
+
+// An element is read in one step only in the common form, two plain texts named as asked in that order;
+// every other form is handed on untouched, so that the rows read either way, and the texts refused, are
+// the general reader's, wherever the element lies in its list.
+TEST(JsonDirect, APairOfTextsIsReadInOneStepOnlyInItsCommonForm) {
+    struct PairCase {
+        const char* name;
+        std::string element;
+        bool whole;  // read in one step
+        bool sound;  // the general reader reads it
+    };
+    const std::string long_text(40, 'x');
+    const std::vector<PairCase> cases = {
+        {"plain", R"({"Key":"UI_a","Value":"b"})", true, true},
+        {"blanks everywhere", "{ \"Key\" :\n \"UI_a\" ,\t\"Value\" : \"b c\"  }", true, true},
+        {"long texts", "{\"Key\":\"" + long_text + "\",\"Value\":\"" + long_text + " %s\"}", true, true},
+        {"empty texts", R"({"Key":"","Value":""})", true, true},
+        {"bytes past ASCII", "{\"Key\":\"k\",\"Value\":\"\xc3\xa9\xe6\x96\x87\"}", true, true},
+        {"an escape in the value", R"({"Key":"UI_a","Value":"line\nbreak"})", false, true},
+        {"an escape in the key", R"({"Key":"UI_\u0061","Value":"b"})", false, true},
+        {"a name escaped", R"({"K\u0065y":"UI_a","Value":"b"})", false, true},
+        {"the members swapped", R"({"Value":"b","Key":"UI_a"})", false, true},
+        {"a third member", R"({"Key":"UI_a","Value":"b","Extra":1})", false, true},
+        {"the key alone", R"({"Key":"UI_a"})", false, true},
+        {"an empty object", "{}", false, true},
+        {"a null value", R"({"Key":"UI_a","Value":null})", false, true},
+        {"a name one byte longer", R"({"Keys":"UI_a","Value":"b"})", false, true},
+        {"a name one byte shorter", R"({"Key":"UI_a","Valu":"b"})", false, true},
+        {"a number for the value", R"({"Key":"UI_a","Value":5})", false, false},
+        {"a list for the key", R"({"Key":["UI_a"],"Value":"b"})", false, false},
+        {"a text for the row", R"("UI_a")", false, false},
+        {"no comma", R"({"Key":"UI_a" "Value":"b"})", false, false},
+        {"a trailing comma", R"({"Key":"UI_a","Value":"b",})", false, false},
+        {"no colon", R"({"Key":"UI_a","Value" "b"})", false, false},
+        {"a bracket for the brace", R"({"Key":"UI_a","Value":"b"])", false, false},
+        {"a word after the value", R"({"Key":"UI_a","Value":"b" x})", false, false},
+    };
+    const std::string plain = R"({"Key":"UI_z","Value":"z"})";
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Placed {
+            std::string text;
+            int whole;  // elements read in one step when the case's is
+        };
+        // Each list starts past the text's first sixteen bytes, where no string is read in one step.
+        const std::string lead(16, ' ');
+        const std::vector<Placed> texts = {
+            {lead + "[" + c.element + "]", 1},
+            {lead + "[ " + plain + " ,\n " + c.element + " ]", 2},
+            {lead + "[" + c.element + "," + plain + "," + c.element + "]", 3},
+            {lead + "[" + plain + "," + c.element, 2},  // the list left open
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i].text);
+            std::vector<TextPair> general, direct;
+            int whole = 0;
+            const bool general_ok = engine::FromJsonText(texts[i].text, general);
+            const bool direct_ok = read_pairs(texts[i].text, direct, whole);
+            const bool closed = i + 1 < texts.size();
+            EXPECT_EQ(general_ok, c.sound && closed);
+            ASSERT_EQ(direct_ok, general_ok);
+            if (!direct_ok) continue;
+            EXPECT_EQ(direct, general);
+            EXPECT_EQ(whole, c.whole ? texts[i].whole : texts[i].whole - (i == 2 ? 2 : 1));
+        }
+    }
+}
+
+// A pair read in one step opens its object as any other read does: one nested as deep as a document may
+// be is read, one deeper refused.
+TEST(JsonDirect, APairOfTextsReadInOneStepCountsTowardsTheDepthLimit) {
+    const auto read_at = [](int lists, std::vector<TextPair>& out, int& whole) {
+        const std::string text = std::string(static_cast<std::size_t>(lists), '[') +
+                                 R"({"Key":"UI_a","Value":"b"})" +
+                                 std::string(static_cast<std::size_t>(lists), ']');
+        engine::JsonDocument document;
+        const bool general_ok = document.Parse(text);
+        // Down to the innermost list, then read as a language table reads its rows.
+        static const engine::JsonMemberName key("Key"), value("Value");
+        engine::JsonDirectText reader;
+        std::vector<JsonDirectValue> open(static_cast<std::size_t>(lists));
+        bool direct_ok = reader.Begin(text, open[0]) && open[0].BeginArray();
+        for (std::size_t i = 1; direct_ok && i < open.size(); ++i)
+            direct_ok = open[i - 1].NextElement(open[i]) && open[i].BeginArray();
+        JsonDirectValue element;
+        std::string_view first, second;
+        if (direct_ok) {
+            const auto step = open.back().NextElementStringPair(key, value, first, second, element);
+            if (step == JsonDirectValue::MemberStep::Read) {
+                out.push_back({std::string(first), std::string(second)});
+                ++whole;
+            } else {
+                direct_ok = step == JsonDirectValue::MemberStep::Member &&
+                            engine::ReadJsonDirect(element, out.emplace_back());
+            }
+        }
+        for (std::size_t i = open.size(); direct_ok && i-- > 0;) direct_ok = !open[i].NextElement(element);
+        direct_ok = direct_ok && reader.Finish();
+        EXPECT_EQ(direct_ok, general_ok);
+        return direct_ok;
+    };
+    std::vector<TextPair> read;
+    int whole = 0;
+    EXPECT_TRUE(read_at(engine::JsonDocument::kMaxDepth - 1, read, whole));
+    EXPECT_EQ(whole, 1);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (TextPair{"UI_a", "b"}));
+    read.clear();
+    whole = 0;
+    EXPECT_FALSE(read_at(engine::JsonDocument::kMaxDepth, read, whole));
+    EXPECT_EQ(whole, 0);
+}
+
 // Names whose lengths lie around the sixteen bytes a name is compared in, and around thirty-two, each the
 // start of the next.
 struct Lengths {

@@ -1,6 +1,7 @@
 #include "framework/localize/localize_config.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/json_direct.h"
@@ -106,11 +107,22 @@ std::optional<LocalizeData> read_table_direct(std::string_view json) {
     std::vector<LocalizeData::value_type> rows;
     // A row takes some sixty bytes of text or more: enough room for most tables without a regrowth.
     rows.reserve(json.size() / 64);
+    static const engine::JsonMemberName kKey("Key");
+    static const engine::JsonMemberName kValue("Value");
+    using MemberStep = engine::JsonDirectValue::MemberStep;
     engine::JsonDirectValue element;
-    while (root.NextElement(element)) {
+    for (;;) {
+        // The common row, a key and then a value, both plain texts, is read whole where it is found.
+        std::string_view key, value;
+        const MemberStep step = root.NextElementStringPair(kKey, kValue, key, value, element);
+        if (step == MemberStep::Ended) break;
+        // Rows without a key are skipped.
+        if (step == MemberStep::Read) {
+            if (!key.empty()) rows.emplace_back(key, value);
+            continue;
+        }
         LocalizeData::value_type& row = rows.emplace_back();
         if (!read_row_direct(element, row)) return std::nullopt;
-        // Rows without a key are skipped.
         if (row.first.empty()) rows.pop_back();
     }
     if (root.Failed() || !text.Finish()) return std::nullopt;

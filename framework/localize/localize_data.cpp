@@ -158,12 +158,17 @@ void LocalizeData::keep(std::vector<value_type> rows, const engine::JsonPaddedTe
         }
     }
     // Every key and text but those the source holds copied into one block of the right size, each to
-    // its place.
+    // its place. With a source, few rows have a text elsewhere (those with escapes, and empty texts):
+    // they are noted in the pass that sizes the block, and only they are placed.
     const auto copied = [source](std::string_view text) { return !source || !source->Holds(text); };
     std::size_t bytes = 0;
-    for (const auto& [key, text] : _rows) {
-        if (copied(key)) bytes += key.size();
-        if (text && copied(*text)) bytes += text->size();
+    std::vector<std::size_t> elsewhere;
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        const auto& [key, text] = _rows[i];
+        const bool key_copied = copied(key), text_copied = text && copied(*text);
+        if (key_copied) bytes += key.size();
+        if (text_copied) bytes += text->size();
+        if (source && (key_copied || text_copied)) elsewhere.push_back(i);
     }
     if (bytes == 0 && source) return;
     auto texts = std::make_shared<std::string>(bytes, '\0');
@@ -175,9 +180,14 @@ void LocalizeData::keep(std::vector<value_type> rows, const engine::JsonPaddedTe
         at += from.size();
         return placed;
     };
-    for (auto& [key, text] : _rows) {
-        key = place(key);
-        if (text) text = place(*text);
+    const auto place_row = [&place](value_type& row) {
+        row.first = place(row.first);
+        if (row.second) row.second = place(*row.second);
+    };
+    if (source) {
+        for (const std::size_t i : elsewhere) place_row(_rows[i]);
+    } else {
+        for (value_type& row : _rows) place_row(row);
     }
     _texts = std::move(texts);
 }
