@@ -82,7 +82,10 @@ NodeParts parts_of(const Object& object, PartsOfTypes& types) {
     for (int i = 0, count = object.ComponentCount(); i < count; ++i) {
         Component& component = object.ComponentAt(i);
         if (component.IsDestroyed()) continue;
-        const PartsOfTypes::Parts& at = types.Of(component);
+        // Most of a node's components are its behaviours, none of the five kinds: one test passes them.
+        const PartsOfTypes::Answer& answer = types.Find(component);
+        if (!answer.is) continue;
+        const PartsOfTypes::Parts& at = answer.parts;
         take(parts.canvas, component, at[0]);
         take(parts.raycaster, component, at[1]);
         take(parts.group, component, at[2]);
