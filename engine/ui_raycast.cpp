@@ -82,7 +82,10 @@ NodeParts parts_of(const Object& object, PartsOfTypes& types) {
     for (int i = 0, count = object.ComponentCount(); i < count; ++i) {
         Component& component = object.ComponentAt(i);
         if (component.IsDestroyed()) continue;
-        const PartsOfTypes::Parts& at = types.Of(component);
+        // Most of a node's components are its behaviours, none of the five kinds: one test passes them.
+        const PartsOfTypes::Answer& answer = types.Find(component);
+        if (!answer.is) continue;
+        const PartsOfTypes::Parts& at = answer.parts;
         take(parts.canvas, component, at[0]);
         take(parts.raycaster, component, at[1]);
         take(parts.group, component, at[2]);
@@ -148,9 +151,12 @@ bool contains(const Rect& local_rect, const PointInNode& point) {
 struct Walk {
     Vector2 point;
     std::uint64_t round;  // the layout round the walk's notes are kept with
-    int depth = 0;
-    std::vector<RaycastResult>& hits;
     PartsOfTypes& types;
+    int depth = 0;
+    std::vector<RaycastResult>* hits = nullptr;  // every hit, for the walk of them all
+    // The top-most hit so far, for the walk that looks for it alone.
+    Graphic* top = nullptr;
+    int top_order = 0;
 };
 
 // What a subtree holds that a walk can meet, as its root's note keeps it (Object::HitNote): counted
@@ -170,14 +176,29 @@ struct Found {
 // canvas and, inside, the texts and pictures that are no targets. A subtree whose note still holds
 // and says so is passed over, its graphics' draw positions counted from the note, so the hits and
 // their places are those of the whole walk.
+//
+// The walk for the top-most hit alone (kTop) goes against the draw order: children from the last, each
+// node's own graphic after them, so the first hit it meets in a sorting order is the one drawn last in
+// it. A later hit is above that only with a higher sorting order, which only a canvas can set: once a
+// hit is found, a subtree whose note holds while it has no canvas at or below the sorting order of the
+// hit is passed over, as its targets could only lie under it. A node's note is written only from all
+// its children, walked or passed over by their own holding notes, so it is the same as the whole
+// walk's.
+template <bool kTop>
 Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNode* parent_point, Walk& w) {
     Object::HitTestNote& note = object.HitNote();
-    if (note.round > object.LayoutChangedIn() &&
-        !(note.holds & (state.in_canvas ? kHoldsTarget : kHoldsCanvas))) {
-        if (state.in_canvas) w.depth += note.graphics;
-        return {note.graphics, note.holds};
+    const bool noted = note.round > object.LayoutChangedIn();
+    if (noted) {
+        bool pass = !(note.holds & (state.in_canvas ? kHoldsTarget : kHoldsCanvas));
+        if constexpr (kTop)
+            pass = pass || (state.in_canvas && w.top && state.sorting_order <= w.top_order &&
+                            !(note.holds & kHoldsCanvas));
+        if (pass) {
+            if (!kTop && state.in_canvas) w.depth += note.graphics;
+            return {note.graphics, note.holds};
+        }
     }
-    const bool own_noted = note.round > object.LayoutChangedIn() && (note.own & kOwnNoted);
+    const bool own_noted = noted && (note.own & kOwnNoted);
     const PointInNode own_point(object.GetTransform(), parent_point, w.point);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x == 0.f || scale.y == 0.f) state.collapsed = true;
@@ -210,41 +231,59 @@ Found walk(Object& object, WalkState state, Vector2 parent_size, const PointInNo
     } else {
         state.has_parent_size = false;
     }
+    Graphic* const graphic = parts.graphic;
     bool target = false;
-    if (Graphic* graphic = parts.graphic) {
+    if (graphic) {
         ++found.graphics;
         target =
             own_noted ? (note.own & kOwnTarget) != 0 : rect && graphic->Enabled() && graphic->RaycastTarget();
         if (target) found.holds |= kHoldsTarget;
-        if (state.in_canvas) {
-            const int my_depth = w.depth++;
-            if (target && state.raycaster_on && !state.blocked && !state.collapsed &&
-                contains(local_rect, own_point))
-                w.hits.push_back({graphic, &object, state.sorting_order, my_depth});
-        }
     }
-    for (int i = 0, count = object.ChildCount(); i < count; ++i) {
+    const bool may_hit =
+        target && state.in_canvas && state.raycaster_on && !state.blocked && !state.collapsed;
+    if (!kTop && graphic && state.in_canvas) {
+        const int my_depth = w.depth++;
+        if (may_hit && contains(local_rect, own_point))
+            w.hits->push_back({graphic, &object, state.sorting_order, my_depth});
+    }
+    const auto visit = [&](int i) {
         Object& child = *object.Child(i);
-        if (!child.ActiveSelf() || child.IsDestroyed()) continue;
-        const Found below = walk(child, state, parent_size, &own_point, w);
+        if (!child.ActiveSelf() || child.IsDestroyed()) return;
+        const Found below = walk<kTop>(child, state, parent_size, &own_point, w);
         found.graphics += below.graphics;
         found.holds |= below.holds;
+    };
+    const int count = object.ChildCount();
+    if constexpr (kTop) {
+        for (int i = count; i-- > 0;) visit(i);
+        // Drawn under its children: above the hit so far only in a higher sorting order.
+        if (may_hit && (!w.top || state.sorting_order > w.top_order) && contains(local_rect, own_point)) {
+            w.top = graphic;
+            w.top_order = state.sorting_order;
+        }
+    } else {
+        for (int i = 0; i < count; ++i) visit(i);
     }
     note = {w.round, found.graphics, found.holds};
     note_own(note, parts, target);
     return found;
 }
 
+// Per thread, as every engine is used from the one thread that made it.
+PartsOfTypes& parts_of_types() {
+    thread_local PartsOfTypes types;
+    return types;
+}
+
 }  // namespace
 
 std::vector<RaycastResult> RaycastAll(const Engine& engine, Vector2 screen_point) {
     std::vector<RaycastResult> hits;
-    // Per thread, as every engine is used from the one thread that made it.
-    thread_local PartsOfTypes types;
-    Walk w{screen_point, LayoutRound(), 0, hits, types};
+    Walk w{screen_point, LayoutRound(), parts_of_types()};
+    w.hits = &hits;
     for (int i = 0; i < engine.RootCount(); ++i) {
         Object& root = *engine.Root(i);
-        if (root.ActiveSelf() && !root.IsDestroyed()) walk(root, WalkState{}, Vector2{}, nullptr, w);
+        if (root.ActiveSelf() && !root.IsDestroyed()) walk<false>(root, WalkState{}, Vector2{}, nullptr, w);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order > b.sorting_order;
@@ -260,8 +299,14 @@ void Graphic::SetRaycastTarget(bool value) {
 }
 
 Graphic* RaycastTop(const Engine& engine, Vector2 screen_point) {
-    auto hits = RaycastAll(engine, screen_point);
-    return hits.empty() ? nullptr : hits.front().graphic;
+    // A tap asks for the top-most hit alone, which the walk from the last drawn finds without
+    // visiting the targets it covers.
+    Walk w{screen_point, LayoutRound(), parts_of_types()};
+    for (int i = engine.RootCount(); i-- > 0;) {
+        Object& root = *engine.Root(i);
+        if (root.ActiveSelf() && !root.IsDestroyed()) walk<true>(root, WalkState{}, Vector2{}, nullptr, w);
+    }
+    return w.top;
 }
 
 }  // namespace engine

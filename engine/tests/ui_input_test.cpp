@@ -391,6 +391,9 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhileTheTreeChangesBetweenWalks) {
         add_canvas(nodes[1]->CreateChild("WorldCanvas"));
 
         int hit_count = 0;
+        int top_hits = 0;
+        // Which of the two walks comes first is drawn apart, so the tree's changes are those drawn before.
+        engine::Random order(seed + 1);
         for (int step = 0; step < 600; ++step) {
             Object& node = pick();
             switch (random.Range(0, 15)) {
@@ -467,7 +470,15 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhileTheTreeChangesBetweenWalks) {
             for (int query = 0; query < 3; ++query) {
                 const Vector2 point{random.Range(0.f, 1000.f), random.Range(0.f, 1000.f)};
                 const std::vector<engine::RaycastResult> expected = plain_raycast(engine, point);
+                // The walk for the top-most hit alone passes over what lies under the hit it found,
+                // yet keeps the notes the walk of every hit reads: asked before or after that one.
+                const bool top_first = order.Range(0, 2) == 0;
+                engine::Graphic* top = top_first ? engine::RaycastTop(engine, point) : nullptr;
                 const std::vector<engine::RaycastResult> hits = engine::RaycastAll(engine, point);
+                if (!top_first) top = engine::RaycastTop(engine, point);
+                ASSERT_EQ(top, expected.empty() ? nullptr : expected.front().graphic)
+                    << "step " << step << " at " << point.x << ", " << point.y;
+                top_hits += top != nullptr;
                 ASSERT_EQ(hits.size(), expected.size())
                     << "step " << step << " at " << point.x << ", " << point.y;
                 for (size_t i = 0; i < hits.size(); ++i) {
@@ -480,6 +491,7 @@ TEST_F(UiInputTest, EveryHitIsThePlainWalksWhileTheTreeChangesBetweenWalks) {
             }
         }
         EXPECT_GT(hit_count, 300) << "the points fell on targets often enough to mean something";
+        EXPECT_GT(top_hits, 300) << "the top-most hits were asked for often enough";
         // The next seed starts from the fixture's own nodes.
         for (int i = 0; i < ui.ChildCount(); ++i) engine.Destroy(*ui.Child(i));
         for (int i = 0; i < engine.RootCount(); ++i)

@@ -98,6 +98,8 @@ void ModuleCore::SetEnable(bool enable) {
     ++t_seconds_events;
 }
 
+bool ModuleCore::seconds_hook_idle(std::uint64_t) const { return false; }
+
 void ModuleCore::Reset() {
     for (size_t i = 0; i < _submodule_dict.size(); ++i) _submodule_dict[i].module->Reset();
     guarded("on_reset", [this] { on_reset(); });
@@ -207,14 +209,17 @@ void ModuleCore::SecondsTick(float seconds_dt) {
         // walk visits every module.
         return seconds_tick_every_module_from(entry.at + 1, version, seconds_dt);
     }
-    if (!_seconds_walk_hooks) note_if_idle(events);
+    note_if_idle(events);
 }
 
 // The walk ran to its end with the events standing still, so the marks still hold: a module off them
-// had no call when they were made and has gained none since. Only a tree without a seconds hook looks.
+// had no call when they were made and has gained none since. A hook counts as idle only where its
+// module says it does nothing until the events move (seconds_hook_idle).
 [[gnu::noinline]] void ModuleCore::note_if_idle(std::uint64_t events) {
-    for (const LiveEntry entry : _seconds_walk)
+    for (const LiveEntry entry : _seconds_walk) {
         if (!entry.module->_delay_call_data_dict.empty()) return;
+        if ((entry.module->_tick_hooks & kOnSecondsTick) && !entry.module->seconds_hook_idle(events)) return;
+    }
     _seconds_idle_events = events;
 }
 
@@ -284,9 +289,6 @@ void ModuleCore::append_walk(std::vector<WalkEntry>& walk, std::uint32_t parent,
 [[gnu::noinline]] void ModuleCore::mark_seconds_work() {
     list_live(_seconds_walk, [](const ModuleCore& module) {
         return (module._tick_hooks & kOnSecondsTick) || !module._delay_call_data_dict.empty();
-    });
-    _seconds_walk_hooks = std::any_of(_seconds_walk.begin(), _seconds_walk.end(), [](const LiveEntry& e) {
-        return (e.module->_tick_hooks & kOnSecondsTick) != 0;
     });
     _walk_seconds_events = t_seconds_events;
 }

@@ -33,6 +33,10 @@ public:
     void SecondsTick(float seconds_dt) final;
     void TickDrive(float seconds_dt) { on_tick_drive(seconds_dt); }
 
+    // Whether SecondsTick would return at once while the seconds events stand at `events`.
+    bool SecondsIdleAt(std::uint64_t events) const {
+        return !_enable || (!_in_walk && _seconds_idle_events == events);
+    }
     int PendingDelayCallCount() const { return static_cast<int>(_delay_call_data_dict.size()); }
     int SubmoduleCount() const { return static_cast<int>(_submodule_dict.size()); }
 
@@ -41,6 +45,10 @@ protected:
     virtual engine::Task on_init(ParamList param_list);
     virtual engine::Task on_cleanup();
     virtual void on_reset() {}
+    // A module whose on_seconds_tick does nothing until the seconds events move (a change of the
+    // trees, an enable flag or a first delayed call anywhere) may say so: a tree whose every hook says
+    // so, with no delayed call left, skips its seconds walks until then.
+    virtual bool seconds_hook_idle(std::uint64_t events) const;
     // For a module whose on_tick has nothing to do until something it hears of happens: the tick walks
     // leave it out from sleep_ticks() until wake_ticks(), and a walk under way visits a module woken by
     // an earlier one in it. The seconds walk is not changed.
@@ -170,10 +178,10 @@ private:
     std::uint64_t _walk_seconds_events = 0;
     std::uint64_t _walk_sleep_version = 0;         // of the tick sleeps when the tick marks were made
     std::uint64_t _walk_ticks_enable_version = 0;  // of the enable flags when the tick marks were made
-    // t_seconds_events when a whole seconds walk last ran no hook and left no delayed call anywhere
-    // below; 0 for never. Hooks are only ever dropped, so while the events stand still so does that.
+    // t_seconds_events when a whole seconds walk last ran no hook but those that said they were idle
+    // (seconds_hook_idle) and left no delayed call anywhere below; 0 for never. Hooks are only ever
+    // dropped, so while the events stand still so does that.
     std::uint64_t _seconds_idle_events = 0;
-    bool _seconds_walk_hooks = false;  // whether an entry of _seconds_walk has an on_seconds_tick
     bool _in_walk = false;
     bool _enable = false;
     bool _ticks_asleep = false;

@@ -108,6 +108,15 @@ void SceneManager::on_tick(float dt) {
         scene->Tick(dt);
 }
 
+// The hook hands the seconds tick on to one of the two scenes, and does nothing while each scene there
+// is idle or disabled. A scene comes in disabled, and enabling it moves the events on; one that goes
+// only leaves the other, which was idle too.
+bool SceneManager::seconds_hook_idle(std::uint64_t events) const {
+    const BaseLoadingScene* loading = _current_loading_scene.Get();
+    const BaseScene* scene = _current_scene.Get();
+    return (!loading || loading->SecondsIdleAt(events)) && (!scene || scene->SecondsIdleAt(events));
+}
+
 void SceneManager::on_seconds_tick(float seconds_dt) {
     if (BaseLoadingScene* loading = _current_loading_scene.Get())
         loading->SecondsTick(seconds_dt);

@@ -65,6 +65,7 @@ public:
 protected:
     void on_tick(float dt) override;
     void on_seconds_tick(float seconds_dt) override;
+    bool seconds_hook_idle(std::uint64_t events) const override;
 
 private:
     using SceneMaker = std::function<BaseScene*(engine::Object&)>;

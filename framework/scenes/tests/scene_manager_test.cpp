@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio_source.h"
@@ -434,6 +437,105 @@ TEST_F(SceneManagerTest, AMissingTemplateStillGivesTheSceneAnObject) {
     EXPECT_TRUE(log.Contains("cannot spawn the scene template [Prefab/Scene/Missing]"));
     EXPECT_EQ(lobby->GetObject().Parent(), &scene_root);
     EXPECT_EQ(lobby->GetObject().Name(), "Missing");
+}
+
+// The framework's seconds walk is skipped while it finds nothing to do, and the scene manager's hook,
+// which hands the tick on to a scene, counts as nothing to do while the scenes there are idle. Seeded
+// scene changes (loading steps of several frames among them), delayed calls on the scene, the loading
+// scene and a framework module, scenes disabled and enabled, and a scene destroyed under the manager:
+// every call runs in the frame the plain walk runs it, found by stepping each call's countdown in each
+// frame whose walk reaches its module.
+TEST_F(SceneManagerTest, DelayedCallsRunInTheFramesTheirModulesAreReachedThroughIdleWalks) {
+    SceneManager& manager = StartFramework();
+    ModuleCore* const framework_module = framework->UIManager();
+    ASSERT_NE(framework_module, nullptr);
+    constexpr float kDt = 1.f / 60.f;
+    struct Waiting {
+        engine::Ref<ModuleCore> module;
+        int id;
+        float left;
+    };
+    // Calls still waiting when a seed's steps end carry over into the next seed's, model and all.
+    std::vector<Waiting> waiting;
+    std::vector<std::pair<std::uint64_t, int>> ran, expected;
+    int next_id = 0;
+    for (const unsigned seed : {3u, 11u, 58u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const std::size_t ran_before = ran.size();
+        int idle_frames = 0, destroyed = 0;
+        for (int step = 0; step < 900; ++step) {
+            BaseScene* scene = manager.CurrentScene();
+            if (Idle() && draw(60) == 0) {
+                switch (draw(4)) {
+                    case 0:
+                        manager.StartLoadScene<LobbyScene, SteppedLoadingScene<0>>();
+                        break;
+                    case 1:
+                        manager.StartLoadScene<LevelScene, SteppedLoadingScene<3>>();
+                        break;
+                    case 2:
+                        manager.StartLoadScene<LobbyScene>();
+                        break;
+                    default:
+                        manager.StartLoadScene<LevelScene, SteppedLoadingScene<6>>();
+                }
+            } else if (Idle() && scene && draw(50) == 0) {
+                scene->SetEnable(!scene->IsEnabled());
+            } else if (Idle() && scene && draw(100) == 0) {
+                // Gone without the manager being told: it is still handed the next frame's tick, and its
+                // pending calls go with it at that frame's end.
+                engine.Destroy(scene->GetObject());
+                ++destroyed;
+            }
+            if (draw(7) == 0) {
+                std::vector<ModuleCore*> targets{framework_module};
+                if (BaseScene* current = manager.CurrentScene()) targets.push_back(current);
+                if (BaseLoadingScene* loading = manager.CurrentLoadingScene()) targets.push_back(loading);
+                ModuleCore* target =
+                    targets[static_cast<std::size_t>(draw(static_cast<int>(targets.size())))];
+                const float delays[] = {-1.f, 0.f, 0.05f, 0.4f};
+                const float delay = delays[draw(4)];
+                const int id = next_id++;
+                target->DelayCall([&ran, id] { ran.emplace_back(frame(), id); }, delay);
+                waiting.push_back({engine::Ref<ModuleCore>(target), id, delay});
+            }
+            // The plain walk of the next frame: the framework's modules, and the scene the manager hands
+            // the tick to (the loading scene while there is one) while it is enabled.
+            BaseLoadingScene* loading = manager.CurrentLoadingScene();
+            ModuleCore* handed = loading ? static_cast<ModuleCore*>(loading) : manager.CurrentScene();
+            const bool scene_reached = handed && handed->IsEnabled();
+            bool any_reached = false;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                ModuleCore* module = it->module.Get();
+                if (!module) {
+                    it = waiting.erase(it);
+                    continue;
+                }
+                if (module != framework_module && !(scene_reached && module == handed)) {
+                    ++it;
+                    continue;
+                }
+                any_reached = true;
+                if (it->left < 0.f) {
+                    expected.emplace_back(frame() + 1, it->id);
+                    it = waiting.erase(it);
+                    continue;
+                }
+                it->left -= kDt;
+                ++it;
+            }
+            idle_frames += !any_reached;
+            RunFrames(1, kDt);
+            std::sort(ran.begin(), ran.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(ran, expected) << "step " << step;
+        }
+        EXPECT_GT(ran.size() - ran_before, 60u) << "delayed calls ran";
+        EXPECT_GT(idle_frames, 200) << "frames found no call to run or count down";
+        EXPECT_GT(destroyed, 0) << "a scene went under the manager";
+    }
 }
 
 }  // namespace
