@@ -762,20 +762,31 @@ bool JsonDirectValue::ReadIntList(std::int32_t (&out)[kShortList], std::size_t& 
     return true;
 }
 
-JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, JsonDirectValue& element) {
+// An element found as NextElement finds it, and read by `read` (given the state and the element's
+// place; it answers the place past the element, or 0 when it did not read it); the element then counts
+// as read, as after a read of it handed out. Any other element is handed out untouched.
+template <class Read>
+[[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_element_read(
+    JsonDirectValue& element, Read read) {
     std::uint32_t place = 0;
     const Step step = quick_step(']', place);
     if (step == Step::Ended) return MemberStep::Ended;
     if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
     _walk = Walk::Walking;
     _child = place;
-    if (short_int(_state->token(place), out)) [[likely]] {
-        _state->pos = place + 1;
+    if (const std::uint32_t past = read(*_state, place)) [[likely]] {
+        _state->pos = past;
         return MemberStep::Read;
     }
     _state->pos = place;
     element.start(_state, place);
     return MemberStep::Member;
+}
+
+JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, JsonDirectValue& element) {
+    return next_element_read(element, [&out](JsonDirectState& state, std::uint32_t place) -> std::uint32_t {
+        return short_int(state.token(place), out) ? place + 1 : 0;
+    });
 }
 
 // Each place is looked at only once the one before it held what the grammar wants there, so that none
@@ -784,27 +795,18 @@ JsonDirectValue::MemberStep JsonDirectValue::NextElementStringPair(const JsonMem
                                                                    const JsonMemberName& second,
                                                                    std::string_view& a, std::string_view& b,
                                                                    JsonDirectValue& element) {
-    std::uint32_t place = 0;
-    const Step step = quick_step(']', place);
-    if (step == Step::Ended) return MemberStep::Ended;
-    if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
-    _walk = Walk::Walking;
-    _child = place;
-    JsonDirectState* state = _state;
-    const auto named = [state](std::uint32_t at, const JsonMemberName& expected) {
-        const char* key = state->text + state->places[at] + 1;
-        return key[-1] == '"' && state->at(at + 1) == ':' && expected._short &&
-               expected.matches_short(key, static_cast<std::size_t>(state->end - key));
-    };
-    if (state->at(place) == '{' && state->depth < JsonDocument::kMaxDepth && named(place + 1, first) &&
-        plain_string_at(*state, place + 3, a) && state->at(place + 4) == ',' && named(place + 5, second) &&
-        plain_string_at(*state, place + 7, b) && state->at(place + 8) == '}') [[likely]] {
-        state->pos = place + 9;
-        return MemberStep::Read;
-    }
-    state->pos = place;
-    element.start(state, place);
-    return MemberStep::Member;
+    return next_element_read(element, [&](JsonDirectState& state, std::uint32_t place) -> std::uint32_t {
+        const auto named = [&state](std::uint32_t at, const JsonMemberName& expected) {
+            const char* key = state.text + state.places[at] + 1;
+            return key[-1] == '"' && state.at(at + 1) == ':' && expected._short &&
+                   expected.matches_short(key, static_cast<std::size_t>(state.end - key));
+        };
+        const bool pair = state.at(place) == '{' && state.depth < JsonDocument::kMaxDepth &&
+                          named(place + 1, first) && plain_string_at(state, place + 3, a) &&
+                          state.at(place + 4) == ',' && named(place + 5, second) &&
+                          plain_string_at(state, place + 7, b) && state.at(place + 8) == '}';
+        return pair ? place + 9 : 0;
+    });
 }
 
 bool JsonDirectValue::BeginArray() { return begin_walk(Kind::Array); }

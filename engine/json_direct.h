@@ -164,6 +164,8 @@ private:
     MemberStep next_member_read(const JsonMemberName& expected, std::string_view& name,
                                 JsonDirectValue& value, Read read);
     bool next_element(JsonDirectValue& element);
+    template <class Read>
+    MemberStep next_element_read(JsonDirectValue& element, Read read);
 
     JsonDirectState* _state = nullptr;
     std::uint32_t _at = 0;     // the token the value starts at

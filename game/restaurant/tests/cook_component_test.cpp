@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animator.h"
@@ -646,6 +647,19 @@ struct LookCase {
     int boost_at;
 };
 
+// One kitchen played twice, first with every node set on every refresh and then with the kept look,
+// each run in its own fixture.
+template <class Run, class Case>
+std::pair<std::unique_ptr<Run>, std::unique_ptr<Run>> PlainAndKept(const Case& c) {
+    auto play = [&c](bool keeps_look) {
+        auto run = std::make_unique<Run>();
+        run->Play(c, keeps_look);
+        return run;
+    };
+    std::unique_ptr<Run> plain = play(false);
+    return {std::move(plain), play(true)};
+}
+
 // One kitchen played by a fixed hand: each frame's look of every cooker, and what the play went
 // through.
 class LookRun : public CookerTest {
@@ -706,13 +720,7 @@ class KeptLook : public ::testing::TestWithParam<LookCase> {};
 // what setting every node on every refresh shows.
 TEST_P(KeptLook, ShowsEveryFrameWhatSettingEveryNodeShows) {
     const LookCase& c = GetParam();
-    auto play = [&c](bool keeps_look) {
-        auto run = std::make_unique<LookRun>();
-        run->Play(c, keeps_look);
-        return run;
-    };
-    const std::unique_ptr<LookRun> plain = play(false);
-    const std::unique_ptr<LookRun> kept = play(true);
+    const auto [plain, kept] = PlainAndKept<LookRun>(c);
     ASSERT_EQ(kept->frames.size(), static_cast<size_t>(LookRun::kFrames));
     ASSERT_EQ(plain->frames.size(), kept->frames.size());
     for (size_t frame = 0; frame < kept->frames.size(); ++frame) {
@@ -846,13 +854,7 @@ class HeldFood : public ::testing::TestWithParam<HeldCase> {};
 // must come out as the frame that refreshes every node every time.
 TEST_P(HeldFood, FramesMatchTheFramesThatRefreshEveryNode) {
     const HeldCase& c = GetParam();
-    auto play = [&c](bool keeps_look) {
-        auto run = std::make_unique<HeldRun>();
-        run->Play(c, keeps_look);
-        return run;
-    };
-    const std::unique_ptr<HeldRun> plain = play(false);
-    const std::unique_ptr<HeldRun> kept = play(true);
+    const auto [plain, kept] = PlainAndKept<HeldRun>(c);
     ASSERT_EQ(kept->frames.size(), static_cast<size_t>(HeldRun::kFrames));
     ASSERT_EQ(plain->frames.size(), kept->frames.size());
     for (size_t frame = 0; frame < kept->frames.size(); ++frame)
