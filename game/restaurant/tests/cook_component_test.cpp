@@ -30,6 +30,11 @@ using Event = GameGuideEventType;
 constexpr float kQuarter = 0.25f;  // exact in binary, so times add up without noise
 
 class CookerTest : public KitchenTest {
+public:
+    nlohmann::json& CookRow(const std::string& node) {
+        return map1_tables.Row("Cookareaconfigs", "HungNode", node);
+    }
+
 protected:
     // The map-1 grill item at `level` in the save.
     void GrillLevel(int level) {
@@ -44,9 +49,6 @@ protected:
             if (done()) return frame;
         }
         return -1;
-    }
-    nlohmann::json& CookRow(const std::string& node) {
-        return map1_tables.Row("Cookareaconfigs", "HungNode", node);
     }
 };
 
@@ -660,31 +662,51 @@ std::pair<std::unique_ptr<Run>, std::unique_ptr<Run>> PlainAndKept(const Case& c
     return {std::move(plain), play(true)};
 }
 
+// A kitchen played outside a test's own fixture, one run of PlainAndKept.
+class CookerRun : public CookerTest {
+public:
+    ~CookerRun() override { TearDown(); }
+
+protected:
+    // The level started, and its open cookers, each keeping its look or setting every node.
+    std::vector<RestaurantCookComponent*> OpenCookers(int level, bool keeps_look) {
+        StartKitchen();
+        PlayKitchen(level);
+        std::vector<RestaurantCookComponent*> cookers;
+        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
+            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
+        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        return cookers;
+    }
+    // 0 none, 1 the instant-cook boost, 2 the super-cook boost, switched on at frame `at`.
+    void SwitchBoost(int boost, int frame, int at) {
+        if (frame != at) return;
+        if (boost == 1) Data().UseInstantBoost = true;
+        if (boost == 2) {
+            Data().UseSuperCookBoost = true;
+            playfield->ActivateSuperCook();
+        }
+    }
+
+private:
+    void TestBody() override {}
+};
+
 // One kitchen played by a fixed hand: each frame's look of every cooker, and what the play went
 // through.
-class LookRun : public CookerTest {
+class LookRun : public CookerRun {
 public:
     static constexpr int kFrames = 240;
-    ~LookRun() override { TearDown(); }
     std::vector<std::string> frames;  // per frame, every cooker's flags in a row
     std::vector<std::string> paths;   // the nodes of the first frame's flags
     int phases_changed = 0, thrown = 0;
 
     void Play(const LookCase& c, bool keeps_look) {
         SetUp();
-        StartKitchen();
-        PlayKitchen(c.level);
-        std::vector<RestaurantCookComponent*> cookers;
-        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
-            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
-        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        const std::vector<RestaurantCookComponent*> cookers = OpenCookers(c.level, keeps_look);
         std::vector<int> phase(cookers.size(), RestaurantCookComponent::kIdlePhase);
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (frame == c.boost_at && c.boost == 1) Data().UseInstantBoost = true;
-            if (frame == c.boost_at && c.boost == 2) {
-                Data().UseSuperCookBoost = true;
-                playfield->ActivateSuperCook();
-            }
+            SwitchBoost(c.boost, frame, c.boost_at);
             // A player who starts what is idle, takes what is ready now and then, and throws away
             // what burnt.
             for (RestaurantCookComponent* cooker : cookers) {
@@ -708,9 +730,6 @@ public:
             }
         }
     }
-
-private:
-    void TestBody() override {}
 };
 
 class KeptLook : public ::testing::TestWithParam<LookCase> {};
@@ -754,46 +773,29 @@ struct HeldCase {
     int boost;     // as in LookCase, switched on at frame 150
     int min_held;  // cooker frames that at least hold done food without a holding time
     // When given, changes the rows of map 1's cookers first.
-    void (*edit)(nlohmann::json& cookers) = nullptr;
+    void (*edit)(CookerTest& kitchen) = nullptr;
     unsigned taps = 1;  // in 48: how often the hand taps a cooker that may be tapped
 };
-
-nlohmann::json& CookerRow(nlohmann::json& cookers, const char* node) {
-    for (auto& row : cookers)
-        if (row["HungNode"] == node) return row;
-    ADD_FAILURE() << "no cooker " << node;
-    return cookers[0];
-}
 
 // One kitchen played by a seeded hand that mostly leaves done food where it is, so that cookers hold
 // it for long stretches: now and then it starts, takes, throws away, pauses and resumes, and flips a
 // node of a cooker's look and has the cooker forget its look, as a change made elsewhere would.
 // Each frame notes every cooker's look and times, the figures' states, the trays and the sounds.
-class HeldRun : public CookerTest {
+class HeldRun : public CookerRun {
 public:
     static constexpr int kFrames = 320;
-    ~HeldRun() override { TearDown(); }
     std::vector<std::string> frames;
     int held = 0;  // cooker frames spent holding done food with no holding time
     int phases_changed = 0;
 
     void Play(const HeldCase& c, bool keeps_look) {
         SetUp();
-        if (c.edit) c.edit(Map1()["Cookareaconfigs"]);
-        StartKitchen();
-        PlayKitchen(c.level);
-        std::vector<RestaurantCookComponent*> cookers;
-        for (RestaurantCookComponent* cooker : playfield->CookComponentList())
-            if (cooker->IsUnlock && !cooker->IsBroken()) cookers.push_back(cooker);
-        for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
+        if (c.edit) c.edit(*this);
+        const std::vector<RestaurantCookComponent*> cookers = OpenCookers(c.level, keeps_look);
         std::vector<int> phase(cookers.size(), RestaurantCookComponent::kIdlePhase);
         std::mt19937 draw(c.seed);
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (frame == 150 && c.boost == 1) Data().UseInstantBoost = true;
-            if (frame == 150 && c.boost == 2) {
-                Data().UseSuperCookBoost = true;
-                playfield->ActivateSuperCook();
-            }
+            SwitchBoost(c.boost, frame, 150);
             for (RestaurantCookComponent* cooker : cookers) {
                 // Two draws for every cooker and frame, whatever it does: both runs draw alike.
                 const unsigned roll = draw() % 48;
@@ -842,9 +844,6 @@ public:
             seen += " " + std::to_string(sounds.size());
         }
     }
-
-private:
-    void TestBody() override {}
 };
 
 class HeldFood : public ::testing::TestWithParam<HeldCase> {};
@@ -866,12 +865,12 @@ TEST_P(HeldFood, FramesMatchTheFramesThatRefreshEveryNode) {
 
 // A grill with no burning phase holds its done food with the grills' machine bound to it; a drink
 // machine without its bottle hands its drink on from the frame it is done.
-void grill_that_never_burns(nlohmann::json& cookers) {
-    nlohmann::json& grill = CookerRow(cookers, "cook_grill_1");
+void grill_that_never_burns(CookerTest& kitchen) {
+    nlohmann::json& grill = kitchen.CookRow("cook_grill_1");
     grill["PhaseFormulaId"] = {1};
     grill["PhaseTime"] = {{5, 4, 3}};
 }
-void drink_without_its_bottle(nlohmann::json& cookers) { CookerRow(cookers, "cook_drink")["AnimNode"] = ""; }
+void drink_without_its_bottle(CookerTest& kitchen) { kitchen.CookRow("cook_drink")["AnimNode"] = ""; }
 
 INSTANTIATE_TEST_SUITE_P(
     Kitchens, HeldFood,
