@@ -14,6 +14,7 @@
 #include "framework/core/environment.h"
 #include "framework/core/logger.h"
 #include "framework/core/rijndael_utils.h"
+#include "framework/core/time_text_general.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/hash.h"
@@ -73,7 +74,7 @@ std::string Utils::FormatMillisecondToTimeString(std::int64_t millisecond, bool 
     return FormatSecondToTimeString(millisecond < 0 ? 0 : millisecond / 1000, full_format);
 }
 
-std::string Utils::FormatSecondToTimeString(std::int64_t second, bool full_format) {
+std::string detail::FormatSecondToTimeStringGenerally(std::int64_t second, bool full_format) {
     const std::int64_t d = second / 86400;
     const std::int64_t h = second / 3600 % 24;
     const std::int64_t m = second / 60 % 60;
@@ -85,6 +86,54 @@ std::string Utils::FormatSecondToTimeString(std::int64_t second, bool full_forma
         return platform::Format("{0}{1}", d, "d");
     }
     return platform::Format("{0:D2}:{1:D2}:{2:D2}", h, m, s);
+}
+
+namespace {
+// A part below 100, in two digits.
+char* put_two_digits(char* at, std::int64_t part) {
+    at[0] = static_cast<char>('0' + part / 10);
+    at[1] = static_cast<char>('0' + part % 10);
+    return at + 2;
+}
+}  // namespace
+
+// The lobby's activity entries write their countdowns every second, and reading a pattern for each
+// cost ten times the text's own making.
+std::string Utils::FormatSecondToTimeString(std::int64_t second, bool full_format) {
+    // A negative count takes the general way, whose signs and padding it would have to copy.
+    if (second < 0) [[unlikely]]
+        return detail::FormatSecondToTimeStringGenerally(second, full_format);
+    const std::int64_t d = second / 86400;
+    const std::int64_t h = second / 3600 % 24;
+    const std::int64_t m = second / 60 % 60;
+    const std::int64_t s = second % 60;
+    char text[40];  // the days' 19 digits and " 23:59" at most
+    char* end = text;
+    if (d > 0) {
+        end = std::to_chars(end, text + sizeof text, d).ptr;
+        *end++ = 'd';
+        if (full_format) {
+            *end++ = ' ';
+            end = put_two_digits(end, h);
+            *end++ = ':';
+            end = put_two_digits(end, m);
+        } else if (h > 0) {
+            *end++ = ' ';
+            end = std::to_chars(end, text + sizeof text, h).ptr;
+            *end++ = 'h';
+        } else if (m >= 30) {
+            *end++ = ' ';
+            *end++ = '1';
+            *end++ = 'h';
+        }
+        return std::string(text, end);
+    }
+    end = put_two_digits(end, h);
+    *end++ = ':';
+    end = put_two_digits(end, m);
+    *end++ = ':';
+    end = put_two_digits(end, s);
+    return std::string(text, end);
 }
 
 std::string Utils::FormatMD5(std::span<const std::uint8_t> data) { return platform::HexLower(data); }

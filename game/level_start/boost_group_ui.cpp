@@ -112,7 +112,7 @@ void BoostGroupUI::ActiveFreeGuide(BoostType boost) {
     redraw();
 }
 
-void BoostGroupUI::redraw() {
+void BoostGroupUI::redraw(bool afresh) {
     bool any_unlimited = false;
     for (auto& ref : _buttons)
         if (BoostUI* button = ref.Get(); button && button->IsUnlimited()) any_unlimited = true;
@@ -122,7 +122,7 @@ void BoostGroupUI::redraw() {
         if (!button || !button->Config) continue;
         const bool recommended =
             with_sublevel && _sublevel->IsBoostRecommend(static_cast<BoostType>(button->Config->Id));
-        button->redraw(with_sublevel, any_unlimited, recommended);
+        button->redraw(with_sublevel, any_unlimited, recommended, afresh);
     }
 }
 
@@ -147,7 +147,14 @@ void BoostGroupUI::BoostUI::bind(BoostGroupUI& group, const vexa::BoostsConfig& 
     Config = row;
 }
 
-void BoostGroupUI::BoostUI::redraw(bool with_sublevel, bool any_unlimited, bool recommended) {
+void BoostGroupUI::BoostUI::redraw(bool with_sublevel, bool any_unlimited, bool recommended, bool afresh) {
+    const bool locked = BoostState == game::BoostState::Locked;
+    const bool badge = with_sublevel && !any_unlimited && !Selected && !locked && recommended;
+    const Drawn now{BoostState, BoostCount, UnlimitedBoostMillisecond, Selected, IsFree, badge};
+    // The nodes are this button's own: as drawn, they show it still.
+    if (!afresh && _drawn == now) return;
+    _drawn = now;
+
     engine::Object& self = GetObject();
     const bool unlimited = IsUnlimited();
     show(self, "UnlimitedStateBgGroup", unlimited);
@@ -156,12 +163,10 @@ void BoostGroupUI::BoostUI::redraw(bool with_sublevel, bool any_unlimited, bool 
     if (unlimited)
         if (auto* time = find_component<engine::RichTextLabel>("UnlimitedState/TimeText", nullptr, false))
             time->SetText(vexa::Utils::FormatMillisecondToTimeString(UnlimitedBoostMillisecond, false));
-    const bool locked = BoostState == game::BoostState::Locked;
     show(self, "BoostLock", locked);
     show(self, "Boost", !locked);
     show(self, "Bg", !locked);
 
-    const bool badge = with_sublevel && !any_unlimited && !Selected && !locked && recommended;
     if (engine::RectTransform* node = _recommend.Get()) {
         if (badge && !_recommend_shown) {
             node->GetObject().SetActive(true);

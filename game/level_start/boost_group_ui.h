@@ -55,7 +55,9 @@ public:
     private:
         friend class BoostGroupUI;
         void bind(BoostGroupUI& group, const vexa::BoostsConfig& row);
-        void redraw(bool with_sublevel, bool any_unlimited, bool recommended);
+        // Draws nothing when what it would show is what it showed last, unless afresh: the level window
+        // asks its boosts at every tick of its own and they are nearly always as they were.
+        void redraw(bool with_sublevel, bool any_unlimited, bool recommended, bool afresh);
         void pulse();
         void on_clicked();
 
@@ -63,6 +65,17 @@ public:
         engine::Ref<engine::RectTransform> _recommend;
         float _recommend_width = 0.f;
         bool _recommend_shown = false;
+        // Everything a drawing shows depends on; nothing before the first.
+        struct Drawn {
+            game::BoostState state = game::BoostState::Locked;
+            std::int32_t count = 0;
+            std::int32_t unlimited_ms = 0;
+            bool selected = false;
+            bool free = false;
+            bool badge = false;
+            bool operator==(const Drawn&) const = default;
+        };
+        std::optional<Drawn> _drawn;
     };
 
     // The selected buttons and those whose unlimited time runs, in button order.
@@ -75,6 +88,8 @@ public:
     BoostUI* FindBoostUI(BoostType boost) const;
     // The free-boost tutorial: that boost is given free, and nothing is recommended any more.
     void ActiveFreeGuide(BoostType boost);
+    // Draws every button again whatever it showed last: for checks that the kept drawing is a plain one.
+    void RedrawAfresh() { redraw(/*afresh=*/true); }
 
     static void VisitFields(engine::FieldVisitor<BoostGroupUI> auto&) {}
 
@@ -82,7 +97,7 @@ protected:
     void on_create() override;
 
 private:
-    void redraw();
+    void redraw(bool afresh = false);
     void open_tip();
 
     std::array<engine::Ref<BoostUI>, 4> _buttons;

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -14,6 +17,7 @@
 #include "framework/core/environment.h"
 #include "framework/core/list_extension.h"
 #include "framework/core/scheduler_float.h"
+#include "framework/core/time_text_general.h"
 #include "framework/testing/headless_test.h"
 
 namespace vexa::testing {
@@ -47,6 +51,28 @@ TEST(Utils, FormatSecondToTimeString) {
     }
     EXPECT_EQ(Utils::FormatMillisecondToTimeString(-5, false), "00:00:00");
     EXPECT_EQ(Utils::FormatMillisecondToTimeString(1999, false), "00:00:01");
+}
+
+TEST(Utils, TheCountdownTextIsWhatTheGeneralFormatWrites) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> seconds = {0,     1,     59, 60,  3599,  3600,   86399,  86400, 88199,
+                                         88200, 90000, -1, -59, -3600, -86400, -90061, most,  least};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 4000; ++i) {
+        // Mostly the countdowns' range (a few seconds to a season), some anywhere.
+        const std::int64_t span = i % 4 == 0 ? most : (i % 4 == 1 ? 86400 : 120 * 86400);
+        std::int64_t value = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(span));
+        if (i % 7 == 0) value = -value;
+        seconds.push_back(value);
+    }
+    for (std::int64_t second : seconds)
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(second);
+            SCOPED_TRACE(full);
+            EXPECT_EQ(Utils::FormatSecondToTimeString(second, full),
+                      detail::FormatSecondToTimeStringGenerally(second, full));
+        }
 }
 
 TEST(Utils, TimestampToTimeStringStaysInUtc) {

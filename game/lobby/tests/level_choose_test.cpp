@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,6 +249,101 @@ TEST_F(LevelChooseTest, ABoostOnUnlimitedTimeStartsInBothListsWhetherPickedOrNot
     const auto& free = started[0].FreeBoostList;
     EXPECT_NE(std::find(picked.begin(), picked.end(), BoostType::DoubleProfit), picked.end());
     EXPECT_EQ(free, (std::vector<BoostType>{BoostType::DoubleProfit}));
+}
+
+// What the boost buttons show: each node's activity, the two texts and the badge's width.
+std::string BoostDrawing(const BoostGroupUI& group) {
+    std::string out;
+    for (BoostType boost : BoostGroupUI::Boosts) {
+        const BoostGroupUI::BoostUI* button = group.FindBoostUI(boost);
+        if (!button) continue;
+        const engine::Object& self = button->GetObject();
+        for (const char* path : {"UnlimitedStateBgGroup", "UnlimitedStateImage", "UnlimitedState",
+                                 "BoostLock", "Boost", "Bg", "Recommend", "checked", "Free", "Number"})
+            if (const engine::Object* node = self.Find(path)) out += node->ActiveSelf() ? '1' : '0';
+        for (const char* path : {"UnlimitedState/TimeText", "Number/Text"})
+            if (const engine::Object* node = self.Find(path))
+                if (const auto* label = node->GetComponent<engine::RichTextLabel>())
+                    out += " " + label->GetText();
+        if (const engine::Object* badge = self.Find("Recommend"))
+            if (const auto* rect = badge->GetComponent<engine::RectTransform>())
+                out += " w" + std::to_string(rect->Width());
+        out += " | ";
+    }
+    return out;
+}
+
+TEST_F(LevelChooseTest, TheBoostButtonsKeptFromTickToTickShowWhatAFreshDrawingShows) {
+    // A sublevel that recommends instant cook, so that the badge comes and goes with the other states.
+    for (auto& row : Table("Config/MapConfig/Map1Config/mapconfig")["Level"])
+        if (row["LevelId"] == 1012) row["LevelPassType"] = static_cast<int>(LevelPassType::Dish);
+    StartGame();
+    WinUpTo(1011);
+    const vexa::ItemChangeParam bought(vexa::ItemReason::REASON_IAP);
+    const vexa::ItemChangeParam debug(vexa::ItemReason::REASON_DEBUG);
+    // Bought once, so unlocked; combo time stays locked.
+    for (BoostType boost : {BoostType::SupperCook, BoostType::DoubleProfit, BoostType::InstantCook})
+        Wallet().AddBoostCount(boost, bought, 1);
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        // A window of its own for each seed: the free-boost tutorial's end of recommendations stays.
+        LevelChooseUI* window = OpenLevelWindow();
+        ASSERT_NE(window, nullptr);
+        window->FocusLevel(Level(1011), false);
+        Frames(1);
+        ASSERT_TRUE(window->LevelList()->InfoState1()->InShow());
+        BoostGroupUI& group = *window->LevelList()->InfoState1()->BoostGroup();
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        std::set<std::string> seen;
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE(step);
+            const BoostType boost = BoostGroupUI::Boosts[pick(4)];
+            switch (pick(8)) {
+                case 0:
+                    Wallet().AddBoostCount(boost, debug, 1 + pick(3));
+                    break;
+                case 1:
+                    if (Wallet().GetBoostCount(boost) > 0) Wallet().CostBoostCount(boost, debug, 1);
+                    break;
+                case 2:
+                    Wallet().AddUnlimitedBoostTime(boost, debug, 1'000 + 500 * pick(4));
+                    break;
+                case 3:
+                    if (Wallet().GetUnlimitedBoostMillisecond(boost) > 0)
+                        Wallet().CostUnlimitedBoostTime(boost, debug, 500);
+                    break;
+                case 4:
+                    // A tap that only picks or drops: the others open windows over this one.
+                    if (BoostGroupUI::BoostUI* button = group.FindBoostUI(boost);
+                        button && !button->IsUnlimited() &&
+                        (button->Selected || button->BoostState == BoostState::Enough))
+                        TapNode(button->GetObject());
+                    break;
+                case 5:
+                    if (step > 40 && pick(2) == 0) group.ActiveFreeGuide(boost);
+                    break;
+                case 6:
+                    // Unlocked by a purchase whose boost is gone again: the lock alone changes.
+                    if (!Wallet().IsBoostUnlocked(boost)) {
+                        Wallet().AddBoostCount(boost, bought, 1);
+                        Wallet().SetBoostCount(boost, debug, 0);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            // Some steps end between two window ticks, some after one or two.
+            Frames(1 + pick(30));
+            const std::string kept = BoostDrawing(group);
+            group.RedrawAfresh();
+            EXPECT_EQ(kept, BoostDrawing(group));
+            seen.insert(kept);
+        }
+        EXPECT_GT(seen.size(), 5u) << "the steps changed what the buttons show";
+        window->Close();
+        Frames(60);
+    }
 }
 
 TEST_F(LevelChooseTest, OnASixteenByTenScreenTheWindowIsAtNinetyPercent) {
