@@ -26,6 +26,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ui_button.h"
 #include "engine/ui_input.h"
+#include "framework/core/module.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/subsystem_container.h"
 #include "framework/ui/kept_window.h"
@@ -237,7 +238,7 @@ public:
             since_tap += _options.frame_time;
             // Nothing between the frame and these checks can replace the window manager: a tap
             // ends them.
-            const vexa::UIManager* ui = _game.Framework().UIManager();
+            const vexa::UIManager* ui = ui_manager();
             // Most of a level's frames bring none of the windows below: they then look for none.
             if (_level_windows.AllAbsent(ui, kept<LevelCompletedUI>(), kept<LevelFailedUI>(),
                                          kept<MoreGuestUI>(), kept<MagicHatWindow>(),
@@ -285,7 +286,7 @@ private:
         _clock_carry_ms -= static_cast<double>(whole);
         _clock.Advance(whole);
         _host.Engine().RunFrame(_options.frame_time);
-        const APIManager* api = api_manager();
+        const APIManager* api = _api.Get([this] { return api_manager(); });
         _frames_answer_awaited = api && api->ExchangesInFlight() > 0 ? _frames_answer_awaited + 1 : 0;
     }
     // Waits until `done`, at most `seconds` of game time; false as soon as the play is interrupted. A
@@ -310,6 +311,11 @@ private:
     const APIManager* api_manager() const {
         vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
         return container ? container->Subsystem<APIManager>() : nullptr;
+    }
+
+    // The window manager, asked of the framework again only after its modules changed.
+    vexa::UIManager* ui_manager() {
+        return _ui.Get([this] { return _game.Framework().UIManager(); });
     }
 
     vexa::BaseScene* current_scene() const {
@@ -931,6 +937,9 @@ private:
         _windows;
     // Whether the windows a level's frame looks for are all absent.
     vexa::KeptAbsence _level_windows;
+    // What every frame asks of the module trees.
+    vexa::KeptModule<const APIManager> _api;
+    vexa::KeptModule<vexa::UIManager> _ui;
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }

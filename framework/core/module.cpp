@@ -415,6 +415,8 @@ void ModuleCore::drop_hook(TickHook hook) {
     note_tree_change();
 }
 
+std::uint64_t ModuleCore::TreeVersion() { return t_tree_version; }
+
 engine::Task ModuleCore::on_init(ParamList) { return {}; }
 engine::Task ModuleCore::on_cleanup() { return {}; }
 

@@ -39,6 +39,9 @@ public:
     }
     int PendingDelayCallCount() const { return static_cast<int>(_delay_call_data_dict.size()); }
     int SubmoduleCount() const { return static_cast<int>(_submodule_dict.size()); }
+    // Moves on with every change of any module's children on this thread: what submodule() answers
+    // anywhere on it cannot change while this stands still.
+    static std::uint64_t TreeVersion();
 
 protected:
     virtual void on_tick_drive(float seconds_dt);
@@ -189,6 +192,27 @@ private:
     std::vector<DelayCallData> _delay_call_data_dict;      // insertion order
     std::vector<DelayCallData> _delay_call_spare;          // keeps its capacity between walks
     int _newest_delay_call_id = 0;
+};
+
+// A look-up through the module trees (a submodule, or a chain of them from a root that stays) asked
+// again only when the trees on this thread have changed since its last answer: for a caller that asks
+// the same question every frame.
+template <class T>
+class KeptModule {
+public:
+    template <class LookUp>
+    T* Get(LookUp&& look_up) {
+        const std::uint64_t now = ModuleCore::TreeVersion();
+        if (_version != now) [[unlikely]] {
+            _module = look_up();
+            _version = now;
+        }
+        return _module;
+    }
+
+private:
+    std::uint64_t _version = 0;  // of the trees at the last answer; 0 for never (they start at 1)
+    T* _module = nullptr;
 };
 
 // A module whose parent is of class T.

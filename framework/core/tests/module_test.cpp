@@ -495,7 +495,8 @@ TEST_F(ModuleTest, AnExceptionInAStartLeavesTheModuleDisabledAndStopsTheParentsS
 }
 
 // Registrations and removals of seeded classes under a few parents, each followed by a look-up of every
-// class under every parent against a plain list of what was registered where.
+// class under every parent against a plain list of what was registered where, and by the same look-ups
+// kept from the step before, which must have seen every change.
 template <std::size_t... I>
 auto lookup_table(std::index_sequence<I...>) {
     struct Row {
@@ -521,6 +522,14 @@ TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemov
     const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     // Which class sits under which parent, as the parent's children would be searched for it.
     std::array<std::array<bool, 6>, 3> registered{};
+    std::array<std::array<KeptModule<Probe>, 6>, 3> kept;
+    int asked = 0;
+    const auto ask_kept = [&](int p, int k) {
+        return kept[p][k].Get([&] {
+            ++asked;
+            return rows[k].find(*parents[p]);
+        });
+    };
     for (int step = 0; step < 120; ++step) {
         SCOPED_TRACE(step);
         const int parent = draw(3), kind = draw(6);
@@ -536,12 +545,22 @@ TEST_F(ModuleTest, AChildIsFoundByItsClassThroughEverySeededRegistrationAndRemov
                 if (found) {
                     EXPECT_EQ(found->ClassName(), "P<" + std::to_string(100 + k) + ">");
                 }
+                EXPECT_EQ(ask_kept(p, k), found) << "kept, parent " << p << ", class " << k;
             }
+        // Nothing changed since: the kept answers are not asked again.
+        const int asked_before = asked;
+        RunFrames(1);
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < 6; ++k) ask_kept(p, k);
+        EXPECT_EQ(asked, asked_before);
     }
     // A clean-up forgets every child at once.
     const engine::TaskId cleaned = engine.StartTask(top, parents[1]->Cleanup());
     ASSERT_TRUE(RunUntil([&] { return !engine.IsTaskRunning(cleaned); }));
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(rows[k].find(*parents[1]), nullptr);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(rows[k].find(*parents[1]), nullptr);
+        EXPECT_EQ(ask_kept(1, k), nullptr) << "kept, class " << k;
+    }
     EXPECT_EQ(top.submodule<P<1>>(), parents[1]) << "the parent of the cleaned module still has it";
 }
 
