@@ -1,5 +1,8 @@
 #include "framework/core/utils.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -88,52 +91,23 @@ std::string detail::FormatSecondToTimeStringGenerally(std::int64_t second, bool 
     return platform::Format("{0:D2}:{1:D2}:{2:D2}", h, m, s);
 }
 
-namespace {
-// A part below 100, in two digits.
-char* put_two_digits(char* at, std::int64_t part) {
-    at[0] = static_cast<char>('0' + part / 10);
-    at[1] = static_cast<char>('0' + part % 10);
-    return at + 2;
-}
-}  // namespace
-
 // The lobby's activity entries write their countdowns every second, and reading a pattern for each
 // cost ten times the text's own making.
 std::string Utils::FormatSecondToTimeString(std::int64_t second, bool full_format) {
-    // A negative count takes the general way, whose signs and padding it would have to copy.
+    // A negative count takes the general way, whose signs and padding the fixed forms would not copy.
     if (second < 0) [[unlikely]]
         return detail::FormatSecondToTimeStringGenerally(second, full_format);
     const std::int64_t d = second / 86400;
     const std::int64_t h = second / 3600 % 24;
     const std::int64_t m = second / 60 % 60;
     const std::int64_t s = second % 60;
-    char text[40];  // the days' 19 digits and " 23:59" at most
-    char* end = text;
     if (d > 0) {
-        end = std::to_chars(end, text + sizeof text, d).ptr;
-        *end++ = 'd';
-        if (full_format) {
-            *end++ = ' ';
-            end = put_two_digits(end, h);
-            *end++ = ':';
-            end = put_two_digits(end, m);
-        } else if (h > 0) {
-            *end++ = ' ';
-            end = std::to_chars(end, text + sizeof text, h).ptr;
-            *end++ = 'h';
-        } else if (m >= 30) {
-            *end++ = ' ';
-            *end++ = '1';
-            *end++ = 'h';
-        }
-        return std::string(text, end);
+        if (full_format) return fmt::format(FMT_COMPILE("{}d {:02}:{:02}"), d, h, m);
+        if (h > 0) return fmt::format(FMT_COMPILE("{}d {}h"), d, h);
+        if (m >= 30) return fmt::format(FMT_COMPILE("{}d 1h"), d);
+        return fmt::format(FMT_COMPILE("{}d"), d);
     }
-    end = put_two_digits(end, h);
-    *end++ = ':';
-    end = put_two_digits(end, m);
-    *end++ = ':';
-    end = put_two_digits(end, s);
-    return std::string(text, end);
+    return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}"), h, m, s);
 }
 
 std::string Utils::FormatMD5(std::span<const std::uint8_t> data) { return platform::HexLower(data); }
