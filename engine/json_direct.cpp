@@ -790,9 +790,12 @@ namespace {
 
 // A short record opens one container and its lists another: either is left to the long way when it
 // would open past the depth a document may nest. Each member is looked at only once the one before it
-// was read, up to its comma or, after the last, the closing brace.
+// was read, up to its comma or, after the last, the closing brace. Every read it makes is inlined into
+// it, the number reads included, which the compiler would otherwise leave as calls in a function this
+// size.
 template <class... Cells>
-bool JsonDirectValue::ReadCells(const JsonMemberName (&names)[sizeof...(Cells)], Cells&... cells) {
+[[gnu::flatten]] bool JsonDirectValue::ReadCells(const JsonMemberName (&names)[sizeof...(Cells)],
+                                                 Cells&... cells) {
     static_assert(sizeof...(Cells) > 0);
     if (Failed() || _walk != Walk::None) return false;
     const JsonDirectState& state = *_state;
