@@ -762,6 +762,61 @@ bool JsonDirectValue::ReadIntList(std::int32_t (&out)[kShortList], std::size_t& 
     return true;
 }
 
+namespace {
+// The name at `place` and its colon, when the name is `expected`: the value's place, or 0.
+[[gnu::always_inline]] inline std::uint32_t named_value(const JsonDirectState& state, std::uint32_t place,
+                                                        const JsonMemberName& expected) {
+    const char* key = state.text + state.places[place] + 1;
+    return key[-1] == '"' && state.at(place + 1) == ':' &&
+                   expected.Matches(key, static_cast<std::size_t>(state.end - key))
+               ? place + 2
+               : 0;
+}
+
+// A short record's cell at `at`: the place past it, or 0.
+[[gnu::always_inline]] inline std::uint32_t cell_at(const JsonDirectState& state, std::uint32_t at,
+                                                    float& cell) {
+    return short_float(state.token(at), cell) ? at + 1 : 0;
+}
+[[gnu::always_inline]] inline std::uint32_t cell_at(const JsonDirectState& state, std::uint32_t at,
+                                                    std::int64_t& cell) {
+    return short_int(state.token(at), cell) ? at + 1 : 0;
+}
+[[gnu::always_inline]] inline std::uint32_t cell_at(const JsonDirectState& state, std::uint32_t at,
+                                                    JsonDirectValue::ShortIntList& cell) {
+    return short_int_list(state, at, cell.values, JsonDirectValue::kShortList, cell.count);
+}
+}  // namespace
+
+// A short record opens one container and its lists another: either is left to the long way when it
+// would open past the depth a document may nest. Each member is looked at only once the one before it
+// was read, up to its comma or, after the last, the closing brace. Every read it makes is inlined into
+// it, the number reads included, which the compiler would otherwise leave as calls in a function this
+// size.
+template <class... Cells>
+[[gnu::flatten]] bool JsonDirectValue::ReadCells(const JsonMemberName (&names)[sizeof...(Cells)],
+                                                 Cells&... cells) {
+    static_assert(sizeof...(Cells) > 0);
+    if (Failed() || _walk != Walk::None) return false;
+    const JsonDirectState& state = *_state;
+    if (state.pos != _at || state.at(_at) != '{' || state.depth + 1 >= JsonDocument::kMaxDepth) return false;
+    std::uint32_t place = _at + 1;
+    std::size_t index = 0;
+    const auto next = [&](auto& cell) {
+        const std::size_t at = index++;
+        const std::uint32_t value = named_value(state, place, names[at]);
+        const std::uint32_t past = value != 0 ? cell_at(state, value, cell) : 0;
+        place = past != 0 && state.at(past) == (at + 1 == sizeof...(Cells) ? '}' : ',') ? past + 1 : 0;
+        return place != 0;
+    };
+    if (!(next(cells) && ...)) return false;
+    _state->pos = place;
+    return true;
+}
+
+template bool JsonDirectValue::ReadCells(const JsonMemberName (&)[3], float&, std::int64_t&,
+                                         JsonDirectValue::ShortIntList&);
+
 // An element found as NextElement finds it, and read by `read` (given the state and the element's
 // place; it answers the place past the element, or 0 when it did not read it); the element then counts
 // as read, as after a read of it handed out. Any other element is handed out untouched.

@@ -139,6 +139,19 @@ public:
     // and the value untouched, for anything else.
     bool ReadIntList(std::int32_t (&out)[kShortList], std::size_t& count);
 
+    // A short record read whole in one step: this value, not yet read or walked into, when it is an
+    // object of exactly the members `names`, in that order, each holding its cell in the form the
+    // one-step member reads above take (a float or an integer as those, a list as NextMemberIntList),
+    // is read into `cells` as a walk of its members would read them. False, and the value untouched,
+    // for anything else (the cells may then be partly written): it is read the long way from its start.
+    struct ShortIntList {
+        std::int32_t values[kShortList];
+        std::size_t count = 0;
+    };
+    // Defined for the forms the tables use (see json_direct.cpp).
+    template <class... Cells>
+    bool ReadCells(const JsonMemberName (&names)[sizeof...(Cells)], Cells&... cells);
+
 private:
     friend class JsonDirectText;
     enum class Walk : std::uint8_t { None, Begun, Walking, Ended };

@@ -853,6 +853,156 @@ TEST(JsonDirect, APairOfTextsReadInOneStepCountsTowardsTheDepthLimit) {
     EXPECT_EQ(whole, 0);
 }
 
+// A record of the three cells a short record read in one step holds.
+struct ShortCells {
+    float Time = 0.f;
+    int Type = 0;
+    std::vector<int> Foods;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Time", self.Time);
+        visit("Type", self.Type);
+        visit("Foods", self.Foods);
+    }
+    friend bool operator==(const ShortCells&, const ShortCells&) = default;
+};
+
+// The record read as a timeline entry reads it: whole in one step where it can be, from its start the long
+// way otherwise. `whole` counts the records read in one step.
+bool read_short_cells(JsonDirectValue& json, ShortCells& out, int& whole) {
+    static const engine::JsonMemberName names[] = {
+        engine::JsonMemberName("Time"), engine::JsonMemberName("Type"), engine::JsonMemberName("Foods")};
+    float time = -1.f;
+    std::int64_t type = -1;
+    JsonDirectValue::ShortIntList foods;
+    if (json.ReadCells(names, time, type, foods)) {
+        out.Time = time;
+        out.Type = static_cast<int>(type);
+        out.Foods.assign(foods.values, foods.values + foods.count);
+        ++whole;
+        return true;
+    }
+    return engine::ReadJsonDirect(json, out);
+}
+
+bool read_short_cells_list(const std::string& text, std::vector<ShortCells>& out, int& whole) {
+    engine::JsonDirectText reader;
+    JsonDirectValue root, element;
+    if (!reader.Begin(text, root) || !root.BeginArray()) return false;
+    while (root.NextElement(element))
+        if (!read_short_cells(element, out.emplace_back(), whole)) return false;
+    return !root.Failed() && reader.Finish();
+}
+
+// A short record is read in one step only when it holds exactly its members, in order, each in its
+// common form; every other record is left untouched and read the long way, so that the records read
+// either way, and the texts refused, are the general reader's, wherever the record lies in its list.
+TEST(JsonDirect, AShortRecordIsReadInOneStepOnlyInItsCommonForm) {
+    struct CellsCase {
+        const char* name;
+        std::string record;
+        bool whole;  // read in one step
+        bool sound;  // the general reader reads it
+    };
+    const std::vector<CellsCase> cases = {
+        {"plain", R"({"Time":2.5,"Type":3,"Foods":[1001,1002]})", true, true},
+        {"blanks everywhere", "{ \"Time\" :\n 2.5 ,\t\"Type\" : 3 , \"Foods\" : [ 1001 ,\n 7 ]  }", true,
+         true},
+        {"negatives and wider fractions", R"({"Time":-12.125,"Type":-40,"Foods":[-1,99999999]})", true, true},
+        {"an integer time", R"({"Time":4,"Type":0,"Foods":[104]})", true, true},
+        {"no foods", R"({"Time":1.0,"Type":0,"Foods":[]})", true, true},
+        {"as many foods as the step's room", R"({"Time":1.0,"Type":0,"Foods":)" + numbers_list(32) + "}",
+         true, true},
+        {"one food past the step's room", R"({"Time":1.0,"Type":0,"Foods":)" + numbers_list(33) + "}", false,
+         true},
+        {"a time with an exponent", R"({"Time":2.5e1,"Type":0,"Foods":[1]})", false, true},
+        {"a nine-digit kind", R"({"Time":1.5,"Type":123456789,"Foods":[1]})", false, true},
+        {"the members swapped", R"({"Type":3,"Time":2.5,"Foods":[1]})", false, true},
+        {"a member missing", R"({"Time":2.5,"Foods":[1]})", false, true},
+        {"a fourth member", R"({"Time":2.5,"Type":3,"Foods":[1],"Extra":1})", false, true},
+        {"a member before the rest", R"({"Extra":1,"Time":2.5,"Type":3,"Foods":[1]})", false, true},
+        {"an empty record", "{}", false, true},
+        {"a null kind", R"({"Time":2.5,"Type":null,"Foods":[1]})", false, true},
+        {"a null list", R"({"Time":2.5,"Type":3,"Foods":null})", false, true},
+        {"a name one byte longer", R"({"Times":2.5,"Type":3,"Foods":[1]})", false, true},
+        {"a name escaped", R"({"Time":2.5,"Typ\u0065":3,"Foods":[1]})", false, true},
+        {"a text for the kind", R"({"Time":2.5,"Type":"3","Foods":[1]})", false, false},
+        {"a fraction for the kind", R"({"Time":2.5,"Type":3.5,"Foods":[1]})", false, false},
+        {"a fraction among the foods", R"({"Time":2.5,"Type":3,"Foods":[1,2.5]})", false, false},
+        {"a leading zero", R"({"Time":2.5,"Type":03,"Foods":[1]})", false, false},
+        {"no comma", R"({"Time":2.5 "Type":3,"Foods":[1]})", false, false},
+        {"a colon for a comma", R"({"Time":2.5:"Type":3,"Foods":[1]})", false, false},
+        {"a trailing comma", R"({"Time":2.5,"Type":3,"Foods":[1],})", false, false},
+        {"no colon", R"({"Time":2.5,"Type" 3,"Foods":[1]})", false, false},
+        {"a bracket for the brace", R"({"Time":2.5,"Type":3,"Foods":[1]])", false, false},
+        {"a list left open", R"({"Time":2.5,"Type":3,"Foods":[1})", false, false},
+        {"a word after the list", R"({"Time":2.5,"Type":3,"Foods":[1] x})", false, false},
+        {"a list for the record", "[2.5,3,[1]]", false, false},
+    };
+    const std::string plain = R"({"Time":0.5,"Type":1,"Foods":[9]})";
+    for (const CellsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Placed {
+            std::string text;
+            int whole;  // records read in one step when the case's is
+        };
+        const std::vector<Placed> texts = {
+            {"[" + c.record + "]", 1},
+            {"[ " + plain + " ,\n " + c.record + " ]", 2},
+            {"[" + c.record + "," + plain + "," + c.record + "]", 3},
+            {"[" + plain + "," + c.record, 2},  // the list left open
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i].text);
+            std::vector<ShortCells> general, direct;
+            int whole = 0;
+            const bool general_ok = engine::FromJsonText(texts[i].text, general);
+            const bool direct_ok = read_short_cells_list(texts[i].text, direct, whole);
+            const bool closed = i + 1 < texts.size();
+            EXPECT_EQ(general_ok, c.sound && closed);
+            ASSERT_EQ(direct_ok, general_ok);
+            if (!direct_ok) continue;
+            EXPECT_EQ(direct, general);
+            EXPECT_EQ(whole, c.whole ? texts[i].whole : texts[i].whole - (i == 2 ? 2 : 1));
+        }
+    }
+}
+
+// A short record read in one step opens its object, and its list inside, as any other read does: a list
+// as deep as a document may nest is read, one deeper refused.
+TEST(JsonDirect, AShortRecordReadInOneStepCountsTowardsTheDepthLimit) {
+    const auto read_at = [](int lists, std::vector<ShortCells>& out, int& whole) {
+        const std::string text = std::string(static_cast<std::size_t>(lists), '[') +
+                                 R"({"Time":2.5,"Type":3,"Foods":[1]})" +
+                                 std::string(static_cast<std::size_t>(lists), ']');
+        engine::JsonDocument document;
+        const bool general_ok = document.Parse(text);
+        engine::JsonDirectText reader;
+        std::vector<JsonDirectValue> open(static_cast<std::size_t>(lists));
+        bool direct_ok = reader.Begin(text, open[0]) && open[0].BeginArray();
+        for (std::size_t i = 1; direct_ok && i < open.size(); ++i)
+            direct_ok = open[i - 1].NextElement(open[i]) && open[i].BeginArray();
+        JsonDirectValue element;
+        direct_ok = direct_ok && open.back().NextElement(element) &&
+                    read_short_cells(element, out.emplace_back(), whole);
+        for (std::size_t i = open.size(); direct_ok && i-- > 0;) direct_ok = !open[i].NextElement(element);
+        direct_ok = direct_ok && reader.Finish();
+        EXPECT_EQ(direct_ok, general_ok);
+        return direct_ok;
+    };
+    std::vector<ShortCells> read;
+    int whole = 0;
+    // The record opens one container past its lists, and its foods one more.
+    EXPECT_TRUE(read_at(engine::JsonDocument::kMaxDepth - 2, read, whole));
+    EXPECT_EQ(whole, 1);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (ShortCells{2.5f, 3, {1}}));
+    read.clear();
+    whole = 0;
+    EXPECT_FALSE(read_at(engine::JsonDocument::kMaxDepth - 1, read, whole));
+    EXPECT_EQ(whole, 0);
+}
+
 // Names whose lengths lie around the sixteen bytes a name is compared in, and around thirty-two, each the
 // start of the next.
 struct Lengths {

@@ -87,8 +87,22 @@ bool engine::JsonAdapter<vexa::TimelineItem>::Read(JsonValue json, vexa::Timelin
 
 bool engine::JsonAdapter<vexa::TimelineItem>::ReadDirect(JsonDirectValue& json, vexa::TimelineItem& item) {
     switch (json.GetKind()) {
-        case JsonDirectValue::Kind::Object:
+        case JsonDirectValue::Kind::Object: {
+            // A level's guests are hundreds of entries, nearly all {"Time": 2.5, "Type": 0, "Foods": [101]}:
+            // each such entry is read in one step rather than member by member.
+            static const JsonMemberName kNames[] = {JsonMemberName("Time"), JsonMemberName("Type"),
+                                                    JsonMemberName("Foods")};
+            float time = 0.f;
+            std::int64_t type = 0;
+            JsonDirectValue::ShortIntList foods;
+            if (json.ReadCells(kNames, time, type, foods)) {
+                item.Time = time;
+                item.Type = static_cast<int>(type);
+                item.Foods.assign(foods.values, foods.values + foods.count);
+                return true;
+            }
             return ReadJsonRecordDirect(json, item);
+        }
         case JsonDirectValue::Kind::String: {
             std::string_view text;
             if (!json.ReadString(text)) return false;

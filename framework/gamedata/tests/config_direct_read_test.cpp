@@ -150,5 +150,45 @@ TEST(ConfigDirectRead, WhatItRefusesGivesTheGeneralReadersAnswerAndLines) {
     engine::SetLogSink(nullptr);
 }
 
+// A guest timeline's entries are read in one step in their common form and member by member, or from
+// their text form, otherwise: in every form, mixed in one table, the rows are the general reader's.
+TEST(ConfigDirectRead, TimelineEntriesInEveryFormGiveTheGeneralReadersRows) {
+    auto registry = ConfigRegistry::Parse(
+        R"({"ItemDict": {"m.json": {"JsonPath": "m.json", "GroupClassName": "MapconfigConfigGroup", )"
+        R"("TableToPropertyDict": {"Timeline": {"PropertyName": "TimelineConfigList", )"
+        R"("PropertyType": "TimelineConfig"}}}}})");
+    ASSERT_TRUE(registry);
+    const ConfigRegistryItem item = *registry->FindItem("m.json");
+    const std::vector<std::string> entries = {
+        R"({"Time": 1.0, "Type": 0, "Foods": [104]})",
+        R"({"Time": 12.25, "Type": 3, "Foods": [1001, 1002, 7]})",
+        R"({"Time": -0.5, "Type": -2, "Foods": []})",
+        R"({"Time": 4, "Type": 1, "Foods": [99999999]})",
+        R"({"Type": 2, "Time": 3.5, "Foods": [5]})",
+        R"({"Time": 3.5, "Foods": [5]})",
+        R"({"Time": 3.5, "Type": 2, "Foods": [5], "Mood": 1})",
+        R"({"Time": 3.5, "Type": 2, "Foods": null})",
+        R"({"Time": 2.5e1, "Type": 123456789, "Foods": [1]})",
+        R"("2.5#1#1001,1002")",
+        R"("6#4")",
+    };
+    std::string items;
+    for (const std::string& entry : entries) items += (items.empty() ? "" : ", ") + entry;
+    const std::string file = R"({"Timeline": [{"Items": [)" + items + R"(], "LevelId": 1011}, )" +
+                             R"({"Items": [)" + entries[1] + ", " + entries[0] + R"(], "LevelId": 1012}]})";
+    engine::MemoryLogSink log;
+    engine::SetLogSink(&log);
+    auto direct = GameConfigGroups().Make(item.GroupClassName);
+    auto general = GameConfigGroups().Make(item.GroupClassName);
+    ASSERT_TRUE(direct && general);
+    std::string error;
+    ASSERT_TRUE(ConfigManager::ReadGroupGeneral(*general, item, file, &error)) << error;
+    ASSERT_TRUE(ConfigManager::ReadGroupDirect(*direct, item, file));
+    const std::string rows = tables_of(*general);
+    EXPECT_NE(rows.find("1001"), std::string::npos);
+    EXPECT_EQ(tables_of(*direct), rows);
+    engine::SetLogSink(nullptr);
+}
+
 }  // namespace
 }  // namespace vexa
