@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/play_command.h"
+#include "app/program_heap.h"
 #include "app/program_host.h"
 #include "app/program_options.h"
 #include "app/runner.h"
@@ -38,11 +39,6 @@ namespace {
 // A build that checks memory reports what is left unfreed when the process ends: there the run
 // frees everything, so that a report means a leak.
 constexpr bool kFreesEverythingAtExit = platform::kReportsLeaksAtExit;
-
-// What a start-up to its first scene takes from the heap, made resident ahead of its first touch;
-// the first frames' part of it at launch.
-constexpr std::size_t kStartUpHeapBytes = std::size_t{4} << 20;
-constexpr std::size_t kFirstFramesHeapBytes = std::size_t{2} << 20;
 
 // The lowest severity of line the program writes at `level`: none at all for "none".
 std::optional<engine::LogSeverity> lowest_severity(vexa::Logger::LogLevel level) {
@@ -195,7 +191,7 @@ int main(int argc, char** argv) {
     // (about 0.15 ms a span, and far more when the host has to back the memory afresh), well before
     // the heap grows into it. A span reached first is faulted in on huge pages all the same.
     const platform::HeapPreparation heap =
-        platform::PrepareProcessHeap(kStartUpHeapBytes, kFirstFramesHeapBytes);
+        platform::PrepareProcessHeap(game::kStartUpHeapBytes, game::kFirstFramesHeapBytes);
     const std::jthread heap_warm_up([heap] { platform::PopulateDeferredHeap(heap); });
     // The clock's first read faults in the page the kernel publishes the time on, and that fault
     // waits for the address space's lock, which the helpers below take for every library they map.

@@ -18,12 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play_command.h"
+#include "app/program_heap.h"
 #include "app/testing/game_process.h"
 #include "bench/first_level.h"
 #include "bench/quiet_log.h"
 #include "debug/restaurant_robot.h"
 #include "engine/testing/temp_folder.h"
 #include "game/restaurant/restaurant_scene.h"
+#include "platform/process_heap.h"
 
 namespace {
 
@@ -63,6 +65,12 @@ bool run_in_child(Work work, ChildRun& run) {
     if (child < 0) return false;
     if (child == 0) {
         ::close(pipe_ends[0]);
+        // The heap's settings and first spans as the program's launch prepares them: the allocator's
+        // own defaults hand the heap's top back and grow it again many times in a play. The program
+        // makes the rest resident on a helper beside its start-up; here it is done first, so that no
+        // thread of it runs into the frames the floor counts.
+        platform::PopulateDeferredHeap(
+            platform::PrepareProcessHeap(game::kStartUpHeapBytes, game::kFirstFramesHeapBytes));
         const ChildReport report = work();
         const ssize_t written = ::write(pipe_ends[1], &report, sizeof report);
         ::_exit(written == static_cast<ssize_t>(sizeof report) ? 0 : 1);
