@@ -717,6 +717,50 @@ struct TextPair {
     friend bool operator==(const TextPair&, const TextPair&) = default;
 };
 
+// A form of a list's element that a one-step read may take.
+struct OneStepCase {
+    const char* name;
+    std::string element;
+    bool whole;  // read in one step
+    bool sound;  // the general reader reads it
+};
+
+// Each case's element placed four ways in a list after `lead` (alone, after a plain element, on both
+// sides of one, and in a list left open): `read_direct`, which counts the elements it read in one step,
+// must read the general reader's rows and refuse what it refuses, reading the plain elements in one
+// step and the case's when the case says so.
+template <class Row, class ReadDirect>
+void ExpectEveryPlacementReadAsTheGeneralReaderReadsIt(const std::vector<OneStepCase>& cases,
+                                                       const std::string& plain, const std::string& lead,
+                                                       ReadDirect read_direct) {
+    for (const OneStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Placed {
+            std::string text;
+            int whole;  // elements read in one step when the case's is
+        };
+        const std::vector<Placed> texts = {
+            {lead + "[" + c.element + "]", 1},
+            {lead + "[ " + plain + " ,\n " + c.element + " ]", 2},
+            {lead + "[" + c.element + "," + plain + "," + c.element + "]", 3},
+            {lead + "[" + plain + "," + c.element, 2},  // the list left open
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i].text);
+            std::vector<Row> general, direct;
+            int whole = 0;
+            const bool general_ok = engine::FromJsonText(texts[i].text, general);
+            const bool direct_ok = read_direct(texts[i].text, direct, whole);
+            const bool closed = i + 1 < texts.size();
+            EXPECT_EQ(general_ok, c.sound && closed);
+            ASSERT_EQ(direct_ok, general_ok);
+            if (!direct_ok) continue;
+            EXPECT_EQ(direct, general);
+            EXPECT_EQ(whole, c.whole ? texts[i].whole : texts[i].whole - (i == 2 ? 2 : 1));
+        }
+    }
+}
+
 // The list read as a language table reads it: each element whole in one step where it can be, any other
 // read as a record from its start. `whole` counts the elements read in one step.
 bool read_pairs(const std::string& text, std::vector<TextPair>& out, int& whole) {
@@ -745,14 +789,8 @@ bool read_pairs(const std::string& text, std::vector<TextPair>& out, int& whole)
 // every other form is handed on untouched, so that the rows read either way, and the texts refused, are
 // the general reader's, wherever the element lies in its list.
 TEST(JsonDirect, APairOfTextsIsReadInOneStepOnlyInItsCommonForm) {
-    struct PairCase {
-        const char* name;
-        std::string element;
-        bool whole;  // read in one step
-        bool sound;  // the general reader reads it
-    };
     const std::string long_text(40, 'x');
-    const std::vector<PairCase> cases = {
+    const std::vector<OneStepCase> cases = {
         {"plain", R"({"Key":"UI_a","Value":"b"})", true, true},
         {"blanks everywhere", "{ \"Key\" :\n \"UI_a\" ,\t\"Value\" : \"b c\"  }", true, true},
         {"long texts", "{\"Key\":\"" + long_text + "\",\"Value\":\"" + long_text + " %s\"}", true, true},
@@ -778,34 +816,25 @@ TEST(JsonDirect, APairOfTextsIsReadInOneStepOnlyInItsCommonForm) {
         {"a word after the value", R"({"Key":"UI_a","Value":"b" x})", false, false},
     };
     const std::string plain = R"({"Key":"UI_z","Value":"z"})";
-    for (const PairCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        struct Placed {
-            std::string text;
-            int whole;  // elements read in one step when the case's is
-        };
-        // Each list starts past the text's first sixteen bytes, where no string is read in one step.
-        const std::string lead(16, ' ');
-        const std::vector<Placed> texts = {
-            {lead + "[" + c.element + "]", 1},
-            {lead + "[ " + plain + " ,\n " + c.element + " ]", 2},
-            {lead + "[" + c.element + "," + plain + "," + c.element + "]", 3},
-            {lead + "[" + plain + "," + c.element, 2},  // the list left open
-        };
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            SCOPED_TRACE(texts[i].text);
-            std::vector<TextPair> general, direct;
-            int whole = 0;
-            const bool general_ok = engine::FromJsonText(texts[i].text, general);
-            const bool direct_ok = read_pairs(texts[i].text, direct, whole);
-            const bool closed = i + 1 < texts.size();
-            EXPECT_EQ(general_ok, c.sound && closed);
-            ASSERT_EQ(direct_ok, general_ok);
-            if (!direct_ok) continue;
-            EXPECT_EQ(direct, general);
-            EXPECT_EQ(whole, c.whole ? texts[i].whole : texts[i].whole - (i == 2 ? 2 : 1));
-        }
-    }
+    // Each list starts past the text's first sixteen bytes, where no string is read in one step.
+    ExpectEveryPlacementReadAsTheGeneralReaderReadsIt<TextPair>(cases, plain, std::string(16, ' '),
+                                                                read_pairs);
+}
+
+// `text`, one element inside `lists` nested lists, read the direct way: down to the innermost list, the
+// element read there by `read_element` (given the list and a value to read into), then every list
+// closed and the text finished; false where any step fails.
+template <class ReadElement>
+bool read_nested_direct(const std::string& text, int lists, ReadElement read_element) {
+    engine::JsonDirectText reader;
+    std::vector<JsonDirectValue> open(static_cast<std::size_t>(lists));
+    bool ok = reader.Begin(text, open[0]) && open[0].BeginArray();
+    for (std::size_t i = 1; ok && i < open.size(); ++i)
+        ok = open[i - 1].NextElement(open[i]) && open[i].BeginArray();
+    JsonDirectValue element;
+    ok = ok && read_element(open.back(), element);
+    for (std::size_t i = open.size(); ok && i-- > 0;) ok = !open[i].NextElement(element);
+    return ok && reader.Finish();
 }
 
 // A pair read in one step opens its object as any other read does: one nested as deep as a document may
@@ -817,27 +846,19 @@ TEST(JsonDirect, APairOfTextsReadInOneStepCountsTowardsTheDepthLimit) {
                                  std::string(static_cast<std::size_t>(lists), ']');
         engine::JsonDocument document;
         const bool general_ok = document.Parse(text);
-        // Down to the innermost list, then read as a language table reads its rows.
+        // The innermost element read as a language table reads its rows.
         static const engine::JsonMemberName key("Key"), value("Value");
-        engine::JsonDirectText reader;
-        std::vector<JsonDirectValue> open(static_cast<std::size_t>(lists));
-        bool direct_ok = reader.Begin(text, open[0]) && open[0].BeginArray();
-        for (std::size_t i = 1; direct_ok && i < open.size(); ++i)
-            direct_ok = open[i - 1].NextElement(open[i]) && open[i].BeginArray();
-        JsonDirectValue element;
-        std::string_view first, second;
-        if (direct_ok) {
-            const auto step = open.back().NextElementStringPair(key, value, first, second, element);
-            if (step == JsonDirectValue::MemberStep::Read) {
+        const bool direct_ok =
+            read_nested_direct(text, lists, [&](JsonDirectValue& list, JsonDirectValue& element) {
+                std::string_view first, second;
+                const auto step = list.NextElementStringPair(key, value, first, second, element);
+                if (step != JsonDirectValue::MemberStep::Read)
+                    return step == JsonDirectValue::MemberStep::Member &&
+                           engine::ReadJsonDirect(element, out.emplace_back());
                 out.push_back({std::string(first), std::string(second)});
                 ++whole;
-            } else {
-                direct_ok = step == JsonDirectValue::MemberStep::Member &&
-                            engine::ReadJsonDirect(element, out.emplace_back());
-            }
-        }
-        for (std::size_t i = open.size(); direct_ok && i-- > 0;) direct_ok = !open[i].NextElement(element);
-        direct_ok = direct_ok && reader.Finish();
+                return true;
+            });
         EXPECT_EQ(direct_ok, general_ok);
         return direct_ok;
     };
@@ -898,13 +919,7 @@ bool read_short_cells_list(const std::string& text, std::vector<ShortCells>& out
 // common form; every other record is left untouched and read the long way, so that the records read
 // either way, and the texts refused, are the general reader's, wherever the record lies in its list.
 TEST(JsonDirect, AShortRecordIsReadInOneStepOnlyInItsCommonForm) {
-    struct CellsCase {
-        const char* name;
-        std::string record;
-        bool whole;  // read in one step
-        bool sound;  // the general reader reads it
-    };
-    const std::vector<CellsCase> cases = {
+    const std::vector<OneStepCase> cases = {
         {"plain", R"({"Time":2.5,"Type":3,"Foods":[1001,1002]})", true, true},
         {"blanks everywhere", "{ \"Time\" :\n 2.5 ,\t\"Type\" : 3 , \"Foods\" : [ 1001 ,\n 7 ]  }", true,
          true},
@@ -940,32 +955,7 @@ TEST(JsonDirect, AShortRecordIsReadInOneStepOnlyInItsCommonForm) {
         {"a list for the record", "[2.5,3,[1]]", false, false},
     };
     const std::string plain = R"({"Time":0.5,"Type":1,"Foods":[9]})";
-    for (const CellsCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        struct Placed {
-            std::string text;
-            int whole;  // records read in one step when the case's is
-        };
-        const std::vector<Placed> texts = {
-            {"[" + c.record + "]", 1},
-            {"[ " + plain + " ,\n " + c.record + " ]", 2},
-            {"[" + c.record + "," + plain + "," + c.record + "]", 3},
-            {"[" + plain + "," + c.record, 2},  // the list left open
-        };
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            SCOPED_TRACE(texts[i].text);
-            std::vector<ShortCells> general, direct;
-            int whole = 0;
-            const bool general_ok = engine::FromJsonText(texts[i].text, general);
-            const bool direct_ok = read_short_cells_list(texts[i].text, direct, whole);
-            const bool closed = i + 1 < texts.size();
-            EXPECT_EQ(general_ok, c.sound && closed);
-            ASSERT_EQ(direct_ok, general_ok);
-            if (!direct_ok) continue;
-            EXPECT_EQ(direct, general);
-            EXPECT_EQ(whole, c.whole ? texts[i].whole : texts[i].whole - (i == 2 ? 2 : 1));
-        }
-    }
+    ExpectEveryPlacementReadAsTheGeneralReaderReadsIt<ShortCells>(cases, plain, "", read_short_cells_list);
 }
 
 // A short record read in one step opens its object, and its list inside, as any other read does: a list
@@ -977,16 +967,10 @@ TEST(JsonDirect, AShortRecordReadInOneStepCountsTowardsTheDepthLimit) {
                                  std::string(static_cast<std::size_t>(lists), ']');
         engine::JsonDocument document;
         const bool general_ok = document.Parse(text);
-        engine::JsonDirectText reader;
-        std::vector<JsonDirectValue> open(static_cast<std::size_t>(lists));
-        bool direct_ok = reader.Begin(text, open[0]) && open[0].BeginArray();
-        for (std::size_t i = 1; direct_ok && i < open.size(); ++i)
-            direct_ok = open[i - 1].NextElement(open[i]) && open[i].BeginArray();
-        JsonDirectValue element;
-        direct_ok = direct_ok && open.back().NextElement(element) &&
-                    read_short_cells(element, out.emplace_back(), whole);
-        for (std::size_t i = open.size(); direct_ok && i-- > 0;) direct_ok = !open[i].NextElement(element);
-        direct_ok = direct_ok && reader.Finish();
+        const bool direct_ok =
+            read_nested_direct(text, lists, [&](JsonDirectValue& list, JsonDirectValue& element) {
+                return list.NextElement(element) && read_short_cells(element, out.emplace_back(), whole);
+            });
         EXPECT_EQ(direct_ok, general_ok);
         return direct_ok;
     };

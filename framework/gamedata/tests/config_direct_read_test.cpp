@@ -36,6 +36,19 @@ std::string tables_of(const ConfigGroup& group) {
     return writer.TakeText();
 }
 
+// Reads `text` as `item`'s group both ways into fresh groups; `rows` are the general reader's tables,
+// which the direct reader's must equal.
+void ExpectBothWaysReadOneRows(const ConfigRegistryItem& item, const std::string& text, std::string& rows) {
+    auto direct = GameConfigGroups().Make(item.GroupClassName);
+    auto general = GameConfigGroups().Make(item.GroupClassName);
+    ASSERT_TRUE(direct && general);
+    std::string error;
+    ASSERT_TRUE(ConfigManager::ReadGroupGeneral(*general, item, text, &error)) << error;
+    ASSERT_TRUE(ConfigManager::ReadGroupDirect(*direct, item, text));
+    rows = tables_of(*general);
+    EXPECT_EQ(tables_of(*direct), rows);
+}
+
 // Every file the registry names, the map files once per shipped map folder.
 std::vector<ConfigRegistryItem> shipped_items(const ConfigRegistry& registry) {
     std::vector<ConfigRegistryItem> items;
@@ -65,15 +78,9 @@ TEST(ConfigDirectRead, EveryShippedTableFileGivesTheGeneralReadersRows) {
         SCOPED_TRACE(item.JsonPath);
         const std::string text = read(ConfigManager::ResourcePathOf("Config", item.JsonPath));
         ASSERT_FALSE(text.empty());
-        auto direct = GameConfigGroups().Make(item.GroupClassName);
-        auto general = GameConfigGroups().Make(item.GroupClassName);
-        ASSERT_TRUE(direct && general);
-        std::string error;
-        ASSERT_TRUE(ConfigManager::ReadGroupGeneral(*general, item, text, &error)) << error;
-        ASSERT_TRUE(ConfigManager::ReadGroupDirect(*direct, item, text));
-        const std::string rows = tables_of(*general);
+        std::string rows;
+        ExpectBothWaysReadOneRows(item, text, rows);
         EXPECT_NE(rows, "{}");
-        EXPECT_EQ(tables_of(*direct), rows);
     }
     engine::SetLogSink(nullptr);
 }
@@ -178,15 +185,9 @@ TEST(ConfigDirectRead, TimelineEntriesInEveryFormGiveTheGeneralReadersRows) {
                              R"({"Items": [)" + entries[1] + ", " + entries[0] + R"(], "LevelId": 1012}]})";
     engine::MemoryLogSink log;
     engine::SetLogSink(&log);
-    auto direct = GameConfigGroups().Make(item.GroupClassName);
-    auto general = GameConfigGroups().Make(item.GroupClassName);
-    ASSERT_TRUE(direct && general);
-    std::string error;
-    ASSERT_TRUE(ConfigManager::ReadGroupGeneral(*general, item, file, &error)) << error;
-    ASSERT_TRUE(ConfigManager::ReadGroupDirect(*direct, item, file));
-    const std::string rows = tables_of(*general);
+    std::string rows;
+    ExpectBothWaysReadOneRows(item, file, rows);
     EXPECT_NE(rows.find("1001"), std::string::npos);
-    EXPECT_EQ(tables_of(*direct), rows);
     engine::SetLogSink(nullptr);
 }
 
