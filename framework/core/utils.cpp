@@ -101,13 +101,23 @@ std::string Utils::FormatSecondToTimeString(std::int64_t second, bool full_forma
     const std::int64_t h = second / 3600 % 24;
     const std::int64_t m = second / 60 % 60;
     const std::int64_t s = second % 60;
+    // Written into a buffer of the longest text's size ("<19 digits>d 23:59"), so that no growing
+    // buffer is made for it.
+    char text[32];
+    char* end;
     if (d > 0) {
-        if (full_format) return fmt::format(FMT_COMPILE("{}d {:02}:{:02}"), d, h, m);
-        if (h > 0) return fmt::format(FMT_COMPILE("{}d {}h"), d, h);
-        if (m >= 30) return fmt::format(FMT_COMPILE("{}d 1h"), d);
-        return fmt::format(FMT_COMPILE("{}d"), d);
+        if (full_format)
+            end = fmt::format_to(text, FMT_COMPILE("{}d {:02}:{:02}"), d, h, m);
+        else if (h > 0)
+            end = fmt::format_to(text, FMT_COMPILE("{}d {}h"), d, h);
+        else if (m >= 30)
+            end = fmt::format_to(text, FMT_COMPILE("{}d 1h"), d);
+        else
+            end = fmt::format_to(text, FMT_COMPILE("{}d"), d);
+    } else {
+        end = fmt::format_to(text, FMT_COMPILE("{:02}:{:02}:{:02}"), h, m, s);
     }
-    return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}"), h, m, s);
+    return std::string(text, end);
 }
 
 std::string Utils::FormatMD5(std::span<const std::uint8_t> data) { return platform::HexLower(data); }
