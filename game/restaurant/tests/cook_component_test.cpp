@@ -678,6 +678,13 @@ protected:
         for (RestaurantCookComponent* cooker : cookers) cooker->SetKeepsLook(keeps_look);
         return cookers;
     }
+    // An idle cooker started as a player's tap starts it: a raw-food machine on its own material.
+    static void Start(RestaurantCookComponent& cooker) {
+        if (cooker.IsProcessRawMachine())
+            cooker.StartProcessRawFoodWork(cooker.Config.SupplyMaterial, false);
+        else
+            cooker.StartWork();
+    }
     // 0 none, 1 the instant-cook boost, 2 the super-cook boost, switched on at frame `at`.
     void SwitchBoost(int boost, int frame, int at) {
         if (frame != at) return;
@@ -711,10 +718,7 @@ public:
             // what burnt.
             for (RestaurantCookComponent* cooker : cookers) {
                 if (cooker->IsIdle() && frame % 7 == 0) {
-                    if (cooker->IsProcessRawMachine())
-                        cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
-                    else
-                        cooker->StartWork();
+                    Start(*cooker);
                 } else if (cooker->IsOverCooked && frame % 5 == 0) {
                     thrown += cooker->OnDoubleClicked(false);
                 } else if (frame % 11 == 0 && cooker->CheckEnableTriggerClick()) {
@@ -801,10 +805,7 @@ public:
                 const unsigned roll = draw() % 48;
                 const unsigned pick = draw();
                 if (cooker->IsIdle() && roll < 8) {
-                    if (cooker->IsProcessRawMachine())
-                        cooker->StartProcessRawFoodWork(cooker->Config.SupplyMaterial, false);
-                    else
-                        cooker->StartWork();
+                    Start(*cooker);
                 } else if (cooker->IsOverCooked && roll < 8) {
                     cooker->OnDoubleClicked(false);
                 } else if (roll >= 16 && roll < 16 + c.taps && cooker->CheckEnableTriggerClick()) {
