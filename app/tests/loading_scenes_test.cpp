@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "game/model/zarn_world.h"
 #include "game/restaurant/restaurant_scene.h"
 #include "game/template_components.h"
+#include "platform/format.h"
 #include "platform/http_client.h"
 #include "platform/testing/poll_until.h"
 #include "platform/testing/trusted_resource_server.h"
@@ -44,6 +49,28 @@ TEST(LoadingPercentText, AtMostOneDecimal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
         EXPECT_EQ(LoadingPercentText(c.progress), c.text);
+    }
+}
+
+// The bar's own writing of its percentage against the general format's "0.#": the rounding edges, the
+// extremes of a float, and seeded draws both of bar-like fractions and of any bit pattern.
+TEST(LoadingPercentText, WritesWhatTheGeneralFormatWrites) {
+    std::vector<float> progress = {0.f,      -0.f,     1.f,      0.0005f,    0.00049f, 0.000501f, 0.9995f,
+                                   0.99949f, 0.99951f, 0.99999f, -0.0005f,   -0.0004f, -0.375f,   0.095f,
+                                   0.0095f,  0.00095f, 0.995f,   0.125f,     0.135f,   1e-12f,    1e-7f,
+                                   3e36f,    -3e36f,   1.5e-45f, 0.0999999f, 10.f,     123.456f,  -0.00051f};
+    using limits = std::numeric_limits<float>;
+    progress.insert(progress.end(),
+                    {limits::max(), limits::lowest(), limits::infinity(), limits::quiet_NaN()});
+    std::mt19937 draws(7);
+    for (int i = 0; i < 4000; ++i) {
+        progress.push_back(static_cast<float>(draws() % 100001) / 100000.f);
+        progress.push_back(static_cast<float>(draws() % 4097) / 4096.f);
+        progress.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(draws())));
+    }
+    for (const float p : progress) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << p);
+        EXPECT_EQ(LoadingPercentText(p), platform::Format("{0:0.#}", p * 100.f));
     }
 }
 

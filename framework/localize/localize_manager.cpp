@@ -108,6 +108,7 @@ engine::Task LocalizeManager::on_init(ParamList) {
     _material_cache.clear();
     _current_local_name.reset();
     _current_localize_data = nullptr;
+    _last_slotted = {};
     _translator_installation = Services().Install<Translator>(*this);
     return {};
 }
@@ -154,14 +155,14 @@ const LocalizeData* LocalizeManager::table_of(std::string_view local_name) {
     return load_table(std::string(local_name));
 }
 
-std::string LocalizeManager::lookup(const LocalizeData& table, std::string_view key, int depth,
-                                    int& budget) const {
+std::string LocalizeManager::lookup(const LocalizeData& table, std::string_view key, int depth, int& budget) {
     const std::string& prefix = _context.LocalizeKeyPrefix;
     if (!prefix.empty() && key.starts_with(prefix)) key.remove_prefix(prefix.size());
     auto it = table.find(key);
     if (it == table.end()) return std::string(key);
     if (!it->second) {
         engine::ReportMessage(engine::LogSeverity::Error, "key:" + std::string(key) + "  vale is null");
+        _lookup_logged = true;
         return std::string(key);
     }
     const std::string_view value = *it->second;
@@ -197,7 +198,10 @@ std::string LocalizeManager::lookup(const LocalizeData& table, std::string_view 
 
 std::string LocalizeManager::GetLocalString(std::string_view key, std::string_view local_name) {
     if (key.empty()) return {};
-    const LocalizeData* table = table_of(local_name);
+    return local_string(table_of(local_name), key);
+}
+
+std::string LocalizeManager::local_string(const LocalizeData* table, std::string_view key) {
     if (!table) return std::string(key);
     int budget = MaxNestedLookups;
     return lookup(*table, key, 0, budget);
@@ -205,31 +209,38 @@ std::string LocalizeManager::GetLocalString(std::string_view key, std::string_vi
 
 std::string LocalizeManager::GetLocalStringWithFormats(std::string_view key, std::string_view local_name,
                                                        std::span<const platform::FormatArg> values) {
-    const std::string text = GetLocalString(key, local_name);
-    // One pass, so a long text of many slots costs its length: "%s", "%S" and the same with the
-    // full-width percent sign become "{0}", "{1}", ... in order.
-    std::string slotted;
-    slotted.reserve(text.size());
-    int index = 0;
-    constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";
-    for (size_t pos = 0; pos < text.size();) {
-        const std::string_view rest = std::string_view(text).substr(pos);
-        const size_t percent = rest.starts_with('%') ? 1 : rest.starts_with(kFullWidthPercent) ? 3 : 0;
-        if (percent > 0 && percent < rest.size() && (rest[percent] == 's' || rest[percent] == 'S')) {
-            slotted += '{';
-            slotted += std::to_string(index++);
-            slotted += '}';
-            pos += percent + 1;
-        } else {
-            slotted += text[pos++];
+    const LocalizeData* table = key.empty() ? nullptr : table_of(local_name);
+    if (!table || table != _last_slotted.table || key != _last_slotted.key) {
+        _lookup_logged = false;
+        std::string text = key.empty() ? std::string() : local_string(table, key);
+        // One pass, so a long text of many slots costs its length: "%s", "%S" and the same with the
+        // full-width percent sign become "{0}", "{1}", ... in order.
+        std::string slotted;
+        slotted.reserve(text.size());
+        int index = 0;
+        constexpr std::string_view kFullWidthPercent = "\xEF\xBC\x85";
+        for (size_t pos = 0; pos < text.size();) {
+            const std::string_view rest = std::string_view(text).substr(pos);
+            const size_t percent = rest.starts_with('%') ? 1 : rest.starts_with(kFullWidthPercent) ? 3 : 0;
+            if (percent > 0 && percent < rest.size() && (rest[percent] == 's' || rest[percent] == 'S')) {
+                slotted += '{';
+                slotted += std::to_string(index++);
+                slotted += '}';
+                pos += percent + 1;
+            } else {
+                slotted += text[pos++];
+            }
         }
+        const bool kept = table && !_lookup_logged;
+        _last_slotted = {kept ? table : nullptr, kept ? std::string(key) : std::string(), std::move(text),
+                         std::move(slotted)};
     }
     std::string out;
     std::string why;
-    if (!platform::TryFormatList(slotted, values, out, &why)) {
+    if (!platform::TryFormatList(_last_slotted.slotted, values, out, &why)) {
         Logger::Error("LocalizeManager: cannot format [" + std::string(key) + "] with " +
                       std::to_string(values.size()) + " values: " + why);
-        return text;
+        return _last_slotted.text;
     }
     return out;
 }

@@ -90,7 +90,9 @@ protected:
 private:
     const LocalizeData* table_of(std::string_view local_name);
     const LocalizeData* load_table(const std::string& local_name);
-    std::string lookup(const LocalizeData& table, std::string_view key, int depth, int& budget) const;
+    std::string lookup(const LocalizeData& table, std::string_view key, int depth, int& budget);
+    // GetLocalString's text from the table it resolved to (null: none).
+    std::string local_string(const LocalizeData* table, std::string_view key);
     bool supported(std::string_view local_name) const;
 
     std::optional<LocalizeContext> _given_context;
@@ -102,6 +104,17 @@ private:
         _material_cache;
     std::optional<std::string> _current_local_name;
     const LocalizeData* _current_localize_data = nullptr;
+    // The last key filled with values, its text and the text with its slots numbered. The loading bar
+    // fills one key anew every frame; a table never changes once loaded, so while the key resolves to
+    // the same table the texts stand. A look-up that logged is not kept, so that each one logs again.
+    struct SlottedText {
+        const LocalizeData* table = nullptr;
+        std::string key;
+        std::string text;
+        std::string slotted;
+    };
+    SlottedText _last_slotted;
+    bool _lookup_logged = false;
     ServiceRegistry::Installation _translator_installation;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
+
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/object_template.h"
@@ -136,6 +139,69 @@ TEST_F(LocalizeManagerTest, FormatSlots) {
     log.Clear();
     EXPECT_EQ(manager.GetLocalStringWithFormats("padded", "", 1), "[{0,999999}]");
     EXPECT_TRUE(log.Contains("cannot format [padded] with 1 values: the text would fill to more than 65536"));
+}
+
+// The filled text of each call is what the key's text of that moment gives, however the calls before it
+// went: the same key again, another key, another language, a table missing, a look-up that logs.
+TEST_F(LocalizeManagerTest, FilledTextsFollowKeysLanguagesAndTables) {
+    tables["en"] = LocalizeData{{"fill", "Loading... %s%"}, {"pair", "%S of \xEF\xBC\x85s"},
+                                {"name", "Chef"},           {"nested", "%{name} has %s"},
+                                {"brace", "{oops} %s"},     {"null_value", std::nullopt},
+                                {"title", "Title"}};
+    tables["fr"] =
+        LocalizeData{{"fill", "Chargement %s %"}, {"pair", "%s sur %s"}, {"nested", "%{name}: %s"}};
+    LocalizeManager& manager = Start();
+    manager.AutoSelectLocalName();
+    const std::string keys[] = {"fill",       "&key.fill", "pair",   "nested", "brace",
+                                "null_value", "title",     "absent", ""};
+    const std::string languages[] = {"", "", "", "en", "fr", "de"};
+    // What a call gives, worked out from the key's plain text.
+    auto plain = [&](const std::string& key, const std::string& language,
+                     std::span<const platform::FormatArg> values) {
+        const std::string text = manager.GetLocalString(key, language);
+        std::string slotted;
+        int index = 0;
+        for (size_t at = 0; at < text.size();) {
+            const size_t percent = text.compare(at, 1, "%") == 0              ? 1
+                                   : text.compare(at, 3, "\xEF\xBC\x85") == 0 ? 3
+                                                                              : 0;
+            if (percent > 0 && at + percent < text.size() &&
+                (text[at + percent] == 's' || text[at + percent] == 'S')) {
+                slotted += "{" + std::to_string(index++) + "}";
+                at += percent + 1;
+            } else {
+                slotted += text[at++];
+            }
+        }
+        std::string out;
+        return platform::TryFormatList(slotted, values, out) ? out : text;
+    };
+    for (const std::uint32_t seed : {1u, 7u, 42u}) {
+        std::mt19937 draws(seed);
+        auto pick = [&](auto& list) -> const auto& { return list[draws() % std::size(list)]; };
+        for (int step = 0; step < 400; ++step) {
+            if (draws() % 8 == 0) manager.SetLocalName(draws() % 2 ? "fr" : "en");
+            // The same key several times running, as the loading bar asks it.
+            const std::string& key = pick(keys);
+            const std::string& language = pick(languages);
+            for (int again = 1 + static_cast<int>(draws() % 3); again > 0; --again) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " key [" +
+                             key + "] language [" + language + "] current " +
+                             manager.LocalName().value_or("-"));
+                const platform::FormatArg values[] = {
+                    platform::FormatArg(static_cast<int>(draws() % 1000)),
+                    platform::FormatArg(std::to_string(draws() % 100) + "%")};
+                const std::span<const platform::FormatArg> given(values, draws() % 3);
+                log.Clear();
+                const std::string filled = manager.GetLocalStringWithFormats(key, language, given);
+                // A null text logs at every call, not only at the first.
+                if (key == "null_value" && manager.LocalName() == "en" &&
+                    (language == "" || language == "en"))
+                    EXPECT_TRUE(log.Contains("key:null_value  vale is null"));
+                EXPECT_EQ(filled, plain(key, language, given));
+            }
+        }
+    }
 }
 
 TEST_F(LocalizeManagerTest, LanguageChoiceIsSavedAndTablesCached) {
