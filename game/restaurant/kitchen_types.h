@@ -3,6 +3,27 @@
 
 namespace game {
 
+// A station's field that answers kept elsewhere hang on: every write of it, from anywhere and even of
+// the value it holds, moves the shared count `Writes` on, so that a keeper tells with one comparison
+// whether any such field was written since it worked its answers out. Read, it is its value.
+template <class T, std::uint64_t& Writes>
+class CountedField {
+public:
+    CountedField() = default;
+    CountedField(T value) : _value(value) {}
+    CountedField(const CountedField&) = default;
+    CountedField& operator=(const CountedField& other) { return *this = other._value; }
+    CountedField& operator=(T value) {
+        _value = value;
+        ++Writes;
+        return *this;
+    }
+    operator T() const { return _value; }
+
+private:
+    T _value{};
+};
+
 // What a cooker does with its food, fixed at its set-up from its first formula and its neighbours.
 enum class CookComponentType : std::int32_t {
     None = 0,

@@ -208,7 +208,7 @@ void RestaurantSceneUI::build_stations() {
     _cook_list.clear();
     _food_list.clear();
     _tray_list.clear();
-    _kept_tray_states.clear();
+    _kept_tray_writes.reset();
     _kept_takes.clear();
     _animation_list.clear();
     if (!_map_config) return;
@@ -684,10 +684,8 @@ bool RestaurantSceneUI::CheckAddChildFood(int food_id) const {
     if (_tray_list.empty()) return false;
     const LevelTutorial& guide = tutorial();
     if (guide.MayRefuseChildFood()) return trays_take(guide, food_id);
-    if (!trays_as_kept()) {
-        _kept_tray_states.clear();
-        for (const RestaurantTrayComponent* tray : _tray_list) _kept_tray_states.push_back(tray->Taking());
-        _kept_tray_setups = RestaurantTrayComponent::Setups();
+    if (_kept_tray_writes != RestaurantTrayComponent::TakingWrites()) {
+        _kept_tray_writes = RestaurantTrayComponent::TakingWrites();
         _kept_takes.clear();
     }
     for (const KeptTake& kept : _kept_takes)
@@ -703,15 +701,6 @@ bool RestaurantSceneUI::trays_take(const LevelTutorial& guide, int food_id) cons
         _tray_list.begin(), _tray_list.end(), [&guide, food_id](RestaurantTrayComponent* tray) {
             return guide.CheckIfCanAddChildFood(tray->AreaID(), food_id) && tray->TakesChildFood(food_id);
         });
-}
-
-bool RestaurantSceneUI::trays_as_kept() const {
-    if (_kept_tray_states.size() != _tray_list.size() ||
-        _kept_tray_setups != RestaurantTrayComponent::Setups())
-        return false;
-    for (size_t i = 0; i < _tray_list.size(); ++i)
-        if (_tray_list[i]->Taking() != _kept_tray_states[i]) return false;
-    return true;
 }
 
 bool RestaurantSceneUI::TryAddChildFood(int food_id,

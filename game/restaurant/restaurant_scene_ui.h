@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,8 +210,6 @@ private:
     bool tray_may_take(const RestaurantTrayComponent& tray, int food_id) const;
     // CheckAddChildFood worked out: whether a tray the guide allows takes the food now.
     bool trays_take(const LevelTutorial& guide, int food_id) const;
-    // Every tray's taking state is the one the kept answers were worked out with.
-    bool trays_as_kept() const;
     const LevelTutorial& tutorial() const;
     std::vector<const TapArea*> hits(engine::Vector2 point, std::vector<TapArea>& storage) const;
     bool food_test_fails(int area_id) const;
@@ -243,14 +242,13 @@ private:
     int _flying_food_count = 0;
     mutable std::set<std::string> _reported_problems;
     mutable vexa::KeptService<LevelTutorial> _tutorial;  // asked every frame by waiting machines
-    // The waiting machines' tray check, by food: kept while no guide may hold a tray back and every
-    // tray's taking state is the one the answers were worked out with.
+    // The waiting machines' tray check, by food: kept while no guide may hold a tray back and no
+    // tray's taking state has been written since the answers were worked out.
     struct KeptTake {
         int food = 0;
         bool takes = false;
     };
-    mutable std::vector<std::uint64_t> _kept_tray_states;  // RestaurantTrayComponent::Taking, by tray
-    mutable std::uint64_t _kept_tray_setups = 0;           // RestaurantTrayComponent::Setups
+    mutable std::optional<std::uint64_t> _kept_tray_writes;  // RestaurantTrayComponent::TakingWrites
     mutable std::vector<KeptTake> _kept_takes;
     vexa::ServiceRegistry::Installation _playfield_installation;
     vexa::ServiceRegistry::Installation _view_installation;

@@ -35,7 +35,7 @@ bool contains(const std::vector<int>& list, int id) {
 void RestaurantTrayComponent::Init(RestaurantSceneUI& view, const vexa::TrayareaconfigsConfig& config) {
     _view = &view;
     Config = config;
-    ++s_setups;
+    ++s_taking_writes;
     if (Config.IsTrayDishFromCooker != 0)
         TrayComponentType = TrayComponentType::ProcessByCook_ToOrder;
     else if (Config.IsCombinedRawFood != 0)

@@ -46,25 +46,24 @@ public:
     // A no-input cooker may deliver this food onto the tray.
     bool EnableProcessByCook(int food_id) const;
     bool IsFlying() const { return _is_flying; }
-    // All that TakesChildFood's answers hang on besides the level's tables, packed in one number:
-    // while it stays, and Setups() does too, so does every answer.
-    std::uint64_t Taking() const {
-        return static_cast<std::uint32_t>(CurrentFoodID) | std::uint64_t{IsUnlock} << 32 |
-               std::uint64_t{_is_flying} << 33;
-    }
-    // Moves on whenever any tray is set up again, which may bring other tables: the rest of what the
-    // answers hang on. Whether a tray keeps its answers changes none of them.
-    static std::uint64_t Setups() { return s_setups; }
+    // Moves on with every write of any tray's unlock flag, dish or flight, and whenever any tray is set
+    // up again, which may bring other tables: while it stays, every tray's TakesChildFood answers stay
+    // too. Whether a tray keeps its answers changes none of them.
+    static std::uint64_t TakingWrites() { return s_taking_writes; }
     // Off, every question is worked out from the tables again: the plain answer that the kept ones
     // are checked against.
     void SetKeepsAnswers(bool keeps) { _keeps_answers = keeps; }
 
-    bool IsUnlock = false;
+private:
+    static inline std::uint64_t s_taking_writes = 0;
+
+public:
+    CountedField<bool, s_taking_writes> IsUnlock = false;
     int Level = 0;
     vexa::TrayareaconfigsConfig Config;
     game::TrayComponentType TrayComponentType = game::TrayComponentType::None;
     // The dish on the tray; 0 when empty.
-    int CurrentFoodID = 0;
+    CountedField<int, s_taking_writes> CurrentFoodID = 0;
 
     static void VisitFields(engine::FieldVisitor<RestaurantTrayComponent> auto&) {}
 
@@ -95,9 +94,8 @@ private:
     int _answers_for = -1;
     bool _keeps_answers = true;
     engine::Object* _current_level_transform = nullptr;
-    bool _is_flying = false;
+    CountedField<bool, s_taking_writes> _is_flying = false;
     std::uint64_t _last_elastic_time = 0;
-    static inline std::uint64_t s_setups = 0;
 };
 
 }  // namespace game

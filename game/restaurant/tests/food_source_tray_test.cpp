@@ -300,7 +300,7 @@ TEST_P(KeptTrayAnswers, AreWhatWorkingThemOutGivesThroughSeededChanges) {
         RestaurantTrayComponent& tray = *pick(trays);
         const int food = pick(foods);
         SCOPED_TRACE(platform::Format("step {0}: {1} onto {2} holding {3}", step, food,
-                                      tray.GetObject().Name(), tray.CurrentFoodID));
+                                      tray.GetObject().Name(), int{tray.CurrentFoodID}));
         const bool expected = plain(tray, food);
         ASSERT_EQ(tray.TryAddChildFood(food, true, nullptr), expected);
         (expected ? taken : refused) += 1;
@@ -351,11 +351,11 @@ struct CheckCase {
 
 class KeptTrayChecks : public SourceTrayTest, public ::testing::WithParamInterface<CheckCase> {};
 
-// The waiting machines' check keeps its answer for each food until a tray's taking state moves or a
-// guide may hold a tray back. Through seeded dishes put on, reset and put back, trays locked and
-// unlocked behind the playfield's back, trays set up again with other supplies, answers kept and
-// not, guides holding trays and letting go, and frames in which the machines deliver and dishes fly,
-// every answer must be the plain one.
+// The waiting machines' check keeps its answer for each food until a tray's taking state is
+// written or a guide may hold a tray back. Through seeded dishes put on, reset and put back, trays
+// locked and unlocked and dishes written behind the playfield's back, trays set up again with other
+// supplies, answers kept and not, guides holding trays and letting go, and frames in which the
+// machines deliver and dishes fly, every answer must be the plain one.
 TEST_P(KeptTrayChecks, AreWhatAskingEveryTrayGivesThroughSeededChanges) {
     const CheckCase& c = GetParam();
     StartKitchen();
@@ -387,7 +387,11 @@ TEST_P(KeptTrayChecks, AreWhatAskingEveryTrayGivesThroughSeededChanges) {
                 tray.Reset();
                 break;
             case 4:
-                tray.RecoverDropFood(pick(foods));
+                // Every other time the dish is written straight into the field, past the tray's steps.
+                if (step % 2 == 0)
+                    tray.RecoverDropFood(pick(foods));
+                else
+                    tray.CurrentFoodID = pick(foods);
                 break;
             case 5:
                 tray.IsUnlock = !tray.IsUnlock;
