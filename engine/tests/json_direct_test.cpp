@@ -1184,7 +1184,8 @@ TEST(JsonDirect, AContainerLeftOpenStopsTheWalkAroundIt) {
 // The one-step member reads after whatever the walk left: a value handed out and never read is checked
 // and passed over, a container walked into and left open stops the walk (even where the next name inside
 // it is the one asked for), and the first member, the end and a cell of another form are told as a walk
-// tells them. Each step is given as what it read: a number, "member NAME", "end" or "failed".
+// tells them. Each step is given as what it gave: a number (read in one step, or handed out and read),
+// "member NAME", "end" or "failed".
 TEST(JsonDirect, OneStepMemberReadsFollowWhatTheWalkLeft) {
     using MemberStep = JsonDirectValue::MemberStep;
     struct StepCase {
@@ -1259,19 +1260,30 @@ TEST(JsonDirect, OneStepMemberReadsFollowWhatTheWalkLeft) {
                     break;
                 }
             }
-            if (step == MemberStep::Member) got = "member " + std::string(name);
-            if (step == MemberStep::Ended) got = root.Failed() ? "failed" : "end";
-            const std::string want = step_case.step;
-            const bool number = want != "end" && want != "failed" && want.rfind("member", 0) != 0;
-            // A number is read in one step only by the read of its form; the others hand it out.
-            if (number && form != Form::Int && form != Form::Float) {
-                EXPECT_EQ(got, "member B");
-                continue;
+            // A member asked for may also be handed out rather than read in one step (after a value left
+            // unread, say): it is then read here, and must be the same cell.
+            bool handed_read = false;
+            if (step == MemberStep::Member && name == "B") {
+                std::int64_t cell = 0;
+                ASSERT_TRUE(member.ReadInt(cell));
+                got = std::to_string(cell);
+                handed_read = true;
+            } else if (step == MemberStep::Member) {
+                got = "member " + std::string(name);
             }
-            EXPECT_EQ(got, want);
+            if (step == MemberStep::Ended) got = root.Failed() ? "failed" : "end";
+            EXPECT_EQ(got, step_case.step);
+            // With nothing left behind, a number is read in one step by the reads of numbers.
+            const bool number =
+                std::isdigit(static_cast<unsigned char>(step_case.step[0])) || step_case.step[0] == '-';
+            if (before.empty() && number && (form == Form::Int || form == Form::Float)) {
+                EXPECT_EQ(step, MemberStep::Read);
+            }
             // Whatever was read, the rest of the text is read as a walk reads it.
             if (step != MemberStep::Ended) {
-                if (step == MemberStep::Member) EXPECT_TRUE(member.Skip());
+                if (step == MemberStep::Member && !handed_read) {
+                    EXPECT_TRUE(member.Skip());
+                }
                 while (root.NextMember(name, member)) EXPECT_TRUE(member.Skip());
                 EXPECT_FALSE(root.Failed());
                 EXPECT_TRUE(text.Finish());
