@@ -695,36 +695,43 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
 
 // A member found as NextMember finds it, and read by `read` (given the state and the value's place; it
 // answers the place past the value, or 0 when it did not read it) when it is the one expected; the
-// value then counts as read, as after a read of it handed out.
+// value then counts as read, as after a read of it handed out. The common case, such a member read, is
+// checked first, with nothing set before the read succeeded: every other case is left to a call that
+// looks again from the start and hands the member out (or ends the object), so that the common case
+// keeps no state of the others.
 template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_member_read(
     const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
-    std::uint32_t place = 0;
-    const Step step = quick_step('}', place);
-    if (step == Step::Ended) return MemberStep::Ended;
-    if (step == Step::Next) {
-        JsonDirectState* state = _state;
-        const char* key = state->text + state->places[place] + 1;
-        if (key[-1] == '"' && state->at(place + 1) == ':' && expected._short &&
-            expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
-            const std::uint32_t at = place + 2;
-            _walk = Walk::Walking;
-            _child = at;
-            if (const std::uint32_t past = read(*state, at)) [[likely]] {
-                state->pos = past;
-                return MemberStep::Read;
+    JsonDirectState* state = _state;
+    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
+    if ((walking || (_walk == Walk::Begun && !state->failed)) && expected._short) [[likely]] {
+        std::uint32_t place = state->pos;
+        // After a value, a comma; first, anything but the end.
+        const char first = state->at(place);
+        if (walking ? first == ',' : first != '}') {
+            place += walking;
+            const char* key = state->text + state->places[place] + 1;
+            if (key[-1] == '"' && state->at(place + 1) == ':' &&
+                expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
+                const std::uint32_t at = place + 2;
+                if (const std::uint32_t past = read(*state, at)) [[likely]] {
+                    _walk = Walk::Walking;
+                    _child = at;
+                    state->pos = past;
+                    return MemberStep::Read;
+                }
             }
-            name = expected.View();
-            state->pos = at;
-            value.start(state, at);
-            return MemberStep::Member;
         }
     }
     return next_member(name, value, expected) ? MemberStep::Member : MemberStep::Ended;
 }
 
-JsonDirectValue::MemberStep JsonDirectValue::NextMemberInt(const JsonMemberName& expected, std::int64_t& out,
-                                                           std::string_view& name, JsonDirectValue& value) {
+// The integer reads are inlined whole (flatten): left to itself, the compiler keeps the read of a
+// longer integer a call apart, which every integer of more than one digit then pays.
+[[gnu::flatten]] JsonDirectValue::MemberStep JsonDirectValue::NextMemberInt(const JsonMemberName& expected,
+                                                                            std::int64_t& out,
+                                                                            std::string_view& name,
+                                                                            JsonDirectValue& value) {
     return next_member_read(expected, name, value, [&out](const JsonDirectState& state, std::uint32_t at) {
         return short_int(state.token(at), out) ? at + 1 : 0;
     });
@@ -745,10 +752,10 @@ JsonDirectValue::MemberStep JsonDirectValue::NextMemberString(const JsonMemberNa
     });
 }
 
-JsonDirectValue::MemberStep JsonDirectValue::NextMemberIntList(const JsonMemberName& expected,
-                                                               std::int32_t (&out)[kShortList],
-                                                               std::size_t& count, std::string_view& name,
-                                                               JsonDirectValue& value) {
+// Likewise.
+[[gnu::flatten]] JsonDirectValue::MemberStep JsonDirectValue::NextMemberIntList(
+    const JsonMemberName& expected, std::int32_t (&out)[kShortList], std::size_t& count,
+    std::string_view& name, JsonDirectValue& value) {
     return next_member_read(expected, name, value, [&](const JsonDirectState& state, std::uint32_t at) {
         return short_int_list(state, at, out, kShortList, count);
     });
@@ -819,23 +826,28 @@ template bool JsonDirectValue::ReadCells(const JsonMemberName (&)[3], float&, st
 
 // An element found as NextElement finds it, and read by `read` (given the state and the element's
 // place; it answers the place past the element, or 0 when it did not read it); the element then counts
-// as read, as after a read of it handed out. Any other element is handed out untouched.
+// as read, as after a read of it handed out. As for a member, the common case is checked first with
+// nothing set before the read succeeded, and anything else (an element handed out untouched, the end)
+// is left to the full step.
 template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_element_read(
     JsonDirectValue& element, Read read) {
-    std::uint32_t place = 0;
-    const Step step = quick_step(']', place);
-    if (step == Step::Ended) return MemberStep::Ended;
-    if (step == Step::Slow) return next_element(element) ? MemberStep::Member : MemberStep::Ended;
-    _walk = Walk::Walking;
-    _child = place;
-    if (const std::uint32_t past = read(*_state, place)) [[likely]] {
-        _state->pos = past;
-        return MemberStep::Read;
+    JsonDirectState* state = _state;
+    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
+    if (walking || (_walk == Walk::Begun && !state->failed)) [[likely]] {
+        std::uint32_t place = state->pos;
+        const char first = state->at(place);
+        if (walking ? first == ',' : first != ']') {
+            place += walking;
+            if (const std::uint32_t past = read(*state, place)) [[likely]] {
+                _walk = Walk::Walking;
+                _child = place;
+                state->pos = past;
+                return MemberStep::Read;
+            }
+        }
     }
-    _state->pos = place;
-    element.start(_state, place);
-    return MemberStep::Member;
+    return next_element(element) ? MemberStep::Member : MemberStep::Ended;
 }
 
 JsonDirectValue::MemberStep JsonDirectValue::NextElementInt(std::int64_t& out, JsonDirectValue& element) {

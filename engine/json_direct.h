@@ -271,6 +271,16 @@ private:
     std::vector<bool> _high;
 };
 
+// A string cell written from the text. A row's strings are mostly fresh, empty ones: appended to, such a
+// string takes a short text straight into its own room, where an assignment first works out what of the
+// old content to keep.
+inline void set_text(std::string& cell, std::string_view text) {
+    if (cell.empty())
+        cell.append(text);
+    else
+        cell.assign(text);
+}
+
 // The lists whose commonest form (short integers) is read in one step.
 template <class T>
 concept IsIntList = std::same_as<T, std::vector<int>> || std::same_as<T, std::vector<std::int64_t>>;
@@ -370,7 +380,7 @@ bool ReadJsonRecordDirect(JsonDirectValue& json, T& value) {
         } else if constexpr (std::same_as<F, std::string>) {
             std::string_view read;
             got = json.NextMemberString(expected, read, name, member);
-            if (got == MemberStep::Read) field.assign(read);
+            if (got == MemberStep::Read) json_detail::set_text(field, read);
         } else if constexpr (json_detail::IsIntList<F>) {
             std::int32_t read[JsonDirectValue::kShortList];
             std::size_t count = 0;
@@ -459,7 +469,7 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
     } else if constexpr (std::same_as<T, std::string>) {
         std::string_view text;
         if (!json.ReadString(text)) return false;
-        value.assign(text);
+        json_detail::set_text(value, text);
         return true;
     } else if constexpr (json_detail::IsOptional<T>::value) {
         if (!value) value.emplace();

@@ -1181,6 +1181,116 @@ TEST(JsonDirect, AContainerLeftOpenStopsTheWalkAroundIt) {
     EXPECT_FALSE(text.Finish());
 }
 
+// The one-step member reads after whatever the walk left: a value handed out and never read is checked
+// and passed over, a container walked into and left open stops the walk (even where the next name inside
+// it is the one asked for), and the first member, the end and a cell of another form are told as a walk
+// tells them. Each step is given as what it gave: a number (read in one step, or handed out and read),
+// "member NAME", "end" or "failed".
+TEST(JsonDirect, OneStepMemberReadsFollowWhatTheWalkLeft) {
+    using MemberStep = JsonDirectValue::MemberStep;
+    struct StepCase {
+        const char* text;
+        // Before the one-step reads of "B" (an integer, a float, a text or a list, in turn): "hand" hands
+        // the first member out unread; "open" also walks one member into it and leaves it open.
+        const char* before;
+        const char* step;  // what a one-step read of "B" gives
+    };
+    const StepCase cases[] = {
+        {R"({"B":7})", "", "7"},
+        {R"({"B":12345678})", "", "12345678"},
+        {R"({"B":-3 })", "", "-3"},
+        {R"({"C":7})", "", "member C"},
+        {R"({})", "", "end"},
+        {R"({"X":1,"B":5})", "hand", "5"},
+        {R"({"X":{"B":1,"C":[2]},"B":5})", "hand", "5"},
+        {R"({"X":[1,{"B":2}],"B":5})", "hand", "5"},
+        {R"({"X":1})", "hand", "end"},
+        {R"({"X":{"A":3,"B":1},"B":5})", "open", "failed"},
+        {R"({"X":{"A":3,"B":1}})", "open", "failed"},
+        {R"({"X":{"A":3,"B":1},"B":5})", "", "member X"},
+    };
+    enum class Form { Int, Float, Text, List };
+    for (const StepCase& step_case : cases)
+        for (const Form form : {Form::Int, Form::Float, Form::Text, Form::List}) {
+            SCOPED_TRACE(std::string(step_case.text) + " " + step_case.before + " form " +
+                         std::to_string(static_cast<int>(form)));
+            engine::JsonDirectText text;
+            JsonDirectValue root, member, inner;
+            std::string_view name;
+            ASSERT_TRUE(text.Begin(step_case.text, root));
+            ASSERT_TRUE(root.BeginObject());
+            const std::string before = step_case.before;
+            if (!before.empty()) {
+                ASSERT_TRUE(root.NextMember(name, member));
+                if (before == "open") {
+                    ASSERT_TRUE(member.BeginObject());
+                    std::int64_t first = 0;
+                    ASSERT_EQ(member.NextMemberInt(engine::JsonMemberName("A"), first, name, inner),
+                              MemberStep::Read);
+                    ASSERT_EQ(first, 3);
+                }
+            }
+            const engine::JsonMemberName expected("B");
+            std::string got;
+            MemberStep step = MemberStep::Ended;
+            switch (form) {
+                case Form::Int: {
+                    std::int64_t cell = 0;
+                    step = root.NextMemberInt(expected, cell, name, member);
+                    got = std::to_string(cell);
+                    break;
+                }
+                case Form::Float: {
+                    float cell = 0;
+                    step = root.NextMemberFloat(expected, cell, name, member);
+                    got = std::to_string(static_cast<std::int64_t>(cell));
+                    break;
+                }
+                case Form::Text: {
+                    std::string_view cell;
+                    step = root.NextMemberString(expected, cell, name, member);
+                    got = std::string(cell);
+                    break;
+                }
+                case Form::List: {
+                    std::int32_t cells[JsonDirectValue::kShortList];
+                    std::size_t count = 0;
+                    step = root.NextMemberIntList(expected, cells, count, name, member);
+                    got = count == 1 ? std::to_string(cells[0]) : "";
+                    break;
+                }
+            }
+            // A member asked for may also be handed out rather than read in one step (after a value left
+            // unread, say): it is then read here, and must be the same cell.
+            bool handed_read = false;
+            if (step == MemberStep::Member && name == "B") {
+                std::int64_t cell = 0;
+                ASSERT_TRUE(member.ReadInt(cell));
+                got = std::to_string(cell);
+                handed_read = true;
+            } else if (step == MemberStep::Member) {
+                got = "member " + std::string(name);
+            }
+            if (step == MemberStep::Ended) got = root.Failed() ? "failed" : "end";
+            EXPECT_EQ(got, step_case.step);
+            // With nothing left behind, a number is read in one step by the reads of numbers.
+            const bool number =
+                std::isdigit(static_cast<unsigned char>(step_case.step[0])) || step_case.step[0] == '-';
+            if (before.empty() && number && (form == Form::Int || form == Form::Float)) {
+                EXPECT_EQ(step, MemberStep::Read);
+            }
+            // Whatever was read, the rest of the text is read as a walk reads it.
+            if (step != MemberStep::Ended) {
+                if (step == MemberStep::Member && !handed_read) {
+                    EXPECT_TRUE(member.Skip());
+                }
+                while (root.NextMember(name, member)) EXPECT_TRUE(member.Skip());
+                EXPECT_FALSE(root.Failed());
+                EXPECT_TRUE(text.Finish());
+            }
+        }
+}
+
 // Texts broken anywhere, one byte at a time from a few well-made ones: the direct reader reads only
 // what the general reader reads, and reads it alike.
 TEST(JsonDirect, TextsBrokenAtRandomAreReadOnlyAsTheGeneralReaderReadsThem) {
