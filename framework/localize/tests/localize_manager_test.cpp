@@ -196,8 +196,9 @@ TEST_F(LocalizeManagerTest, FilledTextsFollowKeysLanguagesAndTables) {
                 const std::string filled = manager.GetLocalStringWithFormats(key, language, given);
                 // A null text logs at every call, not only at the first.
                 if (key == "null_value" && manager.LocalName() == "en" &&
-                    (language == "" || language == "en"))
+                    (language == "" || language == "en")) {
                     EXPECT_TRUE(log.Contains("key:null_value  vale is null"));
+                }
                 EXPECT_EQ(filled, plain(key, language, given));
             }
         }
