@@ -601,11 +601,9 @@ TEXTS = {
     "UI_dailytask_desc_like": ("获得%s个赞", "Earn %s likes", "Sammle %s Likes", "Obtenez %s j'aime",
                                "いいねを%s個もらう", "좋아요 %s개 받기", "獲得%s個讚"),
 }
-# The texts go in after this key, away from the ends where other features add theirs.
-TEXTS_AFTER = "UI_common_title_tips"
-
-
 def write_texts():
+    # The rows stay in the order of their keys' bytes: the game keeps a table that comes in that order
+    # as it is, and sorts any other.
     folder = os.path.join(DATA, "Config", "LocalizeConfig")
     for index, language in enumerate(LANGUAGES):
         path = os.path.join(folder, "localize_%s.json" % language)
@@ -613,8 +611,7 @@ def write_texts():
             entries = json.load(f)
         mine = [{"Key": key, "Value": values[index]} for key, values in TEXTS.items()]
         kept = [e for e in entries if e["Key"] not in TEXTS]
-        at = next(i for i, e in enumerate(kept) if e["Key"] == TEXTS_AFTER) + 1
-        write_json(path, kept[:at] + mine + kept[at:])
+        write_json(path, sorted(kept + mine, key=lambda row: row["Key"].encode("utf-8")))
 
 
 def main():

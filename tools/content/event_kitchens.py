@@ -512,7 +512,8 @@ def write_window_content(templates, sounds, write_tables, texts):
 
 
 def write_texts(entries):
-    """Sets each key's text in every language, keeping the other entries and their order."""
+    """Sets each key's text in every language, keeping the other entries. The rows stay in the order of
+    their keys' bytes: the game keeps a table that comes in that order as it is, and sorts any other."""
     for language in LANGUAGES:
         path = os.path.join(DATA, "Config", "LocalizeConfig", f"localize_{language}.json")
         rows = load(path)
@@ -523,6 +524,7 @@ def write_texts(entries):
             else:
                 index[key] = len(rows)
                 rows.append({"Key": key, "Value": values[language]})
+        rows.sort(key=lambda row: row["Key"].encode("utf-8"))
         write_indented(path, rows, 2)
 
 

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/file_system.h"
 #include "framework/config/config_manager.h"
 #include "framework/gamedata/coinspin_config_group.h"
@@ -819,6 +821,26 @@ TEST_F(ShippedDataRulesTest, EveryLanguageTranslatesEveryKey) {
     for (const auto& [key, value] : tables["cn"])
         if (english.count(key) && english.at(key) == value) ++same_as_english;
     EXPECT_LT(same_as_english * 4, static_cast<int>(english.size())) << "localize_cn copies localize_en";
+}
+
+// A language table whose rows come in the order of their keys' bytes is kept as it is at start-up; any
+// other is sorted first, which every launch pays. The content scripts' text writers keep that order.
+TEST_F(ShippedDataRulesTest, LanguageTablesShipInTheOrderOfTheirKeys) {
+    for (const std::string& language : kLanguages) {
+        const std::string path = LocalizeConfig::TablePath(language);
+        auto text = ReadShipped(path);
+        ASSERT_TRUE(text) << path << " is missing";
+        const nlohmann::json rows = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        ASSERT_TRUE(rows.is_array()) << path;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const std::string before = rows[i - 1].value("Key", ""), key = rows[i].value("Key", "");
+            if (!(before < key)) {
+                ADD_FAILURE() << path << ", row " << i << ": the key " << key << " comes after " << before
+                              << " (sort the rows by key, as tools/content's text writers do)";
+                break;
+            }
+        }
+    }
 }
 
 // The mini-games read their wheels, boxes and levels as they are: every box a wheel names exists and
