@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_heap.h"
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "framework/config/config_manager.h"
 #include "framework/config/config_registry.h"
 #include "framework/gamedata/game_data_layout.h"
 #include "framework/localize/localize_config.h"
+#include "platform/process_heap.h"
 
 namespace {
 
@@ -193,4 +195,15 @@ BENCHMARK(BM_LoadTablesTenTimesLarger_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The tables are built on the heap the program's launch prepares before its start-up reads them: on the
+// allocator's own defaults, a pass's teardown hands the heap's top back and the next pass faults it in
+// again, which the start-up never does.
+int main(int argc, char** argv) {
+    platform::PopulateDeferredHeap(
+        platform::PrepareProcessHeap(game::kStartUpHeapBytes, game::kFirstFramesHeapBytes));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
