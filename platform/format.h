@@ -88,6 +88,11 @@ std::string Format(std::string_view text, const Args&... args) {
 // A number or a value in its default text form ("True", "1.5", "12").
 std::string ToText(const FormatArg& value);
 
+// A float as the custom pattern "0." and `decimals` times "#" writes it ("0" for none): at most that many
+// decimals and none that ends in zero, rounded as every pattern rounds. For a text written anew every
+// frame, without reading a pattern.
+std::string FormatUpToDecimals(float value, int decimals);
+
 // A date and time by a pattern of "yyyy", "yy", "MM", "M", "MMM", "MMMM", "dd", "d", "ddd", "dddd", "HH",
 // "H", "hh", "h", "mm", "m", "ss", "s", "f" to "fffffff", "F" to "FFFFFFF", "tt", "t" and literal characters
 // (quoted with ' or ", or escaped with \, to keep letters literal). Names are the invariant English ones.

@@ -656,4 +656,21 @@ bool AppendFormattedValue(std::string& out, const FormatArg& arg, std::string_vi
     return true;
 }
 
+std::string FormatUpToDecimals(float value, int decimals) {
+    std::string out;
+    if (append_non_finite(out, FormatArg(value))) return out;
+    Decimal d = decimal_from_float(value);
+    round_digits(d, d.point + std::max(decimals, 0));
+    if (d.negative) out += '-';
+    const std::string whole = integer_digits(d);
+    out += whole.empty() ? "0" : whole;
+    // The digits carry no trailing zeros, so the last one written is never one.
+    const int shown = std::min(decimals, static_cast<int>(d.digits.size()) - d.point);
+    if (shown > 0) {
+        out += '.';
+        for (int i = 0; i < shown; ++i) out += d.At(d.point + i);
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -1,8 +1,6 @@
 #include "game/loading/loading_ui.h"
 
 #include <any>
-#include <charconv>
-#include <cmath>
 
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
@@ -18,63 +16,8 @@
 
 namespace game {
 
-std::string LoadingPercentText(float progress) {
-    // The bar's text is written anew every frame of a load: the digits are those the format's "0.#"
-    // writes, the float's shortest round-trip digits rounded half away from zero to one decimal,
-    // without the general pattern's parse and its strings on the way.
-    const float percent = progress * 100.f;
-    if (!std::isfinite(percent)) return platform::Format("{0:0.#}", percent);
-    char text[48];
-    const char* const end =
-        std::to_chars(text, text + sizeof text, percent, std::chars_format::scientific).ptr;
-    // "[-]d[.ddd]e(+|-)xx"
-    const char* at = text;
-    const bool negative = *at == '-';
-    if (negative) ++at;
-    char digits[16];
-    int count = 0;
-    for (; at != end && *at != 'e'; ++at)
-        if (*at != '.') digits[count++] = *at;
-    int exponent = 0;
-    if (at != end) {
-        ++at;
-        const bool below = at != end && *at == '-';
-        if (at != end && (*at == '+' || *at == '-')) ++at;
-        std::from_chars(at, end, exponent);
-        if (below) exponent = -exponent;
-    }
-    while (count > 0 && digits[count - 1] == '0') --count;
-    if (count == 0) return "0";
-    int point = exponent + 1;  // digits before the decimal point
-    const int keep = point + 1;
-    if (keep < count) {
-        const bool up = keep >= 0 && digits[keep] >= '5';
-        count = keep < 0 ? 0 : keep;
-        if (up) {
-            while (count > 0 && digits[count - 1] == '9') --count;
-            if (count == 0) {
-                digits[0] = '1';
-                count = 1;
-                ++point;
-            } else {
-                ++digits[count - 1];
-            }
-        }
-        while (count > 0 && digits[count - 1] == '0') --count;
-        if (count == 0) return "0";  // rounded to zero: no sign
-    }
-    auto digit = [&](int index) { return index >= 0 && index < count ? digits[index] : '0'; };
-    std::string out;
-    out.reserve(static_cast<std::size_t>(point > 0 ? point : 1) + 3);
-    if (negative) out += '-';
-    if (point <= 0) out += '0';
-    for (int i = 0; i < point; ++i) out += digit(i);
-    if (const char tenth = digit(point); tenth != '0') {
-        out += '.';
-        out += tenth;
-    }
-    return out;
-}
+// The bar's text is written anew every frame of a load: without the general pattern's read.
+std::string LoadingPercentText(float progress) { return platform::FormatUpToDecimals(progress * 100.f, 1); }
 
 void LoadingUI::on_create() {
     Property().PlayOpenCloseSound = false;

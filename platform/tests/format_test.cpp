@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -188,6 +189,28 @@ TEST(FormatList, CustomPatterns) {
         {"exponent of zero", "{0:0.00E+00}", {0}, "0.00E+00"},
         {"a float shows its own precision", "{0:0.##########}", {0.1f}, "0.1"},
     });
+}
+
+// The pattern-free writing of "0.#", "0.##", ... gives the pattern's own text: its edges and seeded draws,
+// bar-like fractions and any bit pattern, for none to four decimals.
+TEST(FormatUpToDecimals, WritesWhatTheCustomPatternWrites) {
+    using limits = std::numeric_limits<float>;
+    std::vector<float> values = {0.f,    -0.f,   1.25f,  -1.25f, -0.04f, 0.05f,  0.95f, 9.95f,
+                                 99.96f, 999.5f, 2.675f, 1e-12f, 3e36f,  -3e36f, 1e-45f};
+    values.insert(values.end(), {limits::max(), limits::lowest(), limits::infinity(), -limits::infinity(),
+                                 limits::quiet_NaN()});
+    std::mt19937 draws(7);
+    for (int i = 0; i < 3000; ++i) {
+        values.push_back(static_cast<float>(draws() % 100001) / 1000.f);
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(draws())));
+    }
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        const std::string pattern = "{0:0" + (decimals > 0 ? "." + std::string(decimals, '#') : "") + "}";
+        for (const float value : values) {
+            SCOPED_TRACE(::testing::Message() << pattern << " " << std::hexfloat << value);
+            EXPECT_EQ(platform::FormatUpToDecimals(value, decimals), platform::Format(pattern, value));
+        }
+    }
 }
 
 TEST(FormatList, DefaultTextForms) {
