@@ -630,13 +630,35 @@ bool JsonDirectValue::begin_walk(Kind kind) {
 
 bool JsonDirectValue::BeginObject() { return begin_walk(Kind::Object); }
 
+// The value handed out last was read (or walked to its end), and the walk stands at its own level.
+[[gnu::always_inline]] inline bool JsonDirectValue::past_child() const {
+    return _walk == Walk::Walking && _state->pos != _child && _state->depth == _depth;
+}
+
+// Where the walk's next entry starts in its common step, with nothing changed: past the comma after a
+// value handed out and read; first, anything but the end. False for every other case, which the full
+// step takes.
+[[gnu::always_inline]] inline bool JsonDirectValue::peek_next(char close, std::uint32_t& place) const {
+    const JsonDirectState* state = _state;
+    const bool walking = past_child();
+    if (walking || (_walk == Walk::Begun && !state->failed)) [[likely]] {
+        place = state->pos;
+        const char first = state->at(place);
+        if (walking ? first == ',' : first != close) {
+            place += walking;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The common step of a walk, with no call: the value handed out last read (or walked to its end), then
 // a comma or the container's end; or, first, anything but the end. Anything else is left to the full
 // step (Slow), which the callers reach by a tail call, so that their common case saves no registers.
 [[gnu::always_inline]] inline JsonDirectValue::Step JsonDirectValue::quick_step(char close,
                                                                                 std::uint32_t& place) {
     JsonDirectState* state = _state;
-    if (_walk == Walk::Walking && state->pos != _child && state->depth == _depth) {
+    if (past_child()) {
         place = state->pos;
         const char next = state->at(place);
         if (next == ',') {
@@ -703,23 +725,17 @@ template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_member_read(
     const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
     JsonDirectState* state = _state;
-    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
-    if ((walking || (_walk == Walk::Begun && !state->failed)) && expected._short) [[likely]] {
-        std::uint32_t place = state->pos;
-        // After a value, a comma; first, anything but the end.
-        const char first = state->at(place);
-        if (walking ? first == ',' : first != '}') {
-            place += walking;
-            const char* key = state->text + state->places[place] + 1;
-            if (key[-1] == '"' && state->at(place + 1) == ':' &&
-                expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
-                const std::uint32_t at = place + 2;
-                if (const std::uint32_t past = read(*state, at)) [[likely]] {
-                    _walk = Walk::Walking;
-                    _child = at;
-                    state->pos = past;
-                    return MemberStep::Read;
-                }
+    std::uint32_t place = 0;
+    if (expected._short && peek_next('}', place)) [[likely]] {
+        const char* key = state->text + state->places[place] + 1;
+        if (key[-1] == '"' && state->at(place + 1) == ':' &&
+            expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
+            const std::uint32_t at = place + 2;
+            if (const std::uint32_t past = read(*state, at)) [[likely]] {
+                _walk = Walk::Walking;
+                _child = at;
+                state->pos = past;
+                return MemberStep::Read;
             }
         }
     }
@@ -833,18 +849,13 @@ template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_element_read(
     JsonDirectValue& element, Read read) {
     JsonDirectState* state = _state;
-    const bool walking = _walk == Walk::Walking && state->pos != _child && state->depth == _depth;
-    if (walking || (_walk == Walk::Begun && !state->failed)) [[likely]] {
-        std::uint32_t place = state->pos;
-        const char first = state->at(place);
-        if (walking ? first == ',' : first != ']') {
-            place += walking;
-            if (const std::uint32_t past = read(*state, place)) [[likely]] {
-                _walk = Walk::Walking;
-                _child = place;
-                state->pos = past;
-                return MemberStep::Read;
-            }
+    std::uint32_t place = 0;
+    if (peek_next(']', place)) [[likely]] {
+        if (const std::uint32_t past = read(*state, place)) [[likely]] {
+            _walk = Walk::Walking;
+            _child = place;
+            state->pos = past;
+            return MemberStep::Read;
         }
     }
     return next_element(element) ? MemberStep::Member : MemberStep::Ended;

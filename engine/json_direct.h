@@ -168,6 +168,8 @@ private:
     void mark_read();
     bool begin_walk(Kind kind);
     enum class Step : std::uint8_t { Next, Ended, Slow };
+    bool past_child() const;
+    bool peek_next(char close, std::uint32_t& place) const;
     Step quick_step(char close, std::uint32_t& place);
     bool step_walk(char close);
     bool step_slow(char close);
