@@ -106,6 +106,12 @@ ChildReport play_world() {
     return report;
 }
 
+// Out of line, so that a profile can collect the floor's counted frames alone
+// (callgrind --toggle-collect='*floor_frames*').
+[[gnu::noinline]] void floor_frames(game::testing::GameProcess& run, int n, float dt) {
+    run.RunFrames(n, dt);
+}
+
 // The robot's first level, started afresh every 90 seconds of play, until `frames` have run.
 ChildReport play_first_level_frames(long frames) {
     bench::QuietLog quiet;
@@ -120,7 +126,7 @@ ChildReport play_first_level_frames(long frames) {
         robot->SetEnable(true);
         const int now = static_cast<int>(std::min<long>(kLevelFrames, frames - report.frames));
         const double begin = cpu_seconds();
-        run.RunFrames(now, kFrame);
+        floor_frames(run, now, kFrame);
         report.cpu += cpu_seconds() - begin;
         report.frames += now;
         if (robot->ActionsDone() == 0) return ChildReport{};
