@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/data_folder_lock.h"
+#include "app/kept_casts.h"
 #include "app/program_host.h"
 #include "debug/restaurant_robot.h"
 #include "engine/object.h"
@@ -314,24 +315,27 @@ private:
     }
 
     // The window manager, asked of the framework again only after its modules changed.
-    vexa::UIManager* ui_manager() {
+    vexa::UIManager* ui_manager() const {
         return _ui.Get([this] { return _game.Framework().UIManager(); });
     }
 
+    vexa::SceneManager* scene_manager() const {
+        return _scenes.Get([this] { return _game.Framework().SceneManager(); });
+    }
     vexa::BaseScene* current_scene() const {
-        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        vexa::SceneManager* scenes = scene_manager();
         return scenes ? scenes->CurrentScene() : nullptr;
     }
-    RestaurantScene* level_scene() const { return dynamic_cast<RestaurantScene*>(current_scene()); }
+    RestaurantScene* level_scene() const { return _scene_kinds.As<RestaurantScene>(current_scene()); }
     // The lobby is the current scene and its change has ended.
     bool in_lobby() const {
-        vexa::SceneManager* scenes = _game.Framework().SceneManager();
-        return scenes && !scenes->IsChangingScene() && dynamic_cast<LobbyScene*>(scenes->CurrentScene());
+        vexa::SceneManager* scenes = scene_manager();
+        return scenes && !scenes->IsChangingScene() && _scene_kinds.As<LobbyScene>(scenes->CurrentScene());
     }
     // The open window of that class; null when it is not open.
     template <class T>
     T* window() const {
-        return window<T>(_game.Framework().UIManager());
+        return window<T>(ui_manager());
     }
     // The same, through the window manager the caller holds: the level's frame asks for several.
     template <class T>
@@ -430,16 +434,18 @@ private:
         return level_scene();
     }
 
-    LobbyScene* lobby() const { return dynamic_cast<LobbyScene*>(current_scene()); }
+    LobbyScene* lobby() const { return _scene_kinds.As<LobbyScene>(current_scene()); }
     bool leaving_lobby() const {
-        vexa::SceneManager* scenes = _game.Framework().SceneManager();
+        vexa::SceneManager* scenes = scene_manager();
         return !lobby() || (scenes && scenes->IsChangingScene());
     }
 
     WorldGuideManager* world_guide() const {
-        vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
-        GuideManager* guides = container ? container->Subsystem<GuideManager>() : nullptr;
-        return guides ? guides->WorldGuide() : nullptr;
+        return _world_guide.Get([this]() -> WorldGuideManager* {
+            vexa::SubsystemContainer* container = _game.Framework().SubsystemContainer();
+            GuideManager* guides = container ? container->Subsystem<GuideManager>() : nullptr;
+            return guides ? guides->WorldGuide() : nullptr;
+        });
     }
     // The sublevel that a touch at `point` would start: the level window's play button under it.
     const ZarnSublevel* play_button_sublevel(engine::Vector2 point) const {
@@ -531,7 +537,7 @@ private:
     }
     // Taps the close button of the top-most pop-up over the lobby; false when there is none.
     bool close_top_popup() {
-        vexa::UIManager* ui = _game.Framework().UIManager();
+        vexa::UIManager* ui = ui_manager();
         if (!ui) return false;
         vexa::WindowUI* top = nullptr;
         for (vexa::WindowUI* open : ui->AllWindow()) {
@@ -939,7 +945,11 @@ private:
     vexa::KeptAbsence _level_windows;
     // What every frame asks of the module trees.
     vexa::KeptModule<const APIManager> _api;
-    vexa::KeptModule<vexa::UIManager> _ui;
+    mutable vexa::KeptModule<vexa::UIManager> _ui;
+    // What the frames between levels ask: which scene is up, and whether a world guide runs.
+    mutable vexa::KeptModule<vexa::SceneManager> _scenes;
+    mutable vexa::KeptModule<WorldGuideManager> _world_guide;
+    mutable KeptCasts<vexa::BaseScene, LobbyScene, RestaurantScene> _scene_kinds;
 };
 
 double rounded(double value, double step) { return std::round(value / step) * step; }
