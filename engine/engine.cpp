@@ -248,6 +248,7 @@ template <bool kLate>
             continue;
         }
         changes = _awake_changes;
+        if (!_unsettled.empty()) settle_rests(slot);
         const auto after = std::upper_bound(_awake_slots.begin(), _awake_slots.end(), slot);
         const auto made = std::lower_bound(after, _awake_slots.end(), count);
         at = _awake_slots.data() + (after - _awake_slots.begin());
@@ -257,10 +258,110 @@ template <bool kLate>
 
 void Engine::run_updates(bool late) {
     // Each walk is a loop of its own, so neither asks at every behaviour which walk it is.
-    if (late)
+    if (late) {
         walk_updates<true>();
-    else
-        walk_updates<false>();
+        return;
+    }
+    if (!_rests.empty() && (_time.frame_count > _rests_until || _time.delta_time != _rests_dt)) wake_rested();
+    const bool outer = std::exchange(_walking_updates, true);
+    walk_updates<false>();
+    _walking_updates = outer;
+}
+
+void Engine::RestUpdates(Behaviour& behaviour, std::uint32_t frames, std::uint32_t& missed) {
+    const int slot = behaviour._engine_slot;
+    if (frames == 0 || slot < 0 || behaviour._destroyed || !behaviour._started) return;
+    const unsigned char hooks = _awake_hooks[static_cast<size_t>(slot)];
+    // A late hook would be left out as well, and the late walk's count of them would have to follow.
+    if (hooks == 0 || (hooks & (kResting | Behaviour::kLateUpdate))) return;
+    _awake_hooks[static_cast<size_t>(slot)] = hooks | kResting;
+    const auto index = static_cast<std::uint32_t>(slot);
+    _awake_slots.erase(std::lower_bound(_awake_slots.begin(), _awake_slots.end(), index));
+    ++_awake_changes;
+    const std::uint64_t frame = _time.frame_count;
+    const std::uint64_t until = frame + frames;
+    if (_rests.empty()) {
+        _rests_until = until;
+        _rests_dt = _time.delta_time;
+    } else if (_time.delta_time != _rests_dt) {
+        _rests_until = 0;  // the next walk looks at each
+    } else {
+        _rests_until = std::min(_rests_until, until);
+    }
+    _rests.push_back({&behaviour, frame, until, _time.delta_time, &missed});
+}
+
+void Engine::Wake(Behaviour& behaviour) {
+    if (!IsResting(behaviour)) return;
+    const auto slot = static_cast<size_t>(behaviour._engine_slot);
+    set_awake_hooks(slot, static_cast<unsigned char>(_awake_hooks[slot] & ~kResting));
+}
+
+bool Engine::IsResting(const Behaviour& behaviour) const {
+    const int slot = behaviour._engine_slot;
+    return slot >= 0 && (_awake_hooks[static_cast<size_t>(slot)] & kResting) != 0;
+}
+
+// Before the walk: a rest that is due, or whose delta time this frame no longer has, ends here, so the
+// behaviour is visited in its place this frame.
+void Engine::wake_rested() {
+    const std::uint64_t frame = _time.frame_count;
+    // What stays has this frame's delta time.
+    _rests_until = ~std::uint64_t{0};
+    _rests_dt = _time.delta_time;
+    for (size_t i = 0; i < _rests.size();) {
+        const Rest rest = _rests[i];
+        if (frame <= rest.until && _time.delta_time == rest.delta_time) {
+            _rests_until = std::min(_rests_until, rest.until);
+            ++i;
+            continue;
+        }
+        *rest.missed += static_cast<std::uint32_t>(frame - 1 - rest.since);
+        _rests[i] = _rests.back();
+        _rests.pop_back();
+        const auto slot = static_cast<std::uint32_t>(rest.behaviour->_engine_slot);
+        _awake_hooks[slot] = static_cast<unsigned char>(_awake_hooks[slot] & ~kResting);
+        _awake_slots.insert(std::lower_bound(_awake_slots.begin(), _awake_slots.end(), slot), slot);
+        ++_awake_changes;
+    }
+}
+
+// A rest ended by a change of the behaviour's state: it missed every frame since its last visit up to
+// this one, and this one too once the walk of this frame has passed its place.
+void Engine::end_rest(size_t slot) {
+    const Behaviour* behaviour = _behaviours[slot];
+    const auto it =
+        std::find_if(_rests.begin(), _rests.end(), [&](const Rest& r) { return r.behaviour == behaviour; });
+    assert(it != _rests.end());
+    const Rest rest = *it;
+    *it = _rests.back();
+    _rests.pop_back();
+    _awake_hooks[slot] = static_cast<unsigned char>(_awake_hooks[slot] & ~kResting);
+    // The walk looks at what changed after each call, and settles the ones it ended there.
+    ++_awake_changes;
+    // The frames since its last visit, this one included.
+    const auto frames = static_cast<std::uint32_t>(_time.frame_count - rest.since);
+    switch (_phase) {
+        case FramePhase::Input:
+        case FramePhase::Poll:
+            *rest.missed += frames - 1;
+            return;
+        case FramePhase::Update:
+            if (_walking_updates) {
+                _unsettled.push_back({static_cast<std::uint32_t>(slot), frames, rest.missed});
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    *rest.missed += frames;
+}
+
+void Engine::settle_rests(std::uint32_t visited) {
+    for (const Unsettled& rest : _unsettled)
+        *rest.missed += rest.slot < visited ? rest.frames : rest.frames - 1;
+    _unsettled.clear();
 }
 
 Object& Engine::CreateObject(std::string name, Object* parent) {
@@ -357,7 +458,8 @@ void Engine::sweep() {
             _behaviours[kept] = _behaviours[i];
             _awake_hooks[kept] = _awake_hooks[i];
             _behaviours[kept]->_engine_slot = static_cast<int>(kept);
-            if (_awake_hooks[kept]) _awake_slots.push_back(static_cast<std::uint32_t>(kept));
+            if (_awake_hooks[kept] != 0 && !(_awake_hooks[kept] & kResting))
+                _awake_slots.push_back(static_cast<std::uint32_t>(kept));
             ++kept;
         }
         _behaviours.resize(kept);
@@ -412,8 +514,8 @@ void Engine::unregister_behaviour(Behaviour& behaviour) {
     if (_tearing_down) return;
     const int slot = behaviour._engine_slot;
     if (slot < 0 || slot >= static_cast<int>(_behaviours.size()) || _behaviours[slot] != &behaviour) return;
-    _behaviours[slot] = nullptr;
     set_awake_hooks(static_cast<size_t>(slot), 0);
+    _behaviours[slot] = nullptr;
     behaviour._engine_slot = -1;
     ++_behaviour_holes;
 }
@@ -442,8 +544,14 @@ void Engine::set_enable_notified(Behaviour& behaviour, bool enabled) {
 }
 
 void Engine::set_awake_hooks(size_t slot, unsigned char hooks) {
-    const unsigned char before = _awake_hooks[slot];
-    const bool was_awake = before != 0;
+    unsigned char before = _awake_hooks[slot];
+    bool was_awake = before != 0;
+    if (before & kResting) {
+        // Any change of what it was told ends its rest; it was out of the awake slots meanwhile.
+        end_rest(slot);
+        before = static_cast<unsigned char>(before & ~kResting);
+        was_awake = false;
+    }
     _awake_hooks[slot] = hooks;
     if ((before ^ hooks) & Behaviour::kLateUpdate) {
         if (hooks & Behaviour::kLateUpdate)

@@ -78,6 +78,16 @@ public:
     // The behaviours each frame walks for Start, Update and LateUpdate (those whose type defines one).
     int FrameDrivenBehaviourCount() const;
 
+    // Leaves a started behaviour without a late hook out of the next `frames` update walks, for one whose
+    // Update only counts the frames' time towards a later moment; called from its own Update. Its place
+    // in the order is kept. The rest ends early, before the walk, at the first frame whose scaled delta
+    // time is not this frame's, and at once when it is disabled or destroyed or woken (Wake). However it
+    // ends, the walks it was left out of are added to `missed`: each had this frame's delta time, and the
+    // behaviour makes up for them itself. A behaviour that cannot rest is simply not left out.
+    void RestUpdates(Behaviour& behaviour, std::uint32_t frames, std::uint32_t& missed);
+    void Wake(Behaviour& behaviour);
+    bool IsResting(const Behaviour& behaviour) const;
+
     using HookId = int;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
@@ -131,6 +141,9 @@ private:
     void refresh_enabled(Behaviour& behaviour);
     void set_enable_notified(Behaviour& behaviour, bool enabled);
     void set_awake_hooks(size_t slot, unsigned char hooks);
+    void wake_rested();
+    void end_rest(size_t slot);
+    void settle_rests(std::uint32_t visited);
     void walk_update(size_t slot, bool late);
     void refresh_enabled_tree(Object& object);
     std::unique_ptr<Object> take_root(Object& object);
@@ -171,6 +184,30 @@ private:
     std::uint64_t _awake_changes = 0;
     // How many of them have a late hook: the late walk is entered only while some do.
     std::size_t _awake_late_hooks = 0;
+    // Resting behaviours (RestUpdates) keep their hooks beside them with this bit added and are out of
+    // the awake slots.
+    static constexpr unsigned char kResting = 0x80;
+    struct Rest {
+        Behaviour* behaviour;
+        std::uint64_t since;  // the frame of its last visit
+        std::uint64_t until;  // the last frame it is left out of
+        float delta_time;
+        std::uint32_t* missed;
+    };
+    std::vector<Rest> _rests;
+    // The earliest end of those rests, and the delta time they share, unless a frame should look at each:
+    // only then is the list walked before the update walk.
+    std::uint64_t _rests_until = 0;
+    float _rests_dt = 0.f;
+    // Rests ended during the update walk, at their slots: whether the walk had passed them by then is
+    // known when the call that ended them returns.
+    struct Unsettled {
+        std::uint32_t slot;
+        std::uint32_t frames;  // since its last visit, this one included
+        std::uint32_t* missed;
+    };
+    std::vector<Unsettled> _unsettled;
+    bool _walking_updates = false;
     int _behaviour_holes = 0;
     std::vector<Ref<Object>> _pending_objects;
     std::vector<Ref<Component>> _pending_components;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -708,6 +709,102 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
     EXPECT_GT(unordered, 40) << "joins after callbacks";
     EXPECT_GT(ordered, 100);
     EXPECT_GT(steps_with_parts_ahead, 1000) << "steps that pass parts still to start";
+}
+
+// Seeded looping timelines stepped by seeded frame times against the plain rule of their passes: a
+// frame that ends a pass first steps every part due at the pass's end, then every part plays again
+// from the start of the pass the frame is in; passes a frame skips whole leave no trace.
+TEST(SequenceSteps, EveryPassRunsThePartsThatThePlainTimelineRunsAgain) {
+    struct Plain {
+        float start;
+        float duration;  // negative for a callback
+        int id;
+        bool done = false;
+    };
+    int passes_begun = 0;
+    for (std::uint64_t seed : {3u, 19u, 64u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random random(seed);
+        for (int round = 0; round < 120; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            auto sequence = std::make_shared<engine::Sequence>();
+            std::vector<Plain> plain;
+            float duration = 0.f, last_start = 0.f;
+            std::vector<int> heard;
+            int next_id = 0;
+            const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
+            const auto tween = [&](float d) {
+                const int id = next_id++;
+                return std::make_shared<engine::Tween>(nullptr, nullptr, d, [&heard, id] {
+                    return [&heard, id](float) { heard.push_back(id); };
+                });
+            };
+            for (int n = random.Range(1, 9); n > 0; --n) {
+                const int what = random.Range(0, 4);
+                if (what == 0 || what == 1) {
+                    const float d = length();
+                    if (what == 0) last_start = duration;
+                    plain.push_back({last_start, d, next_id});
+                    if (what == 0)
+                        sequence->Append(tween(d));
+                    else
+                        sequence->Join(tween(d));
+                    duration = std::max(duration, last_start + d);
+                } else if (what == 2) {
+                    const float gap = 0.02f * random.Range(0, 10);
+                    sequence->AppendInterval(gap);
+                    duration += gap;
+                } else {
+                    const int id = next_id++;
+                    plain.push_back({duration, -1.f, id});
+                    sequence->AppendCallback([&heard, id] { heard.push_back(id); });
+                }
+            }
+            const int loops = random.Range(2, 5);
+            sequence->SetLoops(loops);
+            const auto run = [&](float time, std::vector<int>& expected) {
+                for (Plain& part : plain) {
+                    if (part.done || part.start > time) continue;
+                    expected.push_back(part.id);
+                    part.done = part.duration < 0.f || !(time - part.start < part.duration);
+                }
+            };
+            float elapsed = 0.f;
+            std::int64_t pass_under_way = 0;
+            for (int step = 0; step < 2000; ++step) {
+                const float dt = 0.01f * random.Range(1, 12);
+                elapsed += dt;
+                heard.clear();
+                const bool ended = sequence->Advance(dt);
+                std::vector<int> expected;
+                bool model_ended = false;
+                if (duration <= 0.f) {
+                    run(elapsed, expected);
+                    model_ended = true;
+                } else {
+                    auto pass = static_cast<std::int64_t>(std::floor(elapsed / duration));
+                    float in_pass = elapsed - static_cast<float>(pass) * duration;
+                    if (pass >= loops) {
+                        pass = loops - 1;
+                        in_pass = duration;
+                    }
+                    if (pass > pass_under_way) {
+                        run(duration, expected);
+                        for (Plain& part : plain) part.done = false;
+                        pass_under_way = pass;
+                        ++passes_begun;
+                    }
+                    run(std::clamp(in_pass, 0.f, duration), expected);
+                    model_ended = pass >= loops - 1 && !(in_pass < duration);
+                }
+                ASSERT_EQ(heard, expected) << "step " << step;
+                ASSERT_EQ(ended, model_ended) << "step " << step;
+                if (ended) break;
+            }
+            EXPECT_TRUE(sequence->IsComplete());
+        }
+    }
+    EXPECT_GT(passes_begun, 500);
 }
 
 TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {

@@ -1,5 +1,7 @@
 #include "game/liveops/activity_entry_ui.h"
 
+#include "engine/engine.h"
+#include "engine/object.h"
 #include "engine/time.h"
 #include "engine/ui_text.h"
 #include "framework/core/utils.h"
@@ -18,6 +20,9 @@ void ActivityEntryUI::on_create() {
 }
 
 ActivityEntryUI* ActivityEntryUI::Init(InnerActivity* activity) {
+    // A timer started again owes nothing to the one before.
+    GetObject().GetEngine().Wake(*this);
+    _missed = 0;
     _activity = activity;
     _ticking = activity != nullptr;
     if (_ticking) _tick_scheduler.Init(1.f);
@@ -34,14 +39,58 @@ void ActivityEntryUI::refresh() {
     if (engine::Object* dot = _reminder_rt.Get()) dot->SetActive(activity->HasReminder);
 }
 
+void ActivityEntryUI::catch_up() {
+    if (_missed == 0) return;
+    if (_missed == _rest_frames) {
+        _tick_scheduler.EscapeValue = _rest_value;
+    } else {
+        // Cut short: the same sums one by one, none of which reaches the length.
+        for (std::uint32_t i = 0; i < _missed; ++i) _tick_scheduler.Tick(_rest_dt, true);
+    }
+    _missed = 0;
+}
+
+// Most frames only add their time to the one-second timer: the entry sleeps through those that cannot
+// reach its length at this frame's delta time, which it works out now with the very sums it would do.
+void ActivityEntryUI::rest(float dt) {
+    constexpr std::uint32_t kLongest = 1024;
+    if (!(dt > 0.f)) return;
+    const float from = _tick_scheduler.EscapeValue;
+    // Each tick starts again from 0: mostly the same sums as the rest before.
+    if (from != _rest_from || dt != _rest_dt || _tick_scheduler.MaxValue != _rest_length) {
+        float value = from;
+        std::uint32_t frames = 0;
+        while (frames < kLongest) {
+            const float next = value + dt;
+            if (!(next < _tick_scheduler.MaxValue)) break;
+            value = next;
+            ++frames;
+        }
+        _rest_from = from;
+        _rest_dt = dt;
+        _rest_length = _tick_scheduler.MaxValue;
+        _rest_frames = frames;
+        _rest_value = value;
+    }
+    if (_rest_frames > 0) GetObject().GetEngine().RestUpdates(*this, _rest_frames, _missed);
+}
+
 void ActivityEntryUI::Update() {
-    if (!_ticking || !_tick_scheduler.Tick(engine::Time::DeltaTime(), true)) return;
+    if (!_ticking) return;
+    catch_up();
+    const float dt = engine::Time::DeltaTime();
+    if (!_tick_scheduler.Tick(dt, true)) {
+        rest(dt);
+        return;
+    }
     refresh();
     InnerActivity* activity = _activity.Get();
     if (!activity || !activity->IsOpen()) {
         _ticking = false;
         DestroySelf();
+        return;
     }
+    rest(dt);
 }
 
 void ActivityEntryUI::on_clicked() {

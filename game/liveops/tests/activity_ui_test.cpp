@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "framework/core/scheduler_float.h"
 #include "game/liveops/activity_entry_ui.h"
 #include "game/liveops/activity_scheduler_ui.h"
 #include "game/liveops/live_ops_services.h"
@@ -97,6 +100,49 @@ TEST_F(ActivityUi, AnEntryButtonCountsDownShowsTheRedDotAndGoesWhenItsRunEnds) {
     RunFrames(1, kFrame);
     EXPECT_FALSE(button) << "destroyed";
     EXPECT_EQ(ActivityEvents().back(), "JuniorFundActivity ACTIVITY_EVENT_CLOSE TimeEnd");
+}
+
+// The entry sleeps through the frames between its ticks: whatever the frame times and however often its
+// column is hidden, it refreshes in exactly the frames a plain one-second count of its frames' time says.
+TEST_F(ActivityUi, AnEntryButtonRefreshesInTheFramesItsOneSecondCountReaches) {
+    auto& fund = *manager->FindActivity("JuniorFundActivity");
+    SetRules(fund, {Rule(1, 30 * 86400)});
+    ASSERT_TRUE(fund.CheckOpen(false));
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        services.Get<LobbyActivities>().RefreshActivityColumns(*ui, left, right);
+        ASSERT_EQ(left.ChildCount(), 1);
+        engine::Object& button = *left.Child(0);
+        engine::Object& dot = *button.Find("ReminderSign");
+        std::mt19937_64 random(seed);
+        auto draw = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+        vexa::SchedulerFloat plain;
+        plain.Init(1.f);
+        float dt = kFrame;
+        int refreshes = 0;
+        for (int frame = 0; frame < 6000; ++frame) {
+            // Stretches of churning frame times, and calm ones whose time changes now and then in the
+            // very frame the count comes round.
+            const bool calm = (frame / 600) % 2 == 1;
+            const bool comes_round = plain.EscapeValue + dt >= 1.f;
+            if (draw(calm ? 400 : 8) == 0 || (calm && comes_round && draw(3) == 0))
+                dt = std::vector<float>{kFrame, 1.f / 30.f, 0.05f, 0.f}[draw(4)];
+            if (draw(150) == 0) left.SetActive(!left.ActiveSelf());
+            // A dot that changes only shows a refresh when it is told the other state.
+            fund.HasReminder = !dot.ActiveSelf();
+            const bool before = dot.ActiveSelf();
+            const bool ticks = left.ActiveSelf();
+            clock.Advance(static_cast<std::uint64_t>(dt * 1000));
+            RunFrames(1, dt);
+            const bool refreshed = ticks && plain.Tick(dt, true);
+            refreshes += refreshed;
+            ASSERT_EQ(dot.ActiveSelf(), refreshed ? !before : before) << "frame " << frame;
+        }
+        EXPECT_GT(refreshes, 20);
+        left.SetActive(true);
+        engine::Destroy(button);
+        RunFrames(1, kFrame);
+    }
 }
 
 TEST_F(ActivityUi, AnEntryButtonWithoutAnActivityOrOptionalNodesStaysQuiet) {
