@@ -1044,6 +1044,12 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
             if (lead.size() == 1 || std::find(names.begin(), names.end(), shorter) == names.end())
                 texts.push_back(lead + "\"" + shorter + "\":5}");
             texts.push_back(lead + "\"" + other + "\":5}");  // the last byte differs
+            // A byte differs in each word a name is compared by.
+            for (std::size_t at = 0; at < name.size(); at += 8) {
+                std::string differs = name;
+                differs[at] = differs[at] == 'q' ? 'r' : 'q';
+                texts.push_back(lead + "\"" + differs + "\":5}");
+            }
         }
         before += "\"" + name + "\":9,";
     }
