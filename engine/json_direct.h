@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/json_fields.h"
+#include "engine/thread_owned.h"
 
 namespace engine {
 
@@ -301,6 +303,19 @@ inline void set_text(std::string& cell, std::string_view text) {
         cell.assign(text);
 }
 
+// Small items of a list (a timeline's entries, pairs of numbers, texts), gathered here before the list
+// is stored: a list read item by item regrows every few items while it is short, and most lists are.
+// Kept per thread and per item type with their room; one list of a type at a time (a list of items that
+// hold lists of the same type reads those the plain way).
+template <class Item>
+concept GathersItems = sizeof(Item) <= 64 && std::is_nothrow_move_constructible_v<Item> &&
+                       !IsSharedPtr<Item>::value && !IsUniquePtr<Item>::value;
+template <class Item>
+struct GatheredItems {
+    std::vector<Item> items;
+    bool busy = false;
+};
+
 // The lists whose commonest form (short integers) is read in one step.
 template <class T>
 concept IsIntList = std::same_as<T, std::vector<int>> || std::same_as<T, std::vector<std::int64_t>>;
@@ -540,6 +555,27 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
             }
             value.insert(value.end(), gathered, gathered + count);
         } else {
+            if constexpr (json_detail::GathersItems<Item>) {
+                auto& gathered = ThreadOwned<json_detail::GatheredItems<Item>>::Get();
+                if (!gathered.busy) {
+                    struct Release {
+                        json_detail::GatheredItems<Item>& gathered;
+                        ~Release() {
+                            gathered.items.clear();
+                            gathered.busy = false;
+                        }
+                    } release{gathered};
+                    gathered.busy = true;
+                    while (json.NextElement(element)) {
+                        gathered.items.emplace_back();
+                        if (!ReadJsonDirect(element, gathered.items.back())) return false;
+                    }
+                    value.reserve(gathered.items.size());
+                    value.insert(value.end(), std::make_move_iterator(gathered.items.begin()),
+                                 std::make_move_iterator(gathered.items.end()));
+                    return !json.Failed();
+                }
+            }
             while (json.NextElement(element)) {
                 // A row is made where the list keeps it, rather than made beside, moved in and let go.
                 if constexpr (json_detail::IsSharedPtr<Item>::value || json_detail::IsUniquePtr<Item>::value)
