@@ -702,7 +702,7 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     const std::uint32_t place = state.pos;
     const char* key = state.text + state.places[place] + 1;
     // The same bytes up to a closing quote: a name without escapes, and the one expected. The text is
-    // padded well past sixteen bytes after any name in it.
+    // padded well past thirty-two bytes after any name in it.
     if (key[-1] == '"' && state.at(place + 1) == ':' &&
         expected.Matches(key, static_cast<std::size_t>(state.end - key))) {
         name = expected.View();
@@ -732,6 +732,31 @@ template <class Read>
             expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
             const std::uint32_t at = place + 2;
             if (const std::uint32_t past = read(*state, at)) [[likely]] {
+                _walk = Walk::Walking;
+                _child = at;
+                state->pos = past;
+                return MemberStep::Read;
+            }
+        }
+    } else if (expected._wide) {
+        return next_member_read_wide(expected, name, value, read);
+    }
+    return next_member(name, value, expected) ? MemberStep::Member : MemberStep::Ended;
+}
+
+// The same for a name of sixteen to thirty-one bytes, apart, so that the common case above keeps its
+// form.
+template <class Read>
+[[gnu::noinline]] JsonDirectValue::MemberStep JsonDirectValue::next_member_read_wide(
+    const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
+    JsonDirectState* state = _state;
+    std::uint32_t place = 0;
+    if (peek_next('}', place)) {
+        const char* key = state->text + state->places[place] + 1;
+        if (key[-1] == '"' && state->at(place + 1) == ':' &&
+            expected.matches_wide(key, static_cast<std::size_t>(state->end - key))) {
+            const std::uint32_t at = place + 2;
+            if (const std::uint32_t past = read(*state, at)) {
                 _walk = Walk::Walking;
                 _child = at;
                 state->pos = past;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/json_fields.h"
+#include "engine/thread_owned.h"
 
 namespace engine {
 
@@ -34,7 +36,9 @@ struct Number;
 // A member name a reader looks for next, prepared once: a name of up to fifteen bytes is then told in
 // the text, closing quote and all, by one masked comparison of two words, whatever its length (a
 // comparison that branched on the length would be misjudged wherever names of different lengths
-// alternate). Empty, and matching nothing, when the name holds a quote or a backslash.
+// alternate); a name of sixteen to thirty-one bytes, rarer, likewise by four words, in a path of its
+// own, so that the short names' reads pay nothing for it. Empty, and matching nothing, when the name
+// holds a quote or a backslash.
 class JsonMemberName {
 public:
     JsonMemberName() = default;
@@ -45,32 +49,45 @@ public:
         std::memcpy(_bytes, name.data(), name.size());
         _bytes[name.size()] = '"';
         std::memset(_mask, 0xFF, name.size() + 1);
-        _short = true;
+        _short = name.size() + 1 <= kNarrow;
+        _wide = !_short;
     }
     std::string_view View() const { return _name; }
     // Whether a name in a text, from `key` (after its opening quote) with `room` bytes readable from
     // there, is this one.
     bool Matches(const char* key, std::size_t room) const {
-        return _short ? matches_short(key, room) : matches_long(key, room);
+        return _short ? matches_short(key, room) : _wide ? matches_wide(key, room) : matches_long(key, room);
     }
 
 private:
     friend class JsonDirectValue;
+    static constexpr std::size_t kNarrow = 16;  // the bytes of the two words a short name is told by
     // For a name of up to fifteen bytes only.
     bool matches_short(const char* key, std::size_t room) const {
-        if (room < sizeof _bytes) return false;
+        if (room < kNarrow) return false;
         std::uint64_t text[2], want[2], mask[2];
         std::memcpy(text, key, sizeof text);
         std::memcpy(want, _bytes, sizeof want);
         std::memcpy(mask, _mask, sizeof mask);
         return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1])) == 0;
     }
+    // For a name of sixteen to thirty-one bytes only.
+    bool matches_wide(const char* key, std::size_t room) const {
+        if (room < sizeof _bytes) return false;
+        std::uint64_t text[4], want[4], mask[4];
+        std::memcpy(text, key, sizeof text);
+        std::memcpy(want, _bytes, sizeof want);
+        std::memcpy(mask, _mask, sizeof mask);
+        return (((text[0] ^ want[0]) & mask[0]) | ((text[1] ^ want[1]) & mask[1]) |
+                ((text[2] ^ want[2]) & mask[2]) | ((text[3] ^ want[3]) & mask[3])) == 0;
+    }
     bool matches_long(const char* key, std::size_t room) const;
 
     std::string_view _name;
-    bool _short = false;
-    alignas(8) char _bytes[16] = {};
-    alignas(8) unsigned char _mask[16] = {};
+    bool _short = false;  // up to fifteen bytes: told by two words
+    bool _wide = false;   // sixteen to thirty-one bytes: by four
+    alignas(8) char _bytes[32] = {};
+    alignas(8) unsigned char _mask[32] = {};
 };
 
 // One value of the text being read: read it once (its content, or its members or elements in order),
@@ -178,6 +195,9 @@ private:
     template <class Read>
     MemberStep next_member_read(const JsonMemberName& expected, std::string_view& name,
                                 JsonDirectValue& value, Read read);
+    template <class Read>
+    MemberStep next_member_read_wide(const JsonMemberName& expected, std::string_view& name,
+                                     JsonDirectValue& value, Read read);
     bool next_element(JsonDirectValue& element);
     template <class Read>
     MemberStep next_element_read(JsonDirectValue& element, Read read);
@@ -282,6 +302,19 @@ inline void set_text(std::string& cell, std::string_view text) {
     else
         cell.assign(text);
 }
+
+// Small items of a list (a timeline's entries, pairs of numbers, texts), gathered here before the list
+// is stored: a list read item by item regrows every few items while it is short, and most lists are.
+// Kept per thread and per item type with their room; one list of a type at a time (a list of items that
+// hold lists of the same type reads those the plain way).
+template <class Item>
+concept GathersItems = sizeof(Item) <= 64 && std::is_nothrow_move_constructible_v<Item> &&
+                       !IsSharedPtr<Item>::value && !IsUniquePtr<Item>::value;
+template <class Item>
+struct GatheredItems {
+    std::vector<Item> items;
+    bool busy = false;
+};
 
 // The lists whose commonest form (short integers) is read in one step.
 template <class T>
@@ -522,6 +555,27 @@ bool ReadJsonDirect(JsonDirectValue& json, T& value) {
             }
             value.insert(value.end(), gathered, gathered + count);
         } else {
+            if constexpr (json_detail::GathersItems<Item>) {
+                auto& gathered = ThreadOwned<json_detail::GatheredItems<Item>>::Get();
+                if (!gathered.busy) {
+                    struct Release {
+                        json_detail::GatheredItems<Item>& gathered;
+                        ~Release() {
+                            gathered.items.clear();
+                            gathered.busy = false;
+                        }
+                    } release{gathered};
+                    gathered.busy = true;
+                    while (json.NextElement(element)) {
+                        gathered.items.emplace_back();
+                        if (!ReadJsonDirect(element, gathered.items.back())) return false;
+                    }
+                    value.reserve(gathered.items.size());
+                    value.insert(value.end(), std::make_move_iterator(gathered.items.begin()),
+                                 std::make_move_iterator(gathered.items.end()));
+                    return !json.Failed();
+                }
+            }
             while (json.NextElement(element)) {
                 // A row is made where the list keeps it, rather than made beside, moved in and let go.
                 if constexpr (json_detail::IsSharedPtr<Item>::value || json_detail::IsUniquePtr<Item>::value)

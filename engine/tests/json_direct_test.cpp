@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1044,6 +1045,12 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
             if (lead.size() == 1 || std::find(names.begin(), names.end(), shorter) == names.end())
                 texts.push_back(lead + "\"" + shorter + "\":5}");
             texts.push_back(lead + "\"" + other + "\":5}");  // the last byte differs
+            // A byte differs in each word a name is compared by.
+            for (std::size_t at = 0; at < name.size(); at += 8) {
+                std::string differs = name;
+                differs[at] = differs[at] == 'q' ? 'r' : 'q';
+                texts.push_back(lead + "\"" + differs + "\":5}");
+            }
         }
         before += "\"" + name + "\":9,";
     }
@@ -1056,6 +1063,81 @@ TEST(JsonDirect, MembersFindTheFieldOfExactlyTheirName) {
     }
     const auto all = read_both<Lengths>(texts[0]);
     EXPECT_EQ(all.direct, (Lengths{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+// Lists of records that hold lists of their own type and of others: each list is gathered where the
+// reader keeps a type's items, one list of a type at a time, and stored whole.
+struct Branch {
+    int Value = 0;
+    std::vector<Branch> Children;
+    std::vector<std::vector<int>> Groups;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Value", self.Value);
+        visit("Children", self.Children);
+        visit("Groups", self.Groups);
+    }
+    friend bool operator==(const Branch&, const Branch&) = default;
+};
+static_assert(engine::json_detail::GathersItems<Branch>, "a branch is a small item, gathered");
+
+struct Forest {
+    std::vector<Branch> Trees;
+    std::vector<std::string> Names;
+    std::vector<Branch> More;
+    template <class Self, class Visitor>
+    static void VisitFields(Self& self, Visitor& visit) {
+        visit("Trees", self.Trees);
+        visit("Names", self.Names);
+        visit("More", self.More);
+    }
+    friend bool operator==(const Forest&, const Forest&) = default;
+};
+
+// Seeded forests, some with a cell the general reader refuses somewhere inside: every list is the general
+// reader's, whatever was read (or refused) before it on the thread, and at whatever depth its type's
+// lists lie inside one another.
+TEST(JsonDirect, ListsInsideListsOfTheirOwnTypeAreTheGeneralReadersLists) {
+    for (const std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        engine::Random random(seed);
+        for (int round = 0; round < 60; ++round) {
+            const bool broken = random.Range(0, 4) == 0;
+            int cells = 0;
+            const int broken_cell = random.Range(0, 30);
+            const auto value_of = [&](int value) {
+                return broken && cells++ == broken_cell ? std::string("\"no number\"")
+                                                        : std::to_string(value);
+            };
+            std::function<std::string(int)> branch = [&](int depth) {
+                std::string text = "{\"Value\":" + value_of(random.Range(0, 100)) + ",\"Children\":[";
+                const int children = depth < 3 ? random.Range(0, 4) : 0;
+                for (int i = 0; i < children; ++i) text += (i ? "," : "") + branch(depth + 1);
+                text += "],\"Groups\":[";
+                const int groups = random.Range(0, 3);
+                for (int i = 0; i < groups; ++i)
+                    text += (i ? ",[" : "[") + value_of(random.Range(0, 9)) + "]";
+                return text + "]}";
+            };
+            const auto list = [&] {
+                std::string text = "[";
+                const int trees = random.Range(0, 5);
+                for (int i = 0; i < trees; ++i) text += (i ? "," : "") + branch(0);
+                return text + "]";
+            };
+            std::string names = "[";
+            for (int i = random.Range(0, 4); i > 0; --i)
+                names += (names.size() > 1 ? ",\"n" : "\"n") + std::to_string(random.Range(0, 9)) + "\"";
+            const std::string text =
+                "{\"Trees\":" + list() + ",\"Names\":" + names + "],\"More\":" + list() + "}";
+            SCOPED_TRACE(text);
+            const auto reads = read_both<Forest>(text);
+            ASSERT_EQ(reads.direct_ok, reads.general_ok);
+            if (reads.direct_ok) {
+                EXPECT_EQ(reads.direct, reads.general);
+            }
+        }
+    }
 }
 
 struct Twice {
