@@ -2073,11 +2073,7 @@ namespace {
 // which empties it when done. A copy made while another is built (from a component's hook) finds
 // none lent out and makes its own.
 struct CopyLists {
-    struct Item {
-        const Object* source;
-        int parent;
-        int children = 0;  // those copied
-    };
+    using Item = CopyPlan::Node;
     std::vector<Item> order;
     std::vector<std::pair<const Object*, int>> pending;  // the walk's nodes still to take, the next last
     std::vector<Object*> made;
@@ -2136,9 +2132,45 @@ private:
     std::unique_ptr<CopyLists> _lists;
 };
 
+Object& copy_subtree(const Object& source, Object* parent, CopyPlan* plan);
+
 }  // namespace
 
-Object& Instantiate(const Object& source, Object* parent) {
+Object& Instantiate(const Object& source, Object* parent) { return copy_subtree(source, parent, nullptr); }
+
+// The plan's shape stands while the source carries the stamp it had when the shape was taken: every
+// change to which children and components the subtree holds stamps the changed node and all above it
+// with the current round. A shape taken in the round the source was last stamped in is not kept, as a
+// change later in that round would leave the source's stamp as it was.
+struct CopyPlanAccess {
+    static bool Holds(const CopyPlan& plan, const Object& source) {
+        return plan._source.Get() == &source && source.LayoutChangedIn() == plan._stamp;
+    }
+    static void Take(const CopyPlan& plan, CopyLists& lists, std::size_t& bytes) {
+        lists.order.assign(plan._order.begin(), plan._order.end());
+        lists.from_list.assign(plan._from_list.begin(), plan._from_list.end());
+        bytes = plan._bytes;
+    }
+    static void Keep(CopyPlan& plan, const Object& source, const CopyLists& lists, std::size_t bytes) {
+        if (source.LayoutChangedIn() >= LayoutRound()) {
+            plan._source.Reset();
+            return;
+        }
+        plan._order.assign(lists.order.begin(), lists.order.end());
+        plan._from_list.assign(lists.from_list.begin(), lists.from_list.end());
+        plan._bytes = bytes;
+        plan._source = Ref<const Object>(&source);
+        plan._stamp = source.LayoutChangedIn();
+    }
+};
+
+Object& Instantiate(const Object& source, Object* parent, CopyPlan& plan) {
+    return copy_subtree(source, parent, &plan);
+}
+
+namespace {
+
+Object& copy_subtree(const Object& source, Object* parent, CopyPlan* plan) {
     Engine& engine = source.GetEngine();
     const LentCopyLists lent;
     CopyLists& lists = *lent;
@@ -2171,6 +2203,11 @@ Object& Instantiate(const Object& source, Object* parent) {
     // its components in its block in this order, so the walk reads each of the two front to back and
     // asks for what comes next by its place (CopyBuilder::AskAhead), instead of leaping through the
     // block and asking through pointers.
+    const bool planned = plan && CopyPlanAccess::Holds(*plan, source);
+    if (planned) {
+        pending.clear();
+        CopyPlanAccess::Take(*plan, lists, bytes);
+    }
     while (!pending.empty()) {
         const auto [from, parent] = pending.back();
         pending.pop_back();
@@ -2189,6 +2226,7 @@ Object& Instantiate(const Object& source, Object* parent) {
         bytes += list_bytes(children, at.ComponentCount());
         take_components(i, at);
     }
+    if (plan && !planned) CopyPlanAccess::Keep(*plan, source, lists, bytes);
     NodeBlockScope block(bytes);
     made.resize(order.size());
     Object* root = nullptr;
@@ -2282,6 +2320,8 @@ Object& Instantiate(const Object& source, Object* parent) {
     root->SetActive(source.ActiveSelf());
     return *root;
 }
+
+}  // namespace
 
 Component* CopyComponent(const Component& source, Object& target) {
     const ComponentType* type = source.TypeFields();
