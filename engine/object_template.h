@@ -308,6 +308,7 @@ private:
     std::size_t _bytes = 0;
     Ref<const Object> _source;
     std::uint64_t _stamp = 0;  // the source's stamp when the shape was taken
+    bool _lent = false;        // its lists are with a copy being made, which gives them back
 };
 // The same copy as Instantiate(source, parent), the shape taken from `plan` while it still holds for
 // `source`, and kept in it otherwise.
