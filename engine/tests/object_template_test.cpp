@@ -888,6 +888,45 @@ TEST_F(ObjectTemplateTest, ACopyFromAKeptPlanMatchesAPlainCopyThroughSeededChang
     }
 }
 
+// Copies its own source from its Awake with the plan the copy that made it was given.
+struct PlanNester : engine::Component {
+    static inline engine::CopyPlan* plan = nullptr;
+    static inline const Object* source = nullptr;
+    static inline Object* made = nullptr;
+    static void VisitFields(engine::FieldVisitor<PlanNester> auto&) {}
+    void Awake() override {
+        if (engine::CopyPlan* with = std::exchange(plan, nullptr))
+            made = &engine::Instantiate(*source, nullptr, *with);
+    }
+};
+
+// A copy made from a hook while the plan is with the copy being built walks its source itself and
+// makes what a plain copy makes, and the outer copy, and the next one from the plan, do too.
+TEST_F(ObjectTemplateTest, ACopyMadeWhileItsPlanIsInUseMakesWhatAPlainCopyMakes) {
+    Object& source = engine.CreateObject("Kept");
+    for (int n = 0; n < 4; ++n) source.CreateChild("C" + std::to_string(n)).AddComponent<Label>().size = n;
+    source.Child(2)->AddComponent<PlanNester>();
+    engine::CopyPlan plan;
+    engine::CloseLayoutRound();
+    Object& plain = engine::Instantiate(source, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        PlanNester::plan = &plan;
+        PlanNester::source = &source;
+        PlanNester::made = nullptr;
+        Object& outer = engine::Instantiate(source, nullptr, plan);
+        ASSERT_NE(PlanNester::made, nullptr);
+        EXPECT_EQ(ShapeOf(*PlanNester::made), ShapeOf(plain));
+        EXPECT_EQ(ShapeOf(outer), ShapeOf(plain));
+        engine.DestroyImmediate(*PlanNester::made);
+        engine.DestroyImmediate(outer);
+        Object& next = engine::Instantiate(source, nullptr, plan);
+        EXPECT_EQ(ShapeOf(next), ShapeOf(plain));
+        engine.DestroyImmediate(next);
+    }
+    PlanNester::source = nullptr;
+}
+
 // The map is filled in build order, which is no order of addresses, and looked up once it stands; a
 // pair added after a look-up, or a source added again, must still answer.
 TEST_F(ObjectTemplateTest, ACopyMapAnswersEachSourcesLastCopyAndLeavesOthersAlone) {
