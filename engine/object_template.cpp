@@ -2073,11 +2073,7 @@ namespace {
 // which empties it when done. A copy made while another is built (from a component's hook) finds
 // none lent out and makes its own.
 struct CopyLists {
-    struct Item {
-        const Object* source;
-        int parent;
-        int children = 0;  // those copied
-    };
+    using Item = CopyPlan::Node;
     std::vector<Item> order;
     std::vector<std::pair<const Object*, int>> pending;  // the walk's nodes still to take, the next last
     std::vector<Object*> made;
@@ -2136,9 +2132,75 @@ private:
     std::unique_ptr<CopyLists> _lists;
 };
 
+Object& copy_subtree(const Object& source, Object* parent, CopyPlan* plan);
+
 }  // namespace
 
-Object& Instantiate(const Object& source, Object* parent) {
+Object& Instantiate(const Object& source, Object* parent) { return copy_subtree(source, parent, nullptr); }
+
+// The plan's shape stands while the source carries the stamp it had when the shape was taken: every
+// change to which children and components the subtree holds stamps the changed node and all above it
+// with the current round. A shape taken in the round the source was last stamped in is not kept, as a
+// change later in that round would leave the source's stamp as it was. A copy that uses the plan takes
+// its lists in exchange for its own and gives them back when it is done (Lend), rather than copying
+// them; a copy made meanwhile from a hook walks its source itself.
+struct CopyPlanAccess {
+    static bool Holds(const CopyPlan& plan, const Object& source) {
+        return !plan._lent && plan._source.Get() == &source && source.LayoutChangedIn() == plan._stamp;
+    }
+    // The plan's lists with a copy of `source` while it stands, the shape in them or to be made.
+    class Lend {
+    public:
+        Lend(CopyPlan* plan, const Object& source, CopyLists& lists, std::size_t& bytes)
+            : _plan(plan && !plan->_lent ? plan : nullptr), _lists(lists) {
+            if (!_plan) return;
+            _holds = CopyPlanAccess::Holds(*_plan, source);
+            _plan->_lent = true;
+            if (!_holds) return;
+            swap_lists();
+            bytes = _plan->_bytes;
+        }
+        Lend(const Lend&) = delete;
+        Lend& operator=(const Lend&) = delete;
+        ~Lend() {
+            if (!_plan) return;
+            _plan->_lent = false;
+            if (_holds) swap_lists();
+        }
+        bool Holds() const { return _holds; }
+        // After the walk: its shape is copied to the plan, if it may be kept. Copied rather than taken:
+        // the walk's lists are the thread's, sized for the largest copy made so far.
+        void Walked(const Object& source, std::size_t bytes) {
+            if (!_plan) return;
+            if (source.LayoutChangedIn() >= LayoutRound()) {
+                _plan->_source.Reset();
+                return;
+            }
+            _plan->_order.assign(_lists.order.begin(), _lists.order.end());
+            _plan->_from_list.assign(_lists.from_list.begin(), _lists.from_list.end());
+            _plan->_bytes = bytes;
+            _plan->_source = Ref<const Object>(&source);
+            _plan->_stamp = source.LayoutChangedIn();
+        }
+
+    private:
+        void swap_lists() {
+            _lists.order.swap(_plan->_order);
+            _lists.from_list.swap(_plan->_from_list);
+        }
+        CopyPlan* _plan;
+        CopyLists& _lists;
+        bool _holds = false;
+    };
+};
+
+Object& Instantiate(const Object& source, Object* parent, CopyPlan& plan) {
+    return copy_subtree(source, parent, &plan);
+}
+
+namespace {
+
+Object& copy_subtree(const Object& source, Object* parent, CopyPlan* plan) {
     Engine& engine = source.GetEngine();
     const LentCopyLists lent;
     CopyLists& lists = *lent;
@@ -2171,6 +2233,8 @@ Object& Instantiate(const Object& source, Object* parent) {
     // its components in its block in this order, so the walk reads each of the two front to back and
     // asks for what comes next by its place (CopyBuilder::AskAhead), instead of leaping through the
     // block and asking through pointers.
+    CopyPlanAccess::Lend lend(plan, source, lists, bytes);
+    if (lend.Holds()) pending.clear();
     while (!pending.empty()) {
         const auto [from, parent] = pending.back();
         pending.pop_back();
@@ -2189,6 +2253,7 @@ Object& Instantiate(const Object& source, Object* parent) {
         bytes += list_bytes(children, at.ComponentCount());
         take_components(i, at);
     }
+    if (!lend.Holds()) lend.Walked(source, bytes);
     NodeBlockScope block(bytes);
     made.resize(order.size());
     Object* root = nullptr;
@@ -2282,6 +2347,8 @@ Object& Instantiate(const Object& source, Object* parent) {
     root->SetActive(source.ActiveSelf());
     return *root;
 }
+
+}  // namespace
 
 Component* CopyComponent(const Component& source, Object& target) {
     const ComponentType* type = source.TypeFields();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -285,6 +287,32 @@ Object& Instantiate(const ObjectTemplate& source, Object* parent, Vector3 local_
 // is copied by its type's field list; components of types that list none are left out of the copy
 // and reported.
 Object& Instantiate(const Object& source, Object* parent);
+// What a copy of a live subtree reads of its source before it makes anything: the nodes in the
+// copy's order with their parents and counts of children, and the components to copy. A caller that
+// copies one source over and over (a pool's kept copy) keeps it, and a copy then reads the source's
+// shape from it instead of walking the source again, for as long as nothing below the source has
+// changed (a change stamps the source: Object::LayoutChangedIn).
+class CopyPlan {
+public:
+    struct Node {
+        const Object* source;
+        int parent;
+        int children = 0;  // those copied
+    };
+
+private:
+    friend Object& Instantiate(const Object& source, Object* parent, CopyPlan& plan);
+    friend struct CopyPlanAccess;
+    std::vector<Node> _order;
+    std::vector<std::pair<std::size_t, Component*>> _from_list;
+    std::size_t _bytes = 0;
+    Ref<const Object> _source;
+    std::uint64_t _stamp = 0;  // the source's stamp when the shape was taken
+    bool _lent = false;        // its lists are with a copy being made, which gives them back
+};
+// The same copy as Instantiate(source, parent), the shape taken from `plan` while it still holds for
+// `source`, and kept in it otherwise.
+Object& Instantiate(const Object& source, Object* parent, CopyPlan& plan);
 // A copy of one component's listed fields on `target`, references left as they are; null (and a
 // warning) for a type that lists no fields.
 Component* CopyComponent(const Component& source, Object& target);

@@ -14,6 +14,7 @@
 #include "engine/component_fields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/type_name.h"
 
 namespace {
 
@@ -784,6 +785,146 @@ TEST_F(ObjectTemplateTest, EachCopyOfALiveSubtreeHoldsItsOwnSourceAlone) {
         }
         if (HasFatalFailure()) return;
     }
+}
+
+// A copy's shape as a text: names, flags, listed components with their fields, children in order.
+std::string ShapeOf(const Object& node) {
+    std::string out = node.Name() + (node.ActiveSelf() ? "+" : "-") + "[";
+    for (int c = 0; c < node.ComponentCount(); ++c) {
+        const Component& component = node.ComponentAt(c);
+        if (const auto* label = dynamic_cast<const Label*>(&component))
+            out +=
+                "Label:" + label->text + ":" + std::to_string(label->size) + (label->Enabled() ? "+" : "-");
+        else
+            out += engine::TypeName(typeid(component));
+        out += component.IsDestroyed() ? "!," : ",";
+    }
+    out += "]{";
+    for (int c = 0; c < node.ChildCount(); ++c) out += ShapeOf(*node.Child(c)) + ",";
+    return out + "}";
+}
+
+// A copy that takes the source's shape from a kept plan makes what a copy that walks the source makes,
+// at every step of seeded changes to the source: children and components added, marked, freed, moved
+// and reordered, with and without a layout round closed between a change and the next copy.
+TEST_F(ObjectTemplateTest, ACopyFromAKeptPlanMatchesAPlainCopyThroughSeededChanges) {
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        Object& source = engine.CreateObject("Kept");
+        for (int n = 0; n < 6; ++n)
+            source.CreateChild("C" + std::to_string(n)).AddComponent<Label>().size = n;
+        int named = 0;
+        const auto nodes = [&](bool with_root) {
+            std::vector<Object*> out;
+            std::vector<Object*> pending{&source};
+            while (!pending.empty()) {
+                Object* at = pending.back();
+                pending.pop_back();
+                if (at->IsDestroyed()) continue;
+                if (with_root || at != &source) out.push_back(at);
+                for (int c = 0; c < at->ChildCount(); ++c) pending.push_back(at->Child(c));
+            }
+            return out;
+        };
+        const auto pick = [&](const std::vector<Object*>& from) {
+            return from[static_cast<std::size_t>(draw(0, static_cast<int>(from.size()) - 1))];
+        };
+        engine::CopyPlan plan;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::vector<Object*> all = nodes(true);
+            const std::vector<Object*> inner = nodes(false);
+            switch (draw(0, 10)) {
+                case 0:
+                    pick(all)->CreateChild("N" + std::to_string(++named));
+                    break;
+                case 1: {
+                    auto& label = pick(all)->AddComponent<Label>();
+                    label.text = "L" + std::to_string(++named);
+                    if (draw(0, 2) == 0) label.SetEnabled(false);
+                    break;
+                }
+                case 2:
+                    if (Object* at = pick(all); at->ComponentCount() > 0)
+                        engine.Destroy(at->ComponentAt(draw(0, at->ComponentCount() - 1)));
+                    break;
+                case 3:
+                    if (inner.size() > 3) engine.DestroyImmediate(*pick(inner));
+                    break;
+                case 4:
+                    if (inner.size() > 3) engine.Destroy(*pick(inner));
+                    break;
+                case 5:
+                    if (!inner.empty()) pick(inner)->SetSiblingIndex(draw(0, 4));
+                    break;
+                case 6:
+                    if (!inner.empty()) pick(inner)->SetParent(pick(all));  // refused under its own subtree
+                    break;
+                case 7:
+                    pick(all)->SetName("R" + std::to_string(++named));
+                    break;
+                case 8:
+                    if (!inner.empty()) pick(inner)->SetActive(draw(0, 1) == 0);
+                    break;
+                case 9:
+                    engine.RunFrame(0.f);
+                    break;
+                default:
+                    engine::CloseLayoutRound();
+                    break;
+            }
+            // Now and then copied twice over, the second time with nothing changed in between.
+            for (int again = draw(0, 3) == 0 ? 2 : 1; again > 0; --again) {
+                Object& planned = engine::Instantiate(source, nullptr, plan);
+                Object& plain = engine::Instantiate(source, nullptr);
+                ASSERT_EQ(ShapeOf(planned), ShapeOf(plain));
+                engine.DestroyImmediate(planned);
+                engine.DestroyImmediate(plain);
+            }
+        }
+        engine.DestroyImmediate(source);
+    }
+}
+
+// Copies its own source from its Awake with the plan the copy that made it was given.
+struct PlanNester : engine::Component {
+    static inline engine::CopyPlan* plan = nullptr;
+    static inline const Object* source = nullptr;
+    static inline Object* made = nullptr;
+    static void VisitFields(engine::FieldVisitor<PlanNester> auto&) {}
+    void Awake() override {
+        if (engine::CopyPlan* with = std::exchange(plan, nullptr))
+            made = &engine::Instantiate(*source, nullptr, *with);
+    }
+};
+
+// A copy made from a hook while the plan is with the copy being built walks its source itself and
+// makes what a plain copy makes, and the outer copy, and the next one from the plan, do too.
+TEST_F(ObjectTemplateTest, ACopyMadeWhileItsPlanIsInUseMakesWhatAPlainCopyMakes) {
+    Object& source = engine.CreateObject("Kept");
+    for (int n = 0; n < 4; ++n) source.CreateChild("C" + std::to_string(n)).AddComponent<Label>().size = n;
+    source.Child(2)->AddComponent<PlanNester>();
+    engine::CopyPlan plan;
+    engine::CloseLayoutRound();
+    Object& plain = engine::Instantiate(source, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        PlanNester::plan = &plan;
+        PlanNester::source = &source;
+        PlanNester::made = nullptr;
+        Object& outer = engine::Instantiate(source, nullptr, plan);
+        ASSERT_NE(PlanNester::made, nullptr);
+        EXPECT_EQ(ShapeOf(*PlanNester::made), ShapeOf(plain));
+        EXPECT_EQ(ShapeOf(outer), ShapeOf(plain));
+        engine.DestroyImmediate(*PlanNester::made);
+        engine.DestroyImmediate(outer);
+        Object& next = engine::Instantiate(source, nullptr, plan);
+        EXPECT_EQ(ShapeOf(next), ShapeOf(plain));
+        engine.DestroyImmediate(next);
+    }
+    PlanNester::source = nullptr;
 }
 
 // The map is filled in build order, which is no order of addresses, and looked up once it stands; a

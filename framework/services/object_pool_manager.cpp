@@ -27,7 +27,7 @@ engine::Object* ObjectPool::Spawn(engine::Object* parent) {
     // copy's first walks pass over the subtrees whose source's notes say they hold none (kind_walk.h).
     NoteKindsBelow(*kept);
     // The copy's root has room for the PoolObjectInfo added below.
-    engine::Object& made = engine::Instantiate(*kept, parent);
+    engine::Object& made = engine::Instantiate(*kept, parent, _plan);
     if (kept->Name() != _kept_name) {
         _kept_name = kept->Name();
         _spawn_name = Utils::RemoveClone(_kept_name);

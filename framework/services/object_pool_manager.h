@@ -53,6 +53,8 @@ private:
     // every object made while the kept copy keeps its name.
     std::string _kept_name;
     std::string _spawn_name;
+    // The kept copy's shape, taken by the first spawn after it was last changed.
+    engine::CopyPlan _plan;
 };
 
 // Makes engine objects from templates. Each template is loaded once and kept as a copy under the pool
