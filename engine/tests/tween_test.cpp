@@ -602,18 +602,27 @@ TEST_F(TweenTest, TweensAreKilledInTheFrameAfterATargetsTokenExpiresThroughHeldT
     }
 }
 
+// A part of a sequence as the plain timeline rule sees it.
+struct PlainPart {
+    float start;
+    float duration;  // negative for a callback
+    int id;
+    bool done = false;
+};
+
+// A tween of `length` whose every step adds its id to `heard`.
+std::shared_ptr<engine::Tween> heard_tween(std::vector<int>& heard, int id, float length) {
+    return std::make_shared<engine::Tween>(
+        nullptr, nullptr, length, [&heard, id] { return [&heard, id](float) { heard.push_back(id); }; });
+}
+
 // Seeded timelines stepped by seeded frame times, each step's work compared with the timeline's plain
 // rule: in the order of the parts, every part not yet done whose start the time has reached is stepped
 // (a tween applies a value, a callback runs once), parts that callbacks append during a step included.
 // Joins after callbacks start before them, so some timelines have their starts out of order; in the
 // rest, parts still to start are passed over without being looked at.
 TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
-    struct Plain {
-        float start;
-        float duration;  // negative for a callback
-        int id;
-        bool done = false;
-    };
+    using Plain = PlainPart;
     int ordered = 0, unordered = 0, steps_with_parts_ahead = 0;
     for (std::uint64_t seed : {5u, 23u, 71u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -625,12 +634,7 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
             float duration = 0.f, last_start = 0.f;
             std::vector<int> heard;
             int next_id = 0;
-            const auto tween = [&](float length) {
-                const int id = next_id++;
-                return std::make_shared<engine::Tween>(nullptr, nullptr, length, [&heard, id] {
-                    return [&heard, id](float) { heard.push_back(id); };
-                });
-            };
+            const auto tween = [&](float d) { return heard_tween(heard, next_id++, d); };
             const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
             const auto append = [&](float d) {
                 last_start = duration;
@@ -715,12 +719,7 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
 // frame that ends a pass first steps every part due at the pass's end, then every part plays again
 // from the start of the pass the frame is in; passes a frame skips whole leave no trace.
 TEST(SequenceSteps, EveryPassRunsThePartsThatThePlainTimelineRunsAgain) {
-    struct Plain {
-        float start;
-        float duration;  // negative for a callback
-        int id;
-        bool done = false;
-    };
+    using Plain = PlainPart;
     int passes_begun = 0;
     for (std::uint64_t seed : {3u, 19u, 64u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -733,12 +732,7 @@ TEST(SequenceSteps, EveryPassRunsThePartsThatThePlainTimelineRunsAgain) {
             std::vector<int> heard;
             int next_id = 0;
             const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
-            const auto tween = [&](float d) {
-                const int id = next_id++;
-                return std::make_shared<engine::Tween>(nullptr, nullptr, d, [&heard, id] {
-                    return [&heard, id](float) { heard.push_back(id); };
-                });
-            };
+            const auto tween = [&](float d) { return heard_tween(heard, next_id++, d); };
             for (int n = random.Range(1, 9); n > 0; --n) {
                 const int what = random.Range(0, 4);
                 if (what == 0 || what == 1) {
