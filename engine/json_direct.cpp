@@ -715,6 +715,28 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
     return true;
 }
 
+// The member at `place`, read by `read` when its name is `expected` (told by the compare of its
+// length); false, with nothing changed, for anything the full step has to take.
+template <bool kWide, class Read>
+[[gnu::always_inline]] inline bool JsonDirectValue::read_member_at(std::uint32_t place,
+                                                                   const JsonMemberName& expected,
+                                                                   Read read) {
+    JsonDirectState* state = _state;
+    const char* key = state->text + state->places[place] + 1;
+    const auto room = static_cast<std::size_t>(state->end - key);
+    if (key[-1] == '"' && state->at(place + 1) == ':' &&
+        (kWide ? expected.matches_wide(key, room) : expected.matches_short(key, room))) [[likely]] {
+        const std::uint32_t at = place + 2;
+        if (const std::uint32_t past = read(*state, at)) [[likely]] {
+            _walk = Walk::Walking;
+            _child = at;
+            state->pos = past;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A member found as NextMember finds it, and read by `read` (given the state and the value's place; it
 // answers the place past the value, or 0 when it did not read it) when it is the one expected; the
 // value then counts as read, as after a read of it handed out. The common case, such a member read, is
@@ -724,20 +746,10 @@ bool JsonDirectValue::NextMember(std::string_view& name, JsonDirectValue& value,
 template <class Read>
 [[gnu::always_inline]] inline JsonDirectValue::MemberStep JsonDirectValue::next_member_read(
     const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
-    JsonDirectState* state = _state;
     std::uint32_t place = 0;
     if (expected._short && peek_next('}', place)) [[likely]] {
-        const char* key = state->text + state->places[place] + 1;
-        if (key[-1] == '"' && state->at(place + 1) == ':' &&
-            expected.matches_short(key, static_cast<std::size_t>(state->end - key))) [[likely]] {
-            const std::uint32_t at = place + 2;
-            if (const std::uint32_t past = read(*state, at)) [[likely]] {
-                _walk = Walk::Walking;
-                _child = at;
-                state->pos = past;
-                return MemberStep::Read;
-            }
-        }
+        if (read_member_at<false>(place, expected, read)) [[likely]]
+            return MemberStep::Read;
     } else if (expected._wide) {
         return next_member_read_wide(expected, name, value, read);
     }
@@ -749,21 +761,8 @@ template <class Read>
 template <class Read>
 [[gnu::noinline]] JsonDirectValue::MemberStep JsonDirectValue::next_member_read_wide(
     const JsonMemberName& expected, std::string_view& name, JsonDirectValue& value, Read read) {
-    JsonDirectState* state = _state;
     std::uint32_t place = 0;
-    if (peek_next('}', place)) {
-        const char* key = state->text + state->places[place] + 1;
-        if (key[-1] == '"' && state->at(place + 1) == ':' &&
-            expected.matches_wide(key, static_cast<std::size_t>(state->end - key))) {
-            const std::uint32_t at = place + 2;
-            if (const std::uint32_t past = read(*state, at)) {
-                _walk = Walk::Walking;
-                _child = at;
-                state->pos = past;
-                return MemberStep::Read;
-            }
-        }
-    }
+    if (peek_next('}', place) && read_member_at<true>(place, expected, read)) return MemberStep::Read;
     return next_member(name, value, expected) ? MemberStep::Member : MemberStep::Ended;
 }
 

@@ -195,6 +195,8 @@ private:
     template <class Read>
     MemberStep next_member_read(const JsonMemberName& expected, std::string_view& name,
                                 JsonDirectValue& value, Read read);
+    template <bool kWide, class Read>
+    bool read_member_at(std::uint32_t place, const JsonMemberName& expected, Read read);
     template <class Read>
     MemberStep next_member_read_wide(const JsonMemberName& expected, std::string_view& name,
                                      JsonDirectValue& value, Read read);
