@@ -1146,6 +1146,7 @@ int play_and_report(ProgramHost& host, platform::ManualClock& clock, std::uint64
         return ExchangeFigures{costs.network.Seconds(), costs.caller.Seconds(), costs.requests.load()};
     };
     auto report = [&]() {
+        if (options.frames_run) options.frames_run(host.Engine().Time().frame_count);
         const Totals totals = totals_of(levels);
         ZarnManager* zarn = player.Zarn();
         const ZarnCurrencyManager* wallet = zarn ? zarn->Currency() : nullptr;

@@ -54,6 +54,9 @@ struct PlayOptions {
     // True for a sublevel the auto-player leaves alone, so that it fails; empty: it plays every one.
     // Tests lose a level on purpose to show what the run does after a failure.
     std::function<bool(int sublevel_id)> stand_back;
+    // Told, as the results are written, every frame the engine ran in the play: the start-up's, the
+    // lobby's, the windows' and the scene changes' as well as the levels'. Benches divide by it.
+    std::function<void(std::uint64_t frames)> frames_run;
 };
 
 // One level as the auto-player left it.

@@ -2,8 +2,10 @@
 // sublevels through the lobby with their windows, the world-map guides and the results. Each play runs
 // in a fork of this process, so that its CPU time and its peak memory are its own. The floor plays the
 // robot's first level alone (as robot_bench does, a new start for every 90 seconds of it) for as many
-// frames as the world's play took, and counts only those frames: what the program's frames would cost
-// if every one were a level's.
+// frames as the world's play ran, the lobby's and the scene changes' with the levels', and counts only
+// those frames: what the program's frames would cost if every one were a level's. The world's figures
+// also give its CPU over its levels' frames alone (`us_per_level_frame`), the stricter measure that
+// charges the lobby's frames to the levels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ double seconds_of(const timeval& t) {
 struct ChildReport {
     int ok = 0;        // 1 when it got to the end it was sent to
     long frames = 0;   // frames played
+    long level_frames = 0;  // of those, the levels' own (the play's summary), for the world's play
     double cpu = 0.0;  // CPU seconds the child measured itself; 0: its whole life counts
 };
 
@@ -96,13 +99,16 @@ ChildReport play_world() {
     options.all = true;
     options.seed = kSeed;
     options.json = true;
+    std::uint64_t frames_run = 0;
+    options.frames_run = [&frames_run](std::uint64_t frames) { frames_run = frames; };
     std::ostringstream out;
     const int code = game::Play(options, out);
     ChildReport report;
     const nlohmann::json doc = nlohmann::json::parse(out.str(), nullptr, /*allow_exceptions=*/false);
     if (code != 0 || !doc.is_object()) return report;
-    report.frames = doc["summary"].value("frames", 0L);
-    report.ok = report.frames > 0 ? 1 : 0;
+    report.frames = static_cast<long>(frames_run);
+    report.level_frames = doc["summary"].value("frames", 0L);
+    report.ok = report.level_frames > 0 && report.frames >= report.level_frames ? 1 : 0;
     return report;
 }
 
@@ -138,17 +144,25 @@ ChildReport play_first_level_frames(long frames) {
 // The world's frames, from the last play measured here; the floor plays one itself when it runs alone.
 long g_world_frames = 0;
 
-void report_counters(benchmark::State& state, double cpu_total, double peak_mb, long frames) {
+double us_per(double cpu, long frames) { return frames > 0 ? cpu / static_cast<double>(frames) * 1e6 : 0.0; }
+
+void report_counters(benchmark::State& state, double cpu_total, double peak_mb, long frames,
+                     long level_frames = 0) {
     const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     const double cpu = cpu_total / runs;
     state.counters["cpu_s"] = cpu;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["us_per_frame"] = frames > 0 ? cpu / static_cast<double>(frames) * 1e6 : 0.0;
+    state.counters["us_per_frame"] = us_per(cpu, frames);
     state.counters["peak_MB"] = peak_mb;
+    if (level_frames > 0) {
+        state.counters["level_frames"] = static_cast<double>(level_frames);
+        state.counters["us_per_level_frame"] = us_per(cpu, level_frames);
+    }
 }
 
 void BM_PlayWorld(benchmark::State& state) {
     double cpu_total = 0.0, peak_mb = 0.0;
+    long level_frames = 0;
     for (auto _ : state) {
         ChildRun run;
         if (!run_in_child(play_world, run)) {
@@ -159,8 +173,9 @@ void BM_PlayWorld(benchmark::State& state) {
         cpu_total += run.cpu;
         peak_mb = std::max(peak_mb, run.peak_mb);
         g_world_frames = run.report.frames;
+        level_frames = run.report.level_frames;
     }
-    report_counters(state, cpu_total, peak_mb, g_world_frames);
+    report_counters(state, cpu_total, peak_mb, g_world_frames, level_frames);
 }
 
 void BM_PlayWorld_Floor(benchmark::State& state) {

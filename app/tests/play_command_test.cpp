@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -59,6 +60,8 @@ protected:
 };
 
 TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
+    std::vector<std::uint64_t> frames_run;
+    play.frames_run = [&](std::uint64_t frames) { frames_run.push_back(frames); };
     int code = -1;
     const nlohmann::json doc = PlayJson(&code);
     ASSERT_EQ(doc["levels"].size(), 1u) << doc.dump(2);
@@ -75,6 +78,9 @@ TEST_F(PlayCommandTest, TheRobotCompletesTheFirstLevel) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(doc["summary"]["passed"], 1);
     EXPECT_GT(doc["wallet"]["coins"].get<int>(), 0);
+    ASSERT_EQ(frames_run.size(), 1u) << "told once, as the results are written";
+    EXPECT_GT(frames_run[0], level["frames"].get<std::uint64_t>())
+        << "the start-up's, the lobby's and the scene change's frames with the level's";
 }
 
 TEST_F(PlayCommandTest, TheRobotGoesThroughTheFirstLevelsTutorialStepByStepAndCompletesTheLevel) {
