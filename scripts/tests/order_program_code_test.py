@@ -96,7 +96,7 @@ class OrderProgramCodeTest(unittest.TestCase):
             "_ZL5cloneRKS_.constprop.0": [0x5400, 0x5440],
             "_ZN4game5NeverEv": [0x54c0],
         }
-        lines = order.order_lines(costs, addresses, order.code_sections(self.map))
+        lines = order.order_lines([costs], addresses, order.code_sections(self.map))
         self.assertEqual([line.strip() for line in lines], [
             "*(.text._ZN4vexa4TickEf)",
             "*(.text._ZN6engine6Engine9run_hooksENS_10FramePhaseE)",
@@ -105,9 +105,24 @@ class OrderProgramCodeTest(unittest.TestCase):
             "*(.text._ZL5cloneRKS_.constprop.0)",
         ])
 
+    def test_a_later_plays_own_sections_come_after_every_earlier_one_and_the_shared_stay_in_place(self):
+        offline = {"_ZN4vexa4TickEf": 900, "main": 100}
+        # Hotter in the server play than anything offline, and sharing the offline play's hottest.
+        against_server = {"_ZN4vexa4TickEf": 10000, "_ZN4game5NeverEv": 5000,
+                          "_ZN6engine6Engine9run_hooksENS_10FramePhaseE": 300}
+        addresses = {"_ZN4vexa4TickEf": [0x1200], "main": [0x5310], "_ZN4game5NeverEv": [0x54c0],
+                     "_ZN6engine6Engine9run_hooksENS_10FramePhaseE": [0x1000]}
+        lines = order.order_lines([offline, against_server], addresses, order.code_sections(self.map))
+        self.assertEqual([line.strip() for line in lines], [
+            "*(.text._ZN4vexa4TickEf)",
+            "*/main.cpp.o(.text.startup)",
+            "*(.text._ZN4game5NeverEv)",
+            "*(.text._ZN6engine6Engine9run_hooksENS_10FramePhaseE)",
+        ])
+
     def test_an_address_outside_every_section_is_left_out(self):
         sections = order.code_sections(self.map)
-        lines = order.order_lines({"gap": 1, "before": 1}, {"gap": [0x5480], "before": [0x10]}, sections)
+        lines = order.order_lines([{"gap": 1, "before": 1}], {"gap": [0x5480], "before": [0x10]}, sections)
         self.assertEqual(lines, [])
 
 
