@@ -47,10 +47,10 @@ double seconds_of(const timeval& t) {
 
 // What a child sends back, besides what the kernel counts for it.
 struct ChildReport {
-    int ok = 0;        // 1 when it got to the end it was sent to
-    long frames = 0;   // frames played
+    int ok = 0;             // 1 when it got to the end it was sent to
+    long frames = 0;        // frames played
     long level_frames = 0;  // of those, the levels' own (the play's summary), for the world's play
-    double cpu = 0.0;  // CPU seconds the child measured itself; 0: its whole life counts
+    double cpu = 0.0;       // CPU seconds the child measured itself; 0: its whole life counts
 };
 
 struct ChildRun {
