@@ -610,11 +610,59 @@ struct PlainPart {
     bool done = false;
 };
 
-// A tween of `length` whose every step adds its id to `heard`.
-std::shared_ptr<engine::Tween> heard_tween(std::vector<int>& heard, int id, float length) {
-    return std::make_shared<engine::Tween>(
-        nullptr, nullptr, length, [&heard, id] { return [&heard, id](float) { heard.push_back(id); }; });
-}
+// A seeded timeline built beside its parts as the plain rule sees them. Every tween and callback adds
+// its id to `heard` when it is stepped.
+struct PlainTimeline {
+    explicit PlainTimeline(engine::Random& random) : random(random) {}
+
+    // A part's length: none for a quarter of them.
+    float Length() { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); }
+    void Append(float length) {
+        last_start = duration;
+        plain.push_back({last_start, length, next_id});
+        sequence->Append(tween(length));
+        duration = last_start + length;
+    }
+    void Join(float length) {
+        plain.push_back({last_start, length, next_id});
+        sequence->Join(tween(length));
+        duration = std::max(duration, last_start + length);
+    }
+    void Interval() {
+        const float gap = 0.02f * random.Range(0, 10);
+        sequence->AppendInterval(gap);
+        duration += gap;
+    }
+    // A callback; where `may_append`, some add a tween and a callback to the timeline while it runs, as
+    // a completion chain does.
+    void Callback(bool may_append) {
+        const int id = next_id++;
+        const bool appends = may_append && random.Range(0, 3) == 0;
+        const float later = appends ? Length() : 0.f;
+        plain.push_back({duration, -1.f, id});
+        sequence->AppendCallback([this, id, appends, later] {
+            heard.push_back(id);
+            if (!appends) return;
+            Append(later);
+            Callback(false);
+        });
+    }
+
+    engine::Random& random;
+    std::shared_ptr<engine::Sequence> sequence = std::make_shared<engine::Sequence>();
+    std::vector<PlainPart> plain;
+    float duration = 0.f;
+    float last_start = 0.f;
+    std::vector<int> heard;
+    int next_id = 0;
+
+private:
+    std::shared_ptr<engine::Tween> tween(float length) {
+        const int id = next_id++;
+        return std::make_shared<engine::Tween>(
+            nullptr, nullptr, length, [this, id] { return [this, id](float) { heard.push_back(id); }; });
+    }
+};
 
 // Seeded timelines stepped by seeded frame times, each step's work compared with the timeline's plain
 // rule: in the order of the parts, every part not yet done whose start the time has reached is stepped
@@ -629,52 +677,21 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
         engine::Random random(seed);
         for (int round = 0; round < 120; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
-            auto sequence = std::make_shared<engine::Sequence>();
-            std::vector<Plain> plain;
-            float duration = 0.f, last_start = 0.f;
-            std::vector<int> heard;
-            int next_id = 0;
-            const auto tween = [&](float d) { return heard_tween(heard, next_id++, d); };
-            const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
-            const auto append = [&](float d) {
-                last_start = duration;
-                plain.push_back({last_start, d, next_id});
-                sequence->Append(tween(d));
-                duration = last_start + d;
-            };
-            // Some callbacks add to the timeline while it runs, as a completion chain does.
-            std::function<void(bool)> add_callback = [&](bool may_append) {
-                const int id = next_id++;
-                const bool appends = may_append && random.Range(0, 3) == 0;
-                const float later = appends ? length() : 0.f;
-                plain.push_back({duration, -1.f, id});
-                sequence->AppendCallback([&, id, appends, later] {
-                    heard.push_back(id);
-                    if (!appends) return;
-                    append(later);
-                    add_callback(false);
-                });
-            };
+            PlainTimeline timeline(random);
+            std::vector<Plain>& plain = timeline.plain;
             for (int n = random.Range(1, 9); n > 0; --n) {
                 switch (random.Range(0, 4)) {
                     case 0:
-                        append(length());
+                        timeline.Append(timeline.Length());
                         break;
-                    case 1: {
-                        const float d = length();
-                        plain.push_back({last_start, d, next_id});
-                        sequence->Join(tween(d));
-                        duration = std::max(duration, last_start + d);
+                    case 1:
+                        timeline.Join(timeline.Length());
                         break;
-                    }
-                    case 2: {
-                        const float gap = 0.02f * random.Range(0, 10);
-                        sequence->AppendInterval(gap);
-                        duration += gap;
+                    case 2:
+                        timeline.Interval();
                         break;
-                    }
                     default:
-                        add_callback(true);
+                        timeline.Callback(true);
                         break;
                 }
             }
@@ -691,8 +708,8 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
                 // The plain rule, over the list as it grows: the callbacks append to it as they run.
                 const std::vector<Plain> before = plain;
                 std::vector<Plain> model = before;
-                heard.clear();
-                const bool ended = sequence->Advance(dt);
+                timeline.heard.clear();
+                const bool ended = timeline.sequence->Advance(dt);
                 for (size_t i = 0; i < model.size() || i < plain.size(); ++i) {
                     if (i >= model.size()) model.push_back(plain[i]);
                     Plain& part = model[i];
@@ -703,11 +720,11 @@ TEST(SequenceSteps, EveryStepRunsThePartsThatThePlainTimelineRunsInTheirOrder) {
                 }
                 plain = model;
                 steps_with_parts_ahead += ahead && in_order;
-                ASSERT_EQ(heard, expected) << "step " << step;
-                ASSERT_EQ(ended, !(elapsed < duration)) << "step " << step;
+                ASSERT_EQ(timeline.heard, expected) << "step " << step;
+                ASSERT_EQ(ended, !(elapsed < timeline.duration)) << "step " << step;
                 if (ended) break;
             }
-            EXPECT_TRUE(sequence->IsComplete());
+            EXPECT_TRUE(timeline.sequence->IsComplete());
         }
     }
     EXPECT_GT(unordered, 40) << "joins after callbacks";
@@ -726,36 +743,21 @@ TEST(SequenceSteps, EveryPassRunsThePartsThatThePlainTimelineRunsAgain) {
         engine::Random random(seed);
         for (int round = 0; round < 120; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
-            auto sequence = std::make_shared<engine::Sequence>();
-            std::vector<Plain> plain;
-            float duration = 0.f, last_start = 0.f;
-            std::vector<int> heard;
-            int next_id = 0;
-            const auto length = [&] { return random.Range(0, 4) == 0 ? 0.f : 0.02f * random.Range(1, 20); };
-            const auto tween = [&](float d) { return heard_tween(heard, next_id++, d); };
+            PlainTimeline timeline(random);
+            std::vector<Plain>& plain = timeline.plain;
             for (int n = random.Range(1, 9); n > 0; --n) {
                 const int what = random.Range(0, 4);
-                if (what == 0 || what == 1) {
-                    const float d = length();
-                    if (what == 0) last_start = duration;
-                    plain.push_back({last_start, d, next_id});
-                    if (what == 0)
-                        sequence->Append(tween(d));
-                    else
-                        sequence->Join(tween(d));
-                    duration = std::max(duration, last_start + d);
-                } else if (what == 2) {
-                    const float gap = 0.02f * random.Range(0, 10);
-                    sequence->AppendInterval(gap);
-                    duration += gap;
-                } else {
-                    const int id = next_id++;
-                    plain.push_back({duration, -1.f, id});
-                    sequence->AppendCallback([&heard, id] { heard.push_back(id); });
-                }
+                if (what == 0)
+                    timeline.Append(timeline.Length());
+                else if (what == 1)
+                    timeline.Join(timeline.Length());
+                else if (what == 2)
+                    timeline.Interval();
+                else
+                    timeline.Callback(false);
             }
             const int loops = random.Range(2, 5);
-            sequence->SetLoops(loops);
+            timeline.sequence->SetLoops(loops);
             const auto run = [&](float time, std::vector<int>& expected) {
                 for (Plain& part : plain) {
                     if (part.done || part.start > time) continue;
@@ -768,34 +770,34 @@ TEST(SequenceSteps, EveryPassRunsThePartsThatThePlainTimelineRunsAgain) {
             for (int step = 0; step < 2000; ++step) {
                 const float dt = 0.01f * random.Range(1, 12);
                 elapsed += dt;
-                heard.clear();
-                const bool ended = sequence->Advance(dt);
+                timeline.heard.clear();
+                const bool ended = timeline.sequence->Advance(dt);
                 std::vector<int> expected;
                 bool model_ended = false;
-                if (duration <= 0.f) {
+                if (timeline.duration <= 0.f) {
                     run(elapsed, expected);
                     model_ended = true;
                 } else {
-                    auto pass = static_cast<std::int64_t>(std::floor(elapsed / duration));
-                    float in_pass = elapsed - static_cast<float>(pass) * duration;
+                    auto pass = static_cast<std::int64_t>(std::floor(elapsed / timeline.duration));
+                    float in_pass = elapsed - static_cast<float>(pass) * timeline.duration;
                     if (pass >= loops) {
                         pass = loops - 1;
-                        in_pass = duration;
+                        in_pass = timeline.duration;
                     }
                     if (pass > pass_under_way) {
-                        run(duration, expected);
+                        run(timeline.duration, expected);
                         for (Plain& part : plain) part.done = false;
                         pass_under_way = pass;
                         ++passes_begun;
                     }
-                    run(std::clamp(in_pass, 0.f, duration), expected);
-                    model_ended = pass >= loops - 1 && !(in_pass < duration);
+                    run(std::clamp(in_pass, 0.f, timeline.duration), expected);
+                    model_ended = pass >= loops - 1 && !(in_pass < timeline.duration);
                 }
-                ASSERT_EQ(heard, expected) << "step " << step;
+                ASSERT_EQ(timeline.heard, expected) << "step " << step;
                 ASSERT_EQ(ended, model_ended) << "step " << step;
                 if (ended) break;
             }
-            EXPECT_TRUE(sequence->IsComplete());
+            EXPECT_TRUE(timeline.sequence->IsComplete());
         }
     }
     EXPECT_GT(passes_begun, 500);

@@ -30,14 +30,12 @@ public:
 
 // The same count, resting after each call for a length drawn from `random`, and making up for the
 // frames it missed with the delta time it rested at, in the same order of sums.
-class RestingCounter : public engine::Behaviour {
+class RestingCounter : public PlainCounter {
 public:
     static void VisitFields(engine::FieldVisitor<RestingCounter> auto&) {}
     void Update() override {
         catch_up();
-        ++calls;
-        sum += engine::Time::DeltaTime();
-        last_frame = engine::Time::FrameCount();
+        PlainCounter::Update();
         if (!random) return;
         rest_dt = engine::Time::DeltaTime();
         GetObject().GetEngine().RestUpdates(*this, static_cast<std::uint32_t>(random->Range(0, 6)), missed);
@@ -49,9 +47,6 @@ public:
         }
     }
     engine::Random* random = nullptr;
-    int calls = 0;
-    float sum = 0.f;
-    std::uint64_t last_frame = 0;
     float rest_dt = 0.f;
     std::uint32_t missed = 0;
 };

@@ -43,7 +43,6 @@ private:
     void catch_up();
     void rest(float dt);
 
-private:
     engine::Ref<InnerActivity> _activity;
     engine::Ref<engine::Object> _time_rt;           // "TimeNode", optional
     engine::Ref<engine::RichTextLabel> _time_text;  // "TimeNode/Text"
